@@ -1,0 +1,43 @@
+# One static library per folder under src/, named orva_<folder>.
+set(ORVA_LAYERS "" CACHE INTERNAL "")
+set(ORVA_EXTRA_LIBS_platform "" CACHE INTERNAL "")
+
+function(orva_layer name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(orva_${name} STATIC ${sources})
+  target_include_directories(orva_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  foreach(dep ${ARGN})
+    if(TARGET orva_${dep})
+      target_link_libraries(orva_${name} PUBLIC orva_${dep})
+    endif()
+  endforeach()
+  if(EXISTS ${CMAKE_SOURCE_DIR}/src/${name}/deps.cmake)
+    include(${CMAKE_SOURCE_DIR}/src/${name}/deps.cmake)
+  endif()
+  set(ORVA_LAYERS ${ORVA_LAYERS} ${name} CACHE INTERNAL "")
+endfunction()
+
+# One test program per layer: tests/<layer>/*_test.cpp, linked with that layer.
+function(orva_layer_tests)
+  foreach(name ${ORVA_LAYERS})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*_test.cpp)
+    file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+    if(NOT tests)
+      continue()
+    endif()
+    add_executable(${name}_tests ${tests} ${support})
+    target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${name}_tests PRIVATE orva_${name} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name}_tests PRIVATE
+      ORVA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+      ORVA_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
+      include(${CMAKE_SOURCE_DIR}/tests/${name}/deps.cmake)
+    endif()
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()

@@ -1,0 +1,28 @@
+#pragma once
+// Shift-JIS as Windows code page 932 <-> UTF-8. UTF-8 is the in-memory form of every text;
+// CP932 is what every file holds.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// UTF-8 -> CP932 bytes. A character CP932 cannot hold becomes "?".
+std::string toCp932(std::string_view utf8);
+
+// CP932 bytes -> UTF-8. Never throws: a byte that is not CP932 (a lone lead byte at the end,
+// an undefined code) becomes U+FFFD and the rest of the text is kept.
+std::string fromCp932(std::string_view cp932);
+
+// Length in bytes of a UTF-8 text once written in CP932.
+std::size_t cp932Length(std::string_view utf8);
+
+// The longest leading part of a UTF-8 text whose CP932 form fits in maxBytes: cut at a whole
+// character, never in the middle of a double-byte one.
+std::string cutToCp932Bytes(std::string_view utf8, std::size_t maxBytes);
+
+// A record field: the text in CP932, left-aligned and blank-padded to exactly width bytes,
+// cut at a whole character when it is longer.
+std::string fixedField(std::string_view utf8, std::size_t width);
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// Whole files and folders. Paths are UTF-8; folders end in "/".
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A failed file operation, carrying the error number by which the system's file-error handler
+// decides what to do (53 file not found, 76 path not found, 70 permission denied, 61 disk full,
+// 52 bad file name, 75 path/file access error, 57 device I/O error, 71 disk not ready).
+class FileError : public std::runtime_error {
+ public:
+  FileError(int number, const std::string& what) : std::runtime_error(what), number_(number) {}
+  int number() const { return number_; }
+ private:
+  int number_;
+};
+
+// The error number for an errno value.
+int fileErrorNumber(int errnoValue);
+
+bool fileExists(const std::string& path);    // an ordinary file
+bool folderExists(const std::string& path);
+std::int64_t fileSize(const std::string& path);  // FileError when missing
+
+// The whole file; FileError when it cannot be read.
+std::string readWholeFile(const std::string& path);
+// Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
+// renamed over the old one, so that no reader ever sees half a file and a failure leaves the
+// old file as it was. FileError on failure.
+void writeWholeFile(const std::string& path, std::string_view bytes);
+
+void copyFile(const std::string& from, const std::string& to);  // overwrites, via a rename
+void renameFile(const std::string& from, const std::string& to);
+void deleteFile(const std::string& path);
+void makeFolder(const std::string& path);  // parents too; an existing folder is fine
+
+// Names (not paths) of the ordinary files in a folder matching a pattern of "*" and "?",
+// compared case-insensitively ("*.dat" finds "A.DAT"), sorted by name. Empty when the folder
+// cannot be read.
+std::vector<std::string> listFolder(const std::string& folder, std::string_view pattern);
+// Names of the sub-folders, sorted.
+std::vector<std::string> listSubFolders(const std::string& folder);
+
+}  // namespace platform

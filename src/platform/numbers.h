@@ -1,0 +1,23 @@
+#pragma once
+// The number conversions the system applies to every numeric text.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The leading number of a text: blanks skipped, an optional sign, digits with at most one
+// decimal point; stops at the first other character. Empty or non-numeric text is 0;
+// "1,500" is 1.
+double val(std::string_view text);
+
+// A number as text with one leading blank when it is not negative (" 90", "-5", " 1.5");
+// whole values without a decimal point, others with up to 15 significant digits.
+std::string numberText(double value);
+
+// Nearest whole number, exact halves to the even neighbour (0.5 -> 0, 1.5 -> 2, -2.5 -> -2).
+long long roundHalfEven(double value);
+
+// Largest whole number not above the value.
+long long floorToLong(double value);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// Random-access files of fixed-length records, numbered from 1, opened shared by several PCs.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  ~RecordFile();
+  RecordFile(RecordFile&&) noexcept;
+  RecordFile& operator=(RecordFile&&) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens for reading and writing, creating the file when it is missing; no lock is taken.
+  // FileError when it cannot be opened.
+  void open(const std::string& path, std::size_t recordLength);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+  std::size_t recordLength() const { return recordLength_; }
+
+  // File length / record length, rounded half to even (2.5 records count 2, 3.5 count 4).
+  long long count() const;
+  // Record n into buffer (resized to the record length and cleared to NULs first); a record past
+  // the end, or its missing tail, stays NUL. FileError on a read failure.
+  void read(long long n, std::string& buffer) const;
+  // Writes record n (padded with NULs or cut to the record length), extending the file.
+  void write(long long n, std::string_view record);
+  // Appends at the current count + 1 under an operating-system lock that every process of this
+  // program takes for appends and that dies with the process; returns the number written.
+  long long append(std::string_view record);
+
+  // Walks records first..last (inclusive, clipped to the file) in large blocks, calling
+  // visit(n, bytes) for each whole record; stops early when visit returns false.
+  void forEach(long long first, long long last,
+               const std::function<bool(long long, std::string_view)>& visit) const;
+
+ private:
+  int fd_ = -1;
+  std::size_t recordLength_ = 0;
+  std::string path_;
+};
+
+}  // namespace platform

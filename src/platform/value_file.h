@@ -1,0 +1,46 @@
+#pragma once
+// The value-by-value text format of the settings, item-list, index and cache files: values
+// separated by commas, a text between double quotes with no escape, a number bare, an absent
+// value as nothing, each line ended by CR LF; CP932 on disk.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Builds a file's bytes line by line. Texts are given in UTF-8.
+class ValueWriter {
+ public:
+  // A text between double quotes. A double quote inside becomes the full-width "＂" and CR or LF
+  // a blank, so the file always reads back value for value.
+  void text(std::string_view utf8);
+  void number(double value);        // bare, as numberText without the leading blank
+  void bare(std::string_view raw);  // written as given, unquoted
+  void absent();                    // nothing between the commas
+  void endLine();                   // CR LF
+  const std::string& bytes() const { return bytes_; }  // CP932
+
+ private:
+  void separate();
+  std::string bytes_;
+  bool lineStarted_ = false;
+};
+
+// Reads values one after the other; a line end counts as a separator. Tolerant of anything:
+// a missing closing quote ends the value at the end of the line.
+class ValueReader {
+ public:
+  explicit ValueReader(std::string_view cp932Bytes) : data_(cp932Bytes) {}
+  bool atEnd() const;
+  // The next value as UTF-8 text (quotes removed; a bare value as written, blanks trimmed).
+  // At the end it returns false and leaves value empty.
+  bool next(std::string& value);
+  std::size_t valuesRead() const { return count_; }
+
+ private:
+  std::string_view data_;
+  std::size_t pos_ = 0;
+  std::size_t count_ = 0;
+};
+
+}  // namespace platform

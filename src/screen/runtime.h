@@ -1,0 +1,52 @@
+#pragma once
+// What the program offers every window and every store procedure: message boxes, the windows
+// by name, the mouse pointer and the end of the program. The application implements it; tests
+// use it with scripted message answers.
+#include <string>
+#include <string_view>
+
+namespace screen {
+
+enum class Buttons { OK, YesNo };
+inline constexpr int vbOK = 1;
+inline constexpr int vbYes = 6;
+inline constexpr int vbNo = 7;
+
+enum class MousePointer { Default, Busy };
+
+// Thrown by endProgram() to unwind the running handler; caught where events are dispatched.
+struct ProgramEnded {};
+
+class Runtime {
+ public:
+  virtual ~Runtime() = default;
+
+  // A modal message box; text lines are joined by "\r" (or "\r\n" where a text says so).
+  // Returns vbOK, vbYes or vbNo.
+  virtual int msgBox(std::string_view text, Buttons buttons, std::string_view title) = 0;
+
+  // Closes every file slot, unloads every window and unwinds the current handler at once.
+  [[noreturn]] virtual void endProgram() = 0;
+
+  // Windows by their registered names ("ORVAmenu", "form5", ...). Show loads a window first
+  // when it is not loaded; unloading a window that is not loaded does nothing.
+  virtual void show(std::string_view windowName) = 0;
+  virtual void unload(std::string_view windowName) = 0;
+  virtual bool isLoaded(std::string_view windowName) const = 0;
+
+  virtual void setMousePointer(MousePointer pointer) = 0;
+  virtual MousePointer mousePointer() const = 0;
+};
+
+// Busy pointer for a scope; back to the default when the scope ends normally or not.
+class BusyPointer {
+ public:
+  explicit BusyPointer(Runtime& rt) : rt_(rt) { rt_.setMousePointer(MousePointer::Busy); }
+  ~BusyPointer() { rt_.setMousePointer(MousePointer::Default); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+ private:
+  Runtime& rt_;
+};
+
+}  // namespace screen

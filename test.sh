@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+#   ./test.sh             the normal build in build/
+#   ./test.sh --sanitize  also the AddressSanitizer/UBSan build in build-sanitize/
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$root"
+"$root/tools/ensure-packages.sh"
+
+run_suite() {
+  local dir="$1"; shift
+  cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$root/$dir"
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$root/$dir" --output-on-failure -j "$(nproc)"
+}
+
+run_suite build
+if [ "${1:-}" = "--sanitize" ]; then
+  ASAN_OPTIONS=detect_leaks=1 run_suite build-sanitize -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+fi
