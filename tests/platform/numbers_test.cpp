@@ -1,0 +1,80 @@
+#include "platform/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <limits>
+
+namespace platform {
+namespace {
+
+TEST(Numbers, ValReadsTheLeadingNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"", 0},        {"abc", 0},
+      {"90", 90},     {"  90  ", 90},
+      {"1,500", 1},   {"-5", -5},
+      {"+7", 7},      {"- 5", -5},
+      {"1 2", 12},    {"\t3\t4x", 34},
+      {"1.5", 1.5},   {".5", 0.5},
+      {"1.2.3", 1.2}, {"12abc", 12},
+      {"1e3", 1000},  {"1E-2", 0.01},
+      {"2D2", 200},   {"1e", 1},
+      {"3ex", 3},     {"--5", 0},
+      {"-", 0},       {".", 0},
+      {"１２", 0},    {" 07:05", 7},
+      {"0.1", 0.1},   {"123456789012", 123456789012.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(val(c.text), c.value);
+  }
+}
+
+TEST(Numbers, ValOutOfRangeDoesNotFail) {
+  EXPECT_EQ(val("1e999"), DBL_MAX);
+  EXPECT_EQ(val("-1e999"), -DBL_MAX);
+  EXPECT_EQ(val("1e-999"), 0.0);
+}
+
+TEST(Numbers, NumberTextHasALeadingBlankWhenNotNegative) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {90, " 90"},        {0, " 0"},
+      {-0.0, " 0"},       {-5, "-5"},
+      {1.5, " 1.5"},      {0.5, " .5"},
+      {-0.25, "-.25"},    {1.0 / 3, " .333333333333333"},
+      {0.1 + 0.2, " .3"}, {123456789012345.0, " 123456789012345"},
+      {1e15, " 1E+15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(numberText(c.value), c.text);
+  }
+}
+
+TEST(Numbers, RoundHalfEvenAndFloor) {
+  struct Case {
+    double value;
+    long long rounded, floored;
+  } cases[] = {
+      {0.5, 0, 0}, {1.5, 2, 1}, {2.5, 2, 2},   {-2.5, -2, -3}, {-1.5, -2, -2},
+      {2.4, 2, 2}, {2.6, 3, 2}, {-0.4, 0, -1}, {3.0, 3, 3},    {-3.0, -3, -3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(roundHalfEven(c.value), c.rounded);
+    EXPECT_EQ(floorToLong(c.value), c.floored);
+  }
+  // Out of range saturates instead of being undefined.
+  EXPECT_EQ(roundHalfEven(1e300), std::numeric_limits<long long>::max());
+  EXPECT_EQ(floorToLong(-1e300), std::numeric_limits<long long>::min());
+  EXPECT_EQ(roundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+}  // namespace
+}  // namespace platform
