@@ -7,11 +7,13 @@ namespace platform {
 
 // The leading number of a text: blanks skipped, an optional sign, digits with at most one
 // decimal point; stops at the first other character. Empty or non-numeric text is 0;
-// "1,500" is 1.
+// "1,500" is 1. Blanks and tabs inside the digits are skipped too ("1 2" is 12), and an
+// exponent followed by digits counts ("1e3" is 1000). Too large for a double: +-DBL_MAX.
 double val(std::string_view text);
 
 // A number as text with one leading blank when it is not negative (" 90", "-5", " 1.5");
-// whole values without a decimal point, others with up to 15 significant digits.
+// whole values without a decimal point, others with up to 15 significant digits and, as the
+// original writes them, no zero before the point (" .5", "-.25"); 1E+15 and beyond in exponent form.
 std::string numberText(double value);
 
 // Nearest whole number, exact halves to the even neighbour (0.5 -> 0, 1.5 -> 2, -2.5 -> -2).
