@@ -45,6 +45,7 @@ class BusyPointer {
   ~BusyPointer() { rt_.setMousePointer(MousePointer::Default); }
   BusyPointer(const BusyPointer&) = delete;
   BusyPointer& operator=(const BusyPointer&) = delete;
+
  private:
   Runtime& rt_;
 };

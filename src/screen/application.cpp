@@ -1,0 +1,158 @@
+#include "screen/application.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace screen {
+
+Application::Application(MessageService& messages) : messages_(messages) {}
+
+Application::~Application() {
+  // Windows go in reverse load order; none of their unload steps runs.
+  while (!loaded_.empty()) loaded_.pop_back();
+  unloaded_.clear();
+}
+
+void Application::registerWindow(std::string name, Factory factory) {
+  for (auto& r : factories_)
+    if (r.name == name) {
+      r.factory = std::move(factory);
+      return;
+    }
+  factories_.push_back(Registered{std::move(name), std::move(factory)});
+}
+
+bool Application::isRegistered(std::string_view name) const {
+  return std::any_of(factories_.begin(), factories_.end(),
+                     [&](const Registered& r) { return r.name == name; });
+}
+
+int Application::msgBox(std::string_view text, Buttons buttons, std::string_view title) {
+  return messages_.show(text, buttons, title);
+}
+
+void Application::addEndHook(std::function<void()> hook) {
+  endHooks_.push_back(std::move(hook));
+}
+
+void Application::endProgram() {
+  ended_ = true;
+  for (auto& hook : endHooks_) hook();
+  // The end unloads without running the windows' unload steps.
+  while (!loaded_.empty()) {
+    std::unique_ptr<Form> f = std::move(loaded_.back());
+    loaded_.pop_back();
+    discard(std::move(f));
+  }
+  pointer_ = MousePointer::Default;
+  if (onMousePointerChanged) onMousePointerChanged(pointer_);
+  throw ProgramEnded{};
+}
+
+Form* Application::loadedWindow(std::string_view windowName) const {
+  for (const auto& f : loaded_)
+    if (f->name() == windowName) return f.get();
+  return nullptr;
+}
+
+std::vector<Form*> Application::loadedWindows() const {
+  std::vector<Form*> out;
+  for (const auto& f : loaded_) out.push_back(f.get());
+  return out;
+}
+
+bool Application::isLoaded(std::string_view windowName) const {
+  return loadedWindow(windowName) != nullptr;
+}
+
+Form& Application::load(std::string_view windowName) {
+  if (Form* f = loadedWindow(windowName)) return *f;
+  auto reg = std::find_if(factories_.begin(), factories_.end(),
+                          [&](const Registered& r) { return r.name == windowName; });
+  if (reg == factories_.end())
+    throw std::invalid_argument("no window registered as " + std::string(windowName));
+  std::unique_ptr<Form> made = reg->factory();
+  if (!made) throw std::logic_error("the factory of " + std::string(windowName) + " built nothing");
+  Form& form = *made;
+  form.app_ = this;
+  form.loaded_ = true;
+  // Known as loaded while its load step runs, so the step can reach its own controls by name.
+  loaded_.push_back(std::move(made));
+  try {
+    form.Form_Load();
+  } catch (...) {
+    auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const auto& p) { return p.get() == &form; });
+    if (it != loaded_.end()) {
+      std::unique_ptr<Form> f = std::move(*it);
+      loaded_.erase(it);
+      discard(std::move(f));
+    }
+    throw;
+  }
+  return form;
+}
+
+void Application::show(std::string_view windowName) {
+  if (ended_) return;
+  Form& form = load(windowName);
+  // The load step may have unloaded the window again.
+  if (!form.loaded_) return;
+  form.visible = true;
+  ++form.frontRequests_;
+}
+
+void Application::unload(std::string_view windowName) {
+  auto it =
+      std::find_if(loaded_.begin(), loaded_.end(), [&](const auto& p) { return p->name() == windowName; });
+  if (it == loaded_.end()) return;
+  Form* form = it->get();
+  form->Form_Unload();
+  // The unload step may itself have unloaded the window.
+  it = std::find_if(loaded_.begin(), loaded_.end(), [&](const auto& p) { return p.get() == form; });
+  if (it == loaded_.end()) return;
+  std::unique_ptr<Form> f = std::move(*it);
+  loaded_.erase(it);
+  discard(std::move(f));
+}
+
+void Application::discard(std::unique_ptr<Form> form) {
+  form->loaded_ = false;
+  form->visible = false;
+  if (dispatchDepth_ > 0) unloaded_.push_back(std::move(form));  // a handler of it may still be running
+}
+
+void Application::setMousePointer(MousePointer pointer) {
+  if (pointer == pointer_) return;
+  pointer_ = pointer;
+  if (onMousePointerChanged) onMousePointerChanged(pointer_);
+}
+
+void Application::setScreenSize(int widthTwips, int heightTwips) {
+  screenWidth_ = widthTwips;
+  screenHeight_ = heightTwips;
+}
+
+bool Application::dispatch(const std::function<void()>& handler) {
+  if (ended_) return false;
+  ++dispatchDepth_;
+  struct Leave {
+    Application& app;
+    ~Leave() {
+      if (--app.dispatchDepth_ == 0) {
+        app.unloaded_.clear();
+        if (app.onModelsChanged) app.onModelsChanged();
+      }
+    }
+  } leave{*this};
+  if (dispatchDepth_ > 1) {
+    handler();  // the end passes through to the outermost dispatch
+    return !ended_;
+  }
+  try {
+    handler();
+  } catch (const ProgramEnded&) {
+  }
+  return !ended_;
+}
+
+}  // namespace screen

@@ -1,0 +1,91 @@
+#pragma once
+// The running program as the screen layer sees it: the window registry (a factory per window
+// name, the loaded windows, show and unload), the message boxes, the mouse pointer, the screen
+// size, the end of the program and the one entry point of user events. The program state lives in
+// a higher layer, which derives from Application or holds it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/form.h"
+#include "screen/messages.h"
+#include "screen/runtime.h"
+
+namespace screen {
+
+class Application : public Runtime {
+ public:
+  using Factory = std::function<std::unique_ptr<Form>()>;
+
+  explicit Application(MessageService& messages);
+  ~Application() override;
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // A window becomes known by its name; the factory builds its design state.
+  // registerWindow("form5", [&] { return std::make_unique<HistoryEntryScreen>(app); });
+  void registerWindow(std::string name, Factory factory);
+  bool isRegistered(std::string_view name) const;
+
+  // Runtime
+  int msgBox(std::string_view text, Buttons buttons, std::string_view title) override;
+  [[noreturn]] void endProgram() override;
+  void show(std::string_view windowName) override;
+  void unload(std::string_view windowName) override;
+  bool isLoaded(std::string_view windowName) const override;
+  void setMousePointer(MousePointer pointer) override;
+  MousePointer mousePointer() const override { return pointer_; }
+
+  // Loads a window without showing it (running Form_Load); a loaded window is returned as it is.
+  // Like the original, reaching into a window that is not loaded loads it.
+  Form& load(std::string_view windowName);
+  template <class T>
+  T& window(std::string_view windowName) {
+    return dynamic_cast<T&>(load(windowName));
+  }
+  Form* loadedWindow(std::string_view windowName) const;  // nullptr when not loaded
+  std::vector<Form*> loadedWindows() const;               // in load order
+
+  // The one entry point of user events: runs the handler, catches the end of the program and
+  // tells the front end afterwards. Nested dispatches pass the end on to the outermost one.
+  // False when the program has ended (then or before).
+  bool dispatch(const std::function<void()>& handler);
+  bool programEnded() const { return ended_; }
+
+  // Run by endProgram() before the windows go: the higher layer closes its file slots here.
+  void addEndHook(std::function<void()> hook);
+
+  // The screen in twips, for centring windows.
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void setScreenSize(int widthTwips, int heightTwips);
+
+  MessageService& messages() { return messages_; }
+
+  // For the front end.
+  std::function<void()> onModelsChanged;
+  std::function<void(MousePointer)> onMousePointerChanged;
+
+ private:
+  struct Registered {
+    std::string name;
+    Factory factory;
+  };
+  void discard(std::unique_ptr<Form> form);
+
+  MessageService& messages_;
+  std::vector<Registered> factories_;
+  std::vector<std::unique_ptr<Form>> loaded_;
+  // Unloaded while a handler may still run in them; destroyed when the outermost event ends.
+  std::vector<std::unique_ptr<Form>> unloaded_;
+  std::vector<std::function<void()>> endHooks_;
+  MousePointer pointer_ = MousePointer::Default;
+  int dispatchDepth_ = 0;
+  bool ended_ = false;
+  int screenWidth_ = 1920 * 15, screenHeight_ = 1080 * 15;
+};
+
+}  // namespace screen

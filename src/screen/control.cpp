@@ -1,0 +1,422 @@
+#include "screen/control.h"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "screen/form.h"
+
+namespace screen {
+
+namespace fs = std::filesystem;
+
+int charCount(std::string_view utf8) {
+  int n = 0;
+  for (unsigned char ch : utf8)
+    if ((ch & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+namespace {
+
+// Byte offset of the character at position chars (clamped to the end).
+std::size_t byteOffset(std::string_view utf8, int chars) {
+  std::size_t i = 0;
+  for (int n = 0; i < utf8.size() && n < chars; ++n) {
+    ++i;
+    while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+int findItem(const std::vector<std::string>& items, std::string_view text) {
+  auto it = std::find(items.begin(), items.end(), text);
+  return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+void insertItem(std::vector<std::string>& items, int& listIndex, std::string text, int at) {
+  if (at < 0 || at >= static_cast<int>(items.size())) {
+    items.push_back(std::move(text));
+    return;
+  }
+  items.insert(items.begin() + at, std::move(text));
+  if (listIndex >= at) ++listIndex;
+}
+
+void eraseItem(std::vector<std::string>& items, int& listIndex, int at) {
+  if (at < 0 || at >= static_cast<int>(items.size())) throw std::out_of_range("list index out of range");
+  items.erase(items.begin() + at);
+  if (listIndex == at)
+    listIndex = -1;
+  else if (listIndex > at)
+    --listIndex;
+}
+
+}  // namespace
+
+Control::Control(Form& form, std::string name, ControlKind kind, int index)
+    : form_(form), name_(std::move(name)), kind_(kind), index_(index) {
+  form_.controls_.push_back(this);
+}
+
+void Control::move(int newLeft, int newTop, int newWidth, int newHeight) {
+  left = newLeft, top = newTop, width = newWidth, height = newHeight;
+}
+
+bool Control::isShown() const {
+  for (const Control* c = this; c; c = c->container)
+    if (!c->visible) return false;
+  return true;
+}
+
+int Control::windowLeft() const {
+  int x = 0;
+  for (const Control* c = this; c; c = c->container) x += c->left;
+  return x;
+}
+
+int Control::windowTop() const {
+  int y = 0;
+  for (const Control* c = this; c; c = c->container) y += c->top;
+  return y;
+}
+
+void Control::setFocus() {
+  form_.focused_ = this;
+}
+
+void Control::userAction(const std::function<void()>& action) {
+  if (!takesInput()) return;
+  form_.dispatch(action);
+}
+
+void Control::click() {
+  userAction([this] {
+    if (onClick) onClick();
+  });
+}
+
+void Control::dblClick() {
+  userAction([this] {
+    if (onDblClick) onDblClick();
+  });
+}
+
+// PictureBox
+
+bool PictureBox::loadPicture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[3] = {};
+  if (!in.read(reinterpret_cast<char*>(head), 3)) return false;
+  if (head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF) return false;
+  picturePath_ = path;
+  return true;
+}
+
+void PictureBox::mouseDown(int button, int shift, int x, int y) {
+  userAction([=, this] {
+    if (onMouseDown) onMouseDown(button, shift, x, y);
+  });
+}
+
+void PictureBox::mouseUp(int button, int shift, int x, int y) {
+  userAction([=, this] {
+    if (onMouseUp) onMouseUp(button, shift, x, y);
+  });
+}
+
+void PictureBox::dragDrop(Control& source, int x, int y) {
+  userAction([&source, x, y, this] {
+    if (onDragDrop) onDragDrop(source, x, y);
+  });
+}
+
+// TextBox
+
+TextBox::TextBox(Form& form, std::string name, int index)
+    : Control(form, std::move(name), ControlKind::TextBox, index) {
+  backColor = kWindowBackground;
+}
+
+void TextBox::setText(std::string_view text) {
+  if (text == text_) return;
+  text_ = std::string(text);
+  selStart_ = 0;
+  if (onChange) onChange();
+}
+
+void TextBox::setSelStart(int chars) {
+  selStart_ = std::clamp(chars, 0, charCount(text_));
+}
+
+void TextBox::typeKey(int keyAscii) {
+  userAction([this, keyAscii] {
+    int key = keyAscii;
+    if (onKeyPress) onKeyPress(key);
+    if (key == 0 || key == 13 || locked) return;
+    std::size_t at = byteOffset(text_, selStart_);
+    if (key == 8) {
+      if (selStart_ == 0) return;
+      std::size_t from = byteOffset(text_, selStart_ - 1);
+      text_.erase(from, at - from);
+      --selStart_;
+    } else if (key >= 32 && key < 127) {
+      text_.insert(at, 1, static_cast<char>(key));
+      ++selStart_;
+    } else {
+      return;
+    }
+    if (onChange) onChange();
+  });
+}
+
+void TextBox::typeText(std::string_view utf8) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char ch = static_cast<unsigned char>(utf8[i]);
+    if (ch < 0x80) {
+      typeKey(ch);
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < utf8.size() && (static_cast<unsigned char>(utf8[j]) & 0xC0) == 0x80) ++j;
+    // Characters from the input method arrive without a key code.
+    std::string ch8(utf8.substr(i, j - i));
+    userAction([this, ch8] {
+      if (locked) return;
+      text_.insert(byteOffset(text_, selStart_), ch8);
+      ++selStart_;
+      if (onChange) onChange();
+    });
+    i = j;
+  }
+}
+
+void TextBox::userEdit(std::string_view text, int caretChars) {
+  std::string t(text);
+  userAction([this, t, caretChars] {
+    if (locked || t == text_) return;
+    text_ = t;
+    selStart_ = caretChars < 0 ? charCount(text_) : std::clamp(caretChars, 0, charCount(text_));
+    if (onChange) onChange();
+  });
+}
+
+// ComboBox
+
+ComboBox::ComboBox(Form& form, std::string name, int index)
+    : Control(form, std::move(name), ControlKind::ComboBox, index) {
+  backColor = kWindowBackground;
+}
+
+void ComboBox::addItem(std::string text, int at) {
+  insertItem(items_, listIndex_, std::move(text), at);
+}
+
+void ComboBox::removeItem(int at) {
+  eraseItem(items_, listIndex_, at);
+}
+
+void ComboBox::clear() {
+  items_.clear();
+  listIndex_ = -1;
+  if (style == 2) text_.clear();
+}
+
+void ComboBox::setListIndex(int i) {
+  if (i < -1 || i >= listCount()) throw std::out_of_range("combo " + name() + ": list index out of range");
+  listIndex_ = i;
+  std::string t = i < 0 ? std::string() : items_[static_cast<std::size_t>(i)];
+  if (t != text_) {
+    text_ = std::move(t);
+    if (onChange) onChange();
+  }
+}
+
+void ComboBox::setText(std::string_view text) {
+  listIndex_ = findItem(items_, text);
+  if (text == text_) return;
+  text_ = std::string(text);
+  if (onChange) onChange();
+}
+
+void ComboBox::pick(int i) {
+  userAction([this, i] {
+    if (i < 0 || i >= listCount()) return;
+    listIndex_ = i;
+    text_ = items_[static_cast<std::size_t>(i)];
+    if (onClick) onClick();
+  });
+}
+
+void ComboBox::dropDown() {
+  userAction([this] {
+    if (onDropDown) onDropDown();
+  });
+}
+
+void ComboBox::userEdit(std::string_view text) {
+  if (style == 2) return;
+  std::string t(text);
+  userAction([this, t] { setText(t); });
+}
+
+// ListBox
+
+ListBox::ListBox(Form& form, std::string name, int index)
+    : Control(form, std::move(name), ControlKind::ListBox, index) {
+  backColor = kWindowBackground;
+}
+
+void ListBox::addItem(std::string text, int at) {
+  insertItem(items_, listIndex_, std::move(text), at);
+}
+
+void ListBox::removeItem(int at) {
+  eraseItem(items_, listIndex_, at);
+}
+
+void ListBox::clear() {
+  items_.clear();
+  listIndex_ = -1;
+}
+
+void ListBox::setListIndex(int i) {
+  if (i < -1 || i >= listCount()) throw std::out_of_range("list " + name() + ": list index out of range");
+  listIndex_ = i;
+}
+
+std::string ListBox::text() const {
+  return listIndex_ < 0 ? std::string() : items_[static_cast<std::size_t>(listIndex_)];
+}
+
+void ListBox::pick(int i) {
+  userAction([this, i] {
+    if (i < 0 || i >= listCount()) return;
+    listIndex_ = i;
+    if (onClick) onClick();
+  });
+}
+
+// OptionButton
+
+void OptionButton::setValue(bool on) {
+  if (on)
+    for (Control* c : form().controls())
+      if (c != this && c->kind() == ControlKind::OptionButton && c->container == container)
+        static_cast<OptionButton*>(c)->value_ = false;
+  value_ = on;
+}
+
+void OptionButton::pick() {
+  userAction([this] {
+    setValue(true);
+    if (onClick) onClick();
+  });
+}
+
+// DriveList, DirList, FileList
+
+DriveList::DriveList(Form& form, std::string name, int index)
+    : Control(form, std::move(name), ControlKind::DriveList, index), roots{"/"}, drive_("/") {
+  backColor = kWindowBackground;
+}
+
+void DriveList::setDrive(std::string_view root) {
+  if (root == drive_) return;
+  drive_ = std::string(root);
+  if (onChange) onChange();
+}
+
+void DriveList::pick(int i) {
+  userAction([this, i] {
+    if (i >= 0 && i < static_cast<int>(roots.size())) setDrive(roots[static_cast<std::size_t>(i)]);
+  });
+}
+
+DirList::DirList(Form& form, std::string name, int index)
+    : Control(form, std::move(name), ControlKind::DirList, index), path_("/") {
+  backColor = kWindowBackground;
+}
+
+bool DirList::setPath(std::string_view folder) {
+  std::error_code ec;
+  fs::path p = fs::path(std::string(folder)).lexically_normal();
+  if (!fs::is_directory(p, ec) || ec) return false;
+  fs::directory_iterator probe(p, ec);
+  if (ec) return false;
+  std::string s = p.string();
+  if (s.size() > 1 && s.back() == '/') s.pop_back();
+  if (s == path_) return true;
+  path_ = s;
+  if (onChange) onChange();
+  return true;
+}
+
+std::vector<std::string> DirList::subfolders() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ec2;
+    if (it->is_directory(ec2)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void DirList::open(std::string_view subfolder) {
+  std::string target = subfolder == ".." ? fs::path(path_).parent_path().string()
+                                         : (fs::path(path_) / std::string(subfolder)).string();
+  userAction([this, target] { setPath(target); });
+}
+
+FileList::FileList(Form& form, std::string name, int index)
+    : Control(form, std::move(name), ControlKind::FileList, index) {
+  backColor = kWindowBackground;
+}
+
+std::vector<std::string> FileList::fileNames() const {
+  std::vector<std::string> patterns;
+  std::size_t from = 0;
+  while (from <= pattern.size()) {
+    std::size_t to = pattern.find(';', from);
+    if (to == std::string::npos) to = pattern.size();
+    std::string p = pattern.substr(from, to - from);
+    if (p == "*.*" || p.empty()) p = "*";
+    patterns.push_back(p);
+    from = to + 1;
+  }
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ec2;
+    if (!it->is_regular_file(ec2)) continue;
+    std::string n = it->path().filename().string();
+    for (const auto& p : patterns)
+      if (fnmatch(p.c_str(), n.c_str(), FNM_CASEFOLD) == 0) {
+        names.push_back(n);
+        break;
+      }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FileList::fileName() const {
+  if (listIndex_ < 0) return {};
+  auto names = fileNames();
+  return listIndex_ < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(listIndex_)]
+                                                     : std::string();
+}
+
+void FileList::pick(int i) {
+  userAction([this, i] {
+    listIndex_ = i;
+    if (onClick) onClick();
+  });
+}
+
+}  // namespace screen

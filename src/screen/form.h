@@ -1,0 +1,61 @@
+#pragma once
+// A window as plain data: caption, geometry in twips and the controls it owns. A screen derives
+// from Form, holds its controls as members (they register themselves here, so the front end can
+// draw any window) and overrides Form_Load. The application creates, loads and unloads it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/control.h"
+
+namespace screen {
+
+class Application;
+
+class Form {
+ public:
+  explicit Form(std::string name);
+  virtual ~Form() = default;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  std::string caption;
+  int left = 0, top = 0, width = 9600, height = 7200;
+  bool visible = false;
+  Color backColor = kButtonFace;
+  int fontSize = 9;
+
+  // The load step; runs once per load.
+  virtual void Form_Load() {}
+  // Runs when the window is unloaded by an unload (not at the end of the program).
+  virtual void Form_Unload() {}
+
+  const std::vector<Control*>& controls() const { return controls_; }
+  Control* findControl(std::string_view name, int index = -1) const;
+  Control* focusedControl() const { return focused_; }
+
+  // The application that loaded the window; nullptr for a window built on its own.
+  Application* application() const { return app_; }
+  bool isLoaded() const { return loaded_; }
+  // Counts the requests to bring the window to the front; the front end raises it on a change.
+  std::uint64_t frontRequests() const { return frontRequests_; }
+
+  // Runs a user event through the application's dispatch (directly when there is none).
+  void dispatch(const std::function<void()>& handler);
+
+ private:
+  friend class Control;
+  friend class Application;
+  std::string name_;
+  std::vector<Control*> controls_;
+  Control* focused_ = nullptr;
+  Application* app_ = nullptr;
+  bool loaded_ = false;
+  std::uint64_t frontRequests_ = 0;
+};
+
+}  // namespace screen

@@ -1,0 +1,290 @@
+#include "screen/grid.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "screen/form.h"
+
+namespace screen {
+
+namespace {
+constexpr int kDefaultColWidth = 960;
+}
+
+Grid::Grid(Form& form, std::string name, int index)
+    : Control(form, std::move(name), ControlKind::Grid, index) {
+  backColor = kWindowBackground;
+  width = 4800;
+  height = 2400;
+  rows_.resize(2);
+  colWidths_.assign(static_cast<std::size_t>(cols_), -1);
+  colAlignments_.assign(static_cast<std::size_t>(cols_), static_cast<std::int8_t>(flexAlignGeneral));
+}
+
+void Grid::checkRow(int r) const {
+  if (r < 0 || r >= rows())
+    throw std::out_of_range("grid " + name() + ": row " + std::to_string(r) + " outside 0.." +
+                            std::to_string(rows() - 1));
+}
+
+void Grid::checkCol(int c) const {
+  if (c < 0 || c >= cols_)
+    throw std::out_of_range("grid " + name() + ": column " + std::to_string(c) + " outside 0.." +
+                            std::to_string(cols_ - 1));
+}
+
+void Grid::checkCell(int r, int c) const {
+  checkRow(r);
+  checkCol(c);
+}
+
+void Grid::setRows(int n) {
+  if (n < 0) throw std::out_of_range("grid " + name() + ": negative row count");
+  rows_.resize(static_cast<std::size_t>(n));
+  rows_.shrink_to_fit();
+  std::erase_if(rowHeights_, [n](const auto& e) { return e.first >= n; });
+  if (fixedRows_ > n) fixedRows_ = n;
+  auto clampTo = [n](int v) { return std::clamp(v, 0, std::max(0, n - 1)); };
+  row_ = clampTo(row_), rowSel_ = clampTo(rowSel_), mouseRow_ = clampTo(mouseRow_);
+}
+
+void Grid::setCols(int n) {
+  if (n < 0 || n > 0xFFFF) throw std::out_of_range("grid " + name() + ": column count out of range");
+  if (n < cols_) {
+    for (Row& row : rows_) {
+      if (row.ends.size() > static_cast<std::size_t>(n)) {
+        row.bytes.resize(n == 0 ? 0 : row.ends[static_cast<std::size_t>(n - 1)]);
+        row.ends.resize(static_cast<std::size_t>(n));
+      }
+      std::erase_if(row.styles, [n](const CellStyle& s) { return s.col >= n; });
+    }
+  }
+  cols_ = n;
+  colWidths_.resize(static_cast<std::size_t>(n), -1);
+  colAlignments_.resize(static_cast<std::size_t>(n), static_cast<std::int8_t>(flexAlignGeneral));
+  if (fixedCols_ > n) fixedCols_ = n;
+  auto clampTo = [n](int v) { return std::clamp(v, 0, std::max(0, n - 1)); };
+  col_ = clampTo(col_), colSel_ = clampTo(colSel_), mouseCol_ = clampTo(mouseCol_);
+}
+
+void Grid::setFixedRows(int n) {
+  if (n < 0 || n > rows()) throw std::out_of_range("grid " + name() + ": fixed rows out of range");
+  fixedRows_ = n;
+}
+
+void Grid::setFixedCols(int n) {
+  if (n < 0 || n > cols_) throw std::out_of_range("grid " + name() + ": fixed columns out of range");
+  fixedCols_ = n;
+}
+
+void Grid::setRow(int r) {
+  checkRow(r);
+  row_ = rowSel_ = r;
+}
+
+void Grid::setCol(int c) {
+  checkCol(c);
+  col_ = colSel_ = c;
+}
+
+void Grid::setRowSel(int r) {
+  checkRow(r);
+  rowSel_ = r;
+}
+
+void Grid::setColSel(int c) {
+  checkCol(c);
+  colSel_ = c;
+}
+
+std::string_view Grid::cellView(int r, int c) const {
+  checkCell(r, c);
+  const Row& row = rows_[static_cast<std::size_t>(r)];
+  if (static_cast<std::size_t>(c) >= row.ends.size()) return {};
+  std::uint32_t from = c == 0 ? 0 : row.ends[static_cast<std::size_t>(c - 1)];
+  return std::string_view(row.bytes).substr(from, row.ends[static_cast<std::size_t>(c)] - from);
+}
+
+std::string Grid::textMatrix(int r, int c) const {
+  return std::string(cellView(r, c));
+}
+
+void Grid::setTextMatrix(int r, int c, std::string_view text) {
+  checkCell(r, c);
+  Row& row = rows_[static_cast<std::size_t>(r)];
+  auto cc = static_cast<std::size_t>(c);
+  if (cc >= row.ends.size()) {
+    if (text.empty()) return;
+    row.ends.resize(cc + 1, static_cast<std::uint32_t>(row.bytes.size()));
+  }
+  std::uint32_t from = c == 0 ? 0 : row.ends[cc - 1];
+  std::uint32_t to = row.ends[cc];
+  row.bytes.replace(from, to - from, text);
+  auto delta = static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(to - from);
+  for (std::size_t j = cc; j < row.ends.size(); ++j)
+    row.ends[j] = static_cast<std::uint32_t>(static_cast<std::int64_t>(row.ends[j]) + delta);
+  // Trailing empty cells cost nothing.
+  while (!row.ends.empty() &&
+         (row.ends.size() == 1 ? row.ends.back() == 0 : row.ends.back() == row.ends[row.ends.size() - 2]))
+    row.ends.pop_back();
+}
+
+template <class F>
+void Grid::forSelection(F f) {
+  if (fillStyle != flexFillRepeat) {
+    f(row_, col_);
+    return;
+  }
+  int r0 = std::min(row_, rowSel_), r1 = std::max(row_, rowSel_);
+  int c0 = std::min(col_, colSel_), c1 = std::max(col_, colSel_);
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) f(r, c);
+}
+
+void Grid::setText(std::string_view text) {
+  forSelection([&](int r, int c) { setTextMatrix(r, c, text); });
+}
+
+int Grid::colWidth(int c) const {
+  checkCol(c);
+  int w = colWidths_[static_cast<std::size_t>(c)];
+  return w < 0 ? kDefaultColWidth : w;
+}
+
+void Grid::setColWidth(int c, int twips) {
+  if (c == -1) {
+    std::fill(colWidths_.begin(), colWidths_.end(), std::max(0, twips));
+    return;
+  }
+  checkCol(c);
+  colWidths_[static_cast<std::size_t>(c)] = std::max(0, twips);
+}
+
+int Grid::rowHeight(int r) const {
+  checkRow(r);
+  auto it = rowHeights_.find(r);
+  return it == rowHeights_.end() ? defaultRowHeight_ : it->second;
+}
+
+void Grid::setRowHeight(int r, int twips) {
+  twips = std::max(0, twips);
+  if (r == -1) {
+    defaultRowHeight_ = twips;
+    rowHeights_.clear();
+    return;
+  }
+  checkRow(r);
+  if (twips == defaultRowHeight_)
+    rowHeights_.erase(r);
+  else
+    rowHeights_[r] = twips;
+}
+
+int Grid::colAlignment(int c) const {
+  checkCol(c);
+  return colAlignments_[static_cast<std::size_t>(c)];
+}
+
+void Grid::setColAlignment(int c, int alignment) {
+  if (alignment < 0 || alignment > flexAlignGeneral) throw std::out_of_range("grid alignment out of range");
+  if (c == -1) {
+    std::fill(colAlignments_.begin(), colAlignments_.end(), static_cast<std::int8_t>(alignment));
+    return;
+  }
+  checkCol(c);
+  colAlignments_[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(alignment);
+}
+
+Grid::CellStyle* Grid::styleAt(int r, int c, bool create) {
+  auto& styles = rows_[static_cast<std::size_t>(r)].styles;
+  auto it = std::lower_bound(styles.begin(), styles.end(), c,
+                             [](const CellStyle& s, int col) { return s.col < col; });
+  if (it != styles.end() && it->col == c) return &*it;
+  if (!create) return nullptr;
+  return &*styles.insert(it, CellStyle{static_cast<std::uint16_t>(c), -1, false, 0});
+}
+
+const Grid::CellStyle* Grid::styleAt(int r, int c) const {
+  return const_cast<Grid*>(this)->styleAt(r, c, false);
+}
+
+std::optional<Color> Grid::cellBackColorAt(int r, int c) const {
+  checkCell(r, c);
+  const CellStyle* s = styleAt(r, c);
+  if (!s || !s->hasColor) return std::nullopt;
+  return s->color;
+}
+
+std::optional<int> Grid::cellAlignmentAt(int r, int c) const {
+  checkCell(r, c);
+  const CellStyle* s = styleAt(r, c);
+  if (!s || s->alignment < 0) return std::nullopt;
+  return s->alignment;
+}
+
+Color Grid::effectiveBackColor(int r, int c) const {
+  if (auto own = cellBackColorAt(r, c)) return *own;
+  return (r < fixedRows_ || c < fixedCols_) ? backColorFixed : backColor;
+}
+
+int Grid::effectiveAlignment(int r, int c) const {
+  if (auto own = cellAlignmentAt(r, c)) return *own;
+  return colAlignments_[static_cast<std::size_t>(c)];
+}
+
+int Grid::cellAlignment() const {
+  return effectiveAlignment(row_, col_);
+}
+
+void Grid::setCellAlignment(int alignment) {
+  if (alignment < 0 || alignment > flexAlignGeneral) throw std::out_of_range("grid alignment out of range");
+  checkCell(row_, col_);
+  forSelection([&](int r, int c) { styleAt(r, c, true)->alignment = static_cast<std::int8_t>(alignment); });
+}
+
+Color Grid::cellBackColor() const {
+  return effectiveBackColor(row_, col_);
+}
+
+void Grid::setCellBackColor(Color color) {
+  checkCell(row_, col_);
+  forSelection([&](int r, int c) {
+    CellStyle* s = styleAt(r, c, true);
+    s->hasColor = true;
+    s->color = color;
+  });
+}
+
+void Grid::clear() {
+  for (Row& row : rows_) {
+    row.bytes.clear();
+    row.bytes.shrink_to_fit();
+    row.ends.clear();
+    row.ends.shrink_to_fit();
+    row.styles.clear();
+    row.styles.shrink_to_fit();
+  }
+}
+
+void Grid::click(int r, int c) {
+  userAction([this, r, c] {
+    if (r < 0 || r >= rows() || c < 0 || c >= cols_) return;
+    mouseRow_ = r, mouseCol_ = c;
+    // A click on a fixed cell does not move the current cell.
+    if (r >= fixedRows_) row_ = rowSel_ = r;
+    if (c >= fixedCols_) col_ = colSel_ = c;
+    if (onClick) onClick();
+  });
+}
+
+void Grid::dblClick(int r, int c) {
+  userAction([this, r, c] {
+    if (r < 0 || r >= rows() || c < 0 || c >= cols_) return;
+    mouseRow_ = r, mouseCol_ = c;
+    if (r >= fixedRows_) row_ = rowSel_ = r;
+    if (c >= fixedCols_) col_ = colSel_ = c;
+    if (onDblClick) onDblClick();
+  });
+}
+
+}  // namespace screen

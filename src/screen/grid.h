@@ -1,0 +1,126 @@
+#pragma once
+// A grid with the semantics of the original's flex grid: fixed heading rows and columns, a current
+// cell (Row, Col) with a selection to RowSel/ColSel, cell texts, widths, heights, alignment and
+// colours. Texts are kept packed per row and colours only where set, so 50,010 x 61 costs a few MB.
+// A cell outside the grid is a programming error: std::out_of_range.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "screen/control.h"
+
+namespace screen {
+
+// Alignment codes of the grid.
+inline constexpr int flexAlignLeftTop = 0;
+inline constexpr int flexAlignLeftCenter = 1;
+inline constexpr int flexAlignCenterCenter = 4;
+inline constexpr int flexAlignRightCenter = 7;
+inline constexpr int flexAlignGeneral = 9;
+
+inline constexpr int flexFillSingle = 0;
+inline constexpr int flexFillRepeat = 1;  // CellBackColor, CellAlignment and Text apply to the selection
+
+class Grid : public Control {
+ public:
+  Grid(Form& form, std::string name, int index = -1);
+
+  int rows() const { return static_cast<int>(rows_.size()); }
+  int cols() const { return cols_; }
+  // Fewer rows or columns discard the cells beyond; new ones are empty.
+  void setRows(int n);
+  void setCols(int n);
+  int fixedRows() const { return fixedRows_; }
+  int fixedCols() const { return fixedCols_; }
+  void setFixedRows(int n);
+  void setFixedCols(int n);
+
+  // The current cell; setting Row or Col also collapses the selection onto it.
+  int row() const { return row_; }
+  int col() const { return col_; }
+  void setRow(int r);
+  void setCol(int c);
+  int rowSel() const { return rowSel_; }
+  int colSel() const { return colSel_; }
+  void setRowSel(int r);
+  void setColSel(int c);
+  // The cell under the mouse at the last click.
+  int mouseRow() const { return mouseRow_; }
+  int mouseCol() const { return mouseCol_; }
+
+  std::string text() const { return textMatrix(row_, col_); }
+  void setText(std::string_view text);
+  std::string textMatrix(int r, int c) const;
+  std::string_view cellView(int r, int c) const;  // valid until the next change of the row
+  void setTextMatrix(int r, int c, std::string_view text);
+
+  // -1 as column or row applies to all of them.
+  int colWidth(int c) const;
+  void setColWidth(int c, int twips);  // 0 hides the column
+  int rowHeight(int r) const;
+  void setRowHeight(int r, int twips);  // 1 hides the row
+  int defaultRowHeight() const { return defaultRowHeight_; }
+  const std::unordered_map<int, int>& rowHeightOverrides() const { return rowHeights_; }
+  int colAlignment(int c) const;
+  void setColAlignment(int c, int alignment);
+
+  // Of the current cell (of the selection when fillStyle is flexFillRepeat).
+  int cellAlignment() const;
+  void setCellAlignment(int alignment);
+  Color cellBackColor() const;
+  void setCellBackColor(Color color);
+  // What a cell shows: its own colour or alignment when set.
+  std::optional<Color> cellBackColorAt(int r, int c) const;
+  std::optional<int> cellAlignmentAt(int r, int c) const;
+  Color effectiveBackColor(int r, int c) const;
+  int effectiveAlignment(int r, int c) const;
+
+  // Texts, cell colours and cell alignments go; counts, widths and heights stay.
+  void clear();
+
+  Color backColorFixed = kButtonFace;
+  Color foreColorFixed = kButtonText;
+  int focusRect = 1;  // 0 none, 1 light, 2 heavy
+  int fillStyle = flexFillSingle;
+  bool redraw = true;  // off while a bulk fill runs; the front end re-reads when it is on again
+  int gridLines = 1;
+
+  // User actions: the clicked cell becomes current first, then Click.
+  void click(int r, int c);
+  void dblClick(int r, int c);
+
+ private:
+  struct CellStyle {
+    std::uint16_t col;
+    std::int8_t alignment;  // -1 not set
+    bool hasColor;
+    Color color;
+  };
+  struct Row {
+    std::string bytes;                // the cell texts one after the other
+    std::vector<std::uint32_t> ends;  // end offset of each cell; cells beyond are empty
+    std::vector<CellStyle> styles;    // sorted by column
+  };
+  void checkCell(int r, int c) const;
+  void checkRow(int r) const;
+  void checkCol(int c) const;
+  CellStyle* styleAt(int r, int c, bool create);
+  const CellStyle* styleAt(int r, int c) const;
+  template <class F>
+  void forSelection(F f);
+
+  std::vector<Row> rows_;
+  int cols_ = 2;
+  int fixedRows_ = 1, fixedCols_ = 1;
+  int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+  int mouseRow_ = 0, mouseCol_ = 0;
+  std::vector<int> colWidths_;
+  std::vector<std::int8_t> colAlignments_;
+  int defaultRowHeight_ = 240;
+  std::unordered_map<int, int> rowHeights_;
+};
+
+}  // namespace screen

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screen/application.h"
+#include "support/scripted_messages_check.h"
+
+namespace {
+
+using screen::Application;
+
+// A window that counts its loads and records what its handlers did.
+class CountingWindow : public screen::Form {
+ public:
+  CountingWindow(std::string name, std::vector<std::string>& log) : Form(std::move(name)), log_(log) {
+    Label1.caption = "design";
+    Command1.onClick = [this] { log_.push_back(this->name() + ".Command1"); };
+  }
+  void Form_Load() override {
+    log_.push_back(name() + ".Form_Load");
+    Label1.caption = "loaded";
+  }
+  void Form_Unload() override { log_.push_back(name() + ".Form_Unload"); }
+
+  screen::Label Label1{*this, "Label1"};
+  screen::CommandButton Command1{*this, "Command1"};
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class WindowRegistryTest : public ::testing::Test {
+ protected:
+  WindowRegistryTest() {
+    for (const char* name : {"ORVAmenu", "form5"})
+      app.registerWindow(name, [this, name] { return std::make_unique<CountingWindow>(name, log); });
+  }
+  CountingWindow& win(const char* name) { return app.window<CountingWindow>(name); }
+  int loads(const std::string& name) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), name + ".Form_Load"));
+  }
+
+  screen::ScriptedMessages messages;
+  testsupport::ScriptedMessagesCheck check{messages};
+  Application app{messages};
+  std::vector<std::string> log;
+};
+
+TEST_F(WindowRegistryTest, ShowLoadsOncePerLoadAndUnloadDestroysTheModel) {
+  EXPECT_FALSE(app.isLoaded("form5"));
+  app.show("form5");
+  EXPECT_TRUE(app.isLoaded("form5"));
+  EXPECT_TRUE(app.loadedWindow("form5")->visible);
+  win("form5").Label1.caption = "changed by a handler";
+
+  app.show("form5");  // already loaded: only brought to the front
+  EXPECT_EQ(loads("form5"), 1);
+  EXPECT_EQ(app.loadedWindow("form5")->frontRequests(), 2u);
+  EXPECT_EQ(win("form5").Label1.caption, "changed by a handler");
+
+  app.unload("form5");
+  EXPECT_FALSE(app.isLoaded("form5"));
+  EXPECT_EQ(log.back(), "form5.Form_Unload");
+  app.unload("form5");  // not loaded: nothing happens
+  EXPECT_EQ(std::count(log.begin(), log.end(), "form5.Form_Unload"), 1);
+
+  app.show("form5");  // loaded afresh from the design state
+  EXPECT_EQ(loads("form5"), 2);
+  EXPECT_EQ(win("form5").Label1.caption, "loaded");
+}
+
+TEST_F(WindowRegistryTest, ReachingIntoAWindowThatIsNotLoadedLoadsItHidden) {
+  app.show("ORVAmenu");
+  CountingWindow& f5 = win("form5");
+  EXPECT_TRUE(app.isLoaded("form5"));
+  EXPECT_FALSE(f5.visible);
+  EXPECT_EQ(loads("form5"), 1);
+  EXPECT_EQ(app.loadedWindows().size(), 2u);
+  EXPECT_THROW(app.show("Form99"), std::invalid_argument);
+}
+
+TEST_F(WindowRegistryTest, AHandlerThatUnloadsItsOwnWindowKeepsRunningSafely) {
+  app.show("form5");
+  CountingWindow& f5 = win("form5");
+  f5.Command1.onClick = [&] {
+    app.unload("form5");
+    app.show("ORVAmenu");
+    // The model of the unloaded window lives until the event is over.
+    f5.Label1.caption = "after unload";
+    log.push_back(f5.Label1.caption);
+  };
+  f5.Command1.click();
+  EXPECT_FALSE(app.isLoaded("form5"));
+  EXPECT_TRUE(app.isLoaded("ORVAmenu"));
+  EXPECT_EQ(log.back(), "after unload");
+}
+
+TEST_F(WindowRegistryTest, EndingTheProgramInANestedHandlerStopsEverythingAndClosesTheFiles) {
+  int closedSlots = 0;
+  app.addEndHook([&] { closedSlots = 6; });
+  int changes = 0;
+  app.onModelsChanged = [&] { ++changes; };
+  app.show("ORVAmenu");
+  app.show("form5");
+  CountingWindow& menu = win("ORVAmenu");
+  CountingWindow& f5 = win("form5");
+  app.setMousePointer(screen::MousePointer::Busy);
+
+  auto nested = [&] {
+    log.push_back("before end");
+    app.endProgram();
+    log.push_back("after end in nested");  // never runs
+  };
+  f5.Command1.onClick = [&] {
+    nested();
+    log.push_back("after end in handler");  // never runs
+  };
+  menu.Command1.onClick = [&] {
+    f5.Command1.click();                  // a nested event
+    log.push_back("after nested event");  // never runs
+  };
+  menu.Command1.click();
+
+  EXPECT_TRUE(app.programEnded());
+  EXPECT_EQ(log.back(), "before end");
+  EXPECT_EQ(closedSlots, 6);
+  EXPECT_TRUE(app.loadedWindows().empty());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "form5.Form_Unload"), 0);  // the end runs no unload step
+  EXPECT_EQ(app.mousePointer(), screen::MousePointer::Default);
+  EXPECT_EQ(changes, 1);  // the front end hears once, at the outermost event
+  EXPECT_FALSE(app.dispatch([&] { log.push_back("late event"); }));
+  EXPECT_EQ(log.back(), "before end");
+}
+
+TEST_F(WindowRegistryTest, TheEndInALoadStepLeavesNoWindow) {
+  app.registerWindow("Form3", [this] {
+    auto w = std::make_unique<CountingWindow>("Form3", log);
+    return w;
+  });
+  struct Ending : screen::Form {
+    explicit Ending(Application& a) : Form("Form4"), app(a) {}
+    void Form_Load() override { app.endProgram(); }
+    Application& app;
+  };
+  app.registerWindow("Form4", [this] { return std::make_unique<Ending>(app); });
+  EXPECT_FALSE(app.dispatch([&] {
+    app.show("Form3");
+    app.show("Form4");
+  }));
+  EXPECT_FALSE(app.isLoaded("Form4"));
+  EXPECT_FALSE(app.isLoaded("Form3"));
+}
+
+TEST_F(WindowRegistryTest, BusyPointerFollowsTheScopeAndTellsTheFrontEnd) {
+  std::vector<screen::MousePointer> seen;
+  app.onMousePointerChanged = [&](screen::MousePointer p) { seen.push_back(p); };
+  try {
+    screen::BusyPointer busy(app);
+    EXPECT_EQ(app.mousePointer(), screen::MousePointer::Busy);
+    throw std::runtime_error("read failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(app.mousePointer(), screen::MousePointer::Default);
+  EXPECT_EQ(seen, (std::vector{screen::MousePointer::Busy, screen::MousePointer::Default}));
+}
+
+TEST_F(WindowRegistryTest, MessageBoxesGoThroughTheServiceAndReturnTheAnswer) {
+  messages.expect("登録確認", "登録しますか？\r", screen::vbYes);
+  messages.expect("確認", "終了します", screen::vbOK);
+  EXPECT_EQ(app.msgBox("登録しますか？\r", screen::Buttons::YesNo, "登録確認"), screen::vbYes);
+  EXPECT_EQ(app.msgBox("終了します", screen::Buttons::OK, "確認"), screen::vbOK);
+}
+
+}  // namespace
