@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-ipafont-gothic
   libzip-dev libpugixml-dev libfreexl-dev
   msmtp python3
+  python3-aiosmtpd
 )
 
 missing=()
