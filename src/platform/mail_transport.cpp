@@ -85,9 +85,11 @@ MailResult SendmailTransport::send(std::string_view messageBytes) const {
   int status = 0;
   bool exited = false;
   char buf[4096];
+  bool outputOpen = true;
   auto drain = [&] {
-    for (;;) {
+    while (outputOpen) {
       ssize_t n = read(output.get(), buf, sizeof buf);
+      if (n == 0) outputOpen = false;
       if (n <= 0) return;
       if (said.size() < 2048) said.append(buf, static_cast<std::size_t>(n));
     }
@@ -101,7 +103,7 @@ MailResult SendmailTransport::send(std::string_view messageBytes) const {
     }
     pollfd fds[2];
     nfds_t count = 0;
-    fds[count++] = {output.get(), POLLIN, 0};
+    if (outputOpen) fds[count++] = {output.get(), POLLIN, 0};
     if (input.get() >= 0) fds[count++] = {input.get(), POLLOUT, 0};
     poll(fds, count, 20);
     drain();
