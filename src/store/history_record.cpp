@@ -1,0 +1,90 @@
+#include "store/history_record.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/cp932.h"
+#include "store/text_routines.h"
+
+namespace store {
+namespace {
+
+void checkIndex(int i, int count, const char* member) {
+  if (i < 0 || i >= count) throw std::out_of_range(std::string("HistoryRecord::") + member);
+}
+
+}  // namespace
+
+void HistoryRecord::assign(std::string_view recordBytes) {
+  bytes_.fill('\0');
+  std::copy_n(recordBytes.data(), std::min(recordBytes.size(), kLength), bytes_.data());
+}
+
+std::string_view HistoryRecord::text60(int i) const {
+  checkIndex(i, kText60Count, "text60");
+  return bytes().substr(text60Offset(i), kText60Width);
+}
+std::string_view HistoryRecord::text28(int i) const {
+  checkIndex(i, kText28Count, "text28");
+  return bytes().substr(text28Offset(i), kText28Width);
+}
+std::string_view HistoryRecord::text120(int j) const {
+  checkIndex(j, kText120Count, "text120");
+  return bytes().substr(text120Offset(j), kText120Width);
+}
+
+void HistoryRecord::put(std::size_t offset, std::size_t width, std::string_view utf8) {
+  const std::string field = platform::fixedField(utf8, width);
+  std::copy_n(field.data(), width, bytes_.data() + offset);
+}
+void HistoryRecord::setText60(int i, std::string_view utf8) {
+  checkIndex(i, kText60Count, "text60");
+  put(text60Offset(i), kText60Width, utf8);
+}
+void HistoryRecord::setText28(int i, std::string_view utf8) {
+  checkIndex(i, kText28Count, "text28");
+  put(text28Offset(i), kText28Width, utf8);
+}
+void HistoryRecord::setText120(int j, std::string_view utf8) {
+  checkIndex(j, kText120Count, "text120");
+  put(text120Offset(j), kText120Width, utf8);
+}
+
+std::string memberText(std::string_view memberBytes) {
+  // NUL and blank never occur as the second byte of a CP932 character, so cutting and trimming
+  // the bytes before decoding gives the same text as doing it after.
+  return platform::fromCp932(cutAtNulAndTrim(memberBytes));
+}
+
+void packHistoryRecord(const HistoryEntry& entry, std::string_view workCommentText, HistoryRecord& record) {
+  namespace f = historyField;
+  record.setText60(1, entry[f::subject]);
+  record.setText60(2, trimBlanks(workCommentText));
+  record.setText28(1, trimBlanks(entry[f::occurrenceDate]));
+  for (int i = 3; i <= 66; ++i) record.setText28(i, trimBlanks(entry[i]));
+  for (int i = f::sameWorkMachineNo1; i <= f::sameWorkMachineNo10; ++i)
+    record.setText28(i - 10, trimBlanks(entry[i]));
+  record.setText28(78, trimBlanks(entry[f::extraItem1]));
+  record.setText28(79, trimBlanks(entry[f::extraItem2]));
+  for (int i = f::subjectDetail1; i <= f::actionDetail3; ++i) record.setText120(i - 67, trimBlanks(entry[i]));
+  record.setText120(0, trimBlanks(entry[f::url]));
+}
+
+void unpackHistoryRecord(std::string_view recordBytes, HistoryEntry& entry, std::string& workCommentText) {
+  namespace f = historyField;
+  HistoryRecord record;
+  record.assign(recordBytes);
+  entry[f::occurrenceDateKey] = platform::fromCp932(record.text28(1));
+  entry[f::subject] = memberText(record.text60(1));
+  workCommentText = memberText(record.text60(2));
+  entry[f::workComment] = workCommentText;
+  for (int i = 3; i <= 66; ++i) entry[i] = memberText(record.text28(i));
+  entry[f::extraItem1] = memberText(record.text28(78));
+  entry[f::extraItem2] = memberText(record.text28(79));
+  for (int i = f::sameWorkMachineNo1; i <= f::sameWorkMachineNo10; ++i)
+    entry[i] = memberText(record.text28(i - 10));
+  for (int i = f::subjectDetail1; i <= f::actionDetail3; ++i) entry[i] = memberText(record.text120(i - 67));
+  entry[f::url] = memberText(record.text120(0));
+}
+
+}  // namespace store

@@ -1,0 +1,69 @@
+#include "store/messages.h"
+
+#include <initializer_list>
+
+#include "platform/numbers.h"
+
+namespace store::msg {
+namespace {
+
+std::string lines(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  bool first = true;
+  for (std::string_view p : parts) {
+    if (!first) text += '\r';
+    text += p;
+    first = false;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string resetDataFolderQuestion(std::string_view dataFolder) {
+  return lines({dataFolder, " データフォルダーの位置を", " 　一旦クライアントフォルダー位置に戻しますか？",
+                "", "　　　はい　＝データ位置をクライアント側に変更します。",
+                "　　　いいえ＝ソフトを停止します。"});
+}
+
+std::string settingsRetryQuestion(std::string_view dataFolder, SettingsAccess access) {
+  const std::string_view failed = access == SettingsAccess::Write
+                                      ? " データ（Ma保全履歴基礎data）の書き込みに失敗しました。"
+                                      : " データ（Ma保全履歴基礎data）の読み込みに失敗しました。";
+  return lines({dataFolder, failed, " もう一度データにアクセスしてみますか？",
+                "　　　はい　＝再度アクセスします。", "　　　いいえ＝ソフトを停止します。", "　",
+                "　　※ネットワーク環境の問題が影響してる可能性有り"});
+}
+
+std::string settingsSecondRetryQuestion(std::string_view dataFolder) {
+  return lines({dataFolder, " 再データアクセスに失敗しました。", "データの有無を確認",
+                "　　※ネットワーク上の問題？　", "　　はい＝ソフトを停止 　　いいえ＝メニュー画面"});
+}
+
+std::string historyCapacityMessage(long long maxRecords) {
+  const std::string first =
+      "保全履歴データが 許容量件数" + platform::numberText(static_cast<double>(maxRecords)) + "を超えました";
+  return lines({first, "　確認してください。"});
+}
+
+std::string ledgerCapacityMessage(long long maxRecords) {
+  const std::string first =
+      "設備台帳データが 許容量台数" + platform::numberText(static_cast<double>(maxRecords)) + "を超えました";
+  return lines({first, "　確認してください。"});
+}
+
+std::string missingHistoryFileMessage(std::string_view path) {
+  return lines({path, "データフォルダーに  Ma保全履歴.dat ファイルがありません。",
+                "データの有無を確認してください。"});
+}
+
+std::string missingLedgerFileMessage(std::string_view path) {
+  return lines({path, "データフォルダーに　Ma設備台帳.dat ファイルがありません。",
+                "データの有無を確認してください。"});
+}
+
+std::string adminStopMessage() {
+  return lines({" 管理者権限で全クライアントサーバが停止設定されました。 ", " ソフトを停止します。 "});
+}
+
+}  // namespace store::msg

@@ -1,0 +1,51 @@
+#pragma once
+// The fixed texts of the store's message boxes, in one place. Lines are joined by "\r".
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// Registered names of the windows the store asks the runtime for.
+namespace window {
+inline constexpr std::string_view mainMenu = "ORVAmenu";
+inline constexpr std::string_view searchAndMail = "Form11";
+inline constexpr std::string_view keypad = "Form12";
+}  // namespace window
+
+namespace title {
+inline constexpr std::string_view confirm = "登録確認";
+inline constexpr std::string_view historyCheck = "保全履歴管理確認";
+inline constexpr std::string_view ledgerCheck = "設備台帳確認";
+inline constexpr std::string_view admin = "管理確認";
+inline constexpr std::string_view capacity = "データ容量確認";
+inline constexpr std::string_view fileError = "異常確認";
+inline constexpr std::string_view notice = "確認";
+inline constexpr std::string_view explanation = "説明";
+}  // namespace title
+
+namespace msg {
+
+// The question of resetDataFolderToClient.
+std::string resetDataFolderQuestion(std::string_view dataFolder);
+
+enum class SettingsAccess { Read, Write };
+// The first and second question of the shared-settings retry.
+std::string settingsRetryQuestion(std::string_view dataFolder, SettingsAccess access);
+std::string settingsSecondRetryQuestion(std::string_view dataFolder);
+
+// The capacity notice of the history and ledger files.
+std::string historyCapacityMessage(long long maxRecords);
+std::string ledgerCapacityMessage(long long maxRecords);
+
+// A record file that cannot be opened (master and provisional copy use the same text).
+std::string missingHistoryFileMessage(std::string_view path);
+std::string missingLedgerFileMessage(std::string_view path);
+
+// checkAdminStop on a stopped client.
+std::string adminStopMessage();
+
+// The tail of the file-error message for a path that was not found.
+inline constexpr std::string_view fileErrorDriveTail = "初期設定でﾄﾞﾗｲﾌﾞを選択して下さい,終了します。";
+
+}  // namespace msg
+}  // namespace store

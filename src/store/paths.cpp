@@ -1,0 +1,97 @@
+#include "store/paths.h"
+
+#include "platform/files.h"
+#include "store/messages.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+
+namespace store {
+namespace {
+
+std::string& inDataFolder(const ProgramState& s, std::string& path, std::string_view name) {
+  path = s.dataFolder;
+  path += name;
+  return path;
+}
+
+}  // namespace
+
+std::string& historyFilePath(const ProgramState& s, std::string& path) {
+  return inDataFolder(s, path, fileName::history);
+}
+std::string& historyTempFilePath(const ProgramState& s, std::string& path) {
+  return inDataFolder(s, path, fileName::historyTemp);
+}
+std::string& ledgerFilePath(const ProgramState& s, std::string& path) {
+  return inDataFolder(s, path, fileName::ledger);
+}
+std::string& ledgerTempFilePath(const ProgramState& s, std::string& path) {
+  return inDataFolder(s, path, fileName::ledgerTemp);
+}
+
+std::string itemListFileName(int listNo) {
+  std::string digits = std::to_string(listNo);
+  if (listNo >= 0 && digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return "Mas" + digits + ".dat";
+}
+
+std::string& itemListFilePath(const ProgramState& s, std::string& path) {
+  return inDataFolder(s, path, itemListFileName(s.currentListNo));
+}
+
+std::string normalizedFolder(std::string_view folder) {
+  if (folder.size() < 2) return std::string(folder);
+  std::size_t k = folder.size();
+  while (k > 0 && folder[k - 1] == '/') --k;
+  std::string result(folder.substr(0, k));
+  result += '/';
+  return result;
+}
+
+void normalizeDataFolderPath(ProgramState& s) {
+  s.dataFolder = normalizedFolder(s.dataFolder);
+}
+
+void dataFolderFromSettings(ProgramState& s) {
+  s.dataFolder = normalizedFolder(s.clientSettings[client::dataFolderPath]);
+}
+
+void chooseTemplateFolder(ProgramState& s) {
+  s.filePath = s.clientSettings.number(client::templateFolderOnDataSide) == 1 ? s.dataFolder : s.clientFolder;
+}
+
+void chooseImageFolder(ProgramState& s) {
+  s.filePath = s.clientSettings.number(client::imageFolderOnDataSide) == 1 ? s.dataFolder : s.clientFolder;
+}
+
+bool dataFolderIsClientFolder(const ProgramState& s) {
+  return s.clientFolder == s.clientSettings[client::dataFolderPath];
+}
+
+void resetDataFolderToClient(const Context& cx, std::string_view shownDataFolder) {
+  ProgramState& s = cx.state;
+  if (ask(cx, msg::resetDataFolderQuestion(s.dataFolder), screen::Buttons::YesNo, title::confirm) !=
+      screen::vbYes)
+    endProgram(cx);
+  s.clientSettings[client::dataFolderIsSeparate] =
+      std::string("0");  // (a literal trips a g++ 12 false warning)
+  s.clientSettings[client::dataFolderPath] = s.clientFolder;
+  std::string previous(shownDataFolder);
+  s.clientSettings[client::previousDataFolder].swap(previous);
+  saveClientSettings(s);
+  s.dataFolder = s.clientFolder;
+  s.modifiedFlag = 0;
+}
+
+void countDataFiles(ProgramState& s) {
+  if (!platform::folderExists(s.dataFolder)) return;
+  const auto names = platform::listFolder(s.dataFolder, "*.dat");
+  s.dirEntry = names.empty() ? std::string() : names.front();
+  s.datFileCount = 1;
+  for (std::size_t i = 0; i < names.size() && s.datFileCount < 28; ++i) {
+    ++s.datFileCount;
+    s.dirEntry = i + 1 < names.size() ? names[i + 1] : std::string();
+  }
+}
+
+}  // namespace store

@@ -1,0 +1,62 @@
+#pragma once
+// The two folders of the system and the full paths of its files.
+#include <string>
+#include <string_view>
+
+#include "store/context.h"
+#include "store/program_state.h"
+
+namespace store {
+
+namespace fileName {
+inline constexpr std::string_view clientSettings = "MbORVA基礎.dat";  // program folder
+inline constexpr std::string_view sharedSettings = "Ma保全履歴基礎.dat";
+inline constexpr std::string_view history = "Ma保全履歴.dat";
+inline constexpr std::string_view historyTemp = "Ma保全履歴仮.dat";
+inline constexpr std::string_view ledger = "Ma設備台帳.dat";
+inline constexpr std::string_view ledgerTemp = "Ma設備台帳仮.dat";
+inline constexpr std::string_view ledgerIndex = "Ma機器番号.dat";
+inline constexpr std::string_view simpleHistoryCache = "Ma簡易保全履歴.dat";
+// Folder names under the template or picture base folder and the data folder.
+inline constexpr std::string_view templateFolder = "原本Excel";
+inline constexpr std::string_view imageFolder = "設備画像/";
+}  // namespace fileName
+
+// Each sets path to dataFolder followed by the file's name and returns it.
+std::string& historyFilePath(const ProgramState& s, std::string& path);
+std::string& historyTempFilePath(const ProgramState& s, std::string& path);
+std::string& ledgerFilePath(const ProgramState& s, std::string& path);
+std::string& ledgerTempFilePath(const ProgramState& s, std::string& path);
+// Item list currentListNo: "Mas" + the number in three digits + ".dat".
+std::string& itemListFilePath(const ProgramState& s, std::string& path);
+std::string itemListFileName(int listNo);
+
+// A folder text with its trailing separators replaced by exactly one; a text shorter than two
+// characters is returned unchanged, and one made only of separators becomes "/".
+std::string normalizedFolder(std::string_view folder);
+// Rewrites dataFolder in place.
+void normalizeDataFolderPath(ProgramState& s);
+// dataFolder := the normalised per-PC entry dataFolderPath. Every place that derives the data
+// folder from the settings goes through here.
+void dataFolderFromSettings(ProgramState& s);
+
+// filePath := the base folder of the template workbooks or of the pictures: the data folder
+// when the per-PC switch reads 1, else the program folder.
+void chooseTemplateFolder(ProgramState& s);
+void chooseImageFolder(ProgramState& s);
+
+// True when the per-PC data-folder path is the program folder (the menu's data-folder marker is
+// then white).
+bool dataFolderIsClientFolder(const ProgramState& s);
+
+// Asks whether to move the data folder back to the program folder. No ends the program; Yes
+// stores the program folder as dataFolderPath, keeps shownDataFolder (what the menu's
+// data-folder label shows) as previousDataFolder, saves the per-PC settings, sets dataFolder
+// and clears modifiedFlag. The caller then shows the new dataFolderPath and repaints the marker.
+void resetDataFolderToClient(const Context& cx, std::string_view shownDataFolder);
+
+// datFileCount := 1 + the number of "*.dat" files in the data folder, at most 28. An unreadable
+// data folder leaves datFileCount unchanged.
+void countDataFiles(ProgramState& s);
+
+}  // namespace store

@@ -1,0 +1,63 @@
+#pragma once
+// The module-level variables that every window and store procedure shares, one object per
+// program run (owned by the application). Names are the system's own; later units add their
+// members here.
+#include <string>
+
+#include "platform/file_slots.h"
+#include "store/history_record.h"
+#include "store/ledger_record.h"
+#include "store/settings_table.h"
+
+namespace store {
+
+// File numbers (slots) of the record files. The ledger file and the provisional history share 3,
+// so opening either closes the other.
+namespace slot {
+inline constexpr int itemList = 1;
+inline constexpr int history = 2;
+inline constexpr int ledger = 3;
+inline constexpr int historyTemp = 3;
+inline constexpr int ledgerTemp = 4;
+inline constexpr int settings = 5;  // also the ledger index
+inline constexpr int cache = 6;
+}  // namespace slot
+
+struct ProgramState {
+  // Folders, ending in "/".
+  std::string clientFolder;  // the program folder, set once at start-up
+  std::string dataFolder;    // derived from clientSettings[client::dataFolderPath]
+  std::string filePath;      // the file a store procedure built or opened last
+  int datFileCount = 0;      // result of countDataFiles
+  std::string dirEntry;      // last name of a folder listing (scratch)
+
+  // Settings tables and the shared-file retry state (0 none, 1 one failed attempt, 2 two).
+  SharedSettings sharedSettings;
+  ClientSettings clientSettings;
+  int ioErrorState = 0;
+  int msgAnswer = 0;  // the answer of the last message box (Yes 6, No 7, OK 1)
+
+  // Record files: counts, the page shown on the history and ledger screens, capacity.
+  long long recordCapacity = 50010;  // the master files accept recordCapacity - 1 records
+  long long historyCount = 0;
+  long long ledgerCount = 0;
+  long long historyTempCount = 0;
+  long long ledgerTempCount = 0;
+  long long currentHistoryNo = 0;
+  long long currentLedgerNo = 0;
+  int currentListNo = 0;  // the item list a list procedure works on
+
+  // Record buffers and the history entry being shown or edited.
+  HistoryRecord historyRecord;
+  LedgerRecord ledgerRecord;
+  HistoryEntry historyEntry;
+  std::string workCommentText;  // the stored work comment (field 77 mirrors it on unpack)
+
+  // Hand-over between windows and the unsaved-edit mark.
+  int callerMode = 0;
+  int modifiedFlag = 0;
+
+  platform::FileSlots files;
+};
+
+}  // namespace store

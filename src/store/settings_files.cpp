@@ -1,0 +1,133 @@
+#include "store/settings_files.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/value_file.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/text_routines.h"
+
+namespace store {
+namespace {
+
+std::string clientSettingsPath(const ProgramState& s) {
+  return s.clientFolder + std::string(fileName::clientSettings);
+}
+std::string sharedSettingsPath(const ProgramState& s) {
+  return s.dataFolder + std::string(fileName::sharedSettings);
+}
+
+void advanceIoErrorState(ProgramState& s) {
+  s.ioErrorState = s.ioErrorState == 1 ? 2 : 1;
+}
+
+// Reads values into entries first..last in order; false when the file ends early.
+template <typename Table>
+bool readEntries(std::string_view bytes, Table& table, int last) {
+  platform::ValueReader reader(bytes);
+  std::string value;
+  for (int k = 1; k <= last; ++k) {
+    if (!reader.next(value)) return false;
+    table[k] = value;
+  }
+  return true;
+}
+
+void fillDetailSpecCaptions(SharedSettings& t) {
+  for (int k = 1; k <= shared::detailSpecCaptionsPerTemplate; ++k) {
+    std::string& caption = t[shared::detailSpecCaption(1, k)];
+    if (caption.empty()) caption = "機器詳細仕様 " + std::to_string(k);
+  }
+  if (t[shared::detailMajorItemCaption].empty()) t[shared::detailMajorItemCaption] = "機器詳細大項目";
+}
+
+template <typename Attempt>
+void withRetry(const Context& cx, msg::SettingsAccess access, Attempt attempt) {
+  ProgramState& s = cx.state;
+  s.ioErrorState = 0;
+  dataFolderFromSettings(s);
+  attempt(s);
+  if (s.ioErrorState == 0) return;
+
+  if (ask(cx, msg::settingsRetryQuestion(s.dataFolder, access), screen::Buttons::YesNo, title::confirm) !=
+      screen::vbYes)
+    endProgram(cx);
+  attempt(s);
+  if (s.ioErrorState != 2) return;
+
+  if (ask(cx, msg::settingsSecondRetryQuestion(s.dataFolder), screen::Buttons::YesNo, title::confirm) ==
+      screen::vbYes)
+    endProgram(cx);
+  cx.rt.unload(window::keypad);
+  cx.rt.unload(window::searchAndMail);
+  cx.rt.show(window::mainMenu);
+}
+
+}  // namespace
+
+void saveClientSettings(ProgramState& s) {
+  s.files.close(slot::settings);
+  platform::ValueWriter out;
+  for (int k = 1; k <= client::kLastWritten; ++k) {
+    s.clientSettings[k] = trimBlanks(s.clientSettings[k]);
+    out.text(s.clientSettings[k]);
+    out.endLine();
+  }
+  try {
+    platform::writeWholeFile(clientSettingsPath(s), out.bytes());
+  } catch (const platform::FileError&) {
+    // A per-PC save that fails is silent; the old file stays as it was.
+  }
+}
+
+void loadClientSettings(ProgramState& s) {
+  s.files.close(slot::settings);
+  try {
+    const std::string bytes = platform::readWholeFile(clientSettingsPath(s));
+    readEntries(bytes, s.clientSettings, client::kLastRead);
+  } catch (const platform::FileError&) {
+    // Missing or unreadable: the entries keep their values.
+  }
+}
+
+void writeSharedSettingsFile(ProgramState& s) {
+  s.files.close(slot::settings);
+  platform::ValueWriter out;
+  for (int k = 1; k <= shared::kLastWritten; ++k) {
+    s.sharedSettings[k] = cutAtNulAndTrim(s.sharedSettings[k]);
+    out.text(s.sharedSettings[k]);
+    out.endLine();
+  }
+  try {
+    platform::writeWholeFile(sharedSettingsPath(s), out.bytes());
+  } catch (const platform::FileError&) {
+    advanceIoErrorState(s);
+  }
+}
+
+void readSharedSettingsFile(ProgramState& s) {
+  s.files.close(slot::settings);
+  try {
+    const std::string bytes = platform::readWholeFile(sharedSettingsPath(s));
+    if (!readEntries(bytes, s.sharedSettings, shared::kLastRead)) {
+      advanceIoErrorState(s);
+      return;
+    }
+  } catch (const platform::FileError&) {
+    advanceIoErrorState(s);
+    return;
+  }
+  fillDetailSpecCaptions(s.sharedSettings);
+}
+
+void saveSharedSettingsWithRetry(const Context& cx) {
+  withRetry(cx, msg::SettingsAccess::Write, writeSharedSettingsFile);
+}
+
+void loadSharedSettingsWithRetry(const Context& cx) {
+  withRetry(cx, msg::SettingsAccess::Read, readSharedSettingsFile);
+}
+
+}  // namespace store

@@ -1,0 +1,30 @@
+#pragma once
+// The per-PC and shared settings tables and their files: one quoted value per line, CR LF,
+// CP932. Both files are replaced whole (temporary file + rename), so a failed or interrupted
+// save leaves the old file intact and another PC never reads half a file.
+#include "store/context.h"
+#include "store/program_state.h"
+
+namespace store {
+
+// Per-PC file in the program folder: entries 1..100 written (trimmed, in the table too), 1..50
+// read back. Failures are silent; entries not read keep their values.
+void saveClientSettings(ProgramState& s);
+void loadClientSettings(ProgramState& s);
+
+// One attempt at the shared file in the data folder: entries 1..300 written (cleaned with
+// cutAtNulAndTrim, in the table too), 1..200 read back; after a read the empty
+// detail-specification captions of the first template are filled. A failure advances
+// ioErrorState (0 -> 1, 1 -> 2) and leaves entries not read with their old values; a file of
+// fewer than 200 values is a failed read.
+void writeSharedSettingsFile(ProgramState& s);
+void readSharedSettingsFile(ProgramState& s);
+
+// The shared file with the retry dialog: the data folder is derived from dataFolderPath, then
+// the attempt runs; on failure the user may retry (No ends the program), and after a second
+// failure either end the program (Yes) or go back to the main menu (No: the keypad and search
+// windows are unloaded, the menu is shown and the caller continues with the table in memory).
+void saveSharedSettingsWithRetry(const Context& cx);
+void loadSharedSettingsWithRetry(const Context& cx);
+
+}  // namespace store

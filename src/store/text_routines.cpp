@@ -1,0 +1,29 @@
+#include "store/text_routines.h"
+
+namespace store {
+
+std::string trimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string cutAtNulAndTrim(std::string_view text) {
+  const auto nul = text.find('\0');
+  if (nul != std::string_view::npos) text = text.substr(0, nul);
+  return trimBlanks(text);
+}
+
+FormPosition centeredPosition(long long screenWidth, long long screenHeight, long long formWidth,
+                              long long formHeight) {
+  return {screenWidth / 2 - formWidth / 2, screenHeight / 2 - formHeight / 2};
+}
+
+void centerForm(screen::Form& form, long long screenWidth, long long screenHeight) {
+  const FormPosition pos = centeredPosition(screenWidth, screenHeight, form.width, form.height);
+  form.left = static_cast<int>(pos.left);
+  form.top = static_cast<int>(pos.top);
+}
+
+}  // namespace store

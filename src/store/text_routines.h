@@ -1,0 +1,27 @@
+#pragma once
+// The small text and placement routines every screen and store procedure shares.
+#include <string>
+#include <string_view>
+
+#include "screen/form.h"
+
+namespace store {
+
+// The text before the first NUL, without blanks (U+0020 only) at both ends. Applied to every
+// record field, grid cell, typed text and settings value read back; a full-width blank stays.
+std::string cutAtNulAndTrim(std::string_view text);
+
+// Blanks U+0020 removed at both ends (no NUL cut).
+std::string trimBlanks(std::string_view text);
+
+// Where centerForm puts a window: halves truncated, in twips, without overflow on any screen.
+struct FormPosition {
+  long long left = 0;
+  long long top = 0;
+};
+FormPosition centeredPosition(long long screenWidth, long long screenHeight, long long formWidth,
+                              long long formHeight);
+// Moves the window to the centre of a screen of the given size (twips).
+void centerForm(screen::Form& form, long long screenWidth, long long screenHeight);
+
+}  // namespace store

@@ -1,0 +1,214 @@
+#include "store/settings_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/cp932.h"
+#include "store/messages.h"
+#include "store_fixture.h"
+
+namespace store {
+namespace {
+
+using testing::StoreTest;
+
+class SettingsFilesTest : public StoreTest {
+ protected:
+  std::string sharedPath() const { return dataFolder + "Ma保全履歴基礎.dat"; }
+  std::string clientPath() const { return clientFolder + "MbORVA基礎.dat"; }
+  // A shared file of n lines, line k holding "v<k>".
+  void writeSharedLines(int n) {
+    std::string bytes;
+    for (int k = 1; k <= n; ++k) bytes += "\"v" + std::to_string(k) + "\"\r\n";
+    writeFile(sharedPath(), bytes);
+  }
+  ProgramState restart() const {
+    ProgramState s;
+    s.clientFolder = clientFolder;
+    s.clientSettings[client::dataFolderPath] = dataFolder;
+    s.dataFolder = dataFolder;
+    return s;
+  }
+  std::string readQuestion() const {
+    return msg::settingsRetryQuestion(dataFolder, msg::SettingsAccess::Read);
+  }
+};
+
+TEST_F(SettingsFilesTest, PerPcFileHoldsOneQuotedLinePerEntryAndReadsBackFifty) {
+  state.clientSettings[client::adminRights] = " 1 ";
+  state.clientSettings[client::listShrinkRange] = "1";
+  state.clientSettings[60] = "lost";
+  state.clientSettings[client::previousDataFolder] = "　全角　";
+  saveClientSettings(state);
+  EXPECT_EQ(state.clientSettings[client::adminRights], "1");  // trimmed in the table too
+
+  const std::string bytes = readFile(clientPath());
+  std::string expected;
+  for (int k = 1; k <= 100; ++k) expected += "\"" + platform::toCp932(state.clientSettings[k]) + "\"\r\n";
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(bytes.substr(0, dataFolder.size() + 4), "\"" + dataFolder + "\"\r\n");
+  EXPECT_NE(bytes.find("\r\n\"\"\r\n\"1\"\r\n"), std::string::npos);  // entry 28 empty, 29 "1"
+
+  ProgramState s = restart();
+  s.clientSettings[60] = "old";
+  loadClientSettings(s);
+  EXPECT_EQ(s.clientSettings[client::adminRights], "1");
+  EXPECT_EQ(s.clientSettings[client::listShrinkRange], "1");  // entry 46 survives
+  EXPECT_EQ(s.clientSettings[client::previousDataFolder], "　全角　");
+  EXPECT_EQ(s.clientSettings[60], "old");  // entries above 50 are not read back
+}
+
+TEST_F(SettingsFilesTest, PerPcFailuresAreSilentAndKeepWhatWasNotRead) {
+  state.clientSettings[5] = "five";
+  state.clientSettings[20] = "twenty";
+  loadClientSettings(state);  // no file
+  EXPECT_EQ(state.clientSettings[5], "five");
+  std::string bytes;
+  for (int k = 1; k <= 10; ++k) bytes += "\"n" + std::to_string(k) + "\"\r\n";
+  writeFile(clientPath(), bytes);
+  loadClientSettings(state);
+  EXPECT_EQ(state.clientSettings[5], "n5");
+  EXPECT_EQ(state.clientSettings[20], "twenty");
+  state.clientFolder = root + "/missing/";
+  saveClientSettings(state);  // unreachable folder: nothing shown, nothing thrown
+  EXPECT_TRUE(rt.shown.empty());
+}
+
+TEST_F(SettingsFilesTest, SharedEntriesUpTo200SurviveARestartAndLaterOnesComeBackEmpty) {
+  state.sharedSettings[shared::importFolder] = "/srv/import/";
+  state.sharedSettings[250] = "written once";
+  state.sharedSettings[shared::stopAllClients] = " 1";
+  state.sharedSettings[shared::mailFunction] = std::string("1\0junk", 6);
+  saveSharedSettingsWithRetry(cx);
+  EXPECT_EQ(state.ioErrorState, 0);
+  EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "1");  // cleaned in the table
+  EXPECT_EQ(state.sharedSettings[shared::mailFunction], "1");    // cut before the NUL
+  const std::string bytes = readFile(sharedPath());
+  EXPECT_EQ(bytes.substr(0, 5), "\"1\"\r\n");
+  EXPECT_NE(bytes.find("\"written once\"\r\n"), std::string::npos);
+
+  ProgramState s = restart();
+  Context cx2{s, rt, clock, env};
+  loadSharedSettingsWithRetry(cx2);
+  EXPECT_EQ(s.ioErrorState, 0);
+  EXPECT_EQ(s.sharedSettings[shared::importFolder], "/srv/import/");
+  EXPECT_TRUE(s.sharedSettings.isOn(shared::stopAllClients));
+  EXPECT_EQ(s.sharedSettings[250], "");
+}
+
+TEST_F(SettingsFilesTest, ReadFillsTheFirstDetailSpecTemplateOnly) {
+  std::string bytes;
+  for (int k = 1; k <= 200; ++k) bytes += k == 98 ? "\"" + platform::toCp932("自前") + "\"\r\n" : "\"\"\r\n";
+  writeFile(sharedPath(), bytes);
+  loadSharedSettingsWithRetry(cx);
+  for (int k = 1; k <= 8; ++k) {
+    const int entry = shared::detailSpecCaption(1, k);
+    EXPECT_EQ(state.sharedSettings[entry], entry == 98 ? "自前" : "機器詳細仕様 " + std::to_string(k))
+        << entry;
+  }
+  EXPECT_EQ(state.sharedSettings[96], "機器詳細仕様 1");
+  EXPECT_EQ(state.sharedSettings[103], "機器詳細仕様 8");
+  EXPECT_EQ(state.sharedSettings[shared::detailMajorItemCaption], "機器詳細大項目");
+  for (int k = 104; k <= 127; ++k) EXPECT_EQ(state.sharedSettings[k], "") << k;
+  EXPECT_EQ(state.sharedSettings[shared::personInChargeCaption], "");
+  EXPECT_EQ(readFile(sharedPath()), bytes);  // a read never rewrites the file
+}
+
+TEST_F(SettingsFilesTest, QuotesAndLineBreaksInValuesNeverShiftLaterEntries) {
+  state.sharedSettings[shared::subjectCaption] = "件\"名";
+  state.sharedSettings[shared::machineNumberCaption] = "機器\r\n番号";
+  state.sharedSettings[shared::stopTimeCaption] = "停止時間";
+  state.clientSettings[client::importantWorkMailAddress(1)] = "a\"b@example.jp";
+  state.clientSettings[client::importantWorkMailAddress(2)] = "next@example.jp";
+  saveSharedSettingsWithRetry(cx);
+  saveClientSettings(state);
+
+  ProgramState s = restart();
+  Context cx2{s, rt, clock, env};
+  loadSharedSettingsWithRetry(cx2);
+  loadClientSettings(s);
+  EXPECT_EQ(s.ioErrorState, 0);
+  EXPECT_EQ(s.sharedSettings[shared::subjectCaption], "件＂名");
+  EXPECT_EQ(s.sharedSettings[shared::machineNumberCaption], "機器  番号");
+  EXPECT_EQ(s.sharedSettings[shared::stopTimeCaption], "停止時間");
+  EXPECT_EQ(s.clientSettings[client::importantWorkMailAddress(1)], "a＂b@example.jp");
+  EXPECT_EQ(s.clientSettings[client::importantWorkMailAddress(2)], "next@example.jp");
+}
+
+TEST_F(SettingsFilesTest, ShortSharedFileFailsTheReadAndNoEndsTheProgram) {
+  writeSharedLines(199);
+  state.sharedSettings[150] = "old";
+  state.sharedSettings[200] = "old";
+  rt.expect(
+      "登録確認",
+      dataFolder +
+          "\r データ（Ma保全履歴基礎data）の読み込みに失敗しました。\r もう一度データにアクセスしてみますか？"
+          "\r　　　はい　＝再度アクセスします。\r　　　いいえ＝ソフトを停止します。\r　"
+          "\r　　※ネットワーク環境の問題が影響してる可能性有り",
+      screen::vbNo);
+  EXPECT_THROW(loadSharedSettingsWithRetry(cx), screen::ProgramEnded);
+  EXPECT_TRUE(rt.ended);
+  EXPECT_EQ(state.ioErrorState, 1);
+  EXPECT_EQ(state.sharedSettings[150], "v150");  // read so far: kept
+  EXPECT_EQ(state.sharedSettings[200], "old");   // not read: unchanged
+}
+
+TEST_F(SettingsFilesTest, RetryAfterAFailedReadReadsTheWholeFileAgain) {
+  writeSharedLines(10);
+  rt.onBox = [&](const testing::ScriptedRuntime::Box&) { writeSharedLines(200); };
+  rt.expect("登録確認", readQuestion(), screen::vbYes);
+  loadSharedSettingsWithRetry(cx);
+  EXPECT_EQ(state.ioErrorState, 1);
+  EXPECT_EQ(state.sharedSettings[200], "v200");
+  EXPECT_EQ(state.sharedSettings[96], "v96");
+  EXPECT_TRUE(rt.calls.empty());
+}
+
+TEST_F(SettingsFilesTest, SecondFailureGoesBackToTheMenuOrEnds) {
+  for (int answer : {screen::vbNo, screen::vbYes}) {
+    testing::ScriptedRuntime runtime;
+    Context c{state, runtime, clock, env};
+    std::filesystem::remove(sharedPath());
+    runtime.expect("登録確認", readQuestion(), screen::vbYes);
+    runtime.expect(
+        "登録確認",
+        dataFolder +
+            "\r 再データアクセスに失敗しました。\rデータの有無を確認\r　　※ネットワーク上の問題？　"
+            "\r　　はい＝ソフトを停止 　　いいえ＝メニュー画面",
+        answer);
+    if (answer == screen::vbNo) {
+      loadSharedSettingsWithRetry(c);
+      EXPECT_EQ(state.ioErrorState, 2);
+      EXPECT_EQ(runtime.calls, (std::vector<std::string>{"unload Form12", "unload Form11", "show ORVAmenu"}));
+      EXPECT_FALSE(runtime.ended);
+    } else {
+      EXPECT_THROW(loadSharedSettingsWithRetry(c), screen::ProgramEnded);
+      EXPECT_TRUE(runtime.calls.empty());
+    }
+  }
+}
+
+TEST_F(SettingsFilesTest, FailedSaveAsksWithTheWriteTextInTheNormalisedDataFolder) {
+  state.clientSettings[client::dataFolderPath] = root + "/gone///";
+  state.sharedSettings[shared::importFolder] = "kept";
+  rt.expect("登録確認", msg::settingsRetryQuestion(root + "/gone/", msg::SettingsAccess::Write),
+            screen::vbYes);
+  rt.expect("登録確認", msg::settingsSecondRetryQuestion(root + "/gone/"), screen::vbNo);
+  saveSharedSettingsWithRetry(cx);
+  EXPECT_EQ(state.dataFolder, root + "/gone/");
+  EXPECT_EQ(state.ioErrorState, 2);
+  EXPECT_EQ(state.sharedSettings[shared::importFolder], "kept");
+  EXPECT_NE(msg::settingsRetryQuestion("", msg::SettingsAccess::Write).find("書き込み"), std::string::npos);
+}
+
+TEST_F(SettingsFilesTest, SaveReplacesTheFileWholeWithoutLeftovers) {
+  writeSharedLines(200);
+  saveSharedSettingsWithRetry(cx);
+  EXPECT_EQ(readFile(sharedPath()).size(), 300u * 4);  // 300 empty entries, nothing of the old file
+  for (const auto& e : std::filesystem::directory_iterator(dataFolder))
+    EXPECT_EQ(e.path().filename().string(), "Ma保全履歴基礎.dat");  // no temporary file left behind
+}
+
+}  // namespace
+}  // namespace store
