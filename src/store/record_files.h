@@ -1,0 +1,51 @@
+#pragma once
+// The history and ledger record files and their provisional copies: open under their slots,
+// count, capacity limit, delete, and records read, written and appended by number.
+#include "store/context.h"
+#include "store/program_state.h"
+
+namespace store {
+
+// Each closes its slot, builds its path into filePath and opens the file (created when missing),
+// then sets its count. The master files apply the capacity limit: from recordCapacity - 1
+// records on, the capacity notice is shown and both the count and the current record number
+// become recordCapacity - 1. A file that cannot be opened gets the missing-file message; its
+// count keeps its value and the slot stays closed.
+void openHistoryFile(const Context& cx);      // slot 2, historyCount, currentHistoryNo
+void openLedgerFile(const Context& cx);       // slot 3, ledgerCount, currentLedgerNo
+void openHistoryTempFile(const Context& cx);  // slot 3, historyTempCount
+void openLedgerTempFile(const Context& cx);   // slot 4, ledgerTempCount
+
+// Close the slot and delete the file. deleteLedgerTempFile ignores every failure; the other two
+// let platform::FileError reach the caller.
+void deleteLedgerFile(ProgramState& s);
+void deleteLedgerTempFile(ProgramState& s);
+void deleteHistoryTempFile(ProgramState& s);
+
+// Record n of an open file into a buffer (emptied first; a record past the end reads as NULs),
+// and a buffer written at record n (count + 1 appends). platform::FileError on failure.
+void readRecord(const platform::RecordFile& file, long long n, HistoryRecord& record);
+void readRecord(const platform::RecordFile& file, long long n, LedgerRecord& record);
+void writeRecord(platform::RecordFile& file, long long n, const HistoryRecord& record);
+void writeRecord(platform::RecordFile& file, long long n, const LedgerRecord& record);
+
+// Appends a new record: recounts and writes at count + 1 while holding an operating-system lock
+// that every process of this program takes for appends, so two PCs appending at once never
+// write the same number. Returns the number written. platform::FileError on failure.
+long long appendRecord(platform::RecordFile& file, const HistoryRecord& record);
+long long appendRecord(platform::RecordFile& file, const LedgerRecord& record);
+
+// The module buffers on the master files (history: slot 2, ledger: slot 3). The appends also set
+// the count to the number written, so the caller takes it as the page's number.
+void readHistoryRecord(ProgramState& s, long long n);
+void writeHistoryRecord(ProgramState& s, long long n);
+long long appendHistoryRecord(ProgramState& s);
+void readLedgerRecord(ProgramState& s, long long n);
+void writeLedgerRecord(ProgramState& s, long long n);
+long long appendLedgerRecord(ProgramState& s);
+
+// historyEntry and workCommentText to and from historyRecord.
+void packHistoryRecord(ProgramState& s);
+void unpackHistoryRecord(ProgramState& s);
+
+}  // namespace store
