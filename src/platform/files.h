@@ -16,6 +16,7 @@ class FileError : public std::runtime_error {
  public:
   FileError(int number, const std::string& what) : std::runtime_error(what), number_(number) {}
   int number() const { return number_; }
+
  private:
   int number_;
 };
@@ -23,7 +24,7 @@ class FileError : public std::runtime_error {
 // The error number for an errno value.
 int fileErrorNumber(int errnoValue);
 
-bool fileExists(const std::string& path);    // an ordinary file
+bool fileExists(const std::string& path);  // an ordinary file
 bool folderExists(const std::string& path);
 std::int64_t fileSize(const std::string& path);  // FileError when missing
 
@@ -35,6 +36,7 @@ std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, std::string_view bytes);
 
 void copyFile(const std::string& from, const std::string& to);  // overwrites, via a rename
+// An existing target is replaced; across file systems it copies and deletes.
 void renameFile(const std::string& from, const std::string& to);
 void deleteFile(const std::string& path);
 void makeFolder(const std::string& path);  // parents too; an existing folder is fine
@@ -45,5 +47,13 @@ void makeFolder(const std::string& path);  // parents too; an existing folder is
 std::vector<std::string> listFolder(const std::string& folder, std::string_view pattern);
 // Names of the sub-folders, sorted.
 std::vector<std::string> listSubFolders(const std::string& folder);
+
+namespace testing {
+// Makes the nth next write, fsync or rename of file contents in this thread (1 = the very next
+// one) fail with errnoValue, to show what a failure midway leaves behind. Tests only.
+enum class FaultOp { Write, Fsync, Rename };
+void failNth(FaultOp op, int nth, int errnoValue);
+void clearFaults();
+}  // namespace testing
 
 }  // namespace platform

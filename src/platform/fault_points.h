@@ -1,0 +1,16 @@
+#pragma once
+// The system calls through which files are written, so that tests can make one of them fail
+// (see platform::testing in files.h). Each behaves as its namesake, retrying on EINTR.
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace platform::detail {
+
+// Writes all size bytes at offset (pwrite), or at the file position when offset < 0.
+// Returns false with errno set on failure.
+bool writeAll(int fd, const char* data, std::size_t size, off_t offset);
+bool syncFile(int fd);
+bool renamePath(const char* from, const char* to);
+
+}  // namespace platform::detail

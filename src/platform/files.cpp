@@ -1,0 +1,327 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "platform/fault_points.h"
+
+namespace platform {
+
+// ---- fault points ------------------------------------------------------------------------------
+
+namespace {
+struct Fault {
+  int countdown = 0;  // 0: none planned
+  int errnoValue = 0;
+};
+thread_local Fault faults[3];
+
+bool injected(testing::FaultOp op) {
+  Fault& f = faults[static_cast<int>(op)];
+  if (f.countdown == 0 || --f.countdown > 0) return false;
+  errno = f.errnoValue;
+  return true;
+}
+}  // namespace
+
+namespace testing {
+void failNth(FaultOp op, int nth, int errnoValue) {
+  faults[static_cast<int>(op)] = Fault{nth, errnoValue};
+}
+void clearFaults() {
+  for (auto& f : faults) f = Fault{};
+}
+}  // namespace testing
+
+namespace detail {
+bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
+  if (injected(testing::FaultOp::Write)) return false;
+  while (size > 0) {
+    ssize_t n = offset >= 0 ? pwrite(fd, data, size, offset) : ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    if (offset >= 0) offset += n;
+  }
+  return true;
+}
+
+bool syncFile(int fd) {
+  if (injected(testing::FaultOp::Fsync)) return false;
+  return fsync(fd) == 0;
+}
+
+bool renamePath(const char* from, const char* to) {
+  if (injected(testing::FaultOp::Rename)) return false;
+  return ::rename(from, to) == 0;
+}
+}  // namespace detail
+
+// ---- errors ------------------------------------------------------------------------------------
+
+int fileErrorNumber(int errnoValue) {
+  switch (errnoValue) {
+    case ENOENT:
+      return 53;
+    case ENOTDIR:
+      return 76;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return 70;
+    case ENOSPC:
+    case EDQUOT:
+      return 61;
+    case ENAMETOOLONG:
+    case EILSEQ:
+      return 52;
+    case EIO:
+      return 57;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return 71;
+    default:
+      return 75;
+  }
+}
+
+namespace {
+
+std::string parentFolder(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string baseName(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A FileError for errno after an operation on path: a missing folder is "path not found".
+[[noreturn]] void fail(const std::string& action, const std::string& path, int err) {
+  int number = fileErrorNumber(err);
+  if (err == ENOENT && !folderExists(parentFolder(path))) number = 76;
+  throw FileError(number, action + " " + path + ": " + std::strerror(err));
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+std::string temporaryNameFor(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return parentFolder(path) + "." + baseName(path) + ".~" + std::to_string(getpid()) + "-" +
+         std::to_string(counter.fetch_add(1));
+}
+
+void syncFolder(const std::string& folder) {
+  // Makes the rename itself durable. Some file systems cannot sync a folder; the file is in
+  // place either way, so this stays best effort.
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  ::close(fd);
+}
+
+// Writes what produce() writes into a temporary file next to path, flushes it and renames it
+// over path. On any failure the temporary file is removed and path is untouched.
+template <typename Produce>
+void replaceThroughTemporary(const std::string& path, Produce produce) {
+  std::string temp = temporaryNameFor(path);
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd.get() < 0) fail("Cannot write", path, errno);
+  auto abandon = [&](int err) {
+    ::close(fd.release());
+    ::unlink(temp.c_str());
+    fail("Cannot write", path, err);
+  };
+  int err = produce(fd.get());
+  if (err != 0) abandon(err);
+  if (!detail::syncFile(fd.get())) abandon(errno);
+  if (::close(fd.release()) != 0) {
+    err = errno;
+    ::unlink(temp.c_str());
+    fail("Cannot write", path, err);
+  }
+  if (!detail::renamePath(temp.c_str(), path.c_str())) {
+    err = errno;
+    ::unlink(temp.c_str());
+    fail("Cannot replace", path, err);
+  }
+  syncFolder(parentFolder(path));
+}
+
+// Glob match of "*" and "?" over characters (UTF-8 sequences), ASCII letters without case.
+std::vector<std::string> characters(std::string_view text) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t len = 1;
+    while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
+    std::string c(text.substr(i, len));
+    if (len == 1 && c[0] >= 'A' && c[0] <= 'Z') c[0] = static_cast<char>(c[0] - 'A' + 'a');
+    out.push_back(std::move(c));
+    i += len;
+  }
+  return out;
+}
+
+bool matches(const std::vector<std::string>& name, const std::vector<std::string>& pattern) {
+  std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == "?" || pattern[p] == name[n])) {
+      ++n;
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == "*") {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == "*") ++p;
+  return p == pattern.size();
+}
+
+template <typename Keep>
+std::vector<std::string> listNames(const std::string& folder, Keep keep) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return names;
+  std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (stat((prefix + name).c_str(), &st) != 0) continue;
+    if (keep(name, st)) names.push_back(std::move(name));
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// ---- files and folders -------------------------------------------------------------------------
+
+bool fileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool folderExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::int64_t fileSize(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) fail("Cannot find", path, errno);
+  if (S_ISDIR(st.st_mode)) fail("Cannot find", path, EISDIR);
+  return st.st_size;
+}
+
+std::string readWholeFile(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) fail("Cannot read", path, errno);
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) fail("Cannot read", path, errno);
+  if (S_ISDIR(st.st_mode)) fail("Cannot read", path, EISDIR);
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("Cannot read", path, errno);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+void writeWholeFile(const std::string& path, std::string_view bytes) {
+  replaceThroughTemporary(
+      path, [&](int fd) { return detail::writeAll(fd, bytes.data(), bytes.size(), -1) ? 0 : errno; });
+}
+
+void copyFile(const std::string& from, const std::string& to) {
+  Fd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (source.get() < 0) fail("Cannot copy", from, errno);
+  replaceThroughTemporary(to, [&](int fd) {
+    std::string buffer(1 << 20, '\0');
+    for (;;) {
+      ssize_t n = ::read(source.get(), buffer.data(), buffer.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (n == 0) return 0;
+      if (!detail::writeAll(fd, buffer.data(), static_cast<std::size_t>(n), -1)) return errno;
+    }
+  });
+}
+
+void renameFile(const std::string& from, const std::string& to) {
+  if (detail::renamePath(from.c_str(), to.c_str())) return;
+  int err = errno;
+  if (err == EXDEV) {
+    copyFile(from, to);
+    deleteFile(from);
+    return;
+  }
+  fail("Cannot rename", from, err);
+}
+
+void deleteFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) fail("Cannot delete", path, errno);
+}
+
+void makeFolder(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) fail("Cannot make folder", path, ec.value());
+  if (!folderExists(path)) fail("Cannot make folder", path, EEXIST);
+}
+
+std::vector<std::string> listFolder(const std::string& folder, std::string_view pattern) {
+  auto wanted = characters(pattern);
+  return listNames(folder, [&](const std::string& name, const struct stat& st) {
+    return S_ISREG(st.st_mode) && matches(characters(name), wanted);
+  });
+}
+
+std::vector<std::string> listSubFolders(const std::string& folder) {
+  return listNames(folder, [](const std::string&, const struct stat& st) { return S_ISDIR(st.st_mode); });
+}
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/fault_points.h"
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+// Appenders lock one byte far beyond any record: the lock only orders appenders and never
+// covers data, even where a network file system turns it into a mandatory byte-range lock.
+constexpr off_t kAppendLockOffset = off_t{1} << 62;
+
+// Whole-file walks read this much at a time.
+constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+
+[[noreturn]] void fail(const std::string& action, const std::string& path, int err) {
+  int number = fileErrorNumber(err);
+  if (err == ENOENT) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && !folderExists(path.substr(0, slash + 1))) number = 76;
+  }
+  throw FileError(number, action + " " + path + ": " + std::strerror(err));
+}
+
+// Reads up to size bytes at offset; returns the count read (short only at the end of the file).
+ssize_t readAt(int fd, char* data, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+class AppendLock {
+ public:
+  AppendLock(int fd, const std::string& path) : fd_(fd) {
+    struct flock lock = request(F_WRLCK);
+    while (fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
+      if (errno != EINTR) fail("Cannot lock", path, errno);
+    }
+  }
+  ~AppendLock() {
+    struct flock lock = request(F_UNLCK);
+    fcntl(fd_, F_OFD_SETLK, &lock);
+  }
+  AppendLock(const AppendLock&) = delete;
+  AppendLock& operator=(const AppendLock&) = delete;
+
+ private:
+  static struct flock request(short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kAppendLockOffset;
+    lock.l_len = 1;
+    return lock;
+  }
+  int fd_;
+};
+
+}  // namespace
+
+RecordFile::~RecordFile() {
+  close();
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      recordLength_(std::exchange(other.recordLength_, 0)),
+      path_(std::move(other.path_)) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    recordLength_ = std::exchange(other.recordLength_, 0);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+void RecordFile::open(const std::string& path, std::size_t recordLength) {
+  close();
+  if (recordLength == 0) throw FileError(52, "Record length 0 for " + path);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) fail("Cannot open", path, errno);
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    fail("Cannot open", path, EISDIR);
+  }
+  fd_ = fd;
+  recordLength_ = recordLength;
+  path_ = path;
+}
+
+void RecordFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  recordLength_ = 0;
+  path_.clear();
+}
+
+long long RecordFile::count() const {
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) fail("Cannot measure", path_, errno);
+  auto length = static_cast<unsigned long long>(st.st_size);
+  unsigned long long whole = length / recordLength_, rest = length % recordLength_;
+  // Half to even, as the original's division of the length rounds.
+  if (2 * rest > recordLength_ || (2 * rest == recordLength_ && rest != 0 && whole % 2 == 1)) ++whole;
+  return static_cast<long long>(whole);
+}
+
+void RecordFile::read(long long n, std::string& buffer) const {
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
+  buffer.assign(recordLength_, '\0');
+  if (readAt(fd_, buffer.data(), recordLength_, static_cast<off_t>((n - 1) * recordLength_)) < 0)
+    fail("Cannot read", path_, errno);
+}
+
+void RecordFile::write(long long n, std::string_view record) {
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
+  std::string bytes(record.substr(0, recordLength_));
+  bytes.resize(recordLength_, '\0');
+  if (!detail::writeAll(fd_, bytes.data(), bytes.size(), static_cast<off_t>((n - 1) * recordLength_)))
+    fail("Cannot write", path_, errno);
+}
+
+long long RecordFile::append(std::string_view record) {
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  AppendLock lock(fd_, path_);
+  long long n = count() + 1;
+  write(n, record);
+  return n;
+}
+
+void RecordFile::forEach(long long first, long long last,
+                         const std::function<bool(long long, std::string_view)>& visit) const {
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  first = std::max(first, 1LL);
+  last = std::min(last, count());
+  if (first > last) return;
+  const long long perBlock = std::max<long long>(1, static_cast<long long>(kBlockBytes / recordLength_));
+  std::string block;
+  for (long long start = first; start <= last; start += perBlock) {
+    long long records = std::min(perBlock, last - start + 1);
+    std::size_t bytes = static_cast<std::size_t>(records) * recordLength_;
+    block.assign(bytes, '\0');  // a last record cut short at the end of the file reads NUL-padded
+    if (readAt(fd_, block.data(), bytes, static_cast<off_t>((start - 1) * recordLength_)) < 0)
+      fail("Cannot read", path_, errno);
+    for (long long i = 0; i < records; ++i) {
+      std::string_view one(block.data() + static_cast<std::size_t>(i) * recordLength_, recordLength_);
+      if (!visit(start + i, one)) return;
+    }
+  }
+}
+
+}  // namespace platform

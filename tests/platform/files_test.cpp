@@ -1,0 +1,139 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "support/temp_folder.h"
+
+namespace platform {
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void TearDown() override { testing::clearFaults(); }
+  testsupport::TempFolder folder;
+};
+
+int errorNumberOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FileError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(FileErrorNumbers, FromErrno) {
+  struct Case {
+    int err, number;
+  } cases[] = {{ENOENT, 53}, {EACCES, 70},  {EPERM, 70}, {ENOSPC, 61}, {ENAMETOOLONG, 52},
+               {EIO, 57},    {ENOTDIR, 76}, {EBUSY, 75}, {EEXIST, 75}};
+  for (const auto& c : cases) EXPECT_EQ(fileErrorNumber(c.err), c.number) << c.err;
+}
+
+TEST_F(FilesTest, WholeFileReplacementAndQueries) {
+  std::string path = folder.file("Ma保全履歴基礎.dat");
+  EXPECT_FALSE(fileExists(path));
+  writeWholeFile(path, std::string("old\0bytes", 9));
+  EXPECT_TRUE(fileExists(path));
+  EXPECT_EQ(fileSize(path), 9);
+  writeWholeFile(path, "new");
+  EXPECT_EQ(readWholeFile(path), "new");
+  EXPECT_EQ(listFolder(folder.path(), "*"),
+            std::vector<std::string>{"Ma保全履歴基礎.dat"});  // no temporary left
+
+  EXPECT_TRUE(folderExists(folder.path()));
+  EXPECT_FALSE(folderExists(path));
+  EXPECT_FALSE(fileExists(folder.path()));
+}
+
+TEST_F(FilesTest, FailedReplacementLeavesTheOldFileAndNoTemporary) {
+  std::string path = folder.file("settings.dat");
+  writeWholeFile(path, "old contents");
+  struct Case {
+    testing::FaultOp op;
+    int err, number;
+  } cases[] = {{testing::FaultOp::Write, ENOSPC, 61},
+               {testing::FaultOp::Fsync, EIO, 57},
+               {testing::FaultOp::Rename, EACCES, 70}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    testing::failNth(c.op, 1, c.err);
+    EXPECT_EQ(errorNumberOf([&] { writeWholeFile(path, "new contents that never land"); }), c.number);
+    EXPECT_EQ(readWholeFile(path), "old contents");
+    EXPECT_EQ(listFolder(folder.path(), "*"), std::vector<std::string>{"settings.dat"});
+    testing::clearFaults();
+  }
+  // A copy failing midway (second block write) leaves the target as it was too.
+  writeWholeFile(folder.file("big.dat"), std::string(3 << 20, 'x'));
+  testing::failNth(testing::FaultOp::Write, 2, ENOSPC);
+  EXPECT_EQ(errorNumberOf([&] { copyFile(folder.file("big.dat"), path); }), 61);
+  EXPECT_EQ(readWholeFile(path), "old contents");
+}
+
+TEST_F(FilesTest, MissingFilesAndFolders) {
+  std::string missingFolder = folder.path() + "nowhere/";
+  EXPECT_EQ(errorNumberOf([&] { readWholeFile(folder.file("none.dat")); }), 53);
+  EXPECT_EQ(errorNumberOf([&] { readWholeFile(missingFolder + "none.dat"); }), 76);
+  EXPECT_EQ(errorNumberOf([&] { writeWholeFile(missingFolder + "a.dat", "x"); }), 76);
+  EXPECT_EQ(errorNumberOf([&] { fileSize(folder.file("none.dat")); }), 53);
+  EXPECT_EQ(errorNumberOf([&] { deleteFile(folder.file("none.dat")); }), 53);
+  EXPECT_EQ(errorNumberOf([&] { copyFile(folder.file("none.dat"), folder.file("b.dat")); }), 53);
+  EXPECT_EQ(errorNumberOf([&] { renameFile(folder.file("none.dat"), folder.file("b.dat")); }), 53);
+  EXPECT_EQ(errorNumberOf([&] { readWholeFile(folder.path()); }), 75);
+  EXPECT_EQ(errorNumberOf([&] { writeWholeFile(folder.file(std::string(300, 'a')), "x"); }), 52);
+  EXPECT_TRUE(listFolder(missingFolder, "*").empty());
+}
+
+TEST_F(FilesTest, CopyRenameDeleteAndMakeFolder) {
+  std::string a = folder.file("a.dat"), b = folder.file("b.dat"), c = folder.file("c.dat");
+  writeWholeFile(a, "alpha");
+  writeWholeFile(b, "beta, longer than alpha");
+  copyFile(a, b);
+  EXPECT_EQ(readWholeFile(b), "alpha");
+  EXPECT_EQ(readWholeFile(a), "alpha");
+  renameFile(b, c);
+  EXPECT_FALSE(fileExists(b));
+  EXPECT_EQ(readWholeFile(c), "alpha");
+  writeWholeFile(b, "beta");
+  renameFile(b, c);  // replaces
+  EXPECT_EQ(readWholeFile(c), "beta");
+  deleteFile(c);
+  EXPECT_FALSE(fileExists(c));
+
+  std::string deep = folder.path() + "M報告書/sub/";
+  makeFolder(deep);
+  makeFolder(deep);
+  EXPECT_TRUE(folderExists(deep));
+  EXPECT_NE(errorNumberOf([&] { makeFolder(a + "/x"); }), 0);
+}
+
+TEST_F(FilesTest, ListFolderMatchesPatternsWithoutCase) {
+  for (const char* name : {"Mas002.dat", "MAS010.DAT", "Mas003.dat.bak", "ma保全.Dat", "x.txt", "Mas1.dat"})
+    writeWholeFile(folder.file(name), "");
+  makeFolder(folder.path() + "sub.dat");
+  symlink("/nonexistent", folder.file("dangling.dat").c_str());
+
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"*.dat", {"MAS010.DAT", "Mas002.dat", "Mas1.dat", "ma保全.Dat"}},
+      {"mas???.dat", {"MAS010.DAT", "Mas002.dat"}},
+      {"*", {"MAS010.DAT", "Mas002.dat", "Mas003.dat.bak", "Mas1.dat", "ma保全.Dat", "x.txt"}},
+      {"ma??.dat", {"Mas1.dat", "ma保全.Dat"}},  // "?" is one character, not one byte
+      {"*.xls", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(listFolder(folder.path(), c.pattern), c.names);
+  }
+  EXPECT_EQ(listSubFolders(folder.path()), std::vector<std::string>{"sub.dat"});
+}
+
+}  // namespace
+}  // namespace platform

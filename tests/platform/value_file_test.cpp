@@ -1,0 +1,99 @@
+#include "platform/value_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "support/temp_folder.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> readAll(std::string_view bytes) {
+  ValueReader reader(bytes);
+  std::vector<std::string> values;
+  std::string value;
+  while (reader.next(value)) values.push_back(value);
+  EXPECT_FALSE(reader.next(value));
+  EXPECT_EQ(value, "");
+  EXPECT_EQ(reader.valuesRead(), values.size());
+  return values;
+}
+
+TEST(ValueFile, WritesTheOriginalsBytes) {
+  ValueWriter w;
+  w.text("保全");
+  w.number(90);
+  w.absent();
+  w.number(-1.5);
+  w.text("");
+  w.endLine();
+  w.number(0.5);
+  w.endLine();
+  w.text("a\"b\r\nc");
+  w.bare("#2026-01-02#");
+  w.endLine();
+  EXPECT_EQ(w.bytes(),
+            "\"\x95\xDB\x91\x53\",90,,-1.5,\"\"\r\n.5\r\n\"a\xFA\x57"
+            "b  c\",#2026-01-02#\r\n");
+}
+
+TEST(ValueFile, ReadsBackValueForValueThroughAFile) {
+  testsupport::TempFolder folder;
+  ValueWriter w;
+  w.text("Mas002");
+  w.text("表示,カンマ");
+  w.number(2600);
+  w.endLine();
+  w.absent();
+  w.text("  前後の空白  ");
+  w.absent();
+  w.endLine();
+  w.text("ｶﾀｶﾅ①\\");
+  w.endLine();
+  writeWholeFile(folder.file("Ma.dat"), w.bytes());
+  std::string bytes = readWholeFile(folder.file("Ma.dat"));
+  EXPECT_EQ(bytes, w.bytes());
+
+  std::vector<std::string> expected = {"Mas002", "表示,カンマ", "2600", "", "  前後の空白  ", "", "ｶﾀｶﾅ①\\"};
+  EXPECT_EQ(readAll(bytes), expected);
+
+  // Written again from what was read, the file is the same byte for byte.
+  ValueWriter again;
+  again.text(expected[0]);
+  again.text(expected[1]);
+  again.bare(expected[2]);
+  again.endLine();
+  again.absent();
+  again.text(expected[4]);
+  again.absent();
+  again.endLine();
+  again.text(expected[6]);
+  again.endLine();
+  EXPECT_EQ(again.bytes(), bytes);
+}
+
+TEST(ValueFile, ReaderIsTolerant) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"", {}},
+      {"  12  , abc ,\"x\"\r\n", {"12", "abc", "x"}},
+      {"\"unclosed\r\n\"next\"\r\n", {"unclosed", "next"}},
+      {"\"a\"junk,\"b\"", {"a", "b"}},
+      {"1\n2\r3", {"1", "2", "3"}},
+      {"\"\x95\xDB\x82\",\"ok\"", {"保\xEF\xBF\xBD", "ok"}},  // lone lead byte at the end of a text
+      {"\"\x95\x5C\",1", {"表", "1"}},                        // trail byte 0x5C
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(readAll(c.bytes), c.values);
+  }
+}
+
+}  // namespace
+}  // namespace platform
