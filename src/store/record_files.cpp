@@ -21,6 +21,8 @@ bool openAndCount(const Context& cx, int slotNo, PathBuilder buildPath, std::siz
   s.files.close(slotNo);
   buildPath(s, s.filePath);
   try {
+    // No data folder set: the file is missing, rather than created in the working directory.
+    if (s.dataFolder.empty()) throw platform::FileError(76, "no data folder");
     count = s.files.open(slotNo, s.filePath, recordLength).count();
     return true;
   } catch (const platform::FileError&) {

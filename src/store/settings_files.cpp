@@ -94,6 +94,10 @@ void loadClientSettings(ProgramState& s) {
 
 void writeSharedSettingsFile(ProgramState& s) {
   s.files.close(slot::settings);
+  if (s.dataFolder.empty()) {  // no data folder set: never write into the working directory
+    advanceIoErrorState(s);
+    return;
+  }
   platform::ValueWriter out;
   for (int k = 1; k <= shared::kLastWritten; ++k) {
     s.sharedSettings[k] = cutAtNulAndTrim(s.sharedSettings[k]);
@@ -109,6 +113,10 @@ void writeSharedSettingsFile(ProgramState& s) {
 
 void readSharedSettingsFile(ProgramState& s) {
   s.files.close(slot::settings);
+  if (s.dataFolder.empty()) {
+    advanceIoErrorState(s);
+    return;
+  }
   try {
     const std::string bytes = platform::readWholeFile(sharedSettingsPath(s));
     if (!readEntries(bytes, s.sharedSettings, shared::kLastRead)) {

@@ -1,5 +1,7 @@
 #include "store/text_routines.h"
 
+#include "screen/application.h"
+
 namespace store {
 
 std::string trimBlanks(std::string_view text) {
@@ -24,6 +26,11 @@ void centerForm(screen::Form& form, long long screenWidth, long long screenHeigh
   const FormPosition pos = centeredPosition(screenWidth, screenHeight, form.width, form.height);
   form.left = static_cast<int>(pos.left);
   form.top = static_cast<int>(pos.top);
+}
+
+void centerForm(screen::Form& form) {
+  if (const screen::Application* app = form.application())
+    centerForm(form, app->screenWidth(), app->screenHeight());
 }
 
 }  // namespace store

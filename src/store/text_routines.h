@@ -23,5 +23,7 @@ FormPosition centeredPosition(long long screenWidth, long long screenHeight, lon
                               long long formHeight);
 // Moves the window to the centre of a screen of the given size (twips).
 void centerForm(screen::Form& form, long long screenWidth, long long screenHeight);
+// The same on the screen of the application that loaded the window (left alone when none has).
+void centerForm(screen::Form& form);
 
 }  // namespace store

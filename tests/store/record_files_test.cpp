@@ -104,6 +104,17 @@ TEST_F(RecordFilesTest, UnreachableFolderGivesTheMissingFileMessageAndKeepsTheCo
   for (int n : {2, 3, 4}) EXPECT_FALSE(state.files.isOpen(n)) << n;
 }
 
+TEST_F(RecordFilesTest, NoDataFolderIsAMissingFileNotOneInTheWorkingDirectory) {
+  state.dataFolder = "";
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(root);
+  rt.expect("登録確認", msg::missingHistoryFileMessage("Ma保全履歴.dat"));
+  openHistoryFile(cx);
+  std::filesystem::current_path(cwd);
+  EXPECT_FALSE(std::filesystem::exists(root + "/Ma保全履歴.dat"));
+  EXPECT_FALSE(state.files.isOpen(slot::history));
+}
+
 TEST_F(RecordFilesTest, ProvisionalHistoryAndLedgerShareSlotThree) {
   openLedgerFile(cx);
   EXPECT_EQ(state.files.at(slot::ledger).path(), ledgerPath());

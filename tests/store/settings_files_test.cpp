@@ -202,6 +202,16 @@ TEST_F(SettingsFilesTest, FailedSaveAsksWithTheWriteTextInTheNormalisedDataFolde
   EXPECT_NE(msg::settingsRetryQuestion("", msg::SettingsAccess::Write).find("書き込み"), std::string::npos);
 }
 
+TEST_F(SettingsFilesTest, EmptyDataFolderPathFailsInsteadOfUsingTheWorkingDirectory) {
+  state.clientSettings[client::dataFolderPath] = "";
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(root);
+  rt.expect("登録確認", msg::settingsRetryQuestion("", msg::SettingsAccess::Write), screen::vbNo);
+  EXPECT_THROW(saveSharedSettingsWithRetry(cx), screen::ProgramEnded);
+  std::filesystem::current_path(cwd);
+  EXPECT_FALSE(std::filesystem::exists(root + "/Ma保全履歴基礎.dat"));
+}
+
 TEST_F(SettingsFilesTest, SaveReplacesTheFileWholeWithoutLeftovers) {
   writeSharedLines(200);
   saveSharedSettingsWithRetry(cx);

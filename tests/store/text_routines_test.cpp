@@ -34,6 +34,15 @@ TEST(CenteredPosition, TruncatesHalvesAndDoesNotOverflowOnWideScreens) {
   EXPECT_EQ(wide.top, 16200 - 5520);
 }
 
+TEST(CenterForm, MovesTheWindowToTheCentre) {
+  screen::Form form("Form1");
+  form.width = 18780;
+  form.height = 11041;
+  centerForm(form, 40000 * 15, 2160 * 15);
+  EXPECT_EQ(form.left, 300000 - 9390);
+  EXPECT_EQ(form.top, 16200 - 5520);
+}
+
 TEST(SettingsTable, ReadsEntriesWithTheLeadingNumberRule) {
   SharedSettings t;
   struct Case {
