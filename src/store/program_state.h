@@ -2,11 +2,13 @@
 // The module-level variables that every window and store procedure shares, one object per
 // program run (owned by the application). Names are the system's own; later units add their
 // members here.
+#include <array>
 #include <string>
 
 #include "platform/file_slots.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
+#include "store/lookup_tables.h"
 #include "store/settings_table.h"
 
 namespace store {
@@ -56,6 +58,36 @@ struct ProgramState {
   // Hand-over between windows and the unsaved-edit mark.
   int callerMode = 0;
   int modifiedFlag = 0;
+
+  // Equipment survey, time computations, field checks and the file-error handler: the channels
+  // these procedures share with their callers.
+  std::string keyWord;           // input word of lookups and checks; the survey's MTBF result
+  int lookupStatus = 0;          // status result of lookups and checks
+  int specLabelBase = 0;         // first entry of the chosen detail-specification caption block
+  int distinctCount = 0;         // 1 when the ledger machine is already among the same-work machines
+  int timeValue = 0;             // 16 elapsed time, 17 work time not computable; else 0
+  std::string fileErrorContext;  // what the screen was doing when a file operation failed
+  std::string machineNoArg;      // survey inputs
+  std::string mtbfStartTime;
+  std::string calendarStartDate;
+  int calendarMonths = 240;
+  std::string workCountText, failureCountText, shortStopCountText;  // survey results
+  std::string resultText, operatingRateText;
+  std::array<std::string, 241> monthMarks{};  // row-6 mark of calendar months 1..240
+  std::array<long long, 11> statTotals{};     // 0: MTTR, 1: 60 x MTBF
+
+  // Item lists, list headings, ledger index, simple-history cache and history index: the tables
+  // the pick lists and lookups read, and the channels of their procedures.
+  ItemListTable<ListCode> listCode;
+  ItemListTable<std::string> listText;
+  std::array<bool, 31> itemListLoadFailed{};  // the list's file could not be read at the last load
+  int wordAddedFlag = 0;                      // 1 when the last add stored its word
+  std::array<std::string, 101> historyColumnTitles{};
+  std::array<std::string, 61> ledgerColumnTitles{};
+  LedgerIndex ledgerIndex;
+  long long foundLedgerNo = 0;
+  SimpleHistoryCache simpleHistoryCache;
+  HistoryIndex historyIndex;
 
   platform::FileSlots files;
 };
