@@ -27,6 +27,7 @@ class RecordFile {
 
   // File length / record length, rounded half to even (2.5 records count 2, 3.5 count 4).
   long long count() const;
+  // Operations on a closed file throw FileError 52, a record number below 1 FileError 63.
   // Record n into buffer (resized to the record length and cleared to NULs first); a record past
   // the end, or its missing tail, stays NUL. FileError on a read failure.
   void read(long long n, std::string& buffer) const;
@@ -34,10 +35,13 @@ class RecordFile {
   void write(long long n, std::string_view record);
   // Appends at the current count + 1 under an operating-system lock that every process of this
   // program takes for appends and that dies with the process; returns the number written.
+  // The lock belongs to this open file, so two RecordFiles in one process also exclude each
+  // other; it orders appends only, never reads or numbered writes.
   long long append(std::string_view record);
 
-  // Walks records first..last (inclusive, clipped to the file) in large blocks, calling
-  // visit(n, bytes) for each whole record; stops early when visit returns false.
+  // Walks records first..last (inclusive, clipped to 1..count()) in large blocks, calling
+  // visit(n, bytes) for each record, exactly as read(n) gives it (a last record cut short by the
+  // end of the file comes NUL-padded); stops early when visit returns false.
   void forEach(long long first, long long last,
                const std::function<bool(long long, std::string_view)>& visit) const;
 
