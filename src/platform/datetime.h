@@ -36,14 +36,15 @@ class FixedClock : public Clock {
   DateTime now() const override { return t_; }
   void set(DateTime t) { t_ = t; }
   void advanceSeconds(long long s);
+
  private:
   DateTime t_;
 };
 
-std::string formatDate(const DateTime& t);       // "yyyy/mm/dd"
-std::string formatYearMonth(const DateTime& t);  // "yyyy/mm"
-std::string formatHourMinute(const DateTime& t); // "hh:mm"
-std::string formatHms(const DateTime& t);        // "hhmmss"
+std::string formatDate(const DateTime& t);        // "yyyy/mm/dd"
+std::string formatYearMonth(const DateTime& t);   // "yyyy/mm"
+std::string formatHourMinute(const DateTime& t);  // "hh:mm"
+std::string formatHms(const DateTime& t);         // "hhmmss"
 
 // "yyyy/mm/dd hh:mm" (also "yyyy/m/d h:mm"), with a real validity check.
 std::optional<DateTime> parseDateTime(std::string_view text);

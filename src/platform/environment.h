@@ -25,6 +25,7 @@ class FixedEnvironment : public Environment {
   FixedEnvironment(std::string computerName, std::string programFolder);
   std::string computerName() const override { return computerName_; }
   std::string programFolder() const override { return programFolder_; }
+
  private:
   std::string computerName_, programFolder_;
 };

@@ -14,10 +14,10 @@ class ValueWriter {
   // A text between double quotes. A double quote inside becomes the full-width "＂" and CR or LF
   // a blank, so the file always reads back value for value.
   void text(std::string_view utf8);
-  void number(double value);        // bare, as numberText without the leading blank
-  void bare(std::string_view raw);  // written as given, unquoted
-  void absent();                    // nothing between the commas
-  void endLine();                   // CR LF
+  void number(double value);                           // bare, as numberText without the leading blank
+  void bare(std::string_view raw);                     // written as given, unquoted
+  void absent();                                       // nothing between the commas
+  void endLine();                                      // CR LF
   const std::string& bytes() const { return bytes_; }  // CP932
 
  private:
