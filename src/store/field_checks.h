@@ -1,0 +1,34 @@
+#pragma once
+// Checks and defaults that several screens share: the machine-number format, the default item
+// captions, the same-work machine test and the choice of the detail-specification captions.
+#include <array>
+#include <string_view>
+
+#include "screen/grid.h"
+#include "store/context.h"
+
+namespace store {
+
+// keyWord (8 characters): four ASCII capitals or blanks, then four digits or blanks.
+// lookupStatus := 0 when correct; else 1 after one message (the digits message when both
+// halves are wrong).
+void checkMachineNoFormat(const Context& cx);
+
+struct DefaultItemName {
+  int entry;
+  std::string_view name;
+};
+extern const std::array<DefaultItemName, 38> kDefaultItemNames;
+
+// Asks; Yes writes the 38 default captions into the shared settings and saves them.
+void restoreDefaultItemNames(const Context& cx);
+
+// distinctCount := 1 when the machine number of ledgerRecord stands, after its status
+// character, in one of the same-work slots of historyEntry (one per data row of msFlexGrid12).
+void isLedgerMachineInSameWorkList(const Context& cx, const screen::Grid& msFlexGrid12);
+
+// keyWord (a job type) -> specLabelBase: 96, 104, 112 or 120 for the first four job types of
+// item list 7; any other word, or none, gives 120 and keyWord := "その他".
+void selectDetailSpecTemplate(const Context& cx);
+
+}  // namespace store

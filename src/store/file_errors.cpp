@@ -1,0 +1,52 @@
+#include "store/file_errors.h"
+
+#include <string>
+
+#include "store/messages.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+
+namespace store {
+
+namespace {
+constexpr int kPathNotFound = 76;
+}  // namespace
+
+bool fileErrorEndsProgram(int errorNumber) {
+  switch (errorNumber) {
+    case 7:    // out of memory
+    case 51:   // internal error
+    case 52:   // bad file name or number
+    case 53:   // file not found
+    case 61:   // disk full
+    case 70:   // permission denied
+    case 71:   // disk not ready
+    case 76:   // path not found
+    case 480:  // cannot create the drawing image
+      return true;
+    default:
+      return false;
+  }
+}
+
+void handleFileError(const Context& cx, int errorNumber, std::string_view description) {
+  cx.state.files.closeAll();
+  std::string text = cx.state.fileErrorContext + " " + std::string(description);
+  if (errorNumber == kPathNotFound) text += msg::fileErrorDriveTail;
+  // Every error is told, the unknown ones too: returning silently would let the caller take a
+  // failed write for a done one.
+  ask(cx, text, screen::Buttons::OK, title::fileError);
+  if (fileErrorEndsProgram(errorNumber)) endProgram(cx);
+}
+
+void checkAdminStop(const Context& cx) {
+  loadSharedSettingsWithRetry(cx);
+  const ProgramState& s = cx.state;
+  if (s.sharedSettings.number(shared::stopAllClients) == 1 &&
+      s.clientSettings.number(client::stopAllClientsOwner) == 0) {
+    ask(cx, msg::adminStopMessage(), screen::Buttons::OK, title::admin);
+    endProgram(cx);
+  }
+}
+
+}  // namespace store

@@ -1,0 +1,27 @@
+#pragma once
+// The common last resort of the screens' file operations, and the stop of client PCs that an
+// administrator has ordered.
+#include <string_view>
+
+#include "platform/files.h"
+#include "store/context.h"
+
+namespace store {
+
+// Call while handling a failed file operation, after setting fileErrorContext. Closes every file,
+// then shows "fileErrorContext description[tail]" titled "異常確認". The serious errors (7, 51,
+// 52, 53, 61, 70, 71, 76, 480) end the program; for 482 and for any number it does not know it
+// returns after the message, and the caller must treat its operation as failed.
+void handleFileError(const Context& cx, int errorNumber, std::string_view description);
+inline void handleFileError(const Context& cx, const platform::FileError& error) {
+  handleFileError(cx, error.number(), error.what());
+}
+
+// True for the error numbers that end the program.
+bool fileErrorEndsProgram(int errorNumber);
+
+// Reloads the shared settings (with their retry dialog) and ends the program on a client while
+// all clients are stopped; the PC that stopped them goes on.
+void checkAdminStop(const Context& cx);
+
+}  // namespace store

@@ -1,0 +1,78 @@
+#pragma once
+// The fixed messages and help series that several screens show, each with its title, and the
+// texts of the survey, time computations, field checks and file-error handler. Every box is an
+// OK box; lines are joined by "\r".
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/context.h"
+
+namespace store {
+
+namespace msg {
+
+// One box of a message or help series.
+struct Box {
+  std::string_view title;
+  std::string text;
+};
+
+std::string workItemRequired();
+std::string noMachineNoInLedger();
+std::string noHistoryData();
+std::string cannotChangeFailureKinds();
+std::string fieldForFailureOnly();
+std::string fieldForShortStopOnly();
+std::string dataNotSet();
+std::string importItemsNotSet();
+std::string duplicateCalendarItem();
+std::string machineNoMissing();
+std::string installDateIsMtbfBase();
+std::string cannotInvestigate();
+std::string mailFailure();
+std::string calendarShrinkHelp();
+std::string newPageCannotInvestigate();
+std::string calendarRowNotSet();
+std::string autoCalculatedField();
+
+// The help series; the survey's names the machine number by its caption.
+std::vector<Box> calendarHelp();
+std::vector<Box> investigationHelp(std::string_view machineNumberCaption);
+
+// checkTimeSpan on a duration text of more than 7 characters.
+std::string timeSpanTooLong();
+// calcLossAmounts: amounts present without stop minutes.
+std::string lossWithoutStopTimeQuestion();
+// checkMachineNoFormat, after the machine-number caption.
+inline constexpr std::string_view machineNoLettersWrong = " の最初の4桁の英文字構成が違います。";
+inline constexpr std::string_view machineNoDigitsWrong = " の5桁目からの数字構成が違います。";
+// restoreDefaultItemNames.
+std::string restoreDefaultNamesQuestion();
+
+}  // namespace msg
+
+// Each shows its one box.
+void msgWorkItemRequired(const Context& cx);
+void msgNoMachineNoInLedger(const Context& cx);
+void msgNoHistoryData(const Context& cx);
+void msgCannotChangeFailureKinds(const Context& cx);
+void msgFieldForFailureOnly(const Context& cx);
+void msgFieldForShortStopOnly(const Context& cx);
+void msgDataNotSet(const Context& cx);
+void msgImportItemsNotSet(const Context& cx);
+void msgDuplicateCalendarItem(const Context& cx);
+void msgMachineNoMissing(const Context& cx);
+void msgInstallDateIsMtbfBase(const Context& cx);
+void msgCannotInvestigate(const Context& cx);
+void msgMailFailure(const Context& cx);
+void msgCalendarShrinkHelp(const Context& cx);
+void msgNewPageCannotInvestigate(const Context& cx);
+void msgCalendarRowNotSet(const Context& cx);
+void msgAutoCalculatedField(const Context& cx);
+
+// Show their series one box after the other.
+void showCalendarHelp(const Context& cx);
+void showInvestigationHelp(const Context& cx);
+
+}  // namespace store
