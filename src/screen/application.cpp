@@ -76,6 +76,7 @@ Form& Application::load(std::string_view windowName) {
   Form& form = *made;
   form.app_ = this;
   form.loaded_ = true;
+  form.loadNumber_ = ++loads_;
   // Known as loaded while its load step runs, so the step can reach its own controls by name.
   loaded_.push_back(std::move(made));
   try {

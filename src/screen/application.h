@@ -84,6 +84,7 @@ class Application : public Runtime {
   std::vector<std::function<void()>> endHooks_;
   MousePointer pointer_ = MousePointer::Default;
   int dispatchDepth_ = 0;
+  std::uint64_t loads_ = 0;
   bool ended_ = false;
   int screenWidth_ = 1920 * 15, screenHeight_ = 1080 * 15;
 };

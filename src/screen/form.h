@@ -43,6 +43,8 @@ class Form {
   bool isLoaded() const { return loaded_; }
   // Counts the requests to bring the window to the front; the front end raises it on a change.
   std::uint64_t frontRequests() const { return frontRequests_; }
+  // Tells one load of a window from the next (a new model after unload and show).
+  std::uint64_t loadNumber() const { return loadNumber_; }
 
   // Runs a user event through the application's dispatch (directly when there is none).
   void dispatch(const std::function<void()>& handler);
@@ -56,6 +58,7 @@ class Form {
   Application* app_ = nullptr;
   bool loaded_ = false;
   std::uint64_t frontRequests_ = 0;
+  std::uint64_t loadNumber_ = 0;
 };
 
 }  // namespace screen

@@ -1,0 +1,184 @@
+// The front end on Qt's offscreen platform: a window built here is drawn, and clicks made through
+// Qt reach the model, whose texts and colours the widgets then show.
+#include "gui/front_end.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "screen/grid.h"
+
+namespace {
+
+QApplication& qtApp() {
+  static int argc = 1;
+  static char name[] = "gui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+class SampleWindow : public screen::Form {
+ public:
+  explicit SampleWindow(screen::Application& app, std::string picture) : Form("Form1"), app_(app) {
+    caption = "設備台帳";
+    left = 300, top = 300, width = 12000, height = 9000;
+    Label1.move(150, 150, 3000, 450);
+    Label1.caption = "設備台帳";
+    Label1.backColor = 0x8080FF;
+    Command1.move(150, 750, 1800, 600);
+    Command1.caption = "登　録";
+    Command1.style = 1;
+    Command1.backColor = 0xFFC0C0;
+    Command1.onClick = [this] { Command1_Click(); };
+    Command6.move(2100, 750, 1800, 600);
+    Command6.caption = "終　了";
+    Command6.onClick = [this] { app_.endProgram(); };
+    Combo1.move(4200, 750, 1800, 360);
+    for (const char* item : {"故障修理", "ちょこ停", "定期点検"}) Combo1.addItem(item);
+    Combo1.onClick = [this] { Label1.caption = Combo1.text(); };
+    Picture1.move(6300, 150, 1500, 1500);
+    picture_ = std::move(picture);
+    grid.move(150, 1800, 9000, 6000);
+    grid.onClick = [this] { clicked = std::to_string(grid.row()) + "," + std::to_string(grid.col()); };
+  }
+  void Form_Load() override {
+    grid.redraw = false;
+    grid.setCols(5);
+    grid.setRows(50001);
+    grid.setRowHeight(-1, 300);
+    for (int c = 0; c < 5; ++c) {
+      grid.setColWidth(c, 1500);
+      grid.setTextMatrix(0, c, "列" + std::to_string(c));
+    }
+    for (int r = 1; r < grid.rows(); ++r) grid.setTextMatrix(r, 0, std::to_string(r));
+    grid.setRow(3);
+    grid.setCol(2);
+    grid.setCellBackColor(0xE1E4FF);
+    grid.redraw = true;
+    pictureLoaded = Picture1.loadPicture(picture_);
+  }
+  void Command1_Click() {
+    Label1.caption = "登録しました";
+    Label1.backColor = 0xFFFFFF;
+    grid.setTextMatrix(1, 1, "済");
+  }
+
+  screen::Label Label1{*this, "Label1"};
+  screen::CommandButton Command1{*this, "Command1"};
+  screen::CommandButton Command6{*this, "Command6"};
+  screen::ComboBox Combo1{*this, "Combo1"};
+  screen::PictureBox Picture1{*this, "Picture1"};
+  screen::Grid grid{*this, "f1Grid1"};
+  std::string clicked;
+  bool pictureLoaded = false;
+
+ private:
+  screen::Application& app_;
+  std::string picture_;
+};
+
+class FrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    picture = (std::filesystem::temp_directory_path() / ("orva_gui_" + std::to_string(::getpid()) + ".jpg"))
+                  .string();
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(QColor(0, 128, 0));
+    ASSERT_TRUE(image.save(QString::fromStdString(picture), "JPG"));
+    app.registerWindow("Form1", [this] { return std::make_unique<SampleWindow>(app, picture); });
+    app.dispatch([this] { app.show("Form1"); });
+    top = frontEnd.windowWidget("Form1");
+    ASSERT_NE(top, nullptr);
+    QApplication::processEvents();
+  }
+  void TearDown() override { std::filesystem::remove(picture); }
+  SampleWindow& model() { return app.window<SampleWindow>("Form1"); }
+  template <class W>
+  W* child(const char* name) {
+    return top->findChild<W*>(QString::fromUtf8(name));
+  }
+
+  QApplication& qt = qtApp();  // before any widget
+  std::string picture;
+  screen::ScriptedMessages messages;
+  screen::Application app{messages};
+  gui::FrontEnd frontEnd{app};
+  QWidget* top = nullptr;
+};
+
+QColor pixelAtCentre(QWidget* top, QWidget* w) {
+  QImage image = top->grab().toImage();
+  return image.pixelColor(w->mapTo(top, w->rect().center()));
+}
+
+TEST_F(FrontEndTest, DrawsTheWindowWithTheModelsTextsColoursAndPicture) {
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_EQ(top->windowTitle(), QString::fromUtf8("設備台帳"));
+  EXPECT_EQ(top->width(), 12000 / 15);
+  auto* label = child<QLabel>("Label1");
+  auto* button = child<QPushButton>("Command1");
+  ASSERT_TRUE(label && button);
+  EXPECT_EQ(label->geometry(), QRect(10, 10, 200, 30));
+  EXPECT_EQ(button->text(), QString::fromUtf8("登　録"));
+  EXPECT_EQ(pixelAtCentre(top, button), QColor(0xC0, 0xC0, 0xFF));  // &HFFC0C0 is blue-ish
+  QImage image = top->grab().toImage();
+  EXPECT_EQ(image.pixelColor(label->mapTo(top, QPoint(label->width() - 3, label->height() - 3))),
+            QColor(0xFF, 0x80, 0x80));
+
+  EXPECT_TRUE(model().pictureLoaded);
+  auto* panel = child<QLabel>("Picture1");
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(panel->pixmap().isNull());
+  QColor green = image.pixelColor(panel->mapTo(top, QPoint(30, 30)));
+  EXPECT_LT(green.red(), 40);
+  EXPECT_GT(green.green(), 100);
+
+  auto* view = child<QTableView>("f1Grid1");
+  ASSERT_TRUE(view);
+  QAbstractItemModel* m = view->model();
+  EXPECT_EQ(m->rowCount(), 50000);  // the heading row stays above as the header
+  EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("列2"));
+  EXPECT_EQ(m->data(m->index(49999, 0)).toString(), QStringLiteral("50000"));
+  EXPECT_EQ(m->data(m->index(2, 2), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xE4, 0xE1));
+  EXPECT_EQ(view->columnWidth(1), 100);
+  EXPECT_EQ(view->verticalHeader()->sectionSize(7), 20);
+}
+
+TEST_F(FrontEndTest, ClicksThroughQtReachTheModelAndTheWidgetsFollowIt) {
+  QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+  EXPECT_EQ(model().Label1.caption, "登録しました");
+  EXPECT_EQ(child<QLabel>("Label1")->text(), QString::fromUtf8("登録しました"));
+  auto* view = child<QTableView>("f1Grid1");
+  EXPECT_EQ(view->model()->data(view->model()->index(0, 1)).toString(), QString::fromUtf8("済"));
+
+  QRect cell = view->visualRect(view->model()->index(4, 3));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(model().clicked, "5,3");  // row 4 under the header is grid row 5
+  EXPECT_EQ(view->currentIndex().row(), 4);
+
+  auto* combo = child<QComboBox>("Combo1");
+  ASSERT_TRUE(combo);
+  EXPECT_EQ(combo->count(), 3);
+  emit combo->activated(1);
+  EXPECT_EQ(model().Label1.caption, "ちょこ停");
+  EXPECT_EQ(child<QLabel>("Label1")->text(), QString::fromUtf8("ちょこ停"));
+}
+
+TEST_F(FrontEndTest, TheEndOfTheProgramRemovesTheWindows) {
+  QTest::mouseClick(child<QPushButton>("Command6"), Qt::LeftButton);
+  EXPECT_TRUE(app.programEnded());
+  EXPECT_EQ(frontEnd.windowWidget("Form1"), nullptr);
+  QApplication::processEvents();
+}
+
+}  // namespace
