@@ -223,7 +223,7 @@ void ComboBox::removeItem(int at) {
 void ComboBox::clear() {
   items_.clear();
   listIndex_ = -1;
-  if (style == 2) text_.clear();
+  text_.clear();  // the text portion goes with the list
 }
 
 void ComboBox::setListIndex(int i) {

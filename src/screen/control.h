@@ -169,7 +169,7 @@ class ComboBox : public Control {
   int style = 0;  // 0 drop-down combo (typing allowed), 2 drop-down list
   void addItem(std::string text, int at = -1);
   void removeItem(int at);
-  void clear();
+  void clear();  // the list and the text
   int listCount() const { return static_cast<int>(items_.size()); }
   const std::string& list(int i) const { return items_.at(static_cast<std::size_t>(i)); }
   const std::vector<std::string>& items() const { return items_; }
