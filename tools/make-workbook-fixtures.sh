@@ -3,6 +3,8 @@
 # LibreOffice in headless mode: workbook_fixture.xlsx and workbook_fixture.xls.
 # LibreOffice writes every string as a shared string, so the .xlsx is then given one inline
 # string (cell J6, same text) to cover that kind of cell as well.
+# long_strings.xls holds 1000 Japanese words and one word of 5000 characters in column A, so
+# that its shared-string table runs over many CONTINUE records.
 set -euo pipefail
 
 dir="$(cd "$(dirname "$0")/.." && pwd)/tests/data/workbook"
@@ -29,6 +31,20 @@ with zipfile.ZipFile(src) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED
             data = text.encode("utf-8")
         zout.writestr(item, data)
 PY
+python3 - <<'PY'
+rows = "".join(
+    f'<table:table-row><table:table-cell office:value-type="string"><text:p>{text}</text:p></table:table-cell></table:table-row>'
+    for text in ["長" * 5000] + [f"項目{i}番" for i in range(1, 1001)])
+open("long_strings.fods", "w", encoding="utf-8").write(
+    '<?xml version="1.0" encoding="UTF-8"?><office:document'
+    ' xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
+    ' xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"'
+    ' xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" office:version="1.2"'
+    ' office:mimetype="application/vnd.oasis.opendocument.spreadsheet"><office:body><office:spreadsheet>'
+    f'<table:table table:name="長い">{rows}</table:table></office:spreadsheet></office:body></office:document>')
+PY
+soffice --headless "$profile" --convert-to 'xls:MS Excel 97' long_strings.fods >/dev/null
+
 mv inline.xlsx "$dir/workbook_fixture.xlsx"
-mv workbook_fixture.xls "$dir/"
-echo "written: $dir/workbook_fixture.xlsx $dir/workbook_fixture.xls"
+mv workbook_fixture.xls long_strings.xls "$dir/"
+echo "written: $dir/workbook_fixture.xlsx $dir/workbook_fixture.xls $dir/long_strings.xls"

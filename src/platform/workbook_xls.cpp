@@ -1,8 +1,9 @@
-// Legacy binary workbooks (.xls, BIFF8). libfreexl reads the strings, numbers and dates; it
-// skips formula cells and gives booleans and errors as plain numbers, so a second pass over the
-// sheet's own records fills in formula results, booleans and error values.
-#include <freexl.h>
+// Legacy binary workbooks (.xls, BIFF8): a compound file whose "Workbook" stream holds the
+// records of the workbook globals (sheet list, shared strings) and of each sheet. Read here
+// rather than with libfreexl, which skips formula results, gives booleans as numbers and
+// crashes on damaged files. Every length and offset is checked against the data.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -170,173 +171,204 @@ std::string errorText(unsigned code) {
   }
 }
 
-// The formula results, booleans and errors of the first worksheet, and its name.
-struct SheetExtras {
-  std::string name;
-  std::vector<Workbook::Cell> cells;
-};
-
-std::optional<SheetExtras> sheetExtras(const Bytes& stream) {
-  // The first worksheet in the sheet list of the workbook globals.
-  std::optional<std::size_t> sheetAt;
-  SheetExtras extras;
-  for (const auto& r : records(stream, 0)) {
-    if (r.type != 0x0085 || r.size < 8 || r.data[5] != 0) continue;  // BOUNDSHEET of a worksheet
-    sheetAt = u32(r.data);
-    unsigned length = r.data[6];
-    bool wide = r.data[7] & 1;
-    if (8 + length * (wide ? 2u : 1u) > r.size) return std::nullopt;
-    for (unsigned i = 0; i < length; ++i)
-      appendUtf8(extras.name, wide ? u16(r.data + 8 + 2 * i) : r.data[8 + i]);
-    break;
-  }
-  if (!sheetAt) return std::nullopt;
-
-  auto sheet = records(stream, *sheetAt);
-  for (std::size_t i = 0; i < sheet.size(); ++i) {
-    const Record& r = sheet[i];
-    if (r.size < 8) continue;
-    int row = u16(r.data) + 1, column = u16(r.data + 2) + 1;
-    if (r.type == 0x0205) {  // BOOLERR
-      extras.cells.push_back({row, column, r.data[7] ? errorText(r.data[6]) : r.data[6] ? "TRUE" : "FALSE"});
-    } else if (r.type == 0x0006 && r.size >= 20) {  // FORMULA with its cached result
-      const unsigned char* result = r.data + 6;
-      if (u16(result + 6) != 0xFFFF) {
-        double value;
-        std::memcpy(&value, result, sizeof value);
-        extras.cells.push_back({row, column, generalNumberText(value)});
-      } else if (result[0] == 1) {
-        extras.cells.push_back({row, column, result[2] ? "TRUE" : "FALSE"});
-      } else if (result[0] == 2) {
-        extras.cells.push_back({row, column, errorText(result[2])});
-      } else if (result[0] == 0 && i + 1 < sheet.size() && sheet[i + 1].type == 0x0207 &&
-                 sheet[i + 1].size >= 3) {
-        // The string result follows in a STRING record, its characters perhaps continued in
-        // CONTINUE records that each start with their own width flag.
-        const Record& s = sheet[i + 1];
-        unsigned remaining = u16(s.data);
-        std::string text;
-        const unsigned char* p = s.data + 2;
-        const unsigned char* end = s.data + s.size;
-        bool wide = *p++ & 1;
-        for (std::size_t next = i + 2; remaining > 0;) {
-          std::size_t width = wide ? 2 : 1;
-          while (remaining > 0 && p + width <= end) {
-            appendUtf8(text, wide ? u16(p) : *p);
-            p += width;
-            --remaining;
-          }
-          if (remaining == 0 || next >= sheet.size() || sheet[next].type != 0x003C || sheet[next].size < 1)
-            break;
-          p = sheet[next].data;
-          end = p + sheet[next].size;
-          wide = *p++ & 1;
-          ++next;
-        }
-        extras.cells.push_back({row, column, std::move(text)});
-      }
+// The data of a record and of the CONTINUE records after it, read as one: a string whose
+// characters run past a record boundary goes on after a new width flag.
+class Continued {
+ public:
+  Continued(const std::vector<Record>& records, std::size_t first) {
+    for (std::size_t i = first; i < records.size() && (i == first || records[i].type == 0x003C); ++i) {
+      if (i != first) boundaries_.push_back(data_.size());
+      data_.insert(data_.end(), records[i].data, records[i].data + records[i].size);
     }
   }
-  return extras;
-}
 
-// freexl gives dates and times as text; the cell-text rule wants the serial number they hold.
-std::string serialText(const char* text, int cellType, unsigned dateMode) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  if (cellType == FREEXL_CELL_TIME) {
-    if (std::sscanf(text, "%d:%d:%d", &h, &mi, &s) != 3) return text;
-    return generalNumberText((h * 3600 + mi * 60 + s) / 86400.0);
+  bool u8(unsigned& value) {
+    if (pos_ + 1 > data_.size()) return false;
+    value = data_[pos_++];
+    return true;
   }
-  int fields = std::sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s);
-  if (fields != 3 && fields != 6) return text;
-  auto days = [](int year, unsigned month, unsigned day) {
-    year -= month <= 2;
-    int era = (year >= 0 ? year : year - 399) / 400;
-    unsigned yoe = static_cast<unsigned>(year - era * 400);
-    unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int>(doe);
-  };
-  int base = dateMode == FREEXL_BIFF_DATEMODE_1904 ? days(1904, 1, 1) : days(1899, 12, 30);
-  return generalNumberText(days(y, mo, d) - base + (h * 3600 + mi * 60 + s) / 86400.0);
-}
+  bool u16(unsigned& value) {
+    if (pos_ + 2 > data_.size()) return false;
+    value = workbook_readers::u16(&data_[pos_]);
+    pos_ += 2;
+    return true;
+  }
+  bool u32(std::uint32_t& value) {
+    if (pos_ + 4 > data_.size()) return false;
+    value = workbook_readers::u32(&data_[pos_]);
+    pos_ += 4;
+    return true;
+  }
+  bool skip(std::size_t bytes) {
+    if (bytes > data_.size() - pos_) return false;
+    pos_ += bytes;
+    return true;
+  }
+  // A string of count characters after its flags byte (bit 0: two bytes a character; bit 2:
+  // phonetic data follows; bit 3: rich-text runs follow); the runs and phonetic data are
+  // skipped.
+  bool unicodeString(unsigned count, std::string& text, bool withExtras) {
+    unsigned flags = 0;
+    if (!u8(flags)) return false;
+    unsigned runs = 0;
+    std::uint32_t phonetic = 0;
+    if (withExtras && (flags & 0x08) && !u16(runs)) return false;
+    if (withExtras && (flags & 0x04) && !u32(phonetic)) return false;
+    bool wide = flags & 1;
+    std::uint32_t high = 0;  // the first half of a surrogate pair
+    while (count > 0) {
+      if (std::find(boundaries_.begin(), boundaries_.end(), pos_) != boundaries_.end()) {
+        unsigned again = 0;
+        if (!u8(again)) return false;
+        wide = again & 1;
+      }
+      unsigned code = 0;
+      if (wide ? !u16(code) : !u8(code)) return false;
+      --count;
+      if (code >= 0xD800 && code < 0xDC00) {
+        high = code;
+        continue;
+      }
+      if (code >= 0xDC00 && code < 0xE000 && high) {
+        appendUtf8(text, 0x10000 + ((high - 0xD800) << 10) + (code - 0xDC00));
+      } else {
+        appendUtf8(text, code);
+      }
+      high = 0;
+    }
+    return skip(std::size_t{runs} * 4) && skip(phonetic);
+  }
 
-struct FreexlHandle {
-  const void* handle = nullptr;
-  ~FreexlHandle() {
-    if (handle) freexl_close(handle);
-  }
+ private:
+  Bytes data_;
+  std::vector<std::size_t> boundaries_;
+  std::size_t pos_ = 0;
 };
+
+// An RK number: 30 bits of a double or of a whole number, perhaps scaled by 100.
+double rkValue(std::uint32_t rk) {
+  double value;
+  if (rk & 2) {
+    value = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+  } else {
+    std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFC) << 32;
+    std::memcpy(&value, &bits, sizeof value);
+  }
+  return rk & 1 ? value / 100 : value;
+}
+
+double doubleAt(const unsigned char* p) {
+  double value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
 
 }  // namespace
 
 std::vector<Workbook::Cell> readXls(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() && in.fail()) throw WorkbookError("workbook " + path + " cannot be read");
   auto stream = workbookStream(file);
-  if (!stream) throw damaged(path, "no readable workbook stream (damaged, or protected by a password)");
-  auto extras = sheetExtras(*stream);
-  if (!extras) throw damaged(path, "it has no worksheet");
+  if (!stream) throw damaged(path, "it holds no readable workbook stream");
 
-  FreexlHandle xl;
-  int rc = freexl_open(path.c_str(), &xl.handle);
-  if (rc != FREEXL_OK) throw damaged(path, "the workbook cannot be read (error " + std::to_string(rc) + ")");
-  unsigned info = 0;
-  if (freexl_get_info(xl.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-    throw WorkbookError("workbook " + path + " is protected by a password");
-  if (freexl_get_info(xl.handle, FREEXL_BIFF_VERSION, &info) != FREEXL_OK || info != FREEXL_BIFF_VER_8)
+  auto globals = records(*stream, 0);
+  if (globals.empty() || globals[0].type != 0x0809 || globals[0].size < 2)
+    throw damaged(path, "the workbook stream does not start with a BOF record");
+  if (u16(globals[0].data) != 0x0600)
     throw WorkbookError("workbook " + path +
-                        " is in an old Excel format (before Excel 97); save it as .xls or .xlsx");
-  unsigned dateMode = FREEXL_BIFF_DATEMODE_1900;
-  freexl_get_info(xl.handle, FREEXL_BIFF_DATEMODE, &dateMode);
+                        " is in an Excel format older than Excel 97; save it as .xls or .xlsx");
 
-  unsigned sheetCount = 0;
-  freexl_get_info(xl.handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount);
-  std::optional<unsigned short> sheetIndex;
-  for (unsigned i = 0; i < sheetCount && !sheetIndex; ++i) {
-    const char* name = nullptr;
-    if (freexl_get_worksheet_name(xl.handle, static_cast<unsigned short>(i), &name) == FREEXL_OK && name &&
-        extras->name == name)
-      sheetIndex = static_cast<unsigned short>(i);
-  }
-  if (!sheetIndex || freexl_select_active_worksheet(xl.handle, *sheetIndex) != FREEXL_OK)
-    throw damaged(path, "the first worksheet cannot be read");
-  unsigned rows = 0;
-  unsigned short columns = 0;
-  if (freexl_worksheet_dimensions(xl.handle, &rows, &columns) != FREEXL_OK)
-    throw damaged(path, "the first worksheet cannot be read");
-
-  std::vector<Workbook::Cell> cells;
-  for (unsigned r = 0; r < rows; ++r) {
-    for (unsigned short c = 0; c < columns; ++c) {
-      FreeXL_CellValue value;
-      if (freexl_get_cell_value(xl.handle, r, c, &value) != FREEXL_OK) continue;
-      std::string text;
-      switch (value.type) {
-        case FREEXL_CELL_INT:
-          text = std::to_string(value.value.int_value);
-          break;
-        case FREEXL_CELL_DOUBLE:
-          text = generalNumberText(value.value.double_value);
-          break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-          if (value.value.text_value) text = value.value.text_value;
-          break;
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-          if (value.value.text_value) text = serialText(value.value.text_value, value.type, dateMode);
-          break;
-        default:
-          break;
+  std::vector<std::string> sharedStrings;
+  std::optional<std::size_t> sheetAt;
+  for (std::size_t i = 0; i < globals.size(); ++i) {
+    const Record& r = globals[i];
+    if (r.type == 0x002F) throw WorkbookError("workbook " + path + " is protected by a password");
+    if (r.type == 0x0085 && r.size >= 8 && r.data[5] == 0 && !sheetAt) {
+      sheetAt = u32(r.data);        // BOUNDSHEET of the first worksheet
+    } else if (r.type == 0x00FC) {  // SST
+      Continued sst(globals, i);
+      std::uint32_t total = 0, unique = 0;
+      if (!sst.u32(total) || !sst.u32(unique)) throw damaged(path, "shared strings");
+      for (std::uint32_t k = 0; k < unique; ++k) {
+        unsigned count = 0;
+        std::string text;
+        if (!sst.u16(count) || !sst.unicodeString(count, text, true)) throw damaged(path, "shared strings");
+        sharedStrings.push_back(std::move(text));
       }
-      if (!text.empty()) cells.push_back({static_cast<int>(r) + 1, static_cast<int>(c) + 1, std::move(text)});
     }
   }
-  // Later cells win: formula results, booleans and errors replace what freexl made of them.
-  for (auto& cell : extras->cells) cells.push_back(std::move(cell));
+  if (!sheetAt) throw damaged(path, "it has no worksheet");
+  auto sheet = records(*stream, *sheetAt);
+  if (sheet.empty() || sheet[0].type != 0x0809) throw damaged(path, "the first worksheet cannot be found");
+
+  std::vector<Workbook::Cell> cells;
+  auto add = [&](unsigned row, unsigned column, std::string text) {
+    cells.push_back({static_cast<int>(row) + 1, static_cast<int>(column) + 1, std::move(text)});
+  };
+  for (std::size_t i = 0; i < sheet.size(); ++i) {
+    const Record& r = sheet[i];
+    if (r.size < 6) continue;
+    unsigned row = u16(r.data), column = u16(r.data + 2);
+    switch (r.type) {
+      case 0x00FD:  // LABELSST
+        if (r.size >= 10) {
+          std::uint32_t index = u32(r.data + 6);
+          if (index >= sharedStrings.size()) throw damaged(path, "shared string " + std::to_string(index));
+          add(row, column, sharedStrings[index]);
+        }
+        break;
+      case 0x0204: {  // LABEL
+        Continued label(sheet, i);
+        unsigned count = 0;
+        std::string text;
+        if (!label.skip(6) || !label.u16(count) || !label.unicodeString(count, text, false))
+          throw damaged(path, "a text cell");
+        add(row, column, std::move(text));
+        break;
+      }
+      case 0x0203:  // NUMBER
+        if (r.size >= 14) add(row, column, generalNumberText(doubleAt(r.data + 6)));
+        break;
+      case 0x027E:  // RK
+        if (r.size >= 10) add(row, column, generalNumberText(rkValue(u32(r.data + 6))));
+        break;
+      case 0x00BD:  // MULRK: several RK cells of one row, 6 bytes each
+        for (std::size_t at = 4; at + 6 + 2 <= r.size; at += 6, ++column)
+          add(row, column, generalNumberText(rkValue(u32(r.data + at + 2))));
+        break;
+      case 0x0205:  // BOOLERR
+        if (r.size >= 8) add(row, column, r.data[7] ? errorText(r.data[6]) : r.data[6] ? "TRUE" : "FALSE");
+        break;
+      case 0x0006: {  // FORMULA with its cached result
+        if (r.size < 20) break;
+        const unsigned char* result = r.data + 6;
+        if (u16(result + 6) != 0xFFFF) {
+          add(row, column, generalNumberText(doubleAt(result)));
+        } else if (result[0] == 1) {
+          add(row, column, result[2] ? "TRUE" : "FALSE");
+        } else if (result[0] == 2) {
+          add(row, column, errorText(result[2]));
+        } else if (result[0] == 0) {
+          // The text follows in a STRING record, after any shared or array formula record.
+          std::size_t s = i + 1;
+          while (s < sheet.size() &&
+                 (sheet[s].type == 0x04BC || sheet[s].type == 0x0221 || sheet[s].type == 0x0236))
+            ++s;
+          if (s < sheet.size() && sheet[s].type == 0x0207) {
+            Continued string(sheet, s);
+            unsigned count = 0;
+            std::string text;
+            if (!string.u16(count) || !string.unicodeString(count, text, false))
+              throw damaged(path, "a formula result");
+            add(row, column, std::move(text));
+          }
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
   return cells;
 }
 

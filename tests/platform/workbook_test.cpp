@@ -262,14 +262,25 @@ TEST(WorkbookOpen, RefusesMissingForeignAndDamagedFilesWithAnError) {
   }
 }
 
-// Every cut of a real .xls and .xlsx is refused or read, never a crash (run under the sanitizers).
-TEST(WorkbookOpen, SurvivesEveryTruncationOfTheFixtures) {
+// Cuts and overwritten bytes in a real .xls and .xlsx are refused or read, never a crash (run
+// under the sanitizers).
+TEST(WorkbookOpen, SurvivesTruncatedAndOverwrittenFixtures) {
   testsupport::TempFolder folder;
   for (const char* name : {"workbook_fixture.xlsx", "workbook_fixture.xls"}) {
     const std::string bytes = readFile(kData + name);
     for (std::size_t length = 0; length < bytes.size(); length += 97) {
       std::string path = folder.file(std::string("cut_") + name);
       writeFile(path, bytes.substr(0, length));
+      try {
+        Workbook::open(path);
+      } catch (const WorkbookError&) {
+      }
+    }
+    for (std::size_t at = 0; at < bytes.size(); at += 17) {
+      std::string path = folder.file(std::string("overwritten_") + name);
+      std::string changed = bytes;
+      changed[at] = '\xFF';
+      writeFile(path, changed);
       try {
         Workbook::open(path);
       } catch (const WorkbookError&) {
@@ -284,6 +295,20 @@ TEST(WorkbookCells, LaterCellAtTheSamePlaceWinsAndEmptyTextsDoNotCount) {
   EXPECT_EQ(book.cell(1, 1), "a");
   EXPECT_EQ(book.usedRows(), 3);
   EXPECT_EQ(book.usedColumns(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The shared strings of this .xls run over many CONTINUE records, some breaking a string.
+TEST(WorkbookXls, ReadsSharedStringsContinuedOverSeveralRecords) {
+  Workbook book = Workbook::open(kData + "long_strings.xls");
+  ASSERT_EQ(book.usedRows(), 1001);
+  std::string longWord;
+  for (int i = 0; i < 5000; ++i) longWord += "長";
+  EXPECT_EQ(book.cell(1, 1), longWord);
+  for (int row = 2; row <= 1001; ++row) ASSERT_EQ(book.cell(row, 1), "項目" + std::to_string(row - 1) + "番");
 }
 
 }  // namespace
