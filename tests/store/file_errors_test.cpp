@@ -1,0 +1,83 @@
+#include "store/file_errors.h"
+
+#include <gtest/gtest.h>
+
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/record_files.h"
+#include "store/settings_files.h"
+#include "store_fixture.h"
+
+namespace store {
+namespace {
+
+class FileErrorsTest : public testing::StoreTest {
+ protected:
+  FileErrorsTest() { state.fileErrorContext = "次項データ読み込み"; }
+  void openFiles() {
+    std::string path;
+    state.files.open(slot::history, historyFilePath(state, path), HistoryRecord::kLength);
+    state.files.open(slot::ledger, ledgerFilePath(state, path), LedgerRecord::kLength);
+  }
+  bool anyOpen() const {
+    for (int n = 1; n <= platform::FileSlots::kSlots; ++n)
+      if (state.files.isOpen(n)) return true;
+    return false;
+  }
+};
+
+TEST_F(FileErrorsTest, SeriousErrorsAreToldThenEndTheProgramWithAllFilesClosed) {
+  for (int number : {7, 51, 52, 53, 61, 70, 71, 480}) {
+    openFiles();
+    rt.expect(std::string(title::fileError), "次項データ読み込み ディスクの容量が不足しています。");
+    EXPECT_THROW(handleFileError(cx, number, "ディスクの容量が不足しています。"), screen::ProgramEnded)
+        << number;
+    EXPECT_TRUE(rt.ended);
+    EXPECT_FALSE(anyOpen());
+    rt.ended = false;
+  }
+}
+
+TEST_F(FileErrorsTest, PathNotFoundAddsTheDriveTail) {
+  rt.expect(std::string(title::fileError),
+            "次項データ読み込み パスが見つかりません。初期設定でﾄﾞﾗｲﾌﾞを選択して下さい,終了します。");
+  EXPECT_THROW(handleFileError(cx, platform::FileError(76, "パスが見つかりません。")), screen::ProgramEnded);
+}
+
+// A printer error and any error the handler does not know are told and handed back to the
+// caller, which must not take its operation as done; files are closed either way.
+TEST_F(FileErrorsTest, OtherErrorsAreToldAndReturnWithFilesClosed) {
+  for (int number : {482, 13, 75, 57}) {
+    openFiles();
+    rt.expect(std::string(title::fileError), "次項データ読み込み 失敗");
+    EXPECT_NO_THROW(handleFileError(cx, number, "失敗")) << number;
+    EXPECT_FALSE(rt.ended);
+    EXPECT_FALSE(anyOpen());
+  }
+  EXPECT_FALSE(fileErrorEndsProgram(482));
+}
+
+TEST_F(FileErrorsTest, AdminStopEndsOnlyAClientThatDidNotSetIt) {
+  const struct {
+    const char *stop, *owner;
+    bool ends;
+  } cases[] = {{"1", "0", true}, {"1", "", true}, {"1", "1", false}, {"0", "0", false}, {"", "", false}};
+  for (const auto& c : cases) {
+    state.sharedSettings[shared::stopAllClients] = c.stop;
+    writeSharedSettingsFile(state);
+    state.sharedSettings[shared::stopAllClients] = "0";  // what this PC read earlier
+    state.clientSettings[client::stopAllClientsOwner] = c.owner;
+    rt.ended = false;
+    if (c.ends) {
+      rt.expect(std::string(title::admin),
+                " 管理者権限で全クライアントサーバが停止設定されました。 \r ソフトを停止します。 ");
+      EXPECT_THROW(checkAdminStop(cx), screen::ProgramEnded) << c.stop << "/" << c.owner;
+    } else {
+      EXPECT_NO_THROW(checkAdminStop(cx)) << c.stop << "/" << c.owner;
+    }
+    EXPECT_EQ(rt.ended, c.ends);
+  }
+}
+
+}  // namespace
+}  // namespace store
