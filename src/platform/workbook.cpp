@@ -32,9 +32,11 @@ std::string generalNumberText(double value) {
 }  // namespace workbook_readers
 
 Workbook::Workbook(std::vector<Cell> cells) : cells_(std::move(cells)) {
-  std::stable_sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) {
+  auto before = [](const Cell& a, const Cell& b) {
     return a.row != b.row ? a.row < b.row : a.column < b.column;
-  });
+  };
+  if (!std::is_sorted(cells_.begin(), cells_.end(), before))  // readers mostly give them in order
+    std::stable_sort(cells_.begin(), cells_.end(), before);
   // Of cells at the same place the last one read wins; empty texts are not kept.
   std::vector<Cell> kept;
   kept.reserve(cells_.size());

@@ -1,6 +1,7 @@
 // Office Open XML workbooks (.xlsx, .xlsm): a zip package of XML parts.
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ namespace {
 // A part larger than this is refused rather than read: no sheet of a real workbook comes near it,
 // and a forged size in a damaged package must not exhaust memory.
 constexpr std::size_t kMaxPartBytes = std::size_t{1} << 31;
+constexpr std::size_t kReserveLimit = std::size_t{1} << 28;
 
 // Slices of about this size are parsed one at a time (see forEachItem).
 constexpr std::size_t kSliceBytes = std::size_t{1} << 20;
@@ -65,6 +67,9 @@ class Package {
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip_, index, 0), zip_fclose);
     if (!file) throw damaged(path_, "part " + name + " cannot be read: " + zip_strerror(zip_));
     std::string bytes;
+    zip_stat_t stat;
+    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+      bytes.reserve(std::min<zip_uint64_t>(stat.size, kReserveLimit));  // the size may be forged
     char buffer[65536];
     for (;;) {
       zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
