@@ -1,0 +1,248 @@
+// The whole-file walks of the data store on a full-size data folder (50,009 history records,
+// about 183 MB, and 50,009 ledger records, about 260 MB, of Japanese content), each next to a
+// plain sequential read of the file it walks. After the runs a table gives every walk as a
+// ratio to that read.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "screen/runtime.h"
+#include "store/context.h"
+#include "store/history_record.h"
+#include "store/ledger_index.h"
+#include "store/ledger_record.h"
+#include "store/paths.h"
+#include "store/program_state.h"
+#include "store/record_files.h"
+#include "store/settings_entries.h"
+#include "store/simple_history_cache.h"
+
+namespace {
+
+constexpr long long kRecords = 50009;
+
+// Answers every box with OK (the capacity notice shows at each open of a full file).
+class QuietRuntime : public screen::Runtime {
+ public:
+  int msgBox(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
+  [[noreturn]] void endProgram() override { std::abort(); }
+  void show(std::string_view) override {}
+  void unload(std::string_view) override {}
+  bool isLoaded(std::string_view) const override { return false; }
+  void setMousePointer(screen::MousePointer) override {}
+  screen::MousePointer mousePointer() const override { return screen::MousePointer::Default; }
+};
+
+const char* const kFactories[] = {"第一工場", "第二工場", "東京工場", "大阪物流センター"};
+const char* const kProcesses[] = {"プレス工程", "溶接工程", "塗装工程", "組立工程", "検査工程"};
+const char* const kDevices[] = {"油圧プレス機", "スポット溶接機", "塗装ロボット", "ベルトコンベア",
+                                "空気圧縮機"};
+const char* const kWorkItems[] = {"故障修理", "ちょこ停", "定期点検", "予防保全"};
+const char* const kPhenomena[] = {"異音発生", "油漏れ", "停止", "温度上昇", "振動大"};
+const char* const kPersons[] = {"山田太郎", "佐藤花子", "鈴木一郎", "高橋次郎"};
+
+template <std::size_t N>
+const char* pick(const char* const (&words)[N], long long n) {
+  return words[static_cast<std::size_t>(n) % N];
+}
+
+std::string machineNo(long long n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "M%06lld", n);
+  return text;
+}
+
+void appendRecords(const std::string& path, long long count,
+                   const std::function<std::string(long long)>& make) {
+  std::string block;
+  for (long long n = 1; n <= count; ++n) {
+    block += make(n);
+    if (block.size() >= (8u << 20) || n == count) {
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (fd < 0 || ::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
+        std::abort();
+      ::close(fd);
+      block.clear();
+    }
+  }
+}
+
+// The data folder is made once per run in a temporary folder and removed at exit (the text is
+// never destroyed, so the exit handler can still read it).
+const std::string& dataFolder() {
+  static const std::string& folder = *new std::string([] {
+    char pattern[] = "/tmp/orva-store-bench-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    std::string f = std::string(pattern) + "/";
+    appendRecords(f + std::string(store::fileName::history), kRecords, [](long long n) {
+      store::HistoryEntry e;
+      e[store::historyField::subject] = std::string(pick(kDevices, n)) + "の" + pick(kPhenomena, n) + "対応";
+      e[store::historyField::machineNo] = machineNo(n % 5000 + 1);
+      e[store::historyField::factoryName] = pick(kFactories, n);
+      e[store::historyField::processName] = pick(kProcesses, n);
+      e[store::historyField::deviceName] = pick(kDevices, n);
+      e[store::historyField::machineName] = std::string(pick(kDevices, n)) + std::to_string(n % 40);
+      e[store::historyField::workItem] = pick(kWorkItems, n);
+      e[store::historyField::phenomenon] = pick(kPhenomena, n);
+      e[store::historyField::personInCharge] = pick(kPersons, n);
+      e[store::historyField::occurrenceDate] = "2023/" + std::to_string(n % 12 + 10).substr(0, 2) + "/15";
+      e[store::historyField::jobType] = "機械設備";
+      e[store::historyField::stopMinutes] = std::to_string(n % 240);
+      e[store::historyField::labourCost] = std::to_string(n % 9 * 1000);
+      e[store::historyField::subjectDetail1] = "ベアリングの摩耗により異音が発生したため交換した。";
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "部品手配済み、次回点検時に再確認", r);
+      return std::string(r.bytes());
+    });
+    appendRecords(f + std::string(store::fileName::ledger), kRecords, [](long long n) {
+      store::LedgerRecord r;
+      r.setField(store::ledgerField::machineNo, machineNo(n));
+      r.setField(store::ledgerField::factoryName, pick(kFactories, n));
+      r.setField(store::ledgerField::processName, pick(kProcesses, n));
+      r.setField(store::ledgerField::deviceName, pick(kDevices, n));
+      r.setField(store::ledgerField::machineName, std::string(pick(kDevices, n)) + std::to_string(n % 40));
+      r.setField(store::ledgerField::jobType, "機械設備");
+      r.setField(store::ledgerField::majorClass, "生産設備");
+      r.setField(store::ledgerField::middleClass, "加工機");
+      r.setField(store::ledgerField::minorClass, "プレス");
+      r.setField(store::ledgerField::calendarFlag, "1");
+      r.setField(store::ledgerField::equipmentMaker, "株式会社アマダ");
+      return std::string(r.bytes());
+    });
+    std::atexit([] { std::filesystem::remove_all(dataFolder()); });
+    return f;
+  }());
+  return folder;
+}
+
+struct Run {
+  QuietRuntime rt;
+  platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
+  platform::FixedEnvironment env{"PC01", "/tmp/"};
+  store::ProgramState state;
+  store::Context cx{state, rt, clock, env};
+  Run() {
+    state.dataFolder = dataFolder();
+    state.clientSettings[store::client::dataFolderPath] = dataFolder();
+  }
+};
+
+void plainRead(benchmark::State& state, std::string_view name) {
+  const std::string path = dataFolder() + std::string(name);
+  std::string buffer(4u << 20, '\0');
+  for (auto _ : state) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    long long sum = 0;
+    ssize_t n;
+    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) sum += buffer[0] + n;
+    ::close(fd);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void PlainReadHistory(benchmark::State& state) {
+  plainRead(state, store::fileName::history);
+}
+BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
+
+void PlainReadLedger(benchmark::State& state) {
+  plainRead(state, store::fileName::ledger);
+}
+BENCHMARK(PlainReadLedger)->Unit(benchmark::kMillisecond);
+
+void BuildLedgerIndex(benchmark::State& state) {
+  Run run;
+  for (auto _ : state) store::buildLedgerIndex(run.cx);
+  if (run.state.ledgerIndex.at(kRecords, 1) != machineNo(kRecords)) state.SkipWithError("wrong index");
+}
+BENCHMARK(BuildLedgerIndex)->Unit(benchmark::kMillisecond);
+
+void SaveAndLoadLedgerIndex(benchmark::State& state) {
+  Run run;
+  store::buildLedgerIndex(run.cx);
+  for (auto _ : state) {
+    store::saveLedgerIndex(run.cx);
+    store::loadLedgerIndex(run.cx);
+  }
+}
+BENCHMARK(SaveAndLoadLedgerIndex)->Unit(benchmark::kMillisecond);
+
+void RebuildSimpleHistoryCache(benchmark::State& state) {
+  Run run;
+  for (auto _ : state) store::rebuildSimpleHistoryCache(run.cx);
+  if (run.state.simpleHistoryCache.at(kRecords, 0) != " 50009") state.SkipWithError("cache not saved");
+}
+BENCHMARK(RebuildSimpleHistoryCache)->Unit(benchmark::kMillisecond);
+
+// The save alone, to tell the walk from the writing of the 50 MB file.
+void SaveSimpleHistoryCache(benchmark::State& state) {
+  Run run;
+  store::rebuildSimpleHistoryCache(run.cx);
+  for (auto _ : state) store::saveSimpleHistoryCache(run.cx);
+}
+BENCHMARK(SaveSimpleHistoryCache)->Unit(benchmark::kMillisecond);
+
+void LoadHistoryIndex(benchmark::State& state) {
+  Run run;
+  for (auto _ : state) store::loadHistoryIndex(run.cx);
+  if (run.state.historyIndex.at(kRecords, 9) != " 50009") state.SkipWithError("index short");
+}
+BENCHMARK(LoadHistoryIndex)->Unit(benchmark::kMillisecond);
+
+void LookupLastMachine(benchmark::State& state) {
+  Run run;
+  store::loadLedgerIndex(run.cx);
+  run.state.keyWord = machineNo(kRecords);
+  for (auto _ : state) store::findLedgerByMachineNo(run.cx);
+  if (run.state.foundLedgerNo != kRecords) state.SkipWithError("not found");
+}
+BENCHMARK(LookupLastMachine)->Unit(benchmark::kMicrosecond);
+
+// Keeps the console output and notes the time per iteration of each benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+  }
+  std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto t = [&](const char* name) {
+    auto it = reporter.seconds.find(name);
+    return it == reporter.seconds.end() ? 0.0 : it->second;
+  };
+  const double history = t("PlainReadHistory"), ledger = t("PlainReadLedger");
+  std::printf("\n%-28s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
+  auto line = [&](const char* name, double base, const char* baseName, const char* aim) {
+    const double s = t(name);
+    if (s == 0 || base == 0) return;
+    std::printf("%-28s %12.3f %14.1f %7.2fx %s (%s)\n", name, s * 1e3, base * 1e3, s / base, aim, baseName);
+  };
+  line("BuildLedgerIndex", ledger, "ledger", "<= 5x");
+  line("SaveAndLoadLedgerIndex", ledger, "ledger", "<= 5x");
+  line("RebuildSimpleHistoryCache", history, "history", "<= 15x");
+  line("SaveSimpleHistoryCache", history, "history", "(part of the rebuild)");
+  line("LoadHistoryIndex", history, "history", "<= 5x");
+  if (const double lookup = t("LookupLastMachine"); lookup > 0)
+    std::printf("%-28s %12.3f %14s %8s %s\n", "LookupLastMachine", lookup * 1e3, "", "", "< 1 ms");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,216 @@
+#include "store/item_lists.h"
+
+#include <array>
+#include <string>
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/value_file.h"
+#include "store/fast_cp932.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+#include "store/text_routines.h"
+
+namespace store {
+namespace {
+
+using RawValue = fastCp932::RawValueReader::Value;
+
+// A bare value that is a plain decimal number.
+bool isBareNumber(std::string_view raw) {
+  std::size_t i = 0;
+  if (i < raw.size() && (raw[i] == '+' || raw[i] == '-')) ++i;
+  bool digits = false, point = false;
+  for (; i < raw.size(); ++i) {
+    if (raw[i] >= '0' && raw[i] <= '9') {
+      digits = true;
+    } else if (raw[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+ListCode codeOf(const RawValue& v) {
+  if (v.quoted) return ListCode::ofText(platform::fromCp932(v.bytes));
+  if (v.bytes.empty()) return ListCode::absent();
+  if (isBareNumber(v.bytes)) {
+    std::string text = platform::numberText(platform::val(v.bytes));
+    return ListCode::ofNumber(text[0] == ' ' ? text.substr(1) : text);
+  }
+  return ListCode::ofText(platform::fromCp932(v.bytes));
+}
+
+constexpr std::array<int, 26> kLists = {2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13, 14, 16,
+                                        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+
+std::string listPath(ProgramState& s) {
+  return itemListFilePath(s, s.filePath);
+}
+
+int listCount(const ProgramState& s, int n) {
+  double v = s.sharedSettings.number(shared::itemListCount(n));
+  return v < 0                                        ? 0
+         : v > ItemListTable<std::string>::kLastEntry ? ItemListTable<std::string>::kLastEntry
+                                                      : static_cast<int>(v);
+}
+
+}  // namespace
+
+bool isItemList(int n) {
+  for (int k : kLists)
+    if (k == n) return true;
+  return false;
+}
+
+bool saveItemList(ProgramState& s) {
+  const int n = s.currentListNo;
+  if (!isItemList(n)) return false;
+  const std::string path = listPath(s);
+  // The table of a list that could not be read is not what its file holds.
+  if (s.itemListLoadFailed[n] && platform::fileExists(path)) return false;
+  platform::ValueWriter out;
+  const int count = listCount(s, n);
+  for (int j = 1; j <= count; ++j) {
+    const ListCode& code = s.listCode(n, j);
+    switch (code.kind) {
+      case ListCode::Kind::Absent:
+        out.absent();
+        break;
+      case ListCode::Kind::Text:
+        out.text(code.text);
+        break;
+      case ListCode::Kind::Number:
+        out.bare(code.text);
+        break;
+    }
+    out.text(s.listText(n, j));
+    out.endLine();
+  }
+  try {
+    platform::writeWholeFile(path, out.bytes());
+  } catch (const platform::FileError&) {
+    return false;
+  }
+  return true;
+}
+
+bool loadItemList(ProgramState& s) {
+  const int n = s.currentListNo;
+  if (!isItemList(n)) return false;
+  std::string bytes;
+  try {
+    bytes = platform::readWholeFile(listPath(s));
+  } catch (const platform::FileError&) {
+    s.lookupStatus = 1;
+    s.itemListLoadFailed[n] = true;
+    return false;
+  }
+  fastCp932::RawValueReader in(bytes);
+  RawValue code, word;
+  for (int j = 1;; ++j) {
+    if (j > ItemListTable<std::string>::kLastEntry || !in.next(code) || !in.next(word)) {
+      s.itemListLoadFailed[n] = true;
+      return false;
+    }
+    s.listCode(n, j) = codeOf(code);
+    s.listText(n, j) = platform::fromCp932(word.bytes);
+    if (word.bytes.empty()) {
+      s.sharedSettings[shared::itemListCount(n)] = std::to_string(j);
+      s.itemListLoadFailed[n] = false;
+      return true;
+    }
+  }
+}
+
+void loadAllItemLists(const Context& cx) {
+  ProgramState& s = cx.state;
+  countDataFiles(s);
+  if (s.datFileCount < 20) return;
+  s.lookupStatus = 0;
+  s.listCode.clearAll();
+  s.listText.clearAll();
+
+  std::array<std::string, 31> newCount;
+  bool changed = false;
+  for (int n : kLists) {
+    s.currentListNo = n;
+    s.itemListLoadFailed[n] = false;
+    const std::string before = s.sharedSettings[shared::itemListCount(n)];
+    if (listCount(s, n) == 0) {
+      if (!platform::fileExists(listPath(s))) s.lookupStatus = 1;
+      continue;
+    }
+    if (!loadItemList(s)) continue;
+    newCount[n] = s.sharedSettings[shared::itemListCount(n)];
+    if (newCount[n] != before) changed = true;
+  }
+  if (!changed) return;
+
+  // Store only the counts into the newest table, so that entries another PC saved meanwhile
+  // (an administrator's stop of all clients, say) are not undone.
+  loadSharedSettingsWithRetry(cx);
+  for (int n : kLists)
+    if (!newCount[n].empty()) s.sharedSettings[shared::itemListCount(n)] = newCount[n];
+  saveSharedSettingsWithRetry(cx);
+}
+
+void addWordToItemList(const Context& cx) {
+  ProgramState& s = cx.state;
+  const int n = s.currentListNo;
+  s.wordAddedFlag = 0;
+  auto notice = [&](std::string_view text) { ask(cx, text, screen::Buttons::OK, title::confirm); };
+  if (s.keyWord.empty()) return notice(msg::emptyWordNotAdded);
+  if (platform::cp932Length(s.keyWord) > kListWordBytes) return notice(msg::wordTooLongMessage(s.keyWord));
+  if (n >= 0 && n <= ItemListTable<std::string>::kLastList && s.itemListLoadFailed[n])
+    return notice(msg::itemListNotLoadedMessage());
+  if (ask(cx, msg::addWordQuestion(s.keyWord), screen::Buttons::YesNo, title::confirm) != screen::vbYes)
+    return;
+
+  screen::BusyPointer busy(cx.rt);
+  for (int j = 1; j <= ItemListTable<std::string>::kLastEntry; ++j) {
+    const std::string word = cutAtNulAndTrim(s.listText(n, j));
+    if (s.keyWord == word) return notice(msg::sameWordInList);
+    if (word.empty()) {
+      // Entry j + 1 becomes the closing entry, so the last word can sit at 2599.
+      if (j > kMaxListWords) break;
+      s.listText(n, j) = s.keyWord;
+      s.sharedSettings[shared::itemListCount(n)] = std::to_string(j + 1);
+      s.wordAddedFlag = 1;
+      return;
+    }
+  }
+  notice(msg::itemListFullMessage());
+}
+
+namespace msg {
+
+std::string addWordQuestion(std::string_view word) {
+  return "項目リストに " + std::string(word) +
+         " を追加しますか？\r※リスト最下部に追加され\r"
+         "　登録確認は入力枠再クリックで確認できます。";
+}
+
+std::string wordTooLongMessage(std::string_view word) {
+  return " " + std::string(word) +
+         " は長すぎるため項目リストに追加できません。\r"
+         "　語句は半角28文字（全角14文字）までです。";
+}
+
+std::string itemListFullMessage() {
+  return " 項目リストが一杯のため追加できません。\r"
+         "　登録できる語句は2599件までです。";
+}
+
+std::string itemListNotLoadedMessage() {
+  return " 項目リストのファイルが読み込めなかったため追加できません。\r"
+         "　データフォルダーのMas***.datファイルを確認してください。";
+}
+
+}  // namespace msg
+}  // namespace store

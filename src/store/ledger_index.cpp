@@ -1,0 +1,139 @@
+#include "store/ledger_index.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "store/fast_cp932.h"
+#include "store/ledger_record.h"
+#include "store/paths.h"
+#include "store/record_files.h"
+
+namespace store {
+namespace {
+
+// Index columns as (column, ledger field); column 8 is the record number.
+constexpr int kStoredColumns[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
+constexpr int kFieldOfColumn[] = {-1,
+                                  ledgerField::machineNo,
+                                  ledgerField::factoryName,
+                                  ledgerField::processName,
+                                  ledgerField::deviceName,
+                                  ledgerField::machineName,
+                                  ledgerField::jobType,
+                                  ledgerField::calendarFlag,
+                                  -1,
+                                  ledgerField::majorClass,
+                                  ledgerField::middleClass,
+                                  ledgerField::minorClass};
+
+std::string numberWithBlank(long long j) {
+  return " " + std::to_string(j);
+}
+
+std::string indexPath(const ProgramState& s) {
+  return s.dataFolder + std::string(fileName::ledgerIndex);
+}
+
+// Rows first..last from the ledger file open under its slot, decoding only the indexed fields
+// straight from the block read.
+void readRows(ProgramState& s, long long first, long long last) {
+  if (!s.files.isOpen(slot::ledger) || first > last) return;
+  s.ledgerIndex.reserve(last);
+  s.files.at(slot::ledger).forEach(first, last, [&](long long j, std::string_view record) {
+    auto& row = s.ledgerIndex.row(j);
+    for (int c : kStoredColumns)
+      fastCp932::decodeMember(
+          record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth), row[c]);
+    row[8] = numberWithBlank(j);
+    return true;
+  });
+}
+
+}  // namespace
+
+void buildLedgerIndex(const Context& cx) {
+  ProgramState& s = cx.state;
+  screen::BusyPointer busy(cx.rt);
+  openLedgerFile(cx);
+  readRows(s, 1, s.ledgerCount);
+  if (s.files.isOpen(slot::ledger)) s.ledgerIndex.rowsCovered = s.ledgerCount;
+  s.files.close(slot::ledger);
+}
+
+void saveLedgerIndex(const Context& cx) {
+  ProgramState& s = cx.state;
+  screen::BusyPointer busy(cx.rt);
+  openLedgerFile(cx);
+  std::string out;
+  for (long long j = 1; j <= s.ledgerCount; ++j) {
+    const bool filled = s.ledgerIndex.filled(j);
+    for (int c : kStoredColumns) {
+      if (c != kStoredColumns[0]) out += ',';
+      if (filled) fastCp932::appendQuoted(s.ledgerIndex.at(j, c), out);
+    }
+    out += "\r\n";
+  }
+  s.filePath = indexPath(s);
+  try {
+    platform::writeWholeFile(s.filePath, out);
+  } catch (const platform::FileError&) {
+  }
+}
+
+void loadLedgerIndex(const Context& cx) {
+  ProgramState& s = cx.state;
+  bool loaded = false;
+  {
+    screen::BusyPointer busy(cx.rt);
+    openLedgerFile(cx);
+    s.filePath = indexPath(s);
+    try {
+      const std::string bytes = platform::readWholeFile(s.filePath);
+      fastCp932::RawValueReader in(bytes);
+      fastCp932::RawValueReader::Value value;
+      loaded = true;
+      s.ledgerIndex.reserve(s.ledgerCount);
+      for (long long j = 1; j <= s.ledgerCount && loaded; ++j) {
+        auto& row = s.ledgerIndex.row(j);
+        for (int c : kStoredColumns) {
+          if (!in.next(value)) {
+            loaded = false;
+            break;
+          }
+          fastCp932::decode(value.bytes, row[c]);
+        }
+        row[8] = numberWithBlank(j);
+      }
+    } catch (const platform::FileError&) {
+      loaded = false;
+    }
+  }
+  if (loaded) {
+    s.ledgerIndex.rowsCovered = s.ledgerCount;
+    return;
+  }
+  buildLedgerIndex(cx);
+  saveLedgerIndex(cx);
+}
+
+void findLedgerByMachineNo(const Context& cx) {
+  ProgramState& s = cx.state;
+  screen::BusyPointer busy(cx.rt);
+  openLedgerFile(cx);
+  s.lookupStatus = 1;
+  if (s.ledgerCount > s.ledgerIndex.rowsCovered && s.files.isOpen(slot::ledger)) {
+    readRows(s, s.ledgerIndex.rowsCovered + 1, s.ledgerCount);
+    s.ledgerIndex.rowsCovered = s.ledgerCount;
+  }
+  const LedgerIndex& index = s.ledgerIndex;
+  for (long long j = 1; j <= s.ledgerCount; ++j) {
+    if (s.keyWord == index.at(j, 1)) {
+      s.resultText = numberWithBlank(j);
+      s.foundLedgerNo = j;
+      s.lookupStatus = 2;
+      return;
+    }
+  }
+}
+
+}  // namespace store

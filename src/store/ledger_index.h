@@ -1,0 +1,31 @@
+#pragma once
+// The ledger index: the key columns of every ledger record, in memory (ledgerIndex) and in the
+// file "Ma機器番号.dat", and the lookup of a machine by its number.
+//
+// Columns: 1 machine number, 2..5 location levels, 6 job type, 7 calendar flag, 8 the record
+// number with one leading blank, 9..11 major, middle and minor class. The file holds one line
+// per record: columns 1..7 and 9..11 quoted, CR LF; column 8 is not stored.
+#include "store/context.h"
+#include "store/program_state.h"
+
+namespace store {
+
+// Fills rows 1..ledgerCount from the ledger file (recounted) and closes it. File errors of the
+// walk reach the caller; ledgerRecord is not touched.
+void buildLedgerIndex(const Context& cx);
+
+// Writes rows 1..ledgerCount (recounted) to the index file, replacing it whole; a row never
+// filled is written as empty values. Failures are silent.
+void saveLedgerIndex(const Context& cx);
+
+// Reads rows 1..ledgerCount (recounted) from the index file, numbering column 8; when the file
+// is missing or short, builds the index and saves it instead.
+void loadLedgerIndex(const Context& cx);
+
+// Looks keyWord up in column 1 (exact comparison): found sets foundLedgerNo, resultText (the
+// number with a leading blank) and lookupStatus 2; otherwise lookupStatus 1 and the others keep
+// their values. Records appended to the ledger since the index was built or loaded are read into
+// it first, so a machine that another PC added is found. Leaves the ledger file open.
+void findLedgerByMachineNo(const Context& cx);
+
+}  // namespace store

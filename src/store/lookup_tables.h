@@ -1,0 +1,103 @@
+#pragma once
+// The in-memory tables that the screens pick and look up from: the item lists, the list heading
+// tables, the ledger index, the simple-history cache and the history index. Only the data lives
+// here; the procedures that fill them are in item_lists.h, heading_tables.h, ledger_index.h and
+// simple_history_cache.h.
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace store {
+
+// A code of an item list as the list file gives it: quoted text, a bare number or nothing. It is
+// written back the way it was read, so a list file survives a load and save unchanged.
+struct ListCode {
+  enum class Kind { Absent, Text, Number };
+  Kind kind = Kind::Absent;
+  std::string text;  // the text, or the number as written bare ("12")
+
+  static ListCode absent() { return {}; }
+  static ListCode ofText(std::string t) { return {Kind::Text, std::move(t)}; }
+  static ListCode ofNumber(std::string t) { return {Kind::Number, std::move(t)}; }
+  bool operator==(const ListCode&) const = default;
+};
+
+// listCode or listText: lists 0..30 by entries 0..2600. Allocated on first use.
+template <typename Cell>
+class ItemListTable {
+ public:
+  static constexpr int kLastList = 30;
+  static constexpr int kLastEntry = 2600;
+
+  // std::out_of_range outside lists 0..30 and entries 0..2600.
+  Cell& operator()(int list, int entry) { return cells_.at(index(list, entry)); }
+  const Cell& operator()(int list, int entry) const { return cells_.at(index(list, entry)); }
+  void clearAll() {
+    for (Cell& c : cells_) c = Cell{};
+  }
+
+ private:
+  static std::size_t index(int list, int entry) {
+    if (list < 0 || list > kLastList || entry < 0 || entry > kLastEntry)
+      throw std::out_of_range("item list entry out of range");
+    return static_cast<std::size_t>(list) * (kLastEntry + 1) + static_cast<std::size_t>(entry);
+  }
+  std::vector<Cell> cells_ = std::vector<Cell>((kLastList + 1) * (kLastEntry + 1));
+};
+
+// A table of texts with one row per record (rows 0..50010) and columns 0..LastColumn. Rows take
+// memory only once written; a row never written reads as empty texts.
+template <int LastColumn>
+class RecordTable {
+ public:
+  static constexpr int kLastRow = 50010;
+  static constexpr int kColumns = LastColumn + 1;
+  using Row = std::array<std::string, kColumns>;
+
+  // The row for writing; it counts as filled from now on. std::out_of_range outside 0..50010.
+  Row& row(long long j) {
+    check(j);
+    if (static_cast<std::size_t>(j) >= rows_.size()) {
+      rows_.resize(static_cast<std::size_t>(j) + 1);
+      filled_.resize(static_cast<std::size_t>(j) + 1, false);
+    }
+    filled_[static_cast<std::size_t>(j)] = true;
+    return rows_[static_cast<std::size_t>(j)];
+  }
+  std::string& at(long long j, int column) { return row(j).at(static_cast<std::size_t>(column)); }
+  const std::string& at(long long j, int column) const {
+    check(j);
+    if (column < 0 || column > LastColumn) throw std::out_of_range("table column out of range");
+    static const std::string empty;
+    return static_cast<std::size_t>(j) < rows_.size() ? rows_[static_cast<std::size_t>(j)][column] : empty;
+  }
+  bool filled(long long j) const {
+    return j >= 0 && static_cast<std::size_t>(j) < filled_.size() && filled_[static_cast<std::size_t>(j)];
+  }
+  // Makes room for rows 0..last at once, so a walk does not regrow the table.
+  void reserve(long long last) {
+    check(last);
+    rows_.reserve(static_cast<std::size_t>(last) + 1);
+    filled_.reserve(static_cast<std::size_t>(last) + 1);
+  }
+
+ private:
+  static void check(long long j) {
+    if (j < 0 || j > kLastRow) throw std::out_of_range("table row out of range");
+  }
+  std::vector<Row> rows_;
+  std::vector<bool> filled_;
+};
+
+// ledgerIndex: columns 1..11 of each ledger record (column 8 the record number).
+struct LedgerIndex : RecordTable<11> {
+  // How many ledger records the rows reflect: set by the build, the load and the lookup's
+  // catch-up; a screen that adds a machine's row sets it to that row.
+  long long rowsCovered = 0;
+};
+using SimpleHistoryCache = RecordTable<35>;  // columns 0..35
+using HistoryIndex = RecordTable<9>;         // columns 0..9
+
+}  // namespace store

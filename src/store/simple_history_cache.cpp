@@ -1,0 +1,104 @@
+#include "store/simple_history_cache.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/files.h"
+#include "store/fast_cp932.h"
+#include "store/history_record.h"
+#include "store/paths.h"
+#include "store/record_files.h"
+
+namespace store {
+namespace {
+
+std::string numberWithBlank(long long j) {
+  return " " + std::to_string(j);
+}
+
+std::string_view text28(std::string_view record, int i) {
+  return record.substr(HistoryRecord::text28Offset(i), HistoryRecord::kText28Width);
+}
+std::string_view subjectMember(std::string_view record) {
+  return record.substr(HistoryRecord::text60Offset(1), HistoryRecord::kText60Width);
+}
+
+// Cache column -> the text28 member it is taken from (every field listed in the cache is stored
+// in text28[field], except extra item 1, which is text28[78]); 0 for columns filled otherwise.
+constexpr int kCacheMember[36] = {0,  1,                           // 0 record number, 1 key date
+                                  4,  5,  6,  7,                   // 2..5 location levels
+                                  8,  9,  10, 11, 12, 13, 14, 15,  // 6..13 work item .. countermeasure
+                                  17, 18, 19, 20, 21,              // 14..18 person in charge .. actual cost
+                                  22,                              // 19 short stops
+                                  31, 32, 33, 34, 35, 36, 37, 38,  // 20..27 job type .. equipment maker
+                                  47, 48, 56, 53, 54,  // 28..32 losses, labour cost, stop and work minutes
+                                  78,                  // 33 extra item 1
+                                  66,                  // 34 completion state
+                                  0};                  // 35 subject
+
+}  // namespace
+
+void rebuildSimpleHistoryCache(const Context& cx) {
+  ProgramState& s = cx.state;
+  {
+    screen::BusyPointer busy(cx.rt);
+    openHistoryFile(cx);
+    if (!s.files.isOpen(slot::history)) return;
+    try {
+      s.simpleHistoryCache.reserve(s.historyCount);
+      s.files.at(slot::history).forEach(1, s.historyCount, [&](long long j, std::string_view record) {
+        auto& row = s.simpleHistoryCache.row(j);
+        for (int c = 1; c <= 34; ++c) fastCp932::decodeMember(text28(record, kCacheMember[c]), row[c]);
+        fastCp932::decodeMember(subjectMember(record), row[35]);
+        return true;
+      });
+    } catch (const platform::FileError&) {
+      return;
+    }
+  }
+  saveSimpleHistoryCache(cx);
+}
+
+void saveSimpleHistoryCache(const Context& cx) {
+  ProgramState& s = cx.state;
+  screen::BusyPointer busy(cx.rt);
+  openHistoryFile(cx);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(std::max(s.historyCount, 0LL)) * 256);
+  for (long long j = 1; j <= s.historyCount; ++j) {
+    auto& row = s.simpleHistoryCache.row(j);
+    row[0] = numberWithBlank(j);
+    for (int c = 0; c <= 35; ++c) {
+      if (c == 8 || c == 34) continue;
+      if (c != 0) out += ',';
+      fastCp932::appendQuoted(row[c], out);
+    }
+    out += "\r\n";
+  }
+  try {
+    platform::writeWholeFile(s.dataFolder + std::string(fileName::simpleHistoryCache), out);
+  } catch (const platform::FileError&) {
+  }
+}
+
+void loadHistoryIndex(const Context& cx) {
+  ProgramState& s = cx.state;
+  openHistoryFile(cx);
+  if (!s.files.isOpen(slot::history)) return;
+  if (s.historyCount != 0) {
+    // Every record the file may hold (recordCapacity - 1), not a round figure below it.
+    const long long last = std::min(s.historyCount, s.recordCapacity - 1);
+    s.historyIndex.reserve(last);
+    s.files.at(slot::history).forEach(1, last, [&](long long j, std::string_view record) {
+      auto& row = s.historyIndex.row(j);
+      fastCp932::decodeMember(text28(record, 1), row[1]);
+      fastCp932::decodeMember(subjectMember(record), row[2]);
+      for (int c = 3; c <= 8; ++c) fastCp932::decodeMember(text28(record, c), row[c]);
+      row[9] = numberWithBlank(j);
+      return true;
+    });
+  }
+  s.files.close(slot::history);
+}
+
+}  // namespace store

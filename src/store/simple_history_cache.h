@@ -1,0 +1,25 @@
+#pragma once
+// Two summaries of the history file built by one pass each: the simple-history cache
+// (simpleHistoryCache, about 35 fields of every record, also written to "Ma簡易保全履歴.dat") and
+// the history index (historyIndex, the key columns for the history list).
+//
+// Both walks read the records into buffers of their own: historyRecord, historyEntry and
+// workCommentText, where a page being edited lives, are left as they were.
+#include "store/context.h"
+#include "store/program_state.h"
+
+namespace store {
+
+// Rows 1..historyCount (recounted) of the cache, then saveSimpleHistoryCache. A file error ends
+// the walk silently with the rows built so far.
+void rebuildSimpleHistoryCache(const Context& cx);
+
+// Writes rows 1..historyCount (recounted), numbering column 0: 34 quoted values per line
+// (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole. Failures are silent.
+void saveSimpleHistoryCache(const Context& cx);
+
+// Rows 1..historyCount (recounted, at most the capacity of 50009) of the history index; the
+// history file is closed afterwards. File errors of the walk reach the caller.
+void loadHistoryIndex(const Context& cx);
+
+}  // namespace store
