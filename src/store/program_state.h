@@ -89,6 +89,19 @@ struct ProgramState {
   SimpleHistoryCache simpleHistoryCache;
   HistoryIndex historyIndex;
 
+  // Start-up values and run marks that the main menu sets and the other screens read.
+  std::string editionText;                 // appended to the caption of every main screen
+  std::array<std::string, 12> workArray{};  // scratch texts; element 0 holds the computer name
+  int wordListLimit = 2100;
+  int listReturnPos = 0;
+  int recordCopiedFlag = 0;
+  int loginRequired = 0;  // 1 until a login code is accepted
+  int menuLeftOnce = 0;   // 1 once a main screen has been opened in this run
+  std::array<std::string, 12> mailList{};  // 1..3 daily-report, 4..11 important-work recipients
+  std::string excelExt = ".xls";
+  std::string excelMacroExt = ".xls";
+  std::array<std::string, 5> calendarHeaders{};  // 1..4
+
   platform::FileSlots files;
 };
 

@@ -9,6 +9,7 @@ inline constexpr int kLastWritten = 100;
 inline constexpr int kLastRead = 50;
 
 inline constexpr int dataFolderPath = 1;
+inline constexpr int firstStartDone = 2;  // "1" once the first start has written its values
 inline constexpr int dataFolderIsSeparate = 3;
 inline constexpr int previousDataFolder = 4;
 inline constexpr int userLogoShown = 6;

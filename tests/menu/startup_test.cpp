@@ -1,0 +1,260 @@
+// The menu's load step: first and later starts, the data folder, the indicators and the buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "menu/edition.h"
+#include "menu_fixture.h"
+#include "store/messages.h"
+#include "store/paths.h"
+
+namespace menu::testing {
+namespace {
+
+namespace client = store::client;
+namespace shared = store::shared;
+
+TEST_F(MenuTest, FirstStartOnAnEmptyProgramFolderWritesBothFilesAndShowsTheMenu) {
+  start();  // no message box: a missing shared file is created, not asked about
+  MainMenu* m = menu();
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->visible);
+
+  EXPECT_EQ(clientEntry(client::dataFolderPath), programFolder);
+  EXPECT_EQ(clientEntry(client::previousDataFolder), programFolder);
+  EXPECT_EQ(clientEntry(client::dataFolderIsSeparate), "0");
+  EXPECT_EQ(clientEntry(client::firstStartDone), "1");
+
+  ASSERT_TRUE(platform::fileExists(programFolder + std::string(store::fileName::sharedSettings)));
+  EXPECT_EQ(sharedEntry(programFolder, shared::subjectCaption), "件 名");
+  EXPECT_EQ(sharedEntry(programFolder, shared::locationLevel1Caption), "工場名");  // the save trims blanks
+  EXPECT_EQ(sharedEntry(programFolder, shared::detailSpecCaption(1, 8)), "機器詳細仕様 8");
+  EXPECT_EQ(sharedEntry(programFolder, shared::detailMajorItemCaption), "機器詳細大項目");
+  EXPECT_EQ(sharedEntry(programFolder, shared::stopAllClients), "");
+  EXPECT_EQ(sharedEntry(programFolder, shared::loginPasswordRequired), "");
+
+  EXPECT_EQ(m->Label58.backColor, kWhite);
+  EXPECT_EQ(m->Label4.backColor, 0x400000u);
+  EXPECT_EQ(m->Label5.backColor, kWhite);
+  EXPECT_EQ(m->Label5.caption, "2026/04/07");
+  EXPECT_EQ(m->Label51.caption, "KOJO-PC01");
+  EXPECT_EQ(m->Label4.caption, editionText());
+  EXPECT_EQ(m->caption, "設備保全管理システム " + editionText());
+  EXPECT_EQ(m->Label18.caption, programFolder);
+  EXPECT_FALSE(m->Label18.visible);
+  EXPECT_FALSE(m->Picture15.visible);
+  EXPECT_EQ(m->width, 19080);
+  // The data folder goes back to the program folder until an action reloads the settings.
+  EXPECT_EQ(state().dataFolder, programFolder);
+  EXPECT_EQ(state().callerMode, 0);
+  EXPECT_EQ(state().loginRequired, 0);
+  EXPECT_EQ(state().calendarHeaders[4], "周期(ヶ月)");
+}
+
+TEST_F(MenuTest, FirstStartKeepsASharedFileThatIsAlreadyThere) {
+  writeShared(programFolder, {{shared::mailFunction, "1"}, {shared::subjectCaption, "案件"}});
+  start();
+  EXPECT_EQ(sharedEntry(programFolder, shared::subjectCaption), "案件");
+  EXPECT_EQ(menu()->Label11.backColor, kSwitchOn);
+}
+
+TEST_F(MenuTest, EditionNamesTheProductAVersionAndTheBuildMonth) {
+  const std::string edition = editionText();
+  EXPECT_EQ(edition.rfind("ORVA Ver ", 0), 0u) << edition;
+  EXPECT_EQ(edition.size(), std::string("ORVA Ver 1.0 (2026.12)").size());
+}
+
+TEST_F(MenuTest, LaterStartTakesTheDataFolderFromThePerPcSettings) {
+  // Stored with extra separators: the load step normalises them to one.
+  laterStart({{client::dataFolderPath, root.path() + "data///"},
+              {client::importantWorkMailAddress(1), " a@k.jp "},
+              {client::dailyReportMailAddress(3), "d3@k.jp"},
+              {client::userLogoOffset, " 3000 "}},
+             {{shared::ledgerSpecHeadingSet, "4"}, {shared::excelExtensionMode, "1"}});
+  MainMenu* m = menu();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->Label18.caption, dataFolder);
+  EXPECT_EQ(m->Label58.backColor, kDataFolderElsewhere);
+  EXPECT_EQ(m->Label4.backColor, 0x701919u);
+  EXPECT_EQ(m->Label5.backColor, 0xE1E4FFu);
+  EXPECT_EQ(clientEntry(client::dataFolderIsSeparate), "");  // a later start writes nothing
+  EXPECT_FALSE(platform::fileExists(programFolder + std::string(store::fileName::sharedSettings)));
+  EXPECT_EQ(state().mailList[4], "a@k.jp");
+  EXPECT_EQ(state().mailList[3], "d3@k.jp");
+  EXPECT_EQ(m->Combo1.listCount(), 150);
+  EXPECT_EQ(m->Combo1.text(), "3000");
+  EXPECT_EQ(m->Picture2.left, 18000);
+  EXPECT_EQ(m->Combo3.text(), " 4");
+  EXPECT_EQ(state().excelExt, ".xlsx");
+  EXPECT_EQ(state().excelMacroExt, ".xlsm");
+  EXPECT_EQ(state().dataFolder, programFolder);
+}
+
+TEST_F(MenuTest, LaterStartWithoutASharedFileAsksToRetryAndNoEndsTheProgram) {
+  writeClient({{client::dataFolderPath, dataFolder}, {client::firstStartDone, "1"}});
+  messages.expect("登録確認", store::msg::settingsRetryQuestion(dataFolder, store::msg::SettingsAccess::Read),
+                  screen::vbNo);
+  start();
+  EXPECT_TRUE(app->screens().programEnded());
+  EXPECT_FALSE(platform::fileExists(dataFolder + std::string(store::fileName::sharedSettings)));
+}
+
+TEST_F(MenuTest, ExcelExtensionsFollowTheModeEntry) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1", ".xlsx"}, {"0", ".xls"}, {"2", ".xls"}, {"", ".xls"}};
+  for (const auto& [mode, ext] : cases) {
+    laterStart({}, {{shared::excelExtensionMode, mode}});
+    EXPECT_EQ(state().excelExt, ext) << "mode '" << mode << "'";
+    EXPECT_EQ(state().excelMacroExt, mode == "1" ? ".xlsm" : ".xls");
+  }
+}
+
+// Each indicator turns pink for its own entry and for no other.
+TEST_F(MenuTest, EachIndicatorIsColouredFromItsOwnEntry) {
+  struct Case {
+    const char* square;
+    bool sharedTable;
+    int entry;
+  };
+  const Case cases[] = {{"Label33", true, shared::inspectionSheetOutput},
+                        {"Label11", true, shared::mailFunction},
+                        {"Label86", true, shared::plannedWorkAltOutput},
+                        {"Label21", true, shared::dailyReportFunction},
+                        {"Label42", true, shared::extraHistoryListsEnabled},
+                        {"Label89", true, shared::historyUrlLink},
+                        {"Label61", true, shared::deviceClassListMaxEnabled},
+                        {"Label56", true, shared::sameWorkMachineCount},
+                        {"Label79", true, shared::reportSpecSection},
+                        {"Label73", true, shared::workRequestFunction},
+                        {"Label77", true, shared::personalLedgerHistoryWorkbooks},
+                        {"Label97", true, shared::personalSpecWorkbook},
+                        {"Label114", true, shared::swapNextPrevButtons},
+                        {"Label48", true, shared::jobTypeLinkedItems},
+                        {"Label31", true, shared::detailSpecRegistration},
+                        {"Label65", true, shared::userSpecialNaming},
+                        {"Label93", true, shared::machineNumberCheck},
+                        {"Label53", true, shared::userSpecialRegistration},
+                        {"Label108", true, shared::loginPasswordRequired},
+                        {"Label14", true, shared::stopAllClients},
+                        {"Label75", true, shared::explanationPictures},
+                        {"Label32", false, client::elapsedTimeDisplay},
+                        {"Label81", false, client::viewOnlyClient},
+                        {"Label44", false, client::adminRights},
+                        {"Label50", false, client::helpButtonsHidden},
+                        {"Label70", false, client::listShrinkRange},
+                        {"Label27", false, client::templateFolderOnDataSide},
+                        {"Label95", false, client::imageFolderOnDataSide},
+                        {"Label63", false, client::restrictedMenu},
+                        {"Label83", true, shared::equipmentChoiceFromData},
+                        {"Label125", true, shared::sameWorkHistoryCopy},
+                        {"Label123", false, client::sameWorkBatchSelect},
+                        {"Label121", true, shared::filterStartEmpty},
+                        {"Label29", false, client::commonDocumentsEnabled}};
+  for (const Case& on : cases) {
+    std::map<int, std::string> pc, sh;
+    (on.sharedTable ? sh : pc)[on.entry] = "1";
+    laterStart(pc, sh);
+    MainMenu* m = menu();
+    ASSERT_NE(m, nullptr) << on.square;
+    for (const Case& other : cases) {
+      auto* square = dynamic_cast<screen::Label*>(m->findControl(other.square));
+      ASSERT_NE(square, nullptr) << other.square;
+      if (&other == &on) {
+        EXPECT_EQ(square->backColor, kSwitchOn) << other.square << " should be on";
+      } else {
+        const bool white = std::string(other.square) == "Label108" ||
+                           std::string(other.square) == "Label95" || std::string(other.square) == "Label27";
+        EXPECT_EQ(square->backColor, white ? kWhite : screen::kButtonFace)
+            << other.square << " with only " << on.square << " on";
+      }
+    }
+  }
+}
+
+TEST_F(MenuTest, SameWorkMachineCountShowsFiveOrTen) {
+  const std::vector<std::tuple<std::string, bool, std::string>> cases = {
+      {"1", true, "5"}, {"2", true, "10"}, {"0", false, ""}, {"", false, ""}};
+  for (const auto& [value, on, shown] : cases) {
+    laterStart({}, {{shared::sameWorkMachineCount, value}});
+    EXPECT_EQ(menu()->Label56.backColor == kSwitchOn, on) << value;
+    EXPECT_EQ(menu()->Label116.caption, shown) << value;
+  }
+}
+
+TEST_F(MenuTest, AdministratorBlockFollowsAdministratorRights) {
+  laterStart({{client::adminRights, "1"}}, {});
+  EXPECT_TRUE(menu()->Picture9.visible);
+  laterStart({{client::adminRights, "0"}}, {});
+  EXPECT_FALSE(menu()->Picture9.visible);
+}
+
+TEST_F(MenuTest, ButtonsAreLaidOutByRestrictedMenuAndCommonDocuments) {
+  struct Geometry {
+    bool visible;
+    int left, top, width;
+  };
+  struct Case {
+    std::string restricted, common;
+    Geometry history, ledger, planned, import, settings, documents, end;
+  };
+  const Geometry hidden{false, 0, 0, 0};
+  const Case cases[] = {
+      {"1",
+       "1",
+       {true, 4680, 4680, 4695},
+       {true, 9440, 4680, 4695},
+       {true, 4680, 6680, 4695},
+       hidden,
+       hidden,
+       {true, 9440, 6680, 2300},
+       {true, 11790, 6680, 2325}},
+      {"1",
+       "0",
+       {true, 4680, 4680, 4695},
+       {true, 9440, 4680, 4695},
+       {true, 4680, 6680, 4695},
+       hidden,
+       hidden,
+       hidden,
+       {true, 9440, 6680, 4695}},
+      {"0",
+       "1",
+       {true, 4680, 4680, 2340},
+       {true, 7080, 4680, 2340},
+       {true, 9480, 4680, 2340},
+       {true, 11880, 4680, 2340},
+       {true, 4680, 6680, 4740},
+       {true, 9480, 6680, 2340},
+       {true, 11860, 6680, 2325}},
+      {"",
+       "",
+       {true, 4680, 4680, 2340},
+       {true, 7080, 4680, 2340},
+       {true, 9480, 4680, 2340},
+       {true, 11880, 4680, 2340},
+       {true, 4680, 6680, 4740},
+       hidden,
+       {true, 9480, 6680, 4760}},
+  };
+  for (const Case& c : cases) {
+    laterStart({{client::restrictedMenu, c.restricted}, {client::commonDocumentsEnabled, c.common}}, {});
+    MainMenu* m = menu();
+    const std::pair<screen::CommandButton*, Geometry> expected[] = {
+        {&m->Command1, c.history}, {&m->Command7, c.ledger},   {&m->Command10, c.planned},
+        {&m->Command9, c.import},  {&m->Command2, c.settings}, {&m->Command8, c.documents},
+        {&m->Command6, c.end}};
+    for (const auto& [button, g] : expected) {
+      SCOPED_TRACE(button->name() + " restricted '" + c.restricted + "' common '" + c.common + "'");
+      EXPECT_EQ(button->visible, g.visible);
+      if (!g.visible) continue;
+      EXPECT_EQ(button->left, g.left);
+      EXPECT_EQ(button->top, g.top);
+      EXPECT_EQ(button->width, g.width);
+      EXPECT_EQ(button->height, 1935);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace menu::testing
