@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/datetime.h"
 #include "platform/numbers.h"
+#include "store/equipment_copy.h"
 #include "store/history_record.h"
 #include "store/record_files.h"
 #include "store/text_routines.h"
@@ -109,8 +110,7 @@ void investigateEquipment(const Context& cx) {
   if (calendarStart && s.files.isOpen(slot::ledger) && s.currentLedgerNo >= 1 &&
       s.currentLedgerNo <= s.ledgerCount) {
     readLedgerRecord(s, s.currentLedgerNo);
-    for (int m = 1; m <= LedgerRecord::kCalendarMonths; ++m)
-      s.ledgerRecord.setCalendarMark(kFailureRow, m, CalendarMark::None);
+    clearFailureRowMarks(s);
     marking = true;
   }
   std::array<std::string, 6> rowWorkItems;

@@ -118,7 +118,9 @@ TEST_F(EquipmentSurveyTest, SurveyWorkedByHand) {
   EXPECT_EQ(ledger.calendarWorkItem(6), "故障・作業");
   EXPECT_EQ(ledger.calendarMark(1, 2), CalendarMark::Done);
   for (int m = 1; m <= 240; ++m) {
-    if (m != 2) EXPECT_EQ(ledger.calendarMark(1, m), CalendarMark::None) << m;
+    if (m != 2) {
+      EXPECT_EQ(ledger.calendarMark(1, m), CalendarMark::None) << m;
+    }
     EXPECT_EQ(ledger.calendarMark(6, m), CalendarMark::None) << m;  // blanked; the caller copies the marks
   }
   // The page being shown is left alone.

@@ -65,7 +65,7 @@ TEST_F(FileErrorsTest, AdminStopEndsOnlyAClientThatDidNotSetIt) {
   for (const auto& c : cases) {
     state.sharedSettings[shared::stopAllClients] = c.stop;
     writeSharedSettingsFile(state);
-    state.sharedSettings[shared::stopAllClients] = "0";  // what this PC read earlier
+    state.sharedSettings[shared::stopAllClients] = std::string(1, '0');  // what this PC read earlier
     state.clientSettings[client::stopAllClientsOwner] = c.owner;
     rt.ended = false;
     if (c.ends) {
