@@ -77,53 +77,69 @@ const Tables& tables() {
 
 void decode(std::string_view cp932, std::string& out) {
   const Tables& t = tables();
-  out.clear();
+  // Each CP932 byte gives at most 3 UTF-8 bytes (a single-byte katakana); short texts, which
+  // all record members are, go through a buffer on the stack.
+  char small[256];
+  std::string large;
+  char* dst = small;
+  if (cp932.size() * 3 > sizeof small) {
+    large.resize(cp932.size() * 3);
+    dst = large.data();
+  }
+  char* const begin = dst;
   for (std::size_t i = 0; i < cp932.size();) {
     const auto b = static_cast<unsigned char>(cp932[i]);
     if (b < 0x80) {
-      out += static_cast<char>(b);
+      *dst++ = static_cast<char>(b);
       ++i;
       continue;
     }
+    const bool lead = isLeadByte(b);
     const Utf8* e = nullptr;
-    if (isLeadByte(b)) {
-      if (i + 1 < cp932.size()) e = &t.doubleByte(b, static_cast<unsigned char>(cp932[i + 1]));
-    } else {
+    if (!lead)
       e = &t.single(b);
-    }
+    else if (i + 1 < cp932.size())
+      e = &t.doubleByte(b, static_cast<unsigned char>(cp932[i + 1]));
     if (!e || e->length == 0) {
       out = platform::fromCp932(cp932);
       return;
     }
-    out.append(e->bytes, e->length);
-    i += isLeadByte(b) ? 2 : 1;
+    for (std::uint8_t k = 0; k < e->length; ++k) *dst++ = e->bytes[k];
+    i += lead ? 2 : 1;
   }
+  out.assign(begin, static_cast<std::size_t>(dst - begin));
 }
 
 void decodeMember(std::string_view memberBytes, std::string& out) {
   // NUL and blank are never the second byte of a CP932 character, so the cut and trim work on
   // the bytes.
-  const auto nul = memberBytes.find('\0');
-  if (nul != std::string_view::npos) memberBytes = memberBytes.substr(0, nul);
-  const auto first = memberBytes.find_first_not_of(' ');
-  if (first == std::string_view::npos) {
+  const char* p = memberBytes.data();
+  std::size_t end = 0;
+  while (end < memberBytes.size() && p[end] != '\0') ++end;
+  std::size_t first = 0;
+  while (first < end && p[first] == ' ') ++first;
+  while (end > first && p[end - 1] == ' ') --end;
+  if (first == end) {
     out.clear();
     return;
   }
-  decode(memberBytes.substr(first, memberBytes.find_last_not_of(' ') - first + 1), out);
+  decode(memberBytes.substr(first, end - first), out);
 }
 
 void appendQuoted(std::string_view utf8, std::string& out) {
   const Tables& t = tables();
   const std::size_t start = out.size();
-  out += '"';
+  // The CP932 form is never longer than the UTF-8 text.
+  out.resize(start + utf8.size() + 2);
+  char* dst = out.data() + start;
+  *dst++ = '"';
   const auto byte = [&](std::size_t i) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[i]));
   };
   for (std::size_t i = 0; i < utf8.size();) {
     const std::uint32_t b = byte(i);
     if (b < 0x80 && b != '"' && b != '\r' && b != '\n') {
-      out += static_cast<char>(b);
+      *dst++ = static_cast<char>(b);
       ++i;
       continue;
     }
@@ -145,11 +161,12 @@ void appendQuoted(std::string_view utf8, std::string& out) {
       out += w.bytes();
       return;
     }
-    if (code > 0xFF) out += static_cast<char>(code >> 8);
-    out += static_cast<char>(code & 0xFF);
+    if (code > 0xFF) *dst++ = static_cast<char>(code >> 8);
+    *dst++ = static_cast<char>(code & 0xFF);
     i += length;
   }
-  out += '"';
+  *dst++ = '"';
+  out.resize(static_cast<std::size_t>(dst - out.data()));
 }
 
 bool RawValueReader::next(Value& value) {

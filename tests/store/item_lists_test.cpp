@@ -1,0 +1,234 @@
+#include "store/item_lists.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp932.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+#include "store_fixture.h"
+
+namespace store {
+namespace {
+
+using testing::StoreTest;
+
+constexpr int kLists[] = {2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13, 14, 16,
+                          17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+
+class ItemListsTest : public StoreTest {
+ protected:
+  std::string listPath(int n) const { return dataFolder + itemListFileName(n); }
+  // A list file from UTF-8 lines, each ended with CR LF.
+  void writeList(int n, std::initializer_list<std::string> lines) {
+    std::string bytes;
+    for (const auto& l : lines) bytes += platform::toCp932(l) + "\r\n";
+    writeFile(listPath(n), bytes);
+  }
+  // Every list with one word, and the shared settings file, so that the data folder counts as
+  // set up; the counts in memory match the files.
+  void setUpDataFolder() {
+    for (int n : kLists) {
+      writeList(n, {"\"C" + std::to_string(n) + "\",\"語" + std::to_string(n) + "\"", ",\"\""});
+      state.sharedSettings[shared::itemListCount(n)] = "2";
+    }
+    writeSharedSettingsFile(state);
+  }
+  std::string word(int n, int j) const { return state.listText(n, j); }
+};
+
+TEST_F(ItemListsTest, AListFileReadsAndWritesBackByteForByte) {
+  // Quoted, bare-number and absent codes; Japanese words; the closing entry.
+  const std::string bytes = platform::toCp932(
+      "\"A01\",\"第一工場\"\r\n"
+      "12,\"プレス 工程\"\r\n"
+      ",\"ｶﾀｶﾅ\"\r\n"
+      ",\"\"\r\n");
+  writeFile(listPath(2), bytes);
+  state.currentListNo = 2;
+  state.sharedSettings[shared::itemListCount(2)] = "9";
+  ASSERT_TRUE(loadItemList(state));
+  EXPECT_EQ(state.sharedSettings[shared::itemListCount(2)], "4");
+  EXPECT_EQ(state.listCode(2, 1), ListCode::ofText("A01"));
+  EXPECT_EQ(state.listCode(2, 2), ListCode::ofNumber("12"));
+  EXPECT_EQ(state.listCode(2, 3), ListCode::absent());
+  EXPECT_EQ(word(2, 2), "プレス 工程");
+  EXPECT_EQ(word(2, 4), "");
+
+  std::filesystem::remove(listPath(2));
+  ASSERT_TRUE(saveItemList(state));
+  EXPECT_EQ(readFile(listPath(2)), bytes);
+}
+
+TEST_F(ItemListsTest, LoadEdgeCases) {
+  struct Case {
+    const char* name;
+    std::string file;
+    bool loads;
+    std::string count;  // the count afterwards (unchanged "7" on failure)
+  } cases[] = {
+      {"closing entry only", ",\"\"\r\n", true, "1"},
+      {"words after the closing entry are not read", ",\"a\"\r\n,\"\"\r\n,\"b\"\r\n", true, "2"},
+      {"line end counts as a separator", "\"x\"\r\n\"a\"\r\n,\"\"\r\n", true, "2"},
+      {"end of file before the closing entry", ",\"a\"\r\n,\"b\"\r\n", false, "7"},
+      {"empty file", "", false, "7"},
+  };
+  for (const auto& c : cases) {
+    writeFile(listPath(3), c.file);
+    state.currentListNo = 3;
+    state.sharedSettings[shared::itemListCount(3)] = "7";
+    EXPECT_EQ(loadItemList(state), c.loads) << c.name;
+    EXPECT_EQ(state.sharedSettings[shared::itemListCount(3)], c.count) << c.name;
+  }
+  // More than 2600 entries without a closing one: the entries read stay, the count does not move.
+  std::string big;
+  for (int j = 1; j <= 2601; ++j) big += ",\"w" + std::to_string(j) + "\"\r\n";
+  writeFile(listPath(3), big);
+  EXPECT_FALSE(loadItemList(state));
+  EXPECT_EQ(word(3, 2600), "w2600");
+  EXPECT_EQ(state.sharedSettings[shared::itemListCount(3)], "7");
+}
+
+TEST_F(ItemListsTest, BulkLoadNeedsASetUpDataFolderAndSkipsListsCountedZero) {
+  for (int k = 0; k < 17; ++k) writeFile(dataFolder + "x" + std::to_string(k) + ".dat", "");
+  writeList(2, {",\"新\"", ",\"\""});  // the 18th file
+  state.sharedSettings[shared::itemListCount(2)] = "2";
+  state.listText(2, 1) = "前の語";
+  loadAllItemLists(cx);  // 18 files: not set up, nothing changes
+  EXPECT_EQ(word(2, 1), "前の語");
+
+  writeFile(dataFolder + "x17.dat", "");  // 19 files
+  state.sharedSettings[shared::itemListCount(2)] = "0";
+  loadAllItemLists(cx);
+  EXPECT_EQ(word(2, 1), "") << "a list counted 0 stays empty";
+  EXPECT_EQ(state.sharedSettings[shared::itemListCount(2)], "0");
+}
+
+TEST_F(ItemListsTest, AListThatFailsDoesNotEmptyTheLaterListsAndIsNeverWrittenOver) {
+  setUpDataFolder();
+  writeList(7, {",\"大事な語\"", ",\"途中で切れた"});  // damaged: no closing entry
+  const std::string damaged = readFile(listPath(7));
+  std::filesystem::remove(listPath(9));  // missing
+  loadAllItemLists(cx);
+
+  EXPECT_EQ(state.lookupStatus, 1);
+  EXPECT_EQ(word(5, 1), "語5");
+  EXPECT_EQ(word(8, 1), "語8") << "lists after a failed one still load";
+  EXPECT_EQ(word(29, 1), "語29");
+  EXPECT_TRUE(state.itemListLoadFailed[7]);
+  EXPECT_TRUE(state.itemListLoadFailed[9]);
+  EXPECT_FALSE(state.itemListLoadFailed[8]);
+
+  state.currentListNo = 7;
+  EXPECT_FALSE(saveItemList(state));
+  EXPECT_EQ(readFile(listPath(7)), damaged) << "the user's words survive";
+  // Adding to it is refused as well, since its count and words are not known.
+  state.keyWord = "新語";
+  rt.expect("登録確認", msg::itemListNotLoadedMessage());
+  addWordToItemList(cx);
+  EXPECT_EQ(state.wordAddedFlag, 0);
+
+  // A missing file has nothing to lose: saving creates it.
+  state.currentListNo = 9;
+  EXPECT_TRUE(saveItemList(state));
+  EXPECT_TRUE(std::filesystem::exists(listPath(9)));
+}
+
+TEST_F(ItemListsTest, BulkLoadSavesTheSharedSettingsOnlyWhenACountChanged) {
+  setUpDataFolder();
+  // Another PC stops all clients after this PC read the settings.
+  SharedSettings mine = state.sharedSettings;
+  state.sharedSettings[shared::stopAllClients] = "1";
+  writeSharedSettingsFile(state);
+  const std::string stopped = readFile(dataFolder + "Ma保全履歴基礎.dat");
+  state.sharedSettings = mine;
+
+  loadAllItemLists(cx);  // counts as they were: nothing is written
+  EXPECT_EQ(readFile(dataFolder + "Ma保全履歴基礎.dat"), stopped);
+
+  writeList(4, {",\"a\"", ",\"b\"", ",\"\""});
+  loadAllItemLists(cx);  // list 4 grew: the newest table gets the count, the stop survives
+  readSharedSettingsFile(state);
+  EXPECT_EQ(state.sharedSettings[shared::itemListCount(4)], "3");
+  EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "1");
+}
+
+class AddWordTest : public ItemListsTest {
+ protected:
+  void SetUp() override {
+    state.currentListNo = 25;
+    state.listText(25, 1) = "山田";
+    state.listText(25, 2) = "  佐藤  ";  // stored with blanks around it
+    state.listText(25, 3) = "鈴木";
+    state.sharedSettings[shared::itemListCount(25)] = "4";
+  }
+  void expectQuestion(const std::string& w, int answer) {
+    rt.expect("登録確認",
+              "項目リストに " + w +
+                  " を追加しますか？\r※リスト最下部に追加され\r　登録確認は入力枠再クリックで確認できます。",
+              answer);
+  }
+};
+
+TEST_F(AddWordTest, AddsAtTheClosingEntryAndGrowsTheCount) {
+  state.keyWord = "高橋";
+  expectQuestion("高橋", screen::vbYes);
+  rt.onBox = [&](const auto&) { EXPECT_EQ(rt.pointer, screen::MousePointer::Default); };
+  addWordToItemList(cx);
+  EXPECT_EQ(word(25, 4), "高橋");
+  EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "5");
+  EXPECT_EQ(state.wordAddedFlag, 1);
+  EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+TEST_F(AddWordTest, Refusals) {
+  struct Case {
+    const char* name;
+    std::string keyWord;
+    bool asks;
+    std::string message;
+  } cases[] = {
+      {"empty", "", false, " 空白は項目リストに追加できません。"},
+      {"same word stored with blanks", "佐藤", true, "項目リストに同じ語句があります。"},
+      {"longer than 28 bytes", "あいうえおかきくけこさしすせそ", false,
+       msg::wordTooLongMessage("あいうえおかきくけこさしすせそ")},
+  };
+  for (const auto& c : cases) {
+    state.keyWord = c.keyWord;
+    if (c.asks) expectQuestion(c.keyWord, screen::vbYes);
+    rt.expect("登録確認", c.message);
+    addWordToItemList(cx);
+    EXPECT_EQ(state.wordAddedFlag, 0) << c.name;
+    EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "4") << c.name;
+    EXPECT_EQ(rt.pointer, screen::MousePointer::Default) << c.name;
+  }
+  // 28 bytes exactly is fine; No keeps the list.
+  state.keyWord = "あいうえおかきくけこさしすせ";
+  expectQuestion(state.keyWord, screen::vbNo);
+  addWordToItemList(cx);
+  EXPECT_EQ(word(25, 4), "");
+}
+
+TEST_F(AddWordTest, AFullListRefusesInsteadOfRunningPastTheTable) {
+  for (int j = 1; j <= kMaxListWords; ++j) state.listText(25, j) = "w" + std::to_string(j);
+  state.sharedSettings[shared::itemListCount(25)] = "2600";
+  state.keyWord = "新しい語";
+  expectQuestion("新しい語", screen::vbYes);
+  rt.expect("登録確認", msg::itemListFullMessage());
+  addWordToItemList(cx);
+  EXPECT_EQ(state.wordAddedFlag, 0);
+  EXPECT_EQ(state.listText(25, 2600), "");
+  EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "2600");
+
+  // One place left: the 2599th word goes in and closes the list at 2600.
+  state.listText(25, kMaxListWords) = "";
+  state.sharedSettings[shared::itemListCount(25)] = "2599";
+  expectQuestion("新しい語", screen::vbYes);
+  addWordToItemList(cx);
+  EXPECT_EQ(state.listText(25, kMaxListWords), "新しい語");
+  EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "2600");
+}
+
+}  // namespace
+}  // namespace store

@@ -1,0 +1,152 @@
+#include "store/ledger_index.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp932.h"
+#include "platform/record_file.h"
+#include "store/messages.h"
+#include "store_fixture.h"
+
+namespace store {
+namespace {
+
+using testing::StoreTest;
+
+class LedgerIndexTest : public StoreTest {
+ protected:
+  std::string ledgerPath() const { return dataFolder + "Ma設備台帳.dat"; }
+  std::string indexPath() const { return dataFolder + "Ma機器番号.dat"; }
+
+  void appendMachine(const std::string& machineNo, const std::string& factory = "第一工場") {
+    LedgerRecord r;
+    r.setField(ledgerField::machineNo, machineNo);
+    r.setField(ledgerField::factoryName, factory);
+    r.setField(ledgerField::processName, "プレス工程");
+    r.setField(ledgerField::deviceName, "油圧プレス");
+    r.setField(ledgerField::machineName, "200tプレス");
+    r.setField(ledgerField::jobType, "機械");
+    r.setField(ledgerField::majorClass, "生産設備");
+    r.setField(ledgerField::middleClass, "加工機");
+    r.setField(ledgerField::minorClass, "プレス");
+    r.setField(ledgerField::calendarFlag, "1");
+    platform::RecordFile f;
+    f.open(ledgerPath(), LedgerRecord::kLength);
+    f.write(f.count() + 1, r.bytes());
+  }
+  static std::string line(const std::string& machineNo, const std::string& factory = "第一工場") {
+    return platform::toCp932("\"" + machineNo + "\",\"" + factory +
+                             "\",\"プレス工程\",\"油圧プレス\",\"200tプレス\",\"機械\",\"1\",\"生産設備\","
+                             "\"加工機\",\"プレス\"\r\n");
+  }
+};
+
+TEST_F(LedgerIndexTest, BuildFillsTheKeyColumnsWithoutTouchingTheLedgerBuffer) {
+  appendMachine("A001");
+  appendMachine("B002", "第二工場");
+  state.ledgerRecord.setField(ledgerField::machineNo, "EDITING");
+  buildLedgerIndex(cx);
+  const auto& ix = state.ledgerIndex;
+  const std::string expected[] = {"",     "B002", "第二工場", "プレス工程", "油圧プレス", "200tプレス",
+                                  "機械", "1",    " 2",       "生産設備",   "加工機",     "プレス"};
+  for (int c = 1; c <= 11; ++c) EXPECT_EQ(ix.at(2, c), expected[c]) << c;
+  EXPECT_EQ(state.ledgerRecord.field(ledgerField::machineNo), "EDITING");
+  EXPECT_FALSE(state.files.isOpen(slot::ledger)) << "the build closes the ledger file";
+  EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+TEST_F(LedgerIndexTest, AnIndexFileReadsAndWritesBackByteForByte) {
+  appendMachine("A001");
+  appendMachine("B002", "第二工場");
+  appendMachine("C003");
+  const std::string file = line("A001") + line("B002", "第二工場") + line("C003");
+  saveLedgerIndex(cx);  // rows never filled are written as nothing between the commas
+  EXPECT_EQ(readFile(indexPath()), ",,,,,,,,,\r\n,,,,,,,,,\r\n,,,,,,,,,\r\n");
+
+  writeFile(indexPath(), file);
+  loadLedgerIndex(cx);
+  EXPECT_EQ(state.ledgerIndex.at(3, 1), "C003");
+  EXPECT_EQ(state.ledgerIndex.at(3, 8), " 3") << "the load numbers the rows too";
+  std::filesystem::remove(indexPath());
+  saveLedgerIndex(cx);
+  EXPECT_EQ(readFile(indexPath()), file);
+}
+
+TEST_F(LedgerIndexTest, AShortOrMissingFileIsRebuiltAndALongerOneReadToTheLedgerCount) {
+  appendMachine("A001");
+  appendMachine("B002", "第二工場");
+  writeFile(indexPath(), line("OLD1"));  // one line for two records
+  loadLedgerIndex(cx);
+  EXPECT_EQ(state.ledgerIndex.at(1, 1), "A001");
+  EXPECT_EQ(readFile(indexPath()), line("A001") + line("B002", "第二工場"));
+
+  writeFile(indexPath(), line("X1") + line("X2") + line("X3"));
+  loadLedgerIndex(cx);
+  EXPECT_EQ(state.ledgerIndex.at(2, 1), "X2");
+  EXPECT_FALSE(state.ledgerIndex.filled(3));
+  EXPECT_EQ(readFile(indexPath()), line("X1") + line("X2") + line("X3")) << "a good file is not rewritten";
+
+  std::filesystem::remove(indexPath());
+  loadLedgerIndex(cx);
+  EXPECT_EQ(state.ledgerIndex.at(2, 1), "B002");
+  EXPECT_TRUE(std::filesystem::exists(indexPath()));
+  EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+TEST_F(LedgerIndexTest, AnEmptyLedgerGivesAnEmptyFileAndLeavesTheTable) {
+  state.ledgerIndex.at(1, 1) = "KEEP";
+  writeFile(ledgerPath(), "");
+  saveLedgerIndex(cx);
+  EXPECT_EQ(readFile(indexPath()), "");
+  loadLedgerIndex(cx);
+  EXPECT_EQ(state.ledgerIndex.at(1, 1), "KEEP");
+}
+
+TEST_F(LedgerIndexTest, LookupResults) {
+  for (const char* m : {"10", "11", "12", "13", "12"}) appendMachine(m);
+  loadLedgerIndex(cx);
+  struct Case {
+    std::string key;
+    int status;
+    long long found;
+    std::string text;
+  } cases[] = {
+      {"12", 2, 3, " 3"},  // the lower of two records with the same number
+      {"13", 2, 4, " 4"},
+      {"12 ", 1, 4, " 4"},  // a trailing blank does not match; the results stay
+      {"99", 1, 4, " 4"},
+  };
+  for (const auto& c : cases) {
+    state.keyWord = c.key;
+    findLedgerByMachineNo(cx);
+    EXPECT_EQ(state.lookupStatus, c.status) << c.key;
+    EXPECT_EQ(state.foundLedgerNo, c.found) << c.key;
+    EXPECT_EQ(state.resultText, c.text) << c.key;
+  }
+  EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+TEST_F(LedgerIndexTest, AMachineAppendedByAnotherPCAfterTheLoadIsFound) {
+  appendMachine("A001");
+  loadLedgerIndex(cx);
+  appendMachine("NEW9");  // another PC
+  state.keyWord = "NEW9";
+  findLedgerByMachineNo(cx);
+  EXPECT_EQ(state.lookupStatus, 2) << "must not answer 'not in the ledger' and invite a duplicate";
+  EXPECT_EQ(state.foundLedgerNo, 2);
+  EXPECT_EQ(state.ledgerIndex.at(2, 8), " 2");
+}
+
+TEST_F(LedgerIndexTest, TheBusyPointerShowsWhileTheIndexIsBuilt) {
+  state.clientSettings[client::dataFolderPath] = root + "/gone/";
+  state.dataFolder = root + "/gone/";
+  std::vector<screen::MousePointer> during;
+  rt.onBox = [&](const auto&) { during.push_back(rt.pointer); };
+  rt.expect("登録確認", msg::missingLedgerFileMessage(root + "/gone/Ma設備台帳.dat"));
+  buildLedgerIndex(cx);
+  ASSERT_EQ(during.size(), 1u);
+  EXPECT_EQ(during[0], screen::MousePointer::Busy);
+  EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+}  // namespace
+}  // namespace store

@@ -1,0 +1,119 @@
+#include "store/simple_history_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/cp932.h"
+#include "platform/record_file.h"
+#include "store/messages.h"
+#include "store_fixture.h"
+
+namespace store {
+namespace {
+
+using testing::StoreTest;
+namespace f = historyField;
+
+class SimpleHistoryCacheTest : public StoreTest {
+ protected:
+  std::string historyPath() const { return dataFolder + "Ma保全履歴.dat"; }
+  std::string cachePath() const { return dataFolder + "Ma簡易保全履歴.dat"; }
+
+  // Every stored field k holds "v<k>", but for a few with their own content.
+  static HistoryEntry entryFor(int n) {
+    HistoryEntry e;
+    for (int k = 2; k <= 89; ++k) e[k] = "v" + std::to_string(k);
+    e[f::subject] = "件名" + std::to_string(n);
+    e[f::machineNo] = "M" + std::to_string(n);
+    e[f::occurrenceDate] = "2024/03/0" + std::to_string(n);
+    e[f::workItem] = "故障修理";
+    return e;
+  }
+  void appendRecord(const HistoryEntry& e, long long at = 0) {
+    HistoryRecord r;
+    packHistoryRecord(e, "作業コメント", r);
+    platform::RecordFile file;
+    file.open(historyPath(), HistoryRecord::kLength);
+    file.write(at ? at : file.count() + 1, r.bytes());
+  }
+  // The page being edited, which no walk may change.
+  void editPage() {
+    state.historyEntry[f::subject] = "編集中";
+    state.workCommentText = "編集中のコメント";
+    state.historyRecord.setText60(1, "編集中");
+  }
+  void expectPageUntouched() {
+    EXPECT_EQ(state.historyEntry[f::subject], "編集中");
+    EXPECT_EQ(state.workCommentText, "編集中のコメント");
+    EXPECT_EQ(memberText(state.historyRecord.text60(1)), "編集中");
+  }
+};
+
+TEST_F(SimpleHistoryCacheTest, CacheRowsAndTheFileLineOfARecord) {
+  for (int n = 1; n <= 3; ++n) appendRecord(entryFor(n));
+  editPage();
+  rebuildSimpleHistoryCache(cx);
+  expectPageUntouched();
+
+  const auto& c = state.simpleHistoryCache;
+  EXPECT_EQ(c.at(2, 0), " 2");
+  EXPECT_EQ(c.at(2, 1), "2024/03/02") << "the key date without its trailing blanks";
+  EXPECT_EQ(c.at(2, 6), "故障修理");
+  EXPECT_EQ(c.at(2, 8), "v10") << "the plan kind is in the table";
+  EXPECT_EQ(c.at(2, 14), "v17");
+  EXPECT_EQ(c.at(2, 20), "v31");
+  EXPECT_EQ(c.at(2, 30), "v56");
+  EXPECT_EQ(c.at(2, 31), "v53");
+  EXPECT_EQ(c.at(2, 33), "v67");
+  EXPECT_EQ(c.at(2, 34), "v66");
+  EXPECT_EQ(c.at(2, 35), "件名2");
+
+  std::string expected = "\" 2\",\"2024/03/02\",\"v4\",\"v5\",\"v6\",\"v7\",\"故障修理\",\"v9\"";
+  for (int k :
+       {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 31, 32, 33, 34, 35, 36, 37, 38, 47, 48, 56, 53, 54, 67})
+    expected += ",\"v" + std::to_string(k) + "\"";
+  expected += ",\"件名2\"\r\n";
+  const std::string file = readFile(cachePath());
+  const auto second = file.find("\r\n") + 2;
+  EXPECT_EQ(file.substr(second, file.find("\r\n", second) + 2 - second), platform::toCp932(expected));
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 3);
+  EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+TEST_F(SimpleHistoryCacheTest, AnEmptyHistoryGivesAnEmptyFileAndLeavesBothTables) {
+  state.simpleHistoryCache.at(1, 35) = "前の件名";
+  state.historyIndex.at(1, 3) = "前の機番";
+  writeFile(historyPath(), "");
+  writeFile(cachePath(), "old");
+  rebuildSimpleHistoryCache(cx);
+  loadHistoryIndex(cx);
+  EXPECT_EQ(readFile(cachePath()), "");
+  EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "前の件名");
+  EXPECT_EQ(state.historyIndex.at(1, 3), "前の機番");
+}
+
+TEST_F(SimpleHistoryCacheTest, HistoryIndexColumnsAndTheFileClosedAfterwards) {
+  for (int n = 1; n <= 2; ++n) appendRecord(entryFor(n));
+  editPage();
+  loadHistoryIndex(cx);
+  expectPageUntouched();
+  const std::string expected[] = {"", "2024/03/02", "件名2", "M2", "v4", "v5", "v6", "v7", "故障修理", " 2"};
+  for (int c = 1; c <= 9; ++c) EXPECT_EQ(state.historyIndex.at(2, c), expected[c]) << c;
+  EXPECT_FALSE(state.files.isOpen(slot::history));
+}
+
+TEST_F(SimpleHistoryCacheTest, AFullHistoryFileIsCoveredUpToItsLastRecord) {
+  writeFile(historyPath(), "");
+  std::filesystem::resize_file(historyPath(), HistoryRecord::kLength * 50009ULL);  // sparse
+  appendRecord(entryFor(1), 50001);
+  appendRecord(entryFor(9), 50009);
+  rt.expect("データ容量確認", msg::historyCapacityMessage(50009));
+  loadHistoryIndex(cx);
+  EXPECT_EQ(state.historyIndex.at(50001, 3), "M1");
+  EXPECT_EQ(state.historyIndex.at(50009, 3), "M9");
+  EXPECT_EQ(state.historyIndex.at(50009, 9), " 50009");
+}
+
+}  // namespace
+}  // namespace store
