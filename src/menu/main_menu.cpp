@@ -142,7 +142,7 @@ void MainMenu::layOut() {
   inMenu(Picture3, 5300, 1380, 8400, 3100);
   Picture3.backColor = 0xFAF0E6;
   pictureText.container = &Picture3;
-  pictureText.move(900, 1100, 6600, 900);
+  pictureText.move(200, 1100, 8000, 900);
   pictureText.caption = "設備台帳　・　保全履歴　・　点検整備カレンダー　・　計画予定作業";
   pictureText.alignment = 2;
   pictureText.fontSize = 11;

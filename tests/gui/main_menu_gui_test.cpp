@@ -1,0 +1,90 @@
+// The real program on Qt's offscreen platform: a first start on a temporary program folder shows
+// the main menu, drawn to a PNG; the widgets show the captions and colours the model holds, and
+// the end button ends the program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "gui/front_end.h"
+#include "menu/main_menu.h"
+#include "menu/orva_app.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+QApplication& qtApplication() {
+  static int argc = 1;
+  static char name[] = "gui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
+                                                      : new QApplication(argc, argv);
+  return *app;
+}
+
+QColor colourAt(QWidget* top, const QImage& image, QWidget* w) {
+  return image.pixelColor(w->mapTo(top, QPoint(w->width() - 3, w->height() - 3)));
+}
+
+TEST(MainMenuGui, StartsShowsAndDrawsTheMenuAndEndsByItsEndButton) {
+  QApplication& qt = qtApplication();
+  (void)qt;
+  testsupport::TempFolder folder;
+  gui::QtMessages messages;
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env{"GUI-PC", folder.path()};
+  menu::OrvaApp app(messages, clock, env);
+  app.screens().setScreenSize(1920 * 15, 1080 * 15);
+  gui::FrontEnd frontEnd(app.screens());
+  ASSERT_TRUE(app.start());
+  QApplication::processEvents();
+
+  QWidget* top = frontEnd.windowWidget("ORVAmenu");
+  ASSERT_NE(top, nullptr);
+  auto& model = app.screens().window<menu::MainMenu>("ORVAmenu");
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_EQ(top->windowTitle().toStdString(), model.caption);
+  EXPECT_EQ(top->width(), 19080 / 15);
+
+  const QImage image = top->grab().toImage();
+  const std::string png = std::string(ORVA_TEST_BINARY_DIR) + "/main_menu.png";
+  ASSERT_TRUE(image.save(QString::fromStdString(png), "PNG"));
+  EXPECT_GT(platform::fileSize(png), 1000);
+
+  for (const char* name : {"Label4", "Label5", "Label51"}) {
+    auto* label = top->findChild<QLabel*>(name);
+    ASSERT_NE(label, nullptr) << name;
+    auto* m = dynamic_cast<screen::Label*>(model.findControl(name));
+    EXPECT_EQ(label->text().toStdString(), m->caption) << name;
+    EXPECT_TRUE(label->isVisible()) << name;
+    EXPECT_EQ(colourAt(top, image, label), gui::toQColor(m->backColor)) << name;
+  }
+  EXPECT_EQ(top->findChild<QLabel*>("Label51")->text(), QStringLiteral("GUI-PC"));
+  EXPECT_EQ(colourAt(top, image, top->findChild<QLabel*>("Label58")), QColor(255, 255, 255));  // first start
+
+  for (const char* name : {"Command1", "Command7", "Command10", "Command9", "Command2", "Command6"}) {
+    auto* button = top->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    auto* m = dynamic_cast<screen::CommandButton*>(model.findControl(name));
+    EXPECT_EQ(button->text().toStdString(), m->caption) << name;
+    EXPECT_TRUE(button->isVisible()) << name;
+    EXPECT_EQ(button->geometry().left(), m->left / 15) << name;
+  }
+  EXPECT_FALSE(top->findChild<QPushButton*>("Command8")->isVisible());
+  EXPECT_FALSE(top->findChild<QWidget*>("Picture20")->isVisible());
+
+  QTest::mouseClick(top->findChild<QPushButton*>("Command6"), Qt::LeftButton);
+  EXPECT_TRUE(app.screens().programEnded());
+  EXPECT_EQ(frontEnd.windowWidget("ORVAmenu"), nullptr);
+  QApplication::processEvents();
+}
+
+}  // namespace
