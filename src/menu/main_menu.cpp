@@ -354,10 +354,9 @@ void MainMenu::layOut() {
 // Load step
 
 bool MainMenu::isFirstStart() const {
-  const store::ClientSettings& c = app_.state().clientSettings;
-  // A per-PC file that already names a data folder is a later start even without the mark.
-  return store::trimBlanks(c[client::firstStartDone]) != "1" &&
-         store::trimBlanks(c[client::dataFolderPath]).empty();
+  // Recognised by the missing data folder, not by the mark alone: a per-PC file that names a data
+  // folder keeps it even without the mark, and one that names none could reach no data at all.
+  return store::trimBlanks(app_.state().clientSettings[client::dataFolderPath]).empty();
 }
 
 // A new installation has no shared settings file yet; without one the first start could only

@@ -52,6 +52,15 @@ TEST_F(MenuTest, FirstStartOnAnEmptyProgramFolderWritesBothFilesAndShowsTheMenu)
   EXPECT_EQ(state().calendarHeaders[4], "周期(ヶ月)");
 }
 
+TEST_F(MenuTest, APerPcFileWithoutADataFolderStartsAsAFirstStart) {
+  writeClient({{client::firstStartDone, "1"}, {client::adminRights, "1"}});
+  start();
+  ASSERT_NE(menu(), nullptr);
+  EXPECT_EQ(menu()->Label58.backColor, kWhite);
+  EXPECT_EQ(clientEntry(client::dataFolderPath), programFolder);
+  EXPECT_EQ(clientEntry(client::adminRights), "1");  // the other entries stay
+}
+
 TEST_F(MenuTest, FirstStartKeepsASharedFileThatIsAlreadyThere) {
   writeShared(programFolder, {{shared::mailFunction, "1"}, {shared::subjectCaption, "案件"}});
   start();
