@@ -19,7 +19,8 @@ namespace {
 
 using RawValue = fastCp932::RawValueReader::Value;
 
-// A bare value that is a plain decimal number.
+// A bare value that is a plain decimal number, with the exponent that large numbers are
+// written with ("1E+15"), so that a code written bare reads back as a number.
 bool isBareNumber(std::string_view raw) {
   std::size_t i = 0;
   if (i < raw.size() && (raw[i] == '+' || raw[i] == '-')) ++i;
@@ -30,10 +31,17 @@ bool isBareNumber(std::string_view raw) {
     } else if (raw[i] == '.' && !point) {
       point = true;
     } else {
-      return false;
+      break;
     }
   }
-  return digits;
+  if (!digits) return false;
+  if (i < raw.size() && (raw[i] == 'E' || raw[i] == 'e')) {
+    ++i;
+    if (i < raw.size() && (raw[i] == '+' || raw[i] == '-')) ++i;
+    if (i == raw.size()) return false;
+    while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') ++i;
+  }
+  return i == raw.size();
 }
 
 ListCode codeOf(const RawValue& v) {

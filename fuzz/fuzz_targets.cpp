@@ -1,0 +1,285 @@
+// The properties each fuzz target checks on any input. Shared by the libFuzzer programs and by
+// the regression test that replays the inputs they once failed on.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "platform/cp932.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "platform/value_file.h"
+#include "store/context.h"
+#include "store/fast_cp932.h"
+#include "store/history_record.h"
+#include "store/item_lists.h"
+#include "store/ledger_index.h"
+#include "store/ledger_record.h"
+#include "store/paths.h"
+#include "store/program_state.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+#include "store/text_routines.h"
+
+namespace fuzz {
+namespace {
+
+// A program run on the scratch folder, as the store procedures see it. One per process: the
+// state's tables are large, and each target resets what it reads.
+struct Run {
+  store::ProgramState state;
+  QuietRuntime rt;
+  platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
+  platform::FixedEnvironment env{"PC01", scratchFolder()};
+  store::Context cx{state, rt, clock, env};
+  Run() {
+    state.clientFolder = scratchFolder();
+    state.dataFolder = scratchFolder();
+    state.clientSettings[store::client::dataFolderPath] = scratchFolder();
+  }
+};
+
+Run& sharedRun() {
+  static Run& run = *new Run;
+  run.state.files.closeAll();
+  return run;
+}
+
+// Splits the first byte off as a small selector.
+unsigned takeByte(std::string_view& data) {
+  if (data.empty()) return 0;
+  unsigned b = static_cast<unsigned char>(data[0]);
+  data.remove_prefix(1);
+  return b;
+}
+
+// A text that must read back as it was written: no byte that failed to decode, no double
+// quote (the value format has no escape for it).
+bool survivesRewrite(std::string_view text) {
+  return !hasReplacement(text) && text.find('"') == std::string_view::npos;
+}
+
+}  // namespace
+
+void cp932Codec(std::string_view data) {
+  // Bytes as CP932.
+  const std::string utf8 = platform::fromCp932(data);
+  std::string fast;
+  store::fastCp932::decode(data, fast);
+  require(fast == utf8, "table decoder agrees with fromCp932");
+  store::fastCp932::decodeMember(data, fast);
+  require(fast == store::memberText(data), "table member decoder agrees with memberText");
+  const std::string back = platform::toCp932(utf8);
+  require(platform::cp932Length(utf8) == back.size(), "cp932Length is the length of toCp932");
+  if (!hasReplacement(utf8)) require(platform::fromCp932(back) == utf8, "decoded text encodes back");
+
+  // The same bytes as (possibly broken) UTF-8 given to the writers.
+  const std::size_t width = data.empty() ? 0 : static_cast<unsigned char>(data[0]) % 64;
+  const std::string field = platform::fixedField(data, width);
+  require(field.size() == width, "fixedField is exactly its width");
+  const std::string cut = platform::cutToCp932Bytes(data, width);
+  require(platform::cp932Length(cut) <= width, "a cut text fits its width");
+  require(data.substr(0, cut.size()) == cut, "a cut text is a leading part");
+  require(platform::cp932Length(data) == platform::toCp932(data).size(), "cp932Length of any text");
+}
+
+void valueReader(std::string_view data) {
+  platform::ValueReader reader(data);
+  store::fastCp932::RawValueReader raw(data);
+  store::fastCp932::RawValueReader::Value rawValue;
+  std::string value, decoded;
+  platform::ValueWriter writer;
+  std::string quoted;
+  std::size_t count = 0;
+  while (reader.next(value)) {
+    ++count;
+    require(raw.next(rawValue), "raw reader finds as many values");
+    store::fastCp932::decode(rawValue.bytes, decoded);
+    require(decoded == value, "raw reader value decodes to the same text");
+    writer.text(value);
+    store::fastCp932::appendQuoted(value, quoted);
+    quoted += ',';
+  }
+  require(!raw.next(rawValue), "raw reader ends with the reader");
+  require(reader.valuesRead() == count, "values counted");
+
+  // What the writer makes of the values reads back value for value.
+  writer.endLine();
+  platform::ValueReader again(writer.bytes());
+  std::size_t n = 0;
+  platform::ValueReader first(data);
+  std::string original;
+  while (first.next(original)) {
+    require(again.next(value), "written values read back");
+    if (survivesRewrite(original) && original.find_first_of("\r\n") == std::string::npos)
+      require(value == original, "written value reads back unchanged");
+    ++n;
+  }
+  require(n == count, "written value count");
+}
+
+void settingsReaders(std::string_view data) {
+  Run& run = sharedRun();
+  store::ProgramState& s = run.state;
+  s.sharedSettings = {};
+  s.clientSettings = {};
+  s.clientSettings[store::client::dataFolderPath] = scratchFolder();
+  s.ioErrorState = 0;
+  const std::string sharedPath = s.dataFolder + std::string(store::fileName::sharedSettings);
+  const std::string clientPath = s.clientFolder + std::string(store::fileName::clientSettings);
+  writeFile(sharedPath, data);
+  writeFile(clientPath, data);
+  store::loadClientSettings(s);
+  store::readSharedSettingsFile(s);
+  if (s.ioErrorState != 0) return;
+
+  // A table that was read is saved and read back to the same entries.
+  store::writeSharedSettingsFile(s);
+  require(s.ioErrorState == 0, "shared settings saved");
+  const store::SharedSettings saved = s.sharedSettings;
+  store::readSharedSettingsFile(s);
+  require(s.ioErrorState == 0, "saved shared settings read back");
+  for (int k = 1; k <= store::shared::kLastRead; ++k)
+    if (survivesRewrite(saved[k])) require(s.sharedSettings[k] == saved[k], "shared entry reads back");
+
+  store::saveClientSettings(s);
+  const store::ClientSettings client = s.clientSettings;
+  store::loadClientSettings(s);
+  for (int k = 1; k <= store::client::kLastRead; ++k)
+    if (survivesRewrite(client[k])) require(s.clientSettings[k] == client[k], "per-PC entry reads back");
+}
+
+void historyRecord(std::string_view data) {
+  store::HistoryRecord record;
+  record.assign(data);
+  store::HistoryEntry entry;
+  std::string comment;
+  store::unpackHistoryRecord(data, entry, comment);
+  namespace f = store::historyField;
+  require(comment == entry[f::workComment], "the work comment is mirrored in field 77");
+
+  // Packed into a fresh record and unpacked again, every stored field is what it was.
+  store::HistoryRecord repacked;
+  store::packHistoryRecord(entry, comment, repacked);
+  store::HistoryEntry again;
+  std::string commentAgain;
+  store::unpackHistoryRecord(repacked, again, commentAgain);
+  for (int k = f::subject; k <= f::url; ++k)
+    if (!hasReplacement(entry[k])) require(again[k] == entry[k], "history field survives pack and unpack");
+  if (!hasReplacement(entry[f::occurrenceDate]))
+    require(store::trimBlanks(again[f::occurrenceDateKey]) == entry[f::occurrenceDate],
+            "key date is the occurrence date");
+}
+
+void ledgerRecord(std::string_view data) {
+  store::LedgerRecord record;
+  record.assign(data);
+  require(record.bytes().substr(0, std::min(data.size(), record.bytes().size())) ==
+              data.substr(0, std::min(data.size(), record.bytes().size())),
+          "record takes the bytes as read");
+  store::LedgerRecord copy = record;
+  using L = store::LedgerRecord;
+  for (int k = 0; k < L::kFieldCount; ++k) {
+    const std::string text = record.field(k);
+    copy.setField(k, text);
+    if (!hasReplacement(text)) require(copy.field(k) == text, "ledger field survives a rewrite");
+  }
+  for (int r = 0; r < L::kCalendarRows; ++r) {
+    const std::string texts[] = {record.calendarTag(r), record.calendarContent(r), record.calendarWorkItem(r),
+                                 record.calendarBudget(r), record.calendarCycleMonths(r)};
+    copy.setCalendarTag(r, texts[0]);
+    copy.setCalendarContent(r, texts[1]);
+    copy.setCalendarWorkItem(r, texts[2]);
+    copy.setCalendarBudget(r, texts[3]);
+    copy.setCalendarCycleMonths(r, texts[4]);
+    const std::string after[] = {copy.calendarTag(r), copy.calendarContent(r), copy.calendarWorkItem(r),
+                                 copy.calendarBudget(r), copy.calendarCycleMonths(r)};
+    for (int i = 0; i < 5; ++i)
+      if (!hasReplacement(texts[i])) require(after[i] == texts[i], "calendar text survives a rewrite");
+    for (int m = 0; m <= L::kCalendarMonths; ++m) {
+      const store::CalendarMark mark = record.calendarMark(r, m);
+      if (mark == store::CalendarMark::Unknown) continue;
+      copy.setCalendarMark(r, m, mark);
+      require(copy.calendarMark(r, m) == mark, "calendar mark survives a rewrite");
+    }
+  }
+  require(copy.reservedText4() == record.reservedText4(), "reserved text untouched");
+}
+
+void itemListReader(std::string_view data) {
+  Run& run = sharedRun();
+  store::ProgramState& s = run.state;
+  static constexpr int kLists[] = {2, 7, 16, 29};
+  s.currentListNo = kLists[takeByte(data) % 4];
+  const int n = s.currentListNo;
+  for (int j = 0; j <= 2600; ++j) {
+    s.listCode(n, j) = {};
+    s.listText(n, j).clear();
+  }
+  s.itemListLoadFailed = {};
+  std::string path;
+  writeFile(store::itemListFilePath(s, path), data);
+  if (!store::loadItemList(s)) {
+    require(!store::saveItemList(s), "a list that failed to load is never written over its file");
+    return;
+  }
+  const int count = std::stoi(s.sharedSettings[store::shared::itemListCount(n)]);
+  require(count >= 1 && count <= 2600, "count within the table");
+  require(s.listText(n, count).empty(), "the closing entry is empty");
+
+  require(store::saveItemList(s), "a loaded list is saved");
+  std::vector<store::ListCode> codes;
+  std::vector<std::string> texts;
+  for (int j = 0; j <= count; ++j) {
+    codes.push_back(s.listCode(n, j));
+    texts.push_back(s.listText(n, j));
+  }
+  require(store::loadItemList(s), "a saved list loads");
+  require(s.sharedSettings[store::shared::itemListCount(n)] == std::to_string(count),
+          "count survives a save");
+  for (int j = 1; j <= count; ++j) {
+    if (survivesRewrite(texts[j])) require(s.listText(n, j) == texts[j], "word survives a save");
+    if (survivesRewrite(codes[j].text)) require(s.listCode(n, j) == codes[j], "code survives a save");
+  }
+}
+
+void ledgerIndexReader(std::string_view data) {
+  Run& run = sharedRun();
+  store::ProgramState& s = run.state;
+  s.ledgerIndex = {};
+  // A ledger of up to 7 machines "M1".. and an index file of the remaining bytes.
+  const int machines = static_cast<int>(takeByte(data) % 8);
+  std::string ledger;
+  for (int j = 1; j <= machines; ++j) {
+    store::LedgerRecord record;
+    record.setField(store::ledgerField::machineNo, "M" + std::to_string(j));
+    record.setField(store::ledgerField::factoryName, "第" + std::to_string(j) + "工場");
+    ledger += record.bytes();
+  }
+  std::string path;
+  writeFile(store::ledgerFilePath(s, path), ledger);
+  const std::string indexPath = s.dataFolder + std::string(store::fileName::ledgerIndex);
+  writeFile(indexPath, data);
+
+  store::loadLedgerIndex(run.cx);
+  require(s.ledgerCount == machines, "ledger counted");
+  for (long long j = 1; j <= machines; ++j) {
+    require(s.ledgerIndex.at(j, 8) == " " + std::to_string(j), "record number column");
+    s.keyWord = s.ledgerIndex.at(j, 1);
+    s.lookupStatus = 0;
+    store::findLedgerByMachineNo(run.cx);
+    require(s.lookupStatus == 2 && s.foundLedgerNo >= 1 && s.foundLedgerNo <= j, "indexed machine found");
+  }
+  s.files.closeAll();
+
+  // Saved and loaded again, the rows are what they were.
+  const store::LedgerIndex before = s.ledgerIndex;
+  store::saveLedgerIndex(run.cx);
+  store::loadLedgerIndex(run.cx);
+  for (long long j = 1; j <= machines; ++j)
+    for (int c = 1; c <= 11; ++c)
+      if (survivesRewrite(before.at(j, c)))
+        require(s.ledgerIndex.at(j, c) == before.at(j, c), "index row survives a save");
+}
+
+}  // namespace fuzz
