@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/datetime.h"
@@ -183,6 +184,20 @@ void RebuildSimpleHistoryCache(benchmark::State& state) {
 }
 BENCHMARK(RebuildSimpleHistoryCache)->Unit(benchmark::kMillisecond);
 
+// The first rebuild of a program run, when the table takes its memory.
+void RebuildSimpleHistoryCacheFirstTime(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<Run>();
+    state.ResumeTiming();
+    store::rebuildSimpleHistoryCache(run->cx);
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(RebuildSimpleHistoryCacheFirstTime)->Unit(benchmark::kMillisecond);
+
 // The save alone, to tell the walk from the writing of the 50 MB file.
 void SaveSimpleHistoryCache(benchmark::State& state) {
   Run run;
@@ -230,19 +245,20 @@ int main(int argc, char** argv) {
     return it == reporter.seconds.end() ? 0.0 : it->second;
   };
   const double history = t("PlainReadHistory"), ledger = t("PlainReadLedger");
-  std::printf("\n%-28s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
+  std::printf("\n%-36s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
   auto line = [&](const char* name, double base, const char* baseName, const char* aim) {
     const double s = t(name);
     if (s == 0 || base == 0) return;
-    std::printf("%-28s %12.3f %14.1f %7.2fx %s (%s)\n", name, s * 1e3, base * 1e3, s / base, aim, baseName);
+    std::printf("%-36s %12.3f %14.1f %7.2fx %s (%s)\n", name, s * 1e3, base * 1e3, s / base, aim, baseName);
   };
   line("BuildLedgerIndex", ledger, "ledger", "<= 5x");
   line("SaveAndLoadLedgerIndex", ledger, "ledger", "<= 5x");
   line("RebuildSimpleHistoryCache", history, "history", "<= 15x");
+  line("RebuildSimpleHistoryCacheFirstTime", history, "history", "(first in a run)");
   line("SaveSimpleHistoryCache", history, "history", "(part of the rebuild)");
   line("LoadHistoryIndex", history, "history", "<= 5x");
   if (const double lookup = t("LookupLastMachine"); lookup > 0)
-    std::printf("%-28s %12.3f %14s %8s %s\n", "LookupLastMachine", lookup * 1e3, "", "", "< 1 ms");
+    std::printf("%-36s %12.3f %14s %8s %s\n", "LookupLastMachine", lookup * 1e3, "", "", "< 1 ms");
   benchmark::Shutdown();
   return 0;
 }
