@@ -16,6 +16,7 @@
 #include "store/item_lists.h"
 #include "store/ledger_index.h"
 #include "store/paths.h"
+#include "store/record_files.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "store/simple_history_cache.h"
@@ -93,10 +94,10 @@ class FaultInjectionTest : public testing::StoreTest, public ::testing::WithPara
   Context quietCx{state, quiet, clock, env};
 };
 
-void writeLedger(FaultInjectionTest& t, int machines) {
+void writeLedger(const ProgramState& s, int machines) {
   platform::RecordFile f;
   std::string path;
-  f.open(ledgerFilePath(t.cx.state, path), LedgerRecord::kLength);
+  f.open(ledgerFilePath(s, path), LedgerRecord::kLength);
   for (int j = 1; j <= machines; ++j) {
     LedgerRecord r;
     r.setField(ledgerField::machineNo, "M-" + std::to_string(j));
@@ -105,10 +106,10 @@ void writeLedger(FaultInjectionTest& t, int machines) {
   }
 }
 
-void writeHistory(FaultInjectionTest& t, int records) {
+void writeHistory(const ProgramState& s, int records) {
   platform::RecordFile f;
   std::string path;
-  f.open(historyFilePath(t.cx.state, path), HistoryRecord::kLength);
+  f.open(historyFilePath(s, path), HistoryRecord::kLength);
   for (int j = 1; j <= records; ++j) {
     HistoryEntry e;
     e[historyField::subject] = "油漏れ" + std::to_string(j);
@@ -171,7 +172,7 @@ const Writer kWriters[] = {
     {"LedgerIndex",
      [](const FaultInjectionTest& t) { return t.dataFolder + std::string(fileName::ledgerIndex); },
      [](FaultInjectionTest& t) {
-       writeLedger(t, 3);
+       writeLedger(t.cx.state, 3);
        for (long long j = 1; j <= 3; ++j) {
          t.cx.state.ledgerIndex.at(j, 1) = "M-" + std::to_string(j);
          t.cx.state.ledgerIndex.at(j, 2) = "第二工場";
@@ -184,7 +185,7 @@ const Writer kWriters[] = {
      false},
     {"SimpleHistoryCache",
      [](const FaultInjectionTest& t) { return t.dataFolder + std::string(fileName::simpleHistoryCache); },
-     [](FaultInjectionTest& t) { writeHistory(t, 4); },
+     [](FaultInjectionTest& t) { writeHistory(t.cx.state, 4); },
      [](FaultInjectionTest& t) {
        rebuildSimpleHistoryCache(t.cx);
        return false;
@@ -240,6 +241,49 @@ INSTANTIATE_TEST_SUITE_P(StoreWriters, FaultInjectionTest, ::testing::ValuesIn(k
                          [](const ::testing::TestParamInfo<Writer>& info) {
                            return std::string(info.param.name);
                          });
+
+// Record files are written record by record: a failed write of a page or of an appended
+// record reaches the caller as a FileError, and the file keeps its bytes and its count.
+class RecordWriteFaultTest : public testing::StoreTest {};
+
+TEST_F(RecordWriteFaultTest, AFailedRecordWriteIsReportedAndChangesNothing) {
+  struct Case {
+    const char* name;
+    void (*run)(ProgramState&);
+  };
+  const Case cases[] = {
+      {"history page", [](ProgramState& s) { writeHistoryRecord(s, 2); }},
+      {"history append", [](ProgramState& s) { appendHistoryRecord(s); }},
+      {"ledger page", [](ProgramState& s) { writeLedgerRecord(s, 2); }},
+      {"ledger append", [](ProgramState& s) { appendLedgerRecord(s); }},
+  };
+  writeHistory(state, 3);
+  writeLedger(state, 3);
+  std::string historyPath, ledgerPath;
+  historyFilePath(state, historyPath);
+  ledgerFilePath(state, ledgerPath);
+  const std::string historyBefore = readFile(historyPath), ledgerBefore = readFile(ledgerPath);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openHistoryFile(cx);
+    openLedgerFile(cx);
+    state.historyRecord.setText60(1, "上書きされてはならない");
+    state.ledgerRecord.setField(ledgerField::machineNo, "X-999");
+    const long long historyCount = state.historyCount, ledgerCount = state.ledgerCount;
+    platform::testing::failNth(FaultOp::Write, 1, ENOSPC);
+    try {
+      c.run(state);
+      ADD_FAILURE() << "the failed write was not reported";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(e.number(), 61);  // disk full
+    }
+    platform::testing::clearFaults();
+    EXPECT_EQ(state.historyCount, historyCount);
+    EXPECT_EQ(state.ledgerCount, ledgerCount);
+    EXPECT_EQ(readFile(historyPath), historyBefore);
+    EXPECT_EQ(readFile(ledgerPath), ledgerBefore);
+  }
+}
 
 }  // namespace
 }  // namespace store
