@@ -38,6 +38,9 @@ constexpr int kSquare = 240;
 
 MainMenu::MainMenu(OrvaApp& app) : Form(std::string(windowName::mainMenu)), app_(app) {
   layOut();
+  drawHelpPictures();
+  wireSwitches();
+  wireHelp();
 
   Picture1.onClick = [this] { Picture1_Click(); };
   Label4.onClick = [this] { Label4_Click(); };

@@ -3,12 +3,14 @@
 // that open the main screens behind their gates, the status labels, the hidden access to the
 // option panels, the user logo with its position box, the heading-set box, and the login and
 // administrator code boxes. The switches inside the panels are laid out here (the load step
-// colours them); their clicks belong to the option-switch unit.
+// colours them); their clicks are in option_switches.cpp and admin_switches.cpp, the help frame
+// in menu_help.cpp.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "menu/panel_art.h"
 #include "screen/control.h"
 #include "screen/form.h"
 #include "store/context.h"
@@ -22,6 +24,13 @@ inline constexpr screen::Color kWhite = 0xFFFFFF;
 inline constexpr screen::Color kDataFolderElsewhere = 0xC0C0FF;
 inline constexpr screen::Color kSharedCaptionColor = 0x00FFFF;  // yellow
 inline constexpr screen::Color kClientCaptionColor = 0xFFFF80;  // light blue
+
+// Which table a switch reloads, and when (the switches differ, and other PCs see the difference).
+enum class SwitchReload {
+  beforeStore,      // its own table, right before the store
+  none,             // the per-PC table as held in memory
+  sharedBeforeSave  // per-PC switch: the shared table is reloaded between the store and the save
+};
 
 class MainMenu : public screen::Form {
  public:
@@ -60,6 +69,54 @@ class MainMenu : public screen::Form {
   void Label101_Click();
   void Text7_KeyPress(int& keyAscii);
   void Text5_KeyPress(int& keyAscii);
+
+  // Option switches.
+  void Label11_Click();
+  void Label33_Click();
+  void Label21_Click();
+  void Label61_Click();
+  void Label31_Click();
+  void Label83_Click();
+  void Label48_Click();
+  void Label32_Click();
+  void Label97_Click();
+  void Label79_Click();
+  void Label77_Click();
+  void Label123_Click();
+  void Label125_Click();
+  void Label56_Click();
+  void Label121_Click();
+  void Label114_Click();
+  void Label50_Click();
+  void Label70_Click();
+  void Label108_Click();
+  void Label89_Click();
+  void Label86_Click();
+  void Label75_Click();
+  void Label42_Click();
+  void Label65_Click();
+  void Label93_Click();
+  void Label53_Click();
+  void Label29_Click();
+  void Label73_Click();
+  void Label81_Click();
+  void Label63_Click();
+  void Label45_Click();
+  void Label95_Click();
+  void Label27_Click();
+  // Administrator rights, the stop of all clients and its hidden release.
+  void Label44_Click();
+  void Label14_Click();
+  void Label43_Click();
+  // Help frame and explanation buttons.
+  void setumeiCLER();
+  void callHideMenuPanels();
+  void Command8_Click();
+  void Command11_Click();
+  void Command12_Click();
+  void Command18_Click();
+  void Command19_Click();
+  void Command30_Click();
 
   int panelMode = 0;  // 6 while the administrator code box is open
 
@@ -195,10 +252,21 @@ class MainMenu : public screen::Form {
   bool isFirstStart() const;
   void createSharedSettingsIfMissing();
   void paintDataFolderMarker(const std::string& dataFolderPath);
+  void wireSwitches();
+  void wireHelp();
+  void drawHelpPictures();
+  // The common steps of a switch: ask, reload, store "1" or "0", save, paint. True for Yes.
+  bool sharedSwitch(screen::Label& square, int entry, const std::string& question);
+  bool clientSwitch(screen::Label& square, int entry, const std::string& question, SwitchReload reload,
+                    std::string_view title);
+  void showAdminRows(bool shown);
+  // Before a shared entry is stored alone: the table as the other PCs left it.
+  void storeSharedStop(std::string_view value);
 
   OrvaApp& app_;
   std::vector<std::unique_ptr<screen::Label>> extraLabels_;
   std::vector<Row> rows_;
+  PanelArt art_{*this};
 };
 
 }  // namespace menu

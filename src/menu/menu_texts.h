@@ -13,6 +13,7 @@ inline constexpr std::string_view ledger = "Form1";
 inline constexpr std::string_view initialSettings = "form2";
 inline constexpr std::string_view plannedWork = "Form4";
 inline constexpr std::string_view import = "Form10";
+inline constexpr std::string_view outputInfo = "Form20";
 }  // namespace windowName
 
 namespace text {

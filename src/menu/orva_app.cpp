@@ -4,6 +4,7 @@
 
 #include "menu/main_menu.h"
 #include "menu/menu_texts.h"
+#include "menu/output_info_window.h"
 #include "menu/pending_screen.h"
 
 namespace menu {
@@ -14,6 +15,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
   screens_.addEndHook([this] { state_.files.closeAll(); });
   screens_.registerWindow(std::string(windowName::mainMenu),
                           [this] { return std::make_unique<MainMenu>(*this); });
+  screens_.registerWindow(std::string(windowName::outputInfo),
+                          [this] { return std::make_unique<OutputInfoWindow>(*this); });
   const std::pair<std::string_view, std::string_view> pending[] = {
       {windowName::historyEntry, text::historyEntryCaption},
       {windowName::ledger, text::ledgerCaption},

@@ -58,6 +58,7 @@ struct ProgramState {
   // Hand-over between windows and the unsaved-edit mark.
   int callerMode = 0;
   int modifiedFlag = 0;
+  int inspectionSheetNo = 0;  // calendar row 1..5 whose inspection sheet the output window explains
 
   // Equipment survey, time computations, field checks and the file-error handler: the channels
   // these procedures share with their callers.
