@@ -59,6 +59,13 @@ bool survivesRewrite(std::string_view text) {
   return !hasReplacement(text) && text.find('"') == std::string_view::npos;
 }
 
+// The captions that a read of the shared settings fills when they are empty.
+bool isDefaultedCaption(int k) {
+  for (int c = 1; c <= store::shared::detailSpecCaptionsPerTemplate; ++c)
+    if (k == store::shared::detailSpecCaption(1, c)) return true;
+  return k == store::shared::detailMajorItemCaption;
+}
+
 }  // namespace
 
 void cp932Codec(std::string_view data) {
@@ -139,8 +146,11 @@ void settingsReaders(std::string_view data) {
   const store::SharedSettings saved = s.sharedSettings;
   store::readSharedSettingsFile(s);
   require(s.ioErrorState == 0, "saved shared settings read back");
-  for (int k = 1; k <= store::shared::kLastRead; ++k)
+  for (int k = 1; k <= store::shared::kLastRead; ++k) {
+    // A caption saved empty (a value of NULs, cleaned by the save) reads back as its default.
+    if (saved[k].empty() && isDefaultedCaption(k)) continue;
     if (survivesRewrite(saved[k])) require(s.sharedSettings[k] == saved[k], "shared entry reads back");
+  }
 
   store::saveClientSettings(s);
   const store::ClientSettings client = s.clientSettings;
