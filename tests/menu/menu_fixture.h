@@ -69,6 +69,31 @@ class MenuTest : public ::testing::Test {
     start();
   }
 
+  // This PC's file changed behind the menu's back (another window of this program, or a hand edit).
+  void changeClientFile(int k, const std::string& value) {
+    store::ProgramState s;
+    s.clientFolder = programFolder;
+    store::loadClientSettings(s);
+    s.clientSettings[k] = value;
+    store::saveClientSettings(s);
+  }
+
+  // The hidden ways into the panels, as a user takes them.
+  void openOptionPanel() {
+    menu()->Label5.click();
+    menu()->Label2.click();
+  }
+  void openSpecialPanel() {
+    menu()->Label5.click();
+    menu()->Label103.click();
+  }
+  void openAdminArea() {
+    menu()->Label51.click();
+    menu()->Label9.click();
+    menu()->Text5.typeText("0704");  // the administrator code on the fixed clock's date
+    menu()->Text5.typeKey(13);
+  }
+
   testsupport::TempFolder root;
   std::string programFolder = root.path() + "program/";
   std::string dataFolder = root.path() + "data/";
