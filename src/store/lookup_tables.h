@@ -5,8 +5,10 @@
 // simple_history_cache.h.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace store {
@@ -97,7 +99,40 @@ struct LedgerIndex : RecordTable<11> {
   // catch-up; a screen that adds a machine's row sets it to that row.
   long long rowsCovered = 0;
 };
-using SimpleHistoryCache = RecordTable<35>;  // columns 0..35
-using HistoryIndex = RecordTable<9>;         // columns 0..9
+using HistoryIndex = RecordTable<9>;  // columns 0..9
+
+// simpleHistoryCache: rows 0..50010 by columns 0..35. A row keeps its cells as the CP932 bytes of
+// the record members, one block per row, so that a rebuild over a full history file copies
+// bytes instead of converting and allocating some 1.8 million texts, and its file is written
+// from the same bytes.
+class SimpleHistoryCache {
+ public:
+  static constexpr int kLastRow = 50010;
+  static constexpr int kLastColumn = 35;
+  using CellBytes = std::array<std::string_view, kLastColumn + 1>;
+
+  // The cell as UTF-8 text; empty for a row never written. std::out_of_range outside the table.
+  std::string at(long long j, int column) const;
+  void set(long long j, int column, std::string_view utf8);
+  void setBytes(long long j, int column, std::string_view cp932);
+  // The cell's CP932 bytes.
+  std::string_view bytes(long long j, int column) const;
+  // Replaces row j with the given CP932 cells.
+  void setRowBytes(long long j, const CellBytes& cells);
+  bool filled(long long j) const {
+    return j >= 0 && static_cast<std::size_t>(j) < rows_.size() && rows_[static_cast<std::size_t>(j)].filled;
+  }
+  void reserve(long long last);
+
+ private:
+  struct Row {
+    std::string data;                                    // the cells one after the other
+    std::array<std::uint16_t, kLastColumn + 2> start{};  // cell c is data[start[c], start[c + 1])
+    bool filled = false;
+  };
+  static void check(long long j, int column);
+  Row& row(long long j);
+  std::vector<Row> rows_;
+};
 
 }  // namespace store

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/files.h"
 #include "store/fast_cp932.h"
 #include "store/history_record.h"
@@ -36,6 +37,34 @@ constexpr int kCacheMember[36] = {0,  1,                           // 0 record n
                                   66,                  // 34 completion state
                                   0};                  // 35 subject
 
+// A member cut at its first NUL and trimmed of blanks, still in CP932 (NUL and blank are never
+// the second byte of a CP932 character).
+std::string_view cleanedMember(std::string_view member) {
+  std::size_t end = 0;
+  while (end < member.size() && member[end] != '\0') ++end;
+  std::size_t first = 0;
+  while (first < end && member[first] == ' ') ++first;
+  while (end > first && member[end - 1] == ' ') --end;
+  return member.substr(first, end - first);
+}
+
+// A cell as one quoted value, as the value writer writes its text: the format has no escape, so
+// a double quote becomes the full-width one and a line end a blank. Neither byte can be part of
+// a CP932 double-byte character.
+void appendQuotedBytes(std::string_view cp932, std::string& out) {
+  static const std::string fullWidthQuote = platform::toCp932("＂");
+  out += '"';
+  for (char b : cp932) {
+    if (b == '"')
+      out += fullWidthQuote;
+    else if (b == '\r' || b == '\n')
+      out += ' ';
+    else
+      out += b;
+  }
+  out += '"';
+}
+
 }  // namespace
 
 void rebuildSimpleHistoryCache(const Context& cx) {
@@ -46,10 +75,12 @@ void rebuildSimpleHistoryCache(const Context& cx) {
     if (!s.files.isOpen(slot::history)) return;
     try {
       s.simpleHistoryCache.reserve(s.historyCount);
+      SimpleHistoryCache::CellBytes cells;
       s.files.at(slot::history).forEach(1, s.historyCount, [&](long long j, std::string_view record) {
-        auto& row = s.simpleHistoryCache.row(j);
-        for (int c = 1; c <= 34; ++c) fastCp932::decodeMember(text28(record, kCacheMember[c]), row[c]);
-        fastCp932::decodeMember(subjectMember(record), row[35]);
+        cells[0] = {};
+        for (int c = 1; c <= 34; ++c) cells[c] = cleanedMember(text28(record, kCacheMember[c]));
+        cells[35] = cleanedMember(subjectMember(record));
+        s.simpleHistoryCache.setRowBytes(j, cells);
         return true;
       });
     } catch (const platform::FileError&) {
@@ -66,12 +97,11 @@ void saveSimpleHistoryCache(const Context& cx) {
   std::string out;
   out.reserve(static_cast<std::size_t>(std::max(s.historyCount, 0LL)) * 256);
   for (long long j = 1; j <= s.historyCount; ++j) {
-    auto& row = s.simpleHistoryCache.row(j);
-    row[0] = numberWithBlank(j);
+    s.simpleHistoryCache.setBytes(j, 0, numberWithBlank(j));  // ASCII, the same in CP932
     for (int c = 0; c <= 35; ++c) {
       if (c == 8 || c == 34) continue;
       if (c != 0) out += ',';
-      fastCp932::appendQuoted(row[c], out);
+      appendQuotedBytes(s.simpleHistoryCache.bytes(j, c), out);
     }
     out += "\r\n";
   }

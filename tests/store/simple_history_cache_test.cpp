@@ -6,6 +6,7 @@
 
 #include "platform/cp932.h"
 #include "platform/record_file.h"
+#include "platform/value_file.h"
 #include "store/messages.h"
 #include "store_fixture.h"
 
@@ -82,7 +83,7 @@ TEST_F(SimpleHistoryCacheTest, CacheRowsAndTheFileLineOfARecord) {
 }
 
 TEST_F(SimpleHistoryCacheTest, AnEmptyHistoryGivesAnEmptyFileAndLeavesBothTables) {
-  state.simpleHistoryCache.at(1, 35) = "前の件名";
+  state.simpleHistoryCache.set(1, 35, "前の件名");
   state.historyIndex.at(1, 3) = "前の機番";
   writeFile(historyPath(), "");
   writeFile(cachePath(), "old");
@@ -91,6 +92,27 @@ TEST_F(SimpleHistoryCacheTest, AnEmptyHistoryGivesAnEmptyFileAndLeavesBothTables
   EXPECT_EQ(readFile(cachePath()), "");
   EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "前の件名");
   EXPECT_EQ(state.historyIndex.at(1, 3), "前の機番");
+}
+
+TEST_F(SimpleHistoryCacheTest, CellsChangeOneByOneAndAreWrittenAsTheValueWriterWould) {
+  appendRecord(entryFor(1));
+  rebuildSimpleHistoryCache(cx);
+  auto& c = state.simpleHistoryCache;
+  c.set(1, 3, "長い長い工程名に変えた");
+  c.set(1, 2, "");
+  c.set(1, 35, "引用\"符と\r改行");
+  EXPECT_EQ(c.at(1, 1), "2024/03/01");
+  EXPECT_EQ(c.at(1, 2), "");
+  EXPECT_EQ(c.at(1, 3), "長い長い工程名に変えた");
+  EXPECT_EQ(c.at(1, 4), "v6");
+  EXPECT_EQ(c.at(1, 35), "引用\"符と\r改行");
+  EXPECT_EQ(c.at(7, 1), "") << "a row never written";
+
+  saveSimpleHistoryCache(cx);
+  platform::ValueWriter w;
+  w.text("引用\"符と\r改行");
+  const std::string file = readFile(cachePath());
+  EXPECT_EQ(file.substr(file.size() - w.bytes().size() - 2), w.bytes() + "\r\n");
 }
 
 TEST_F(SimpleHistoryCacheTest, HistoryIndexColumnsAndTheFileClosedAfterwards) {
