@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTableView>
 #include <QWidget>
 #include <unordered_map>
@@ -77,6 +79,25 @@ class ClickLabel : public QLabel {
 
  private:
   screen::Control& c_;
+};
+
+// Long captions wrap onto several centred lines, as on the original's buttons.
+class WrapButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.setPen(
+        option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, caption);
+  }
 };
 
 class PanelWidget : public QLabel {
@@ -372,7 +393,7 @@ struct FrontEnd::Window {
       case K::Label:
         return new ClickLabel(c, parent);
       case K::CommandButton: {
-        auto* b = new QPushButton(parent);
+        auto* b = new WrapButton(parent);
         QObject::connect(b, &QPushButton::clicked, b, [&c] { guarded([&] { c.click(); }); });
         return b;
       }
