@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -110,20 +111,32 @@ void decode(std::string_view cp932, std::string& out) {
   out.assign(begin, static_cast<std::size_t>(dst - begin));
 }
 
-void decodeMember(std::string_view memberBytes, std::string& out) {
-  // NUL and blank are never the second byte of a CP932 character, so the cut and trim work on
-  // the bytes.
-  const char* p = memberBytes.data();
-  std::size_t end = 0;
-  while (end < memberBytes.size() && p[end] != '\0') ++end;
+std::string_view cleanedBytes(std::string_view member) {
+  // Members are mostly blank padding: skip it eight bytes at a time.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+  const char* p = member.data();
+  std::size_t end = member.size();
+  if (const void* nul = std::memchr(p, '\0', end))
+    end = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
   std::size_t first = 0;
+  auto eightBlanks = [&](std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, p + at, sizeof word);
+    return word == kBlanks;
+  };
+  while (end - first >= 8 && eightBlanks(first)) first += 8;
   while (first < end && p[first] == ' ') ++first;
+  while (end - first >= 8 && eightBlanks(end - 8)) end -= 8;
   while (end > first && p[end - 1] == ' ') --end;
-  if (first == end) {
+  return member.substr(first, end - first);
+}
+
+void decodeMember(std::string_view memberBytes, std::string& out) {
+  const std::string_view text = cleanedBytes(memberBytes);
+  if (text.empty())
     out.clear();
-    return;
-  }
-  decode(memberBytes.substr(first, end - first), out);
+  else
+    decode(text, out);
 }
 
 void appendQuoted(std::string_view utf8, std::string& out) {

@@ -11,6 +11,10 @@ namespace store::fastCp932 {
 // CP932 bytes -> UTF-8 into out (replaced), as platform::fromCp932.
 void decode(std::string_view cp932, std::string& out);
 
+// A record member cut at its first NUL and trimmed of blanks, still in CP932: the bytes of the
+// text its readers take (NUL and blank are never the second byte of a CP932 character).
+std::string_view cleanedBytes(std::string_view memberBytes);
+
 // A record member as its readers take it (cut at the first NUL, blanks trimmed, UTF-8), into
 // out: the same text as memberText.
 void decodeMember(std::string_view memberBytes, std::string& out);

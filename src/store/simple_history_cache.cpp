@@ -37,17 +37,6 @@ constexpr int kCacheMember[36] = {0,  1,                           // 0 record n
                                   66,                  // 34 completion state
                                   0};                  // 35 subject
 
-// A member cut at its first NUL and trimmed of blanks, still in CP932 (NUL and blank are never
-// the second byte of a CP932 character).
-std::string_view cleanedMember(std::string_view member) {
-  std::size_t end = 0;
-  while (end < member.size() && member[end] != '\0') ++end;
-  std::size_t first = 0;
-  while (first < end && member[first] == ' ') ++first;
-  while (end > first && member[end - 1] == ' ') --end;
-  return member.substr(first, end - first);
-}
-
 // A cell as one quoted value, as the value writer writes its text: the format has no escape, so
 // a double quote becomes the full-width one and a line end a blank. Neither byte can be part of
 // a CP932 double-byte character.
@@ -78,8 +67,8 @@ void rebuildSimpleHistoryCache(const Context& cx) {
       SimpleHistoryCache::CellBytes cells;
       s.files.at(slot::history).forEach(1, s.historyCount, [&](long long j, std::string_view record) {
         cells[0] = {};
-        for (int c = 1; c <= 34; ++c) cells[c] = cleanedMember(text28(record, kCacheMember[c]));
-        cells[35] = cleanedMember(subjectMember(record));
+        for (int c = 1; c <= 34; ++c) cells[c] = fastCp932::cleanedBytes(text28(record, kCacheMember[c]));
+        cells[35] = fastCp932::cleanedBytes(subjectMember(record));
         s.simpleHistoryCache.setRowBytes(j, cells);
         return true;
       });
