@@ -2,19 +2,12 @@
 
 #include <initializer_list>
 
+#include "store/messages.h"
+
 namespace menu::text {
 namespace {
 
-std::string lines(std::initializer_list<std::string_view> parts) {
-  std::string joined;
-  bool first = true;
-  for (std::string_view p : parts) {
-    if (!first) joined += '\r';
-    joined += p;
-    first = false;
-  }
-  return joined;
-}
+using store::msg::lines;
 
 }  // namespace
 

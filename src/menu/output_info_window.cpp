@@ -18,16 +18,7 @@ constexpr screen::Color kChartColor = 0xE6D8AD;
 constexpr screen::Color kMarkedSquare = 0xF5F0FF;
 constexpr screen::Color kButtonDesign = 0xFFC0C0;
 
-std::string lines(std::initializer_list<std::string_view> parts) {
-  std::string out;
-  bool first = true;
-  for (std::string_view p : parts) {
-    if (!first) out += '\r';
-    out += p;
-    first = false;
-  }
-  return out;
-}
+using store::msg::lines;
 }  // namespace
 
 namespace text {

@@ -5,7 +5,6 @@
 #include "platform/numbers.h"
 
 namespace store::msg {
-namespace {
 
 std::string lines(std::initializer_list<std::string_view> parts) {
   std::string text;
@@ -17,8 +16,6 @@ std::string lines(std::initializer_list<std::string_view> parts) {
   }
   return text;
 }
-
-}  // namespace
 
 std::string resetDataFolderQuestion(std::string_view dataFolder) {
   return lines({dataFolder, " データフォルダーの位置を", " 　一旦クライアントフォルダー位置に戻しますか？",

@@ -1,5 +1,6 @@
 #pragma once
 // The fixed texts of the store's message boxes, in one place. Lines are joined by "\r".
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ inline constexpr std::string_view explanation = "説明";
 }  // namespace title
 
 namespace msg {
+
+// The text of a message box from its lines, joined by "\r".
+std::string lines(std::initializer_list<std::string_view> parts);
 
 // The question of resetDataFolderToClient.
 std::string resetDataFolderQuestion(std::string_view dataFolder);

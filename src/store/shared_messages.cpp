@@ -7,20 +7,7 @@
 
 namespace store {
 namespace msg {
-namespace {
-
-std::string lines(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  bool first = true;
-  for (std::string_view p : parts) {
-    if (!first) text += '\r';
-    text += p;
-    first = false;
-  }
-  return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string workItemRequired() {
   return lines({"  作業項目が入力されてないと登録できません。　　　"});
