@@ -222,14 +222,19 @@ void LookupLastMachine(benchmark::State& state) {
 }
 BENCHMARK(LookupLastMachine)->Unit(benchmark::kMicrosecond);
 
-// Keeps the console output and notes the time per iteration of each benchmark.
+// Keeps the console output and notes the time per iteration of each benchmark (the median
+// when the runs are repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const bool single = r.run_type == Run::RT_Iteration;
+      if (!single && r.aggregate_name != "median") continue;
+      const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      if (!single || !seconds.count(r.run_name.function_name)) seconds[r.run_name.function_name] = s;
+    }
   }
   std::map<std::string, double> seconds;
 };
