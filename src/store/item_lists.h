@@ -3,6 +3,7 @@
 // "Mas<nnn>.dat", the memory tables listCode and listText, the bulk load of the main screens and
 // the adding of a typed word. The count of list n (words + 1, the closing empty entry included)
 // is shared settings entry n.
+#include <cstddef>
 #include <string>
 #include <string_view>
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -26,7 +27,7 @@ struct ListCode {
   bool operator==(const ListCode&) const = default;
 };
 
-// listCode or listText: lists 0..30 by entries 0..2600. Allocated on first use.
+// listCode or listText: lists 0..30 by entries 0..2600.
 template <typename Cell>
 class ItemListTable {
  public:
