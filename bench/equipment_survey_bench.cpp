@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/record_file.h"
@@ -34,23 +35,12 @@ std::string machineNo(int m) {
   return text;
 }
 
-class QuietRuntime : public screen::Runtime {
- public:
-  int msgBox(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
-  [[noreturn]] void endProgram() override { std::abort(); }
-  void show(std::string_view) override {}
-  void unload(std::string_view) override {}
-  bool isLoaded(std::string_view) const override { return false; }
-  void setMousePointer(screen::MousePointer) override {}
-  screen::MousePointer mousePointer() const override { return screen::MousePointer::Default; }
-};
+using bench::QuietRuntime;
 
 // The data folder is made once per run in a temporary folder and removed at exit.
 const std::string& dataFolder() {
   static const std::string folder = [] {
-    char pattern[] = "/tmp/orva-survey-bench-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    std::string dir = std::string(pattern) + "/";
+    const std::string dir = bench::makeRunFolder("orva-survey-bench");
     const char* subjects[] = {"主軸モーター異音発生", "油圧ユニット圧力低下",     "コンベアベルト蛇行調整",
                               "定期点検（月次）",     "センサー誤検知による停止", "冷却水ポンプ交換"};
     const char* workItems[] = {"故障修理", "ちょこ停", "定期点検", "清掃", "改善工事", "部品交換"};
@@ -80,59 +70,28 @@ const std::string& dataFolder() {
       templates.push_back(r);
     }
     const std::string file = dir + std::string(store::fileName::history);
-    std::string block;
-    for (long long n = 1; n <= kRecords; ++n) {
+    bench::appendRecords(file, kRecords, [&](long long n) {
       store::HistoryRecord r = templates[n % templates.size()];
       r.setText28(store::historyField::machineNo, machineNo(static_cast<int>(n % kMachines)));
-      block.append(r.bytes());
-      if (block.size() >= (8u << 20) || n == kRecords) {
-        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (fd < 0 || ::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
-          std::abort();
-        ::close(fd);
-        block.clear();
-      }
-    }
+      return std::string(r.bytes());
+    });
     store::LedgerRecord ledger;
     ledger.setField(store::ledgerField::machineNo, machineNo(7));
     ledger.setCalendarWorkItem(1, "定期点検");
     platform::RecordFile out;
     out.open(dir + std::string(store::fileName::ledger), store::LedgerRecord::kLength);
     out.write(1, ledger.bytes());
-    std::atexit([] { std::filesystem::remove_all(dataFolder()); });
     return dir;
   }();
   return folder;
 }
 
-double plainReadSeconds() {
-  const std::string path = dataFolder() + std::string(store::fileName::history);
-  std::string buffer(4u << 20, '\0');
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    int fd = ::open(path.c_str(), O_RDONLY);
-    long long sum = 0;
-    ssize_t n;
-    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) sum += buffer[0] + n;
-    ::close(fd);
-    benchmark::DoNotOptimize(sum);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
+std::string historyPath() {
+  return dataFolder() + std::string(store::fileName::history);
 }
 
 void PlainSequentialRead(benchmark::State& state) {
-  const std::string path = dataFolder() + std::string(store::fileName::history);
-  std::string buffer(4u << 20, '\0');
-  for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    long long sum = 0;
-    ssize_t n;
-    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) sum += buffer[0] + n;
-    ::close(fd);
-    benchmark::DoNotOptimize(sum);
-  }
+  bench::plainRead(state, historyPath());
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(store::HistoryRecord::kLength) *
                           kRecords);
 }
@@ -148,7 +107,7 @@ void InvestigateEquipment(benchmark::State& state) {
   platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
   platform::FixedEnvironment env{"PC01", "/opt/orva/"};
   const store::Context cx{s, rt, clock, env};
-  const double plain = plainReadSeconds();
+  const double plain = bench::plainReadSeconds(historyPath());
   double total = 0;
   for (auto _ : state) {
     s.currentLedgerNo = 1;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -20,41 +21,19 @@ constexpr long long kRecords = 50009;
 // The file is made once per run in a temporary folder and removed at exit.
 const std::string& historyFile() {
   static const std::string path = [] {
-    char folder[] = "/tmp/orva-bench-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    std::string file = std::string(folder) + "/Ma保全履歴.dat";
-    platform::RecordFile out;
-    out.open(file, kLength);
-    std::string block;
-    for (long long n = 1; n <= kRecords; ++n) {
+    const std::string file = bench::makeRunFolder("orva-bench") + "Ma保全履歴.dat";
+    bench::appendRecords(file, kRecords, [](long long n) {
       std::string record = std::to_string(n);
       record.resize(kLength, static_cast<char>('A' + n % 26));
-      block += record;
-      if (block.size() >= (8u << 20) || n == kRecords) {
-        int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
-        if (fd < 0 || ::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
-          std::abort();
-        ::close(fd);
-        block.clear();
-      }
-    }
-    std::atexit([] { std::filesystem::remove_all(std::filesystem::path(historyFile()).parent_path()); });
+      return record;
+    });
     return file;
   }();
   return path;
 }
 
 void PlainSequentialRead(benchmark::State& state) {
-  const std::string& path = historyFile();
-  std::string buffer(4u << 20, '\0');
-  for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    long long sum = 0;
-    ssize_t n;
-    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) sum += buffer[0] + n;
-    ::close(fd);
-    benchmark::DoNotOptimize(sum);
-  }
+  bench::plainRead(state, historyFile());
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(kLength) * kRecords);
 }
 BENCHMARK(PlainSequentialRead)->Unit(benchmark::kMillisecond);

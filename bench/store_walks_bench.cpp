@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "screen/runtime.h"
@@ -31,17 +32,7 @@ namespace {
 
 constexpr long long kRecords = 50009;
 
-// Answers every box with OK (the capacity notice shows at each open of a full file).
-class QuietRuntime : public screen::Runtime {
- public:
-  int msgBox(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
-  [[noreturn]] void endProgram() override { std::abort(); }
-  void show(std::string_view) override {}
-  void unload(std::string_view) override {}
-  bool isLoaded(std::string_view) const override { return false; }
-  void setMousePointer(screen::MousePointer) override {}
-  screen::MousePointer mousePointer() const override { return screen::MousePointer::Default; }
-};
+using bench::QuietRuntime;
 
 const char* const kFactories[] = {"第一工場", "第二工場", "東京工場", "大阪物流センター"};
 const char* const kProcesses[] = {"プレス工程", "溶接工程", "塗装工程", "組立工程", "検査工程"};
@@ -62,29 +53,11 @@ std::string machineNo(long long n) {
   return text;
 }
 
-void appendRecords(const std::string& path, long long count,
-                   const std::function<std::string(long long)>& make) {
-  std::string block;
-  for (long long n = 1; n <= count; ++n) {
-    block += make(n);
-    if (block.size() >= (8u << 20) || n == count) {
-      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-      if (fd < 0 || ::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
-        std::abort();
-      ::close(fd);
-      block.clear();
-    }
-  }
-}
-
-// The data folder is made once per run in a temporary folder and removed at exit (the text is
-// never destroyed, so the exit handler can still read it).
+// The data folder is made once per run in a temporary folder and removed at exit.
 const std::string& dataFolder() {
-  static const std::string& folder = *new std::string([] {
-    char pattern[] = "/tmp/orva-store-bench-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    std::string f = std::string(pattern) + "/";
-    appendRecords(f + std::string(store::fileName::history), kRecords, [](long long n) {
+  static const std::string folder = [] {
+    const std::string f = bench::makeRunFolder("orva-store-bench");
+    bench::appendRecords(f + std::string(store::fileName::history), kRecords, [](long long n) {
       store::HistoryEntry e;
       e[store::historyField::subject] = std::string(pick(kDevices, n)) + "の" + pick(kPhenomena, n) + "対応";
       e[store::historyField::machineNo] = machineNo(n % 5000 + 1);
@@ -104,7 +77,7 @@ const std::string& dataFolder() {
       store::packHistoryRecord(e, "部品手配済み、次回点検時に再確認", r);
       return std::string(r.bytes());
     });
-    appendRecords(f + std::string(store::fileName::ledger), kRecords, [](long long n) {
+    bench::appendRecords(f + std::string(store::fileName::ledger), kRecords, [](long long n) {
       store::LedgerRecord r;
       r.setField(store::ledgerField::machineNo, machineNo(n));
       r.setField(store::ledgerField::factoryName, pick(kFactories, n));
@@ -119,9 +92,8 @@ const std::string& dataFolder() {
       r.setField(store::ledgerField::equipmentMaker, "株式会社アマダ");
       return std::string(r.bytes());
     });
-    std::atexit([] { std::filesystem::remove_all(dataFolder()); });
     return f;
-  }());
+  }();
   return folder;
 }
 
@@ -138,16 +110,7 @@ struct Run {
 };
 
 void plainRead(benchmark::State& state, std::string_view name) {
-  const std::string path = dataFolder() + std::string(name);
-  std::string buffer(4u << 20, '\0');
-  for (auto _ : state) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    long long sum = 0;
-    ssize_t n;
-    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) sum += buffer[0] + n;
-    ::close(fd);
-    benchmark::DoNotOptimize(sum);
-  }
+  bench::plainRead(state, dataFolder() + std::string(name));
 }
 
 void PlainReadHistory(benchmark::State& state) {
