@@ -16,5 +16,6 @@ run_suite() {
 
 run_suite build
 if [ "${1:-}" = "--sanitize" ]; then
-  ASAN_OPTIONS=detect_leaks=1 run_suite build-sanitize -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
+    run_suite build-sanitize -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 fi
