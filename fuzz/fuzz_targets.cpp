@@ -10,7 +10,6 @@
 #include "platform/environment.h"
 #include "platform/value_file.h"
 #include "store/context.h"
-#include "store/fast_cp932.h"
 #include "store/history_record.h"
 #include "store/item_lists.h"
 #include "store/ledger_index.h"
@@ -72,9 +71,9 @@ void cp932Codec(std::string_view data) {
   // Bytes as CP932.
   const std::string utf8 = platform::fromCp932(data);
   std::string fast;
-  store::fastCp932::decode(data, fast);
+  platform::fromCp932(data, fast);
   require(fast == utf8, "table decoder agrees with fromCp932");
-  store::fastCp932::decodeMember(data, fast);
+  store::decodeMember(data, fast);
   require(fast == store::memberText(data), "table member decoder agrees with memberText");
   const std::string back = platform::toCp932(utf8);
   require(platform::cp932Length(utf8) == back.size(), "cp932Length is the length of toCp932");
@@ -92,8 +91,8 @@ void cp932Codec(std::string_view data) {
 
 void valueReader(std::string_view data) {
   platform::ValueReader reader(data);
-  store::fastCp932::RawValueReader raw(data);
-  store::fastCp932::RawValueReader::Value rawValue;
+  platform::RawValueReader raw(data);
+  platform::RawValueReader::Value rawValue;
   std::string value, decoded;
   platform::ValueWriter writer;
   std::string quoted;
@@ -101,10 +100,10 @@ void valueReader(std::string_view data) {
   while (reader.next(value)) {
     ++count;
     require(raw.next(rawValue), "raw reader finds as many values");
-    store::fastCp932::decode(rawValue.bytes, decoded);
+    platform::fromCp932(rawValue.bytes, decoded);
     require(decoded == value, "raw reader value decodes to the same text");
     writer.text(value);
-    store::fastCp932::appendQuoted(value, quoted);
+    platform::appendQuoted(value, quoted);
     quoted += ',';
   }
   require(!raw.next(rawValue), "raw reader ends with the reader");

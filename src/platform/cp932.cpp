@@ -2,8 +2,14 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/cp932_table.h"
 
 namespace platform {
 namespace {
@@ -72,11 +78,9 @@ std::size_t wholeCharPrefix(std::string_view cp932, std::size_t maxBytes) {
   return pos < cp932.size() ? pos : cp932.size();
 }
 
-}  // namespace
-
-std::string toCp932(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+// The conversions as iconv does them, with the replacements. Every result of the codec is
+// defined by these; the tables below only save the call for the characters they cover.
+void iconvAppendCp932(std::string_view utf8, std::string& out) {
   const char* in = utf8.data();
   std::size_t left = utf8.size();
   while (left > 0) {
@@ -87,10 +91,9 @@ std::string toCp932(std::string_view utf8) {
     in += skip;
     left -= skip;
   }
-  return out;
 }
 
-std::string fromCp932(std::string_view cp932) {
+std::string iconvFromCp932(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size() + cp932.size() / 2);
   const char* in = cp932.data();
@@ -106,18 +109,180 @@ std::string fromCp932(std::string_view cp932) {
   return out;
 }
 
+struct Utf8 {
+  std::uint8_t length = 0;  // 0: not covered, convert through iconv
+  char bytes[3] = {};
+};
+
+std::uint32_t codePoint(std::string_view utf8) {
+  const auto b = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(utf8[i]));
+  };
+  if (utf8.size() == 1) return b(0);
+  if (utf8.size() == 2) return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+  return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+}
+
+// Every CP932 code and the BMP character it stands for, filled once from iconv.
+class Tables {
+ public:
+  Tables() : doubleByte_(0x10000), encode_(0x10000, 0) {
+    for (int b = 0; b < 0x80; ++b) {
+      const std::string one(1, static_cast<char>(b));
+      std::string back;
+      iconvAppendCp932(one, back);
+      if (iconvFromCp932(one) != one || back != one) asciiIsItself_ = false;
+    }
+    for (int b = 0x80; b <= 0xFF; ++b)
+      if (!isLeadByte(static_cast<unsigned char>(b)))
+        take(std::string(1, static_cast<char>(b)), single_[b], b);
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!isLeadByte(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        const int code = lead << 8 | trail;
+        take(std::string{static_cast<char>(lead), static_cast<char>(trail)}, doubleByte_[code], code);
+      }
+    }
+  }
+
+  // Whether bytes below 0x80 and the characters U+0000..U+007F are each other (else every
+  // conversion goes through iconv).
+  bool asciiIsItself() const { return asciiIsItself_; }
+  // Indexed by the byte, and by lead << 8 | trail.
+  const Utf8* single() const { return single_.data(); }
+  const Utf8* doubleByte() const { return doubleByte_.data(); }
+
+  // Indexed by the code point; 0 where not covered.
+  const std::uint16_t* encode() const { return encode_.data(); }
+
+ private:
+  // Covers the code when iconv decodes it to exactly one character of at most three bytes, and
+  // the character when iconv encodes it back to these same bytes.
+  void take(const std::string& cp932, Utf8& entry, int code) {
+    const std::string utf8 = iconvFromCp932(cp932);
+    if (utf8.empty() || utf8.size() > 3 || utf8 == "\xEF\xBF\xBD" || utf8Length(utf8) != utf8.size()) return;
+    entry.length = static_cast<std::uint8_t>(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) entry.bytes[i] = utf8[i];
+    std::string back;
+    iconvAppendCp932(utf8, back);
+    if (back == cp932) encode_[codePoint(utf8)] = static_cast<std::uint16_t>(code);
+  }
+
+  bool asciiIsItself_ = true;
+  std::array<Utf8, 256> single_{};
+  std::vector<Utf8> doubleByte_;
+  std::vector<std::uint16_t> encode_;
+};
+
+const Tables& tables() {
+  static const Tables t;
+  return t;
+}
+
+// toCp932(character).size() for one character as utf8Length cuts it.
+std::size_t cp932Width(std::string_view character) {
+  const Tables& t = tables();
+  if (static_cast<unsigned char>(character[0]) < 0x80 && t.asciiIsItself()) return 1;
+  std::size_t length = 0;
+  if (const std::uint16_t code = cp932Table::encodeAt(t.encode(), character, 0, length);
+      code != 0 && length == character.size())
+    return code > 0xFF ? 2 : 1;
+  std::string bytes;
+  iconvAppendCp932(character, bytes);
+  return bytes.size();
+}
+
+}  // namespace
+
+const std::uint16_t* cp932Table::encodeTable() {
+  const Tables& t = tables();
+  return t.asciiIsItself() ? t.encode() : nullptr;
+}
+
+void appendCp932(std::string_view utf8, std::string& out) {
+  if (const std::uint16_t* table = cp932Table::encodeTable()) {
+    const std::size_t start = out.size();
+    out.resize(start + utf8.size());
+    if (char* end =
+            cp932Table::encode(table, utf8, out.data() + start, [](unsigned char) { return false; })) {
+      out.resize(static_cast<std::size_t>(end - out.data()));
+      return;
+    }
+    out.resize(start);
+  }
+  // Not covered (outside CP932, beyond the BMP, not UTF-8): the whole text through iconv, whose
+  // replacements depend on what follows.
+  iconvAppendCp932(utf8, out);
+}
+
+std::string toCp932(std::string_view utf8) {
+  std::string out;
+  appendCp932(utf8, out);
+  return out;
+}
+
+void fromCp932(std::string_view cp932, std::string& out) {
+  const Tables& t = tables();
+  if (!t.asciiIsItself()) {
+    out = iconvFromCp932(cp932);
+    return;
+  }
+  // Each CP932 byte gives at most 3 UTF-8 bytes (a single-byte katakana); short texts, which
+  // all record fields are, go through a buffer on the stack. cp932 may point into out.
+  char small[256];
+  std::string large;
+  char* dst = small;
+  if (cp932.size() * 3 > sizeof small) {
+    large.resize(cp932.size() * 3);
+    dst = large.data();
+  }
+  char* const begin = dst;
+  // In locals, so that the stores through dst do not make them be read again.
+  const Utf8* const single = t.single();
+  const Utf8* const doubleByte = t.doubleByte();
+  for (std::size_t i = 0; i < cp932.size();) {
+    const auto b = static_cast<unsigned char>(cp932[i]);
+    if (b < 0x80) {
+      *dst++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const bool lead = isLeadByte(b);
+    const Utf8* e = nullptr;
+    if (!lead)
+      e = &single[b];
+    else if (i + 1 < cp932.size())
+      e = &doubleByte[b << 8 | static_cast<unsigned char>(cp932[i + 1])];
+    if (!e || e->length == 0) {
+      // A byte or code not covered: the whole text through iconv, with its replacements.
+      out = iconvFromCp932(cp932);
+      return;
+    }
+    // Three bytes always fit: the buffer holds three per byte read.
+    std::memcpy(dst, e->bytes, sizeof e->bytes);
+    dst += e->length;
+    i += lead ? 2 : 1;
+  }
+  out.assign(begin, static_cast<std::size_t>(dst - begin));
+}
+
+std::string fromCp932(std::string_view cp932) {
+  std::string out;
+  fromCp932(cp932, out);
+  return out;
+}
+
 std::size_t cp932Length(std::string_view utf8) {
   return toCp932(utf8).size();
 }
 
 std::string cutToCp932Bytes(std::string_view utf8, std::size_t maxBytes) {
-  std::string whole = toCp932(utf8);
-  if (whole.size() <= maxBytes) return std::string(utf8);
+  if (cp932Length(utf8) <= maxBytes) return std::string(utf8);
   // Walk the characters: each one's CP932 length decides whether it still fits.
   std::size_t bytes = 0, pos = 0;
   while (pos < utf8.size()) {
     std::size_t len = utf8Length(utf8.substr(pos));
-    std::size_t width = toCp932(utf8.substr(pos, len)).size();
+    std::size_t width = cp932Width(utf8.substr(pos, len));
     if (bytes + width > maxBytes) break;
     bytes += width;
     pos += len;

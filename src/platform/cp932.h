@@ -9,10 +9,14 @@ namespace platform {
 
 // UTF-8 -> CP932 bytes. A character CP932 cannot hold becomes "?".
 std::string toCp932(std::string_view utf8);
+// The same, appended to out.
+void appendCp932(std::string_view utf8, std::string& out);
 
 // CP932 bytes -> UTF-8. Never throws: a byte that is not CP932 (a lone lead byte at the end,
 // an undefined code) becomes U+FFFD and the rest of the text is kept.
 std::string fromCp932(std::string_view cp932);
+// The same into out (replaced), reusing its memory: for the walks that decode field after field.
+void fromCp932(std::string_view cp932, std::string& out);
 
 // Length in bytes of a UTF-8 text once written in CP932.
 std::size_t cp932Length(std::string_view utf8);

@@ -1,9 +1,40 @@
 #include "platform/value_file.h"
 
 #include "platform/cp932.h"
+#include "platform/cp932_table.h"
 #include "platform/numbers.h"
 
 namespace platform {
+
+void appendQuoted(std::string_view utf8, std::string& out) {
+  auto endsTheValue = [](unsigned char c) { return c == '"' || c == '\r' || c == '\n'; };
+  const std::size_t start = out.size();
+  if (const std::uint16_t* table = cp932Table::encodeTable()) {
+    out.resize(start + utf8.size() + 2);
+    char* dst = out.data() + start;
+    *dst++ = '"';
+    if (char* end = cp932Table::encode(table, utf8, dst, endsTheValue)) {
+      *end++ = '"';
+      out.resize(static_cast<std::size_t>(end - out.data()));
+      return;
+    }
+    out.resize(start);
+  }
+  // The format has no escape, so characters that would end the value are replaced.
+  std::string replaced;
+  replaced.reserve(utf8.size() + 2);
+  for (char c : utf8) {
+    if (c == '"')
+      replaced += "＂";
+    else if (endsTheValue(static_cast<unsigned char>(c)))
+      replaced += ' ';
+    else
+      replaced += c;
+  }
+  out += '"';
+  appendCp932(replaced, out);
+  out += '"';
+}
 
 void ValueWriter::separate() {
   if (lineStarted_) bytes_ += ',';
@@ -12,20 +43,7 @@ void ValueWriter::separate() {
 
 void ValueWriter::text(std::string_view utf8) {
   separate();
-  // The format has no escape, so characters that would end the value are replaced.
-  std::string clean;
-  clean.reserve(utf8.size());
-  for (char c : utf8) {
-    if (c == '"')
-      clean += "＂";
-    else if (c == '\r' || c == '\n')
-      clean += ' ';
-    else
-      clean += c;
-  }
-  bytes_ += '"';
-  bytes_ += toCp932(clean);
-  bytes_ += '"';
+  appendQuoted(utf8, bytes_);
 }
 
 void ValueWriter::number(double value) {
@@ -48,30 +66,25 @@ void ValueWriter::endLine() {
   lineStarted_ = false;
 }
 
-bool ValueReader::atEnd() const {
-  return pos_ >= data_.size();
-}
-
-bool ValueReader::next(std::string& value) {
-  value.clear();
+bool RawValueReader::next(Value& value) {
   if (atEnd()) return false;
   auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
   auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   while (pos_ < data_.size() && isBlank(data_[pos_])) ++pos_;
 
-  std::string_view raw;
   if (pos_ < data_.size() && data_[pos_] == '"') {
     std::size_t start = ++pos_;
     while (pos_ < data_.size() && data_[pos_] != '"' && !isLineEnd(data_[pos_])) ++pos_;
-    raw = data_.substr(start, pos_ - start);
+    value = {true, data_.substr(start, pos_ - start)};
     if (pos_ < data_.size() && data_[pos_] == '"') ++pos_;
     // Anything between the closing quote and the separator is not part of the value.
     while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
   } else {
     std::size_t start = pos_;
     while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
-    raw = data_.substr(start, pos_ - start);
+    std::string_view raw = data_.substr(start, pos_ - start);
     while (!raw.empty() && isBlank(raw.back())) raw.remove_suffix(1);
+    value = {false, raw};
   }
   // The separator: a comma, or a line end (CR LF, or a lone CR or LF).
   if (pos_ < data_.size()) {
@@ -84,7 +97,16 @@ bool ValueReader::next(std::string& value) {
       ++pos_;
     }
   }
-  value = fromCp932(raw);
+  return true;
+}
+
+bool ValueReader::next(std::string& value) {
+  RawValueReader::Value raw;
+  if (!raw_.next(raw)) {
+    value.clear();
+    return false;
+  }
+  fromCp932(raw.bytes, value);
   ++count_;
   return true;
 }

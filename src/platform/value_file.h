@@ -8,12 +8,14 @@
 
 namespace platform {
 
+// Appends a text as one quoted value, in CP932. The format has no escape: a double quote inside
+// becomes the full-width "＂" and CR or LF a blank, so the file always reads back value for value.
+void appendQuoted(std::string_view utf8, std::string& out);
+
 // Builds a file's bytes line by line. Texts are given in UTF-8.
 class ValueWriter {
  public:
-  // A text between double quotes. A double quote inside becomes the full-width "＂" and CR or LF
-  // a blank, so the file always reads back value for value.
-  void text(std::string_view utf8);
+  void text(std::string_view utf8);                    // as appendQuoted
   void number(double value);                           // bare, as numberText without the leading blank
   void bare(std::string_view raw);                     // written as given, unquoted
   void absent();                                       // nothing between the commas
@@ -26,20 +28,37 @@ class ValueWriter {
   bool lineStarted_ = false;
 };
 
-// Reads values one after the other; a line end counts as a separator. Tolerant of anything:
-// a missing closing quote ends the value at the end of the line.
+// Reads values one after the other without converting them, telling a quoted text from a bare
+// value (a bare number code of an item list is written back bare). A line end counts as a
+// separator. Tolerant of anything: a missing closing quote ends the value at the end of the line.
+class RawValueReader {
+ public:
+  struct Value {
+    bool quoted = false;
+    std::string_view bytes;  // CP932; without the quotes, or a bare value with its blanks trimmed
+  };
+  explicit RawValueReader(std::string_view cp932Bytes) : data_(cp932Bytes) {}
+  bool atEnd() const { return pos_ >= data_.size(); }
+  // False at the end of the data.
+  bool next(Value& value);
+
+ private:
+  std::string_view data_;
+  std::size_t pos_ = 0;
+};
+
+// The values as UTF-8 texts.
 class ValueReader {
  public:
-  explicit ValueReader(std::string_view cp932Bytes) : data_(cp932Bytes) {}
-  bool atEnd() const;
+  explicit ValueReader(std::string_view cp932Bytes) : raw_(cp932Bytes) {}
+  bool atEnd() const { return raw_.atEnd(); }
   // The next value as UTF-8 text (quotes removed; a bare value as written, blanks trimmed).
   // At the end it returns false and leaves value empty.
   bool next(std::string& value);
   std::size_t valuesRead() const { return count_; }
 
  private:
-  std::string_view data_;
-  std::size_t pos_ = 0;
+  RawValueReader raw_;
   std::size_t count_ = 0;
 };
 

@@ -26,15 +26,6 @@ constexpr std::string_view kBreakdownMark = "★";
 constexpr std::string_view kOtherWorkMark = "◆";
 constexpr int kFailureRow = 6;
 
-// A member's bytes cut at the first NUL and without blanks at both ends. Neither byte occurs as
-// the second byte of a CP932 character, so this is the cleaned text still encoded.
-std::string_view cleanedBytes(std::string_view member) {
-  member = member.substr(0, member.find('\0'));
-  const std::size_t first = member.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return member.substr(first, member.find_last_not_of(' ') - first + 1);
-}
-
 std::string fieldText(std::string_view record, int k) {
   return memberText(record.substr(HistoryRecord::text28Offset(k), HistoryRecord::kText28Width));
 }

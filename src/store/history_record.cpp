@@ -1,6 +1,8 @@
 #include "store/history_record.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/cp932.h"
@@ -50,10 +52,41 @@ void HistoryRecord::setText120(int j, std::string_view utf8) {
   put(text120Offset(j), kText120Width, utf8);
 }
 
-std::string memberText(std::string_view memberBytes) {
+std::string_view cleanedBytes(std::string_view member) {
+  if (member.empty()) return member;
+  // Members are mostly blank padding: skip it eight bytes at a time.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+  const char* p = member.data();
+  std::size_t end = member.size();
+  if (const void* nul = std::memchr(p, '\0', end))
+    end = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
+  std::size_t first = 0;
+  auto eightBlanks = [&](std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, p + at, sizeof word);
+    return word == kBlanks;
+  };
+  while (end - first >= 8 && eightBlanks(first)) first += 8;
+  while (first < end && p[first] == ' ') ++first;
+  while (end - first >= 8 && eightBlanks(end - 8)) end -= 8;
+  while (end > first && p[end - 1] == ' ') --end;
+  return member.substr(first, end - first);
+}
+
+void decodeMember(std::string_view memberBytes, std::string& out) {
   // NUL and blank never occur as the second byte of a CP932 character, so cutting and trimming
   // the bytes before decoding gives the same text as doing it after.
-  return platform::fromCp932(cutAtNulAndTrim(memberBytes));
+  const std::string_view text = cleanedBytes(memberBytes);
+  if (text.empty())
+    out.clear();
+  else
+    platform::fromCp932(text, out);
+}
+
+std::string memberText(std::string_view memberBytes) {
+  std::string text;
+  decodeMember(memberBytes, text);
+  return text;
 }
 
 void packHistoryRecord(const HistoryEntry& entry, std::string_view workCommentText, HistoryRecord& record) {

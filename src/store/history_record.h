@@ -141,6 +141,11 @@ class HistoryRecord {
 
 // The text a reader takes from a member: cut at the first NUL, blanks trimmed, as UTF-8.
 std::string memberText(std::string_view memberBytes);
+// The same into out (replaced), reusing its memory: for the whole-file walks.
+void decodeMember(std::string_view memberBytes, std::string& out);
+// A member cut at its first NUL and trimmed of blanks, still in CP932: the bytes of the text its
+// readers take (NUL and blank are never the second byte of a CP932 character).
+std::string_view cleanedBytes(std::string_view memberBytes);
 
 // The entry and the work comment into the record: field 2 untrimmed, the others trimmed, field 27
 // also as the key date; fields 0, 1, 77 and 90 are not read (the comment comes from

@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/value_file.h"
-#include "store/fast_cp932.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -17,7 +16,7 @@
 namespace store {
 namespace {
 
-using RawValue = fastCp932::RawValueReader::Value;
+using RawValue = platform::RawValueReader::Value;
 
 // A bare value that is a plain decimal number, with the exponent that large numbers are
 // written with ("1E+15"), so that a code written bare reads back as a number.
@@ -119,7 +118,7 @@ bool loadItemList(ProgramState& s) {
     s.itemListLoadFailed[n] = true;
     return false;
   }
-  fastCp932::RawValueReader in(bytes);
+  platform::RawValueReader in(bytes);
   RawValue code, word;
   for (int j = 1;; ++j) {
     if (j > ItemListTable<std::string>::kLastEntry || !in.next(code) || !in.next(word)) {

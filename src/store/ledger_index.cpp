@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/files.h"
-#include "store/fast_cp932.h"
+#include "platform/value_file.h"
+#include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/paths.h"
 #include "store/record_files.h"
@@ -42,8 +44,8 @@ void readRows(ProgramState& s, long long first, long long last) {
   s.files.at(slot::ledger).forEach(first, last, [&](long long j, std::string_view record) {
     auto& row = s.ledgerIndex.row(j);
     for (int c : kStoredColumns)
-      fastCp932::decodeMember(
-          record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth), row[c]);
+      decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth),
+                   row[c]);
     row[8] = numberWithBlank(j);
     return true;
   });
@@ -69,7 +71,7 @@ void saveLedgerIndex(const Context& cx) {
     const bool filled = s.ledgerIndex.filled(j);
     for (int c : kStoredColumns) {
       if (c != kStoredColumns[0]) out += ',';
-      if (filled) fastCp932::appendQuoted(s.ledgerIndex.at(j, c), out);
+      if (filled) platform::appendQuoted(s.ledgerIndex.at(j, c), out);
     }
     out += "\r\n";
   }
@@ -89,8 +91,8 @@ void loadLedgerIndex(const Context& cx) {
     s.filePath = indexPath(s);
     try {
       const std::string bytes = platform::readWholeFile(s.filePath);
-      fastCp932::RawValueReader in(bytes);
-      fastCp932::RawValueReader::Value value;
+      platform::RawValueReader in(bytes);
+      platform::RawValueReader::Value value;
       loaded = true;
       s.ledgerIndex.reserve(s.ledgerCount);
       for (long long j = 1; j <= s.ledgerCount && loaded; ++j) {
@@ -100,7 +102,7 @@ void loadLedgerIndex(const Context& cx) {
             loaded = false;
             break;
           }
-          fastCp932::decode(value.bytes, row[c]);
+          platform::fromCp932(value.bytes, row[c]);
         }
         row[8] = numberWithBlank(j);
       }

@@ -1,7 +1,6 @@
 #include "store/lookup_tables.h"
 
 #include "platform/cp932.h"
-#include "store/fast_cp932.h"
 
 namespace store {
 
@@ -26,7 +25,7 @@ std::string_view SimpleHistoryCache::bytes(long long j, int column) const {
 
 std::string SimpleHistoryCache::at(long long j, int column) const {
   std::string text;
-  fastCp932::decode(bytes(j, column), text);
+  platform::fromCp932(bytes(j, column), text);
   return text;
 }
 

@@ -5,7 +5,6 @@
 
 #include "platform/cp932.h"
 #include "platform/files.h"
-#include "store/fast_cp932.h"
 #include "store/history_record.h"
 #include "store/paths.h"
 #include "store/record_files.h"
@@ -67,8 +66,8 @@ void rebuildSimpleHistoryCache(const Context& cx) {
       SimpleHistoryCache::CellBytes cells;
       s.files.at(slot::history).forEach(1, s.historyCount, [&](long long j, std::string_view record) {
         cells[0] = {};
-        for (int c = 1; c <= 34; ++c) cells[c] = fastCp932::cleanedBytes(text28(record, kCacheMember[c]));
-        cells[35] = fastCp932::cleanedBytes(subjectMember(record));
+        for (int c = 1; c <= 34; ++c) cells[c] = cleanedBytes(text28(record, kCacheMember[c]));
+        cells[35] = cleanedBytes(subjectMember(record));
         s.simpleHistoryCache.setRowBytes(j, cells);
         return true;
       });
@@ -110,9 +109,9 @@ void loadHistoryIndex(const Context& cx) {
     s.historyIndex.reserve(last);
     s.files.at(slot::history).forEach(1, last, [&](long long j, std::string_view record) {
       auto& row = s.historyIndex.row(j);
-      fastCp932::decodeMember(text28(record, 1), row[1]);
-      fastCp932::decodeMember(subjectMember(record), row[2]);
-      for (int c = 3; c <= 8; ++c) fastCp932::decodeMember(text28(record, c), row[c]);
+      decodeMember(text28(record, 1), row[1]);
+      decodeMember(subjectMember(record), row[2]);
+      for (int c = 3; c <= 8; ++c) decodeMember(text28(record, c), row[c]);
       row[9] = numberWithBlank(j);
       return true;
     });

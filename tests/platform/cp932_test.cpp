@@ -1,8 +1,10 @@
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -30,6 +32,94 @@ const RoundTrip kRoundTrips[] = {
     {"＂％", "\xFA\x57\x81\x93"},                      // U+FF02 is an IBM extension
     {"", ""},
 };
+
+// iconv on its own, as the reference for the tables: a byte it stops at decodes to U+FFFD and
+// the next byte is read again; a character it cannot encode becomes "?" (valid UTF-8 only).
+std::string iconvReference(const char* to, const char* from, std::string_view in) {
+  iconv_t cd = iconv_open(to, from);
+  std::string out;
+  const bool decoding = std::string_view(from) == "CP932";
+  while (!in.empty()) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char buffer[4096];
+    char* src = const_cast<char*>(in.data());
+    std::size_t left = in.size();
+    char* dst = buffer;
+    std::size_t room = sizeof buffer;
+    const std::size_t r = iconv(cd, &src, &left, &dst, &room);
+    out.append(buffer, dst);
+    in.remove_prefix(in.size() - left);
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (decoding) {
+      out += "\xEF\xBF\xBD";
+      in.remove_prefix(1);
+    } else {
+      const auto b = static_cast<unsigned char>(in[0]);
+      out += '?';
+      in.remove_prefix(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+std::string iconvFrom(std::string_view cp932) {
+  return iconvReference("UTF-8", "CP932", cp932);
+}
+std::string iconvTo(std::string_view utf8) {
+  return iconvReference("CP932", "UTF-8", utf8);
+}
+
+// Every one- and two-byte sequence, alone and between other characters, decodes as iconv decodes
+// it, and what it decodes to encodes as iconv encodes it.
+TEST(Cp932, EveryCodeConvertsAsIconvDoes) {
+  std::vector<std::string> wrong;
+  auto check = [&](const std::string& bytes) {
+    for (const std::string& text : {bytes, "A" + bytes + "\x95\xDB"}) {
+      const std::string utf8 = iconvFrom(text);
+      std::string reused = "longer text already in the buffer";
+      fromCp932(text, reused);
+      if (fromCp932(text) != utf8 || reused != utf8) wrong.push_back("from " + text);
+      if (utf8.find("\xEF\xBF\xBD") == std::string::npos && toCp932(utf8) != iconvTo(utf8))
+        wrong.push_back("to " + utf8);
+    }
+  };
+  for (int b = 0; b <= 0xFF; ++b) check(std::string(1, static_cast<char>(b)));
+  for (int lead = 0x81; lead <= 0xFC; ++lead)
+    for (int trail = 0; trail <= 0xFF; ++trail)
+      check(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " differ, first: " << wrong.front();
+}
+
+TEST(Cp932, TextsConvertAsIconvDoes) {
+  std::string longText;
+  for (int i = 0; i < 100; ++i) longText += "保全ｱ~";
+  const std::string texts[] = {
+      "",      "ABC 123",  "第一工場", "ｶﾀｶﾅ", "①②Ⅲ㈱", "髙﨑", "～−¢",
+      "a\\b~", "引用\"符", "改\r\n行", "😀絵",  "Ω€",    "é漢",  longText + "😀",
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t);
+    const std::string cp = iconvTo(t);
+    EXPECT_EQ(toCp932(t), cp);
+    std::string appended = "x";
+    appendCp932(t, appended);
+    EXPECT_EQ(appended, "x" + cp);
+    EXPECT_EQ(fromCp932(cp), iconvFrom(cp));
+    EXPECT_EQ(cp932Length(t), cp.size());
+  }
+  const std::string broken[] = {
+      "\x82", "A\x82", "\x82\x20", "\x85\x40", "\xFD\xFE\xFF", "\x80\xA0", toCp932(longText) + "\x82"};
+  for (const auto& b : broken) EXPECT_EQ(fromCp932(b), iconvFrom(b));
+}
+
+TEST(Cp932, DecodingIntoABufferMayReadFromIt) {
+  std::string buffer = "\x95\xDB\x91\x53 AB";
+  fromCp932(buffer, buffer);
+  EXPECT_EQ(buffer, "保全 AB");
+  const std::string utf8 = buffer;
+  fromCp932(std::string_view(buffer).substr(1, 5), buffer);
+  EXPECT_EQ(buffer, iconvFrom(utf8.substr(1, 5)));
+}
 
 TEST(Cp932, RoundTripsAsWindowsDoes) {
   for (const auto& c : kRoundTrips) {

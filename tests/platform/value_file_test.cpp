@@ -95,5 +95,21 @@ TEST(ValueFile, ReaderIsTolerant) {
   }
 }
 
+// The values as stored: a quoted number stays a text, a bare one a number code; CP932 is not
+// converted.
+TEST(ValueFile, RawReaderTellsQuotedFromBare) {
+  RawValueReader in("  12 ,\"12\",\"\x95\xDB\",,\"x\"junk\r\n bare text \n");
+  const std::pair<bool, std::string_view> expected[] = {{false, "12"}, {true, "12"}, {true, "\x95\xDB"},
+                                                        {false, ""},   {true, "x"},  {false, "bare text"}};
+  RawValueReader::Value value;
+  for (const auto& [quoted, bytes] : expected) {
+    ASSERT_TRUE(in.next(value));
+    EXPECT_EQ(value.quoted, quoted);
+    EXPECT_EQ(value.bytes, bytes);
+  }
+  EXPECT_FALSE(in.next(value));
+  EXPECT_TRUE(in.atEnd());
+}
+
 }  // namespace
 }  // namespace platform
