@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <iconv.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -37,6 +38,20 @@ void writeFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   require(static_cast<bool>(out), "scratch file written");
+}
+
+std::optional<std::string> iconvConvert(const char* to, const char* from, std::string_view bytes) {
+  iconv_t cd = iconv_open(to, from);
+  require(cd != reinterpret_cast<iconv_t>(-1), "iconv knows CP932");
+  std::string out(bytes.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size(), outLeft = out.size();
+  char* dst = out.data();
+  const std::size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
 }
 
 bool hasReplacement(std::string_view utf8) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the fuzz targets share: a scratch data folder per process, a runtime that answers every
 // message box, and the checks that turn a broken property into a crash the fuzzer keeps.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ class QuietRuntime : public screen::Runtime {
 // True when a decoded text holds U+FFFD, the mark of a byte that was not CP932: such a text
 // is written back as "?" and never reads back the same.
 bool hasReplacement(std::string_view utf8);
+
+// The C library's own conversion, as a reference for the table-driven codec: nothing when
+// any byte of the input does not convert.
+std::optional<std::string> iconvConvert(const char* to, const char* from, std::string_view bytes);
 
 // One entry point per target; each takes any bytes.
 void cp932Codec(std::string_view data);

@@ -75,6 +75,11 @@ void cp932Codec(std::string_view data) {
   require(fast == utf8, "table decoder agrees with fromCp932");
   store::decodeMember(data, fast);
   require(fast == store::memberText(data), "table member decoder agrees with memberText");
+  // The tables give what the C library gives wherever it converts the whole text.
+  if (const auto reference = iconvConvert("UTF-8", "CP932", data))
+    require(*reference == utf8, "fromCp932 agrees with iconv");
+  if (const auto reference = iconvConvert("CP932", "UTF-8", data))
+    require(*reference == platform::toCp932(data), "toCp932 agrees with iconv");
   const std::string back = platform::toCp932(utf8);
   require(platform::cp932Length(utf8) == back.size(), "cp932Length is the length of toCp932");
   if (!hasReplacement(utf8)) require(platform::fromCp932(back) == utf8, "decoded text encodes back");
