@@ -20,20 +20,10 @@ void appendQuoted(std::string_view utf8, std::string& out) {
     }
     out.resize(start);
   }
-  // The format has no escape, so characters that would end the value are replaced.
-  std::string replaced;
-  replaced.reserve(utf8.size() + 2);
-  for (char c : utf8) {
-    if (c == '"')
-      replaced += "＂";
-    else if (endsTheValue(static_cast<unsigned char>(c)))
-      replaced += ' ';
-    else
-      replaced += c;
-  }
-  out += '"';
-  appendCp932(replaced, out);
-  out += '"';
+  // Quotes or line ends (the format has no escape, so they are replaced), or characters the
+  // table does not cover. They are ASCII, alike in UTF-8 and CP932 and never part of another
+  // character, so they can be replaced after the conversion.
+  appendQuotedCp932(toCp932(utf8), out);
 }
 
 void ValueWriter::separate() {

@@ -12,6 +12,22 @@ namespace platform {
 // becomes the full-width "＂" and CR or LF a blank, so the file always reads back value for value.
 void appendQuoted(std::string_view utf8, std::string& out);
 
+// The same for a text already in CP932 (cells copied from records), with the same replacements:
+// neither byte can be part of a double-byte character.
+inline void appendQuotedCp932(std::string_view cp932, std::string& out) {
+  constexpr std::string_view fullWidthQuote = "\xFA\x57";  // "＂"
+  out += '"';
+  for (char b : cp932) {
+    if (b == '"')
+      out += fullWidthQuote;
+    else if (b == '\r' || b == '\n')
+      out += ' ';
+    else
+      out += b;
+  }
+  out += '"';
+}
+
 // Builds a file's bytes line by line. Texts are given in UTF-8.
 class ValueWriter {
  public:

@@ -5,6 +5,7 @@
 
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/value_file.h"
 #include "store/history_record.h"
 #include "store/paths.h"
 #include "store/record_files.h"
@@ -35,23 +36,6 @@ constexpr int kCacheMember[36] = {0,  1,                           // 0 record n
                                   78,                  // 33 extra item 1
                                   66,                  // 34 completion state
                                   0};                  // 35 subject
-
-// A cell as one quoted value, as the value writer writes its text: the format has no escape, so
-// a double quote becomes the full-width one and a line end a blank. Neither byte can be part of
-// a CP932 double-byte character.
-void appendQuotedBytes(std::string_view cp932, std::string& out) {
-  static const std::string fullWidthQuote = platform::toCp932("＂");
-  out += '"';
-  for (char b : cp932) {
-    if (b == '"')
-      out += fullWidthQuote;
-    else if (b == '\r' || b == '\n')
-      out += ' ';
-    else
-      out += b;
-  }
-  out += '"';
-}
 
 }  // namespace
 
@@ -89,7 +73,7 @@ void saveSimpleHistoryCache(const Context& cx) {
     for (int c = 0; c <= 35; ++c) {
       if (c == 8 || c == 34) continue;
       if (c != 0) out += ',';
-      appendQuotedBytes(s.simpleHistoryCache.bytes(j, c), out);
+      platform::appendQuotedCp932(s.simpleHistoryCache.bytes(j, c), out);
     }
     out += "\r\n";
   }

@@ -111,5 +111,29 @@ TEST(ValueFile, RawReaderTellsQuotedFromBare) {
   EXPECT_TRUE(in.atEnd());
 }
 
+// A quoted value is the text with its quote and line ends replaced, then converted; from UTF-8
+// or from CP932 bytes alike, also next to bytes that are no UTF-8 and characters CP932 lacks.
+TEST(ValueFile, QuotedValueReplacesWhatWouldEndIt) {
+  const std::string texts[] = {
+      "",       "保全", "a\"b",         "\"\"",     "行1\r\n行2", "\xE3\x81\"x",
+      "\xC3\r", "😀\"😀", "\xE3\"\xFF\n", "ｶﾅ\"\x80", "no quote",
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t);
+    std::string replaced;
+    for (char c : t)
+      replaced += c == '"'                 ? std::string("＂")
+                  : c == '\r' || c == '\n' ? std::string(" ")
+                                           : std::string(1, c);
+    const std::string expected = "\"" + toCp932(replaced) + "\"";
+    std::string out = "x";
+    appendQuoted(t, out);
+    EXPECT_EQ(out, "x" + expected);
+    out = "x";
+    appendQuotedCp932(toCp932(t), out);
+    EXPECT_EQ(out, "x" + expected);
+  }
+}
+
 }  // namespace
 }  // namespace platform
