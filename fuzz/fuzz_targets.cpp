@@ -156,7 +156,7 @@ void settingsReaders(std::string_view data) {
     if (survivesRewrite(saved[k])) require(s.sharedSettings[k] == saved[k], "shared entry reads back");
   }
 
-  store::saveClientSettings(s);
+  store::writeClientSettingsFile(s);
   const store::ClientSettings client = s.clientSettings;
   store::loadClientSettings(s);
   for (int k = 1; k <= store::client::kLastRead; ++k)

@@ -34,7 +34,7 @@ void MainMenu::Label44_Click() {
   store::loadClientSettings(s);
   if (yes) {
     s.clientSettings[client::adminRights] = "1";
-    store::saveClientSettings(s);
+    store::saveClientSettings(cx);
     Label44.backColor = kSwitchOn;
     showAdminRows(true);
     Label81.backColor = s.clientSettings.isOn(client::viewOnlyClient) ? kSwitchOn : kWhite;
@@ -45,7 +45,7 @@ void MainMenu::Label44_Click() {
       return;
     s.clientSettings[client::adminRights] = "0";
     s.clientSettings[client::stopAllClientsOwner] = "0";
-    store::saveClientSettings(s);
+    store::saveClientSettings(cx);
     storeSharedStop("0");
     Label44.backColor = kWhite;
     Label14.backColor = kWhite;
@@ -55,7 +55,7 @@ void MainMenu::Label44_Click() {
   // A stop set by another PC stays.
   s.clientSettings[client::adminRights] = "0";
   s.clientSettings[client::stopAllClientsOwner] = "0";
-  store::saveClientSettings(s);
+  store::saveClientSettings(cx);
   Label44.backColor = kWhite;
   showAdminRows(false);
 }
@@ -70,12 +70,12 @@ void MainMenu::Label14_Click() {
   if (store::ask(cx, text::stopAllClientsQuestion(), Buttons::YesNo, store::title::confirm) ==
       screen::vbYes) {
     s.clientSettings[client::stopAllClientsOwner] = "1";
-    store::saveClientSettings(s);
+    store::saveClientSettings(cx);
     storeSharedStop("1");
     Label14.backColor = kSwitchOn;
   } else if (s.clientSettings.isOn(client::stopAllClientsOwner)) {
     s.clientSettings[client::stopAllClientsOwner] = "0";
-    store::saveClientSettings(s);
+    store::saveClientSettings(cx);
     storeSharedStop("0");
     Label14.backColor = kWhite;
   }
@@ -87,7 +87,7 @@ void MainMenu::Label43_Click() {
   if (store::ask(cx, text::hiddenReleaseQuestion(), Buttons::YesNo, store::title::confirm) != screen::vbYes)
     return;
   cx.state.clientSettings[client::stopAllClientsOwner] = "0";
-  store::saveClientSettings(cx.state);
+  store::saveClientSettings(cx);
   storeSharedStop("0");
   Label14.backColor = kWhite;
 }

@@ -433,7 +433,7 @@ void MainMenu::Form_Load() {
     s.clientSettings[client::previousDataFolder] = s.clientFolder;
     s.clientSettings[client::dataFolderIsSeparate] = "0";
     s.clientSettings[client::firstStartDone] = "1";
-    store::saveClientSettings(s);
+    store::saveClientSettings(context());
     s.dataFolder = s.clientFolder;
   } else {
     s.dataFolder = s.clientSettings[client::dataFolderPath];
@@ -754,7 +754,7 @@ void MainMenu::Combo1_Click() {
   store::ProgramState& s = state();
   s.clientSettings[client::userLogoOffset] = Combo1.text();
   Picture2.left = static_cast<int>(s.clientSettings.number(client::userLogoOffset)) + 15000;
-  store::saveClientSettings(s);
+  store::saveClientSettings(context());
 }
 
 void MainMenu::Combo3_Click() {

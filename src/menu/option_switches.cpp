@@ -57,7 +57,7 @@ bool MainMenu::clientSwitch(screen::Label& square, int entry, const std::string&
   if (reload == SwitchReload::beforeStore) store::loadClientSettings(s);
   s.clientSettings[entry] = on ? "1" : "0";
   if (reload == SwitchReload::sharedBeforeSave) store::loadSharedSettingsWithRetry(cx);
-  store::saveClientSettings(s);
+  store::saveClientSettings(cx);
   square.backColor = on ? kSwitchOn : kWhite;
   return on;
 }

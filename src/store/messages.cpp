@@ -32,6 +32,11 @@ std::string settingsRetryQuestion(std::string_view dataFolder, SettingsAccess ac
                 "　　※ネットワーク環境の問題が影響してる可能性有り"});
 }
 
+std::string clientSettingsNotSaved(std::string_view path) {
+  return lines(
+      {path, "　この端末の設定ファイルに書き込めませんでした。", "　変更した設定は保存されていません。"});
+}
+
 std::string settingsSecondRetryQuestion(std::string_view dataFolder) {
   return lines({dataFolder, " 再データアクセスに失敗しました。", "データの有無を確認",
                 "　　※ネットワーク上の問題？　", "　　はい＝ソフトを停止 　　いいえ＝メニュー画面"});

@@ -45,6 +45,9 @@ std::string ledgerCapacityMessage(long long maxRecords);
 std::string missingHistoryFileMessage(std::string_view path);
 std::string missingLedgerFileMessage(std::string_view path);
 
+// The per-PC settings file could not be written.
+std::string clientSettingsNotSaved(std::string_view path);
+
 // checkAdminStop on a stopped client.
 std::string adminStopMessage();
 

@@ -78,7 +78,7 @@ void resetDataFolderToClient(const Context& cx, std::string_view shownDataFolder
   s.clientSettings[client::dataFolderPath] = s.clientFolder;
   std::string previous(shownDataFolder);
   s.clientSettings[client::previousDataFolder].swap(previous);
-  saveClientSettings(s);
+  saveClientSettings(cx);
   s.dataFolder = s.clientFolder;
   s.modifiedFlag = 0;
 }

@@ -67,7 +67,7 @@ void withRetry(const Context& cx, msg::SettingsAccess access, Attempt attempt) {
 
 }  // namespace
 
-void saveClientSettings(ProgramState& s) {
+bool writeClientSettingsFile(ProgramState& s) {
   s.files.close(slot::settings);
   platform::ValueWriter out;
   for (int k = 1; k <= client::kLastWritten; ++k) {
@@ -77,9 +77,16 @@ void saveClientSettings(ProgramState& s) {
   }
   try {
     platform::writeWholeFile(clientSettingsPath(s), out.bytes());
+    return true;
   } catch (const platform::FileError&) {
-    // A per-PC save that fails is silent; the old file stays as it was.
+    return false;  // the old file stays as it was
   }
+}
+
+bool saveClientSettings(const Context& cx) {
+  if (writeClientSettingsFile(cx.state)) return true;
+  ask(cx, msg::clientSettingsNotSaved(clientSettingsPath(cx.state)), screen::Buttons::OK, title::fileError);
+  return false;
 }
 
 void loadClientSettings(ProgramState& s) {

@@ -8,8 +8,11 @@
 namespace store {
 
 // Per-PC file in the program folder: entries 1..100 written (trimmed, in the table too), 1..50
-// read back. Failures are silent; entries not read keep their values.
-void saveClientSettings(ProgramState& s);
+// read back. A failed read is silent and entries not read keep their values. A failed write
+// leaves the old file; writeClientSettingsFile only returns false, saveClientSettings also tells
+// the user, so a setting that was not kept is never taken for a saved one.
+bool writeClientSettingsFile(ProgramState& s);
+bool saveClientSettings(const Context& cx);
 void loadClientSettings(ProgramState& s);
 
 // One attempt at the shared file in the data folder: entries 1..300 written (cleaned with

@@ -28,7 +28,7 @@ struct OtherPc {
     entries.emplace(client::dataFolderPath, dataFolder);
     entries.emplace(client::firstStartDone, "1");
     for (const auto& [k, v] : entries) s.clientSettings[k] = v;
-    store::saveClientSettings(s);
+    store::writeClientSettingsFile(s);
     app = std::make_unique<OrvaApp>(messages, clock, env);
     app->start();
   }

@@ -39,7 +39,7 @@ class MenuTest : public ::testing::Test {
     store::ProgramState s;
     s.clientFolder = programFolder;
     for (const auto& [k, v] : entries) s.clientSettings[k] = v;
-    store::saveClientSettings(s);
+    store::writeClientSettingsFile(s);
   }
   void writeShared(const std::string& folder, const std::map<int, std::string>& entries) {
     store::ProgramState s;
@@ -75,7 +75,7 @@ class MenuTest : public ::testing::Test {
     s.clientFolder = programFolder;
     store::loadClientSettings(s);
     s.clientSettings[k] = value;
-    store::saveClientSettings(s);
+    store::writeClientSettingsFile(s);
   }
 
   // The hidden ways into the panels, as a user takes them.

@@ -128,10 +128,12 @@ const Writer kWriters[] = {
        t.cx.state.clientSettings[7] = "新しい値";
      },
      [](FaultInjectionTest& t) {
-       saveClientSettings(t.cx.state);
-       return false;
+       saveClientSettings(t.quietCx);  // a failure is told in a box
+       const bool told = t.quiet.boxes > 0;
+       t.quiet.boxes = 0;
+       return told;
      },
-     false},
+     true},
     {"SharedSettings",
      [](const FaultInjectionTest& t) { return t.dataFolder + std::string(fileName::sharedSettings); },
      [](FaultInjectionTest& t) { t.cx.state.sharedSettings[12] = "新しい共有値"; },

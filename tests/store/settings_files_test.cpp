@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "store/messages.h"
 #include "store_fixture.h"
 
@@ -40,7 +42,7 @@ TEST_F(SettingsFilesTest, PerPcFileHoldsOneQuotedLinePerEntryAndReadsBackFifty) 
   state.clientSettings[client::listShrinkRange] = "1";
   state.clientSettings[60] = "lost";
   state.clientSettings[client::previousDataFolder] = "　全角　";
-  saveClientSettings(state);
+  EXPECT_TRUE(saveClientSettings(cx));
   EXPECT_EQ(state.clientSettings[client::adminRights], "1");  // trimmed in the table too
 
   const std::string bytes = readFile(clientPath());
@@ -59,7 +61,7 @@ TEST_F(SettingsFilesTest, PerPcFileHoldsOneQuotedLinePerEntryAndReadsBackFifty) 
   EXPECT_EQ(s.clientSettings[60], "old");  // entries above 50 are not read back
 }
 
-TEST_F(SettingsFilesTest, PerPcFailuresAreSilentAndKeepWhatWasNotRead) {
+TEST_F(SettingsFilesTest, PerPcReadFailuresAreSilentAndKeepWhatWasNotRead) {
   state.clientSettings[5] = "five";
   state.clientSettings[20] = "twenty";
   loadClientSettings(state);  // no file
@@ -70,9 +72,23 @@ TEST_F(SettingsFilesTest, PerPcFailuresAreSilentAndKeepWhatWasNotRead) {
   loadClientSettings(state);
   EXPECT_EQ(state.clientSettings[5], "n5");
   EXPECT_EQ(state.clientSettings[20], "twenty");
-  state.clientFolder = root + "/missing/";
-  saveClientSettings(state);  // unreachable folder: nothing shown, nothing thrown
   EXPECT_TRUE(rt.shown.empty());
+}
+
+// A per-PC setting that could not be written must not pass for a saved one.
+TEST_F(SettingsFilesTest, AFailedPerPcSaveIsToldAndKeepsTheOldFile) {
+  ASSERT_TRUE(writeClientSettingsFile(state));
+  const std::string before = readFile(clientPath());
+  state.clientSettings[client::adminRights] = "1";
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, EIO);
+  rt.expect("異常確認", msg::clientSettingsNotSaved(clientPath()));
+  EXPECT_FALSE(saveClientSettings(cx));
+  platform::testing::clearFaults();
+  EXPECT_EQ(readFile(clientPath()), before);
+
+  state.clientFolder = root + "/missing/";
+  EXPECT_FALSE(writeClientSettingsFile(state));  // the quiet form only answers
+  EXPECT_EQ(rt.shown.size(), 1u);
 }
 
 TEST_F(SettingsFilesTest, SharedEntriesUpTo200SurviveARestartAndLaterOnesComeBackEmpty) {
@@ -122,7 +138,7 @@ TEST_F(SettingsFilesTest, QuotesAndLineBreaksInValuesNeverShiftLaterEntries) {
   state.clientSettings[client::importantWorkMailAddress(1)] = "a\"b@example.jp";
   state.clientSettings[client::importantWorkMailAddress(2)] = "next@example.jp";
   saveSharedSettingsWithRetry(cx);
-  saveClientSettings(state);
+  saveClientSettings(cx);
 
   ProgramState s = restart();
   Context cx2{s, rt, clock, env};
