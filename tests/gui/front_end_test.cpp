@@ -15,17 +15,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "gui_support.h"
 #include "screen/grid.h"
 
 namespace {
 
-QApplication& qtApp() {
-  static int argc = 1;
-  static char name[] = "gui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using guitest::qtApplication;
 
 class SampleWindow : public screen::Form {
  public:
@@ -108,7 +103,7 @@ class FrontEndTest : public ::testing::Test {
     return top->findChild<W*>(QString::fromUtf8(name));
   }
 
-  QApplication& qt = qtApp();  // before any widget
+  QApplication& qt = qtApplication();  // before any widget
   std::string picture;
   screen::ScriptedMessages messages;
   screen::Application app{messages};

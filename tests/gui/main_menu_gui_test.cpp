@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui/front_end.h"
+#include "gui_support.h"
 #include "menu/main_menu.h"
 #include "menu/orva_app.h"
 #include "platform/datetime.h"
@@ -21,35 +22,19 @@
 
 namespace {
 
-QApplication& qtApplication() {
-  static int argc = 1;
-  static char name[] = "gui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                      : new QApplication(argc, argv);
-  return *app;
-}
-
 QColor colourAt(QWidget* top, const QImage& image, QWidget* w) {
   return image.pixelColor(w->mapTo(top, QPoint(w->width() - 3, w->height() - 3)));
 }
 
 TEST(MainMenuGui, StartsShowsAndDrawsTheMenuAndEndsByItsEndButton) {
-  QApplication& qt = qtApplication();
-  (void)qt;
-  testsupport::TempFolder folder;
+  guitest::qtApplication();  // before the message service and any widget
   gui::QtMessages messages;
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
-  platform::FixedEnvironment env{"GUI-PC", folder.path()};
-  menu::OrvaApp app(messages, clock, env);
-  app.screens().setScreenSize(1920 * 15, 1080 * 15);
-  gui::FrontEnd frontEnd(app.screens());
-  ASSERT_TRUE(app.start());
-  QApplication::processEvents();
-
-  QWidget* top = frontEnd.windowWidget("ORVAmenu");
+  guitest::ProgramOnScreen program(messages);
+  QWidget* top = program.start();
   ASSERT_NE(top, nullptr);
-  auto& model = app.screens().window<menu::MainMenu>("ORVAmenu");
+  auto& model = program.menuModel();
+  auto& app = program.app;
+  auto& frontEnd = program.frontEnd;
   EXPECT_TRUE(top->isVisible());
   EXPECT_EQ(top->windowTitle().toStdString(), model.caption);
   EXPECT_EQ(top->width(), 19080 / 15);

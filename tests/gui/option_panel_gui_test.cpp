@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/front_end.h"
+#include "gui_support.h"
 #include "menu/main_menu.h"
 #include "menu/orva_app.h"
 #include "menu/switch_texts.h"
@@ -23,15 +24,6 @@
 #include "support/temp_folder.h"
 
 namespace {
-
-QApplication& qtApplication() {
-  static int argc = 1;
-  static char name[] = "gui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                      : new QApplication(argc, argv);
-  return *app;
-}
 
 // Rows of the image that hold dark (text) pixels, grouped into bands of consecutive rows.
 int textBands(const QImage& image) {
@@ -47,20 +39,13 @@ int textBands(const QImage& image) {
 }
 
 TEST(OptionPanelGui, OpensThePanelAndTogglesASwitchThroughQt) {
-  qtApplication();
-  testsupport::TempFolder folder;
   screen::ScriptedMessages messages;
   testsupport::ScriptedMessagesCheck check{messages};
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
-  platform::FixedEnvironment env{"GUI-PC", folder.path()};
-  menu::OrvaApp app(messages, clock, env);
-  app.screens().setScreenSize(1920 * 15, 1080 * 15);
-  gui::FrontEnd frontEnd(app.screens());
-  ASSERT_TRUE(app.start());
-  QApplication::processEvents();
-  QWidget* top = frontEnd.windowWidget("ORVAmenu");
+  guitest::ProgramOnScreen program(messages);
+  QWidget* top = program.start();
   ASSERT_NE(top, nullptr);
-  auto& model = app.screens().window<menu::MainMenu>("ORVAmenu");
+  auto& model = program.menuModel();
+  auto& app = program.app;
 
   QWidget* panel = top->findChild<QWidget*>("Picture20");
   ASSERT_NE(panel, nullptr);

@@ -1,0 +1,48 @@
+#pragma once
+// What the offscreen GUI tests share: one QApplication for the test program, and the real
+// program started on a temporary program folder with its main menu drawn by the front end.
+#include <QApplication>
+#include <QWidget>
+
+#include "gui/front_end.h"
+#include "menu/main_menu.h"
+#include "menu/orva_app.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "screen/messages.h"
+#include "support/temp_folder.h"
+
+namespace guitest {
+
+// Made before any widget and kept for the whole test program.
+inline QApplication& qtApplication() {
+  static int argc = 1;
+  static char name[] = "gui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
+                                                      : new QApplication(argc, argv);
+  return *app;
+}
+
+// A first start of the program on a fresh program folder, on a fixed day and computer name.
+struct ProgramOnScreen {
+  explicit ProgramOnScreen(screen::MessageService& messages) : app(messages, clock, env) {
+    app.screens().setScreenSize(1920 * 15, 1080 * 15);
+  }
+  // Starts the program and returns the menu's widget, or nullptr when it did not show.
+  QWidget* start() {
+    if (!app.start()) return nullptr;
+    QApplication::processEvents();
+    return frontEnd.windowWidget("ORVAmenu");
+  }
+  menu::MainMenu& menuModel() { return app.screens().window<menu::MainMenu>("ORVAmenu"); }
+
+  QApplication& qt = qtApplication();  // before any widget
+  testsupport::TempFolder folder;
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env{"GUI-PC", folder.path()};
+  menu::OrvaApp app;
+  gui::FrontEnd frontEnd{app.screens()};
+};
+
+}  // namespace guitest
