@@ -18,12 +18,10 @@ void MainMenu::showAdminRows(bool shown) {
 }
 
 void MainMenu::storeSharedStop(std::string_view value) {
-  // Reloaded first: saving the table as read at the menu's load would write back other PCs'
-  // older values of every other shared entry.
-  const store::Context cx = context();
-  store::loadSharedSettingsWithRetry(cx);
-  cx.state.sharedSettings[shared::stopAllClients] = value;
-  store::saveSharedSettingsWithRetry(cx);
+  // Into a freshly read table: saving the table as read at the menu's load would write back
+  // other PCs' older values of every other shared entry.
+  store::updateSharedSettings(context(),
+                              [&](store::SharedSettings& table) { table[shared::stopAllClients] = value; });
 }
 
 void MainMenu::Label44_Click() {

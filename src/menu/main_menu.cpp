@@ -758,10 +758,8 @@ void MainMenu::Combo1_Click() {
 }
 
 void MainMenu::Combo3_Click() {
-  const store::Context cx = context();
-  store::loadSharedSettingsWithRetry(cx);
-  cx.state.sharedSettings[shared::ledgerSpecHeadingSet] = Combo3.text();
-  store::saveSharedSettingsWithRetry(cx);
+  store::updateSharedSettings(
+      context(), [&](store::SharedSettings& table) { table[shared::ledgerSpecHeadingSet] = Combo3.text(); });
 }
 
 void MainMenu::Command14_Click() {

@@ -6,6 +6,7 @@
 // colours them); their clicks are in option_switches.cpp and admin_switches.cpp, the help frame
 // in menu_help.cpp.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -256,7 +257,8 @@ class MainMenu : public screen::Form {
   void wireHelp();
   void drawHelpPictures();
   // The common steps of a switch: ask, reload, store "1" or "0", save, paint. True for Yes.
-  bool sharedSwitch(screen::Label& square, int entry, const std::string& question);
+  // The answer, or nothing when the shared table could not be read and nothing was stored.
+  std::optional<bool> sharedSwitch(screen::Label& square, int entry, const std::string& question);
   bool clientSwitch(screen::Label& square, int entry, const std::string& question, SwitchReload reload,
                     std::string_view title);
   void showAdminRows(bool shown);

@@ -39,12 +39,11 @@ void MainMenu::wireSwitches() {
   for (const auto& [label, handler] : handlers) label->onClick = [this, handler] { (this->*handler)(); };
 }
 
-bool MainMenu::sharedSwitch(screen::Label& square, int entry, const std::string& question) {
+std::optional<bool> MainMenu::sharedSwitch(screen::Label& square, int entry, const std::string& question) {
   const store::Context cx = context();
   const bool on = store::ask(cx, question, Buttons::YesNo, store::title::confirm) == screen::vbYes;
-  store::loadSharedSettingsWithRetry(cx);
-  cx.state.sharedSettings[entry] = on ? "1" : "0";
-  store::saveSharedSettingsWithRetry(cx);
+  if (!store::updateSharedSettings(cx, [&](store::SharedSettings& table) { table[entry] = on ? "1" : "0"; }))
+    return std::nullopt;  // not stored: the square keeps showing the stored state
   square.backColor = on ? kSwitchOn : kWhite;
   return on;
 }
@@ -127,20 +126,20 @@ void MainMenu::Label125_Click() {
 
 void MainMenu::Label56_Click() {
   const store::Context cx = context();
-  store::ProgramState& s = cx.state;
   if (store::ask(cx, text::switchQuestion("Label56"), Buttons::YesNo, store::title::confirm) ==
       screen::vbYes) {
-    store::loadSharedSettingsWithRetry(cx);
+    // Both answers first, so that no question stands between the reload and the store.
     const bool ten =
         store::ask(cx, text::sameWorkCountQuestion(), Buttons::YesNo, store::title::confirm) == screen::vbYes;
-    s.sharedSettings[shared::sameWorkMachineCount] = ten ? "2" : "1";
+    if (!store::updateSharedSettings(
+            cx, [&](store::SharedSettings& table) { table[shared::sameWorkMachineCount] = ten ? "2" : "1"; }))
+      return;
     Label116.caption = ten ? "10" : "5";
-    store::saveSharedSettingsWithRetry(cx);
     Label56.backColor = kSwitchOn;
   } else {
-    store::loadSharedSettingsWithRetry(cx);
-    s.sharedSettings[shared::sameWorkMachineCount] = "0";
-    store::saveSharedSettingsWithRetry(cx);
+    if (!store::updateSharedSettings(
+            cx, [](store::SharedSettings& table) { table[shared::sameWorkMachineCount] = "0"; }))
+      return;
     Label116.caption.clear();
     Label56.backColor = kWhite;
   }
@@ -168,7 +167,10 @@ void MainMenu::Label70_Click() {
 
 void MainMenu::Label108_Click() {
   store::ProgramState& s = state();
-  if (sharedSwitch(Label108, shared::loginPasswordRequired, text::switchQuestion("Label108"))) {
+  const std::optional<bool> on =
+      sharedSwitch(Label108, shared::loginPasswordRequired, text::switchQuestion("Label108"));
+  if (!on) return;
+  if (*on) {
     // Asked by the next load of the menu before a main screen has been opened, not now.
     s.menuLeftOnce = 0;
   } else {

@@ -150,7 +150,10 @@ void loadAllItemLists(const Context& cx) {
     s.itemListLoadFailed[n] = false;
     const std::string before = s.sharedSettings[shared::itemListCount(n)];
     if (listCount(s, n) == 0) {
-      if (!platform::fileExists(listPath(s))) s.lookupStatus = 1;
+      // Left empty, but words in a file the count does not know of (a shared file made anew
+      // beside old lists) must not be written over by a save of the empty list.
+      s.itemListLoadFailed[n] = platform::fileExists(listPath(s));
+      if (!s.itemListLoadFailed[n]) s.lookupStatus = 1;
       continue;
     }
     if (!loadItemList(s)) continue;
@@ -161,10 +164,10 @@ void loadAllItemLists(const Context& cx) {
 
   // Store only the counts into the newest table, so that entries another PC saved meanwhile
   // (an administrator's stop of all clients, say) are not undone.
-  loadSharedSettingsWithRetry(cx);
-  for (int n : kLists)
-    if (!newCount[n].empty()) s.sharedSettings[shared::itemListCount(n)] = newCount[n];
-  saveSharedSettingsWithRetry(cx);
+  updateSharedSettings(cx, [&](SharedSettings& table) {
+    for (int n : kLists)
+      if (!newCount[n].empty()) table[shared::itemListCount(n)] = newCount[n];
+  });
 }
 
 void addWordToItemList(const Context& cx) {

@@ -145,4 +145,12 @@ void loadSharedSettingsWithRetry(const Context& cx) {
   withRetry(cx, msg::SettingsAccess::Read, readSharedSettingsFile);
 }
 
+bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change) {
+  loadSharedSettingsWithRetry(cx);
+  if (cx.state.ioErrorState == 2) return false;
+  change(cx.state.sharedSettings);
+  saveSharedSettingsWithRetry(cx);
+  return cx.state.ioErrorState != 2;
+}
+
 }  // namespace store

@@ -2,6 +2,8 @@
 // The per-PC and shared settings tables and their files: one quoted value per line, CR LF,
 // CP932. Both files are replaced whole (temporary file + rename), so a failed or interrupted
 // save leaves the old file intact and another PC never reads half a file.
+#include <functional>
+
 #include "store/context.h"
 #include "store/program_state.h"
 
@@ -29,5 +31,11 @@ void readSharedSettingsFile(ProgramState& s);
 // windows are unloaded, the menu is shown and the caller continues with the table in memory).
 void saveSharedSettingsWithRetry(const Context& cx);
 void loadSharedSettingsWithRetry(const Context& cx);
+
+// How every change of shared entries is made: the table is reloaded, change stores its entries
+// into the fresh table and the table is saved, so entries other PCs saved meanwhile survive.
+// When the reload fails for good (the user went back to the menu) nothing is stored or saved,
+// since the table in memory may be old or half read. Returns whether the change was saved.
+bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change);
 
 }  // namespace store

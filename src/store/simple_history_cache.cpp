@@ -88,8 +88,8 @@ void loadHistoryIndex(const Context& cx) {
   openHistoryFile(cx);
   if (!s.files.isOpen(slot::history)) return;
   if (s.historyCount != 0) {
-    // Every record the file may hold (recordCapacity - 1), not a round figure below it.
-    const long long last = std::min(s.historyCount, s.recordCapacity - 1);
+    // Every record the file holds: the opener has already clamped the count to the capacity.
+    const long long last = s.historyCount;
     s.historyIndex.reserve(last);
     s.files.at(slot::history).forEach(1, last, [&](long long j, std::string_view record) {
       auto& row = s.historyIndex.row(j);

@@ -29,7 +29,10 @@ TEST(HeadingTablesTest, HistoryHeadingsFromFixedTextsAndCurrentCaptions) {
   EXPECT_EQ(t[8], "作業項目");
   initHistoryListColumns(s);
   EXPECT_EQ(t[8], "作業内容");
-  EXPECT_EQ(equipmentFieldBase + occurrenceDateField + workFieldBase + specFieldBase, 3 + 27 + 8 + 31);
+  EXPECT_EQ(equipmentFieldBase, 3);
+  EXPECT_EQ(workFieldBase, 8);
+  EXPECT_EQ(occurrenceDateField, 27);
+  EXPECT_EQ(specFieldBase, 31);
 }
 
 TEST(HeadingTablesTest, DetailSpecHeadingsByTheChosenSet) {

@@ -103,6 +103,10 @@ TEST_F(ItemListsTest, BulkLoadNeedsASetUpDataFolderAndSkipsListsCountedZero) {
   loadAllItemLists(cx);
   EXPECT_EQ(word(2, 1), "") << "a list counted 0 stays empty";
   EXPECT_EQ(state.sharedSettings[shared::itemListCount(2)], "0");
+  const std::string words = readFile(listPath(2));
+  state.currentListNo = 2;
+  EXPECT_FALSE(saveItemList(state)) << "the words in its file are not written over";
+  EXPECT_EQ(readFile(listPath(2)), words);
 }
 
 TEST_F(ItemListsTest, AListThatFailsDoesNotEmptyTheLaterListsAndIsNeverWrittenOver) {

@@ -205,6 +205,29 @@ TEST_F(SettingsFilesTest, SecondFailureGoesBackToTheMenuOrEnds) {
   }
 }
 
+// A change goes into the newest table; when that table cannot be read at all, the old one in
+// memory must not be written over what other PCs saved.
+TEST_F(SettingsFilesTest, AnUpdateStoresIntoTheFreshTableAndNothingWhenItCannotBeRead) {
+  saveSharedSettingsWithRetry(cx);
+  ProgramState other = restart();  // another PC stops all clients meanwhile
+  other.sharedSettings[shared::stopAllClients] = "1";
+  writeSharedSettingsFile(other);
+  EXPECT_TRUE(updateSharedSettings(cx, [](SharedSettings& t) { t[shared::mailFunction] = "1"; }));
+  ProgramState after = restart();
+  readSharedSettingsFile(after);
+  EXPECT_EQ(after.sharedSettings[shared::stopAllClients], "1");
+  EXPECT_EQ(after.sharedSettings[shared::mailFunction], "1");
+
+  writeSharedLines(10);  // damaged while this PC works
+  const std::string damaged = readFile(sharedPath());
+  rt.expect("登録確認", readQuestion(), screen::vbYes);
+  rt.expect("登録確認", msg::settingsSecondRetryQuestion(dataFolder), screen::vbNo);
+  bool changed = false;
+  EXPECT_FALSE(updateSharedSettings(cx, [&](SharedSettings&) { changed = true; }));
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(readFile(sharedPath()), damaged);
+}
+
 TEST_F(SettingsFilesTest, FailedSaveAsksWithTheWriteTextInTheNormalisedDataFolder) {
   state.clientSettings[client::dataFolderPath] = root + "/gone///";
   state.sharedSettings[shared::importFolder] = "kept";
