@@ -667,6 +667,8 @@ void MainMenu::hideMenuPanels() {
 
 void MainMenu::showUserLogo() {
   store::ProgramState& s = state();
+  // The load step leaves the data folder at the program folder; the switch needs the real one.
+  store::dataFolderFromSettings(s);
   store::chooseImageFolder(s);
   const std::string path = s.filePath + std::string(store::fileName::imageFolder) + "yuuza.jpg";
   Picture2.visible = true;

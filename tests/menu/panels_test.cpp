@@ -6,6 +6,7 @@
 #include <string>
 
 #include "menu/menu_texts.h"
+#include "menu/switch_texts.h"
 #include "menu_fixture.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -147,6 +148,14 @@ TEST_F(PanelTest, AMissingLogoIsReportedWithItsPathAndTheMenuGoesOn) {
   messages.expect("登録確認", dataFolder + "設備画像/yuuza.jpg \r　画像が登録されてません。。");
   laterStart({{client::userLogoShown, "1"}, {client::imageFolderOnDataSide, "1"}}, {});
   EXPECT_NE(menu(), nullptr);
+
+  // The switch looks where the load step looked, although that step left the program folder.
+  laterStart({{client::imageFolderOnDataSide, "1"}}, {});
+  openAdminArea();
+  messages.expect("登録確認", text::switchQuestion("Label45"), screen::vbYes);
+  messages.expect("登録確認", text::missingLogoMessage(dataFolder + "設備画像/yuuza.jpg"));
+  menu()->Label45.click();
+  EXPECT_TRUE(menu()->Picture2.visible);
 }
 
 TEST_F(PanelTest, LogoPositionIsSavedAtOnce) {
