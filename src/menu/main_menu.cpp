@@ -725,6 +725,8 @@ void MainMenu::Label9_Click() {
 
 void MainMenu::Label24_Click() {
   store::ProgramState& s = state();
+  // The question names the folder being left, not the program folder the load step went back to.
+  store::dataFolderFromSettings(s);
   store::resetDataFolderToClient(context(), Label18.caption);
   Label18.caption = s.clientSettings[client::dataFolderPath];
   paintDataFolderMarker(s.clientSettings[client::dataFolderPath]);

@@ -127,7 +127,7 @@ TEST_F(PanelTest, DataFolderLabelsShowAndResetTheFolder) {
   EXPECT_TRUE(m->Label18.visible);
   EXPECT_EQ(m->Label24.caption, "データフォルダー位置");
 
-  messages.expect("登録確認", store::msg::resetDataFolderQuestion(programFolder), screen::vbYes);
+  messages.expect("登録確認", store::msg::resetDataFolderQuestion(dataFolder), screen::vbYes);
   m->Label24.click();
   EXPECT_EQ(m->Label18.caption, programFolder);
   EXPECT_EQ(m->Label58.backColor, kWhite);
