@@ -125,9 +125,13 @@ class PanelWidget : public QLabel {
   void mouseReleaseEvent(QMouseEvent* e) override {
     QPoint at = e->position().toPoint();
     int b = button(e);
+    // One dispatch for both: a MouseUp that unloads the window leaves its form alive until the
+    // dispatch ends, and the click is then not delivered.
     guarded([&] {
-      p_.mouseUp(b, shift(e), at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
-      if (b == 1 && rect().contains(at)) p_.click();
+      p_.form().dispatch([&] {
+        p_.mouseUp(b, shift(e), at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
+        if (b == 1 && rect().contains(at) && p_.form().isLoaded()) p_.click();
+      });
     });
   }
   void mouseDoubleClickEvent(QMouseEvent*) override {

@@ -176,4 +176,37 @@ TEST_F(FrontEndTest, TheEndOfTheProgramRemovesTheWindows) {
   QApplication::processEvents();
 }
 
+// A panel whose MouseUp unloads its own window: the click of the same release must not reach the
+// window, whose form is gone once the event ends.
+class SelfClosingPanel : public screen::Form {
+ public:
+  SelfClosingPanel(screen::Application& app, std::vector<std::string>& log) : Form("Form2") {
+    Picture1.move(150, 150, 1500, 1500);
+    Picture1.onMouseUp = [&app, &log](int, int, int, int) {
+      log.push_back("up");
+      app.unload("Form2");
+    };
+    Picture1.onClick = [&log] { log.push_back("click"); };
+  }
+  void Form_Unload() override {}
+  screen::PictureBox Picture1{*this, "Picture1"};
+};
+
+TEST_F(FrontEndTest, APanelWhoseMouseUpUnloadsItsWindowGetsNoClick) {
+  std::vector<std::string> log;
+  app.registerWindow("Form2", [&] { return std::make_unique<SelfClosingPanel>(app, log); });
+  app.dispatch([&] { app.show("Form2"); });
+  QWidget* second = frontEnd.windowWidget("Form2");
+  ASSERT_NE(second, nullptr);
+  QApplication::processEvents();
+  auto* panel = second->findChild<QLabel*>(QStringLiteral("Picture1"));
+  ASSERT_NE(panel, nullptr);
+  QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(log, std::vector<std::string>{"up"});
+  EXPECT_FALSE(app.isLoaded("Form2"));
+  EXPECT_EQ(frontEnd.windowWidget("Form2"), nullptr);
+  EXPECT_TRUE(app.isLoaded("Form1"));
+  QApplication::processEvents();
+}
+
 }  // namespace
