@@ -218,8 +218,13 @@ void MainMenu::Label73_Click() {
 }
 
 void MainMenu::Label81_Click() {
-  Label7.visible = clientSwitch(Label81, client::viewOnlyClient, text::switchQuestion("Label81"),
-                                SwitchReload::sharedBeforeSave, store::title::notice);
+  if (clientSwitch(Label81, client::viewOnlyClient, text::switchQuestion("Label81"),
+                   SwitchReload::sharedBeforeSave, store::title::notice)) {
+    Label7.caption = text::viewOnlyMode;  // Label63 may have given it its own caption
+    Label7.visible = true;
+  } else {
+    Label7.visible = false;
+  }
 }
 
 void MainMenu::Label63_Click() {

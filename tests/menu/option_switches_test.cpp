@@ -256,6 +256,9 @@ TEST_F(SwitchFixture, ModeLabelAndButtonsFollowTheClientSwitches) {
   m->Label63.click();
   EXPECT_TRUE(m->Label7.visible);
   EXPECT_EQ(m->Label7.caption, "確認のみ特殊");
+  messages.expect("確認", text::switchQuestion("Label81"), screen::vbYes);
+  m->Label81.click();
+  EXPECT_EQ(m->Label7.caption, "確認のみ");
   messages.expect("登録確認", text::switchQuestion("Label29"), screen::vbYes);
   m->Label29.click();
   // The buttons follow at the next showing only.
