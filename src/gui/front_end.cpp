@@ -156,17 +156,25 @@ class TextBoxWidget : public QLineEdit {
       key = 13;
     else if (e->key() == Qt::Key_Backspace && !hasSelectedText())
       key = 8;
-    else if (e->text().size() == 1 && e->text()[0].unicode() >= 32 && e->text()[0].unicode() < 127 &&
-             !hasSelectedText())
+    else if (e->text().size() == 1 && e->text()[0].unicode() >= 32 && e->text()[0].unicode() < 127)
       key = e->text()[0].unicode();
     if (key == 0) {
       QLineEdit::keyPressEvent(e);
       return;
     }
-    // The model owns the text: the key goes to KeyPress and is inserted there.
+    // The model owns the text: the key goes to KeyPress and is inserted there. A key typed over
+    // a selection first removes it, as an edit of the user's, and is then typed at its place.
+    bool replace = key != 13 && hasSelectedText();
+    QString rest = text();
+    int at = replace ? selectionStart() : cursorPosition();
+    if (replace) rest.remove(selectionStart(), selectedText().size());
     guarded([&] {
-      t_.setSelStart(cursorPosition());
-      t_.typeKey(key);
+      t_.form().dispatch([&] {
+        if (replace) t_.userEdit(utf8(rest), static_cast<int>(rest.left(at).toUcs4().size()));
+        if (!t_.form().isLoaded()) return;
+        if (!replace) t_.setSelStart(static_cast<int>(text().left(at).toUcs4().size()));
+        t_.typeKey(key);
+      });
     });
   }
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -207,6 +208,48 @@ TEST_F(FrontEndTest, APanelWhoseMouseUpUnloadsItsWindowGetsNoClick) {
   EXPECT_EQ(frontEnd.windowWidget("Form2"), nullptr);
   EXPECT_TRUE(app.isLoaded("Form1"));
   QApplication::processEvents();
+}
+
+// A key typed over selected text reaches KeyPress like any other key, and replaces the selection.
+class KeyWindow : public screen::Form {
+ public:
+  explicit KeyWindow(std::string& keys) : Form("Form3") {
+    Text1.move(150, 150, 3000, 360);
+    Text1.onKeyPress = [&keys](int& key) {
+      keys += static_cast<char>(key);
+      if (key == 'z') key = 0;
+    };
+  }
+  void Form_Load() override { Text1.setText("ABCDE"); }
+  screen::TextBox Text1{*this, "Text1"};
+};
+
+TEST_F(FrontEndTest, AKeyTypedOverASelectionGoesToKeyPressAndReplacesIt) {
+  std::string keys;
+  app.registerWindow("Form3", [&] { return std::make_unique<KeyWindow>(keys); });
+  app.dispatch([&] { app.show("Form3"); });
+  QWidget* third = frontEnd.windowWidget("Form3");
+  ASSERT_NE(third, nullptr);
+  QApplication::processEvents();
+  auto* edit = third->findChild<QLineEdit*>(QStringLiteral("Text1"));
+  ASSERT_NE(edit, nullptr);
+  auto& text = app.window<KeyWindow>("Form3").Text1;
+
+  edit->setSelection(1, 3);  // "BCD"
+  QTest::keyClick(edit, Qt::Key_X);
+  EXPECT_EQ(keys, "x");
+  EXPECT_EQ(text.text(), "AxE");
+  EXPECT_EQ(text.selStart(), 2);
+  EXPECT_EQ(edit->text(), QStringLiteral("AxE"));
+
+  edit->setSelection(0, 1);
+  QTest::keyClick(edit, Qt::Key_Y);
+  EXPECT_EQ(text.text(), "yxE");
+
+  edit->setCursorPosition(3);
+  QTest::keyClick(edit, Qt::Key_Z);  // dropped by KeyPress
+  EXPECT_EQ(keys, "xyz");
+  EXPECT_EQ(text.text(), "yxE");
 }
 
 }  // namespace
