@@ -336,9 +336,13 @@ QColor toQColor(screen::Color color) {
 }
 
 QString japaneseFontFamily() {
-  for (const char* family : {"IPAPGothic", "IPAGothic"})
-    if (QFontDatabase::hasFamily(QString::fromLatin1(family))) return QString::fromLatin1(family);
-  return QApplication::font().family();
+  // Asked for on every re-read of a window; the font database is searched once.
+  static const QString family = [] {
+    for (const char* name : {"IPAPGothic", "IPAGothic"})
+      if (QFontDatabase::hasFamily(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    return QApplication::font().family();
+  }();
+  return family;
 }
 
 int QtMessages::show(std::string_view text, screen::Buttons buttons, std::string_view title) {
