@@ -12,7 +12,9 @@
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/value_file.h"
 #include "screen/messages.h"
+#include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "support/scripted_messages_check.h"
@@ -59,6 +61,15 @@ class MenuTest : public ::testing::Test {
     s.dataFolder = folder;
     store::readSharedSettingsFile(s);
     return s.sharedSettings[k];
+  }
+  // An entry as the shared file holds it, without the captions a read fills in.
+  std::string rawSharedEntry(const std::string& folder, int k) {
+    platform::ValueReader reader(
+        platform::readWholeFile(folder + std::string(store::fileName::sharedSettings)));
+    std::string value;
+    for (int i = 1; i <= k; ++i)
+      if (!reader.next(value)) return "(missing)";
+    return value;
   }
   // A PC whose data folder lies elsewhere, with the given entries in both files.
   void laterStart(std::map<int, std::string> client, const std::map<int, std::string>& shared) {

@@ -29,8 +29,8 @@ TEST_F(MenuTest, FirstStartOnAnEmptyProgramFolderWritesBothFilesAndShowsTheMenu)
   ASSERT_TRUE(platform::fileExists(programFolder + std::string(store::fileName::sharedSettings)));
   EXPECT_EQ(sharedEntry(programFolder, shared::subjectCaption), "件 名");
   EXPECT_EQ(sharedEntry(programFolder, shared::locationLevel1Caption), "工場名");  // the save trims blanks
-  EXPECT_EQ(sharedEntry(programFolder, shared::detailSpecCaption(1, 8)), "機器詳細仕様 8");
-  EXPECT_EQ(sharedEntry(programFolder, shared::detailMajorItemCaption), "機器詳細大項目");
+  EXPECT_EQ(rawSharedEntry(programFolder, shared::detailSpecCaption(1, 8)), "機器詳細仕様 8");
+  EXPECT_EQ(rawSharedEntry(programFolder, shared::detailMajorItemCaption), "機器詳細大項目");
   EXPECT_EQ(sharedEntry(programFolder, shared::stopAllClients), "");
   EXPECT_EQ(sharedEntry(programFolder, shared::loginPasswordRequired), "");
 
