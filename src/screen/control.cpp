@@ -1,11 +1,10 @@
 #include "screen/control.h"
 
-#include <fnmatch.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/files.h"
 #include "screen/form.h"
 
 namespace screen {
@@ -357,14 +356,7 @@ bool DirList::setPath(std::string_view folder) {
 }
 
 std::vector<std::string> DirList::subfolders() const {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code ec2;
-    if (it->is_directory(ec2)) names.push_back(it->path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return platform::listSubFolders(path_);
 }
 
 void DirList::open(std::string_view subfolder) {
@@ -379,29 +371,19 @@ FileList::FileList(Form& form, std::string name, int index)
 }
 
 std::vector<std::string> FileList::fileNames() const {
-  std::vector<std::string> patterns;
+  std::vector<std::string> names;
   std::size_t from = 0;
   while (from <= pattern.size()) {
     std::size_t to = pattern.find(';', from);
     if (to == std::string::npos) to = pattern.size();
     std::string p = pattern.substr(from, to - from);
-    if (p == "*.*" || p.empty()) p = "*";
-    patterns.push_back(p);
+    if (p == "*.*" || p.empty()) p = "*";  // as on the original, "*.*" also lists names without a dot
+    for (auto& n : platform::listFolder(path, p))
+      if (n.front() != '.') names.push_back(std::move(n));  // hidden files, such as half-written temporaries
     from = to + 1;
   }
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code ec2;
-    if (!it->is_regular_file(ec2)) continue;
-    std::string n = it->path().filename().string();
-    for (const auto& p : patterns)
-      if (fnmatch(p.c_str(), n.c_str(), FNM_CASEFOLD) == 0) {
-        names.push_back(n);
-        break;
-      }
-  }
   std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
 

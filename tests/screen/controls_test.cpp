@@ -143,6 +143,7 @@ class FolderTest : public ::testing::Test {
     const unsigned char jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10};
     std::ofstream(root / "T00000.jpg", std::ios::binary).write(reinterpret_cast<const char*>(jpeg), 6);
     std::ofstream(root / "fake.jpg") << "not a picture";
+    std::ofstream(root / ".Mas002.DAT.~4242-1") << "half written";
   }
   ~FolderTest() override { fs::remove_all(root); }
   fs::path root;
@@ -166,8 +167,11 @@ TEST_F(FolderTest, FolderListRaisesChangeOnEveryPathChangeAndIgnoresMissingFolde
   w.File1.path = root.string();
   w.File1.pattern = "*.dat";
   EXPECT_EQ(w.File1.fileNames(), (std::vector<std::string>{"Mas002.DAT", "Ma保全履歴.dat"}));
-  w.File1.pattern = "*.*";
-  EXPECT_EQ(w.File1.fileNames().size(), 5u);
+  w.File1.pattern = "*.*";  // every visible file, the hidden temporary of a save not among them
+  EXPECT_EQ(w.File1.fileNames(),
+            (std::vector<std::string>{"Mas002.DAT", "Ma保全履歴.dat", "T00000.jpg", "fake.jpg", "note.txt"}));
+  w.File1.pattern = "*.txt;*.DAT;m*";
+  EXPECT_EQ(w.File1.fileNames(), (std::vector<std::string>{"Mas002.DAT", "Ma保全履歴.dat", "note.txt"}));
   w.File1.path = (root / "missing").string();
   EXPECT_TRUE(w.File1.fileNames().empty());
 }
