@@ -339,6 +339,7 @@ void DriveList::pick(int i) {
 DirList::DirList(Form& form, std::string name, int index)
     : Control(form, std::move(name), ControlKind::DirList, index), path_("/") {
   backColor = kWindowBackground;
+  refresh();
 }
 
 bool DirList::setPath(std::string_view folder) {
@@ -351,12 +352,13 @@ bool DirList::setPath(std::string_view folder) {
   if (s.size() > 1 && s.back() == '/') s.pop_back();
   if (s == path_) return true;
   path_ = s;
+  refresh();
   if (onChange) onChange();
   return true;
 }
 
-std::vector<std::string> DirList::subfolders() const {
-  return platform::listSubFolders(path_);
+void DirList::refresh() {
+  subfolders_ = platform::listSubFolders(path_);
 }
 
 void DirList::open(std::string_view subfolder) {
@@ -370,28 +372,40 @@ FileList::FileList(Form& form, std::string name, int index)
   backColor = kWindowBackground;
 }
 
-std::vector<std::string> FileList::fileNames() const {
-  std::vector<std::string> names;
+void FileList::setPath(std::string_view folder) {
+  if (folder == path_) return;
+  path_ = std::string(folder);
+  refresh();
+}
+
+void FileList::setPattern(std::string_view pattern) {
+  if (pattern == pattern_) return;
+  pattern_ = std::string(pattern);
+  refresh();
+}
+
+void FileList::refresh() {
+  listIndex_ = -1;
+  names_.clear();
+  if (path_.empty()) return;
   std::size_t from = 0;
-  while (from <= pattern.size()) {
-    std::size_t to = pattern.find(';', from);
-    if (to == std::string::npos) to = pattern.size();
-    std::string p = pattern.substr(from, to - from);
+  while (from <= pattern_.size()) {
+    std::size_t to = pattern_.find(';', from);
+    if (to == std::string::npos) to = pattern_.size();
+    std::string p = pattern_.substr(from, to - from);
     if (p == "*.*" || p.empty()) p = "*";  // as on the original, "*.*" also lists names without a dot
-    for (auto& n : platform::listFolder(path, p))
-      if (n.front() != '.') names.push_back(std::move(n));  // hidden files, such as half-written temporaries
+    for (auto& n : platform::listFolder(path_, p))
+      if (n.front() != '.') names_.push_back(std::move(n));  // hidden files, such as half-written temporaries
     from = to + 1;
   }
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
+  std::sort(names_.begin(), names_.end());
+  names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
 }
 
 std::string FileList::fileName() const {
-  if (listIndex_ < 0) return {};
-  auto names = fileNames();
-  return listIndex_ < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(listIndex_)]
-                                                     : std::string();
+  return listIndex_ >= 0 && listIndex_ < static_cast<int>(names_.size())
+             ? names_[static_cast<std::size_t>(listIndex_)]
+             : std::string();
 }
 
 void FileList::pick(int i) {

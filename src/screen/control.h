@@ -251,28 +251,40 @@ class DirList : public Control {
   // Changes to an existing folder and raises Change (by code or by the user). A folder that
   // does not exist or cannot be read leaves the list as it is, silently; false then.
   bool setPath(std::string_view folder);
-  std::vector<std::string> subfolders() const;  // names, sorted; empty when unreadable
-  void refresh() {}
+  // Names, sorted; empty when unreadable. Read from the disk on a change of path and by
+  // refresh(), not on every look.
+  const std::vector<std::string>& subfolders() const { return subfolders_; }
+  void refresh();
   std::function<void()> onChange;
   void open(std::string_view subfolder);  // user action: enter a subfolder ("..": up)
 
  private:
   std::string path_;
+  std::vector<std::string> subfolders_;
 };
 
-// The files of a folder by pattern ("*.*", "*.dat", several separated by ";").
+// The files of a folder by pattern ("*.*", "*.dat", several separated by ";"); hidden files are
+// not listed.
 class FileList : public Control {
  public:
   FileList(Form& form, std::string name, int index = -1);
-  std::string path;
-  std::string pattern = "*.*";
-  std::vector<std::string> fileNames() const;  // sorted; empty when unreadable
-  void refresh() { listIndex_ = -1; }
+  const std::string& path() const { return path_; }
+  const std::string& pattern() const { return pattern_; }
+  // A new path or pattern re-reads the list; the chosen file is then none.
+  void setPath(std::string_view folder);
+  void setPattern(std::string_view pattern);
+  // Sorted; empty when unreadable. Read from the disk on a change of path or pattern and by
+  // refresh(), not on every look.
+  const std::vector<std::string>& fileNames() const { return names_; }
+  void refresh();
   int listIndex() const { return listIndex_; }
   std::string fileName() const;  // the chosen name, "" when none
   void pick(int i);              // user action
 
  private:
+  std::string path_;
+  std::string pattern_ = "*.*";
+  std::vector<std::string> names_;
   int listIndex_ = -1;
 };
 

@@ -164,16 +164,52 @@ TEST_F(FolderTest, FolderListRaisesChangeOnEveryPathChangeAndIgnoresMissingFolde
   w.Dir2.open("..");
   EXPECT_EQ(paths, (std::vector<std::string>{root.string(), (root / "データ").string(), root.string()}));
 
-  w.File1.path = root.string();
-  w.File1.pattern = "*.dat";
+  w.File1.setPath(root.string());
+  w.File1.setPattern("*.dat");
   EXPECT_EQ(w.File1.fileNames(), (std::vector<std::string>{"Mas002.DAT", "Ma保全履歴.dat"}));
-  w.File1.pattern = "*.*";  // every visible file, the hidden temporary of a save not among them
+  w.File1.setPattern("*.*");  // every visible file, the hidden temporary of a save not among them
   EXPECT_EQ(w.File1.fileNames(),
             (std::vector<std::string>{"Mas002.DAT", "Ma保全履歴.dat", "T00000.jpg", "fake.jpg", "note.txt"}));
-  w.File1.pattern = "*.txt;*.DAT;m*";
+  w.File1.setPattern("*.txt;*.DAT;m*");
   EXPECT_EQ(w.File1.fileNames(), (std::vector<std::string>{"Mas002.DAT", "Ma保全履歴.dat", "note.txt"}));
-  w.File1.path = (root / "missing").string();
+  w.File1.setPath((root / "missing").string());
   EXPECT_TRUE(w.File1.fileNames().empty());
+}
+
+// The lists are read from the disk when their folder or pattern changes and on refresh(), not
+// on every look; the chosen file goes with the old list.
+TEST_F(FolderTest, FolderListsAreKeptUntilAChangeOrARefresh) {
+  struct W : screen::Form {
+    W() : Form("form2") {}
+    screen::DirList Dir2{*this, "Dir2"};
+    screen::FileList File1{*this, "File1"};
+  } w;
+  ASSERT_TRUE(w.Dir2.setPath(root.string()));
+  w.File1.setPath(root.string());
+  w.File1.setPattern("*.txt");
+  w.File1.pick(0);
+  EXPECT_EQ(w.File1.fileName(), "note.txt");
+
+  fs::create_directories(root / "c");
+  std::ofstream(root / "a.txt") << "x";
+  EXPECT_EQ(w.Dir2.subfolders(), (std::vector<std::string>{"b", "データ"}));
+  EXPECT_EQ(w.File1.fileNames(), std::vector<std::string>{"note.txt"});
+  EXPECT_EQ(w.File1.fileName(), "note.txt");
+
+  w.Dir2.refresh();
+  w.File1.refresh();
+  EXPECT_EQ(w.Dir2.subfolders(), (std::vector<std::string>{"b", "c", "データ"}));
+  EXPECT_EQ(w.File1.fileNames(), (std::vector<std::string>{"a.txt", "note.txt"}));
+  EXPECT_EQ(w.File1.fileName(), "");
+
+  w.File1.pick(1);
+  w.File1.setPattern("*.jpg");
+  EXPECT_EQ(w.File1.fileNames(), (std::vector<std::string>{"T00000.jpg", "fake.jpg"}));
+  EXPECT_EQ(w.File1.listIndex(), -1);
+  fs::remove(root / "fake.jpg");
+  w.File1.setPath((root / "データ").string());
+  w.File1.setPath(root.string());
+  EXPECT_EQ(w.File1.fileNames(), std::vector<std::string>{"T00000.jpg"});
 }
 
 TEST_F(FolderTest, PictureLoadingReportsMissingAndDamagedFiles) {
