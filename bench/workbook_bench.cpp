@@ -1,4 +1,5 @@
-// Opening a full-size import workbook: 18,000 rows of 60 columns, half words, half numbers.
+// Opening a full-size import workbook: 18,000 rows of 60 columns, half words, half numbers; and a
+// legacy .xls whose strings cross record boundaries.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -75,6 +76,16 @@ void BM_ReadEveryCell(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadEveryCell)->Unit(benchmark::kMillisecond);
+
+// A legacy workbook whose shared strings run over many CONTINUE records.
+void BM_OpenXlsWithContinuedStrings(benchmark::State& state) {
+  const std::string path = ORVA_TEST_DATA_DIR "/workbook/long_strings.xls";
+  for (auto _ : state) {
+    platform::Workbook book = platform::Workbook::open(path);
+    benchmark::DoNotOptimize(book.cell(1, 1));
+  }
+}
+BENCHMARK(BM_OpenXlsWithContinuedStrings)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -217,7 +217,7 @@ class Continued {
     bool wide = flags & 1;
     std::uint32_t high = 0;  // the first half of a surrogate pair
     while (count > 0) {
-      if (std::find(boundaries_.begin(), boundaries_.end(), pos_) != boundaries_.end()) {
+      if (atBoundary()) {
         unsigned again = 0;
         if (!u8(again)) return false;
         wide = again & 1;
@@ -240,8 +240,16 @@ class Continued {
   }
 
  private:
+  // Whether the next byte starts a CONTINUE record. The position only grows, so the boundaries
+  // already passed are never looked at again.
+  bool atBoundary() {
+    while (nextBoundary_ < boundaries_.size() && boundaries_[nextBoundary_] < pos_) ++nextBoundary_;
+    return nextBoundary_ < boundaries_.size() && boundaries_[nextBoundary_] == pos_;
+  }
+
   Bytes data_;
-  std::vector<std::size_t> boundaries_;
+  std::vector<std::size_t> boundaries_;  // ascending
+  std::size_t nextBoundary_ = 0;
   std::size_t pos_ = 0;
 };
 
