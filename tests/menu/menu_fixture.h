@@ -64,8 +64,8 @@ class MenuTest : public ::testing::Test {
   }
   // An entry as the shared file holds it, without the captions a read fills in.
   std::string rawSharedEntry(const std::string& folder, int k) {
-    platform::ValueReader reader(
-        platform::readWholeFile(folder + std::string(store::fileName::sharedSettings)));
+    const std::string bytes = platform::readWholeFile(folder + std::string(store::fileName::sharedSettings));
+    platform::ValueReader reader(bytes);
     std::string value;
     for (int i = 1; i <= k; ++i)
       if (!reader.next(value)) return "(missing)";
