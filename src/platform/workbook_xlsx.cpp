@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/datetime.h"
 #include "platform/workbook_readers.h"
 
 namespace platform::workbook_readers {
@@ -275,22 +276,14 @@ std::string numberCellText(std::string_view raw) {
 }
 
 // A date stored as ISO 8601 text (t="d", which Excel itself does not write) as its serial
-// number, days since 1899-12-30 plus the fraction of the day.
+// number, days since 1899-12-30 plus the fraction of the day; a date that does not exist stays text.
 std::string isoDateCellText(std::string_view raw) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0;
   double s = 0;
   if (std::sscanf(std::string(raw).c_str(), "%d-%d-%dT%d:%d:%lf", &y, &mo, &d, &h, &mi, &s) < 3)
     return std::string(raw);
-  // Days from civil (proleptic Gregorian), relative to 1899-12-30.
-  auto days = [](int year, unsigned month, unsigned day) {
-    year -= month <= 2;
-    int era = (year >= 0 ? year : year - 399) / 400;
-    unsigned yoe = static_cast<unsigned>(year - era * 400);
-    unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int>(doe);
-  };
-  double serial = days(y, mo, d) - days(1899, 12, 30) + (h * 3600 + mi * 60 + s) / 86400.0;
+  if (!isValidDate(y, mo, d)) return std::string(raw);
+  double serial = static_cast<double>(daySerial(y, mo, d)) + (h * 3600 + mi * 60 + s) / 86400.0;
   return generalNumberText(serial);
 }
 

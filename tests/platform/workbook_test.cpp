@@ -138,7 +138,8 @@ TEST(WorkbookXlsx, FollowsTheWorkbookSheetOrderAndReadsEveryKindOfCell) {
       R"(<row r="5" spans="1:3" customFormat="1"/>)"
       R"(<row r="7"><c r="A7" t="b"><v>1</v></c><c r="B7" t="b"><v>0</v></c><c r="C7" t="e"><f>NA()</f><v>#N/A</v></c>)"
       R"(<c r="D7" t="str"><f>A1&amp;"x"</f><v>&lt;結果&gt;</v></c><c r="E7" t="str"><f>""</f><v></v></c>)"
-      R"(<c r="F7" s="3"/><c r="G7" t="d"><v>2024-04-01T12:00:00</v></c><c r="AB7"><v>7</v></c></row>)";
+      R"(<c r="F7" s="3"/><c r="G7" t="d"><v>2024-04-01T12:00:00</v></c>)"
+      R"(<c r="H7" t="d"><v>1900-03-01</v></c><c r="I7" t="d"><v>2023-02-29</v></c><c r="AB7"><v>7</v></c></row>)";
   writeZip(folder.file("made.xlsx"), handMadePackage(data, strings));
 
   Workbook book = Workbook::open(folder.file("made.xlsx"));
@@ -168,6 +169,8 @@ TEST(WorkbookXlsx, FollowsTheWorkbookSheetOrderAndReadsEveryKindOfCell) {
       {7, 5, ""},
       {7, 6, ""},
       {7, 7, "45383.5"},
+      {7, 8, "61"},
+      {7, 9, "2023-02-29"},  // no such day: the text as stored
       {7, 28, "7"},
   };
   for (const auto& c : cases) EXPECT_EQ(book.cell(c.row, c.column), c.text) << c.row << "," << c.column;
