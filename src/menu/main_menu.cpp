@@ -8,7 +8,6 @@
 #include "menu/orva_app.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
-#include "store/field_checks.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -367,11 +366,7 @@ bool MainMenu::isFirstStart() const {
 void MainMenu::createSharedSettingsIfMissing() {
   store::ProgramState& s = state();
   if (platform::fileExists(s.clientFolder + std::string(store::fileName::sharedSettings))) return;
-  s.sharedSettings = store::SharedSettings{};
-  for (const store::DefaultItemName& d : store::kDefaultItemNames) s.sharedSettings[d.entry] = d.name;
-  for (int k = 1; k <= shared::detailSpecCaptionsPerTemplate; ++k)
-    s.sharedSettings[shared::detailSpecCaption(1, k)] = "機器詳細仕様 " + std::to_string(k);
-  s.sharedSettings[shared::detailMajorItemCaption] = "機器詳細大項目";
+  s.sharedSettings = store::defaultSharedSettings();
   store::saveSharedSettingsWithRetry(context());
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/value_file.h"
+#include "store/field_checks.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -135,6 +136,13 @@ void readSharedSettingsFile(ProgramState& s) {
     return;
   }
   fillDetailSpecCaptions(s.sharedSettings);
+}
+
+SharedSettings defaultSharedSettings() {
+  SharedSettings t;
+  for (const DefaultItemName& d : kDefaultItemNames) t[d.entry] = d.name;
+  fillDetailSpecCaptions(t);
+  return t;
 }
 
 void saveSharedSettingsWithRetry(const Context& cx) {

@@ -25,6 +25,10 @@ void loadClientSettings(ProgramState& s);
 void writeSharedSettingsFile(ProgramState& s);
 void readSharedSettingsFile(ProgramState& s);
 
+// The table a new installation starts with: the default item captions and detail-specification
+// captions, every switch off.
+SharedSettings defaultSharedSettings();
+
 // The shared file with the retry dialog: the data folder is derived from dataFolderPath, then
 // the attempt runs; on failure the user may retry (No ends the program), and after a second
 // failure either end the program (Yes) or go back to the main menu (No: the keypad and search
