@@ -370,8 +370,8 @@ void MainMenu::createSharedSettingsIfMissing() {
   store::saveSharedSettingsWithRetry(context());
 }
 
-void MainMenu::paintDataFolderMarker(const std::string& folder) {
-  Label58.backColor = folder == state().clientFolder ? kWhite : kDataFolderElsewhere;
+void MainMenu::paintDataFolderMarker() {
+  Label58.backColor = store::dataFolderIsClientFolder(state()) ? kWhite : kDataFolderElsewhere;
 }
 
 void MainMenu::Form_Load() {
@@ -436,7 +436,7 @@ void MainMenu::Form_Load() {
     Label4.backColor = kLaterStartEdition;
     Label5.backColor = kLaterStartDate;
   }
-  paintDataFolderMarker(s.dataFolder);
+  paintDataFolderMarker();
 
   // 13..14
   store::loadSharedSettingsWithRetry(cx);
@@ -724,7 +724,7 @@ void MainMenu::Label24_Click() {
   store::dataFolderFromSettings(s);
   store::resetDataFolderToClient(context(), Label18.caption);
   Label18.caption = s.clientSettings[client::dataFolderPath];
-  paintDataFolderMarker(s.clientSettings[client::dataFolderPath]);
+  paintDataFolderMarker();
 }
 
 void MainMenu::Label58_Click() {

@@ -252,7 +252,7 @@ class MainMenu : public screen::Form {
   void openScreen(std::string_view windowName);
   bool isFirstStart() const;
   void createSharedSettingsIfMissing();
-  void paintDataFolderMarker(const std::string& dataFolderPath);
+  void paintDataFolderMarker();
   void wireSwitches();
   void wireHelp();
   void drawHelpPictures();

@@ -65,7 +65,7 @@ void chooseImageFolder(ProgramState& s) {
 }
 
 bool dataFolderIsClientFolder(const ProgramState& s) {
-  return s.clientFolder == s.clientSettings[client::dataFolderPath];
+  return normalizedFolder(s.clientSettings[client::dataFolderPath]) == normalizedFolder(s.clientFolder);
 }
 
 void resetDataFolderToClient(const Context& cx, std::string_view shownDataFolder) {

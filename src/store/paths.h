@@ -45,8 +45,8 @@ void dataFolderFromSettings(ProgramState& s);
 void chooseTemplateFolder(ProgramState& s);
 void chooseImageFolder(ProgramState& s);
 
-// True when the per-PC data-folder path is the program folder (the menu's data-folder marker is
-// then white).
+// True when the per-PC data-folder path is the program folder, however many separators end either
+// (the menu's data-folder marker is then white).
 bool dataFolderIsClientFolder(const ProgramState& s);
 
 // Asks whether to move the data folder back to the program folder. No ends the program; Yes

@@ -52,6 +52,15 @@ TEST_F(MenuTest, FirstStartOnAnEmptyProgramFolderWritesBothFilesAndShowsTheMenu)
   EXPECT_EQ(state().calendarHeaders[4], "周期(ヶ月)");
 }
 
+TEST_F(MenuTest, TheProgramFolderAsDataFolderPaintsTheMarkerWhiteWhateverSeparatorsEndIt) {
+  for (const std::string& path : {programFolder + "//", programFolder.substr(0, programFolder.size() - 1)}) {
+    SCOPED_TRACE(path);
+    writeShared(programFolder, {});
+    laterStart({{client::dataFolderPath, path}}, {});
+    EXPECT_EQ(menu()->Label58.backColor, kWhite);
+  }
+}
+
 TEST_F(MenuTest, APerPcFileWithoutADataFolderStartsAsAFirstStart) {
   writeClient({{client::firstStartDone, "1"}, {client::adminRights, "1"}});
   start();
