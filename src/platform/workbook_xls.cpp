@@ -113,24 +113,6 @@ std::optional<Bytes> workbookStream(const Bytes& file) {
   return out;
 }
 
-void appendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 struct Record {
   std::uint16_t type;
   const unsigned char* data;
@@ -215,7 +197,7 @@ class Continued {
     if (withExtras && (flags & 0x08) && !u16(runs)) return false;
     if (withExtras && (flags & 0x04) && !u32(phonetic)) return false;
     bool wide = flags & 1;
-    std::uint32_t high = 0;  // the first half of a surrogate pair
+    Utf16Appender units(text);
     while (count > 0) {
       if (atBoundary()) {
         unsigned again = 0;
@@ -225,17 +207,9 @@ class Continued {
       unsigned code = 0;
       if (wide ? !u16(code) : !u8(code)) return false;
       --count;
-      if (code >= 0xD800 && code < 0xDC00) {
-        high = code;
-        continue;
-      }
-      if (code >= 0xDC00 && code < 0xE000 && high) {
-        appendUtf8(text, 0x10000 + ((high - 0xD800) << 10) + (code - 0xDC00));
-      } else {
-        appendUtf8(text, code);
-      }
-      high = 0;
+      units.add(code);
     }
+    units.flush();
     return skip(std::size_t{runs} * 4) && skip(phonetic);
   }
 

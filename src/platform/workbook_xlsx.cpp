@@ -211,27 +211,21 @@ std::string decodeEscapes(std::string_view text) {
   if (text.find("_x") == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
+  Utf16Appender units(out);  // a character beyond the first plane comes as two escapes
   for (std::size_t i = 0; i < text.size();) {
     unsigned code = 0;
     if (i + 7 <= text.size() && text[i] == '_' && text[i + 1] == 'x' && text[i + 6] == '_') {
       auto r = std::from_chars(text.data() + i + 2, text.data() + i + 6, code, 16);
       if (r.ec == std::errc() && r.ptr == text.data() + i + 6) {
-        if (code < 0x80) {
-          out += static_cast<char>(code);
-        } else if (code < 0x800) {
-          out += static_cast<char>(0xC0 | (code >> 6));
-          out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-          out += static_cast<char>(0xE0 | (code >> 12));
-          out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-          out += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        units.add(code);
         i += 7;
         continue;
       }
     }
+    units.flush();
     out += text[i++];
   }
+  units.flush();
   return out;
 }
 

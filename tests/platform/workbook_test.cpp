@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/workbook_readers.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -128,10 +129,13 @@ TEST(WorkbookXlsx, FollowsTheWorkbookSheetOrderAndReadsEveryKindOfCell) {
       R"(<si><t>設備</t><rPh sb="0" eb="2"><t>セツビ</t></rPh><phoneticPr fontId="1"/></si>)"
       R"(<si><r><t>赤い</t></r><r><rPr><b/></rPr><t xml:space="preserve"> </t></r><r><t>文字</t></r></si>)"
       R"(<si><t>一行目_x000D_二行目_x005F_x0041_</t></si>)"
-      R"(<si><t xml:space="preserve">  前後に空白  </t></si>)";
+      R"(<si><t xml:space="preserve">  前後に空白  </t></si>)"
+      // Escaped surrogates: a lone one cannot be UTF-8, a pair is one character.
+      R"(<si><t>_xD800_a_xD83D__xDE00__xDE00_</t></si>)";
   std::string data =
       R"(<row r="2"><c r="A2" t="s"><v>0</v></c><c r="B2" t="s"><v>1</v></c><c r="C2" t="s"><v>2</v></c>)"
-      R"(<c r="D2" t="s"><v>3</v></c><c r="E2" t="inlineStr"><is><r><t>インライン</t></r><r><t>文字列</t></r></is></c></row>)"
+      R"(<c r="D2" t="s"><v>3</v></c><c r="E2" t="inlineStr"><is><r><t>インライン</t></r><r><t>文字列</t></r></is></c>)"
+      R"(<c r="F2" t="s"><v>4</v></c></row>)"
       // Cells and rows without references follow the previous ones.
       R"(<row><c><v>0.30000000000000004</v></c><c><v>1E+20</v></c><c><v>-0</v></c><c><v>1.5E-07</v></c>)"
       R"(<c><v>123456789012345678</v></c><c><v>3.0</v></c><c><v>0.33333333333333331</v></c></row>)"
@@ -154,6 +158,7 @@ TEST(WorkbookXlsx, FollowsTheWorkbookSheetOrderAndReadsEveryKindOfCell) {
       {2, 3, "一行目\r二行目_x0041_"},
       {2, 4, "  前後に空白  "},
       {2, 5, "インライン文字列"},
+      {2, 6, "\uFFFDa\U0001F600\uFFFD"},
       {3, 1, "0.3"},
       {3, 2, "1E+20"},
       {3, 3, "0"},
@@ -298,6 +303,29 @@ TEST(WorkbookCells, LaterCellAtTheSamePlaceWinsAndEmptyTextsDoNotCount) {
   EXPECT_EQ(book.cell(1, 1), "a");
   EXPECT_EQ(book.usedRows(), 3);
   EXPECT_EQ(book.usedColumns(), 2);
+}
+
+// Both readers turn UTF-16 units into UTF-8 the same way; the text is valid UTF-8 whatever the
+// units are.
+TEST(WorkbookText, Utf16UnitsBecomeValidUtf8) {
+  struct Case {
+    std::vector<std::uint32_t> units;
+    const char* utf8;
+  } cases[] = {
+      {{0x41, 0x3042, 0xFF76}, "Aあｶ"},
+      {{0xD83D, 0xDE00}, "\U0001F600"},
+      {{0xD800}, "\uFFFD"},         // high surrogate at the end
+      {{0xD800, 0x41}, "\uFFFDA"},  // high surrogate before a plain unit
+      {{0xDC00, 0x41}, "\uFFFDA"},  // low surrogate on its own
+      {{0xD800, 0xD83D, 0xDE00}, "\uFFFD\U0001F600"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    platform::workbook_readers::Utf16Appender units(out);
+    for (auto u : c.units) units.add(u);
+    units.flush();
+    EXPECT_EQ(out, c.utf8) << c.units.size();
+  }
 }
 
 }  // namespace
