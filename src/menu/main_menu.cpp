@@ -221,9 +221,8 @@ void MainMenu::layOut() {
   Command18.container = &Picture13;
   Command18.move(840, 6800, 1575, 495);
   Command18.caption = "閉じる";
-  for (screen::PictureBox* p : {&Picture16, &Picture21, &Picture22}) {
+  for (screen::PictureBox* p : {&Picture16, &Picture21, &Picture22}) {  // sized where they are drawn
     p->container = &Picture13;
-    p->move(500, 500, 6000, 6000);
     p->visible = false;
   }
 
