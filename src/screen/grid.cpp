@@ -256,35 +256,31 @@ void Grid::setCellBackColor(Color color) {
 }
 
 void Grid::clear() {
+  // The rows keep their storage: a cleared grid is usually filled again at once.
   for (Row& row : rows_) {
     row.bytes.clear();
-    row.bytes.shrink_to_fit();
     row.ends.clear();
-    row.ends.shrink_to_fit();
     row.styles.clear();
-    row.styles.shrink_to_fit();
   }
 }
 
-void Grid::click(int r, int c) {
-  userAction([this, r, c] {
+void Grid::clickAt(int r, int c, const std::function<void()>& handler) {
+  userAction([this, r, c, &handler] {
     if (r < 0 || r >= rows() || c < 0 || c >= cols_) return;
     mouseRow_ = r, mouseCol_ = c;
     // A click on a fixed cell does not move the current cell.
     if (r >= fixedRows_) row_ = rowSel_ = r;
     if (c >= fixedCols_) col_ = colSel_ = c;
-    if (onClick) onClick();
+    if (handler) handler();
   });
 }
 
+void Grid::click(int r, int c) {
+  clickAt(r, c, onClick);
+}
+
 void Grid::dblClick(int r, int c) {
-  userAction([this, r, c] {
-    if (r < 0 || r >= rows() || c < 0 || c >= cols_) return;
-    mouseRow_ = r, mouseCol_ = c;
-    if (r >= fixedRows_) row_ = rowSel_ = r;
-    if (c >= fixedCols_) col_ = colSel_ = c;
-    if (onDblClick) onDblClick();
-  });
+  clickAt(r, c, onDblClick);
 }
 
 }  // namespace screen

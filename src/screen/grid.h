@@ -111,6 +111,8 @@ class Grid : public Control {
   const CellStyle* styleAt(int r, int c) const;
   template <class F>
   void forSelection(F f);
+  // A click or double click on a cell: it becomes current, then the handler runs.
+  void clickAt(int r, int c, const std::function<void()>& handler);
 
   std::vector<Row> rows_;
   int cols_ = 2;

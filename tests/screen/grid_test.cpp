@@ -33,6 +33,14 @@ TEST(GridTest, ClickMakesTheClickedCellCurrentBeforeTheHandlerRuns) {
   EXPECT_EQ(w.grid.row(), 3);
   EXPECT_EQ(w.grid.col(), 1);
 
+  // A double click moves the current cell the same way and runs only DblClick.
+  std::string doubled;
+  w.grid.onDblClick = [&] { doubled = std::to_string(w.grid.row()) + "," + std::to_string(w.grid.col()); };
+  seen.clear();
+  w.grid.dblClick(4, 2);
+  EXPECT_EQ(doubled, "4,2");
+  EXPECT_EQ(seen, "");
+
   w.grid.setRow(5);
   w.grid.setCol(3);
   w.grid.setText("abc");
