@@ -17,66 +17,23 @@ namespace shared = store::shared;
 
 constexpr const char* kStopped = " 管理者権限で全クライアントサーバ使用禁止中です。";
 
-// A second PC: its own program folder and message boxes, the same data folder and clock.
-struct OtherPc {
-  OtherPc(const std::string& root, const std::string& dataFolder, const platform::Clock& clock,
-          std::map<int, std::string> entries)
-      : programFolder(root + "program-b/"), env{"KOJO-PC02", programFolder} {
-    platform::makeFolder(programFolder);
-    store::ProgramState s;
-    s.clientFolder = programFolder;
-    entries.emplace(client::dataFolderPath, dataFolder);
-    entries.emplace(client::firstStartDone, "1");
-    for (const auto& [k, v] : entries) s.clientSettings[k] = v;
-    store::writeClientSettingsFile(s);
-    app = std::make_unique<OrvaApp>(messages, clock, env);
-    app->start();
-  }
-  MainMenu& menu() { return *dynamic_cast<MainMenu*>(app->screens().loadedWindow("ORVAmenu")); }
-  std::string clientEntry(int k) {
-    store::ProgramState s;
-    s.clientFolder = programFolder;
-    store::loadClientSettings(s);
-    return s.clientSettings[k];
-  }
-  void openAdminArea() {
-    menu().Label51.click();
-    menu().Label9.click();
-    menu().Text5.typeText("0704");
-    menu().Text5.typeKey(13);
-  }
-
-  std::string programFolder;
-  screen::ScriptedMessages messages;
-  testsupport::ScriptedMessagesCheck check{messages};
-  platform::FixedEnvironment env;
-  std::unique_ptr<OrvaApp> app;
-};
-
 class AdminTest : public MenuTest {
  protected:
   void stopAll(int answer = screen::vbYes) {
     messages.expect("登録確認", text::stopAllClientsQuestion(), answer);
     menu()->Label14.click();
   }
-  // The stand-in screen's end button brings the menu back.
-  void closeScreen(screen::Application& screens, const char* window) {
-    auto* end =
-        dynamic_cast<screen::CommandButton*>(screens.loadedWindow(window)->findControl("closeButton"));
-    ASSERT_NE(end, nullptr);
-    end->click();
-  }
 };
 
 TEST_F(AdminTest, StopOnOnePcRefusesTheOthersButtonsUntilTheOwnerReleasesIt) {
   laterStart({{client::adminRights, "1"}}, {});
-  OtherPc b(root.path(), dataFolder, clock, {});
+  OtherPc b(*this, {});
 
   // B changes a shared switch after A's menu was loaded; A's stop must not write it back.
-  b.menu().Label5.click();
-  b.menu().Label2.click();
+  b.menu()->Label5.click();
+  b.menu()->Label2.click();
   b.messages.expect("登録確認", text::switchQuestion("Label11"), screen::vbYes);
-  b.menu().Label11.click();
+  b.menu()->Label11.click();
 
   openAdminArea();
   stopAll();
@@ -89,14 +46,14 @@ TEST_F(AdminTest, StopOnOnePcRefusesTheOthersButtonsUntilTheOwnerReleasesIt) {
   for (const char* button : {"Command1", "Command7", "Command2", "Command10", "Command9"}) {
     SCOPED_TRACE(button);
     b.messages.expect("管理確認", kStopped);
-    dynamic_cast<screen::CommandButton*>(b.menu().findControl(button))->click();
+    dynamic_cast<screen::CommandButton*>(b.menu()->findControl(button))->click();
     EXPECT_TRUE(b.app->screens().isLoaded("ORVAmenu"));
   }
 
   // The owner still opens its screens, and its menu shows the stop when it comes back.
   menu()->Command7.click();
   ASSERT_TRUE(app->screens().isLoaded("Form1"));
-  closeScreen(app->screens(), "Form1");
+  closeScreen("Form1");
   EXPECT_EQ(menu()->Label14.backColor, kSwitchOn);
 
   openAdminArea();
@@ -105,7 +62,7 @@ TEST_F(AdminTest, StopOnOnePcRefusesTheOthersButtonsUntilTheOwnerReleasesIt) {
   EXPECT_EQ(clientEntry(client::stopAllClientsOwner), "0");
   EXPECT_EQ(menu()->Label14.backColor, kWhite);
 
-  b.menu().Command7.click();
+  b.menu()->Command7.click();
   EXPECT_TRUE(b.app->screens().isLoaded("Form1"));
 }
 
@@ -113,22 +70,22 @@ TEST_F(AdminTest, HiddenReleaseWorksOnAnyPcWithTheAdministratorAreaOpen) {
   laterStart({{client::adminRights, "1"}}, {});
   openAdminArea();
   stopAll();
-  OtherPc b(root.path(), dataFolder, clock, {{client::stopAllClientsOwner, "0"}});
+  OtherPc b(*this, {{client::stopAllClientsOwner, "0"}});
   b.openAdminArea();
-  ASSERT_FALSE(b.menu().Picture9.visible);  // no administrator rights on B
-  ASSERT_TRUE(b.menu().Label43.isShown());
+  ASSERT_FALSE(b.menu()->Picture9.visible);  // no administrator rights on B
+  ASSERT_TRUE(b.menu()->Label43.isShown());
 
   b.messages.expect("登録確認", text::hiddenReleaseQuestion(), screen::vbNo);
-  b.menu().Label43.click();
+  b.menu()->Label43.click();
   EXPECT_EQ(sharedEntry(dataFolder, shared::stopAllClients), "1");
 
   b.messages.expect("登録確認", text::hiddenReleaseQuestion(), screen::vbYes);
-  b.menu().Label43.click();
+  b.menu()->Label43.click();
   EXPECT_EQ(sharedEntry(dataFolder, shared::stopAllClients), "0");
-  EXPECT_EQ(b.menu().Label14.backColor, kWhite);
+  EXPECT_EQ(b.menu()->Label14.backColor, kWhite);
   EXPECT_EQ(b.clientEntry(client::stopAllClientsOwner), "0");
   EXPECT_EQ(clientEntry(client::stopAllClientsOwner), "1");  // A's mark is A's own
-  b.menu().Command7.click();
+  b.menu()->Command7.click();
   EXPECT_TRUE(b.app->screens().isLoaded("Form1"));
 }
 
@@ -136,18 +93,18 @@ TEST_F(AdminTest, ASecondAdministratorCannotReleaseAnotherPcsStopButCanJoinIt) {
   laterStart({{client::adminRights, "1"}}, {});
   openAdminArea();
   stopAll();
-  OtherPc b(root.path(), dataFolder, clock, {{client::adminRights, "1"}});
-  EXPECT_EQ(b.menu().Label14.backColor, kSwitchOn);
+  OtherPc b(*this, {{client::adminRights, "1"}});
+  EXPECT_EQ(b.menu()->Label14.backColor, kSwitchOn);
   b.openAdminArea();
   b.messages.expect("登録確認", text::stopAllClientsQuestion(), screen::vbNo);
-  b.menu().Label14.click();
+  b.menu()->Label14.click();
   EXPECT_EQ(sharedEntry(dataFolder, shared::stopAllClients), "1");
   EXPECT_EQ(b.clientEntry(client::stopAllClientsOwner), "");
 
   b.messages.expect("登録確認", text::stopAllClientsQuestion(), screen::vbYes);
-  b.menu().Label14.click();
+  b.menu()->Label14.click();
   EXPECT_EQ(b.clientEntry(client::stopAllClientsOwner), "1");
-  b.menu().Command7.click();
+  b.menu()->Command7.click();
   EXPECT_TRUE(b.app->screens().isLoaded("Form1"));
 }
 
@@ -177,10 +134,7 @@ TEST_F(AdminTest, AdministratorRightsOnShowTheRowsAndTheBlockFollowsAtTheNextSho
     EXPECT_TRUE(row->visible && !row->isShown()) << row->name();
   EXPECT_FALSE(m->Picture9.visible);
 
-  app->screens().dispatch([&] {
-    app->screens().unload("ORVAmenu");
-    app->screens().show("ORVAmenu");
-  });
+  showMenuAgain();
   EXPECT_TRUE(menu()->Picture9.visible);
 }
 

@@ -38,14 +38,6 @@ class GateTest : public MenuTest {
   bool opened(const char* window) {
     return app->screens().isLoaded(window) && !app->screens().isLoaded("ORVAmenu");
   }
-  // The stand-in's own end button; closing it by its frame unloads it the same way.
-  void closeScreen(const char* window) {
-    screen::Form* screen = app->screens().loadedWindow(window);
-    ASSERT_NE(screen, nullptr) << window;
-    auto* end = dynamic_cast<screen::CommandButton*>(screen->findControl("closeButton"));
-    ASSERT_NE(end, nullptr);
-    end->click();
-  }
 };
 
 TEST_F(GateTest, EveryButtonOpensItsScreenAndTheScreenReturnsToTheMenu) {

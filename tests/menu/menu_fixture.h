@@ -1,6 +1,7 @@
 #pragma once
 // A program run on a temporary program folder (and a data folder beside it), with a fixed clock,
-// a fixed computer name and scripted message boxes; the menu is driven as a user would.
+// a fixed computer name and scripted message boxes; the menu is driven as a user would. A second
+// PC is one more Pc with its own program folder on the same data folder.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "menu/main_menu.h"
+#include "menu/menu_texts.h"
 #include "menu/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
@@ -22,19 +24,26 @@
 
 namespace menu::testing {
 
-class MenuTest : public ::testing::Test {
- protected:
-  MenuTest() {
+// One PC: its program folder, its message boxes and its run of the program.
+struct Pc {
+  Pc(std::string folder, std::string computerName, const platform::Clock& clock)
+      : programFolder(std::move(folder)), env{std::move(computerName), programFolder}, clock_(clock) {
     platform::makeFolder(programFolder);
-    platform::makeFolder(dataFolder);
   }
 
   // Starts the program: the menu's first showing.
   void start() {
-    app = std::make_unique<OrvaApp>(messages, clock, env);
+    app = std::make_unique<OrvaApp>(messages, clock_, env);
     app->start();
   }
-  MainMenu* menu() { return dynamic_cast<MainMenu*>(app->screens().loadedWindow("ORVAmenu")); }
+  // Starts on a PC whose per-PC file names dataFolder and holds the given entries.
+  void startOnDataFolder(const std::string& dataFolder, std::map<int, std::string> entries) {
+    entries.emplace(store::client::dataFolderPath, dataFolder);
+    entries.emplace(store::client::firstStartDone, "1");
+    writeClient(entries);
+    start();
+  }
+  MainMenu* menu() { return dynamic_cast<MainMenu*>(app->screens().loadedWindow(windowName::mainMenu)); }
   store::ProgramState& state() { return app->state(); }
 
   void writeClient(const std::map<int, std::string>& entries) {
@@ -43,43 +52,12 @@ class MenuTest : public ::testing::Test {
     for (const auto& [k, v] : entries) s.clientSettings[k] = v;
     store::writeClientSettingsFile(s);
   }
-  void writeShared(const std::string& folder, const std::map<int, std::string>& entries) {
-    store::ProgramState s;
-    s.dataFolder = folder;
-    for (const auto& [k, v] : entries) s.sharedSettings[k] = v;
-    store::writeSharedSettingsFile(s);
-    ASSERT_EQ(s.ioErrorState, 0);
-  }
   std::string clientEntry(int k) {
     store::ProgramState s;
     s.clientFolder = programFolder;
     store::loadClientSettings(s);
     return s.clientSettings[k];
   }
-  std::string sharedEntry(const std::string& folder, int k) {
-    store::ProgramState s;
-    s.dataFolder = folder;
-    store::readSharedSettingsFile(s);
-    return s.sharedSettings[k];
-  }
-  // An entry as the shared file holds it, without the captions a read fills in.
-  std::string rawSharedEntry(const std::string& folder, int k) {
-    const std::string bytes = platform::readWholeFile(folder + std::string(store::fileName::sharedSettings));
-    platform::ValueReader reader(bytes);
-    std::string value;
-    for (int i = 1; i <= k; ++i)
-      if (!reader.next(value)) return "(missing)";
-    return value;
-  }
-  // A PC whose data folder lies elsewhere, with the given entries in both files.
-  void laterStart(std::map<int, std::string> client, const std::map<int, std::string>& shared) {
-    client.emplace(store::client::dataFolderPath, dataFolder);
-    client.emplace(store::client::firstStartDone, "1");
-    writeClient(client);
-    writeShared(dataFolder, shared);
-    start();
-  }
-
   // This PC's file changed behind the menu's back (another window of this program, or a hand edit).
   void changeClientFile(int k, const std::string& value) {
     store::ProgramState s;
@@ -105,14 +83,79 @@ class MenuTest : public ::testing::Test {
     menu()->Text5.typeKey(13);
   }
 
-  testsupport::TempFolder root;
-  std::string programFolder = root.path() + "program/";
-  std::string dataFolder = root.path() + "data/";
+  // The stand-in screen's own end button, which brings the menu back; closing a screen by its
+  // frame unloads it the same way.
+  void closeScreen(const char* window) {
+    screen::Form* screen = app->screens().loadedWindow(window);
+    ASSERT_NE(screen, nullptr) << window;
+    auto* end = dynamic_cast<screen::CommandButton*>(screen->findControl("closeButton"));
+    ASSERT_NE(end, nullptr);
+    end->click();
+  }
+  // The menu's next showing, as after a main screen: unloaded and shown again.
+  void showMenuAgain() {
+    app->screens().dispatch([&] {
+      app->screens().unload(windowName::mainMenu);
+      app->screens().show(windowName::mainMenu);
+    });
+  }
+
+  std::string programFolder;
   screen::ScriptedMessages messages;
   testsupport::ScriptedMessagesCheck check{messages};
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 30, 0}};
-  platform::FixedEnvironment env{"KOJO-PC01", programFolder};
+  platform::FixedEnvironment env;
   std::unique_ptr<OrvaApp> app;
+
+ private:
+  const platform::Clock& clock_;
+};
+
+// What the PCs of one test share; made before the first PC.
+struct SharedGround {
+  testsupport::TempFolder root;
+  std::string dataFolder = root.path() + "data/";
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 30, 0}};
+};
+
+class MenuTest : public ::testing::Test, protected SharedGround, public Pc {
+ protected:
+  MenuTest() : Pc(root.path() + "program/", "KOJO-PC01", clock) { platform::makeFolder(dataFolder); }
+
+  void writeShared(const std::string& folder, const std::map<int, std::string>& entries) {
+    store::ProgramState s;
+    s.dataFolder = folder;
+    for (const auto& [k, v] : entries) s.sharedSettings[k] = v;
+    store::writeSharedSettingsFile(s);
+    ASSERT_EQ(s.ioErrorState, 0);
+  }
+  std::string sharedEntry(const std::string& folder, int k) {
+    store::ProgramState s;
+    s.dataFolder = folder;
+    store::readSharedSettingsFile(s);
+    return s.sharedSettings[k];
+  }
+  // An entry as the shared file holds it, without the captions a read fills in.
+  std::string rawSharedEntry(const std::string& folder, int k) {
+    const std::string bytes = platform::readWholeFile(folder + std::string(store::fileName::sharedSettings));
+    platform::ValueReader reader(bytes);
+    std::string value;
+    for (int i = 1; i <= k; ++i)
+      if (!reader.next(value)) return "(missing)";
+    return value;
+  }
+  // A PC whose data folder lies elsewhere, with the given entries in both files.
+  void laterStart(const std::map<int, std::string>& client, const std::map<int, std::string>& shared) {
+    writeShared(dataFolder, shared);
+    startOnDataFolder(dataFolder, client);
+  }
+};
+
+// A second PC: its own program folder and message boxes, the same data folder and clock.
+struct OtherPc : Pc {
+  OtherPc(const SharedGround& ground, const std::map<int, std::string>& entries)
+      : Pc(ground.root.path() + "program-b/", "KOJO-PC02", ground.clock) {
+    startOnDataFolder(ground.dataFolder, entries);
+  }
 };
 
 }  // namespace menu::testing

@@ -236,10 +236,7 @@ TEST_F(SwitchFixture, LoginSwitchOffLiftsTheLoginAtOnceAndOnAsksAtTheNextShowing
   EXPECT_EQ(state().loginRequired, 0);
   EXPECT_EQ(state().menuLeftOnce, 0);
 
-  app->screens().dispatch([&] {
-    app->screens().unload("ORVAmenu");
-    app->screens().show("ORVAmenu");
-  });
+  showMenuAgain();
   EXPECT_TRUE(menu()->Picture15.visible);
   EXPECT_EQ(state().loginRequired, 1);
 }
@@ -266,10 +263,7 @@ TEST_F(SwitchFixture, ModeLabelAndButtonsFollowTheClientSwitches) {
   EXPECT_TRUE(m->Command9.visible);
   EXPECT_FALSE(m->Command8.visible);
 
-  app->screens().dispatch([&] {
-    app->screens().unload("ORVAmenu");
-    app->screens().show("ORVAmenu");
-  });
+  showMenuAgain();
   m = menu();
   EXPECT_FALSE(m->Label7.visible);
   EXPECT_FALSE(m->Command2.visible);

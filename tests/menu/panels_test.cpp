@@ -92,9 +92,7 @@ TEST_F(PanelTest, AdministratorCodeOpensTheAreaOnceAndLiftsTheLogin) {
     EXPECT_FALSE(m->Picture6.visible);
     EXPECT_EQ(state().loginRequired, 1);
   }
-  m->Label51.click();
-  m->Label9.click();
-  typeAdminCode("0704");
+  openAdminArea();
   EXPECT_TRUE(onlyShown(&m->Picture6));
   EXPECT_TRUE(m->Picture9.visible);
   EXPECT_EQ(m->Text5.text(), "");
@@ -105,9 +103,7 @@ TEST_F(PanelTest, AdministratorCodeOpensTheAreaOnceAndLiftsTheLogin) {
 
 TEST_F(PanelTest, TheAdministratorAreaClosesOnAClickOnItself) {
   MainMenu* m = menu();
-  m->Label51.click();
-  m->Label9.click();
-  typeAdminCode("0704");
+  openAdminArea();
   ASSERT_TRUE(m->Picture6.visible);
   m->Label64.click();
   for (screen::Label* row : {&m->Label6, &m->Label93, &m->Label52, &m->Label53}) EXPECT_TRUE(row->visible);
@@ -160,9 +156,7 @@ TEST_F(PanelTest, AMissingLogoIsReportedWithItsPathAndTheMenuGoesOn) {
 
 TEST_F(PanelTest, LogoPositionIsSavedAtOnce) {
   MainMenu* m = menu();
-  m->Label51.click();
-  m->Label9.click();
-  typeAdminCode("0704");
+  openAdminArea();
   m->Combo1.pick(m->Combo1.listCount() - 1);
   EXPECT_EQ(m->Combo1.text(), "3000");
   EXPECT_EQ(m->Picture2.left, 18000);
@@ -192,9 +186,7 @@ TEST_F(PanelTest, ExplanationButtonsShowTheirTexts) {
   EXPECT_EQ(
       shown.rfind("※ネットワーク運用の問題(サーバー運用）\r①ORVAソフトは,実践的データ運用を目的に\r", 0), 0u);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\r'), 11);
-  m->Label51.click();
-  m->Label9.click();
-  typeAdminCode("0704");
+  openAdminArea();
   messages.expect("保全履歴確認", text::adminAreaExplanation());
   m->Command15.click();
 }
