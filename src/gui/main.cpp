@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QScreen>
+#include <string>
 
 #include "gui/front_end.h"
+#include "menu/menu_texts.h"
 #include "menu/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
@@ -15,5 +17,5 @@ int main(int argc, char** argv) {
   if (QScreen* s = QApplication::primaryScreen())
     app.screens().setScreenSize(s->geometry().width() * 15, s->geometry().height() * 15);
   gui::FrontEnd frontEnd(app.screens());
-  return frontEnd.run("ORVAmenu");
+  return frontEnd.run(std::string(menu::windowName::mainMenu));
 }

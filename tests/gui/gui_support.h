@@ -3,9 +3,11 @@
 // program started on a temporary program folder with its main menu drawn by the front end.
 #include <QApplication>
 #include <QWidget>
+#include <string>
 
 #include "gui/front_end.h"
 #include "menu/main_menu.h"
+#include "menu/menu_texts.h"
 #include "menu/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
@@ -33,9 +35,9 @@ struct ProgramOnScreen {
   QWidget* start() {
     if (!app.start()) return nullptr;
     QApplication::processEvents();
-    return frontEnd.windowWidget("ORVAmenu");
+    return frontEnd.windowWidget(std::string(menu::windowName::mainMenu));
   }
-  menu::MainMenu& menuModel() { return app.screens().window<menu::MainMenu>("ORVAmenu"); }
+  menu::MainMenu& menuModel() { return app.screens().window<menu::MainMenu>(menu::windowName::mainMenu); }
 
   QApplication& qt = qtApplication();  // before any widget
   testsupport::TempFolder folder;

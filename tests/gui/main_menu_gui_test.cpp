@@ -68,7 +68,7 @@ TEST(MainMenuGui, StartsShowsAndDrawsTheMenuAndEndsByItsEndButton) {
 
   QTest::mouseClick(top->findChild<QPushButton*>("Command6"), Qt::LeftButton);
   EXPECT_TRUE(app.screens().programEnded());
-  EXPECT_EQ(frontEnd.windowWidget("ORVAmenu"), nullptr);
+  EXPECT_EQ(frontEnd.windowWidget(std::string(menu::windowName::mainMenu)), nullptr);
   QApplication::processEvents();
 }
 
