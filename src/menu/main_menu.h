@@ -111,6 +111,8 @@ class MainMenu : public screen::Form {
   void Label43_Click();
   // Help frame and explanation buttons.
   void setumeiCLER();
+  // The help frame showing one picture panel at (at, at), sized with its close button.
+  void showHelpPicture(screen::PictureBox& picture, int at, int frameWidth, int frameHeight, int closeTop);
   void callHideMenuPanels();
   void Command8_Click();
   void Command11_Click();

@@ -81,32 +81,27 @@ void MainMenu::callHideMenuPanels() {
   hideMenuPanels();
 }
 
+void MainMenu::showHelpPicture(screen::PictureBox& picture, int at, int frameWidth, int frameHeight,
+                               int closeTop) {
+  setumeiCLER();
+  picture.move(at, at);
+  picture.visible = true;
+  Picture13.width = frameWidth;
+  Picture13.height = frameHeight;
+  Command18.top = closeTop;
+}
+
 void MainMenu::Command8_Click() {
   store::ask(context(), text::commonDocumentsExplanation(), Buttons::OK, store::title::explanation);
-  setumeiCLER();
-  Picture16.move(500, 500);
-  Picture16.visible = true;
-  Picture13.width = 8500;
-  Picture13.height = 8775;
-  Command18.top = 8000;
+  showHelpPicture(Picture16, 500, 8500, 8775, 8000);
 }
 
 void MainMenu::Command11_Click() {
-  setumeiCLER();
-  Picture22.move(100, 100);
-  Picture22.visible = true;
-  Picture13.width = 9400;
-  Picture13.height = 8800;
-  Command18.top = 8240;
+  showHelpPicture(Picture22, 100, 9400, 8800, 8240);
 }
 
 void MainMenu::Command12_Click() {
-  setumeiCLER();
-  Picture21.move(500, 500);
-  Picture21.visible = true;
-  Picture13.width = 7000;
-  Picture13.height = 7600;
-  Command18.top = 6800;
+  showHelpPicture(Picture21, 500, 7000, 7600, 6800);
 }
 
 void MainMenu::Command18_Click() {
