@@ -84,12 +84,7 @@ store::Context MainMenu::context() {
 screen::Label& MainMenu::addLabel(std::string name, screen::PictureBox& panel, int left, int top, int width,
                                   int height, std::string_view caption) {
   extraLabels_.push_back(std::make_unique<screen::Label>(*this, std::move(name)));
-  screen::Label& label = *extraLabels_.back();
-  label.container = &panel;
-  label.move(left, top, width, height);
-  label.caption = caption;
-  label.backColor = panel.backColor;
-  return label;
+  return placeOnPanel(*extraLabels_.back(), panel, left, top, width, height, caption);
 }
 
 void MainMenu::placeRow(screen::PictureBox& panel, int top, int width, screen::Label& square,
@@ -99,10 +94,7 @@ void MainMenu::placeRow(screen::PictureBox& panel, int top, int width, screen::L
     extraLabels_.push_back(std::make_unique<screen::Label>(*this, square.name() + "Caption"));
     text = extraLabels_.back().get();
   }
-  text->container = &panel;
-  text->move(120, top, width - kSquare - 360, kRowHeight - 30);
-  text->caption = caption;
-  text->backColor = panel.backColor;
+  placeOnPanel(*text, panel, 120, top, width - kSquare - 360, kRowHeight - 30, caption);
   text->foreColor = shared ? kSharedCaptionColor : kClientCaptionColor;
   square.container = &panel;
   square.move(width - kSquare - 180, top + 15, kSquare, kSquare);

@@ -8,16 +8,20 @@ constexpr screen::Color kHeadingColor = 0x701919;
 constexpr screen::Color kSheetHeader = 0xE6D8AD;
 }  // namespace
 
+screen::Label& placeOnPanel(screen::Label& label, screen::PictureBox& panel, int left, int top, int width,
+                            int height, std::string_view caption) {
+  label.container = &panel;
+  label.move(left, top, width, height);
+  label.caption = caption;
+  label.backColor = panel.backColor;
+  return label;
+}
+
 screen::Label& PanelArt::add(screen::PictureBox& panel, int left, int top, int width, int height,
                              std::string_view text) {
   const std::string name = panel.name() + "Art" + std::to_string(labelsOn(panel).size() + 1);
   labels_.push_back(std::make_unique<screen::Label>(form_, name));
-  screen::Label& label = *labels_.back();
-  label.container = &panel;
-  label.move(left, top, width, height);
-  label.caption = text;
-  label.backColor = panel.backColor;
-  return label;
+  return placeOnPanel(*labels_.back(), panel, left, top, width, height, text);
 }
 
 void PanelArt::heading(screen::PictureBox& panel, std::string_view text) {

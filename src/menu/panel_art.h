@@ -11,6 +11,10 @@
 
 namespace menu {
 
+// Puts a label inside a panel at the given place, with its caption, on the panel's colour.
+screen::Label& placeOnPanel(screen::Label& label, screen::PictureBox& panel, int left, int top, int width,
+                            int height, std::string_view caption);
+
 class PanelArt {
  public:
   explicit PanelArt(screen::Form& form) : form_(form) {}
