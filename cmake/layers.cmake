@@ -31,6 +31,10 @@ function(orva_layer_tests)
     add_executable(${name}_tests ${tests} ${support})
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name}_tests PRIVATE orva_${name} GTest::gtest GTest::gmock GTest::gtest_main)
+    # A window is tested inside the whole application, which registers the windows it opens.
+    if(TARGET orva_app AND NOT name MATCHES "^(platform|screen|store)$")
+      target_link_libraries(${name}_tests PRIVATE orva_app)
+    endif()
     target_compile_definitions(${name}_tests PRIVATE
       ORVA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
       ORVA_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")

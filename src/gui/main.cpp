@@ -4,7 +4,7 @@
 
 #include "gui/front_end.h"
 #include "menu/menu_texts.h"
-#include "menu/orva_app.h"
+#include "app/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   gui::QtMessages messages;
   platform::SystemClock clock;
   platform::SystemEnvironment environment;
-  menu::OrvaApp app(messages, clock, environment);
+  app::OrvaApp app(messages, clock, environment);
   if (QScreen* s = QApplication::primaryScreen())
     app.screens().setScreenSize(s->geometry().width() * 15, s->geometry().height() * 15);
   gui::FrontEnd frontEnd(app.screens());

@@ -1,7 +1,6 @@
 // Administrator rights, the stop of all clients and its hidden release. The stop is the shared
 // entry stopAllClients; the PC that set it carries the per-PC owner mark and is exempt from it.
 #include "menu/main_menu.h"
-#include "menu/orva_app.h"
 #include "menu/switch_texts.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"

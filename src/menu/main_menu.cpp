@@ -5,7 +5,6 @@
 #include "menu/edition.h"
 #include "menu/login_codes.h"
 #include "menu/menu_texts.h"
-#include "menu/orva_app.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "store/messages.h"
@@ -35,7 +34,7 @@ constexpr int kSquare = 240;
 
 }  // namespace
 
-MainMenu::MainMenu(OrvaApp& app) : Form(std::string(windowName::mainMenu)), app_(app) {
+MainMenu::MainMenu(store::AppServices& app) : Form(std::string(windowName::mainMenu)), app_(app) {
   layOut();
   drawHelpPictures();
   wireSwitches();

@@ -14,11 +14,10 @@
 #include "menu/panel_art.h"
 #include "screen/control.h"
 #include "screen/form.h"
+#include "store/app_services.h"
 #include "store/context.h"
 
 namespace menu {
-
-class OrvaApp;
 
 inline constexpr screen::Color kSwitchOn = 0x8080FF;
 inline constexpr screen::Color kWhite = 0xFFFFFF;
@@ -35,7 +34,7 @@ enum class SwitchReload {
 
 class MainMenu : public screen::Form {
  public:
-  explicit MainMenu(OrvaApp& app);
+  explicit MainMenu(store::AppServices& app);
 
   void Form_Load() override;
   void hideMenuPanels();
@@ -267,7 +266,7 @@ class MainMenu : public screen::Form {
   // Before a shared entry is stored alone: the table as the other PCs left it.
   void storeSharedStop(std::string_view value);
 
-  OrvaApp& app_;
+  store::AppServices& app_;
   std::vector<std::unique_ptr<screen::Label>> extraLabels_;
   std::vector<Row> rows_;
   PanelArt art_{*this};

@@ -1,7 +1,6 @@
 // The menu's help frame with its three picture panels, and the explanation buttons that show a
 // row of messages.
 #include "menu/main_menu.h"
-#include "menu/orva_app.h"
 #include "menu/switch_texts.h"
 #include "store/messages.h"
 

@@ -4,16 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include "store/messages.h"
+
 namespace menu {
 
+// The menu's names for the windows it opens (the registered names of store/messages.h).
 namespace windowName {
-inline constexpr std::string_view mainMenu = "ORVAmenu";
-inline constexpr std::string_view historyEntry = "form5";
-inline constexpr std::string_view ledger = "Form1";
-inline constexpr std::string_view initialSettings = "form2";
-inline constexpr std::string_view plannedWork = "Form4";
-inline constexpr std::string_view import = "Form10";
-inline constexpr std::string_view outputInfo = "Form20";
+inline constexpr std::string_view mainMenu = store::window::mainMenu;
+inline constexpr std::string_view historyEntry = store::window::historyEntry;
+inline constexpr std::string_view ledger = store::window::ledger;
+inline constexpr std::string_view initialSettings = store::window::initialSettings;
+inline constexpr std::string_view plannedWork = store::window::plannedWork;
+inline constexpr std::string_view import = store::window::import;
+inline constexpr std::string_view outputInfo = store::window::outputInfo;
 }  // namespace windowName
 
 namespace text {

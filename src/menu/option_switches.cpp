@@ -4,7 +4,6 @@
 
 #include "menu/main_menu.h"
 #include "menu/menu_texts.h"
-#include "menu/orva_app.h"
 #include "menu/switch_texts.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"

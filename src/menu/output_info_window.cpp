@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "menu/menu_texts.h"
-#include "menu/orva_app.h"
 #include "store/messages.h"
 #include "store/text_routines.h"
 
@@ -41,7 +40,7 @@ std::string historyListExplanation() {
 }
 }  // namespace text
 
-OutputInfoWindow::OutputInfoWindow(OrvaApp& app) : Form(std::string(windowName::outputInfo)), app_(app) {
+OutputInfoWindow::OutputInfoWindow(store::AppServices& app) : Form(std::string(windowName::outputInfo)), app_(app) {
   caption = text::outputInfoCaption;
   width = 15600;
   height = 10700;

@@ -9,10 +9,9 @@
 #include "menu/panel_art.h"
 #include "screen/control.h"
 #include "screen/form.h"
+#include "store/app_services.h"
 
 namespace menu {
-
-class OrvaApp;
 
 namespace outputCode {
 inline constexpr int ledgerList = 100;
@@ -35,7 +34,7 @@ std::string historyListExplanation();
 
 class OutputInfoWindow : public screen::Form {
  public:
-  explicit OutputInfoWindow(OrvaApp& app);
+  explicit OutputInfoWindow(store::AppServices& app);
 
   void Form_Load() override;
   void Command1_Click();
@@ -67,7 +66,7 @@ class OutputInfoWindow : public screen::Form {
   // would load it.
   void paintOn(std::string_view windowName, std::string_view controlName, screen::Color color);
 
-  OrvaApp& app_;
+  store::AppServices& app_;
   PanelArt art_{*this};
 };
 

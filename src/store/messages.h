@@ -6,11 +6,20 @@
 
 namespace store {
 
-// Registered names of the windows the store asks the runtime for.
+// Registered names of the windows. Windows know one another only by these names.
 namespace window {
 inline constexpr std::string_view mainMenu = "ORVAmenu";
+inline constexpr std::string_view ledger = "Form1";
+inline constexpr std::string_view initialSettings = "form2";
+inline constexpr std::string_view calendarResults = "Form3";
+inline constexpr std::string_view plannedWork = "Form4";
+inline constexpr std::string_view historyEntry = "form5";
+inline constexpr std::string_view analysis = "Form6";
+inline constexpr std::string_view lists = "Form8";
+inline constexpr std::string_view import = "Form10";
 inline constexpr std::string_view searchAndMail = "Form11";
 inline constexpr std::string_view keypad = "Form12";
+inline constexpr std::string_view outputInfo = "Form20";
 }  // namespace window
 
 namespace title {

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/datetime.h"
 #include "platform/file_slots.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
@@ -27,11 +28,12 @@ inline constexpr int cache = 6;
 
 struct ProgramState {
   // Folders, ending in "/".
-  std::string clientFolder;  // the program folder, set once at start-up
-  std::string dataFolder;    // derived from clientSettings[client::dataFolderPath]
-  std::string filePath;      // the file a store procedure built or opened last
-  int datFileCount = 0;      // result of countDataFiles
-  std::string dirEntry;      // last name of a folder listing (scratch)
+  std::string clientFolder;          // the program folder, set once at start-up
+  std::string dataFolder;            // derived from clientSettings[client::dataFolderPath]
+  std::string filePath;              // the file a store procedure built or opened last
+  std::string workPath1, workPath2;  // parts of filePath built by the workbook finders
+  int datFileCount = 0;              // result of countDataFiles
+  std::string dirEntry;              // last name of a folder listing (scratch)
 
   // Settings tables and the shared-file retry state (0 none, 1 one failed attempt, 2 two).
   SharedSettings sharedSettings;
@@ -58,13 +60,21 @@ struct ProgramState {
   // Hand-over between windows and the unsaved-edit mark.
   int callerMode = 0;
   int modifiedFlag = 0;
-  int inspectionSheetNo = 0;  // calendar row 1..5 whose inspection sheet the output window explains
+  int inspectionSheetNo = 0;           // calendar row 1..5 whose inspection sheet the output window explains
+  long long requestedRecordNo = 0;     // the record a list or search window hands to an entry screen
+  int reopenFlag = 0;                  // 0: the entry screen left a stored record for a list; 1: a new page
+  std::string copiedReportNo;          // report number of the record copied as a new page
+  int clickedRow = 0, clickedCol = 0;  // the grid cell an open editor serves
+  int rowKind = 0;                     // shared status slot of the entry screens
+  int panelMode = 0;                   // scratch of the same-work grid and the specification panel
+  platform::DateTime timingStart;      // start of a load step or survey, for the elapsed-time display
 
   // Equipment survey, time computations, field checks and the file-error handler: the channels
   // these procedures share with their callers.
   std::string keyWord;           // input word of lookups and checks; the survey's MTBF result
   int lookupStatus = 0;          // status result of lookups and checks
   int specLabelBase = 0;         // first entry of the chosen detail-specification caption block
+  int specSourceScreen = 0;      // which screen's specification button findSpecWorkbook colours
   int distinctCount = 0;         // 1 when the ledger machine is already among the same-work machines
   int timeValue = 0;             // 16 elapsed time, 17 work time not computable; else 0
   std::string fileErrorContext;  // what the screen was doing when a file operation failed
@@ -91,13 +101,13 @@ struct ProgramState {
   HistoryIndex historyIndex;
 
   // Start-up values and run marks that the main menu sets and the other screens read.
-  std::string editionText;                 // appended to the caption of every main screen
+  std::string editionText;                  // appended to the caption of every main screen
   std::array<std::string, 12> workArray{};  // scratch texts; element 0 holds the computer name
   int wordListLimit = 2100;
   int listReturnPos = 0;
   int recordCopiedFlag = 0;
-  int loginRequired = 0;  // 1 until a login code is accepted
-  int menuLeftOnce = 0;   // 1 once a main screen has been opened in this run
+  int loginRequired = 0;                   // 1 until a login code is accepted
+  int menuLeftOnce = 0;                    // 1 once a main screen has been opened in this run
   std::array<std::string, 12> mailList{};  // 1..3 daily-report, 4..11 important-work recipients
   std::string excelExt = ".xls";
   std::string excelMacroExt = ".xls";

@@ -8,7 +8,7 @@
 #include "gui/front_end.h"
 #include "menu/main_menu.h"
 #include "menu/menu_texts.h"
-#include "menu/orva_app.h"
+#include "app/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "screen/messages.h"
@@ -43,7 +43,7 @@ struct ProgramOnScreen {
   testsupport::TempFolder folder;
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
   platform::FixedEnvironment env{"GUI-PC", folder.path()};
-  menu::OrvaApp app;
+  app::OrvaApp app;
   gui::FrontEnd frontEnd{app.screens()};
 };
 

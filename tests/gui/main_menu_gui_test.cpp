@@ -14,7 +14,7 @@
 #include "gui/front_end.h"
 #include "gui_support.h"
 #include "menu/main_menu.h"
-#include "menu/orva_app.h"
+#include "app/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/files.h"

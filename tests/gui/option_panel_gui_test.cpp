@@ -13,7 +13,6 @@
 #include "gui/front_end.h"
 #include "gui_support.h"
 #include "menu/main_menu.h"
-#include "menu/orva_app.h"
 #include "menu/switch_texts.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"

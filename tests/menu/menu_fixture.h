@@ -10,7 +10,7 @@
 
 #include "menu/main_menu.h"
 #include "menu/menu_texts.h"
-#include "menu/orva_app.h"
+#include "app/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -33,7 +33,7 @@ struct Pc {
 
   // Starts the program: the menu's first showing.
   void start() {
-    app = std::make_unique<OrvaApp>(messages, clock_, env);
+    app = std::make_unique<app::OrvaApp>(messages, clock_, env);
     app->start();
   }
   // Starts on a PC whose per-PC file names dataFolder and holds the given entries.
@@ -104,7 +104,7 @@ struct Pc {
   screen::ScriptedMessages messages;
   testsupport::ScriptedMessagesCheck check{messages};
   platform::FixedEnvironment env;
-  std::unique_ptr<OrvaApp> app;
+  std::unique_ptr<app::OrvaApp> app;
 
  private:
   const platform::Clock& clock_;

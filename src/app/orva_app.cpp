@@ -1,0 +1,59 @@
+#include "app/orva_app.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/stand_in_screen.h"
+#include "menu/main_menu.h"
+#include "menu/output_info_window.h"
+#include "store/messages.h"
+
+namespace app {
+
+namespace {
+
+struct StandIn {
+  std::string_view window;
+  std::string_view caption;
+  std::string_view returnTo;
+};
+
+// Windows not built yet. Main screens go back to the menu; the list and analysis windows, which
+// the history screen leaves for, go back to it; auxiliary windows close over their caller.
+constexpr StandIn kStandIns[] = {
+    {store::window::historyEntry, "保全履歴登録 ", store::window::mainMenu},
+    {store::window::ledger, "設備台帳登録 ", store::window::mainMenu},
+    {store::window::initialSettings, "初期設定＆保全項目登録 ", store::window::mainMenu},
+    {store::window::plannedWork, "点検・整備予定確認 ", store::window::mainMenu},
+    {store::window::import, "機器台帳・保全履歴整理 ", store::window::mainMenu},
+    {store::window::lists, "機器台帳・保全履歴リスト ", store::window::historyEntry},
+    {store::window::analysis, "保全履歴解析 ", store::window::historyEntry},
+    {store::window::calendarResults, "点検・整備ｶﾚﾝﾀﾞｰ実績登録 ", ""},
+    {store::window::searchAndMail, "メール送信先設定 ", ""},
+    {store::window::keypad, "マウス電卓 ", ""},
+};
+
+}  // namespace
+
+OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
+                 const platform::Environment& env)
+    : store::AppServices(messages, clock, env) {
+  screen::Application& windows = screens();
+  windows.addEndHook([this] { state().files.closeAll(); });
+  windows.registerWindow(std::string(store::window::mainMenu),
+                         [this] { return std::make_unique<menu::MainMenu>(*this); });
+  windows.registerWindow(std::string(store::window::outputInfo),
+                         [this] { return std::make_unique<menu::OutputInfoWindow>(*this); });
+  for (const StandIn& s : kStandIns)
+    if (!windows.isRegistered(s.window))
+      windows.registerWindow(std::string(s.window), [this, s] {
+        return std::make_unique<StandInScreen>(*this, s.window, s.caption, s.returnTo);
+      });
+}
+
+bool OrvaApp::start() {
+  return screens().dispatch([this] { screens().show(store::window::mainMenu); });
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// What every window of one program run is built with: the program state, the windows by name with
+// their message boxes, and the clock and environment the run was started with. The application
+// object above the subsystems derives from it and registers the windows; a window holds a
+// reference to it and reaches the other windows only by their registered names.
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "screen/application.h"
+#include "screen/messages.h"
+#include "store/context.h"
+#include "store/program_state.h"
+
+namespace store {
+
+class AppServices {
+ public:
+  AppServices(screen::MessageService& messages, const platform::Clock& clock,
+              const platform::Environment& env)
+      : screens_(messages), clock_(clock), env_(env) {}
+  AppServices(const AppServices&) = delete;
+  AppServices& operator=(const AppServices&) = delete;
+  virtual ~AppServices() = default;
+
+  ProgramState& state() { return state_; }
+  screen::Application& screens() { return screens_; }
+  const platform::Clock& clock() const { return clock_; }
+  const platform::Environment& environment() const { return env_; }
+  Context context() { return Context{state_, screens_, clock_, env_}; }
+
+ private:
+  ProgramState state_;
+  screen::Application screens_;
+  const platform::Clock& clock_;
+  const platform::Environment& env_;
+};
+
+}  // namespace store
