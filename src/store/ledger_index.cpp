@@ -62,7 +62,7 @@ void buildLedgerIndex(const Context& cx) {
   s.files.close(slot::ledger);
 }
 
-void saveLedgerIndex(const Context& cx) {
+bool saveLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
   openLedgerFile(cx);
@@ -79,7 +79,9 @@ void saveLedgerIndex(const Context& cx) {
   try {
     platform::writeWholeFile(s.filePath, out);
   } catch (const platform::FileError&) {
+    return false;
   }
+  return true;
 }
 
 void loadLedgerIndex(const Context& cx) {

@@ -15,8 +15,8 @@ namespace store {
 void buildLedgerIndex(const Context& cx);
 
 // Writes rows 1..ledgerCount (recounted) to the index file, replacing it whole; a row never
-// filled is written as empty values. Failures are silent.
-void saveLedgerIndex(const Context& cx);
+// filled is written as empty values. Failures are silent; returns whether the file was written.
+bool saveLedgerIndex(const Context& cx);
 
 // Reads rows 1..ledgerCount (recounted) from the index file, numbering column 8; when the file
 // is missing or short, builds the index and saves it instead.

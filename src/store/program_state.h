@@ -67,6 +67,7 @@ struct ProgramState {
   int clickedRow = 0, clickedCol = 0;  // the grid cell an open editor serves
   int rowKind = 0;                     // shared status slot of the entry screens
   int panelMode = 0;                   // scratch of the same-work grid and the specification panel
+  std::string timeFrom, timeTo;        // first and last year of a year list (nenseltuei)
   platform::DateTime timingStart;      // start of a load step or survey, for the elapsed-time display
 
   // Equipment survey, time computations, field checks and the file-error handler: the channels

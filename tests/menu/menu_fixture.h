@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "app/orva_app.h"
 #include "menu/main_menu.h"
 #include "menu/menu_texts.h"
-#include "app/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -83,12 +83,13 @@ struct Pc {
     menu()->Text5.typeKey(13);
   }
 
-  // The stand-in screen's own end button, which brings the menu back; closing a screen by its
-  // frame unloads it the same way.
+  // The screen's end button (a stand-in's own, or the history screen's "終 了"), which brings the
+  // menu back; closing a screen by its frame unloads it the same way.
   void closeScreen(const char* window) {
     screen::Form* screen = app->screens().loadedWindow(window);
     ASSERT_NE(screen, nullptr) << window;
     auto* end = dynamic_cast<screen::CommandButton*>(screen->findControl("closeButton"));
+    if (!end) end = dynamic_cast<screen::CommandButton*>(screen->findControl("Command4"));
     ASSERT_NE(end, nullptr);
     end->click();
   }

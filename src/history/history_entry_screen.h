@@ -1,0 +1,370 @@
+#pragma once
+// The history entry screen (registered as "form5"): one maintenance-history record at a time in
+// about a dozen field grids, with the pop-up panels and overlay editors that fill them.
+//
+// The class is split over several files by concern:
+//   history_layout.cpp    design state: every control's place, size, caption and colour
+//   history_load.cpp      the load step, its feature switches and the open modes
+//   history_grids.cpp     the field grids' columns, titles and role colours, the combos
+//   history_paint.cpp     showHistoryEntry and the specification and same-work painters
+//   history_clear.cpp     the new-page clearing and the smaller clears
+//   history_schemes.cpp   the work-item colour schemes
+//   history_reset.cpp     the screen reset and the panel closers
+//   history_navigation.cpp  leaving the page
+#include <string>
+
+#include "screen/control.h"
+#include "screen/form.h"
+#include "screen/grid.h"
+#include "store/app_services.h"
+#include "store/context.h"
+
+namespace history {
+
+class HistoryEntryScreen : public screen::Form {
+ public:
+  explicit HistoryEntryScreen(store::AppServices& app);
+
+  void Form_Load() override;
+
+  // Painting and clearing of the page.
+  void showHistoryEntry();
+  void clearHistoryEntry();
+  void clearWorkPartAfterWorkItemPick();
+  void clearOccurrenceAndAnalysisFields();
+  void clearWorkTimeFields();
+  void clearMachineNoPartsForm5();
+  void fillEquipmentSpecGridForm5();
+  void fillSameWorkMachineRow();
+  void blankSameWorkMachineRow();
+  void clearSameWorkMachineGrid();
+  void setForm5GridsRedrawOff();
+  void setForm5GridsRedrawOn();
+  void findSpecWorkbook();
+
+  // Work-item colour schemes and the grid heights they use.
+  void applyBreakdownRepairScheme();
+  void applyShortStopScheme();
+  void applyOtherWorkScheme();
+  void setSf5Grid3HeightA();
+  void setSf5Grid3HeightB();
+  void applyDateTimeRoleColours();
+  void applyUserSpecialColours();
+
+  // Reset of the panels and editors.
+  void resetHistoryScreen();
+  void hideForm5Pictures();
+
+  // The year list of the date panel: timeFrom .. timeTo + 1.
+  void nenseltuei();
+
+  // Handlers.
+  void Command4_Click();
+  void Combo7_DropDown();
+  void Combo7_Click();
+  void Picture16_Click();
+  void Picture37_Click();
+
+  // ---- Controls -------------------------------------------------------------------------
+  // Background pictures and bars.
+  screen::PictureBox Picture3{*this, "Picture3"};
+  screen::PictureBox Picture130{*this, "Picture130"};
+  screen::PictureBox Picture18{*this, "Picture18"};
+  screen::PictureBox Picture14{*this, "Picture14"};
+  screen::PictureBox Picture7{*this, "Picture7"};  // bar of the mail, daily-report and analysis buttons
+
+  // Page state, counts and markers.
+  screen::Label Label1{*this, "Label1"};
+  screen::Label Label6{*this, "Label6"};    // "新 規" / "訂 正"
+  screen::Label Label19{*this, "Label19"};  // registration square
+  screen::Label Label5{*this, "Label5"};    // " P-" and the page number
+  screen::Label Label4{*this, "Label4"};    // the record count and "件"
+  screen::Label Label30{*this, "Label30"};  // "報告書番号"
+  screen::Label Label38{*this, "Label38"};  // the report number
+  screen::Label Label58{*this, "Label58"};  // elapsed seconds of the load
+  screen::Label Label71{*this, "Label71"};  // backup indicator
+  screen::CommandButton Command25{*this, "Command25"};
+
+  // Frame buttons.
+  screen::CommandButton Command1{*this, "Command1"};    // "次 項"
+  screen::CommandButton Command2{*this, "Command2"};    // "前 項"
+  screen::CommandButton Command21{*this, "Command21"};  // "新 規"
+  screen::CommandButton Command5{*this, "Command5"};    // "登　録"
+  screen::CommandButton Command78{*this, "Command78"};  // "複 写"
+  screen::CommandButton Command34{*this, "Command34"};  // "未完了"
+  screen::CommandButton Command7{*this, "Command7"};    // "履歴リスト"
+  screen::CommandButton Command6{*this, "Command6"};    // "報告Excel"
+  screen::CommandButton Command71{*this, "Command71"};  // "削除"
+  screen::CommandButton Command11{*this, "Command11"};  // "履歴Excel"
+  screen::CommandButton Command77{*this, "Command77"};  // "URL"
+  screen::CommandButton Command39{*this, "Command39"};  // "説明"
+  screen::CommandButton Command4{*this, "Command4"};    // "終 了"
+  screen::CommandButton Command28{*this, "Command28"};  // "メール配信", on Picture7
+  screen::CommandButton Command32{*this, "Command32"};  // "日報作成", on Picture7
+  screen::CommandButton Command30{*this, "Command30"};  // "解　析", on Picture7
+
+  // Equipment part.
+  screen::Label Label9{*this, "Label9"};                // "設備台帳"
+  screen::Label Label23{*this, "Label23"};              // ledger-link square
+  screen::Label Label68{*this, "Label68"};              // "無し"
+  screen::CommandButton Command27{*this, "Command27"};  // "説明"
+  screen::CommandButton Command35{*this, "Command35"};  // "取消"
+  screen::CommandButton Command17{*this, "Command17"};  // "ﾏｳｽ電卓"
+  screen::CommandButton Command19{*this, "Command19"};  // "設備台帳登録"
+  screen::CommandButton Command60{*this, "Command60"};  // "カレンダー反映"
+  screen::CommandButton Command49{*this, "Command49"};  // "直近計画"
+  screen::CommandButton Command15{*this, "Command15"};  // "調査"
+  screen::CommandButton Command14{*this, "Command14"};  // "説明"
+  screen::CommandButton Command62{*this, "Command62"};  // "機器詳細仕様"
+  screen::CommandButton Command50{*this, "Command50"};  // "作業機器選択"
+  screen::Grid SF5grid1{*this, "SF5grid1"};
+  screen::Grid SF5Grid2{*this, "SF5Grid2"};
+
+  // Subject, work comment and the work part.
+  screen::Label Label59{*this, "Label59"};  // over the subject
+  screen::Grid sf5grid6{*this, "sf5grid6"};
+  screen::Label Label36{*this, "Label36"};  // over the work comment
+  screen::Grid MSFlexGrid3{*this, "MSFlexGrid3"};
+  screen::CommandButton Command37{*this, "Command37"};  // "件名詳細"
+  screen::Grid SF5Grid3{*this, "SF5Grid3"};
+
+  // Dates and times, losses, survey, labour.
+  screen::Label Label21{*this, "Label21"};  // over the occurrence date and time
+  screen::Grid sf5grid4{*this, "sf5grid4"};
+  screen::CommandButton Command24{*this, "Command24"};  // "取消"
+  screen::CommandButton Command12{*this, "Command12"};  // "説明"
+  screen::Label Label33{*this, "Label33"};              // over the work dates
+  screen::Grid MSFlexGrid1{*this, "MSFlexGrid1"};
+  screen::CommandButton Command23{*this, "Command23"};  // "取消"
+  screen::CommandButton Command22{*this, "Command22"};  // "説明"
+  screen::Label Label34{*this, "Label34"};              // "生産損失実績"
+  screen::Grid MSFlexGrid2{*this, "MSFlexGrid2"};
+  screen::CommandButton Command33{*this, "Command33"};  // "自動計算"
+  screen::CommandButton Command36{*this, "Command36"};  // "説明"
+  screen::Label Label24{*this, "Label24"};              // "設備稼動状況"
+  screen::Grid sf5grid5{*this, "sf5grid5"};
+  screen::Label Label35{*this, "Label35"};  // "工賃実績"
+  screen::Grid sf5Grid7{*this, "sf5Grid7"};
+  screen::ComboBox Combo7{*this, "Combo7"};             // worker count
+  screen::CommandButton Command31{*this, "Command31"};  // "説明"
+  screen::Label Label31{*this, "Label31"};              // over the spare parts
+  screen::Grid sf5grid8{*this, "sf5grid8"};
+  screen::TextBox Text2{*this, "Text2"};  // spare-part and caption editor
+
+  // Overlay editors on the form.
+  screen::TextBox Text1{*this, "Text1"};
+  screen::TextBox Text3{*this, "Text3"};
+  screen::TextBox Text6{*this, "Text6"};
+
+  // Pick-list panel.
+  screen::PictureBox Picture1{*this, "Picture1"};
+  screen::Label Label2{*this, "Label2"};
+  screen::Label Label69{*this, "Label69"};
+  screen::Label Label14{*this, "Label14"};
+  screen::ListBox List1{*this, "List1"};
+  screen::TextBox Text10{*this, "Text10"};
+  screen::CommandButton Command70{*this, "Command70"};  // "追加"
+  screen::CommandButton Command3{*this, "Command3"};    // "閉じる"
+  screen::CommandButton Command75{*this, "Command75"};  // "説明"
+  screen::CommandButton Command41{*this, "Command41"};  // "履歴逆引き"
+  screen::CommandButton Command47{*this, "Command47"};  // "設備台帳紐付"
+  // Reverse-lookup panel inside the pick-list panel.
+  screen::PictureBox Picture22{*this, "Picture22"};
+  screen::Label Label45{*this, "Label45"};
+  screen::Label Label42{*this, "Label42"};
+  screen::Grid MSFlexGrid7{*this, "MSFlexGrid7"};
+  screen::PictureBox Picture27{*this, "Picture27"};
+  screen::PictureBox Picture28{*this, "Picture28"};
+  screen::CommandButton Command40{*this, "Command40"};  // "閉じる"
+  screen::CommandButton Command46{*this, "Command46"};  // "説明"
+  screen::CommandButton Command61{*this, "Command61"};  // "説明"
+
+  // Explanation-picture panel.
+  screen::PictureBox Picture39{*this, "Picture39"};
+  screen::PictureBox Picture40{*this, "Picture40"};
+  screen::CommandButton Command56{*this, "Command56"};  // "閉じる"
+
+  // Machine-number panel.
+  screen::PictureBox Picture2{*this, "Picture2"};
+  screen::PictureBox Picture16{*this, "Picture16"};
+  screen::CommandButton Command16{*this, "Command16"};  // "設備台帳リスト引用"
+  screen::CommandButton Command79{*this, "Command79"};  // "設備一覧表リスト引用"
+  screen::CommandButton Command58{*this, "Command58"};  // machine-number caption and "無し"
+
+  // Code labels of the location levels.
+  screen::PictureBox Picture13{*this, "Picture13"};
+  screen::Label Label26{*this, "Label26"};
+  screen::Label Label27{*this, "Label27"};
+  screen::Label Label28{*this, "Label28"};
+  screen::Label Label29{*this, "Label29"};
+  screen::Label Label10{*this, "Label10"};
+  screen::CommandButton Command29{*this, "Command29"};  // "-"
+  screen::CommandButton Command18{*this, "Command18"};  // machine-number title and " 反映"
+  screen::CommandButton Command26{*this, "Command26"};  // "取消"
+
+  // Installed-count panel.
+  screen::PictureBox Picture25{*this, "Picture25"};
+  screen::Label installedCountTitle{*this, "installedCountTitle"};
+  screen::ComboBox Combo6{*this, "Combo6"};
+  screen::Label installedCountUnit{*this, "installedCountUnit"};
+  screen::CommandButton Command42{*this, "Command42"};  // "決　定"
+  screen::CommandButton Command43{*this, "Command43"};  // "閉じる"
+
+  // Call-out panel.
+  screen::PictureBox Picture15{*this, "Picture15"};
+  screen::Label callOutTitle{*this, "callOutTitle"};
+  screen::Label Label60{*this, "Label60"};
+  screen::Label callOutNone{*this, "callOutNone"};
+  screen::Label Label61{*this, "Label61"};
+  screen::Label callOutSome{*this, "callOutSome"};
+
+  // Date panel.
+  screen::PictureBox Picture10{*this, "Picture10"};
+  screen::Label Label11{*this, "Label11"};
+  screen::ComboBox Combo1{*this, "Combo1"};
+  screen::Label Label18{*this, "Label18"};
+  screen::ComboBox Combo2{*this, "Combo2"};
+  screen::Label Label17{*this, "Label17"};
+  screen::ComboBox Combo3{*this, "Combo3"};
+  screen::Label Label16{*this, "Label16"};
+  screen::CommandButton Command9{*this, "Command9"};    // "決 定"
+  screen::CommandButton Command64{*this, "Command64"};  // "取消"
+  screen::CommandButton Command8{*this, "Command8"};    // "閉じる"
+  screen::CommandButton Command48{*this, "Command48"};  // "説明"
+
+  // Time panel.
+  screen::PictureBox Picture9{*this, "Picture9"};
+  screen::Label Label12{*this, "Label12"};
+  screen::ComboBox Combo4{*this, "Combo4"};
+  screen::Label hourUnit{*this, "hourUnit"};
+  screen::ComboBox Combo5{*this, "Combo5"};
+  screen::Label Label15{*this, "Label15"};
+  screen::PictureBox Picture8{*this, "Picture8"};  // man-hour part
+  screen::Label Label72{*this, "Label72"};
+  screen::ComboBox Combo8{*this, "Combo8"};
+  screen::PictureBox Picture31{*this, "Picture31"};
+  screen::CommandButton Command13{*this, "Command13"};  // "決 定"
+  screen::CommandButton Command80{*this, "Command80"};  // "取消"
+  screen::CommandButton Command10{*this, "Command10"};  // "閉じる"
+
+  // Detail-text panel.
+  screen::PictureBox Picture20{*this, "Picture20"};
+  screen::Label Label39{*this, "Label39"};
+  screen::Label Label40{*this, "Label40"};
+  screen::Label Label41{*this, "Label41"};
+  screen::Grid MSFlexGrid4{*this, "MSFlexGrid4"};
+  screen::Grid MSFlexGrid5{*this, "MSFlexGrid5"};
+  screen::Grid MSFlexGrid6{*this, "MSFlexGrid6"};
+  screen::TextBox Text4{*this, "Text4"};
+  screen::TextBox Text5{*this, "Text5"};
+  screen::CommandButton Command38{*this, "Command38"};  // "閉じる"
+
+  // Machine specification panel.
+  screen::PictureBox Picture38{*this, "Picture38"};
+  screen::PictureBox Picture37{*this, "Picture37"};
+  screen::Label Label67{*this, "Label67"};
+  screen::Grid MSFlexGrid11{*this, "MSFlexGrid11"};
+  screen::TextBox Text7{*this, "Text7"};
+  screen::CommandButton Command63{*this, "Command63"};  // "登　録"
+  screen::CommandButton Command55{*this, "Command55"};  // "取消"
+  screen::CommandButton Command54{*this, "Command54"};  // "閉じる"
+  screen::CommandButton Command59{*this, "Command59"};  // "説明"
+
+  // Same-work machines panel.
+  screen::PictureBox Picture42{*this, "Picture42"};
+  screen::Label Label57{*this, "Label57"};
+  screen::Label Label81{*this, "Label81"};
+  screen::Label Label64{*this, "Label64"};
+  screen::Grid MSFlexGrid12{*this, "MSFlexGrid12"};
+  screen::CommandButton Command65{*this, "Command65"};  // "閉じる"
+  screen::CommandButton Command66{*this, "Command66"};  // "取消"
+  screen::CommandButton Command67{*this, "Command67"};  // "機器履歴複写作成"
+  screen::CommandButton Command68{*this, "Command68"};  // "説明"
+
+  // URL link panel.
+  screen::PictureBox Picture24{*this, "Picture24"};
+  screen::Label Label65{*this, "Label65"};
+  screen::TextBox Text9{*this, "Text9"};
+  screen::CommandButton Command84{*this, "Command84"};  // "表示"
+  screen::CommandButton Command69{*this, "Command69"};  // "取消"
+  screen::CommandButton Command76{*this, "Command76"};  // "閉じる"
+
+  // History workbook output options.
+  screen::PictureBox Picture29{*this, "Picture29"};
+  screen::Label Label46{*this, "Label46"};
+  screen::Label Label73{*this, "Label73"};
+  screen::Label Label79{*this, "Label79"};
+  screen::Label Label78{*this, "Label78"};
+  screen::Label Label80{*this, "Label80"};
+  screen::Label Label74{*this, "Label74"};
+  screen::Label Label75{*this, "Label75"};
+  screen::Label Label77{*this, "Label77"};
+  screen::Label Label76{*this, "Label76"};
+  screen::Label Label48{*this, "Label48"};
+  screen::ComboBox Combo11{*this, "Combo11"};
+  screen::Label Label50{*this, "Label50"};
+  screen::ComboBox Combo12{*this, "Combo12"};
+  screen::Label Label51{*this, "Label51"};
+  screen::ComboBox Combo13{*this, "Combo13"};
+  screen::Label Label52{*this, "Label52"};
+  screen::Label Label49{*this, "Label49"};
+  screen::ComboBox Combo14{*this, "Combo14"};
+  screen::Label Label53{*this, "Label53"};
+  screen::ComboBox Combo15{*this, "Combo15"};
+  screen::Label Label54{*this, "Label54"};
+  screen::ComboBox Combo16{*this, "Combo16"};
+  screen::Label Label55{*this, "Label55"};
+  screen::Label Label56{*this, "Label56"};
+  screen::Label Label47{*this, "Label47"};
+  screen::CommandButton Command82{*this, "Command82"};  // "G/標準" / "文字列 ＠"
+  screen::CommandButton Command81{*this, "Command81"};  // "前回出力日"
+  screen::CommandButton Command44{*this, "Command44"};  // "開 始"
+  screen::CommandButton Command45{*this, "Command45"};  // "閉じる"
+  screen::CommandButton Command83{*this, "Command83"};  // "説明"
+
+  // Report clean-up panel.
+  screen::PictureBox Picture41{*this, "Picture41"};
+  screen::Label Label86{*this, "Label86"};
+  screen::TextBox Text8{*this, "Text8"};
+  screen::Label Label3{*this, "Label3"};
+  screen::CommandButton Command72{*this, "Command72"};  // "実行"
+  screen::CommandButton Command73{*this, "Command73"};  // "閉じる"
+  screen::CommandButton Command74{*this, "Command74"};  // "説明"
+
+  // A panel the reset hides.
+  screen::PictureBox Picture34{*this, "Picture34"};
+
+ private:
+  store::ProgramState& state() { return app_.state(); }
+  store::Context context() { return app_.context(); }
+
+  // Load step pieces.
+  void applyLoadSwitches();
+  void applyMailAndDailyReportButtons();
+  void paintPeriodLabels();
+  void rebuildOrLoadLedgerIndex();
+  void openRequestedPage();
+  bool readStoredRecord(long long n);  // false when n names no stored record
+  void showNewPage(bool clear);
+  void finishLayoutAfterLoad();
+
+  // Layout pieces.
+  void layOut();
+  void wireEvents();
+  void layOutFieldGrids();
+  void layOutSameWorkGrid();
+  void layOutDetailSpecGrid();
+  void fillCombos();
+  void paintFieldGridTitles();
+
+  // The sixteen grids switched together, in the order the painters switch them.
+  template <class F>
+  void forEachFieldGrid(F f);
+  // A value cell: text and back colour in one step.
+  static void setCellColour(screen::Grid& g, int row, int col, screen::Color colour);
+  static void maskRow(screen::Grid& g, int row);
+
+  store::AppServices& app_;
+};
+
+}  // namespace history

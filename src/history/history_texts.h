@@ -1,0 +1,54 @@
+#pragma once
+// The fixed texts and colours of the history entry screen, in one place.
+#include <string_view>
+
+#include "screen/control.h"
+
+namespace history {
+
+namespace colour {
+inline constexpr screen::Color required = 0xE1E4FF;
+inline constexpr screen::Color recommended = 0xF5F0FF;
+inline constexpr screen::Color notNeeded = 0xFFFFE0;  // also computed values
+inline constexpr screen::Color plain = 0xFFFFFF;
+inline constexpr screen::Color masked = 0x400000;  // rows the user-special layout does not use
+inline constexpr screen::Color title = 0xE6D8AD;   // title cells; buttons whose target exists
+inline constexpr screen::Color button = 0xFFC0C0;  // buttons at rest
+inline constexpr screen::Color namingLabel = 0xCD5A6A;
+inline constexpr screen::Color marker = 0xC0C0FF;     // registration squares at rest
+inline constexpr screen::Color markerSet = 0x0000FF;  // after a registration or a link
+inline constexpr screen::Color switchOn = 0x8080FF;
+inline constexpr screen::Color unfinished = 0xCBC0FF;
+inline constexpr screen::Color workRequest = 0x8CB4D2;
+inline constexpr screen::Color equipmentTable = 0xFF8080;
+inline constexpr screen::Color white = 0xFFFFFF;
+}  // namespace colour
+
+namespace text {
+inline constexpr std::string_view caption = "保全履歴登録 ";
+inline constexpr std::string_view newPage = "新 規";
+inline constexpr std::string_view storedPage = "訂 正";
+inline constexpr std::string_view pagePrefix = " P-";
+inline constexpr std::string_view countSuffix = "件";
+inline constexpr std::string_view unfinished = "未完了";
+inline constexpr std::string_view workRequest = "作業依頼";
+inline constexpr std::string_view breakdownRepair = "故障修理";
+inline constexpr std::string_view shortStop = "ちょこ停";
+inline constexpr std::string_view breakdownOccurrence = "故障発生年月日";
+inline constexpr std::string_view eventOccurrence = "事象発生年月日";
+inline constexpr std::string_view timeInput = "時間入力";
+inline constexpr std::string_view itemHeading = "　項 目";
+inline constexpr std::string_view workItemHeading = "　項　目";
+inline constexpr std::string_view contentHeading = " 内　容";
+inline constexpr std::string_view elapsedTimeTitle = "計算経過時間";
+inline constexpr std::string_view operatingRateTitle = "設備稼動率％";
+inline constexpr std::string_view subjectDetails = "件名詳細";
+inline constexpr std::string_view reflect = " 反映";
+inline constexpr std::string_view none = "無し";
+inline constexpr std::string_view ledgerList = "設備台帳リスト";
+inline constexpr std::string_view equipmentTableList = "設備一覧リスト";
+inline constexpr std::string_view sameWorkNo = "No";
+inline constexpr std::string_view percentSuffix = " ％";
+}  // namespace text
+
+}  // namespace history
