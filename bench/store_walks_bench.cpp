@@ -192,7 +192,8 @@ void Lookup2000Machines(benchmark::State& state) {
   Run run;
   store::loadLedgerIndex(run.cx);
   std::vector<std::string> keys;
-  for (long long i = 1; i <= 2000; ++i) keys.push_back(i % 10 == 0 ? "X" + machineNo(i) : machineNo(i * 25 - 7));
+  for (long long i = 1; i <= 2000; ++i)
+    keys.push_back(i % 10 == 0 ? "X" + machineNo(i) : machineNo(i * 25 - 7));
   long long found = 0;
   for (auto _ : state) {
     found = 0;
