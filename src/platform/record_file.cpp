@@ -117,6 +117,14 @@ void RecordFile::close() {
   path_.clear();
 }
 
+bool RecordFile::reopensAs(const std::string& path) const {
+  struct stat open {
+  }, named{};
+  return fd_ >= 0 && fstat(fd_, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino &&
+         ::access(path.c_str(), R_OK | W_OK) == 0;
+}
+
 long long RecordFile::count() const {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   struct stat st {};
