@@ -118,10 +118,10 @@ void RecordFile::close() {
 }
 
 bool RecordFile::reopensAs(const std::string& path) const {
-  struct stat open {
-  }, named{};
-  return fd_ >= 0 && fstat(fd_, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino &&
+  struct stat held {};
+  struct stat named {};
+  return fd_ >= 0 && fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
          ::access(path.c_str(), R_OK | W_OK) == 0;
 }
 
