@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "platform/datetime.h"
@@ -185,6 +186,41 @@ void LookupLastMachine(benchmark::State& state) {
 }
 BENCHMARK(LookupLastMachine)->Unit(benchmark::kMicrosecond);
 
+// An import or a same-work painting looks up one machine per row: 2,000 numbers spread over the
+// ledger, one in ten of them not in it.
+void Lookup2000Machines(benchmark::State& state) {
+  Run run;
+  store::loadLedgerIndex(run.cx);
+  std::vector<std::string> keys;
+  for (long long i = 1; i <= 2000; ++i)
+    keys.push_back(i % 10 == 0 ? "X" + machineNo(i) : machineNo(i * 25 - 7));
+  long long found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (const std::string& key : keys) {
+      run.state.keyWord = key;
+      store::findLedgerByMachineNo(run.cx);
+      found += run.state.lookupStatus == 2;
+    }
+  }
+  if (found != 1800) state.SkipWithError("wrong lookups");
+}
+BENCHMARK(Lookup2000Machines)->Unit(benchmark::kMillisecond);
+
+// The first lookup after a load also makes the map of machine numbers.
+void FirstLookupAfterLoad(benchmark::State& state) {
+  Run run;
+  run.state.keyWord = machineNo(kRecords);
+  for (auto _ : state) {
+    state.PauseTiming();
+    store::loadLedgerIndex(run.cx);
+    state.ResumeTiming();
+    store::findLedgerByMachineNo(run.cx);
+  }
+  if (run.state.foundLedgerNo != kRecords) state.SkipWithError("not found");
+}
+BENCHMARK(FirstLookupAfterLoad)->Unit(benchmark::kMillisecond);
+
 // Keeps the console output and notes the time per iteration of each benchmark (the median
 // when the runs are repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -225,6 +261,8 @@ int main(int argc, char** argv) {
   line("RebuildSimpleHistoryCacheFirstTime", history, "history", "(first in a run)");
   line("SaveSimpleHistoryCache", history, "history", "(part of the rebuild)");
   line("LoadHistoryIndex", history, "history", "<= 5x");
+  line("Lookup2000Machines", ledger, "ledger", "<= 0.25x");
+  line("FirstLookupAfterLoad", ledger, "ledger", "(map made once)");
   if (const double lookup = t("LookupLastMachine"); lookup > 0)
     std::printf("%-36s %12.3f %14s %8s %s\n", "LookupLastMachine", lookup * 1e3, "", "", "< 1 ms");
   benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -116,6 +117,14 @@ void RecordFile::close() {
   path_.clear();
 }
 
+bool RecordFile::reopensAs(const std::string& path) const {
+  struct stat held {};
+  struct stat named {};
+  return fd_ >= 0 && fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+         ::access(path.c_str(), R_OK | W_OK) == 0;
+}
+
 long long RecordFile::count() const {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   struct stat st {};
@@ -159,15 +168,19 @@ void RecordFile::forEach(long long first, long long last,
   last = std::min(last, count());
   if (first > last) return;
   const long long perBlock = std::max<long long>(1, static_cast<long long>(kBlockBytes / recordLength_));
-  std::string block;
+  // Read straight into the block; only what the file does not hold is cleared.
+  const auto block = std::make_unique_for_overwrite<char[]>(
+      static_cast<std::size_t>(std::min(perBlock, last - first + 1)) * recordLength_);
   for (long long start = first; start <= last; start += perBlock) {
     long long records = std::min(perBlock, last - start + 1);
     std::size_t bytes = static_cast<std::size_t>(records) * recordLength_;
-    block.assign(bytes, '\0');  // a last record cut short at the end of the file reads NUL-padded
-    if (readAt(fd_, block.data(), bytes, static_cast<off_t>((start - 1) * recordLength_)) < 0)
-      fail("Cannot read", path_, errno);
+    const ssize_t got = readAt(fd_, block.get(), bytes, static_cast<off_t>((start - 1) * recordLength_));
+    if (got < 0) fail("Cannot read", path_, errno);
+    // A last record cut short at the end of the file, or records the file lost since it was
+    // counted, read NUL-padded.
+    std::memset(block.get() + got, 0, bytes - static_cast<std::size_t>(got));
     for (long long i = 0; i < records; ++i) {
-      std::string_view one(block.data() + static_cast<std::size_t>(i) * recordLength_, recordLength_);
+      std::string_view one(block.get() + static_cast<std::size_t>(i) * recordLength_, recordLength_);
       if (!visit(start + i, one)) return;
     }
   }

@@ -25,6 +25,9 @@ class RecordFile {
   const std::string& path() const { return path_; }
   std::size_t recordLength() const { return recordLength_; }
 
+  // Whether opening path now would give this same file, readable and writable, so that a caller
+  // that would only reopen it to learn its length can keep it.
+  bool reopensAs(const std::string& path) const;
   // File length / record length, rounded half to even (2.5 records count 2, 3.5 count 4).
   long long count() const;
   // Operations on a closed file throw FileError 52, a record number below 1 FileError 63.

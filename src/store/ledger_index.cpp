@@ -123,21 +123,29 @@ void loadLedgerIndex(const Context& cx) {
 void findLedgerByMachineNo(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
-  openLedgerFile(cx);
+  recountLedgerFile(cx);
   s.lookupStatus = 1;
   if (s.ledgerCount > s.ledgerIndex.rowsCovered && s.files.isOpen(slot::ledger)) {
     readRows(s, s.ledgerIndex.rowsCovered + 1, s.ledgerCount);
     s.ledgerIndex.rowsCovered = s.ledgerCount;
   }
-  const LedgerIndex& index = s.ledgerIndex;
-  for (long long j = 1; j <= s.ledgerCount; ++j) {
-    if (s.keyWord == index.at(j, 1)) {
-      s.resultText = numberWithBlank(j);
-      s.foundLedgerNo = j;
-      s.lookupStatus = 2;
-      return;
-    }
+  const LedgerIndex& index = s.ledgerIndex;  // reading a row must not mark it filled
+  long long found = 0;
+  if (!s.keyWord.empty()) {
+    found = s.ledgerIndex.lowestRowOf(s.keyWord);
+  } else {
+    // A blank number also matches every row never written, which the map does not hold.
+    for (long long j = 1; j <= s.ledgerCount && !found; ++j)
+      if (index.at(j, 1).empty()) found = j;
   }
+  if (found < 1 || found > s.ledgerCount) {
+    // A search of more rows than the table has ran off its end.
+    if (s.ledgerCount > LedgerIndex::kLastRow) index.at(s.ledgerCount, 1);
+    return;
+  }
+  s.resultText = numberWithBlank(found);
+  s.foundLedgerNo = found;
+  s.lookupStatus = 2;
 }
 
 }  // namespace store

@@ -25,7 +25,8 @@ void loadLedgerIndex(const Context& cx);
 // Looks keyWord up in column 1 (exact comparison): found sets foundLedgerNo, resultText (the
 // number with a leading blank) and lookupStatus 2; otherwise lookupStatus 1 and the others keep
 // their values. Records appended to the ledger since the index was built or loaded are read into
-// it first, so a machine that another PC added is found. Leaves the ledger file open.
+// it first, so a machine that another PC added is found. The ledger file is recounted
+// (recountLedgerFile), not reopened, and left open; the answer comes from the index's map.
 void findLedgerByMachineNo(const Context& cx);
 
 }  // namespace store

@@ -3,6 +3,61 @@
 #include "platform/cp932.h"
 
 namespace store {
+namespace {
+// Past this many written rows the map is made again from the table rather than mended.
+constexpr std::size_t kMendAtMost = 4096;
+}  // namespace
+
+LedgerIndex::Row& LedgerIndex::row(long long j) {
+  Row& r = table_.row(j);
+  if (changedMany_ || j == 0) return r;  // row 0 is no record
+  const auto u = static_cast<std::size_t>(j);
+  if (u >= isChanged_.size()) isChanged_.resize(u + 1, false);
+  if (isChanged_[u]) return r;
+  if (changed_.size() == kMendAtMost) {
+    forgetChanges();
+    changedMany_ = true;
+    return r;
+  }
+  isChanged_[u] = true;
+  changed_.emplace_back(j, r[1]);
+  return r;
+}
+
+long long LedgerIndex::lowestRowOf(const std::string& machineNo) {
+  if (changedMany_) {
+    rebuildMap();
+  } else {
+    for (const auto& [j, was] : changed_) {
+      const std::string& now = table_.at(j, 1);
+      if (now == was) continue;
+      // The row leaves a number it was the lowest of: the next one down is not known.
+      if (auto it = lowestRow_.find(was); it != lowestRow_.end() && it->second == j) {
+        rebuildMap();
+        break;
+      }
+      if (now.empty()) continue;
+      auto [it, added] = lowestRow_.try_emplace(now, j);
+      if (!added && j < it->second) it->second = j;
+    }
+  }
+  forgetChanges();
+  const auto it = lowestRow_.find(machineNo);
+  return it == lowestRow_.end() ? 0 : it->second;
+}
+
+void LedgerIndex::rebuildMap() {
+  lowestRow_.clear();
+  lowestRow_.reserve(static_cast<std::size_t>(table_.rowsHeld()));
+  for (long long j = 1; j < table_.rowsHeld(); ++j)
+    if (const std::string& key = table_.at(j, 1); !key.empty()) lowestRow_.try_emplace(key, j);
+}
+
+void LedgerIndex::forgetChanges() {
+  for (const auto& change : changed_) isChanged_[static_cast<std::size_t>(change.first)] = false;
+  changed_.clear();
+  changedMany_ = false;
+}
 
 void SimpleHistoryCache::check(long long j, int column) {
   if (j < 0 || j > kLastRow) throw std::out_of_range("table row out of range");

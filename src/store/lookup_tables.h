@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,8 @@ class RecordTable {
     rows_.reserve(static_cast<std::size_t>(last) + 1);
     filled_.reserve(static_cast<std::size_t>(last) + 1);
   }
+  // Rows from this one on were never written.
+  long long rowsHeld() const { return static_cast<long long>(rows_.size()); }
 
  private:
   static void check(long long j) {
@@ -94,11 +97,40 @@ class RecordTable {
   std::vector<bool> filled_;
 };
 
-// ledgerIndex: columns 1..11 of each ledger record (column 8 the record number).
-struct LedgerIndex : RecordTable<11> {
+// ledgerIndex: columns 1..11 of each ledger record (column 8 the record number), with a map from
+// machine number to the lowest row holding it, so that a lookup does not scan 50,000 rows. Every
+// write goes through row(), which notes the row; the map is brought up to date at the next
+// lookup. A reference from row() may be written until that lookup, not after it.
+class LedgerIndex {
+ public:
+  using Table = RecordTable<11>;
+  using Row = Table::Row;
+  static constexpr int kLastRow = Table::kLastRow;
+
+  Row& row(long long j);  // as RecordTable::row
+  std::string& at(long long j, int column) { return row(j).at(static_cast<std::size_t>(column)); }
+  const std::string& at(long long j, int column) const { return table_.at(j, column); }
+  bool filled(long long j) const { return table_.filled(j); }
+  void reserve(long long last) { table_.reserve(last); }
+
+  // The lowest row 1..50010 whose column 1 is machineNo, or 0 when none is. machineNo must not
+  // be empty: every row never written also reads as empty.
+  long long lowestRowOf(const std::string& machineNo);
+
   // How many ledger records the rows reflect: set by the build, the load and the lookup's
   // catch-up; a screen that adds a machine's row sets it to that row.
   long long rowsCovered = 0;
+
+ private:
+  void rebuildMap();
+  void forgetChanges();
+  Table table_;
+  std::unordered_map<std::string, long long> lowestRow_;
+  // Rows written since the map was last brought up to date, each with the machine number the
+  // map knows it by; past a few thousand (a build or a load) the map is simply made again.
+  std::vector<std::pair<long long, std::string>> changed_;
+  std::vector<bool> isChanged_;
+  bool changedMany_ = false;
 };
 using HistoryIndex = RecordTable<9>;  // columns 0..9
 

@@ -72,6 +72,28 @@ void openLedgerFile(const Context& cx) {
   s.ledgerCount = count;
 }
 
+void recountLedgerFile(const Context& cx) {
+  ProgramState& s = cx.state;
+  if (s.files.isOpen(slot::ledger) && !s.dataFolder.empty()) {
+    const platform::RecordFile& file = s.files.at(slot::ledger);
+    ledgerFilePath(s, s.filePath);
+    if (file.recordLength() == LedgerRecord::kLength && file.path() == s.filePath &&
+        file.reopensAs(s.filePath)) {
+      long long count = 0;
+      try {
+        count = file.count();
+      } catch (const platform::FileError&) {
+        openLedgerFile(cx);
+        return;
+      }
+      applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage);
+      s.ledgerCount = count;
+      return;
+    }
+  }
+  openLedgerFile(cx);
+}
+
 void openHistoryTempFile(const Context& cx) {
   long long count = 0;
   if (openAndCount(cx, slot::historyTemp, historyTempFilePath, HistoryRecord::kLength,

@@ -15,6 +15,10 @@ void openHistoryFile(const Context& cx);      // slot 2, historyCount, currentHi
 void openLedgerFile(const Context& cx);       // slot 3, ledgerCount, currentLedgerNo
 void openHistoryTempFile(const Context& cx);  // slot 3, historyTempCount
 void openLedgerTempFile(const Context& cx);   // slot 4, ledgerTempCount
+// openLedgerFile for a caller that needs only the count brought up to date: while slot 3 holds
+// the file now at the ledger's path, and it could be opened again, the count is taken from its
+// size without reopening it.
+void recountLedgerFile(const Context& cx);
 
 // Close the slot and delete the file. deleteLedgerTempFile ignores every failure; the other two
 // let platform::FileError reach the caller.

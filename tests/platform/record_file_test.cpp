@@ -157,6 +157,34 @@ TEST_F(RecordFileTest, ForEachCrossesBlockBoundaries) {
   EXPECT_EQ(next, total + 1);
 }
 
+TEST_F(RecordFileTest, ForEachGivesNulsForWhatTheFileLostMidWalkNeverAnEarlierBlock) {
+  // Three 4 MiB blocks of records; while the first is visited another PC cuts the file to a
+  // block and a half and a bit. The walk keeps the count it started with: what is gone reads
+  // as NULs in the second and third blocks alike, not as the bytes of the block before.
+  const long long total = 3000, kept = 1649;
+  auto expected = [](long long n) {
+    std::string r = std::to_string(n);
+    r.resize(kLength, static_cast<char>('a' + n % 26));
+    return r;
+  };
+  std::string big;
+  for (long long n = 1; n <= total; ++n) big += expected(n);
+  writeWholeFile(path, big);
+  RecordFile file;
+  file.open(path, kLength);
+  long long next = 1;
+  file.forEach(1, total, [&](long long n, std::string_view record) {
+    if (n == 1) EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept * kLength + 100)), 0);
+    std::string want = expected(n);  // the first block was read before the cut
+    if (n > kept) want = n == kept + 1 ? want.substr(0, 100) : "";
+    want.resize(kLength, '\0');
+    EXPECT_EQ(n, next++);
+    EXPECT_EQ(record, want) << n;
+    return true;
+  });
+  EXPECT_EQ(next, total + 1);
+}
+
 TEST_F(RecordFileTest, ConcurrentAppendsFromManyProcessesLandOnceAndIntact) {
   const int processes = 6, each = 100;
   RecordFile seed;

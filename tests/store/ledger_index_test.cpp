@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "platform/cp932.h"
 #include "platform/record_file.h"
 #include "store/messages.h"
@@ -134,6 +139,100 @@ TEST_F(LedgerIndexTest, AMachineAppendedByAnotherPCAfterTheLoadIsFound) {
   EXPECT_EQ(state.lookupStatus, 2) << "must not answer 'not in the ledger' and invite a duplicate";
   EXPECT_EQ(state.foundLedgerNo, 2);
   EXPECT_EQ(state.ledgerIndex.at(2, 8), " 2");
+}
+
+// The lookup answers from a map of the lowest row per machine number; every way the index
+// changes must reach it. Each step changes the index and then looks up several numbers (0: not
+// found).
+TEST_F(LedgerIndexTest, TheLookupFollowsEveryChangeOfTheIndex) {
+  for (const char* m : {"10", "11", "12", "13", "12"}) appendMachine(m);
+  loadLedgerIndex(cx);  // no file yet: built and saved
+  auto& ix = state.ledgerIndex;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::pair<std::string, long long>> lookups;
+  } steps[] = {
+      {"after the first build", [] {}, {{"12", 3}, {"10", 1}, {"99", 0}}},
+      {"a rebuild after another PC rewrote record 3",
+       [&] {
+         LedgerRecord r;
+         r.setField(ledgerField::machineNo, "30");
+         platform::RecordFile f;
+         f.open(ledgerPath(), LedgerRecord::kLength);
+         f.write(3, r.bytes());
+         buildLedgerIndex(cx);
+       },
+       {{"12", 5}, {"30", 3}}},
+      {"a load of a file with other numbers",
+       [&] {
+         writeFile(indexPath(), line("A") + line("B") + line("A") + line("C") + line("D"));
+         loadLedgerIndex(cx);
+       },
+       {{"A", 1}, {"12", 0}, {"30", 0}, {"D", 5}}},
+      {"a screen changes the lowest of two rows", [&] { ix.at(1, 1) = "E"; }, {{"A", 3}, {"E", 1}}},
+      {"a screen gives a lower row a number", [&] { ix.row(2)[1] = "A"; }, {{"A", 2}, {"B", 0}}},
+      {"a screen blanks a row", [&] { ix.at(4, 1) = ""; }, {{"C", 0}}},
+      {"a screen stores the row of a record not yet written", [&] { ix.at(6, 1) = "NEW"; }, {{"NEW", 0}}},
+      {"the record is appended, by this PC or another",
+       [&] {
+         appendMachine("NEW");
+         appendMachine("B");
+         appendMachine("D");
+       },
+       {{"NEW", 6}, {"B", 7}, {"D", 5}}},
+      {"row 0 is no record", [&] { ix.at(0, 1) = "D"; }, {{"D", 5}}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (const auto& [key, row] : step.lookups) {
+      state.keyWord = key;
+      state.foundLedgerNo = -1;
+      findLedgerByMachineNo(cx);
+      EXPECT_EQ(state.lookupStatus, row ? 2 : 1) << step.what << ": " << key;
+      EXPECT_EQ(state.foundLedgerNo, row ? row : -1) << step.what << ": " << key;
+    }
+  }
+}
+
+// Many rows changed at once (a sort, a delete, a rebuild over a changed ledger) and single rows
+// changed back and forth: the map always gives what a search of every row gives.
+TEST_F(LedgerIndexTest, TheMapAgreesWithASearchOfEveryRowThroughAnyWrites) {
+  LedgerIndex ix;
+  std::mt19937 random(14);
+  const std::string keys[] = {"", "A", "B", "C", "D"};
+  auto key = [&] { return keys[random() % 5]; };
+  auto search = [&](const std::string& k) {
+    for (long long j = 1; j <= LedgerIndex::kLastRow; ++j)
+      if (ix.at(j, 1) == k) return j;
+    return 0LL;
+  };
+  for (int round = 0; round < 60; ++round) {
+    const int writes = round % 10 == 9 ? 6000 : static_cast<int>(random() % 8);
+    for (int w = 0; w < writes; ++w) {
+      const long long j = writes > 100 ? w : static_cast<long long>(random() % 40);
+      ix.row(j)[1] = key();
+    }
+    for (const std::string& k : {"A", "B", "C", "D"}) ASSERT_EQ(ix.lowestRowOf(k), search(k)) << round << k;
+  }
+}
+
+TEST_F(LedgerIndexTest, ABlankNumberFindsTheFirstBlankRowAndMarksNoRowFilled) {
+  appendMachine("A001");
+  appendMachine("");
+  appendMachine("C003");
+  buildLedgerIndex(cx);
+  state.keyWord = "";
+  findLedgerByMachineNo(cx);
+  EXPECT_EQ(state.foundLedgerNo, 2);
+
+  // Rows never written read blank too: a table that covers the ledger without holding its rows.
+  state.ledgerIndex = {};
+  state.ledgerIndex.rowsCovered = 3;
+  findLedgerByMachineNo(cx);
+  EXPECT_EQ(state.lookupStatus, 2);
+  EXPECT_EQ(state.foundLedgerNo, 1);
+  EXPECT_FALSE(state.ledgerIndex.filled(1)) << "a save would write it as quoted blanks";
 }
 
 TEST_F(LedgerIndexTest, TheBusyPointerShowsWhileTheIndexIsBuilt) {

@@ -129,6 +129,61 @@ TEST_F(RecordFilesTest, ProvisionalHistoryAndLedgerShareSlotThree) {
   EXPECT_TRUE(state.files.isOpen(2) && state.files.isOpen(3) && state.files.isOpen(4));
 }
 
+TEST_F(RecordFilesTest, RecountingKeepsTheLedgerFileOnlyWhileItIsTheOneAtItsPath) {
+  sizeFile(ledgerPath(), 5205 * 3);
+  openLedgerFile(cx);
+  state.filePath = "elsewhere";
+  std::filesystem::resize_file(ledgerPath(), 5205 * 5);  // another PC appended two
+  recountLedgerFile(cx);
+  EXPECT_EQ(state.ledgerCount, 5);
+  EXPECT_EQ(state.filePath, ledgerPath());
+
+  // Another PC put a new file in its place (a sort), or deleted it: opened again, as before.
+  sizeFile(ledgerPath() + ".new", 5205);
+  std::filesystem::rename(ledgerPath() + ".new", ledgerPath());
+  recountLedgerFile(cx);
+  EXPECT_EQ(state.ledgerCount, 1);
+  std::filesystem::remove(ledgerPath());
+  recountLedgerFile(cx);
+  EXPECT_EQ(state.ledgerCount, 0);
+  EXPECT_TRUE(std::filesystem::exists(ledgerPath())) << "created, as an open does";
+  sizeFile(ledgerPath(), 5205 * 2);
+  recountLedgerFile(cx);
+  EXPECT_EQ(state.ledgerCount, 2) << "the created file is the one kept";
+
+  openHistoryTempFile(cx);  // slot 3 holds another file
+  recountLedgerFile(cx);
+  EXPECT_EQ(state.files.at(slot::ledger).path(), ledgerPath());
+  EXPECT_EQ(state.files.at(slot::ledger).recordLength(), 5205u);
+
+  // The capacity notice comes on every recount, as on every open.
+  std::filesystem::resize_file(ledgerPath(), 5205ULL * 50100);
+  for (int i = 0; i < 2; ++i) {
+    state.currentLedgerNo = 3;
+    rt.expect("データ容量確認", msg::ledgerCapacityMessage(50009));
+    recountLedgerFile(cx);
+    EXPECT_EQ(state.ledgerCount, 50009);
+    EXPECT_EQ(state.currentLedgerNo, 50009);
+  }
+
+  if (geteuid() != 0) {  // root opens a read-only file all the same
+    std::filesystem::permissions(ledgerPath(), std::filesystem::perms::owner_read);
+    state.ledgerCount = 8;
+    rt.expect("登録確認", msg::missingLedgerFileMessage(ledgerPath()));
+    recountLedgerFile(cx);
+    EXPECT_EQ(state.ledgerCount, 8);
+    EXPECT_FALSE(state.files.isOpen(slot::ledger));
+    std::filesystem::permissions(ledgerPath(), std::filesystem::perms::owner_all);
+  }
+
+  std::filesystem::resize_file(ledgerPath(), 5205);
+  openLedgerFile(cx);
+  state.dataFolder = root + "/offline/";
+  rt.expect("登録確認", msg::missingLedgerFileMessage(root + "/offline/Ma設備台帳.dat"));
+  recountLedgerFile(cx);
+  EXPECT_FALSE(state.files.isOpen(slot::ledger));
+}
+
 TEST_F(RecordFilesTest, DeletesCloseTheirSlotAndTrapOnlyTheProvisionalLedger) {
   openLedgerTempFile(cx);
   deleteLedgerTempFile(state);
