@@ -52,6 +52,10 @@ void normalizeDataFolderPath(ProgramState& s) {
   s.dataFolder = normalizedFolder(s.dataFolder);
 }
 
+std::string updateLockPath(const ProgramState& s) {
+  return s.dataFolder + std::string(fileName::updateLock);
+}
+
 void dataFolderFromSettings(ProgramState& s) {
   s.dataFolder = normalizedFolder(s.clientSettings[client::dataFolderPath]);
 }

@@ -17,6 +17,8 @@ inline constexpr std::string_view ledger = "Ma設備台帳.dat";
 inline constexpr std::string_view ledgerTemp = "Ma設備台帳仮.dat";
 inline constexpr std::string_view ledgerIndex = "Ma機器番号.dat";
 inline constexpr std::string_view simpleHistoryCache = "Ma簡易保全履歴.dat";
+// Held while a PC rewrites a shared file whole; not a data file, so it is not counted as one.
+inline constexpr std::string_view updateLock = "Ma更新中.lock";
 // Folder names under the template or picture base folder and the data folder.
 inline constexpr std::string_view templateFolder = "原本Excel";
 inline constexpr std::string_view imageFolder = "設備画像/";
@@ -30,6 +32,11 @@ std::string& ledgerTempFilePath(const ProgramState& s, std::string& path);
 // Item list currentListNo: "Mas" + the number in three digits + ".dat".
 std::string& itemListFilePath(const ProgramState& s, std::string& path);
 std::string itemListFileName(int listNo);
+
+// The lock file of the data folder: every whole-file update of a shared file (the shared
+// settings, a word list, the ledger index) holds a platform::UpdateLock on it from its reload to
+// its rename, so that PCs changing them at the same moment never undo each other's change.
+std::string updateLockPath(const ProgramState& s);
 
 // A folder text with its trailing separators replaced by exactly one; a text shorter than two
 // characters is returned unchanged, and one made only of separators becomes "/".
