@@ -46,9 +46,8 @@ void workOnSharedFiles(const std::string& dataFolder, int pc, const Context& par
   if (!loadItemList(s)) throw std::runtime_error("list not loaded");
   for (int i = 0; i < kEach; ++i) {
     const int entry = counterEntry(pc);
-    if (!updateSharedSettings(cx, [&](SharedSettings& t) {
-          t[entry] = std::to_string(static_cast<int>(t.number(entry)) + 1);
-        }))
+    if (!updateSharedSettings(
+            cx, [&](SharedSettings& t) { t[entry] = std::to_string(static_cast<int>(t.number(entry)) + 1); }))
       throw std::runtime_error("update refused");
     s.keyWord = wordOf(pc, i);
     rt.expect("登録確認", msg::addWordQuestion(s.keyWord), screen::vbYes);
@@ -93,7 +92,8 @@ TEST_F(ConcurrentUpdateTest, FourProcessesTimesTwoHundredFiftyUpdatesAllLand) {
   readSharedSettingsFile(after);
   ASSERT_EQ(after.ioErrorState, 0);
   for (int pc = 0; pc < kProcesses; ++pc)
-    EXPECT_EQ(after.sharedSettings[counterEntry(pc)], std::to_string(kEach)) << "PC " << pc << " lost updates";
+    EXPECT_EQ(after.sharedSettings[counterEntry(pc)], std::to_string(kEach))
+        << "PC " << pc << " lost updates";
   EXPECT_EQ(after.sharedSettings[shared::itemListCount(kList)], std::to_string(kProcesses * kEach + 1));
 
   // Every word once, each PC's in the order it added them, and the closing entry last.
