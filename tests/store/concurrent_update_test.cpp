@@ -2,8 +2,6 @@
 // each through the store's own update: every change must be in the files at the end, none
 // undone by another PC's reload-and-save.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <set>
 #include <stdexcept>
@@ -17,6 +15,7 @@
 #include "store/paths.h"
 #include "store/settings_files.h"
 #include "store_fixture.h"
+#include "support/child_processes.h"
 
 namespace store {
 namespace {
@@ -66,26 +65,7 @@ TEST_F(ConcurrentUpdateTest, FourProcessesTimesTwoHundredFiftyUpdatesAllLand) {
   writeSharedSettingsFile(state);
   ASSERT_EQ(state.ioErrorState, 0);
 
-  std::vector<pid_t> children;
-  for (int pc = 0; pc < kProcesses; ++pc) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int rc = 0;
-      try {
-        workOnSharedFiles(dataFolder, pc, cx);
-      } catch (...) {
-        rc = 1;
-      }
-      _exit(rc);
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a working process failed";
-  }
+  testsupport::runInChildProcesses(kProcesses, [&](int pc) { workOnSharedFiles(dataFolder, pc, cx); });
 
   ProgramState after;
   after.dataFolder = dataFolder;
