@@ -14,7 +14,10 @@ namespace platform {
 namespace {
 
 [[noreturn]] void failToLock(const std::string& path, int err) {
-  throw FileError(fileErrorNumber(err), "Cannot lock " + path + ": " + std::strerror(err));
+  int number = fileErrorNumber(err);
+  const std::size_t slash = path.find_last_of('/');
+  if (err == ENOENT && slash != std::string::npos && !folderExists(path.substr(0, slash + 1))) number = 76;
+  throw FileError(number, "Cannot lock " + path + ": " + std::strerror(err));
 }
 
 struct flock byteRequest(short type, off_t offset) {

@@ -1,10 +1,8 @@
 #include "store/ledger_index.h"
 
-#include <optional>
 #include <string>
 
 #include "platform/cp932.h"
-#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/value_file.h"
 #include "store/history_record.h"
@@ -69,12 +67,8 @@ void saveLedgerIndex(const Context& cx) {
   screen::BusyPointer busy(cx.rt);
   // Counted and written under the update lock, so that two PCs saving at the same moment write
   // one after the other, each for the ledger as it stands then.
-  std::optional<platform::UpdateLock> lock;
-  try {
-    lock.emplace(updateLockPath(s));
-  } catch (const platform::FileError&) {
-    return;
-  }
+  const auto lock = lockSharedFilesQuietly(s);
+  if (!lock) return;
   openLedgerFile(cx);
   std::string out;
   for (long long j = 1; j <= s.ledgerCount; ++j) {

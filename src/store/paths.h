@@ -1,8 +1,10 @@
 #pragma once
 // The two folders of the system and the full paths of its files.
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/file_lock.h"
 #include "store/context.h"
 #include "store/program_state.h"
 
@@ -37,6 +39,9 @@ std::string itemListFileName(int listNo);
 // settings, a word list, the ledger index) holds a platform::UpdateLock on it from its reload to
 // its rename, so that PCs changing them at the same moment never undo each other's change.
 std::string updateLockPath(const ProgramState& s);
+// That lock for a save whose failures are silent: nothing when it cannot be taken (the data
+// folder is unreachable or read-only, so the write it guards would fail as well).
+std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s);
 
 // A folder text with its trailing separators replaced by exactly one; a text shorter than two
 // characters is returned unchanged, and one made only of separators becomes "/".
