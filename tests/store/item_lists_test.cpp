@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -215,6 +216,22 @@ TEST_F(AddWordTest, TheWordGoesIntoTheListAsItsFileHoldsItNow) {
   rt.expect("登録確認", "項目リストに同じ語句があります。");
   addWordToItemList(cx);
   EXPECT_EQ(state.wordAddedFlag, 0);
+}
+
+TEST_F(AddWordTest, AListFileThatCannotBeWrittenKeepsTheWordOutAndReachesTheCaller) {
+  writeList(25, {",\"山田\"", ",\"\""});
+  ASSERT_TRUE(loadItemList(state));
+  const std::string before = readFile(listPath(25));
+  state.keyWord = "高橋";
+  expectQuestion("高橋", screen::vbYes);
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, EACCES);
+  EXPECT_THROW(addWordToItemList(cx), platform::FileError);
+  platform::testing::clearFaults();
+  EXPECT_EQ(state.wordAddedFlag, 0);
+  EXPECT_EQ(word(25, 2), "") << "the table is as the file holds it";
+  EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "2");
+  EXPECT_EQ(readFile(listPath(25)), before);
+  EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
 }
 
 TEST_F(AddWordTest, Refusals) {
