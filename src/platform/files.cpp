@@ -147,10 +147,30 @@ void syncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-// Writes what produce() writes into a temporary file next to path, flushes it and renames it
-// over path. On any failure the temporary file is removed and path is untouched.
+// The file that path finally names. Renaming over a symbolic link would put a regular file in
+// its place and leave the real file old, so links are followed (a relative one from its own
+// folder); a dangling link names the file it points to. A loop is ELOOP.
+std::string followLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(std::max<std::size_t>(static_cast<std::size_t>(st.st_size), 255) + 1, '\0');
+    ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) fail("Cannot write", path, errno);
+    if (n == 0) return path;
+    if (static_cast<std::size_t>(n) == target.size()) fail("Cannot write", path, ENAMETOOLONG);
+    target.resize(static_cast<std::size_t>(n));
+    path = target.front() == '/' ? target : parentFolder(path) + target;
+  }
+  fail("Cannot write", path, ELOOP);
+}
+
+// Writes what produce() writes into a temporary file next to the file path names (beside a
+// link's target), flushes it and renames it over that file. On any failure the temporary file is
+// removed and the file is untouched.
 template <typename Produce>
-void replaceThroughTemporary(const std::string& path, Produce produce) {
+void replaceThroughTemporary(const std::string& named, Produce produce) {
+  const std::string path = followLinks(named);
   std::string temp = temporaryNameFor(path);
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) fail("Cannot write", path, errno);

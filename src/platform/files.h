@@ -32,10 +32,11 @@ std::int64_t fileSize(const std::string& path);  // FileError when missing
 std::string readWholeFile(const std::string& path);
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
 // renamed over the old one, so that no reader ever sees half a file and a failure leaves the
-// old file as it was. FileError on failure.
+// old file as it was. A symbolic link is followed: its target is replaced and the link stays.
+// FileError on failure.
 void writeWholeFile(const std::string& path, std::string_view bytes);
 
-void copyFile(const std::string& from, const std::string& to);  // overwrites, via a rename
+void copyFile(const std::string& from, const std::string& to);  // overwrites as writeWholeFile
 // An existing target is replaced; across file systems it copies and deletes.
 void renameFile(const std::string& from, const std::string& to);
 void deleteFile(const std::string& path);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/fault_points.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -46,33 +47,6 @@ ssize_t readAt(int fd, char* data, std::size_t size, off_t offset) {
   }
   return static_cast<ssize_t>(done);
 }
-
-class AppendLock {
- public:
-  AppendLock(int fd, const std::string& path) : fd_(fd) {
-    struct flock lock = request(F_WRLCK);
-    while (fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
-      if (errno != EINTR) fail("Cannot lock", path, errno);
-    }
-  }
-  ~AppendLock() {
-    struct flock lock = request(F_UNLCK);
-    fcntl(fd_, F_OFD_SETLK, &lock);
-  }
-  AppendLock(const AppendLock&) = delete;
-  AppendLock& operator=(const AppendLock&) = delete;
-
- private:
-  static struct flock request(short type) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kAppendLockOffset;
-    lock.l_len = 1;
-    return lock;
-  }
-  int fd_;
-};
 
 }  // namespace
 
@@ -155,7 +129,7 @@ void RecordFile::write(long long n, std::string_view record) {
 
 long long RecordFile::append(std::string_view record) {
   if (fd_ < 0) throw FileError(52, "Record file not open");
-  AppendLock lock(fd_, path_);
+  ByteLock lock(fd_, kAppendLockOffset, path_);
   long long n = count() + 1;
   write(n, record);
   return n;

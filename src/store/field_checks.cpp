@@ -90,8 +90,10 @@ void checkMachineNoFormat(const Context& cx) {
 void restoreDefaultItemNames(const Context& cx) {
   if (ask(cx, msg::restoreDefaultNamesQuestion(), screen::Buttons::YesNo, title::confirm) != screen::vbYes)
     return;
-  for (const DefaultItemName& d : kDefaultItemNames) cx.state.sharedSettings[d.entry] = std::string(d.name);
-  saveSharedSettingsWithRetry(cx);
+  // Into the table as the file holds it now: the other entries are not this step's to set back.
+  updateSharedSettings(cx, [](SharedSettings& table) {
+    for (const DefaultItemName& d : kDefaultItemNames) table[d.entry] = std::string(d.name);
+  });
 }
 
 void isLedgerMachineInSameWorkList(const Context& cx, const screen::Grid& msFlexGrid12) {

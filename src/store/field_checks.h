@@ -20,7 +20,7 @@ struct DefaultItemName {
 };
 extern const std::array<DefaultItemName, 38> kDefaultItemNames;
 
-// Asks; Yes writes the 38 default captions into the shared settings and saves them.
+// Asks; Yes stores the 38 default captions through updateSharedSettings (reloaded, changed, saved).
 void restoreDefaultItemNames(const Context& cx);
 
 // distinctCount := 1 when the machine number of ledgerRecord stands, after its status

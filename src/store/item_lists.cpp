@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/cp932.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/value_file.h"
@@ -170,6 +171,40 @@ void loadAllItemLists(const Context& cx) {
   });
 }
 
+namespace {
+
+// Puts keyWord into list n as its file holds it now; the caller holds the update lock. Returns
+// the refusal to show, or nothing when the word was stored in the list file and its count in the
+// shared settings.
+std::string addWordToListFile(const Context& cx, int n) {
+  ProgramState& s = cx.state;
+  const std::string path = listPath(s);
+  // Words other PCs added since this PC loaded the list are in the file, not in memory.
+  if (platform::fileExists(path) && !loadItemList(s)) return msg::itemListNotLoadedMessage();
+  for (int j = 1; j <= ItemListTable<std::string>::kLastEntry; ++j) {
+    const std::string word = cutAtNulAndTrim(s.listText(n, j));
+    if (s.keyWord == word) return std::string(msg::sameWordInList);
+    if (!word.empty()) continue;
+    // Entry j + 1 becomes the closing entry, so the last word can sit at 2599.
+    if (j > kMaxListWords) break;
+    const std::string countBefore = s.sharedSettings[shared::itemListCount(n)];
+    const std::string count = std::to_string(j + 1);
+    s.listText(n, j) = s.keyWord;
+    s.sharedSettings[shared::itemListCount(n)] = count;
+    if (!saveItemList(s)) {
+      s.listText(n, j).clear();
+      s.sharedSettings[shared::itemListCount(n)] = countBefore;
+      throw platform::FileError(75, "Cannot write " + path);
+    }
+    updateSharedSettings(cx, [&](SharedSettings& table) { table[shared::itemListCount(n)] = count; });
+    s.wordAddedFlag = 1;
+    return {};
+  }
+  return msg::itemListFullMessage();
+}
+
+}  // namespace
+
 void addWordToItemList(const Context& cx) {
   ProgramState& s = cx.state;
   const int n = s.currentListNo;
@@ -177,25 +212,18 @@ void addWordToItemList(const Context& cx) {
   auto notice = [&](std::string_view text) { ask(cx, text, screen::Buttons::OK, title::confirm); };
   if (s.keyWord.empty()) return notice(msg::emptyWordNotAdded);
   if (platform::cp932Length(s.keyWord) > kListWordBytes) return notice(msg::wordTooLongMessage(s.keyWord));
-  if (n >= 0 && n <= ItemListTable<std::string>::kLastList && s.itemListLoadFailed[n])
-    return notice(msg::itemListNotLoadedMessage());
+  if (!isItemList(n) || s.itemListLoadFailed[n]) return notice(msg::itemListNotLoadedMessage());
   if (ask(cx, msg::addWordQuestion(s.keyWord), screen::Buttons::YesNo, title::confirm) != screen::vbYes)
     return;
 
-  screen::BusyPointer busy(cx.rt);
-  for (int j = 1; j <= ItemListTable<std::string>::kLastEntry; ++j) {
-    const std::string word = cutAtNulAndTrim(s.listText(n, j));
-    if (s.keyWord == word) return notice(msg::sameWordInList);
-    if (word.empty()) {
-      // Entry j + 1 becomes the closing entry, so the last word can sit at 2599.
-      if (j > kMaxListWords) break;
-      s.listText(n, j) = s.keyWord;
-      s.sharedSettings[shared::itemListCount(n)] = std::to_string(j + 1);
-      s.wordAddedFlag = 1;
-      return;
-    }
+  std::string refusal;
+  {
+    screen::BusyPointer busy(cx.rt);
+    // Held from the reload of the list to the save of its count; let go before any message.
+    platform::UpdateLock lock(updateLockPath(s));
+    refusal = addWordToListFile(cx, n);
   }
-  notice(msg::itemListFullMessage());
+  if (!refusal.empty()) notice(refusal);
 }
 
 namespace msg {

@@ -38,10 +38,13 @@ bool loadItemList(ProgramState& s);
 void loadAllItemLists(const Context& cx);
 
 // Adds keyWord to list currentListNo after a question: it takes the place of the closing entry
-// and the count grows by one; wordAddedFlag tells whether it did. Refused, each with its
-// message: an empty word, a word longer than 28 bytes, a list that could not be read, a word
-// already in the list, a full list. The tables change in memory only; the caller saves the list
-// and the shared settings.
+// and the count grows by one; wordAddedFlag tells whether it did. Under the data folder's update
+// lock the list is first reloaded from its file (a missing file keeps the table in memory), so
+// the word joins the words other PCs added meanwhile; the list file and its count in the shared
+// settings (through updateSharedSettings) are then saved at once. Refused, each with its message:
+// an empty word, a word longer than 28 bytes, a list that is not one of the 26 or could not be
+// read (then or at the reload), a word already in the list, a full list. A list file that cannot
+// be written is a FileError for the calling step, and the table is left as it was.
 void addWordToItemList(const Context& cx);
 
 namespace msg {

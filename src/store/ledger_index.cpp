@@ -65,6 +65,10 @@ void buildLedgerIndex(const Context& cx) {
 bool saveLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
+  // Counted and written under the update lock, so that two PCs saving at the same moment write
+  // one after the other, each for the ledger as it stands then.
+  const auto lock = lockSharedFilesQuietly(s);
+  if (!lock) return;
   openLedgerFile(cx);
   std::string out;
   for (long long j = 1; j <= s.ledgerCount; ++j) {

@@ -52,6 +52,19 @@ void normalizeDataFolderPath(ProgramState& s) {
   s.dataFolder = normalizedFolder(s.dataFolder);
 }
 
+std::string updateLockPath(const ProgramState& s) {
+  return s.dataFolder + std::string(fileName::updateLock);
+}
+
+std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s) {
+  if (s.dataFolder.empty()) return std::nullopt;  // never a lock in the working directory
+  try {
+    return std::optional<platform::UpdateLock>(std::in_place, updateLockPath(s));
+  } catch (const platform::FileError&) {
+    return std::nullopt;
+  }
+}
+
 void dataFolderFromSettings(ProgramState& s) {
   s.dataFolder = normalizedFolder(s.clientSettings[client::dataFolderPath]);
 }

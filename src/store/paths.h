@@ -1,8 +1,10 @@
 #pragma once
 // The two folders of the system and the full paths of its files.
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/file_lock.h"
 #include "store/context.h"
 #include "store/program_state.h"
 
@@ -17,6 +19,8 @@ inline constexpr std::string_view ledger = "Ma設備台帳.dat";
 inline constexpr std::string_view ledgerTemp = "Ma設備台帳仮.dat";
 inline constexpr std::string_view ledgerIndex = "Ma機器番号.dat";
 inline constexpr std::string_view simpleHistoryCache = "Ma簡易保全履歴.dat";
+// Held while a PC rewrites a shared file whole; not a data file, so it is not counted as one.
+inline constexpr std::string_view updateLock = "Ma更新中.lock";
 // Folder names under the template or picture base folder and the data folder.
 inline constexpr std::string_view templateFolder = "原本Excel";
 inline constexpr std::string_view imageFolder = "設備画像/";
@@ -30,6 +34,14 @@ std::string& ledgerTempFilePath(const ProgramState& s, std::string& path);
 // Item list currentListNo: "Mas" + the number in three digits + ".dat".
 std::string& itemListFilePath(const ProgramState& s, std::string& path);
 std::string itemListFileName(int listNo);
+
+// The lock file of the data folder: every whole-file update of a shared file (the shared
+// settings, a word list, the ledger index) holds a platform::UpdateLock on it from its reload to
+// its rename, so that PCs changing them at the same moment never undo each other's change.
+std::string updateLockPath(const ProgramState& s);
+// That lock for a save whose failures are silent: nothing when it cannot be taken (the data
+// folder is unreachable or read-only, so the write it guards would fail as well).
+std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s);
 
 // A folder text with its trailing separators replaced by exactly one; a text shorter than two
 // characters is returned unchanged, and one made only of separators becomes "/".

@@ -1,7 +1,9 @@
 #include "store/settings_files.h"
 
+#include <optional>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/value_file.h"
 #include "store/field_checks.h"
@@ -154,10 +156,36 @@ void loadSharedSettingsWithRetry(const Context& cx) {
 }
 
 bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change) {
-  loadSharedSettingsWithRetry(cx);
+  // Held from the reload to the rename, so that no other PC saves in between; but never while a
+  // question waits for the user: a retry after one reloads under a new lock and applies the
+  // change to what it finds then.
+  std::optional<platform::UpdateLock> lock;
+  auto locked = [&](ProgramState& s, void (*step)(ProgramState&)) {
+    const int before = s.ioErrorState;
+    if (!lock && !s.dataFolder.empty()) {
+      try {
+        lock.emplace(updateLockPath(s));
+      } catch (const platform::FileError&) {
+        advanceIoErrorState(s);
+        return false;
+      }
+    }
+    step(s);
+    if (s.ioErrorState == before) return true;
+    lock.reset();
+    return false;
+  };
+  withRetry(cx, msg::SettingsAccess::Read, [&](ProgramState& s) { locked(s, readSharedSettingsFile); });
   if (cx.state.ioErrorState == 2) return false;
   change(cx.state.sharedSettings);
-  saveSharedSettingsWithRetry(cx);
+  withRetry(cx, msg::SettingsAccess::Write, [&](ProgramState& s) {
+    if (!lock) {
+      if (!locked(s, readSharedSettingsFile)) return;
+      change(s.sharedSettings);
+    }
+    locked(s, writeSharedSettingsFile);
+    lock.reset();
+  });
   return cx.state.ioErrorState != 2;
 }
 

@@ -40,6 +40,8 @@ void loadSharedSettingsWithRetry(const Context& cx);
 // into the fresh table and the table is saved, so entries other PCs saved meanwhile survive.
 // When the reload fails for good (the user went back to the menu) nothing is stored or saved,
 // since the table in memory may be old or half read. Returns whether the change was saved.
+// The reload and the save hold the data folder's update lock, so two PCs updating at the same
+// moment both keep their change; a retry after a failed save reloads and applies change again.
 bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change);
 
 }  // namespace store

@@ -65,6 +65,9 @@ void rebuildSimpleHistoryCache(const Context& cx) {
 void saveSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
+  // Counted and written under the update lock, one PC after the other.
+  const auto lock = lockSharedFilesQuietly(s);
+  if (!lock) return;
   openHistoryFile(cx);
   std::string out;
   out.reserve(static_cast<std::size_t>(std::max(s.historyCount, 0LL)) * 256);

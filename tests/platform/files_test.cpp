@@ -75,6 +75,56 @@ TEST_F(FilesTest, FailedReplacementLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(readWholeFile(path), "old contents");
 }
 
+TEST_F(FilesTest, ReplacingALinkedFileChangesTheTargetAndKeepsTheLink) {
+  // An administrator may link a settings file to another folder; a save must reach that file.
+  makeFolder(folder.file("elsewhere/"));
+  struct Case {
+    const char* name;
+    std::string target;            // as written into the link
+    std::string real;              // the file it finally names
+    std::vector<std::string> via;  // links between the link and the file, made first
+  } cases[] = {
+      {"absolute", folder.file("elsewhere/a.dat"), folder.file("elsewhere/a.dat"), {}},
+      {"relative to the link's folder", "elsewhere/b.dat", folder.file("elsewhere/b.dat"), {}},
+      {"link to a link", "hop.lnk", folder.file("elsewhere/c.dat"), {"hop.lnk", "elsewhere/c.dat"}},
+      {"dangling: the file is made where it points",
+       "elsewhere/new.dat",
+       folder.file("elsewhere/new.dat"),
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string link = folder.file("linked.dat");
+    ::unlink(link.c_str());
+    if (!c.via.empty()) {
+      ASSERT_EQ(::symlink(c.via[1].c_str(), folder.file(c.via[0]).c_str()), 0);
+    }
+    if (std::string(c.name).rfind("dangling", 0) != 0) writeWholeFile(c.real, "old");
+    ASSERT_EQ(::symlink(c.target.c_str(), link.c_str()), 0);
+
+    writeWholeFile(link, "new");
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a regular file";
+    EXPECT_EQ(readWholeFile(c.real), "new");
+    copyFile(c.real, link);  // a copy onto a link reaches the target as well
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // No temporary is left beside the link or the target.
+    EXPECT_EQ(listFolder(folder.file("elsewhere/"), ".*").size(), 0u);
+    EXPECT_EQ(listFolder(folder.path(), ".*").size(), 0u);
+    if (!c.via.empty()) ::unlink(folder.file(c.via[0]).c_str());
+  }
+  // A loop of links is a failed write, not a file put in place of a link.
+  ::unlink(folder.file("linked.dat").c_str());
+  ASSERT_EQ(::symlink("loop2.lnk", folder.file("loop1.lnk").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1.lnk", folder.file("loop2.lnk").c_str()), 0);
+  EXPECT_NE(errorNumberOf([&] { writeWholeFile(folder.file("loop1.lnk"), "x"); }), 0);
+  struct stat st {};
+  ASSERT_EQ(::lstat(folder.file("loop1.lnk").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 TEST_F(FilesTest, MissingFilesAndFolders) {
   std::string missingFolder = folder.path() + "nowhere/";
   EXPECT_EQ(errorNumberOf([&] { readWholeFile(folder.file("none.dat")); }), 53);

@@ -2,8 +2,6 @@
 // thousand each, through the store's append: every registration must land exactly once, whole,
 // and in the order its PC made it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -16,6 +14,7 @@
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store_fixture.h"
+#include "support/child_processes.h"
 
 namespace store {
 namespace {
@@ -53,26 +52,7 @@ void registerHistories(const std::string& dataFolder, int pc, const Context& par
 class ConcurrentAppendTest : public StoreTest {};
 
 TEST_F(ConcurrentAppendTest, FourProcessesTimesAThousandRegistrationsLandExactlyOnceAndWhole) {
-  std::vector<pid_t> children;
-  for (int pc = 0; pc < kProcesses; ++pc) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int rc = 0;
-      try {
-        registerHistories(dataFolder, pc, cx);
-      } catch (...) {
-        rc = 1;
-      }
-      _exit(rc);
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a registering process failed";
-  }
+  testsupport::runInChildProcesses(kProcesses, [&](int pc) { registerHistories(dataFolder, pc, cx); });
 
   std::string path;
   historyFilePath(state, path);

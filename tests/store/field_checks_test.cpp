@@ -50,6 +50,12 @@ TEST_F(FieldChecksTest, RestoreDefaultItemNames) {
   EXPECT_EQ(state.sharedSettings[shared::locationLevel1Caption], "工場");
   EXPECT_FALSE(std::filesystem::exists(dataFolder + std::string(fileName::sharedSettings)));
 
+  writeSharedSettingsFile(state);
+  ProgramState otherPc;  // stops all clients after this PC read the table
+  otherPc.dataFolder = dataFolder;
+  readSharedSettingsFile(otherPc);
+  otherPc.sharedSettings[shared::stopAllClients] = "1";
+  writeSharedSettingsFile(otherPc);
   rt.expect(std::string(title::confirm), question, screen::vbYes);
   restoreDefaultItemNames(cx);
   EXPECT_EQ(kDefaultItemNames.size(), 38u);
@@ -63,6 +69,7 @@ TEST_F(FieldChecksTest, RestoreDefaultItemNames) {
   EXPECT_EQ(other.sharedSettings[shared::actionDetailCaption], "処置対策詳細");
   EXPECT_EQ(other.sharedSettings[shared::equipmentMakerCaption], "設備ﾒｰｶｰ");
   EXPECT_EQ(other.sharedSettings[shared::causeHardCaption], "原因(ハ-ド)");
+  EXPECT_EQ(other.sharedSettings[shared::stopAllClients], "1") << "another PC's entry was set back";
 }
 
 TEST_F(FieldChecksTest, LedgerMachineInSameWorkList) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -166,6 +167,7 @@ class AddWordTest : public ItemListsTest {
     state.listText(25, 2) = "  佐藤  ";  // stored with blanks around it
     state.listText(25, 3) = "鈴木";
     state.sharedSettings[shared::itemListCount(25)] = "4";
+    writeSharedSettingsFile(state);  // an added word's count is stored in it
   }
   void expectQuestion(const std::string& w, int answer) {
     rt.expect("登録確認",
@@ -183,6 +185,52 @@ TEST_F(AddWordTest, AddsAtTheClosingEntryAndGrowsTheCount) {
   EXPECT_EQ(word(25, 4), "高橋");
   EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "5");
   EXPECT_EQ(state.wordAddedFlag, 1);
+  EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+TEST_F(AddWordTest, TheWordGoesIntoTheListAsItsFileHoldsItNow) {
+  // This PC loaded the list; another PC has added a word to the file since.
+  writeList(25, {",\"山田\"", ",\"  佐藤  \"", ",\"鈴木\"", ",\"\""});
+  ASSERT_TRUE(loadItemList(state));
+  const std::string otherPcsList =
+      platform::toCp932(",\"山田\"\r\n,\"  佐藤  \"\r\n,\"鈴木\"\r\n,\"田中\"\r\n,\"\"\r\n");
+  writeFile(listPath(25), otherPcsList);
+
+  state.keyWord = "高橋";
+  expectQuestion("高橋", screen::vbYes);
+  addWordToItemList(cx);
+  EXPECT_EQ(state.wordAddedFlag, 1);
+  EXPECT_EQ(readFile(listPath(25)),
+            otherPcsList.substr(0, otherPcsList.size() - 5) + platform::toCp932(",\"高橋\"\r\n,\"\"\r\n"))
+      << "the other PC's word survives and the new one is in the file at once";
+  EXPECT_EQ(word(25, 4), "田中");
+  EXPECT_EQ(word(25, 5), "高橋");
+  ProgramState other;
+  other.dataFolder = dataFolder;
+  readSharedSettingsFile(other);
+  EXPECT_EQ(other.sharedSettings[shared::itemListCount(25)], "6") << "the count is stored with it";
+
+  // The other PC's word is also known to the check for the same word.
+  state.keyWord = "田中";
+  expectQuestion("田中", screen::vbYes);
+  rt.expect("登録確認", "項目リストに同じ語句があります。");
+  addWordToItemList(cx);
+  EXPECT_EQ(state.wordAddedFlag, 0);
+}
+
+TEST_F(AddWordTest, AListFileThatCannotBeWrittenKeepsTheWordOutAndReachesTheCaller) {
+  writeList(25, {",\"山田\"", ",\"\""});
+  ASSERT_TRUE(loadItemList(state));
+  const std::string before = readFile(listPath(25));
+  state.keyWord = "高橋";
+  expectQuestion("高橋", screen::vbYes);
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, EACCES);
+  EXPECT_THROW(addWordToItemList(cx), platform::FileError);
+  platform::testing::clearFaults();
+  EXPECT_EQ(state.wordAddedFlag, 0);
+  EXPECT_EQ(word(25, 2), "") << "the table is as the file holds it";
+  EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "2");
+  EXPECT_EQ(readFile(listPath(25)), before);
   EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
 }
 

@@ -4,10 +4,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "store/item_lists.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store_fixture.h"
 
 namespace store {
@@ -257,6 +260,76 @@ TEST_F(SettingsFilesTest, SaveReplacesTheFileWholeWithoutLeftovers) {
   EXPECT_EQ(readFile(sharedPath()).size(), 300u * 4);  // 300 empty entries, nothing of the old file
   for (const auto& e : std::filesystem::directory_iterator(dataFolder))
     EXPECT_EQ(e.path().filename().string(), "Ma保全履歴基礎.dat");  // no temporary file left behind
+}
+
+TEST_F(SettingsFilesTest, AnUpdateRetriedAfterAFailedSaveKeepsWhatAnotherPcSavedMeanwhile) {
+  writeSharedLines(200);
+  // The first save fails; while the question is up, another PC saves a change of its own.
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, EIO);
+  rt.expect("登録確認", msg::settingsRetryQuestion(dataFolder, msg::SettingsAccess::Write), screen::vbYes);
+  rt.onBox = [&](const auto&) {
+    ProgramState other = restart();
+    readSharedSettingsFile(other);
+    other.sharedSettings[shared::stopAllClients] = "1";
+    writeSharedSettingsFile(other);
+  };
+  int applied = 0;
+  EXPECT_TRUE(updateSharedSettings(cx, [&](SharedSettings& t) {
+    t[shared::mailFunction] = "1";
+    ++applied;
+  }));
+  platform::testing::clearFaults();
+  EXPECT_EQ(applied, 2) << "the retry applies the change to the table as it is then";
+  ProgramState after = restart();
+  readSharedSettingsFile(after);
+  EXPECT_EQ(after.sharedSettings[shared::stopAllClients], "1") << "the other PC's change was undone";
+  EXPECT_EQ(after.sharedSettings[shared::mailFunction], "1");
+}
+
+// An administrator may link the settings or a word list to another folder: a save changes the
+// file the link names and leaves the link in place.
+TEST_F(SettingsFilesTest, SavesThroughASymbolicLinkReachTheTargetAndKeepTheLink) {
+  const std::string elsewhere = root + "/elsewhere/";
+  std::filesystem::create_directories(elsewhere);
+  struct Case {
+    const char* name;
+    std::string link;
+    std::function<bool()> save;
+  } cases[] = {
+      {"shared settings", sharedPath(),
+       [&] {
+         state.sharedSettings[shared::importFolder] = "共有";
+         writeSharedSettingsFile(state);
+         return state.ioErrorState == 0;
+       }},
+      {"per-PC settings", clientPath(),
+       [&] {
+         state.clientSettings[client::previousDataFolder] = "個別";
+         return writeClientSettingsFile(state);
+       }},
+      {"word list", dataFolder + itemListFileName(25),
+       [&] {
+         state.currentListNo = 25;
+         state.listText(25, 1) = "語";
+         state.sharedSettings[shared::itemListCount(25)] = "2";
+         return saveItemList(state);
+       }},
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = elsewhere + "target" + std::to_string(++k) + ".dat";
+    writeFile(target, "old\r\n");
+    std::filesystem::create_symlink(target, c.link);
+    ASSERT_TRUE(c.save());
+    EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << "the link became a regular file";
+    EXPECT_NE(readFile(target), "old\r\n") << "the target never changed";
+    EXPECT_EQ(readFile(target), readFile(c.link));
+  }
+  ProgramState reread;
+  reread.dataFolder = dataFolder;
+  readSharedSettingsFile(reread);
+  EXPECT_EQ(reread.sharedSettings[shared::importFolder], "共有");
 }
 
 }  // namespace

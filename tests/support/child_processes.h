@@ -1,0 +1,37 @@
+#pragma once
+// Several processes working on one folder at the same moment, as several PCs do.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
+namespace testsupport {
+
+// Runs work(0..count-1), each in a child process of its own, all at once, and expects every child
+// to end normally; a child whose work throws ends with status 1.
+inline void runInChildProcesses(int count, const std::function<void(int)>& work) {
+  std::vector<pid_t> children;
+  for (int i = 0; i < count; ++i) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int rc = 0;
+      try {
+        work(i);
+      } catch (...) {
+        rc = 1;
+      }
+      _exit(rc);
+    }
+    children.push_back(pid);
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    int status = 0;
+    ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child process " << i << " failed";
+  }
+}
+
+}  // namespace testsupport
