@@ -68,7 +68,7 @@ bool saveLedgerIndex(const Context& cx) {
   // Counted and written under the update lock, so that two PCs saving at the same moment write
   // one after the other, each for the ledger as it stands then.
   const auto lock = lockSharedFilesQuietly(s);
-  if (!lock) return;
+  if (!lock) return false;
   openLedgerFile(cx);
   std::string out;
   for (long long j = 1; j <= s.ledgerCount; ++j) {
