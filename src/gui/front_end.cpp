@@ -352,6 +352,10 @@ int QtMessages::show(std::string_view text, screen::Buttons buttons, std::string
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
   QMessageBox box(QMessageBox::NoIcon, qs(title), body,
                   buttons == screen::Buttons::OK ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No));
+  // The texts say "はい＝…" and "いいえ＝…": the buttons must read so whatever translations are installed.
+  if (QAbstractButton* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("OK"));
+  if (QAbstractButton* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("はい"));
+  if (QAbstractButton* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("いいえ"));
   int answer = box.exec();
   if (buttons == screen::Buttons::OK) return screen::vbOK;
   return answer == QMessageBox::Yes ? screen::vbYes : screen::vbNo;
@@ -680,11 +684,11 @@ QWidget* FrontEnd::windowWidget(const std::string& windowName) const {
 
 int FrontEnd::run(const std::string& startWindow) {
   guarded([&] { app_.dispatch([&] { app_.show(startWindow); }); });
-  if (app_.programEnded() || app_.loadedWindows().empty()) return 0;
+  if (app_.programEnded() || app_.loadedWindows().empty()) return app_.exitStatus();
   running_ = true;
   int rc = QApplication::exec();
   running_ = false;
-  return rc;
+  return app_.programEnded() ? app_.exitStatus() : rc;
 }
 
 }  // namespace gui

@@ -370,8 +370,7 @@ void MainMenu::Form_Load() {
   const store::Context cx = context();
 
   // 1..3
-  store::centerForm(*this);
-  top -= 200;
+  store::centerForm(*this, 200);
   s.editionText = editionText();
   Label4.caption = s.editionText;
   s.workArray[0] = app_.environment().computerName();

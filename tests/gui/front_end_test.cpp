@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -250,6 +252,49 @@ TEST_F(FrontEndTest, AKeyTypedOverASelectionGoesToKeyPressAndReplacesIt) {
   QTest::keyClick(edit, Qt::Key_Z);  // dropped by KeyPress
   EXPECT_EQ(keys, "xyz");
   EXPECT_EQ(text.text(), "yxE");
+}
+
+// The boxes' texts tell the user "はい＝…" and "いいえ＝…": the buttons read so, with no
+// translation file installed.
+TEST(QtMessageBox, ButtonsReadHaiIieAndOk) {
+  qtApplication();
+  gui::QtMessages messages;
+  struct Seen {
+    QStringList buttons;
+    QString title, text;
+  };
+  auto answerWhenShown = [](Seen& seen, QMessageBox::StandardButton press) {
+    // The box runs its own event loop; this looks at it from inside and presses a button.
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&seen, press, poll] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+      seen.buttons.sort();
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      box->button(press)->click();
+      poll->deleteLater();
+    });
+    poll->start(10);
+  };
+
+  Seen yesNo;
+  answerWhenShown(yesNo, QMessageBox::No);
+  EXPECT_EQ(messages.show("登録しますか？\r　はい＝登録　いいえ＝中止", screen::Buttons::YesNo, "登録確認"),
+            screen::vbNo);
+  EXPECT_EQ(yesNo.buttons, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+  EXPECT_EQ(yesNo.title, QStringLiteral("登録確認"));
+  EXPECT_EQ(yesNo.text, QStringLiteral("登録しますか？\n　はい＝登録　いいえ＝中止"));
+
+  Seen yes;
+  answerWhenShown(yes, QMessageBox::Yes);
+  EXPECT_EQ(messages.show("削除しますか？", screen::Buttons::YesNo, "確認"), screen::vbYes);
+
+  Seen ok;
+  answerWhenShown(ok, QMessageBox::Ok);
+  EXPECT_EQ(messages.show("登録しました。", screen::Buttons::OK, "確認"), screen::vbOK);
+  EXPECT_EQ(ok.buttons, QStringList{QStringLiteral("OK")});
 }
 
 }  // namespace

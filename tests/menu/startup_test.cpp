@@ -52,6 +52,19 @@ TEST_F(MenuTest, FirstStartOnAnEmptyProgramFolderWritesBothFilesAndShowsTheMenu)
   EXPECT_EQ(state().calendarHeaders[4], "周期(ヶ月)");
 }
 
+// The menu is wider than a 1024 x 768 screen: it starts at the screen's left edge, so that its
+// date, help buttons and hidden spots stay on the screen.
+TEST_F(MenuTest, OnAScreenNarrowerThanTheMenuItStartsAtTheLeftEdge) {
+  app = std::make_unique<OrvaApp>(messages, clock, env);
+  app->screens().setScreenSize(1024 * 15, 768 * 15);
+  ASSERT_TRUE(app->start());
+  MainMenu* m = menu();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->width, 19080);
+  EXPECT_EQ(m->left, 0);
+  EXPECT_EQ(m->top, (768 * 15 - m->height) / 2 - 200);
+}
+
 TEST_F(MenuTest, TheProgramFolderAsDataFolderPaintsTheMarkerWhiteWhateverSeparatorsEndIt) {
   for (const std::string& path : {programFolder + "//", programFolder.substr(0, programFolder.size() - 1)}) {
     SCOPED_TRACE(path);
@@ -115,6 +128,7 @@ TEST_F(MenuTest, LaterStartWithoutASharedFileAsksToRetryAndNoEndsTheProgram) {
                   screen::vbNo);
   start();
   EXPECT_TRUE(app->screens().programEnded());
+  EXPECT_EQ(app->screens().exitStatus(), screen::exitDataFailure);
   EXPECT_FALSE(platform::fileExists(dataFolder + std::string(store::fileName::sharedSettings)));
 }
 
