@@ -8,6 +8,7 @@
 #include "menu/orva_app.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/data_files.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -353,12 +354,17 @@ bool MainMenu::isFirstStart() const {
 }
 
 // A new installation has no shared settings file yet; without one the first start could only
-// end the program. It gets the default captions and every switch off.
-void MainMenu::createSharedSettingsIfMissing() {
+// end the program. It gets the default captions and every switch off, and the data files it
+// lacks, without which no list could ever hold a word.
+void MainMenu::createDataFilesIfMissing() {
   store::ProgramState& s = state();
-  if (platform::fileExists(s.clientFolder + std::string(store::fileName::sharedSettings))) return;
-  s.sharedSettings = store::defaultSharedSettings();
-  store::saveSharedSettingsWithRetry(context());
+  const std::string sharedPath = s.clientFolder + std::string(store::fileName::sharedSettings);
+  if (!platform::fileExists(sharedPath)) {
+    s.sharedSettings = store::defaultSharedSettings();
+    store::saveSharedSettingsWithRetry(context());
+    if (!platform::fileExists(sharedPath)) return;  // the user went back to the menu
+  }
+  store::createMissingDataFiles(context());
 }
 
 void MainMenu::paintDataFolderMarker() {
@@ -389,7 +395,7 @@ void MainMenu::Form_Load() {
   if (firstStart) {
     s.dataFolder = s.clientFolder;
     s.clientSettings[client::dataFolderPath] = s.clientFolder;
-    createSharedSettingsIfMissing();
+    createDataFilesIfMissing();
   }
   store::loadSharedSettingsWithRetry(cx);
 

@@ -253,7 +253,7 @@ class MainMenu : public screen::Form {
   bool passGates(bool refuseViewOnly, const std::string& viewOnlyRefusal);
   void openScreen(std::string_view windowName);
   bool isFirstStart() const;
-  void createSharedSettingsIfMissing();
+  void createDataFilesIfMissing();
   void paintDataFolderMarker();
   void wireSwitches();
   void wireHelp();
