@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -252,6 +253,44 @@ TEST_F(FrontEndTest, AKeyTypedOverASelectionGoesToKeyPressAndReplacesIt) {
   QTest::keyClick(edit, Qt::Key_Z);  // dropped by KeyPress
   EXPECT_EQ(keys, "xyz");
   EXPECT_EQ(text.text(), "yxE");
+}
+
+// Rows hidden by height (as the lists do to page) are resized once: a later refresh touches only the
+// rows whose height changed, and a reset of the grid's shape applies them all again.
+TEST_F(FrontEndTest, ARefreshResizesOnlyTheRowsWhoseHeightChanged) {
+  auto& grid = model().grid;
+  app.dispatch([&] {
+    for (int r = 2; r < grid.rows(); r += 2) grid.setRowHeight(r, 1);
+  });
+  auto* view = child<QTableView>("f1Grid1");
+  QHeaderView* rows = view->verticalHeader();
+  EXPECT_EQ(rows->sectionSize(0), 20);
+  EXPECT_EQ(rows->sectionSize(1), 0);  // grid row 2 under the header
+  EXPECT_EQ(rows->sectionSize(49999), 0);
+
+  std::vector<int> resized;
+  QObject::connect(rows, &QHeaderView::sectionResized, rows,
+                   [&](int section, int, int) { resized.push_back(section); });
+  app.dispatch([&] { grid.setTextMatrix(7, 1, "済"); });
+  EXPECT_TRUE(resized.empty()) << resized.size() << " rows resized by a cell change";
+  EXPECT_EQ(view->model()->data(view->model()->index(6, 1)).toString(), QString::fromUtf8("済"));
+
+  app.dispatch([&] {
+    grid.setRowHeight(4, 300);  // back to the default
+    grid.setRowHeight(5, 600);
+  });
+  std::sort(resized.begin(), resized.end());
+  EXPECT_EQ(resized, (std::vector<int>{3, 4}));
+  EXPECT_EQ(rows->sectionSize(3), 20);
+  EXPECT_EQ(rows->sectionSize(4), 40);
+  EXPECT_EQ(rows->sectionSize(5), 0);
+
+  app.dispatch([&] { grid.setRows(40001); });  // a new shape: every height is set again
+  EXPECT_EQ(view->model()->rowCount(), 40000);
+  EXPECT_EQ(rows->sectionSize(3), 20);
+  EXPECT_EQ(rows->sectionSize(4), 40);
+  EXPECT_EQ(rows->sectionSize(5), 0);
+  EXPECT_EQ(rows->sectionSize(39999), 0);
 }
 
 // The boxes' texts tell the user "はい＝…" and "いいえ＝…": the buttons read so, with no
