@@ -124,7 +124,15 @@ class SwitchFixture : public MenuTest {
   }
 };
 
-class SwitchTest : public SwitchFixture, public ::testing::WithParamInterface<SwitchCase> {};
+class SwitchTest : public SwitchFixture, public ::testing::WithParamInterface<SwitchCase> {
+ protected:
+  // The question of a square on a fresh installation (empty captions).
+  std::string questionOf(const SwitchCase& c) const {
+    if (std::string(c.square) == "Label83") return text::equipmentChoiceQuestion({"", "", "", "", "", ""});
+    if (std::string(c.square) == "Label27") return text::templateFolderQuestion(programFolder);
+    return text::switchQuestion(c.square);
+  }
+};
 
 TEST_P(SwitchTest, YesStoresOnAndNoStoresOffAfterItsOwnReload) {
   const SwitchCase& c = GetParam();
@@ -133,9 +141,7 @@ TEST_P(SwitchTest, YesStoresOnAndNoStoresOffAfterItsOwnReload) {
   screen::Label& sq = square(c.square);
   ASSERT_TRUE(sq.isShown());
 
-  std::string question = text::switchQuestion(c.square);
-  if (std::string(c.square) == "Label83") question = text::equipmentChoiceQuestion({"", "", "", "", "", ""});
-  if (std::string(c.square) == "Label27") question = text::templateFolderQuestion(programFolder);
+  const std::string question = questionOf(c);
   ASSERT_EQ(question.rfind(std::string(c.firstLine) + "\r", 0), 0u) << screen::visibleText(question);
 
   // Since the menu's load another PC changed the shared file and this PC's file was changed too.
@@ -176,9 +182,7 @@ TEST_P(SwitchTest, AFailedSaveLeavesTheSquareShowingWhatTheFileHolds) {
   screen::Label& sq = square(c.square);
   ASSERT_NE(sq.backColor, kSwitchOn);
 
-  std::string question = text::switchQuestion(c.square);
-  if (std::string(c.square) == "Label83") question = text::equipmentChoiceQuestion({"", "", "", "", "", ""});
-  if (std::string(c.square) == "Label27") question = text::templateFolderQuestion(programFolder);
+  const std::string question = questionOf(c);
   messages.expect(c.title, question, screen::vbYes);
   if (c.shared) {
     platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC);
