@@ -85,7 +85,7 @@ inline double plainReadSeconds(const std::string& path) {
 class QuietRuntime : public screen::Runtime {
  public:
   int msgBox(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
-  [[noreturn]] void endProgram() override { std::abort(); }
+  [[noreturn]] void endProgram(int) override { std::abort(); }
   void show(std::string_view) override {}
   void unload(std::string_view) override {}
   bool isLoaded(std::string_view) const override { return false; }

@@ -22,7 +22,7 @@ class QuietRuntime : public screen::Runtime {
   int msgBox(std::string_view, screen::Buttons buttons, std::string_view) override {
     return buttons == screen::Buttons::OK ? screen::vbOK : screen::vbNo;
   }
-  [[noreturn]] void endProgram() override { throw screen::ProgramEnded{}; }
+  [[noreturn]] void endProgram(int) override { throw screen::ProgramEnded{}; }
   void show(std::string_view) override {}
   void unload(std::string_view) override {}
   bool isLoaded(std::string_view) const override { return false; }

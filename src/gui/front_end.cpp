@@ -234,18 +234,21 @@ class GridModel : public QAbstractTableModel {
       return QVariant::fromValue(gridAlignment(g_.effectiveAlignment(0, section)));
     return {};
   }
-  // Re-reads the grid: a reset when its shape changed, else a repaint of what is visible.
-  void reread() {
+  // Re-reads the grid: a reset when its shape changed (true), else a repaint of what is visible.
+  bool reread() {
     int head = headRows();
     int rows = std::max(0, g_.rows() - head), cols = g_.cols();
     if (rows != shownRows_ || cols != shownCols_ || head != head_) {
       beginResetModel();
       shownRows_ = rows, shownCols_ = cols, head_ = head;
       endResetModel();
-    } else if (rows > 0 && cols > 0) {
+      return true;
+    }
+    if (rows > 0 && cols > 0) {
       emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
       emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
     }
+    return false;
   }
   int head() const { return head_; }
 
@@ -279,8 +282,8 @@ class GridWidget : public QTableView {
   }
 
   void reread() {
-    if (!g_.redraw) return;  // a bulk fill is running; it switches drawing on again at the end
-    model_.reread();
+    if (!g_.redraw) return;                 // a bulk fill is running; it switches drawing on again at the end
+    bool allRowsDefault = model_.reread();  // a reset puts every row back to the default height
     for (int c = 0; c < g_.cols(); ++c) {
       int w = g_.colWidth(c);
       setColumnHidden(c, w == 0);
@@ -288,19 +291,12 @@ class GridWidget : public QTableView {
     }
     QHeaderView* v = verticalHeader();
     int def = std::max(1, px(g_.defaultRowHeight()));
-    if (v->defaultSectionSize() != def) v->setDefaultSectionSize(def);
-    // Only rows of their own height are touched, so a 50,000-row grid costs nothing here.
-    for (int r : setRows_)
-      if (r < model_.rowCount()) v->resizeSection(r, def);
-    setRows_.clear();
-    int head = model_.head();
-    for (const auto& [r, h] : g_.rowHeightOverrides()) {
-      if (r < head) continue;
-      int row = r - head;
-      if (row >= model_.rowCount()) continue;
-      v->resizeSection(row, h <= kTwipsPerPixel ? 0 : px(h));
-      setRows_.push_back(row);
+    if (v->defaultSectionSize() != def) {
+      v->setDefaultSectionSize(def);  // resizes every row
+      allRowsDefault = true;
     }
+    if (allRowsDefault || g_.rowHeightsVersion() != heightsVersion_) applyRowHeights(allRowsDefault, def);
+    int head = model_.head();
     horizontalHeader()->setVisible(head == 1);
     if (head) horizontalHeader()->setFixedHeight(std::max(1, px(g_.rowHeight(0))));
     int cur = g_.row() - head;
@@ -310,9 +306,34 @@ class GridWidget : public QTableView {
   }
 
  private:
+  // Resizes only the rows whose height differs from what was applied (every override after a
+  // reset): with half of 50,000 rows hidden by height, a refresh must not touch them all again.
+  void applyRowHeights(bool allRowsDefault, int def) {
+    heightsVersion_ = g_.rowHeightsVersion();
+    if (allRowsDefault) applied_.clear();
+    QHeaderView* v = verticalHeader();
+    const int head = model_.head(), rows = model_.rowCount();
+    const auto& overrides = g_.rowHeightOverrides();
+    std::erase_if(applied_, [&](const auto& a) {
+      if (overrides.count(a.first + head)) return false;
+      if (a.first < rows) v->resizeSection(a.first, def);
+      return true;
+    });
+    for (const auto& [r, h] : overrides) {
+      const int row = r - head;
+      if (row < 0 || row >= rows) continue;
+      const int size = h <= kTwipsPerPixel ? 0 : px(h);
+      auto [it, added] = applied_.try_emplace(row, size);
+      if (!added && it->second == size) continue;
+      it->second = size;
+      v->resizeSection(row, size);
+    }
+  }
+
   screen::Grid& g_;
   GridModel model_;
-  std::vector<int> setRows_;
+  std::unordered_map<int, int> applied_;  // model row -> pixels set on the header
+  std::uint64_t heightsVersion_ = 0;
 };
 
 }  // namespace
@@ -352,6 +373,10 @@ int QtMessages::show(std::string_view text, screen::Buttons buttons, std::string
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
   QMessageBox box(QMessageBox::NoIcon, qs(title), body,
                   buttons == screen::Buttons::OK ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No));
+  // The texts say "はい＝…" and "いいえ＝…": the buttons must read so whatever translations are installed.
+  if (QAbstractButton* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("OK"));
+  if (QAbstractButton* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("はい"));
+  if (QAbstractButton* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("いいえ"));
   int answer = box.exec();
   if (buttons == screen::Buttons::OK) return screen::vbOK;
   return answer == QMessageBox::Yes ? screen::vbYes : screen::vbNo;
@@ -680,11 +705,11 @@ QWidget* FrontEnd::windowWidget(const std::string& windowName) const {
 
 int FrontEnd::run(const std::string& startWindow) {
   guarded([&] { app_.dispatch([&] { app_.show(startWindow); }); });
-  if (app_.programEnded() || app_.loadedWindows().empty()) return 0;
+  if (app_.programEnded() || app_.loadedWindows().empty()) return app_.exitStatus();
   running_ = true;
   int rc = QApplication::exec();
   running_ = false;
-  return rc;
+  return app_.programEnded() ? app_.exitStatus() : rc;
 }
 
 }  // namespace gui

@@ -38,7 +38,8 @@ class FrontEnd {
   void sync();
   // The top-level widget of a loaded window, nullptr when it has none.
   QWidget* windowWidget(const std::string& windowName) const;
-  // Shows the start window and runs the event loop until the program ends or no window is left.
+  // Shows the start window and runs the event loop until the program ends or no window is left;
+  // returns the status the process exits with.
   int run(const std::string& startWindow);
 
   struct Window;

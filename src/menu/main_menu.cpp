@@ -7,6 +7,7 @@
 #include "menu/menu_texts.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/data_files.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -352,12 +353,17 @@ bool MainMenu::isFirstStart() const {
 }
 
 // A new installation has no shared settings file yet; without one the first start could only
-// end the program. It gets the default captions and every switch off.
-void MainMenu::createSharedSettingsIfMissing() {
+// end the program. It gets the default captions and every switch off, and the data files it
+// lacks, without which no list could ever hold a word.
+void MainMenu::createDataFilesIfMissing() {
   store::ProgramState& s = state();
-  if (platform::fileExists(s.clientFolder + std::string(store::fileName::sharedSettings))) return;
-  s.sharedSettings = store::defaultSharedSettings();
-  store::saveSharedSettingsWithRetry(context());
+  const std::string sharedPath = s.clientFolder + std::string(store::fileName::sharedSettings);
+  if (!platform::fileExists(sharedPath)) {
+    s.sharedSettings = store::defaultSharedSettings();
+    store::saveSharedSettingsWithRetry(context());
+    if (!platform::fileExists(sharedPath)) return;  // the user went back to the menu
+  }
+  store::createMissingDataFiles(context());
 }
 
 void MainMenu::paintDataFolderMarker() {
@@ -369,8 +375,7 @@ void MainMenu::Form_Load() {
   const store::Context cx = context();
 
   // 1..3
-  store::centerForm(*this);
-  top -= 200;
+  store::centerForm(*this, 200);
   s.editionText = editionText();
   Label4.caption = s.editionText;
   s.workArray[0] = app_.environment().computerName();
@@ -389,7 +394,7 @@ void MainMenu::Form_Load() {
   if (firstStart) {
     s.dataFolder = s.clientFolder;
     s.clientSettings[client::dataFolderPath] = s.clientFolder;
-    createSharedSettingsIfMissing();
+    createDataFilesIfMissing();
   }
   store::loadSharedSettingsWithRetry(cx);
 

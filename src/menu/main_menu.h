@@ -252,13 +252,14 @@ class MainMenu : public screen::Form {
   bool passGates(bool refuseViewOnly, const std::string& viewOnlyRefusal);
   void openScreen(std::string_view windowName);
   bool isFirstStart() const;
-  void createSharedSettingsIfMissing();
+  void createDataFilesIfMissing();
   void paintDataFolderMarker();
   void wireSwitches();
   void wireHelp();
   void drawHelpPictures();
-  // The common steps of a switch: ask, reload, store "1" or "0", save, paint. True for Yes.
-  // The answer, or nothing when the shared table could not be read and nothing was stored.
+  // The common steps of a switch: ask, reload, store "1" or "0", save, paint what the file holds
+  // after the step. clientSwitch: whether the entry is on then (the answer unless the save failed).
+  // sharedSwitch: the answer, or nothing when the shared table could not be read or saved.
   std::optional<bool> sharedSwitch(screen::Label& square, int entry, const std::string& question);
   bool clientSwitch(screen::Label& square, int entry, const std::string& question, SwitchReload reload,
                     std::string_view title);

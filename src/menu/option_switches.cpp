@@ -41,8 +41,19 @@ void MainMenu::wireSwitches() {
 std::optional<bool> MainMenu::sharedSwitch(screen::Label& square, int entry, const std::string& question) {
   const store::Context cx = context();
   const bool on = store::ask(cx, question, Buttons::YesNo, store::title::confirm) == screen::vbYes;
-  if (!store::updateSharedSettings(cx, [&](store::SharedSettings& table) { table[entry] = on ? "1" : "0"; }))
-    return std::nullopt;  // not stored: the square keeps showing the stored state
+  std::optional<std::string> reloaded;  // the entry as the file held it, once the reload succeeded
+  if (!store::updateSharedSettings(cx, [&](store::SharedSettings& table) {
+        reloaded = table[entry];
+        table[entry] = on ? "1" : "0";
+      })) {
+    // Not saved: when the reload got that far, the file still holds the reloaded value; else the
+    // square keeps showing the state it showed.
+    if (reloaded) {
+      state().sharedSettings[entry] = *reloaded;
+      square.backColor = state().sharedSettings.isOn(entry) ? kSwitchOn : kWhite;
+    }
+    return std::nullopt;
+  }
   square.backColor = on ? kSwitchOn : kWhite;
   return on;
 }
@@ -53,11 +64,14 @@ bool MainMenu::clientSwitch(screen::Label& square, int entry, const std::string&
   store::ProgramState& s = cx.state;
   const bool on = store::ask(cx, question, Buttons::YesNo, title) == screen::vbYes;
   if (reload == SwitchReload::beforeStore) store::loadClientSettings(s);
+  std::string before = s.clientSettings[entry];
   s.clientSettings[entry] = on ? "1" : "0";
   if (reload == SwitchReload::sharedBeforeSave) store::loadSharedSettingsWithRetry(cx);
-  store::saveClientSettings(cx);
-  square.backColor = on ? kSwitchOn : kWhite;
-  return on;
+  // Not saved: the file still holds the old value, and so do the table and the square.
+  if (!store::saveClientSettings(cx)) s.clientSettings[entry].swap(before);
+  const bool stored = s.clientSettings.isOn(entry);
+  square.backColor = stored ? kSwitchOn : kWhite;
+  return stored;
 }
 
 // Option settings panel.

@@ -168,8 +168,7 @@ void OutputInfoWindow::paintOn(std::string_view windowName, std::string_view con
 
 void OutputInfoWindow::Form_Load() {
   const store::Context cx = app_.context();
-  store::centerForm(*this);
-  top -= 200;
+  store::centerForm(*this, 200);
   for (screen::PictureBox* p : {&Picture1, &Picture11, &Picture9, &Picture3, &Picture8, &Picture5, &Picture4,
                                 &Picture10, &Picture6, &Picture7})
     p->visible = false;

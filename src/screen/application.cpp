@@ -35,8 +35,9 @@ void Application::addEndHook(std::function<void()> hook) {
   endHooks_.push_back(std::move(hook));
 }
 
-void Application::endProgram() {
+void Application::endProgram(int exitStatus) {
   ended_ = true;
+  exitStatus_ = exitStatus;
   for (auto& hook : endHooks_) hook();
   // The end unloads without running the windows' unload steps.
   while (!loaded_.empty()) {

@@ -32,7 +32,8 @@ class Application : public Runtime {
 
   // Runtime
   int msgBox(std::string_view text, Buttons buttons, std::string_view title) override;
-  [[noreturn]] void endProgram() override;
+  using Runtime::endProgram;
+  [[noreturn]] void endProgram(int exitStatus) override;
   void show(std::string_view windowName) override;
   void unload(std::string_view windowName) override;
   bool isLoaded(std::string_view windowName) const override;
@@ -54,6 +55,8 @@ class Application : public Runtime {
   // False when the program has ended (then or before).
   bool dispatch(const std::function<void()>& handler);
   bool programEnded() const { return ended_; }
+  // What the process exits with once the program has ended.
+  int exitStatus() const { return exitStatus_; }
 
   // Run by endProgram() before the windows go: the higher layer closes its file slots here.
   void addEndHook(std::function<void()> hook);
@@ -86,6 +89,7 @@ class Application : public Runtime {
   int dispatchDepth_ = 0;
   std::uint64_t loads_ = 0;
   bool ended_ = false;
+  int exitStatus_ = exitSuccess;
   int screenWidth_ = 1920 * 15, screenHeight_ = 1080 * 15;
 };
 

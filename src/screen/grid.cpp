@@ -42,7 +42,7 @@ void Grid::setRows(int n) {
   if (n < 0) throw std::out_of_range("grid " + name() + ": negative row count");
   rows_.resize(static_cast<std::size_t>(n));
   rows_.shrink_to_fit();
-  std::erase_if(rowHeights_, [n](const auto& e) { return e.first >= n; });
+  if (std::erase_if(rowHeights_, [n](const auto& e) { return e.first >= n; }) > 0) ++rowHeightsVersion_;
   if (fixedRows_ > n) fixedRows_ = n;
   auto clampTo = [n](int v) { return std::clamp(v, 0, std::max(0, n - 1)); };
   row_ = clampTo(row_), rowSel_ = clampTo(rowSel_), mouseRow_ = clampTo(mouseRow_);
@@ -168,6 +168,7 @@ int Grid::rowHeight(int r) const {
 
 void Grid::setRowHeight(int r, int twips) {
   twips = std::max(0, twips);
+  ++rowHeightsVersion_;
   if (r == -1) {
     defaultRowHeight_ = twips;
     rowHeights_.clear();

@@ -64,6 +64,8 @@ class Grid : public Control {
   void setRowHeight(int r, int twips);  // 1 hides the row
   int defaultRowHeight() const { return defaultRowHeight_; }
   const std::unordered_map<int, int>& rowHeightOverrides() const { return rowHeights_; }
+  // Grows with every change of the row heights, so that a viewer re-applies them only then.
+  std::uint64_t rowHeightsVersion() const { return rowHeightsVersion_; }
   int colAlignment(int c) const;
   void setColAlignment(int c, int alignment);
 
@@ -123,6 +125,7 @@ class Grid : public Control {
   std::vector<std::int8_t> colAlignments_;
   int defaultRowHeight_ = 240;
   std::unordered_map<int, int> rowHeights_;
+  std::uint64_t rowHeightsVersion_ = 0;
 };
 
 }  // namespace screen

@@ -14,6 +14,11 @@ inline constexpr int vbNo = 7;
 
 enum class MousePointer { Default, Busy };
 
+// What the program exits with: a stop because its data could not be read or written is a failure,
+// so that a script or a service manager starting it can tell.
+inline constexpr int exitSuccess = 0;
+inline constexpr int exitDataFailure = 1;
+
 // Thrown by endProgram() to unwind the running handler; caught where events are dispatched.
 struct ProgramEnded {};
 
@@ -25,8 +30,13 @@ class Runtime {
   // Returns vbOK, vbYes or vbNo.
   virtual int msgBox(std::string_view text, Buttons buttons, std::string_view title) = 0;
 
-  // Closes every file slot, unloads every window and unwinds the current handler at once.
-  [[noreturn]] virtual void endProgram() = 0;
+  // Closes every file slot, unloads every window and unwinds the current handler at once; the
+  // program exits with exitStatus.
+  [[noreturn]] virtual void endProgram(int exitStatus) = 0;
+  [[noreturn]] void endProgram() {
+    endProgram(exitSuccess);
+    throw ProgramEnded{};  // an implementation that failed to unwind must not return here
+  }
 
   // Windows by their registered names ("ORVAmenu", "form5", ...). Show loads a window first
   // when it is not loaded; unloading a window that is not loaded does nothing.

@@ -2,9 +2,9 @@
 
 namespace store {
 
-void endProgram(const Context& cx) {
+void endProgram(const Context& cx, int exitStatus) {
   cx.state.files.closeAll();
-  cx.rt.endProgram();
+  cx.rt.endProgram(exitStatus);
   throw screen::ProgramEnded{};  // a runtime that failed to unwind must not return here
 }
 

@@ -26,8 +26,9 @@ struct Context {
   const platform::Environment& env;
 };
 
-// Closes every file and ends the program at once (never returns).
-[[noreturn]] void endProgram(const Context& cx);
+// Closes every file and ends the program at once (never returns); the process exits with
+// exitStatus (screen::exitDataFailure when the data could not be reached).
+[[noreturn]] void endProgram(const Context& cx, int exitStatus = screen::exitSuccess);
 
 // Asks a question or shows a notice and keeps the answer in msgAnswer.
 int ask(const Context& cx, std::string_view text, screen::Buttons buttons, std::string_view title);

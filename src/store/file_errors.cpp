@@ -36,7 +36,7 @@ void handleFileError(const Context& cx, int errorNumber, std::string_view descri
   // Every error is told, the unknown ones too: returning silently would let the caller take a
   // failed write for a done one.
   ask(cx, text, screen::Buttons::OK, title::fileError);
-  if (fileErrorEndsProgram(errorNumber)) endProgram(cx);
+  if (fileErrorEndsProgram(errorNumber)) endProgram(cx, screen::exitDataFailure);
 }
 
 void checkAdminStop(const Context& cx) {

@@ -85,7 +85,7 @@ void resetDataFolderToClient(const Context& cx, std::string_view shownDataFolder
   ProgramState& s = cx.state;
   if (ask(cx, msg::resetDataFolderQuestion(s.dataFolder), screen::Buttons::YesNo, title::confirm) !=
       screen::vbYes)
-    endProgram(cx);
+    endProgram(cx, screen::exitDataFailure);  // the data folder could not be reached
   s.clientSettings[client::dataFolderIsSeparate] =
       std::string("0");  // (a literal trips a g++ 12 false warning)
   s.clientSettings[client::dataFolderPath] = s.clientFolder;

@@ -56,13 +56,13 @@ void withRetry(const Context& cx, msg::SettingsAccess access, Attempt attempt) {
 
   if (ask(cx, msg::settingsRetryQuestion(s.dataFolder, access), screen::Buttons::YesNo, title::confirm) !=
       screen::vbYes)
-    endProgram(cx);
+    endProgram(cx, screen::exitDataFailure);
   attempt(s);
   if (s.ioErrorState != 2) return;
 
   if (ask(cx, msg::settingsSecondRetryQuestion(s.dataFolder), screen::Buttons::YesNo, title::confirm) ==
       screen::vbYes)
-    endProgram(cx);
+    endProgram(cx, screen::exitDataFailure);
   cx.rt.unload(window::keypad);
   cx.rt.unload(window::searchAndMail);
   cx.rt.show(window::mainMenu);

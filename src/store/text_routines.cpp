@@ -1,5 +1,7 @@
 #include "store/text_routines.h"
 
+#include <algorithm>
+
 #include "screen/application.h"
 
 namespace store {
@@ -19,18 +21,18 @@ std::string cutAtNulAndTrim(std::string_view text) {
 
 FormPosition centeredPosition(long long screenWidth, long long screenHeight, long long formWidth,
                               long long formHeight) {
-  return {screenWidth / 2 - formWidth / 2, screenHeight / 2 - formHeight / 2};
+  return {std::max(0LL, screenWidth / 2 - formWidth / 2), std::max(0LL, screenHeight / 2 - formHeight / 2)};
 }
 
-void centerForm(screen::Form& form, long long screenWidth, long long screenHeight) {
+void centerForm(screen::Form& form, long long screenWidth, long long screenHeight, int raise) {
   const FormPosition pos = centeredPosition(screenWidth, screenHeight, form.width, form.height);
   form.left = static_cast<int>(pos.left);
-  form.top = static_cast<int>(pos.top);
+  form.top = static_cast<int>(std::max(0LL, pos.top - raise));
 }
 
-void centerForm(screen::Form& form) {
+void centerForm(screen::Form& form, int raise) {
   if (const screen::Application* app = form.application())
-    centerForm(form, app->screenWidth(), app->screenHeight());
+    centerForm(form, app->screenWidth(), app->screenHeight(), raise);
 }
 
 }  // namespace store

@@ -14,16 +14,19 @@ std::string cutAtNulAndTrim(std::string_view text);
 // Blanks U+0020 removed at both ends (no NUL cut).
 std::string trimBlanks(std::string_view text);
 
-// Where centerForm puts a window: halves truncated, in twips, without overflow on any screen.
+// Where centerForm puts a window: halves truncated, in twips, without overflow on any screen. A
+// window larger than the screen starts at its left or top edge, so that its own corner (where the
+// menu keeps its date and hidden spots) stays reachable.
 struct FormPosition {
   long long left = 0;
   long long top = 0;
 };
 FormPosition centeredPosition(long long screenWidth, long long screenHeight, long long formWidth,
                               long long formHeight);
-// Moves the window to the centre of a screen of the given size (twips).
-void centerForm(screen::Form& form, long long screenWidth, long long screenHeight);
+// Moves the window to the centre of a screen of the given size (twips), raised by raise twips but
+// never above the top edge.
+void centerForm(screen::Form& form, long long screenWidth, long long screenHeight, int raise = 0);
 // The same on the screen of the application that loaded the window (left alone when none has).
-void centerForm(screen::Form& form);
+void centerForm(screen::Form& form, int raise = 0);
 
 }  // namespace store

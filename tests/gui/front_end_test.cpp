@@ -10,9 +10,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -250,6 +253,87 @@ TEST_F(FrontEndTest, AKeyTypedOverASelectionGoesToKeyPressAndReplacesIt) {
   QTest::keyClick(edit, Qt::Key_Z);  // dropped by KeyPress
   EXPECT_EQ(keys, "xyz");
   EXPECT_EQ(text.text(), "yxE");
+}
+
+// Rows hidden by height (as the lists do to page) are resized once: a later refresh touches only the
+// rows whose height changed, and a reset of the grid's shape applies them all again.
+TEST_F(FrontEndTest, ARefreshResizesOnlyTheRowsWhoseHeightChanged) {
+  auto& grid = model().grid;
+  app.dispatch([&] {
+    for (int r = 2; r < grid.rows(); r += 2) grid.setRowHeight(r, 1);
+  });
+  auto* view = child<QTableView>("f1Grid1");
+  QHeaderView* rows = view->verticalHeader();
+  EXPECT_EQ(rows->sectionSize(0), 20);
+  EXPECT_EQ(rows->sectionSize(1), 0);  // grid row 2 under the header
+  EXPECT_EQ(rows->sectionSize(49999), 0);
+
+  std::vector<int> resized;
+  QObject::connect(rows, &QHeaderView::sectionResized, rows,
+                   [&](int section, int, int) { resized.push_back(section); });
+  app.dispatch([&] { grid.setTextMatrix(7, 1, "済"); });
+  EXPECT_TRUE(resized.empty()) << resized.size() << " rows resized by a cell change";
+  EXPECT_EQ(view->model()->data(view->model()->index(6, 1)).toString(), QString::fromUtf8("済"));
+
+  app.dispatch([&] {
+    grid.setRowHeight(4, 300);  // back to the default
+    grid.setRowHeight(5, 600);
+  });
+  std::sort(resized.begin(), resized.end());
+  EXPECT_EQ(resized, (std::vector<int>{3, 4}));
+  EXPECT_EQ(rows->sectionSize(3), 20);
+  EXPECT_EQ(rows->sectionSize(4), 40);
+  EXPECT_EQ(rows->sectionSize(5), 0);
+
+  app.dispatch([&] { grid.setRows(40001); });  // a new shape: every height is set again
+  EXPECT_EQ(view->model()->rowCount(), 40000);
+  EXPECT_EQ(rows->sectionSize(3), 20);
+  EXPECT_EQ(rows->sectionSize(4), 40);
+  EXPECT_EQ(rows->sectionSize(5), 0);
+  EXPECT_EQ(rows->sectionSize(39999), 0);
+}
+
+// The boxes' texts tell the user "はい＝…" and "いいえ＝…": the buttons read so, with no
+// translation file installed.
+TEST(QtMessageBox, ButtonsReadHaiIieAndOk) {
+  qtApplication();
+  gui::QtMessages messages;
+  struct Seen {
+    QStringList buttons;
+    QString title, text;
+  };
+  auto answerWhenShown = [](Seen& seen, QMessageBox::StandardButton press) {
+    // The box runs its own event loop; this looks at it from inside and presses a button.
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&seen, press, poll] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+      seen.buttons.sort();
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      box->button(press)->click();
+      poll->deleteLater();
+    });
+    poll->start(10);
+  };
+
+  Seen yesNo;
+  answerWhenShown(yesNo, QMessageBox::No);
+  EXPECT_EQ(messages.show("登録しますか？\r　はい＝登録　いいえ＝中止", screen::Buttons::YesNo, "登録確認"),
+            screen::vbNo);
+  EXPECT_EQ(yesNo.buttons, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+  EXPECT_EQ(yesNo.title, QStringLiteral("登録確認"));
+  EXPECT_EQ(yesNo.text, QStringLiteral("登録しますか？\n　はい＝登録　いいえ＝中止"));
+
+  Seen yes;
+  answerWhenShown(yes, QMessageBox::Yes);
+  EXPECT_EQ(messages.show("削除しますか？", screen::Buttons::YesNo, "確認"), screen::vbYes);
+
+  Seen ok;
+  answerWhenShown(ok, QMessageBox::Ok);
+  EXPECT_EQ(messages.show("登録しました。", screen::Buttons::OK, "確認"), screen::vbOK);
+  EXPECT_EQ(ok.buttons, QStringList{QStringLiteral("OK")});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "screen/messages.h"
+#include "store/messages.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+#include "support/scripted_messages_check.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -69,6 +75,41 @@ TEST(MainMenuGui, StartsShowsAndDrawsTheMenuAndEndsByItsEndButton) {
   QTest::mouseClick(top->findChild<QPushButton*>("Command6"), Qt::LeftButton);
   EXPECT_TRUE(app.screens().programEnded());
   EXPECT_EQ(frontEnd.windowWidget(std::string(menu::windowName::mainMenu)), nullptr);
+  QApplication::processEvents();
+}
+
+// The process's exit status: the menu's end button is a success; a start that stops because the
+// shared settings could not be read (the retry refused) is not.
+TEST(MainMenuGui, RunReturnsZeroForTheEndButtonAndNonZeroForAStopOverUnreadableData) {
+  {
+    screen::ScriptedMessages messages;
+    testsupport::ScriptedMessagesCheck check{messages};
+    guitest::ProgramOnScreen program(messages);
+    QTimer::singleShot(0, [&] {
+      QWidget* top = program.frontEnd.windowWidget(std::string(menu::windowName::mainMenu));
+      ASSERT_NE(top, nullptr);
+      QTest::mouseClick(top->findChild<QPushButton*>("Command6"), Qt::LeftButton);
+    });
+    EXPECT_EQ(program.frontEnd.run(std::string(menu::windowName::mainMenu)), 0);
+    EXPECT_TRUE(program.app.screens().programEnded());
+  }
+  {
+    screen::ScriptedMessages messages;
+    testsupport::ScriptedMessagesCheck check{messages};
+    guitest::ProgramOnScreen program(messages);
+    const std::string dataFolder = program.folder.path() + "data/";
+    platform::makeFolder(dataFolder);
+    store::ProgramState pc;
+    pc.clientFolder = program.folder.path();
+    pc.clientSettings[store::client::dataFolderPath] = dataFolder;
+    pc.clientSettings[store::client::firstStartDone] = "1";
+    ASSERT_TRUE(store::writeClientSettingsFile(pc));
+    messages.expect("登録確認",
+                    store::msg::settingsRetryQuestion(dataFolder, store::msg::SettingsAccess::Read),
+                    screen::vbNo);
+    EXPECT_NE(program.frontEnd.run(std::string(menu::windowName::mainMenu)), 0);
+    EXPECT_TRUE(program.app.screens().programEnded());
+  }
   QApplication::processEvents();
 }
 

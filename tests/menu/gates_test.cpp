@@ -106,6 +106,7 @@ TEST_F(GateTest, TheEndButtonWorksWhileAllClientsAreStopped) {
   laterStart({}, {{shared::stopAllClients, "1"}});
   press("Command6");
   EXPECT_TRUE(app->screens().programEnded());
+  EXPECT_EQ(app->screens().exitStatus(), screen::exitSuccess);
   EXPECT_TRUE(app->screens().loadedWindows().empty());
 }
 

@@ -2,6 +2,7 @@
 // reload, colour), and the switches with steps of their own.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "menu/switch_texts.h"
 #include "menu_fixture.h"
 #include "platform/files.h"
+#include "store/messages.h"
 #include "store/paths.h"
 
 namespace menu::testing {
@@ -122,7 +124,15 @@ class SwitchFixture : public MenuTest {
   }
 };
 
-class SwitchTest : public SwitchFixture, public ::testing::WithParamInterface<SwitchCase> {};
+class SwitchTest : public SwitchFixture, public ::testing::WithParamInterface<SwitchCase> {
+ protected:
+  // The question of a square on a fresh installation (empty captions).
+  std::string questionOf(const SwitchCase& c) const {
+    if (std::string(c.square) == "Label83") return text::equipmentChoiceQuestion({"", "", "", "", "", ""});
+    if (std::string(c.square) == "Label27") return text::templateFolderQuestion(programFolder);
+    return text::switchQuestion(c.square);
+  }
+};
 
 TEST_P(SwitchTest, YesStoresOnAndNoStoresOffAfterItsOwnReload) {
   const SwitchCase& c = GetParam();
@@ -131,9 +141,7 @@ TEST_P(SwitchTest, YesStoresOnAndNoStoresOffAfterItsOwnReload) {
   screen::Label& sq = square(c.square);
   ASSERT_TRUE(sq.isShown());
 
-  std::string question = text::switchQuestion(c.square);
-  if (std::string(c.square) == "Label83") question = text::equipmentChoiceQuestion({"", "", "", "", "", ""});
-  if (std::string(c.square) == "Label27") question = text::templateFolderQuestion(programFolder);
+  const std::string question = questionOf(c);
   ASSERT_EQ(question.rfind(std::string(c.firstLine) + "\r", 0), 0u) << screen::visibleText(question);
 
   // Since the menu's load another PC changed the shared file and this PC's file was changed too.
@@ -164,6 +172,42 @@ TEST_P(SwitchTest, YesStoresOnAndNoStoresOffAfterItsOwnReload) {
 
 INSTANTIATE_TEST_SUITE_P(EverySquare, SwitchTest, ::testing::ValuesIn(kSwitches),
                          [](const ::testing::TestParamInfo<SwitchCase>& info) { return info.param.square; });
+
+// A Yes whose save fails ("変更した設定は保存されていません", or both tries at the shared file
+// and back to the menu) leaves the file as it was, and the square shows that, not the answer.
+TEST_P(SwitchTest, AFailedSaveLeavesTheSquareShowingWhatTheFileHolds) {
+  const SwitchCase& c = GetParam();
+  startAsAdministrator();
+  open(c.panel);
+  screen::Label& sq = square(c.square);
+  ASSERT_NE(sq.backColor, kSwitchOn);
+
+  const std::string question = questionOf(c);
+  messages.expect(c.title, question, screen::vbYes);
+  if (c.shared) {
+    platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC);
+    platform::testing::failNth(platform::testing::FaultOp::Rename, 1, ENOSPC);
+    messages.expect("登録確認",
+                    store::msg::settingsRetryQuestion(dataFolder, store::msg::SettingsAccess::Write),
+                    screen::vbYes);
+    messages.expect("登録確認", store::msg::settingsSecondRetryQuestion(dataFolder), screen::vbNo);
+  } else {
+    platform::testing::failNth(platform::testing::FaultOp::Rename, 1, ENOSPC);
+    messages.expect(
+        std::string(store::title::fileError),
+        store::msg::clientSettingsNotSaved(programFolder + std::string(store::fileName::clientSettings)));
+  }
+  sq.click();
+  platform::testing::clearFaults();
+  EXPECT_EQ(sq.backColor, kWhite);
+  if (c.shared) {
+    EXPECT_EQ(sharedEntry(dataFolder, c.entry), "");
+    EXPECT_EQ(state().sharedSettings[c.entry], "");
+  } else {
+    EXPECT_EQ(clientEntry(c.entry), "");
+    EXPECT_EQ(state().clientSettings[c.entry], "");
+  }
+}
 
 TEST_F(SwitchFixture, SameWorkMachineCountAsksTwiceAndStoresZeroOneOrTwo) {
   const struct {

@@ -6,6 +6,8 @@
 
 #include "menu/edition.h"
 #include "menu_fixture.h"
+#include "platform/cp932.h"
+#include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/paths.h"
 
@@ -50,6 +52,79 @@ TEST_F(MenuTest, FirstStartOnAnEmptyProgramFolderWritesBothFilesAndShowsTheMenu)
   EXPECT_EQ(state().callerMode, 0);
   EXPECT_EQ(state().loginRequired, 0);
   EXPECT_EQ(state().calendarHeaders[4], "周期(ヶ月)");
+}
+
+// The menu is wider than a 1024 x 768 screen: it starts at the screen's left edge, so that its
+// date, help buttons and hidden spots stay on the screen.
+TEST_F(MenuTest, OnAScreenNarrowerThanTheMenuItStartsAtTheLeftEdge) {
+  app = std::make_unique<OrvaApp>(messages, clock, env);
+  app->screens().setScreenSize(1024 * 15, 768 * 15);
+  ASSERT_TRUE(app->start());
+  MainMenu* m = menu();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->width, 19080);
+  EXPECT_EQ(m->left, 0);
+  EXPECT_EQ(m->top, (768 * 15 - m->height) / 2 - 200);
+}
+
+// A new installation keeps its data in the program folder; the first start gives it every data file,
+// so the bulk load of the item lists works and list 16 holds the two work items the screens' colour
+// schemes test. (Checked through the store's list loading that the main screens use.)
+TEST_F(MenuTest, FirstStartCreatesTheMissingDataFilesAndTheItemListsLoad) {
+  start();
+  ASSERT_NE(menu(), nullptr);
+  const std::string list16 = platform::readWholeFile(programFolder + "Mas016.dat");
+  EXPECT_EQ(platform::fromCp932(list16), ",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"\"\r\n");
+  for (int n = 2; n <= 29; ++n) {
+    const std::string path = programFolder + store::itemListFileName(n);
+    const bool inUse = n != 6 && n != 15;
+    EXPECT_EQ(platform::fileExists(path), inUse) << path;
+    if (!inUse) continue;
+    EXPECT_EQ(sharedEntry(programFolder, shared::itemListCount(n)), n == 16 ? "3" : "1") << n;
+    if (n != 16) {
+      EXPECT_EQ(platform::readWholeFile(path), ",\"\"\r\n") << path;
+    }
+  }
+  for (std::string_view name : {store::fileName::history, store::fileName::ledger,
+                                store::fileName::ledgerIndex, store::fileName::simpleHistoryCache}) {
+    const std::string path = programFolder + std::string(name);
+    ASSERT_TRUE(platform::fileExists(path)) << path;
+    EXPECT_EQ(platform::fileSize(path), 0) << path;
+  }
+  EXPECT_EQ(sharedEntry(programFolder, shared::subjectCaption), "件 名");  // the defaults stay
+
+  // What a main screen's load then finds: every list read, list 16 with its two words.
+  store::ProgramState& s = state();
+  s.dataFolder = programFolder;
+  store::loadAllItemLists(app->context());
+  EXPECT_EQ(s.lookupStatus, 0);
+  EXPECT_EQ(s.listText(16, 1), "故障修理");
+  EXPECT_EQ(s.listText(16, 2), "ちょこ停");
+  EXPECT_EQ(s.listText(16, 3), "");
+  EXPECT_EQ(s.sharedSettings[shared::itemListCount(16)], "3");
+  for (int n = 2; n <= 29; ++n) EXPECT_FALSE(s.itemListLoadFailed[n]) << n;
+}
+
+// Files already there are never changed; their counts are left as they are. A later start does not
+// create what its data folder lacks: the loads report it as before.
+TEST_F(MenuTest, FirstStartLeavesExistingDataFilesAndLaterStartsCreateNone) {
+  const std::string words = ",\"a\"\r\n,\"\"\r\n";
+  platform::writeWholeFile(programFolder + "Mas016.dat", words);
+  platform::writeWholeFile(programFolder + std::string(store::fileName::ledger), std::string(100, 'x'));
+  writeShared(programFolder, {{shared::itemListCount(16), "2"}, {shared::itemListCount(2), "7"}});
+  platform::makeFolder(programFolder + "Mas003.dat/");  // a taken name is not replaced
+  start();
+  EXPECT_EQ(platform::readWholeFile(programFolder + "Mas016.dat"), words);
+  EXPECT_EQ(platform::readWholeFile(programFolder + std::string(store::fileName::ledger)),
+            std::string(100, 'x'));
+  EXPECT_EQ(sharedEntry(programFolder, shared::itemListCount(16)), "2");
+  EXPECT_EQ(sharedEntry(programFolder, shared::itemListCount(2)), "1");  // its file is new
+  EXPECT_TRUE(platform::folderExists(programFolder + "Mas003.dat/"));
+  EXPECT_EQ(sharedEntry(programFolder, shared::itemListCount(3)), "");
+
+  laterStart({}, {});
+  EXPECT_TRUE(platform::listFolder(dataFolder, "*.dat") ==
+              std::vector<std::string>{std::string(store::fileName::sharedSettings)});
 }
 
 TEST_F(MenuTest, TheProgramFolderAsDataFolderPaintsTheMarkerWhiteWhateverSeparatorsEndIt) {
@@ -115,6 +190,7 @@ TEST_F(MenuTest, LaterStartWithoutASharedFileAsksToRetryAndNoEndsTheProgram) {
                   screen::vbNo);
   start();
   EXPECT_TRUE(app->screens().programEnded());
+  EXPECT_EQ(app->screens().exitStatus(), screen::exitDataFailure);
   EXPECT_FALSE(platform::fileExists(dataFolder + std::string(store::fileName::sharedSettings)));
 }
 

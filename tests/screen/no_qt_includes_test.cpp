@@ -19,7 +19,7 @@ TEST(LayeringTest, NothingOutsideTheFrontEndIncludesQt) {
     for (auto it = fs::recursive_directory_iterator(root / top); it != fs::recursive_directory_iterator();
          ++it) {
       const fs::path rel = fs::relative(it->path(), root);
-      if (it->is_directory() && (rel == "src/gui" || rel == "tests/gui")) {
+      if (it->is_directory() && (rel == "src/gui" || rel == "tests/gui" || rel == "bench/gui")) {
         it.disable_recursion_pending();
         continue;
       }

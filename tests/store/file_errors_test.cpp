@@ -33,8 +33,10 @@ TEST_F(FileErrorsTest, SeriousErrorsAreToldThenEndTheProgramWithAllFilesClosed) 
     EXPECT_THROW(handleFileError(cx, number, "ディスクの容量が不足しています。"), screen::ProgramEnded)
         << number;
     EXPECT_TRUE(rt.ended);
+    EXPECT_EQ(rt.exitStatus, screen::exitDataFailure) << number;
     EXPECT_FALSE(anyOpen());
     rt.ended = false;
+    rt.exitStatus = -1;
   }
 }
 

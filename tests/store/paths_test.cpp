@@ -101,6 +101,7 @@ TEST_F(PathsTest, ResetToClientNoEndsWithoutChangingAnything) {
   rt.expect("登録確認", msg::resetDataFolderQuestion(dataFolder), screen::vbNo);
   EXPECT_THROW(resetDataFolderToClient(cx, "/shown/"), screen::ProgramEnded);
   EXPECT_TRUE(rt.ended);
+  EXPECT_EQ(rt.exitStatus, screen::exitDataFailure);  // the data folder could not be reached
   EXPECT_EQ(state.clientSettings[client::dataFolderPath], dataFolder);
   EXPECT_EQ(state.dataFolder, dataFolder);
   EXPECT_FALSE(std::filesystem::exists(clientFolder + "MbORVA基礎.dat"));

@@ -43,8 +43,10 @@ class ScriptedRuntime : public screen::Runtime {
     EXPECT_EQ(p.text, text);
     return p.answer;
   }
-  [[noreturn]] void endProgram() override {
+  using screen::Runtime::endProgram;
+  [[noreturn]] void endProgram(int status) override {
     ended = true;
+    exitStatus = status;
     throw screen::ProgramEnded{};
   }
   void show(std::string_view name) override {
@@ -64,6 +66,7 @@ class ScriptedRuntime : public screen::Runtime {
   std::vector<std::string> calls;
   std::set<std::string> loaded;
   bool ended = false;
+  int exitStatus = -1;
   screen::MousePointer pointer = screen::MousePointer::Default;
 
  private:

@@ -203,6 +203,7 @@ TEST_F(SettingsFilesTest, SecondFailureGoesBackToTheMenuOrEnds) {
       EXPECT_FALSE(runtime.ended);
     } else {
       EXPECT_THROW(loadSharedSettingsWithRetry(c), screen::ProgramEnded);
+      EXPECT_EQ(runtime.exitStatus, screen::exitDataFailure);
       EXPECT_TRUE(runtime.calls.empty());
     }
   }
@@ -250,6 +251,7 @@ TEST_F(SettingsFilesTest, EmptyDataFolderPathFailsInsteadOfUsingTheWorkingDirect
   std::filesystem::current_path(root);
   rt.expect("登録確認", msg::settingsRetryQuestion("", msg::SettingsAccess::Write), screen::vbNo);
   EXPECT_THROW(saveSharedSettingsWithRetry(cx), screen::ProgramEnded);
+  EXPECT_EQ(rt.exitStatus, screen::exitDataFailure);
   std::filesystem::current_path(cwd);
   EXPECT_FALSE(std::filesystem::exists(root + "/Ma保全履歴基礎.dat"));
 }

@@ -34,6 +34,30 @@ TEST(CenteredPosition, TruncatesHalvesAndDoesNotOverflowOnWideScreens) {
   EXPECT_EQ(wide.top, 16200 - 5520);
 }
 
+// A window wider or taller than the screen starts at its edge, never left of or above it, and a
+// raise never lifts it above the top.
+TEST(CenteredPosition, AWindowLargerThanTheScreenStartsAtItsEdge) {
+  struct Case {
+    long long screenW, screenH, formW, formH;
+    int raise;
+    int left, top;
+  };
+  const Case cases[] = {
+      {1024 * 15, 768 * 15, 19080, 10500, 200, 0, (768 * 15 - 10500) / 2 - 200},  // the menu, 1,272 px wide
+      {1024 * 15, 600 * 15, 19080, 10500, 200, 0, 0},
+      {800 * 15, 600 * 15, 9000, 6000, 200, (800 * 15 - 9000) / 2, (600 * 15 - 6000) / 2 - 200},
+      {800 * 15, 600 * 15, 9000, 8800, 200, (800 * 15 - 9000) / 2, 0},
+  };
+  for (const Case& c : cases) {
+    screen::Form form("ORVAmenu");
+    form.width = static_cast<int>(c.formW);
+    form.height = static_cast<int>(c.formH);
+    centerForm(form, c.screenW, c.screenH, c.raise);
+    EXPECT_EQ(form.left, c.left) << c.screenW / 15 << "x" << c.screenH / 15 << " " << c.formW;
+    EXPECT_EQ(form.top, c.top) << c.screenW / 15 << "x" << c.screenH / 15 << " " << c.formH;
+  }
+}
+
 TEST(CenterForm, MovesTheWindowToTheCentre) {
   screen::Form form("Form1");
   form.width = 18780;

@@ -1,0 +1,20 @@
+#pragma once
+// The data files a new installation starts with, so that its data folder can be used at once.
+#include <string_view>
+
+#include "store/context.h"
+
+namespace store {
+
+// The work items that list 16 starts with: the screens' colour schemes are chosen by them.
+inline constexpr std::string_view kFirstWorkItems[] = {"故障修理", "ちょこ停"};
+
+// Creates every data file the data folder lacks: the word lists 2..29 but 6 and 15 with only their
+// closing empty entry (list 16 with kFirstWorkItems before it), and the empty history and ledger
+// files, ledger index and simple-history cache. A path that is taken (a file, a folder, a link)
+// is never touched. The counts of the lists created go into the shared settings through
+// updateSharedSettings. A file that cannot be created is left to the later loads, which report
+// it with their own messages.
+void createMissingDataFiles(const Context& cx);
+
+}  // namespace store
