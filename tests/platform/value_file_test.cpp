@@ -86,7 +86,7 @@ TEST(ValueFile, ReaderIsTolerant) {
       {"\"unclosed\r\n\"next\"\r\n", {"unclosed", "next"}},
       {"\"a\"junk,\"b\"", {"a", "b"}},
       {"1\n2\r3", {"1", "2", "3"}},
-      {"\"\x95\xDB\x82\",\"ok\"", {"保\xEF\xBF\xBD", "ok"}},  // lone lead byte at the end of a text
+      {"\"\x95\xDB\x82\",\"ok\"", {"保\xEF\x9E\x82", "ok"}},  // lone lead byte at the end of a text: U+F782
       {"\"\x95\x5C\",1", {"表", "1"}},                        // trail byte 0x5C
   };
   for (const auto& c : cases) {

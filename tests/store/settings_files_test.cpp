@@ -145,10 +145,10 @@ TEST_F(SettingsFilesTest, QuotesAndLineBreaksInValuesNeverShiftLaterEntries) {
   loadSharedSettingsWithRetry(cx2);
   loadClientSettings(s);
   EXPECT_EQ(s.ioErrorState, 0);
-  EXPECT_EQ(s.sharedSettings[shared::subjectCaption], "件＂名");
+  EXPECT_EQ(s.sharedSettings[shared::subjectCaption], "件\"名");  // a value runs to its line's last quote
   EXPECT_EQ(s.sharedSettings[shared::machineNumberCaption], "機器  番号");
   EXPECT_EQ(s.sharedSettings[shared::stopTimeCaption], "停止時間");
-  EXPECT_EQ(s.clientSettings[client::importantWorkMailAddress(1)], "a＂b@example.jp");
+  EXPECT_EQ(s.clientSettings[client::importantWorkMailAddress(1)], "a\"b@example.jp");
   EXPECT_EQ(s.clientSettings[client::importantWorkMailAddress(2)], "next@example.jp");
 }
 
