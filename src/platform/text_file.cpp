@@ -47,6 +47,7 @@ bool TextFileLines::next(std::string_view& line) {
       const char c = buffer_[scan];
       if (c != '\r' && c != '\n') continue;
       if (c == '\r' && scan + 1 == end_ && !endOfFile_) break;  // its LF may be in the next block
+      if (scan - begin_ > kMaxLine) fail(path_, EFBIG);
       std::size_t stop = scan + 1;
       if (c == '\r' && stop < end_ && buffer_[stop] == '\n') ++stop;
       line = std::string_view(buffer_).substr(begin_, stop - begin_);
@@ -55,6 +56,7 @@ bool TextFileLines::next(std::string_view& line) {
     }
     if (endOfFile_) {
       if (begin_ == end_) return false;
+      if (end_ - begin_ > kMaxLine) fail(path_, EFBIG);
       line = std::string_view(buffer_).substr(begin_, end_ - begin_);
       begin_ = end_;
       return true;

@@ -111,6 +111,53 @@ TEST(ValueFile, RawReaderTellsQuotedFromBare) {
   EXPECT_TRUE(in.atEnd());
 }
 
+// A value that ends its line (a settings entry, the word of a list entry) runs to the line's
+// last quote, so a quote inside it survives; a bare one runs to the line end. The value before
+// it on the line still ends at its first quote.
+TEST(ValueFile, AValueEndingItsLineRunsToItsLastQuote) {
+  struct Case {
+    std::string line;
+    std::string first;   // read with next, when not empty
+    std::string ending;  // then read with nextEndingLine
+  } cases[] = {
+      {"\"kanri\"tantou@example.jp\"\r\n", "", "kanri\"tantou@example.jp"},
+      {"\"a\",\"b\"\r\n", "", "a\",\"b"},
+      {"\"a\",\"b\" junk, more\r\n", "", "a\",\"b"},
+      {"\"unclosed, to the end\r\n", "", "unclosed, to the end"},
+      {"\"\"\r\n", "", ""},
+      {"\r\n", "", ""},
+      {" bare, with a comma \r\n", "", "bare, with a comma"},
+      {"\"A1\",\"in \"quotes\"\"\r\n", "A1", "in \"quotes\""},
+      {"12,\"x\",\"y\"\n", "12", "x\",\"y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string bytes = c.line + "\"next\"\r\n";
+    RawValueReader in(bytes);
+    RawValueReader::Value value;
+    if (!c.first.empty()) {
+      ASSERT_TRUE(in.next(value));
+      EXPECT_EQ(value.bytes, c.first);
+    }
+    ASSERT_TRUE(in.nextEndingLine(value));
+    EXPECT_EQ(value.bytes, c.ending);
+    ASSERT_TRUE(in.next(value));
+    EXPECT_EQ(value.bytes, "next") << "the rest of the line is passed over";
+    EXPECT_FALSE(in.next(value));
+  }
+  // Written as the value that ends its line, any text without a line end reads back as it was.
+  for (const std::string text : {"kanri\"tantou@example.jp", "\"", "a\",\"b", "保\"全", ""}) {
+    ValueWriter w;
+    w.absent();
+    w.textEndingLine(text);
+    w.endLine();
+    RawValueReader in(w.bytes());
+    RawValueReader::Value code, word;
+    ASSERT_TRUE(in.next(code) && in.nextEndingLine(word));
+    EXPECT_EQ(fromCp932(word.bytes), text);
+  }
+}
+
 // A quoted value is the text with its quote and line ends replaced, then converted; from UTF-8
 // or from CP932 bytes alike, also next to bytes that are no UTF-8 and characters CP932 lacks.
 TEST(ValueFile, QuotedValueReplacesWhatWouldEndIt) {
