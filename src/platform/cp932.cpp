@@ -91,8 +91,9 @@ int unknownByteAt(std::string_view utf8) {
   if (utf8.size() < 3 || utf8Length(utf8) != 3) return -1;
   const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i])); };
   const char32_t code = (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-  return code >= kUnknownByteBase && code <= kUnknownByteBase + 0xFF ? static_cast<int>(code - kUnknownByteBase)
-                                                                     : -1;
+  return code >= kUnknownByteBase && code <= kUnknownByteBase + 0xFF
+             ? static_cast<int>(code - kUnknownByteBase)
+             : -1;
 }
 
 // The conversions as iconv does them, with the replacements. Every result of the codec is

@@ -17,7 +17,8 @@ constexpr std::size_t kBlock = 64 * 1024;
 [[noreturn]] void fail(const std::string& path, int err) {
   int number = fileErrorNumber(err);
   const std::size_t slash = path.find_last_of('/');
-  if (err == ENOENT && !folderExists(slash == std::string::npos ? "./" : path.substr(0, slash + 1))) number = 76;
+  if (err == ENOENT && !folderExists(slash == std::string::npos ? "./" : path.substr(0, slash + 1)))
+    number = 76;
   throw FileError(number, "Cannot read " + path + ": " + std::strerror(err));
 }
 
@@ -28,7 +29,10 @@ TextFileLines::TextFileLines(const std::string& path) : path_(path) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) fail(path_, errno);
   struct stat st {};
-  const int err = fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  const int err = fstat(fd_, &st) != 0  ? errno
+                  : S_ISDIR(st.st_mode) ? EISDIR
+                  : S_ISREG(st.st_mode) ? 0
+                                        : EINVAL;
   if (err != 0) {
     ::close(fd_);
     fail(path_, err);

@@ -150,8 +150,8 @@ TEST(Cp932, UnknownBytesComeBackAsTheyWere) {
         check("\x95\xDB" + one + static_cast<char>(next) + "\r\n");
   }
   EXPECT_TRUE(lost.empty()) << lost.size() << " changed, first: " << lost.front();
-  EXPECT_EQ(fromCp932("\x80"), "\xEF\x9E\x80");  // U+F780
-  EXPECT_EQ(fromCp932("a\xFF"), "a\xEF\x9F\xBF");   // U+F7FF
+  EXPECT_EQ(fromCp932("\x80"), "\xEF\x9E\x80");    // U+F780
+  EXPECT_EQ(fromCp932("a\xFF"), "a\xEF\x9F\xBF");  // U+F7FF
 }
 
 TEST(Cp932, DecodingIntoABufferMayReadFromIt) {

@@ -1,7 +1,6 @@
 #include "store/settings_files.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,11 +166,11 @@ std::string lineOf(const std::string& bytes, int k) {
 // with, in either settings file.
 TEST_F(SettingsFilesTest, AnEntryNobodyChangedIsWrittenBackWithTheBytesItWasReadWith) {
   const std::string kept[] = {
-      "\"\x80\xA0\xFD\xFE\xFF\"",                      // bytes that start no character
-      "\"\x85\x40\x95\xDB\"",                          // an undefined double-byte code, then 保
-      "\"\x95\xDB\x82\"",                              // a lead byte alone before the closing quote
-      "\"kanri\"tantou@example.jp\"",                   // a quote inside: kept to the last quote
-      "\"a\",\"b\"",                                    // commas and quotes: still one entry
+      "\"\x80\xA0\xFD\xFE\xFF\"",                         // bytes that start no character
+      "\"\x85\x40\x95\xDB\"",                             // an undefined double-byte code, then 保
+      "\"\x95\xDB\x82\"",                                 // a lead byte alone before the closing quote
+      "\"kanri\"tantou@example.jp\"",                     // a quote inside: kept to the last quote
+      "\"a\",\"b\"",                                      // commas and quotes: still one entry
       "\"" + platform::toCp932("第一\"工場") + "\x81\"",  // both at once
   };
   struct File {
@@ -214,7 +213,8 @@ TEST_F(SettingsFilesTest, HugeOrUnusualFilesAreReadOnlyAsFarAsNeeded) {
   constexpr off_t kHuge = 200LL << 30;
   auto writeLinesThenHuge = [&](const std::string& path, int lines) {
     std::string bytes;
-    for (int k = 1; k <= lines; ++k) bytes += k == 1 ? "\"" + dataFolder + "\"\r\n" : "\"w" + std::to_string(k) + "\"\r\n";
+    for (int k = 1; k <= lines; ++k)
+      bytes += k == 1 ? "\"" + dataFolder + "\"\r\n" : "\"w" + std::to_string(k) + "\"\r\n";
     writeFile(path, bytes);
     ASSERT_EQ(truncate(path.c_str(), kHuge), 0);
   };
