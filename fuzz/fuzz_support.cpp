@@ -55,7 +55,11 @@ std::optional<std::string> iconvConvert(const char* to, const char* from, std::s
 }
 
 bool hasReplacement(std::string_view utf8) {
-  return utf8.find("\xEF\xBF\xBD") != std::string_view::npos;
+  if (utf8.find("\xEF\xBF\xBD") != std::string_view::npos) return true;
+  // The reserved characters of unknown bytes, U+F780..U+F7FF.
+  for (std::size_t i = utf8.find('\xEF'); i != std::string_view::npos; i = utf8.find('\xEF', i + 1))
+    if (i + 1 < utf8.size() && utf8[i + 1] >= '\x9E' && utf8[i + 1] <= '\x9F') return true;
+  return false;
 }
 
 }  // namespace fuzz

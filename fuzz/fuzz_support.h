@@ -33,8 +33,9 @@ class QuietRuntime : public screen::Runtime {
   screen::MousePointer pointer_ = screen::MousePointer::Default;
 };
 
-// True when a decoded text holds U+FFFD, the mark of a byte that was not CP932: such a text
-// is written back as "?" and never reads back the same.
+// True when a decoded text holds U+FFFD or the reserved character of a byte that was not
+// CP932: such a text comes back as its bytes, which need not decode the same in another place
+// (next to other bytes, or cut to a field's width).
 bool hasReplacement(std::string_view utf8);
 
 // The C library's own conversion, as a reference for the table-driven codec: nothing when

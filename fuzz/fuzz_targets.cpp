@@ -144,7 +144,8 @@ void settingsReaders(std::string_view data) {
   store::readSharedSettingsFile(s);
   if (s.ioErrorState != 0) return;
 
-  // A table that was read is saved and read back to the same entries.
+  // A table that was read is saved and read back to the same entries, a double quote inside
+  // a value included (a value runs to the last quote of its line).
   store::writeSharedSettingsFile(s);
   require(s.ioErrorState == 0, "shared settings saved");
   const store::SharedSettings saved = s.sharedSettings;
@@ -153,14 +154,14 @@ void settingsReaders(std::string_view data) {
   for (int k = 1; k <= store::shared::kLastRead; ++k) {
     // A caption saved empty (a value of NULs, cleaned by the save) reads back as its default.
     if (saved[k].empty() && isDefaultedCaption(k)) continue;
-    if (survivesRewrite(saved[k])) require(s.sharedSettings[k] == saved[k], "shared entry reads back");
+    if (!hasReplacement(saved[k])) require(s.sharedSettings[k] == saved[k], "shared entry reads back");
   }
 
   store::writeClientSettingsFile(s);
   const store::ClientSettings client = s.clientSettings;
   store::loadClientSettings(s);
   for (int k = 1; k <= store::client::kLastRead; ++k)
-    if (survivesRewrite(client[k])) require(s.clientSettings[k] == client[k], "per-PC entry reads back");
+    if (!hasReplacement(client[k])) require(s.clientSettings[k] == client[k], "per-PC entry reads back");
 }
 
 void historyRecord(std::string_view data) {
@@ -241,6 +242,10 @@ void itemListReader(std::string_view data) {
   require(count >= 1 && count <= 2600, "count within the table");
   require(s.listText(n, count).empty(), "the closing entry is empty");
 
+  if (s.itemListLoadFailed[n]) {
+    require(!store::saveItemList(s), "a list with words after its closing entry is never written over");
+    return;
+  }
   require(store::saveItemList(s), "a loaded list is saved");
   std::vector<store::ListCode> codes;
   std::vector<std::string> texts;
@@ -252,7 +257,8 @@ void itemListReader(std::string_view data) {
   require(s.sharedSettings[store::shared::itemListCount(n)] == std::to_string(count),
           "count survives a save");
   for (int j = 1; j <= count; ++j) {
-    if (survivesRewrite(texts[j])) require(s.listText(n, j) == texts[j], "word survives a save");
+    // A word runs to the last quote of its line, so a quote inside it survives too.
+    if (!hasReplacement(texts[j])) require(s.listText(n, j) == texts[j], "word survives a save");
     if (survivesRewrite(codes[j].text)) require(s.listCode(n, j) == codes[j], "code survives a save");
   }
 }

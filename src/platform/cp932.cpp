@@ -78,6 +78,24 @@ std::size_t wholeCharPrefix(std::string_view cp932, std::size_t maxBytes) {
   return pos < cp932.size() ? pos : cp932.size();
 }
 
+// The reserved character of an unknown byte, in UTF-8.
+void appendUnknownByte(unsigned char b, std::string& out) {
+  const char32_t code = kUnknownByteBase + b;
+  out += static_cast<char>(0xE0 | (code >> 12));
+  out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+// The byte whose reserved character starts utf8, or -1.
+int unknownByteAt(std::string_view utf8) {
+  if (utf8.size() < 3 || utf8Length(utf8) != 3) return -1;
+  const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i])); };
+  const char32_t code = (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+  return code >= kUnknownByteBase && code <= kUnknownByteBase + 0xFF
+             ? static_cast<int>(code - kUnknownByteBase)
+             : -1;
+}
+
 // The conversions as iconv does them, with the replacements. Every result of the codec is
 // defined by these; the tables below only save the call for the characters they cover.
 void iconvAppendCp932(std::string_view utf8, std::string& out) {
@@ -85,9 +103,13 @@ void iconvAppendCp932(std::string_view utf8, std::string& out) {
   std::size_t left = utf8.size();
   while (left > 0) {
     if (encoder().convert(in, left, out) == 0) break;
-    // Not in CP932, or not UTF-8 at all: one "?" for the character, and go on after it.
+    // A reserved character is its byte again. Anything else not in CP932, or not UTF-8 at
+    // all: one "?" for the character, and go on after it.
     std::size_t skip = utf8Length(std::string_view(in, left));
-    out += '?';
+    if (const int b = unknownByteAt(std::string_view(in, left)); b >= 0)
+      out += static_cast<char>(b);
+    else
+      out += '?';
     in += skip;
     left -= skip;
   }
@@ -100,9 +122,9 @@ std::string iconvFromCp932(std::string_view cp932) {
   std::size_t left = cp932.size();
   while (left > 0) {
     if (decoder().convert(in, left, out) == 0) break;
-    // A byte that starts no CP932 character (or a lead byte left alone at the end) stands for
-    // itself as U+FFFD; the byte after it is read again, so nothing that follows is lost.
-    out += "\xEF\xBF\xBD";
+    // A byte that starts no CP932 character (or a lead byte left alone at the end) becomes its
+    // reserved character; the byte after it is read again, so nothing that follows is lost.
+    appendUnknownByte(static_cast<unsigned char>(*in), out);
     ++in;
     --left;
   }
@@ -143,6 +165,8 @@ class Tables {
         take(std::string{static_cast<char>(lead), static_cast<char>(trail)}, doubleByte_[code], code);
       }
     }
+    // A lone lead byte is never a table entry of its own, but its reserved character is.
+    for (int b = 0x80; b <= 0xFF; ++b) encode_[kUnknownByteBase + b] = static_cast<std::uint16_t>(b);
   }
 
   // Whether bytes below 0x80 and the characters U+0000..U+007F are each other (else every
@@ -160,7 +184,7 @@ class Tables {
   // the character when iconv encodes it back to these same bytes.
   void take(const std::string& cp932, Utf8& entry, int code) {
     const std::string utf8 = iconvFromCp932(cp932);
-    if (utf8.empty() || utf8.size() > 3 || utf8 == "\xEF\xBF\xBD" || utf8Length(utf8) != utf8.size()) return;
+    if (utf8.empty() || utf8.size() > 3 || utf8Length(utf8) != utf8.size()) return;
     entry.length = static_cast<std::uint8_t>(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) entry.bytes[i] = utf8[i];
     std::string back;

@@ -7,13 +7,19 @@
 
 namespace platform {
 
-// UTF-8 -> CP932 bytes. A character CP932 cannot hold becomes "?".
+// A byte that starts no CP932 character is held in memory as the reserved character
+// U+F700 + byte (U+F780..U+F7FF, private use, outside what CP932 maps to) and written back as
+// that byte, so a text that is read and written again keeps the bytes it was read with.
+inline constexpr char32_t kUnknownByteBase = 0xF700;
+
+// UTF-8 -> CP932 bytes. A character CP932 cannot hold becomes "?"; a reserved character of an
+// unknown byte becomes its byte.
 std::string toCp932(std::string_view utf8);
 // The same, appended to out.
 void appendCp932(std::string_view utf8, std::string& out);
 
 // CP932 bytes -> UTF-8. Never throws: a byte that is not CP932 (a lone lead byte at the end,
-// an undefined code) becomes U+FFFD and the rest of the text is kept.
+// an undefined code) becomes its reserved character and the rest of the text is kept.
 std::string fromCp932(std::string_view cp932);
 // The same into out (replaced), reusing its memory: for the walks that decode field after field.
 void fromCp932(std::string_view cp932, std::string& out);

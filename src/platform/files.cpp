@@ -269,11 +269,14 @@ std::int64_t fileSize(const std::string& path) {
 }
 
 std::string readWholeFile(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking, so that a pipe nobody writes to is refused below instead of waiting.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) fail("Cannot read", path, errno);
   struct stat st {};
   if (fstat(fd.get(), &st) != 0) fail("Cannot read", path, errno);
   if (S_ISDIR(st.st_mode)) fail("Cannot read", path, EISDIR);
+  if (!S_ISREG(st.st_mode)) fail("Cannot read", path, EINVAL);
+  if (st.st_size > kMaxWholeFileBytes) fail("Cannot read", path, EFBIG);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];

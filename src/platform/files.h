@@ -28,7 +28,9 @@ bool fileExists(const std::string& path);  // an ordinary file
 bool folderExists(const std::string& path);
 std::int64_t fileSize(const std::string& path);  // FileError when missing
 
-// The whole file; FileError when it cannot be read.
+// The whole file; FileError when it cannot be read, is no ordinary file (a pipe or a device) or
+// is larger than kMaxWholeFileBytes, which no file read whole by the program nears.
+inline constexpr std::int64_t kMaxWholeFileBytes = std::int64_t{1} << 30;
 std::string readWholeFile(const std::string& path);
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
 // renamed over the old one, so that no reader ever sees half a file and a failure leaves the

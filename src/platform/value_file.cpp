@@ -3,11 +3,14 @@
 #include "platform/cp932.h"
 #include "platform/cp932_table.h"
 #include "platform/numbers.h"
+#include "platform/text_file.h"
 
 namespace platform {
 
-void appendQuoted(std::string_view utf8, std::string& out) {
-  auto endsTheValue = [](unsigned char c) { return c == '"' || c == '\r' || c == '\n'; };
+void appendQuoted(std::string_view utf8, std::string& out, InnerQuote quote) {
+  auto endsTheValue = [quote](unsigned char c) {
+    return (c == '"' && quote == InnerQuote::FullWidth) || c == '\r' || c == '\n';
+  };
   const std::size_t start = out.size();
   if (const std::uint16_t* table = cp932Table::encodeTable()) {
     out.resize(start + utf8.size() + 2);
@@ -23,7 +26,7 @@ void appendQuoted(std::string_view utf8, std::string& out) {
   // Quotes or line ends (the format has no escape, so they are replaced), or characters the
   // table does not cover. They are ASCII, alike in UTF-8 and CP932 and never part of another
   // character, so they can be replaced after the conversion.
-  appendQuotedCp932(toCp932(utf8), out);
+  appendQuotedCp932(toCp932(utf8), out, quote);
 }
 
 void ValueWriter::separate() {
@@ -34,6 +37,11 @@ void ValueWriter::separate() {
 void ValueWriter::text(std::string_view utf8) {
   separate();
   appendQuoted(utf8, bytes_);
+}
+
+void ValueWriter::textEndingLine(std::string_view utf8) {
+  separate();
+  appendQuoted(utf8, bytes_, InnerQuote::Kept);
 }
 
 void ValueWriter::number(double value) {
@@ -56,22 +64,44 @@ void ValueWriter::endLine() {
   lineStarted_ = false;
 }
 
+bool RawValueReader::atEnd() {
+  if (pos_ >= data_.size() && file_) {
+    if (!file_->next(data_)) data_ = {};
+    pos_ = 0;
+  }
+  return pos_ >= data_.size();
+}
+
 bool RawValueReader::next(Value& value) {
+  return read(value, false);
+}
+
+bool RawValueReader::nextEndingLine(Value& value) {
+  return read(value, true);
+}
+
+bool RawValueReader::read(Value& value, bool endsLine) {
   if (atEnd()) return false;
   auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
   auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  auto endsValue = [&](char c) { return isLineEnd(c) || (c == ',' && !endsLine); };
   while (pos_ < data_.size() && isBlank(data_[pos_])) ++pos_;
 
   if (pos_ < data_.size() && data_[pos_] == '"') {
     std::size_t start = ++pos_;
-    while (pos_ < data_.size() && data_[pos_] != '"' && !isLineEnd(data_[pos_])) ++pos_;
-    value = {true, data_.substr(start, pos_ - start)};
-    if (pos_ < data_.size() && data_[pos_] == '"') ++pos_;
-    // Anything between the closing quote and the separator is not part of the value.
-    while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
+    if (endsLine) {
+      while (pos_ < data_.size() && !isLineEnd(data_[pos_])) ++pos_;
+      const std::size_t close = data_.substr(start, pos_ - start).rfind('"');
+      value = {true, data_.substr(start, close == std::string_view::npos ? pos_ - start : close)};
+    } else {
+      while (pos_ < data_.size() && data_[pos_] != '"' && !isLineEnd(data_[pos_])) ++pos_;
+      value = {true, data_.substr(start, pos_ - start)};
+      // Anything between the closing quote and the separator is not part of the value.
+      while (pos_ < data_.size() && !endsValue(data_[pos_])) ++pos_;
+    }
   } else {
     std::size_t start = pos_;
-    while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
+    while (pos_ < data_.size() && !endsValue(data_[pos_])) ++pos_;
     std::string_view raw = data_.substr(start, pos_ - start);
     while (!raw.empty() && isBlank(raw.back())) raw.remove_suffix(1);
     value = {false, raw};

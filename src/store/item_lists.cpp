@@ -7,6 +7,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/text_file.h"
 #include "platform/value_file.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -97,7 +98,7 @@ bool saveItemList(ProgramState& s) {
         out.bare(code.text);
         break;
     }
-    out.text(s.listText(n, j));
+    out.textEndingLine(s.listText(n, j));
     out.endLine();
   }
   try {
@@ -108,32 +109,50 @@ bool saveItemList(ProgramState& s) {
   return true;
 }
 
+namespace {
+
+// Whether the file holds words after the closing entry just read (an empty word amid the list):
+// the table then holds fewer words than the file. A rest that cannot be read, or entries beyond
+// the last a list can have, count as words too.
+bool wordsFollow(platform::RawValueReader& in, int closing) {
+  RawValue value;
+  try {
+    for (int j = closing + 1; j <= ItemListTable<std::string>::kLastEntry; ++j) {
+      if (!in.next(value) || !in.nextEndingLine(value)) return false;
+      if (!value.bytes.empty()) return true;
+    }
+    return !in.atEnd();
+  } catch (const platform::FileError&) {
+    return true;
+  }
+}
+
+}  // namespace
+
 bool loadItemList(ProgramState& s) {
   const int n = s.currentListNo;
   if (!isItemList(n)) return false;
-  std::string bytes;
   try {
-    bytes = platform::readWholeFile(listPath(s));
+    platform::TextFileLines file(listPath(s));
+    platform::RawValueReader in(file);
+    RawValue value;
+    for (int j = 1; j <= ItemListTable<std::string>::kLastEntry; ++j) {
+      if (!in.next(value)) break;
+      s.listCode(n, j) = codeOf(value);  // before the word: its bytes go with the next line read
+      if (!in.nextEndingLine(value)) break;
+      s.listText(n, j) = platform::fromCp932(value.bytes);
+      if (value.bytes.empty()) {
+        s.sharedSettings[shared::itemListCount(n)] = std::to_string(j);
+        // Never saved over words it did not load; adding to it is refused as for an unread list.
+        s.itemListLoadFailed[n] = wordsFollow(in, j);
+        return true;
+      }
+    }
   } catch (const platform::FileError&) {
     s.lookupStatus = 1;
-    s.itemListLoadFailed[n] = true;
-    return false;
   }
-  platform::RawValueReader in(bytes);
-  RawValue code, word;
-  for (int j = 1;; ++j) {
-    if (j > ItemListTable<std::string>::kLastEntry || !in.next(code) || !in.next(word)) {
-      s.itemListLoadFailed[n] = true;
-      return false;
-    }
-    s.listCode(n, j) = codeOf(code);
-    s.listText(n, j) = platform::fromCp932(word.bytes);
-    if (word.bytes.empty()) {
-      s.sharedSettings[shared::itemListCount(n)] = std::to_string(j);
-      s.itemListLoadFailed[n] = false;
-      return true;
-    }
-  }
+  s.itemListLoadFailed[n] = true;
+  return false;
 }
 
 void loadAllItemLists(const Context& cx) {

@@ -19,16 +19,20 @@ inline constexpr std::size_t kListWordBytes = 28;  // a word fills a 28-byte rec
 bool isItemList(int n);
 
 // Writes list currentListNo to its file: one line per entry 1..count, the code as it was read
-// (quoted, bare number or nothing), a comma, the word quoted, CR LF. The file is replaced whole.
-// A list whose file exists but could not be read at the last load is never written, so the
-// user's words are not replaced by an empty table. Failures are silent; returns whether the file
-// was written.
+// (quoted, bare number or nothing), a comma, the word quoted (a double quote in it kept, as the
+// word runs to the last quote of its line), CR LF. The file is replaced whole. A list whose file
+// exists but could not be read at the last load, or holds more words than were loaded, is never
+// written, so the user's words are not replaced by a shorter table. Failures are silent; returns
+// whether the file was written.
 bool saveItemList(ProgramState& s);
 
-// Reads list currentListNo from its file up to the first empty word and sets its count. A file
-// that cannot be opened sets lookupStatus to 1. A missing file, an end of file before the
+// Reads list currentListNo from its file up to the first empty word and sets its count; the file
+// is read a line at a time, never whole. A file that cannot be opened or read (not an ordinary
+// file, a line far too long) sets lookupStatus to 1. A missing file, an end of file before the
 // closing entry or an entry beyond 2600 is a failed load: the entries read so far stay, the
-// count is unchanged, and the list is remembered as not loaded. Returns whether it loaded.
+// count is unchanged, and the list is remembered as not loaded. A file with words after the
+// closing entry loads, but is remembered as not loaded, so that it is neither saved over nor
+// added to. Returns whether it loaded.
 bool loadItemList(ProgramState& s);
 
 // When the data folder is set up (countDataFiles at least 20), empties both tables and loads

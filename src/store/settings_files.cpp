@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "platform/value_file.h"
 #include "store/field_checks.h"
 #include "store/messages.h"
@@ -26,14 +28,17 @@ void advanceIoErrorState(ProgramState& s) {
   s.ioErrorState = s.ioErrorState == 1 ? 2 : 1;
 }
 
-// Reads values into entries first..last in order; false when the file ends early.
+// Reads the first lines of the file into entries 1..last, one value ending each line, and no
+// more of the file than those lines; false when the file ends early, FileError when it cannot be
+// read (a line far too long among them).
 template <typename Table>
-bool readEntries(std::string_view bytes, Table& table, int last) {
-  platform::ValueReader reader(bytes);
-  std::string value;
+bool readEntries(const std::string& path, Table& table, int last) {
+  platform::TextFileLines file(path);
+  platform::RawValueReader reader(file);
+  platform::RawValueReader::Value value;
   for (int k = 1; k <= last; ++k) {
-    if (!reader.next(value)) return false;
-    table[k] = value;
+    if (!reader.nextEndingLine(value)) return false;
+    platform::fromCp932(value.bytes, table[k]);
   }
   return true;
 }
@@ -75,7 +80,7 @@ bool writeClientSettingsFile(ProgramState& s) {
   platform::ValueWriter out;
   for (int k = 1; k <= client::kLastWritten; ++k) {
     s.clientSettings[k] = trimBlanks(s.clientSettings[k]);
-    out.text(s.clientSettings[k]);
+    out.textEndingLine(s.clientSettings[k]);
     out.endLine();
   }
   try {
@@ -95,8 +100,7 @@ bool saveClientSettings(const Context& cx) {
 void loadClientSettings(ProgramState& s) {
   s.files.close(slot::settings);
   try {
-    const std::string bytes = platform::readWholeFile(clientSettingsPath(s));
-    readEntries(bytes, s.clientSettings, client::kLastRead);
+    readEntries(clientSettingsPath(s), s.clientSettings, client::kLastRead);
   } catch (const platform::FileError&) {
     // Missing or unreadable: the entries keep their values.
   }
@@ -111,7 +115,7 @@ void writeSharedSettingsFile(ProgramState& s) {
   platform::ValueWriter out;
   for (int k = 1; k <= shared::kLastWritten; ++k) {
     s.sharedSettings[k] = cutAtNulAndTrim(s.sharedSettings[k]);
-    out.text(s.sharedSettings[k]);
+    out.textEndingLine(s.sharedSettings[k]);
     out.endLine();
   }
   try {
@@ -128,8 +132,7 @@ void readSharedSettingsFile(ProgramState& s) {
     return;
   }
   try {
-    const std::string bytes = platform::readWholeFile(sharedSettingsPath(s));
-    if (!readEntries(bytes, s.sharedSettings, shared::kLastRead)) {
+    if (!readEntries(sharedSettingsPath(s), s.sharedSettings, shared::kLastRead)) {
       advanceIoErrorState(s);
       return;
     }

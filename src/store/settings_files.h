@@ -1,7 +1,9 @@
 #pragma once
 // The per-PC and shared settings tables and their files: one quoted value per line, CR LF,
-// CP932. Both files are replaced whole (temporary file + rename), so a failed or interrupted
-// save leaves the old file intact and another PC never reads half a file.
+// CP932. A value runs to the last quote of its line and bytes that are no CP932 are kept as
+// reserved characters, so an entry nobody changed is written back with the bytes it was read
+// with. A read takes only the lines it needs. Both files are replaced whole (temporary file + rename), so a
+// failed or interrupted save leaves the old file intact and another PC never reads half a file.
 #include <functional>
 
 #include "store/context.h"

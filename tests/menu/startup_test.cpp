@@ -57,7 +57,7 @@ TEST_F(MenuTest, FirstStartOnAnEmptyProgramFolderWritesBothFilesAndShowsTheMenu)
 // The menu is wider than a 1024 x 768 screen: it starts at the screen's left edge, so that its
 // date, help buttons and hidden spots stay on the screen.
 TEST_F(MenuTest, OnAScreenNarrowerThanTheMenuItStartsAtTheLeftEdge) {
-  app = std::make_unique<OrvaApp>(messages, clock, env);
+  app = std::make_unique<app::OrvaApp>(messages, clock, env);
   app->screens().setScreenSize(1024 * 15, 768 * 15);
   ASSERT_TRUE(app->start());
   MainMenu* m = menu();

@@ -33,8 +33,16 @@ const RoundTrip kRoundTrips[] = {
     {"", ""},
 };
 
-// iconv on its own, as the reference for the tables: a byte it stops at decodes to U+FFFD and
-// the next byte is read again; a character it cannot encode becomes "?" (valid UTF-8 only).
+// The reserved character that stands for an unknown byte.
+std::string unknownByte(unsigned char b) {
+  const char32_t code = kUnknownByteBase + b;
+  return {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+// iconv on its own, as the reference for the tables: a byte it stops at decodes to its reserved
+// character and the next byte is read again; a character it cannot encode becomes "?", a reserved
+// one its byte (valid UTF-8 only).
 std::string iconvReference(const char* to, const char* from, std::string_view in) {
   iconv_t cd = iconv_open(to, from);
   std::string out;
@@ -51,11 +59,17 @@ std::string iconvReference(const char* to, const char* from, std::string_view in
     in.remove_prefix(in.size() - left);
     if (r != static_cast<std::size_t>(-1)) break;
     if (decoding) {
-      out += "\xEF\xBF\xBD";
+      out += unknownByte(static_cast<unsigned char>(in[0]));
       in.remove_prefix(1);
     } else {
       const auto b = static_cast<unsigned char>(in[0]);
-      out += '?';
+      bool reserved = false;
+      for (int u = 0x80; u <= 0xFF && !reserved; ++u)
+        if (in.substr(0, 3) == unknownByte(static_cast<unsigned char>(u))) {
+          out += static_cast<char>(u);
+          reserved = true;
+        }
+      if (!reserved) out += '?';
       in.remove_prefix(b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4);
     }
   }
@@ -79,8 +93,7 @@ TEST(Cp932, EveryCodeConvertsAsIconvDoes) {
       std::string reused = "longer text already in the buffer";
       fromCp932(text, reused);
       if (fromCp932(text) != utf8 || reused != utf8) wrong.push_back("from " + text);
-      if (utf8.find("\xEF\xBF\xBD") == std::string::npos && toCp932(utf8) != iconvTo(utf8))
-        wrong.push_back("to " + utf8);
+      if (toCp932(utf8) != iconvTo(utf8)) wrong.push_back("to " + utf8);
     }
   };
   for (int b = 0; b <= 0xFF; ++b) check(std::string(1, static_cast<char>(b)));
@@ -109,7 +122,36 @@ TEST(Cp932, TextsConvertAsIconvDoes) {
   }
   const std::string broken[] = {
       "\x82", "A\x82", "\x82\x20", "\x85\x40", "\xFD\xFE\xFF", "\x80\xA0", toCp932(longText) + "\x82"};
-  for (const auto& b : broken) EXPECT_EQ(fromCp932(b), iconvFrom(b));
+  for (const auto& b : broken) {
+    EXPECT_EQ(fromCp932(b), iconvFrom(b));
+    EXPECT_EQ(toCp932(fromCp932(b)), b) << "unknown bytes come back as they were";
+  }
+}
+
+// Bytes that are no CP932 (a record or settings file written by another tool) survive a read
+// and a write unchanged, whatever follows them: every byte that starts no character, alone, at
+// the end of a text and before every byte that does not complete it.
+TEST(Cp932, UnknownBytesComeBackAsTheyWere) {
+  std::vector<std::string> lost;
+  auto check = [&](const std::string& bytes) {
+    const std::string utf8 = fromCp932(bytes);
+    if (utf8.find("\xEF\xBF\xBD") != std::string::npos || toCp932(utf8) != bytes) lost.push_back(bytes);
+    std::string appended;
+    appendCp932(utf8, appended);
+    if (appended != bytes || cp932Length(utf8) != bytes.size()) lost.push_back("appended " + bytes);
+  };
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    if (iconvFrom(one) != unknownByte(static_cast<unsigned char>(b))) continue;  // a character
+    check(one);
+    check("\x95\xDB" + one);
+    for (int next = 0; next <= 0xFF; ++next)
+      if (iconvFrom(one + static_cast<char>(next)).starts_with(unknownByte(static_cast<unsigned char>(b))))
+        check("\x95\xDB" + one + static_cast<char>(next) + "\r\n");
+  }
+  EXPECT_TRUE(lost.empty()) << lost.size() << " changed, first: " << lost.front();
+  EXPECT_EQ(fromCp932("\x80"), "\xEF\x9E\x80");    // U+F780
+  EXPECT_EQ(fromCp932("a\xFF"), "a\xEF\x9F\xBF");  // U+F7FF
 }
 
 TEST(Cp932, DecodingIntoABufferMayReadFromIt) {
@@ -142,18 +184,17 @@ TEST(Cp932, UnmappableCharactersBecomeQuestionMarks) {
 }
 
 TEST(Cp932, DecodingIsTolerantAndKeepsTheRest) {
-  const std::string replacement = "\xEF\xBF\xBD";
   struct Case {
     std::string cp932;
     std::string utf8;
   } cases[] = {
-      {"AB\x82", "AB" + replacement},  // lone lead byte at the end
+      {"AB\x82", "AB" + unknownByte(0x82)},  // lone lead byte at the end
       {"\x82"
        "AB",
-       replacement + "AB"},                              // lead byte with a bad trail
-      {"\x95\xDB\x82", "保" + replacement},              // field cut after a lead byte
+       unknownByte(0x82) + "AB"},                        // lead byte with a bad trail
+      {"\x95\xDB\x82", "保" + unknownByte(0x82)},        // field cut after a lead byte
       {std::string("a\0b", 3), std::string("a\0b", 3)},  // NULs kept
-      {"\xFF\x95\xDB", replacement + "保"},              // undefined single byte
+      {"\xFF\x95\xDB", unknownByte(0xFF) + "保"},        // undefined single byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);

@@ -51,6 +51,19 @@ TEST_F(FilesTest, WholeFileReplacementAndQueries) {
   EXPECT_FALSE(fileExists(folder.path()));
 }
 
+// A whole-file read of a sparse 200 GB file or of a pipe fails at once, without allocating the
+// file's size or waiting for a writer.
+TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
+  const std::string huge = folder.file("huge.dat");
+  writeWholeFile(huge, "");
+  ASSERT_EQ(truncate(huge.c_str(), 200LL << 30), 0);
+  EXPECT_EQ(errorNumberOf([&] { readWholeFile(huge); }), 75);
+  const std::string pipe = folder.file("pipe.dat");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(errorNumberOf([&] { readWholeFile(pipe); }), 75);
+  EXPECT_EQ(errorNumberOf([&] { readWholeFile(folder.path()); }), 75);
+}
+
 TEST_F(FilesTest, FailedReplacementLeavesTheOldFileAndNoTemporary) {
   std::string path = folder.file("settings.dat");
   writeWholeFile(path, "old contents");

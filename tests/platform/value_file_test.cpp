@@ -86,7 +86,7 @@ TEST(ValueFile, ReaderIsTolerant) {
       {"\"unclosed\r\n\"next\"\r\n", {"unclosed", "next"}},
       {"\"a\"junk,\"b\"", {"a", "b"}},
       {"1\n2\r3", {"1", "2", "3"}},
-      {"\"\x95\xDB\x82\",\"ok\"", {"保\xEF\xBF\xBD", "ok"}},  // lone lead byte at the end of a text
+      {"\"\x95\xDB\x82\",\"ok\"", {"保\xEF\x9E\x82", "ok"}},  // lone lead byte at the end of a text: U+F782
       {"\"\x95\x5C\",1", {"表", "1"}},                        // trail byte 0x5C
   };
   for (const auto& c : cases) {
@@ -109,6 +109,53 @@ TEST(ValueFile, RawReaderTellsQuotedFromBare) {
   }
   EXPECT_FALSE(in.next(value));
   EXPECT_TRUE(in.atEnd());
+}
+
+// A value that ends its line (a settings entry, the word of a list entry) runs to the line's
+// last quote, so a quote inside it survives; a bare one runs to the line end. The value before
+// it on the line still ends at its first quote.
+TEST(ValueFile, AValueEndingItsLineRunsToItsLastQuote) {
+  struct Case {
+    std::string line;
+    std::string first;   // read with next, when not empty
+    std::string ending;  // then read with nextEndingLine
+  } cases[] = {
+      {"\"kanri\"tantou@example.jp\"\r\n", "", "kanri\"tantou@example.jp"},
+      {"\"a\",\"b\"\r\n", "", "a\",\"b"},
+      {"\"a\",\"b\" junk, more\r\n", "", "a\",\"b"},
+      {"\"unclosed, to the end\r\n", "", "unclosed, to the end"},
+      {"\"\"\r\n", "", ""},
+      {"\r\n", "", ""},
+      {" bare, with a comma \r\n", "", "bare, with a comma"},
+      {"\"A1\",\"in \"quotes\"\"\r\n", "A1", "in \"quotes\""},
+      {"12,\"x\",\"y\"\n", "12", "x\",\"y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string bytes = c.line + "\"next\"\r\n";
+    RawValueReader in(bytes);
+    RawValueReader::Value value;
+    if (!c.first.empty()) {
+      ASSERT_TRUE(in.next(value));
+      EXPECT_EQ(value.bytes, c.first);
+    }
+    ASSERT_TRUE(in.nextEndingLine(value));
+    EXPECT_EQ(value.bytes, c.ending);
+    ASSERT_TRUE(in.next(value));
+    EXPECT_EQ(value.bytes, "next") << "the rest of the line is passed over";
+    EXPECT_FALSE(in.next(value));
+  }
+  // Written as the value that ends its line, any text without a line end reads back as it was.
+  for (const std::string text : {"kanri\"tantou@example.jp", "\"", "a\",\"b", "保\"全", ""}) {
+    ValueWriter w;
+    w.absent();
+    w.textEndingLine(text);
+    w.endLine();
+    RawValueReader in(w.bytes());
+    RawValueReader::Value code, word;
+    ASSERT_TRUE(in.next(code) && in.nextEndingLine(word));
+    EXPECT_EQ(fromCp932(word.bytes), text);
+  }
 }
 
 // A quoted value is the text with its quote and line ends replaced, then converted; from UTF-8

@@ -1,6 +1,8 @@
 #include "store/item_lists.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -60,6 +62,89 @@ TEST_F(ItemListsTest, AListFileReadsAndWritesBackByteForByte) {
   std::filesystem::remove(listPath(2));
   ASSERT_TRUE(saveItemList(state));
   EXPECT_EQ(readFile(listPath(2)), bytes);
+}
+
+// Words that another tool or a hand edit leaves: a double quote inside (the word runs to the
+// last quote of its line) and bytes that are no Shift-JIS come back byte for byte.
+TEST_F(ItemListsTest, WordsWithQuotesOrUnknownBytesComeBackByteForByte) {
+  const std::string bytes =
+      "1,\"kanri\"tantou@example.jp\"\r\n"
+      "\"A2\",\"a\",\"b\"\r\n"
+      ",\"\x80\xA0\xFD\xFE\xFF\"\r\n"
+      ",\"\x85\x40\x95\xDB\x82\"\r\n"
+      ",\"\"\r\n";
+  writeFile(listPath(16), bytes);
+  state.currentListNo = 16;
+  ASSERT_TRUE(loadItemList(state));
+  EXPECT_EQ(state.sharedSettings[shared::itemListCount(16)], "5");
+  EXPECT_EQ(word(16, 1), "kanri\"tantou@example.jp");
+  EXPECT_EQ(word(16, 2), "a\",\"b");
+  EXPECT_EQ(state.listCode(16, 2), ListCode::ofText("A2"));
+  ASSERT_TRUE(saveItemList(state));
+  EXPECT_EQ(readFile(listPath(16)), bytes);
+}
+
+// The rule for a list counted 0 holds for any list whose file holds more words than were
+// loaded: words after an empty word are never lost to a save, and the list takes no new word.
+TEST_F(ItemListsTest, AFileWithWordsAfterAnEmptyWordIsNeverSavedOver) {
+  struct Case {
+    const char* name;
+    std::string file;
+    bool kept;  // whether the file must not be written over
+  } cases[] = {
+      {"words after an empty word", ",\"a\"\r\n,\"\"\r\n,\"b\"\r\n,\"c\"\r\n,\"\"\r\n", true},
+      {"a word far down", ",\"a\"\r\n,\"\"\r\n" + std::string(500, '\n') + "\"x\",\"b\"\r\n", true},
+      {"a line without its end", ",\"a\"\r\n,\"\"\r\n,\"b", true},
+      {"only closing entries follow", ",\"a\"\r\n,\"\"\r\n,\"\"\r\n\"9\",\"\"\r\n", false},
+      {"blank lines follow", ",\"a\"\r\n,\"\"\r\n\r\n\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(listPath(25), c.file);
+    state.currentListNo = 25;
+    state.itemListLoadFailed[25] = false;
+    ASSERT_TRUE(loadItemList(state));
+    EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "2");
+    EXPECT_EQ(word(25, 1), "a");
+    EXPECT_EQ(saveItemList(state), !c.kept);
+    if (!c.kept) continue;
+    EXPECT_EQ(readFile(listPath(25)), c.file);
+    state.keyWord = "新語";
+    rt.expect("登録確認", msg::itemListNotLoadedMessage());
+    addWordToItemList(cx);
+    EXPECT_EQ(state.wordAddedFlag, 0);
+    EXPECT_EQ(word(25, 2), "");
+  }
+}
+
+// A list file far larger than the memory (sparse) is read no further than its words; one whose
+// words never end, a pipe or a folder is a failed load, as a file that cannot be opened.
+TEST_F(ItemListsTest, HugeOrUnusualFilesAreReadOnlyAsFarAsNeeded) {
+  constexpr off_t kHuge = 200LL << 30;
+  state.currentListNo = 2;
+  writeList(2, {",\"第一工場\"", ",\"\""});
+  ASSERT_EQ(truncate(listPath(2).c_str(), kHuge), 0);
+  ASSERT_TRUE(loadItemList(state));
+  EXPECT_EQ(word(2, 1), "第一工場");
+  EXPECT_FALSE(saveItemList(state)) << "what follows the words could not be read: kept";
+
+  enum Kind { Huge, Pipe, Folder };
+  for (Kind kind : {Huge, Pipe, Folder}) {
+    SCOPED_TRACE(kind);
+    std::filesystem::remove_all(listPath(2));
+    if (kind == Huge) {
+      writeFile(listPath(2), "");
+      ASSERT_EQ(truncate(listPath(2).c_str(), kHuge), 0);
+    }
+    if (kind == Pipe) ASSERT_EQ(mkfifo(listPath(2).c_str(), 0600), 0);
+    if (kind == Folder) std::filesystem::create_directory(listPath(2));
+    state.lookupStatus = 0;
+    state.sharedSettings[shared::itemListCount(2)] = "7";
+    EXPECT_FALSE(loadItemList(state));
+    EXPECT_EQ(state.lookupStatus, 1);
+    EXPECT_TRUE(state.itemListLoadFailed[2]);
+    EXPECT_EQ(state.sharedSettings[shared::itemListCount(2)], "7");
+  }
 }
 
 TEST_F(ItemListsTest, LoadEdgeCases) {

@@ -33,7 +33,7 @@ TEST(RecordMember, DecodesIntoTheCallersBuffer) {
       {"  \x8D\x48\x8F\xEA  " + std::string("\0\0xyz", 5), "工場"},
       {std::string(28, ' '), ""},
       {std::string("A\0B", 3), "A"},
-      {"\x95\xDB\x82   ", "保\xEF\xBF\xBD"},  // cut after a lead byte
+      {"\x95\xDB\x82   ", "保\xEF\x9E\x82"},  // cut after a lead byte: the byte kept as U+F782
   };
   std::string out = "left from the member before";
   for (const auto& c : cases) {

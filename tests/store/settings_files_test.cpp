@@ -1,6 +1,8 @@
 #include "store/settings_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -148,11 +150,105 @@ TEST_F(SettingsFilesTest, QuotesAndLineBreaksInValuesNeverShiftLaterEntries) {
   loadSharedSettingsWithRetry(cx2);
   loadClientSettings(s);
   EXPECT_EQ(s.ioErrorState, 0);
-  EXPECT_EQ(s.sharedSettings[shared::subjectCaption], "件＂名");
+  EXPECT_EQ(s.sharedSettings[shared::subjectCaption], "件\"名");  // a value runs to its line's last quote
   EXPECT_EQ(s.sharedSettings[shared::machineNumberCaption], "機器  番号");
   EXPECT_EQ(s.sharedSettings[shared::stopTimeCaption], "停止時間");
-  EXPECT_EQ(s.clientSettings[client::importantWorkMailAddress(1)], "a＂b@example.jp");
+  EXPECT_EQ(s.clientSettings[client::importantWorkMailAddress(1)], "a\"b@example.jp");
   EXPECT_EQ(s.clientSettings[client::importantWorkMailAddress(2)], "next@example.jp");
+}
+
+// Line k of a settings file, without its line end.
+std::string lineOf(const std::string& bytes, int k) {
+  std::size_t start = 0;
+  for (int i = 1; i < k; ++i) start = bytes.find("\r\n", start) + 2;
+  return bytes.substr(start, bytes.find("\r\n", start) - start);
+}
+
+// Values that another tool or a hand edit leaves: bytes that are no Shift-JIS, and double quotes
+// inside a quoted value. A save of some other entry writes each back with the bytes it was read
+// with, in either settings file.
+TEST_F(SettingsFilesTest, AnEntryNobodyChangedIsWrittenBackWithTheBytesItWasReadWith) {
+  const std::string kept[] = {
+      "\"\x80\xA0\xFD\xFE\xFF\"",                         // bytes that start no character
+      "\"\x85\x40\x95\xDB\"",                             // an undefined double-byte code, then 保
+      "\"\x95\xDB\x82\"",                                 // a lead byte alone before the closing quote
+      "\"kanri\"tantou@example.jp\"",                     // a quote inside: kept to the last quote
+      "\"a\",\"b\"",                                      // commas and quotes: still one entry
+      "\"" + platform::toCp932("第一\"工場") + "\x81\"",  // both at once
+  };
+  struct File {
+    const char* name;
+    std::string path;
+    int lines, firstKept, changed;
+  } files[] = {{"shared", sharedPath(), 300, 150, 160}, {"per-PC", clientPath(), 100, 10, 29}};
+  for (const File& f : files) {
+    SCOPED_TRACE(f.name);
+    std::string bytes;
+    for (int k = 1; k <= f.lines; ++k) {
+      const int i = k - f.firstKept;
+      bytes += (i >= 0 && i < static_cast<int>(std::size(kept)) ? kept[i]
+                : k == 1                                        ? "\"" + dataFolder + "\""
+                                                                : std::string("\"\"")) +
+               "\r\n";
+    }
+    writeFile(f.path, bytes);
+    if (f.path == sharedPath()) {
+      ASSERT_TRUE(updateSharedSettings(cx, [&](SharedSettings& t) { t[f.changed] = "1"; }));
+      EXPECT_EQ(state.sharedSettings[f.firstKept + 3], "kanri\"tantou@example.jp");
+    } else {
+      loadClientSettings(state);
+      EXPECT_EQ(state.clientSettings[f.firstKept + 4], "a\",\"b");
+      state.clientSettings[f.changed] = "1";
+      ASSERT_TRUE(saveClientSettings(cx));
+    }
+    const std::string after = readFile(f.path);
+    EXPECT_EQ(lineOf(after, f.changed), "\"1\"");
+    for (int i = 0; i < static_cast<int>(std::size(kept)); ++i)
+      EXPECT_EQ(lineOf(after, f.firstKept + i), kept[i]) << "entry " << f.firstKept + i;
+  }
+}
+
+// A file far larger than the memory (made sparse, so it costs no disk) is read no further than
+// the lines the table needs; a file whose first line never ends, a pipe or a folder is a failed
+// read with the usual outcome: the shared file's retry question, a silent keep of the per-PC
+// entries.
+TEST_F(SettingsFilesTest, HugeOrUnusualFilesAreReadOnlyAsFarAsNeeded) {
+  constexpr off_t kHuge = 200LL << 30;
+  auto writeLinesThenHuge = [&](const std::string& path, int lines) {
+    std::string bytes;
+    for (int k = 1; k <= lines; ++k)
+      bytes += k == 1 ? "\"" + dataFolder + "\"\r\n" : "\"w" + std::to_string(k) + "\"\r\n";
+    writeFile(path, bytes);
+    ASSERT_EQ(truncate(path.c_str(), kHuge), 0);
+  };
+  writeLinesThenHuge(sharedPath(), 200);
+  writeLinesThenHuge(clientPath(), 50);
+  readSharedSettingsFile(state);
+  loadClientSettings(state);
+  EXPECT_EQ(state.ioErrorState, 0);
+  EXPECT_EQ(state.sharedSettings[200], "w200");
+  EXPECT_EQ(state.clientSettings[50], "w50");
+
+  enum Kind { Huge, Pipe, Folder };
+  for (Kind kind : {Huge, Pipe, Folder}) {
+    SCOPED_TRACE(kind);
+    for (const std::string& path : {sharedPath(), clientPath()}) {
+      std::filesystem::remove_all(path);
+      if (kind == Huge) writeLinesThenHuge(path, 0);
+      if (kind == Pipe) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      if (kind == Folder) std::filesystem::create_directory(path);
+    }
+    state.sharedSettings[5] = "old";
+    state.clientSettings[5] = "old";
+    state.ioErrorState = 0;
+    readSharedSettingsFile(state);
+    EXPECT_EQ(state.ioErrorState, 1);
+    rt.expect("登録確認", readQuestion(), screen::vbNo);
+    EXPECT_THROW(loadSharedSettingsWithRetry(cx), screen::ProgramEnded);
+    loadClientSettings(state);
+    EXPECT_EQ(state.sharedSettings[5], "old");
+    EXPECT_EQ(state.clientSettings[5], "old");
+  }
 }
 
 TEST_F(SettingsFilesTest, ShortSharedFileFailsTheReadAndNoEndsTheProgram) {

@@ -1,0 +1,83 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kBlock = 64 * 1024;
+
+[[noreturn]] void fail(const std::string& path, int err) {
+  int number = fileErrorNumber(err);
+  const std::size_t slash = path.find_last_of('/');
+  if (err == ENOENT && !folderExists(slash == std::string::npos ? "./" : path.substr(0, slash + 1)))
+    number = 76;
+  throw FileError(number, "Cannot read " + path + ": " + std::strerror(err));
+}
+
+}  // namespace
+
+TextFileLines::TextFileLines(const std::string& path) : path_(path) {
+  // Not blocking, so that opening a pipe nobody writes to returns at once and is refused below.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) fail(path_, errno);
+  struct stat st {};
+  const int err = fstat(fd_, &st) != 0  ? errno
+                  : S_ISDIR(st.st_mode) ? EISDIR
+                  : S_ISREG(st.st_mode) ? 0
+                                        : EINVAL;
+  if (err != 0) {
+    ::close(fd_);
+    fail(path_, err);
+  }
+  buffer_.resize(kMaxLine + kBlock + 1);
+}
+
+TextFileLines::~TextFileLines() {
+  ::close(fd_);
+}
+
+bool TextFileLines::next(std::string_view& line) {
+  std::size_t scan = begin_;
+  for (;;) {
+    for (; scan < end_; ++scan) {
+      const char c = buffer_[scan];
+      if (c != '\r' && c != '\n') continue;
+      if (c == '\r' && scan + 1 == end_ && !endOfFile_) break;  // its LF may be in the next block
+      if (scan - begin_ > kMaxLine) fail(path_, EFBIG);
+      std::size_t stop = scan + 1;
+      if (c == '\r' && stop < end_ && buffer_[stop] == '\n') ++stop;
+      line = std::string_view(buffer_).substr(begin_, stop - begin_);
+      begin_ = stop;
+      return true;
+    }
+    if (endOfFile_) {
+      if (begin_ == end_) return false;
+      if (end_ - begin_ > kMaxLine) fail(path_, EFBIG);
+      line = std::string_view(buffer_).substr(begin_, end_ - begin_);
+      begin_ = end_;
+      return true;
+    }
+    if (scan - begin_ > kMaxLine) fail(path_, EFBIG);
+    // Keep the unfinished line at the front and read the next block behind it.
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    scan -= begin_;
+    begin_ = 0;
+    ssize_t n;
+    do n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) fail(path_, errno);
+    if (n == 0) endOfFile_ = true;
+    end_ += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace platform
