@@ -39,9 +39,8 @@ void HistoryEntryScreen::Form_Load() {
   store::ProgramState& s = state();
   const store::Context cx = context();
 
-  store::centerForm(*this);
-  top = std::max(0, top - 200);
   height = 10760;
+  store::centerForm(*this, 200);
 
   s.modifiedFlag = 0;
   s.currentListNo = 0;
