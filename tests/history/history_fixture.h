@@ -68,7 +68,8 @@ class HistoryScreenTest : public ::testing::Test {
     ASSERT_EQ(s.ioErrorState, 0);
   }
   std::string rawSharedEntry(int k) {
-    const std::string bytes = platform::readWholeFile(dataFolder + std::string(store::fileName::sharedSettings));
+    const std::string bytes =
+        platform::readWholeFile(dataFolder + std::string(store::fileName::sharedSettings));
     platform::ValueReader reader(bytes);
     std::string value;
     for (int i = 1; i <= k; ++i)

@@ -99,8 +99,8 @@ TEST_F(OpenModes, CopyAsNewKeepsTheSourceWithoutItsDatesTimesAndResults) {
   EXPECT_EQ(f.Label5.caption, " P-31");
   EXPECT_EQ(e[hf::workerCount], "1");
   EXPECT_EQ(f.sf5Grid7.textMatrix(0, 1), "1");
-  for (int k : {hf::occurrenceDate, hf::occurrenceTime, hf::completionDate, hf::workStartDate, hf::workEndTime,
-                hf::labourCost})
+  for (int k : {hf::occurrenceDate, hf::occurrenceTime, hf::completionDate, hf::workStartDate,
+                hf::workEndTime, hf::labourCost})
     EXPECT_EQ(e[k], "") << k;
   EXPECT_EQ(f.sf5grid4.textMatrix(0, 1), "");
   EXPECT_EQ(f.MSFlexGrid1.textMatrix(3, 1), "");
@@ -153,8 +153,8 @@ struct RebuildCase {
 };
 
 TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndTheDateStoredOnlyAfterTheBuild) {
-  const RebuildCase cases[] = {{"2026/04/07", false}, {"2026/04/09", false}, {"2026/04/06", true},
-                               {"", true},           {"昨日", true},       {"2026/13/45", true}};
+  const RebuildCase cases[] = {{"2026/04/07", false}, {"2026/04/09", false}, {"2026/04/06", true}, {"", true},
+                               {"昨日", true},        {"2026/13/45", true}};
   writeShared({});
   addLedger("L-001");
   addLedger("L-002");
@@ -217,9 +217,10 @@ struct BarCase {
 
 TEST_F(OpenModes, TheMailAndDailyReportSwitchesArrangeTheButtonBar) {
   const int dailyLeft = 7320, analysisLeft = 5880;  // their places on the bar as designed
-  const BarCase cases[] = {{"1", "1", true, true, 0, 0, 8820},      {"0", "1", false, true, 5880, 4440, 8820},
-                           {"", "1", false, true, 5880, 4440, 8820}, {"1", "0", true, false, 0, 0, 8820},
-                           {"0", "0", false, false, 0, 0, 7380},     {"2", "0", true, true, 0, 0, 8820}};
+  const BarCase cases[] = {
+      {"1", "1", true, true, 0, 0, 8820},       {"0", "1", false, true, 5880, 4440, 8820},
+      {"", "1", false, true, 5880, 4440, 8820}, {"1", "0", true, false, 0, 0, 8820},
+      {"0", "0", false, false, 0, 0, 7380},     {"2", "0", true, true, 0, 0, 8820}};
   for (const BarCase& c : cases) {
     SCOPED_TRACE(std::string(c.mail) + "/" + c.daily);
     writeShared({{sh::mailFunction, c.mail}, {sh::dailyReportFunction, c.daily}});

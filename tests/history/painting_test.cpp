@@ -37,7 +37,8 @@ TEST_F(Painting, EachWorkItemPaintsItsSchemeWithoutChangingTheFields) {
     SCOPED_TRACE(std::string(c.workItem) + (c.extraRows ? " with extra rows" : ""));
     writeShared({{sh::extraHistoryListsEnabled, c.extraRows ? "1" : "0"}});
     std::filesystem::remove(historyPath());
-    addHistory({{hf::workItem, c.workItem}, {hf::callOut, "有"}, {hf::shortStops, "12"}, {hf::actualCost, "0"}});
+    addHistory(
+        {{hf::workItem, c.workItem}, {hf::callOut, "有"}, {hf::shortStops, "12"}, {hf::actualCost, "0"}});
     start();
     HistoryEntryScreen& f = open(0);
     EXPECT_EQ(f.SF5Grid3.rows(), c.extraRows ? 18 : 16);
@@ -150,9 +151,11 @@ struct CompletionCase {
 
 TEST_F(Painting, TheUnfinishedButtonShowsTheStateAndLeavesTheRecordAsStored) {
   const CompletionCase cases[] = {
-      {"1", "1", "未完了", kUnfinished}, {"1", "2", "作業依頼", kWorkRequest}, {"1", "3", "未完了", kButton},
-      {"1", "0", "未完了", kButton},     {"0", "1", "未完了", kUnfinished},   {"0", "2", "未完了", kUnfinished},
-      {"0", "5", "未完了", kUnfinished}, {"0", "6", "未完了", kButton},       {"0", "", "未完了", kButton},
+      {"1", "1", "未完了", kUnfinished}, {"1", "2", "作業依頼", kWorkRequest},
+      {"1", "3", "未完了", kButton},     {"1", "0", "未完了", kButton},
+      {"0", "1", "未完了", kUnfinished}, {"0", "2", "未完了", kUnfinished},
+      {"0", "5", "未完了", kUnfinished}, {"0", "6", "未完了", kButton},
+      {"0", "", "未完了", kButton},
   };
   for (const CompletionCase& c : cases) {
     SCOPED_TRACE(std::string("function ") + c.workRequestFunction + ", state " + c.state);
