@@ -1,0 +1,104 @@
+// The history screen on Qt's offscreen platform: the menu's history button opens it on a data
+// folder with two records, it is drawn to a PNG, and its widgets show the model's texts and colours.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <string>
+
+#include "gui/front_end.h"
+#include "gui_support.h"
+#include "history/history_entry_screen.h"
+#include "platform/files.h"
+#include "platform/record_file.h"
+#include "store/history_record.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+
+namespace {
+
+namespace hf = store::historyField;
+
+void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder) {
+  platform::makeFolder(dataFolder);
+  store::ProgramState s;
+  s.clientFolder = programFolder;
+  s.dataFolder = dataFolder;
+  s.clientSettings[store::client::dataFolderPath] = dataFolder;
+  s.clientSettings[store::client::firstStartDone] = "1";
+  store::writeClientSettingsFile(s);
+  s.sharedSettings = store::defaultSharedSettings();
+  store::writeSharedSettingsFile(s);
+  platform::RecordFile f;
+  f.open(dataFolder + std::string(store::fileName::history), store::HistoryRecord::kLength);
+  for (const char* subject : {"ポンプ点検", "コンベア異音"}) {
+    store::HistoryEntry e;
+    e[hf::subject] = subject;
+    e[hf::machineNo] = "P-100";
+    e[hf::workItem] = "故障修理";
+    e[hf::reportNo] = "R-0001";
+    store::HistoryRecord r;
+    store::packHistoryRecord(e, "", r);
+    f.write(f.count() + 1, r.bytes());
+  }
+}
+
+// The colour drawn at the centre of a grid cell (model row r, column c).
+QColor cellColour(QWidget* top, const QImage& image, QTableView* grid, int r, int c) {
+  const QRect cell = grid->visualRect(grid->model()->index(r, c));
+  return image.pixelColor(grid->viewport()->mapTo(top, QPoint(cell.right() - 2, cell.bottom() - 2)));
+}
+
+TEST(HistoryEntryGui, TheMenusHistoryButtonOpensTheScreenWhichShowsTheModel) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  prepareDataFolder(program.folder.path(), program.folder.path() + "data/");
+  QWidget* menu = program.start();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QApplication::processEvents();
+  QWidget* top = program.frontEnd.windowWidget("form5");
+  ASSERT_NE(top, nullptr);
+  auto& model = program.app.screens().window<history::HistoryEntryScreen>("form5");
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_EQ(top->windowTitle().toStdString(), model.caption);
+
+  const QImage image = top->grab().toImage();
+  const std::string png = std::string(ORVA_TEST_BINARY_DIR) + "/history_entry.png";
+  ASSERT_TRUE(image.save(QString::fromStdString(png), "PNG"));
+  EXPECT_GT(platform::fileSize(png), 1000);
+
+  for (const char* name : {"Label6", "Label5", "Label4", "Label38"}) {
+    auto* label = top->findChild<QLabel*>(name);
+    ASSERT_NE(label, nullptr) << name;
+    auto* m = dynamic_cast<screen::Label*>(model.findControl(name));
+    EXPECT_EQ(label->text().toStdString(), m->caption) << name;
+  }
+  EXPECT_EQ(top->findChild<QLabel*>("Label6")->text(), QStringLiteral("訂 正"));
+  EXPECT_EQ(top->findChild<QLabel*>("Label5")->text(), QStringLiteral(" P-2"));
+
+  auto* subject = top->findChild<QTableView*>("sf5grid6");
+  ASSERT_NE(subject, nullptr);
+  EXPECT_EQ(subject->model()->data(subject->model()->index(0, 0)).toString(), QStringLiteral("コンベア異音"));
+  auto* work = top->findChild<QTableView*>("SF5Grid3");
+  ASSERT_NE(work, nullptr);
+  // Row 1 of the work grid is model row 0 under its header row.
+  EXPECT_EQ(work->model()->data(work->model()->index(0, 1)).toString(), QStringLiteral("故障修理"));
+  EXPECT_EQ(cellColour(top, image, work, 0, 1), gui::toQColor(model.SF5Grid3.effectiveBackColor(1, 1)));
+  EXPECT_EQ(cellColour(top, image, work, 4, 1), gui::toQColor(model.SF5Grid3.effectiveBackColor(5, 1)));
+  EXPECT_EQ(gui::toQColor(model.SF5Grid3.effectiveBackColor(1, 1)), gui::toQColor(0xE1E4FF));
+
+  auto* end = top->findChild<QPushButton*>("Command4");
+  ASSERT_NE(end, nullptr);
+  QTest::mouseClick(end, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(program.frontEnd.windowWidget("form5"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Painting a stored record: the work-item colour schemes of the work grid, the number formats,
+// the unfinished button (which paints the state and never changes it), the ledger link, the URL
+// button and the same-work rows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "history_fixture.h"
+
+namespace history::testing {
+namespace {
+
+using Painting = HistoryScreenTest;
+
+struct SchemeCase {
+  const char* workItem;
+  bool extraRows;
+  int gridHeight, row15Height;
+  const char* label21;
+  screen::Color workTime;
+  // Rows 1..15 of the work grid's value column; 0 for "left as it was".
+  screen::Color rows[16];
+};
+
+constexpr screen::Color R = kRequired, C = kRecommended, N = kNotNeeded, P = kPlain;
+
+TEST_F(Painting, EachWorkItemPaintsItsSchemeWithoutChangingTheFields) {
+  const SchemeCase cases[] = {
+      {"故障修理", false, 5060, 0, "故障発生年月日", R, {0, R, C, C, C, R, C, C, C, R, R, C, C, C, C, N}},
+      {"故障修理", true, 5740, 0, "故障発生年月日", R, {0, R, C, C, C, R, C, C, C, R, R, C, C, C, C, N}},
+      {"ちょこ停", false, 5390, 330, "故障発生年月日", C, {0, R, P, P, P, C, C, C, C, C, R, P, C, P, C, R}},
+      {"ちょこ停", true, 6040, 330, "故障発生年月日", C, {0, R, P, P, P, C, C, C, C, C, R, P, C, P, C, R}},
+      {"定期点検", false, 5060, 0, "事象発生年月日", R, {0, R, C, C, N, N, N, N, N, N, R, C, N, C, C, N}},
+  };
+  for (const SchemeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.workItem) + (c.extraRows ? " with extra rows" : ""));
+    writeShared({{sh::extraHistoryListsEnabled, c.extraRows ? "1" : "0"}});
+    std::filesystem::remove(historyPath());
+    addHistory(
+        {{hf::workItem, c.workItem}, {hf::callOut, "有"}, {hf::shortStops, "12"}, {hf::actualCost, "0"}});
+    start();
+    HistoryEntryScreen& f = open(0);
+    EXPECT_EQ(f.SF5Grid3.rows(), c.extraRows ? 18 : 16);
+    EXPECT_EQ(f.SF5Grid3.height, c.gridHeight);
+    EXPECT_EQ(f.SF5Grid3.rowHeight(15), c.row15Height);
+    EXPECT_EQ(f.Label21.caption, c.label21);
+    EXPECT_EQ(f.sf5Grid7.effectiveBackColor(2, 1), c.workTime);
+    for (int r = 1; r <= 15; ++r)
+      if (c.rows[r]) EXPECT_EQ(f.SF5Grid3.effectiveBackColor(r, 1), c.rows[r]) << "row " << r;
+    if (c.extraRows)
+      for (int r : {16, 17}) EXPECT_EQ(f.SF5Grid3.effectiveBackColor(r, 1), kRecommended) << "row " << r;
+    EXPECT_EQ(f.SF5Grid3.textMatrix(1, 1), c.workItem);
+    // The painter writes the texts after the scheme, so a stored record shows what it holds.
+    EXPECT_EQ(f.SF5Grid3.textMatrix(12, 1), "有");
+    EXPECT_EQ(f.SF5Grid3.textMatrix(15, 1), "12");
+    EXPECT_EQ(f.SF5Grid3.textMatrix(14, 1), "0") << "a cost of 0 shows as stored";
+    EXPECT_EQ(state().historyEntry[hf::callOut], "有") << "a scheme only paints";
+    EXPECT_EQ(state().historyEntry[hf::shortStops], "12");
+    EXPECT_EQ(f.Label61.backColor, kSwitchOn);
+    EXPECT_EQ(f.Label60.backColor, screen::kButtonFace);
+  }
+}
+
+TEST_F(Painting, ASchemeChosenLaterEmptiesTheCellsItDoesNotNeedButKeepsTheirFields) {
+  writeShared({});
+  addHistory({{hf::workItem, "ちょこ停"}, {hf::callOut, "有"}, {hf::shortStops, "12"}});
+  start();
+  HistoryEntryScreen& f = open(0);
+  EXPECT_EQ(f.SF5Grid3.rowHeight(15), 330);
+  run([](HistoryEntryScreen& s) { s.applyOtherWorkScheme(); });
+  EXPECT_EQ(f.SF5Grid3.rowHeight(15), 0);
+  EXPECT_EQ(f.SF5Grid3.textMatrix(12, 1), "");
+  EXPECT_EQ(f.SF5Grid3.textMatrix(15, 1), "");
+  EXPECT_EQ(state().historyEntry[hf::callOut], "有");
+  EXPECT_EQ(state().historyEntry[hf::shortStops], "12");
+  EXPECT_EQ(f.SF5Grid3.effectiveBackColor(1, 1), kRequired) << "the work item keeps its colour";
+  EXPECT_EQ(f.Label21.caption, "事象発生年月日");
+}
+
+TEST_F(Painting, DateAndTimeRolesFollowTheCaptureSwitches) {
+  writeShared({{sh::occurrenceTimeCapture, "1"}, {sh::workTimeCapture, "1"}});
+  addHistory({{hf::workItem, "故障修理"}});
+  addHistory({{hf::workItem, "ちょこ停"}});
+  start();
+  HistoryEntryScreen& f = open(81, 1);
+  for (int r = 0; r <= 3; ++r) {
+    EXPECT_EQ(f.sf5grid4.effectiveBackColor(r, 1), kRequired) << r;
+    EXPECT_EQ(f.MSFlexGrid1.effectiveBackColor(r, 1), kRequired) << r;
+  }
+  HistoryEntryScreen& g = open(81, 2);
+  EXPECT_EQ(g.sf5grid4.effectiveBackColor(0, 1), kRequired);
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(g.sf5grid4.effectiveBackColor(r, 1), kRecommended) << r;
+  for (int r = 0; r <= 3; ++r) EXPECT_EQ(g.MSFlexGrid1.effectiveBackColor(r, 1), kNotNeeded) << r;
+}
+
+TEST_F(Painting, TheUserSpecialLayoutMasksItsUnusedRowsWhateverTheScheme) {
+  writeShared({{sh::userSpecialRegistration, "1"}});
+  addHistory({{hf::workItem, "ちょこ停"}, {hf::shortStops, "12"}, {hf::serialNo, "1234567"}});
+  start();
+  HistoryEntryScreen& f = open(0);
+  for (int r : {12, 14, 15}) {
+    EXPECT_EQ(f.SF5Grid3.effectiveBackColor(r, 0), kMasked) << r;
+    EXPECT_EQ(f.SF5Grid3.effectiveBackColor(r, 1), kMasked) << r;
+  }
+  for (int r = 0; r <= 2; ++r) EXPECT_EQ(f.MSFlexGrid2.effectiveBackColor(r, 1), kMasked) << r;
+  for (int r : {5, 7, 8, 9}) EXPECT_EQ(f.SF5Grid3.effectiveBackColor(r, 1), kRequired) << r;
+  for (int r : {6, 10, 11}) EXPECT_EQ(f.SF5Grid3.effectiveBackColor(r, 1), kRecommended) << r;
+  EXPECT_FALSE(f.Command33.visible);
+  EXPECT_FALSE(f.Command36.visible);
+  EXPECT_FALSE(f.Combo7.visible);
+  EXPECT_EQ(f.SF5Grid2.textMatrix(9, 1), "1,234,567") << "the serial number as a number";
+}
+
+TEST_F(Painting, NumbersAreShownInTheirFormats) {
+  writeShared({});
+  addHistory({{hf::workItem, "故障修理"},
+              {hf::opportunityLossPerHour, "1234567"},
+              {hf::actualLossPerHour, "0"},
+              {hf::serialNo, " SN-0012 "},
+              {hf::actualCost, "250000"},
+              {hf::operatingRatePercent, "85.4"},
+              {hf::labourRatePerHour, "3500"},
+              {hf::labourCost, "17500"},
+              {hf::opportunityLossAmount, "1000"},
+              {hf::actualLossAmount, "abc"},
+              {hf::workerCount, ""},
+              {hf::sparePart1, "ベアリング"}});
+  start();
+  HistoryEntryScreen& f = open(0);
+  EXPECT_EQ(f.SF5Grid2.textMatrix(14, 1), "1,234,567");
+  EXPECT_EQ(f.SF5Grid2.textMatrix(15, 1), "");
+  EXPECT_EQ(f.SF5Grid2.textMatrix(9, 1), "SN-0012");
+  EXPECT_EQ(f.SF5Grid3.textMatrix(14, 1), "250,000");
+  EXPECT_EQ(f.sf5grid5.textMatrix(2, 1), "85 ％");
+  EXPECT_EQ(f.sf5Grid7.textMatrix(1, 1), "3,500");
+  EXPECT_EQ(f.sf5Grid7.textMatrix(3, 1), "17,500");
+  EXPECT_EQ(f.MSFlexGrid2.textMatrix(1, 1), "1,000");
+  EXPECT_EQ(f.MSFlexGrid2.textMatrix(2, 1), "");
+  EXPECT_EQ(f.sf5Grid7.textMatrix(0, 1), "1");
+  EXPECT_EQ(state().historyEntry[hf::workerCount], "1");
+  EXPECT_EQ(f.sf5grid8.textMatrix(0, 0), "ベアリング");
+}
+
+struct CompletionCase {
+  const char* workRequestFunction;
+  const char* state;
+  const char* caption;
+  screen::Color colour;
+};
+
+TEST_F(Painting, TheUnfinishedButtonShowsTheStateAndLeavesTheRecordAsStored) {
+  const CompletionCase cases[] = {
+      {"1", "1", "未完了", kUnfinished}, {"1", "2", "作業依頼", kWorkRequest},
+      {"1", "3", "未完了", kButton},     {"1", "0", "未完了", kButton},
+      {"0", "1", "未完了", kUnfinished}, {"0", "2", "未完了", kUnfinished},
+      {"0", "5", "未完了", kUnfinished}, {"0", "6", "未完了", kButton},
+      {"0", "", "未完了", kButton},
+  };
+  for (const CompletionCase& c : cases) {
+    SCOPED_TRACE(std::string("function ") + c.workRequestFunction + ", state " + c.state);
+    writeShared({{sh::workRequestFunction, c.workRequestFunction}});
+    std::filesystem::remove(historyPath());
+    addHistory({{hf::completionState, c.state}});
+    start();
+    HistoryEntryScreen& f = open(0);
+    EXPECT_EQ(f.Command34.caption, c.caption);
+    EXPECT_EQ(f.Command34.backColor, c.colour);
+    EXPECT_EQ(state().historyEntry[hf::completionState], c.state) << "a later registration keeps the state";
+  }
+}
+
+TEST_F(Painting, TheLedgerLinkTheUrlAndTheSameWorkMachinesColourTheirButtons) {
+  writeShared({{sh::sameWorkMachineCount, "1"}, {sh::historyUrlLink, "1"}});
+  addLedger("L-001", {{lf::calendarFlag, "1"}, {lf::importance, "A"}, {lf::applicableRegulation, "消防法"}});
+  addLedger("L-002", {{lf::factoryName, "第二工場"}});
+  addHistory({{hf::machineNo, "L-001"},
+              {hf::url, "http://kojo/doc/1"},
+              {hf::sameWorkMachineNo1, "0L-002"},
+              {hf::sameWorkMachineNo1 + 2, "0NOT-IN-LEDGER"}});
+  addHistory({{hf::machineNo, "L-002"}});
+  addHistory({{hf::machineNo, "NONE"}});
+  start();
+  HistoryEntryScreen& f = open(81, 1);
+  EXPECT_EQ(f.Command19.backColor, kFound);
+  EXPECT_EQ(f.Command60.backColor, kFound);
+  EXPECT_EQ(f.Command5.backColor, kButton);
+  EXPECT_EQ(f.Text9.text(), "http://kojo/doc/1");
+  EXPECT_EQ(f.Command77.backColor, kFound);
+  EXPECT_EQ(f.MSFlexGrid12.rows(), 6);
+  EXPECT_EQ(f.MSFlexGrid12.textMatrix(1, 0), " 1");
+  EXPECT_EQ(f.MSFlexGrid12.textMatrix(1, 1), "L-002");
+  EXPECT_EQ(f.MSFlexGrid12.textMatrix(1, 2), "第二工場");
+  EXPECT_EQ(f.MSFlexGrid12.effectiveBackColor(1, 0), kFound);
+  EXPECT_EQ(f.MSFlexGrid12.textMatrix(2, 1), "");
+  EXPECT_EQ(f.MSFlexGrid12.textMatrix(3, 1), "NOT-IN-LEDGER");
+  EXPECT_EQ(f.MSFlexGrid12.textMatrix(3, 2), "") << "a machine not in the ledger fills nothing more";
+  EXPECT_EQ(f.Command50.backColor, kFound);
+
+  HistoryEntryScreen& g = open(81, 2);
+  EXPECT_EQ(g.Command19.backColor, kFound);
+  EXPECT_EQ(g.Command60.backColor, kButton) << "no calendar for this machine";
+  EXPECT_EQ(g.Command77.backColor, kButton);
+  EXPECT_EQ(g.Text9.text(), "");
+  EXPECT_EQ(g.Command50.backColor, kButton);
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(g.MSFlexGrid12.textMatrix(r, 1), "") << r;
+
+  HistoryEntryScreen& h = open(81, 3);
+  EXPECT_EQ(h.Command19.backColor, kButton);
+}
+
+TEST_F(Painting, TheSpecificationGridShowsTheMachinesDetailsUnderItsJobTypesCaptions) {
+  writeShared({{sh::detailSpecRegistration, "1"},
+               {sh::detailSpecCaption(4, 1), "容量"},
+               {sh::detailSpecCaption(4, 2), "電圧"}});
+  addLedger("L-001", {{lf::detailSpec1, "200t"}, {lf::detailSpec1 + 1, "200V"}});
+  addHistory({{hf::machineNo, "L-001"}, {hf::jobType, "未登録の職種"}});
+  start();
+  HistoryEntryScreen& f = open(0);
+  EXPECT_EQ(f.Label67.caption, "その他");
+  EXPECT_EQ(f.MSFlexGrid11.textMatrix(0, 0), "容量");
+  EXPECT_EQ(f.MSFlexGrid11.textMatrix(0, 1), "200t");
+  EXPECT_EQ(f.MSFlexGrid11.textMatrix(0, 2), "電圧");
+  EXPECT_EQ(f.MSFlexGrid11.textMatrix(0, 3), "200V");
+  EXPECT_EQ(f.MSFlexGrid11.effectiveBackColor(0, 0), kFound);
+  EXPECT_EQ(f.MSFlexGrid11.effectiveBackColor(0, 2), kFound);
+  EXPECT_EQ(f.Command62.backColor, kButton) << "no workbook yet";
+  EXPECT_EQ(state().specSourceScreen, 81);
+
+  platform::makeFolder(dataFolder + "M設備台帳");
+  platform::writeWholeFile(dataFolder + "M設備台帳/設備仕様L-001" + state().excelExt, "x");
+  HistoryEntryScreen& g = open(0);
+  EXPECT_EQ(g.Command62.backColor, kFound);
+}
+
+}  // namespace
+}  // namespace history::testing
