@@ -99,7 +99,7 @@ void HistoryEntryScreen::layOut() {
   Label6.fontBold = true;
   Label6.backColor = colour::white;
   Label6.alignment = 2;
-  button(Command25, nullptr, 4500, 620, 255, "", 255);
+  button(Command25, nullptr, 5345, 620, 255, "", 255);
   label(Label5, nullptr, 5700, 120, 1300, "", 480);
   Label5.fontSize = 12;
   Label5.backColor = colour::white;
@@ -128,14 +128,14 @@ void HistoryEntryScreen::layOut() {
   Label1.foreColor = colour::white;
   Label1.backColor = 0x8B3D48;
   Label1.alignment = 2;
-  label(Label30, nullptr, 2160, 780, 1200, "報告書番号");
+  label(Label30, nullptr, 2160, 780, 1000, "報告書番号");
   Label30.backColor = colour::title;
   Label30.borderStyle = 1;
-  label(Label38, nullptr, 3420, 780, 2160, "");
+  label(Label38, nullptr, 3200, 780, 2100, "");
   Label38.backColor = colour::namingLabel;
   Label38.foreColor = colour::white;
   Label38.borderStyle = 1;
-  editor(Text3, nullptr, 3420, 1080, 2160);
+  editor(Text3, nullptr, 3200, 1080, 2100);
   button(Command6, nullptr, 5640, 760, 1300, "報告Excel", 370);
   button(Command71, nullptr, 7000, 760, 800, "削除", 370);
   button(Command11, nullptr, 7860, 760, 1300, "履歴Excel", 370);
@@ -185,10 +185,10 @@ void HistoryEntryScreen::layOut() {
   button(Command22, nullptr, 5420, 6740, 700, "説明", 300);
 
   // Losses.
-  heading(Label34, 4560, 7140, 2000, "生産損失実績");
-  button(Command33, nullptr, 6620, 7120, 1000, "自動計算", 300);
-  button(Command36, nullptr, 7660, 7120, 440, "説明", 300);
-  grid(MSFlexGrid2, nullptr, 4560, 7460, 3540, 1010);
+  heading(Label34, 4560, 7140, 1700, "生産損失実績");
+  button(Command33, nullptr, 6320, 7120, 1000, "自動計算", 300);
+  button(Command36, nullptr, 7380, 7120, 700, "説明", 300);
+  grid(MSFlexGrid2, nullptr, 4560, 7460, 3600, 1100);
 
   // Work part.
   grid(SF5Grid3, nullptr, 8440, 2630, 4740, 5390);
@@ -199,11 +199,11 @@ void HistoryEntryScreen::layOut() {
   Combo7.style = 2;
   Combo7.backColor = colour::white;
   button(Command31, nullptr, 16300, 2920, 700, "説明", 300);
-  grid(sf5Grid7, nullptr, 13480, 3260, 3540, 1340);
-  heading(Label24, 13480, 4720, 3540, "設備稼動状況");
-  grid(sf5grid5, nullptr, 13480, 5040, 3540, 1880);
-  heading(Label31, 13480, 7040, 3040, "使用予備品");
-  grid(sf5grid8, nullptr, 13480, 7360, 3060, 1010);
+  grid(sf5Grid7, nullptr, 13480, 3260, 3600, 1420);
+  heading(Label24, 13480, 4800, 3540, "設備稼動状況");
+  grid(sf5grid5, nullptr, 13480, 5120, 3600, 1960);
+  heading(Label31, 13480, 7200, 3040, "使用予備品");
+  grid(sf5grid8, nullptr, 13480, 7520, 3120, 1100);
   editor(Text2, nullptr, 13600, 7880, 3080, 300);
 
   // The bar of the screens this one hands over to.
@@ -265,17 +265,17 @@ void HistoryEntryScreen::layOut() {
   button(Command16, &Picture16, 60, 60, 1980, "設備台帳リスト引用");
   button(Command79, &Picture16, 2100, 60, 1920, "設備一覧表リスト引用");
   button(Command58, &Picture16, 60, 500, 1980, text::none);
-  panel(Picture13, 120, 1620, 4240, 420, 0xFFE0C0);
+  panel(Picture13, 120, 1500, 4240, 800, 0xFFE0C0);
   Picture13.visible = true;
   for (screen::Label* l : {&Label26, &Label27, &Label28, &Label29, &Label10}) l->borderStyle = 1;
-  label(Label26, &Picture13, 40, 40, 560, "");
-  label(Label27, &Picture13, 640, 40, 560, "");
-  label(Label28, &Picture13, 1240, 40, 560, "");
-  label(Label29, &Picture13, 1840, 40, 560, "");
-  label(Label10, &Picture13, 2440, 40, 400, "");
-  button(Command29, &Picture13, 2880, 40, 240, "-");
-  button(Command18, &Picture13, 3160, 40, 700, " 反映");
-  button(Command26, &Picture13, 3900, 40, 300, "取消");
+  label(Label26, &Picture13, 40, 40, 700, "");
+  label(Label27, &Picture13, 780, 40, 700, "");
+  label(Label28, &Picture13, 1520, 40, 700, "");
+  label(Label29, &Picture13, 2260, 40, 700, "");
+  label(Label10, &Picture13, 3000, 40, 560, "");
+  button(Command29, &Picture13, 3600, 40, 300, "-");
+  button(Command18, &Picture13, 40, 420, 2200, " 反映");
+  button(Command26, &Picture13, 2280, 420, 800, "取消");
 
   // Installed-count panel.
   panel(Picture25, 3800, 7100, 3000, 900, 0xFFE0C0);
