@@ -348,6 +348,9 @@ class HistoryEntryScreen : public screen::Form {
   void showNewPage(bool clear);
   void finishLayoutAfterLoad();
 
+  // One work-item scheme: 0 breakdown repair, 1 short stop, 2 other work.
+  void applyScheme(int scheme);
+
   // Layout pieces.
   void layOut();
   void wireEvents();

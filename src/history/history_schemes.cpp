@@ -53,40 +53,37 @@ screen::Color colourOf(Role r) {
 
 }  // namespace
 
-#define HISTORY_SCHEME_BODY(scheme)                                                                \
-  do {                                                                                             \
-    MSFlexGrid2.redraw = false;                                                                    \
-    SF5Grid3.redraw = false;                                                                       \
-    SF5Grid3.setRowHeight(15, (scheme) == ShortStop ? 330 : 0);                                    \
-    if ((scheme) == ShortStop)                                                                     \
-      setSf5Grid3HeightB();                                                                        \
-    else                                                                                           \
-      setSf5Grid3HeightA();                                                                        \
-    for (int r = 1; r <= 15; ++r) {                                                                \
-      const Role role = kRoles[static_cast<std::size_t>(r)][(scheme)];                             \
-      if (role == Role::Unchanged) continue;                                                       \
-      setCellColour(SF5Grid3, r, 1, colourOf(role));                                               \
-      if (role == Role::NotNeededEmptied) SF5Grid3.setTextMatrix(r, 1, "");                        \
-    }                                                                                              \
-    applyDateTimeRoleColours();                                                                    \
-    Label21.caption =                                                                              \
-        std::string((scheme) == OtherWork ? text::eventOccurrence : text::breakdownOccurrence);    \
-    setCellColour(sf5Grid7, 2, 1, (scheme) == ShortStop ? colour::recommended : colour::required); \
-    applyUserSpecialColours();                                                                     \
-    MSFlexGrid2.redraw = true;                                                                     \
-    SF5Grid3.redraw = true;                                                                        \
-  } while (false)
+void HistoryEntryScreen::applyScheme(int scheme) {
+  MSFlexGrid2.redraw = false;
+  SF5Grid3.redraw = false;
+  SF5Grid3.setRowHeight(15, scheme == ShortStop ? 330 : 0);
+  if (scheme == ShortStop)
+    setSf5Grid3HeightB();
+  else
+    setSf5Grid3HeightA();
+  for (int r = 1; r <= 15; ++r) {
+    const Role role = kRoles[static_cast<std::size_t>(r)][static_cast<std::size_t>(scheme)];
+    if (role == Role::Unchanged) continue;
+    setCellColour(SF5Grid3, r, 1, colourOf(role));
+    if (role == Role::NotNeededEmptied) SF5Grid3.setTextMatrix(r, 1, "");
+  }
+  applyDateTimeRoleColours();
+  Label21.caption = std::string(scheme == OtherWork ? text::eventOccurrence : text::breakdownOccurrence);
+  setCellColour(sf5Grid7, 2, 1, scheme == ShortStop ? colour::recommended : colour::required);
+  applyUserSpecialColours();
+  MSFlexGrid2.redraw = true;
+  SF5Grid3.redraw = true;
+}
 
 void HistoryEntryScreen::applyBreakdownRepairScheme() {
-  HISTORY_SCHEME_BODY(Breakdown);
+  applyScheme(Breakdown);
 }
 void HistoryEntryScreen::applyShortStopScheme() {
-  HISTORY_SCHEME_BODY(ShortStop);
+  applyScheme(ShortStop);
 }
 void HistoryEntryScreen::applyOtherWorkScheme() {
-  HISTORY_SCHEME_BODY(OtherWork);
+  applyScheme(OtherWork);
 }
-#undef HISTORY_SCHEME_BODY
 
 void HistoryEntryScreen::setSf5Grid3HeightA() {
   SF5Grid3.height = state().sharedSettings.isOn(sh::extraHistoryListsEnabled) ? 5740 : 5060;
