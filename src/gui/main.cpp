@@ -2,11 +2,12 @@
 #include <QScreen>
 #include <string>
 
+#include "app/orva_app.h"
 #include "gui/front_end.h"
 #include "menu/menu_texts.h"
-#include "app/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "store/messages.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -17,5 +18,5 @@ int main(int argc, char** argv) {
   if (QScreen* s = QApplication::primaryScreen())
     app.screens().setScreenSize(s->geometry().width() * 15, s->geometry().height() * 15);
   gui::FrontEnd frontEnd(app.screens());
-  return frontEnd.run(std::string(menu::windowName::mainMenu));
+  return frontEnd.run(std::string(store::window::mainMenu));
 }

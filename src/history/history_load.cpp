@@ -56,9 +56,7 @@ void HistoryEntryScreen::Form_Load() {
   setForm5GridsRedrawOff();
   layOutFieldGrids();
   for (screen::Control* c :
-       {static_cast<screen::Control*>(&Picture29), static_cast<screen::Control*>(&Picture20),
-        static_cast<screen::Control*>(&Text5), static_cast<screen::Control*>(&Text6),
-        static_cast<screen::Control*>(&Text7), static_cast<screen::Control*>(&Command75)})
+       std::initializer_list<screen::Control*>{&Picture29, &Picture20, &Text5, &Text6, &Text7, &Command75})
     c->visible = false;
   setForm5GridsRedrawOn();
 
@@ -185,7 +183,6 @@ void HistoryEntryScreen::rebuildOrLoadLedgerIndex() {
     store::handleFileError(cx, e);
   }
   if (!built) return;
-  s.sharedSettings[sh::lastIndexRebuildDate] = platform::formatDate(now);
   store::updateSharedSettings(
       cx, [&](store::SharedSettings& fresh) { fresh[sh::lastIndexRebuildDate] = platform::formatDate(now); });
 }

@@ -157,9 +157,8 @@ void HistoryEntryScreen::showHistoryEntry() {
     }
     Command5.backColor = colour::button;
 
+    // The lookup above still holds the page's machine.
     if (s.sharedSettings.isOn(sh::detailSpecRegistration)) {
-      s.keyWord = store::cutAtNulAndTrim(e[hf::machineNo]);
-      store::findLedgerByMachineNo(cx);
       if (s.lookupStatus == 2) {
         store::openLedgerFile(cx);
         store::readLedgerRecord(s, s.foundLedgerNo);

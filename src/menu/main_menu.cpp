@@ -35,7 +35,7 @@ constexpr int kSquare = 240;
 
 }  // namespace
 
-MainMenu::MainMenu(store::AppServices& app) : Form(std::string(windowName::mainMenu)), app_(app) {
+MainMenu::MainMenu(store::AppServices& app) : Form(std::string(store::window::mainMenu)), app_(app) {
   layOut();
   drawHelpPictures();
   wireSwitches();
@@ -600,7 +600,7 @@ bool MainMenu::passGates(bool refuseViewOnly, const std::string& viewOnlyRefusal
 void MainMenu::openScreen(std::string_view windowName) {
   state().menuLeftOnce = 1;
   app_.screens().show(windowName);
-  app_.screens().unload(windowName::mainMenu);
+  app_.screens().unload(store::window::mainMenu);
 }
 
 void MainMenu::Command1_Click() {
@@ -612,32 +612,32 @@ void MainMenu::Command1_Click() {
     if (s.clientSettings.isOn(client::elapsedTimeDisplay)) {
       const long long seconds = platform::diffSeconds(started, app_.clock().now());
       // Reaching into the history screen loads it, as the system does.
-      screen::Form& history = app_.screens().load(windowName::historyEntry);
+      screen::Form& history = app_.screens().load(store::window::historyEntry);
       if (auto* label = dynamic_cast<screen::Label*>(history.findControl("Label58"))) {
         label->foreColor = kWhite;
         label->caption = platform::numberText(static_cast<double>(seconds)) + "s";
       }
     }
   }
-  openScreen(windowName::historyEntry);
+  openScreen(store::window::historyEntry);
 }
 
 void MainMenu::Command7_Click() {
-  if (passGates(false, {})) openScreen(windowName::ledger);
+  if (passGates(false, {})) openScreen(store::window::ledger);
 }
 
 void MainMenu::Command2_Click() {
   if (!passGates(true, text::viewOnlySettingsRefusal())) return;
   Label18.visible = false;
-  openScreen(windowName::initialSettings);
+  openScreen(store::window::initialSettings);
 }
 
 void MainMenu::Command10_Click() {
-  if (passGates(false, {})) openScreen(windowName::plannedWork);
+  if (passGates(false, {})) openScreen(store::window::plannedWork);
 }
 
 void MainMenu::Command9_Click() {
-  if (passGates(true, text::viewOnlyImportRefusal())) openScreen(windowName::import);
+  if (passGates(true, text::viewOnlyImportRefusal())) openScreen(store::window::import);
 }
 
 void MainMenu::Command6_Click() {

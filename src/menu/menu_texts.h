@@ -4,29 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "store/messages.h"
-
 namespace menu {
 
-// The menu's names for the windows it opens (the registered names of store/messages.h).
-namespace windowName {
-inline constexpr std::string_view mainMenu = store::window::mainMenu;
-inline constexpr std::string_view historyEntry = store::window::historyEntry;
-inline constexpr std::string_view ledger = store::window::ledger;
-inline constexpr std::string_view initialSettings = store::window::initialSettings;
-inline constexpr std::string_view plannedWork = store::window::plannedWork;
-inline constexpr std::string_view import = store::window::import;
-inline constexpr std::string_view outputInfo = store::window::outputInfo;
-}  // namespace windowName
-
 namespace text {
-// Window captions; each is followed by the edition text.
+// The menu's window caption, followed by the edition text.
 inline constexpr std::string_view menuCaption = "設備保全管理システム ";
-inline constexpr std::string_view historyEntryCaption = "保全履歴登録 ";
-inline constexpr std::string_view ledgerCaption = "設備台帳登録 ";
-inline constexpr std::string_view initialSettingsCaption = "初期設定＆保全項目登録 ";
-inline constexpr std::string_view plannedWorkCaption = "点検・整備予定確認 ";
-inline constexpr std::string_view importCaption = "機器台帳・保全履歴整理 ";
 
 inline constexpr std::string_view historyButton = "保全履歴登録";
 inline constexpr std::string_view ledgerButton = "設備台帳登録";

@@ -40,7 +40,7 @@ std::string historyListExplanation() {
 }
 }  // namespace text
 
-OutputInfoWindow::OutputInfoWindow(store::AppServices& app) : Form(std::string(windowName::outputInfo)), app_(app) {
+OutputInfoWindow::OutputInfoWindow(store::AppServices& app) : Form(std::string(store::window::outputInfo)), app_(app) {
   caption = text::outputInfoCaption;
   width = 15600;
   height = 10700;
@@ -193,7 +193,7 @@ void OutputInfoWindow::Form_Load() {
       Picture9.move(840, 1200);
       const int row = cx.state.inspectionSheetNo;
       if (row >= 1 && row <= 5)
-        paintOn(windowName::ledger, "Label" + std::to_string(29 + row), kMarkedSquare);
+        paintOn(store::window::ledger, "Label" + std::to_string(29 + row), kMarkedSquare);
       Picture9.visible = true;
       break;
     }
@@ -248,9 +248,9 @@ void OutputInfoWindow::Command3_Click() {
 }
 
 void OutputInfoWindow::Command1_Click() {
-  paintOn(windowName::ledger, "Command18", kButtonDesign);
-  paintOn(windowName::historyEntry, "Command6", kButtonDesign);
-  app_.screens().unload(windowName::outputInfo);
+  paintOn(store::window::ledger, "Command18", kButtonDesign);
+  paintOn(store::window::historyEntry, "Command6", kButtonDesign);
+  app_.screens().unload(store::window::outputInfo);
 }
 
 void OutputInfoWindow::showDetailPanel() {

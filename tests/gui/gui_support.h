@@ -5,13 +5,14 @@
 #include <QWidget>
 #include <string>
 
+#include "app/orva_app.h"
 #include "gui/front_end.h"
 #include "menu/main_menu.h"
 #include "menu/menu_texts.h"
-#include "app/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "screen/messages.h"
+#include "store/messages.h"
 #include "support/temp_folder.h"
 
 namespace guitest {
@@ -35,9 +36,9 @@ struct ProgramOnScreen {
   QWidget* start() {
     if (!app.start()) return nullptr;
     QApplication::processEvents();
-    return frontEnd.windowWidget(std::string(menu::windowName::mainMenu));
+    return frontEnd.windowWidget(std::string(store::window::mainMenu));
   }
-  menu::MainMenu& menuModel() { return app.screens().window<menu::MainMenu>(menu::windowName::mainMenu); }
+  menu::MainMenu& menuModel() { return app.screens().window<menu::MainMenu>(store::window::mainMenu); }
 
   QApplication& qt = qtApplication();  // before any widget
   testsupport::TempFolder folder;

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "app/orva_app.h"
 #include "gui/front_end.h"
 #include "gui_support.h"
 #include "menu/main_menu.h"
-#include "app/orva_app.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -74,7 +74,7 @@ TEST(MainMenuGui, StartsShowsAndDrawsTheMenuAndEndsByItsEndButton) {
 
   QTest::mouseClick(top->findChild<QPushButton*>("Command6"), Qt::LeftButton);
   EXPECT_TRUE(app.screens().programEnded());
-  EXPECT_EQ(frontEnd.windowWidget(std::string(menu::windowName::mainMenu)), nullptr);
+  EXPECT_EQ(frontEnd.windowWidget(std::string(store::window::mainMenu)), nullptr);
   QApplication::processEvents();
 }
 
@@ -86,11 +86,11 @@ TEST(MainMenuGui, RunReturnsZeroForTheEndButtonAndNonZeroForAStopOverUnreadableD
     testsupport::ScriptedMessagesCheck check{messages};
     guitest::ProgramOnScreen program(messages);
     QTimer::singleShot(0, [&] {
-      QWidget* top = program.frontEnd.windowWidget(std::string(menu::windowName::mainMenu));
+      QWidget* top = program.frontEnd.windowWidget(std::string(store::window::mainMenu));
       ASSERT_NE(top, nullptr);
       QTest::mouseClick(top->findChild<QPushButton*>("Command6"), Qt::LeftButton);
     });
-    EXPECT_EQ(program.frontEnd.run(std::string(menu::windowName::mainMenu)), 0);
+    EXPECT_EQ(program.frontEnd.run(std::string(store::window::mainMenu)), 0);
     EXPECT_TRUE(program.app.screens().programEnded());
   }
   {
@@ -107,7 +107,7 @@ TEST(MainMenuGui, RunReturnsZeroForTheEndButtonAndNonZeroForAStopOverUnreadableD
     messages.expect("登録確認",
                     store::msg::settingsRetryQuestion(dataFolder, store::msg::SettingsAccess::Read),
                     screen::vbNo);
-    EXPECT_NE(program.frontEnd.run(std::string(menu::windowName::mainMenu)), 0);
+    EXPECT_NE(program.frontEnd.run(std::string(store::window::mainMenu)), 0);
     EXPECT_TRUE(program.app.screens().programEnded());
   }
   QApplication::processEvents();

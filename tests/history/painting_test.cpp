@@ -209,6 +209,26 @@ TEST_F(Painting, TheLedgerLinkTheUrlAndTheSameWorkMachinesColourTheirButtons) {
   EXPECT_EQ(h.Command19.backColor, kButton);
 }
 
+TEST_F(Painting, ASameWorkCountRaisedByAnotherPcAfterTheLoadStaysWithinTheGridsRows) {
+  writeShared({{sh::sameWorkMachineCount, "1"}});
+  addLedger("L-002");
+  addHistory({{hf::machineNo, "L-002"}, {hf::sameWorkMachineNo1 + 6, "0L-002"}});
+  start();
+  HistoryEntryScreen& f = open(81, 1);
+  ASSERT_EQ(f.MSFlexGrid12.rows(), 6);
+  // Another PC allows ten machines; the next reset re-reads the settings, the grid keeps its rows.
+  writeShared({{sh::sameWorkMachineCount, "2"}});
+  run([](HistoryEntryScreen& s) {
+    s.resetHistoryScreen();
+    s.showHistoryEntry();
+    s.clearSameWorkMachineGrid();
+    s.clearHistoryEntry();
+  });
+  EXPECT_FALSE(app->screens().programEnded());
+  EXPECT_EQ(f.MSFlexGrid12.rows(), 6);
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(f.MSFlexGrid12.textMatrix(r, 1), "") << r;
+}
+
 TEST_F(Painting, TheSpecificationGridShowsTheMachinesDetailsUnderItsJobTypesCaptions) {
   writeShared({{sh::detailSpecRegistration, "1"},
                {sh::detailSpecCaption(4, 1), "容量"},

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/value_file.h"
 #include "screen/messages.h"
+#include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -43,7 +44,7 @@ struct Pc {
     writeClient(entries);
     start();
   }
-  MainMenu* menu() { return dynamic_cast<MainMenu*>(app->screens().loadedWindow(windowName::mainMenu)); }
+  MainMenu* menu() { return dynamic_cast<MainMenu*>(app->screens().loadedWindow(store::window::mainMenu)); }
   store::ProgramState& state() { return app->state(); }
 
   void writeClient(const std::map<int, std::string>& entries) {
@@ -96,8 +97,8 @@ struct Pc {
   // The menu's next showing, as after a main screen: unloaded and shown again.
   void showMenuAgain() {
     app->screens().dispatch([&] {
-      app->screens().unload(windowName::mainMenu);
-      app->screens().show(windowName::mainMenu);
+      app->screens().unload(store::window::mainMenu);
+      app->screens().show(store::window::mainMenu);
     });
   }
 
