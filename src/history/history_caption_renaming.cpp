@@ -176,25 +176,41 @@ void HistoryEntryScreen::openCaptionRename(int target) {
 void HistoryEntryScreen::Text6_KeyPress(int& keyAscii) {
   if (keyAscii != kEnter) return;
   store::ProgramState& s = state();
-  const int target = text6RenameTarget_ >= subject && text6RenameTarget_ <= machineNumber ? text6RenameTarget_
-                                                                                           : workComment;
+  const int target =
+      text6RenameTarget_ >= subject && text6RenameTarget_ <= machineNumber ? text6RenameTarget_ : workComment;
   const Text6Rename& r = kText6Renames[target];
   if (confirmCaptionRename(r.entry, store::trimBlanks(Text6.text()), text::renameItemQuestionTail)) {
-    const std::string& caption = s.historyColumnTitles[static_cast<std::size_t>(r.title)] = s.sharedSettings[r.entry];
+    const std::string& caption = s.historyColumnTitles[static_cast<std::size_t>(r.title)] =
+        s.sharedSettings[r.entry];
     auto cell = [&](screen::Grid& g, int row) {
       g.setCol(0);
       g.setRow(row);
       g.setText(caption);
     };
     switch (target) {
-      case workComment: Label36.caption = caption; break;
-      case subject: Label59.caption = caption; break;
-      case stopTime: cell(SF5Grid3, 9); break;
-      case workTime: cell(sf5Grid7, 2); break;
-      case workStartDate: cell(MSFlexGrid1, 0); break;
-      case workEndDate: cell(MSFlexGrid1, 2); break;
-      case machineNumber: cell(SF5grid1, 1); break;
-      default: break;
+      case workComment:
+        Label36.caption = caption;
+        break;
+      case subject:
+        Label59.caption = caption;
+        break;
+      case stopTime:
+        cell(SF5Grid3, 9);
+        break;
+      case workTime:
+        cell(sf5Grid7, 2);
+        break;
+      case workStartDate:
+        cell(MSFlexGrid1, 0);
+        break;
+      case workEndDate:
+        cell(MSFlexGrid1, 2);
+        break;
+      case machineNumber:
+        cell(SF5grid1, 1);
+        break;
+      default:
+        break;
     }
   }
   if (target == workStartDate) {

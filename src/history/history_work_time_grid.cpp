@@ -104,9 +104,9 @@ void HistoryEntryScreen::sf5Grid7_Click() {
       sf5Grid7.focusRect = 0;
       sf5Grid7.setRow(2);
       if (computed) {
-        const int answer =
-            store::ask(cx, store::msg::lines({text::computedWorkTimeQuestion1, text::computedWorkTimeQuestion2}),
-                       screen::Buttons::YesNo, store::title::confirm);
+        const int answer = store::ask(
+            cx, store::msg::lines({text::computedWorkTimeQuestion1, text::computedWorkTimeQuestion2}),
+            screen::Buttons::YesNo, store::title::confirm);
         MSFlexGrid1.focusRect = 2;
         if (answer != screen::vbYes) {
           sf5Grid7.focusRect = 2;

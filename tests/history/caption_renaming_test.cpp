@@ -159,8 +159,8 @@ TEST_F(CaptionRenaming, TheDetailCaptionsAreRenamedOnTheDetailPanel) {
 TEST_F(CaptionRenaming, WithoutTheSwitchTheLabelsOnlyResetAndLabel35ShowsTheLabourDisplay) {
   HistoryEntryScreen& f = openWith("0");
   f.Command37.click();
-  for (const char* name : {"Label39", "Label40", "Label41", "Label59", "Label34", "Label33", "Label9", "Label68",
-                           "Label36", "Label31"}) {
+  for (const char* name : {"Label39", "Label40", "Label41", "Label59", "Label34", "Label33", "Label9",
+                           "Label68", "Label36", "Label31"}) {
     SCOPED_TRACE(name);
     run([](HistoryEntryScreen& s) { s.Picture1.visible = true; });
     dynamic_cast<screen::Label&>(*f.findControl(name)).click();

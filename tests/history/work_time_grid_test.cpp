@@ -125,7 +125,8 @@ TEST_F(WorkTimeGrid, TheWorkTimeRowAsksByHowTheTimeCameAndPresetsThePanel) {
   const WorkTimeCase cases[] = {
       {"computed, Yes", all, "123:45", computed.c_str(), kYes, true, 12300, 4300, true, "123", "45"},
       {"computed, No", all, "123:45", computed.c_str(), kNo, false, 0, 0, false, "", ""},
-      {"by hand, Yes", someMissing, "05:30", "　作業時間を登録しますか？", kYes, true, 13000, 5000, false, "05", "30"},
+      {"by hand, Yes", someMissing, "05:30", "　作業時間を登録しますか？", kYes, true, 13000, 5000, false,
+       "05", "30"},
       {"by hand, No", someMissing, "05:30", "　作業時間を登録しますか？", kNo, false, 0, 0, false, "", ""},
       {"empty", all, "", nullptr, 0, true, 13000, 5000, false, "00", "00"},
   };
@@ -166,7 +167,8 @@ TEST_F(WorkTimeGrid, TheWorkTimeRowAsksByHowTheTimeCameAndPresetsThePanel) {
 }
 
 TEST_F(WorkTimeGrid, TheSurveyGridOnlySaysItsValuesAreComputed) {
-  HistoryEntryScreen& f = openWith({{hf::workItem, "故障修理"}, {hf::mtbfHours, "120"}, {hf::failureCount, "4"}});
+  HistoryEntryScreen& f =
+      openWith({{hf::workItem, "故障修理"}, {hf::mtbfHours, "120"}, {hf::failureCount, "4"}});
   const store::HistoryEntry before = state().historyEntry;
   run([](HistoryEntryScreen& s) { s.Text2.visible = true; });
   for (int row = 0; row <= 5; ++row) {

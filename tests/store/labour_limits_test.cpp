@@ -42,7 +42,8 @@ TEST_F(LabourLimitsTest, TheCostIsExactUpToTheLimitAndRefusedBeyondIt) {
       {-1e18, 60, 1, std::nullopt},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.rate) + " x " + std::to_string(c.minutes) + " x " + std::to_string(c.workers));
+    SCOPED_TRACE(std::to_string(c.rate) + " x " + std::to_string(c.minutes) + " x " +
+                 std::to_string(c.workers));
     EXPECT_EQ(labourCostOf(c.rate, c.minutes, c.workers), c.cost);
   }
 }
