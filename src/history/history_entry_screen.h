@@ -11,6 +11,10 @@
 //   history_schemes.cpp   the work-item colour schemes
 //   history_reset.cpp     the screen reset and the panel closers
 //   history_navigation.cpp  leaving the page
+//   history_work_time_grid.cpp  the labour grid sf5Grid7 and the survey grid's notice
+//   history_spare_parts.cpp     the spare parts sf5grid8 and their editor Text2
+//   history_detail_texts.cpp    the detail-text panel Picture20 and its editor Text4
+//   history_caption_renaming.cpp  renaming the item captions, the labour display
 #include <string>
 
 #include "screen/control.h"
@@ -64,6 +68,34 @@ class HistoryEntryScreen : public screen::Form {
   void Combo7_Click();
   void Picture16_Click();
   void Picture37_Click();
+
+  // Work time and labour, spare parts, detail texts, caption renaming
+  // (history_work_time_grid.cpp, history_spare_parts.cpp, history_detail_texts.cpp,
+  // history_caption_renaming.cpp).
+  void sf5Grid7_Click();
+  void sf5grid5_Click();
+  void warnWorkItemMissing();
+  void sf5grid8_Click();
+  void Text2_KeyPress(int& keyAscii);
+  void Command37_Click();
+  void Command38_Click();
+  void MSFlexGrid4_Click();
+  void MSFlexGrid5_Click();
+  void MSFlexGrid6_Click();
+  void Text4_KeyPress(int& keyAscii);
+  void Label39_Click();
+  void Label40_Click();
+  void Label41_Click();
+  void Label59_Click();
+  void Label34_Click();
+  void Label35_Click();
+  void Label33_Click();
+  void Label9_Click();
+  void Label68_Click();
+  void Label36_Click();
+  void Label31_Click();
+  void Text5_KeyPress(int& keyAscii);
+  void Text6_KeyPress(int& keyAscii);
 
   // ---- Controls -------------------------------------------------------------------------
   // Background pictures and bars.
@@ -366,6 +398,32 @@ class HistoryEntryScreen : public screen::Form {
   // A value cell: text and back colour in one step.
   static void setCellColour(screen::Grid& g, int row, int col, screen::Color colour);
   static void maskRow(screen::Grid& g, int row);
+
+  // Work time and labour, spare parts, detail texts, caption renaming
+  // (history_work_time_grid.cpp, history_spare_parts.cpp, history_detail_texts.cpp,
+  // history_caption_renaming.cpp). Each editor keeps the target it was opened for, so a routine
+  // that uses the shared status variables meanwhile cannot send a commit elsewhere.
+  enum class SparePartsEditor { Closed, Entry, Rename };
+  SparePartsEditor sparePartsEditor_ = SparePartsEditor::Closed;
+  int detailEditorGrid_ = 0;    // 1..3 the detail grid Text4 edits, 0 none
+  int text5RenameTarget_ = 0;   // 1..3 the detail caption Text5 renames, 0 none
+  int text6RenameTarget_ = -1;  // the caption Text6 renames (0 work comment .. 6), -1 none
+  void showKeypad(const std::string* preset);
+  void openWorkTimePanel(bool withCancel, const std::string& workTime);
+  void placeSparePartsEditor(int left, int top);
+  screen::Grid& detailGrid(int n);
+  void placeDetailEditorOnGrid(int n);
+  void placeDetailEditorOnGrid4() { placeDetailEditorOnGrid(1); }
+  void placeDetailEditorOnGrid5() { placeDetailEditorOnGrid(2); }
+  void placeDetailEditorOnGrid6() { placeDetailEditorOnGrid(3); }
+  void detailGridClicked(int n);
+  void showDetailEditor();
+  void focusCaptionEditorText5();
+  void focusCaptionEditorText6();
+  void openCaptionRename(int target);
+  // Asks about the candidate; on Yes stores it in its shared entry (reloaded, changed, saved) and
+  // returns true, and the caller shows the stored caption. No stores nothing.
+  bool confirmCaptionRename(int entry, const std::string& candidate, std::string_view questionTail);
 
   store::AppServices& app_;
 };

@@ -435,6 +435,31 @@ void HistoryEntryScreen::wireEvents() {
   Combo7.onClick = [this] { Combo7_Click(); };
   Picture16.onClick = [this] { Picture16_Click(); };
   Picture37.onClick = [this] { Picture37_Click(); };
+
+  // Work time and labour, spare parts, detail texts, caption renaming.
+  sf5Grid7.onClick = [this] { sf5Grid7_Click(); };
+  sf5grid5.onClick = [this] { sf5grid5_Click(); };
+  sf5grid8.onClick = [this] { sf5grid8_Click(); };
+  Text2.onKeyPress = [this](int& keyAscii) { Text2_KeyPress(keyAscii); };
+  Command37.onClick = [this] { Command37_Click(); };
+  Command38.onClick = [this] { Command38_Click(); };
+  MSFlexGrid4.onClick = [this] { MSFlexGrid4_Click(); };
+  MSFlexGrid5.onClick = [this] { MSFlexGrid5_Click(); };
+  MSFlexGrid6.onClick = [this] { MSFlexGrid6_Click(); };
+  Text4.onKeyPress = [this](int& keyAscii) { Text4_KeyPress(keyAscii); };
+  Label39.onClick = [this] { Label39_Click(); };
+  Label40.onClick = [this] { Label40_Click(); };
+  Label41.onClick = [this] { Label41_Click(); };
+  Label59.onClick = [this] { Label59_Click(); };
+  Label34.onClick = [this] { Label34_Click(); };
+  Label35.onClick = [this] { Label35_Click(); };
+  Label33.onClick = [this] { Label33_Click(); };
+  Label9.onClick = [this] { Label9_Click(); };
+  Label68.onClick = [this] { Label68_Click(); };
+  Label36.onClick = [this] { Label36_Click(); };
+  Label31.onClick = [this] { Label31_Click(); };
+  Text5.onKeyPress = [this](int& keyAscii) { Text5_KeyPress(keyAscii); };
+  Text6.onKeyPress = [this](int& keyAscii) { Text6_KeyPress(keyAscii); };
 }
 
 }  // namespace history

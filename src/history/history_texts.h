@@ -51,4 +51,16 @@ inline constexpr std::string_view sameWorkNo = "No";
 inline constexpr std::string_view percentSuffix = " ％";
 }  // namespace text
 
+// Work time and labour, spare parts, detail texts and caption renaming.
+namespace text {
+inline constexpr std::string_view workItemNotEntered = " 作業項目が入力されてません。　";
+inline constexpr std::string_view workItemMissing = " 作業項目が入力されていません。          　";
+inline constexpr std::string_view computedWorkTimeQuestion1 = "既に計算値の作業時間が登録されてますが";
+inline constexpr std::string_view computedWorkTimeQuestion2 = "　変更しますか？";
+inline constexpr std::string_view enterWorkTimeQuestion = "　作業時間を登録しますか？";
+inline constexpr std::string_view changeLabourCostQuestion = "自動計算された値をを変更しますか？　";
+inline constexpr std::string_view renameItemQuestionTail = "　項目名称を変更しますか？　";
+inline constexpr std::string_view renameDetailQuestionTail = "名称を変更しますか？　";
+}  // namespace text
+
 }  // namespace history

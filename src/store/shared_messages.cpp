@@ -65,6 +65,10 @@ std::string newPageCannotInvestigate() {
 std::string calendarRowNotSet() {
   return lines({"カレンダーの行が設定されてません。"});
 }
+std::string labourAmountTooLarge() {
+  return lines(
+      {" 工賃の値が大きすぎて登録できません。", "　作業人数・工賃単価/Hr・作業時間を確認してください。"});
+}
 std::string autoCalculatedField() {
   return lines({"　自動計算枠または自動集計枠です！"});
 }

@@ -49,6 +49,8 @@ inline constexpr std::string_view machineNoLettersWrong = " の最初の4桁の�
 inline constexpr std::string_view machineNoDigitsWrong = " の5桁目からの数字構成が違います。";
 // restoreDefaultItemNames.
 std::string restoreDefaultNamesQuestion();
+// A labour rate, count or cost beyond what the labour fields hold.
+std::string labourAmountTooLarge();
 
 }  // namespace msg
 

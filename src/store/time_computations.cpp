@@ -153,28 +153,73 @@ void calcWorkMinutes(const Context& cx, screen::Grid& sf5Grid7) {
   cx.state.timeValue = 17;
 }
 
-void calcLabourCost(const Context& cx, screen::Grid& sf5Grid7) {
+bool calcLabourCost(const Context& cx, screen::Grid& sf5Grid7) {
   HistoryEntry& e = cx.state.historyEntry;
   const std::string workTime = cutAtNulAndTrim(e[f::workTime]);
   if (workTime.empty()) {
     e[f::labourCost] = kZero;
     sf5Grid7.setTextMatrix(2, 1, "");
     sf5Grid7.setTextMatrix(3, 1, "");
-    return;
+    return true;
   }
   e[f::workMinutes] = platform::numberText(checkTimeSpan(cx, workTime));
   const double minutes = platform::val(e[f::workMinutes]);
   const double rate = platform::val(e[f::labourRatePerHour]);
   const double workers = platform::val(e[f::workerCount]);
   sf5Grid7.setTextMatrix(2, 1, e[f::workTime]);
-  if (minutes != 0 && rate != 0 && workers != 0) {
-    const long long cost = floorProductOver60(rate, minutes, workers);
-    e[f::labourCost] = platform::numberText(static_cast<double>(cost));
-    sf5Grid7.setTextMatrix(3, 1, platform::amountText(cost));
-  } else {
+  const bool nothingToPay = minutes == 0 || rate == 0 || workers == 0;
+  const std::optional<long long> cost = labourCostOf(rate, minutes, workers);
+  if (nothingToPay || !cost) {
     e[f::labourCost] = kZero;
     sf5Grid7.setTextMatrix(3, 1, "");
+    if (nothingToPay) return true;
+    ask(cx, msg::labourAmountTooLarge(), screen::Buttons::OK, title::confirm);
+    return false;
   }
+  e[f::labourCost] = platform::numberText(static_cast<double>(*cost));
+  sf5Grid7.setTextMatrix(3, 1, platform::amountText(*cost));
+  return true;
+}
+
+std::optional<long long> labourCostOf(double rate, double minutes, double workers) {
+  const long double limit = static_cast<long double>(kMaxLabourAmount);
+  for (double v : {rate, minutes, workers})
+    if (!std::isfinite(v) || std::fabs(static_cast<long double>(v)) > limit) return std::nullopt;
+  const long double quotient = static_cast<long double>(rate) * minutes * workers / 60.0L;
+  if (std::fabs(quotient) > limit + 1) return std::nullopt;
+  const long long cost = floorProductOver60(rate, minutes, workers);
+  if (cost > kMaxLabourAmount || cost < -kMaxLabourAmount) return std::nullopt;
+  return cost;
+}
+
+bool storeLabourRate(const Context& cx, std::string_view value, screen::Grid& sf5Grid7) {
+  HistoryEntry& e = cx.state.historyEntry;
+  const std::string rate = trimBlanks(value);
+  const std::string workTime = cutAtNulAndTrim(e[f::workTime]);
+  const double minutes = workTime.empty() ? 0 : checkTimeSpan(cx, workTime);
+  if (!labourCostOf(platform::val(rate), minutes, platform::val(e[f::workerCount]))) {
+    ask(cx, msg::labourAmountTooLarge(), screen::Buttons::OK, title::confirm);
+    return false;
+  }
+  e[f::labourRatePerHour] = rate;
+  sf5Grid7.setTextMatrix(cx.state.clickedRow, 1,
+                         platform::amountText(platform::roundHalfEven(platform::val(rate))));
+  cx.state.modifiedFlag = 1;
+  calcLabourCost(cx, sf5Grid7);
+  return true;
+}
+
+bool storeLabourCost(const Context& cx, std::string_view value, screen::Grid& sf5Grid7) {
+  HistoryEntry& e = cx.state.historyEntry;
+  const std::string cost = trimBlanks(value);
+  if (!labourCostOf(platform::val(cost), 60, 1)) {
+    ask(cx, msg::labourAmountTooLarge(), screen::Buttons::OK, title::confirm);
+    return false;
+  }
+  e[f::labourCost] = cost;
+  sf5Grid7.setTextMatrix(3, 1, platform::amountText(platform::roundHalfEven(platform::val(cost))));
+  cx.state.modifiedFlag = 1;
+  return true;
 }
 
 void calcLossAmounts(const Context& cx, screen::Grid& msFlexGrid2) {

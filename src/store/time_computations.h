@@ -4,6 +4,7 @@
 // historyEntry and paint the value column (1) of two grids of the history entry screen, which
 // the caller hands in: MSFlexGrid2 (row 0 elapsed time, 1 opportunity loss, 2 actual loss) and
 // sf5Grid7 (row 2 work time, row 3 labour cost). None of them touches a file.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,24 @@ void calcStopMinutes(const Context& cx, screen::Grid& msFlexGrid2);
 void calcWorkMinutes(const Context& cx, screen::Grid& sf5Grid7);
 
 // Labour cost (56) := floor(rate per hour (55) x work minutes x workers (50) / 60), exactly;
-// work minutes (54) from the work time (52). Paints sf5Grid7 rows 2 and 3.
-void calcLabourCost(const Context& cx, screen::Grid& sf5Grid7);
+// work minutes (54) from the work time (52). Paints sf5Grid7 rows 2 and 3. A cost beyond
+// kMaxLabourAmount (a huge rate or count from a damaged record) is not stored: its message is
+// shown, the cost is 0 and its cell empty, and the result is false.
+bool calcLabourCost(const Context& cx, screen::Grid& sf5Grid7);
+
+// The largest rate, count or labour cost the fields hold exactly (their texts are written from a
+// double, exact to 15 digits).
+inline constexpr long long kMaxLabourAmount = 999'999'999'999'999;
+// floor(rate x minutes x workers / 60), or nothing when an input or the cost lies beyond
+// kMaxLabourAmount either way.
+std::optional<long long> labourCostOf(double rate, double minutes, double workers);
+
+// The keypad's write-backs into the labour grid. The rate (trimmed) goes into field 55 and row
+// clickedRow, then the cost is recomputed; the cost goes into field 56 and row 3 as it is. Both
+// set modifiedFlag. A rate beyond kMaxLabourAmount, or one whose cost would be, and such a cost
+// are refused with their message and change nothing; the result says whether it was stored.
+bool storeLabourRate(const Context& cx, std::string_view value, screen::Grid& sf5Grid7);
+bool storeLabourCost(const Context& cx, std::string_view value, screen::Grid& sf5Grid7);
 
 // Stop minutes (53) from the stop time (16); each loss amount (47, 48) := floor(rate per hour
 // (45, 46) x minutes / 60), exactly. Without stop minutes, amounts already there are erased
