@@ -38,7 +38,7 @@ constexpr Text6Rename kText6Renames[] = {
     {sh::workCommentCaption, 66, {1560, 12240, 1815, kKeep}},
     {sh::subjectCaption, 2, {2080, 4560, 1300, kKeep}},
     {sh::stopTimeCaption, 16, {5600, 8440, 1960, 365}},
-    {sh::workTimeCaption, 54, {3920, 13480, 1800, 365}},
+    {sh::workTimeCaption, 52, {3920, 13480, 1800, 365}},
     {sh::workStartDateCaption, 23, {5280, 4560, 1820, 365}},
     {sh::workEndDateCaption, 25, {5980, 4560, 1820, 365}},
     {sh::machineNumberCaption, 3, {3142, 120, 1520, 300}},

@@ -46,7 +46,7 @@ TEST_F(CaptionRenaming, EachLabelRenamesItsCaptionOnlyOnYes) {
        [](HistoryEntryScreen& f) { return f.Label59.caption; }, 1815},
       {"Label34", sh::stopTimeCaption, "停止時間", 16, 5600, 8440, 1960, 365,
        [](HistoryEntryScreen& f) { return f.SF5Grid3.textMatrix(9, 0); }, 1815},
-      {"Label35", sh::workTimeCaption, "作業時間", 54, 3920, 13480, 1800, 365,
+      {"Label35", sh::workTimeCaption, "作業時間", 52, 3920, 13480, 1800, 365,
        [](HistoryEntryScreen& f) { return f.sf5Grid7.textMatrix(2, 0); }, 1815},
       {"Label9", sh::machineNumberCaption, "機器番号", 3, 3142, 120, 1520, 300,
        [](HistoryEntryScreen& f) { return f.SF5grid1.textMatrix(1, 0); }, 1815},
@@ -85,6 +85,7 @@ TEST_F(CaptionRenaming, EachLabelRenamesItsCaptionOnlyOnYes) {
     EXPECT_EQ(f.Text6.width, c.widthAfter);
     EXPECT_EQ(c.shown(f), "新名称");
     EXPECT_EQ(state().historyColumnTitles[static_cast<std::size_t>(c.title)], "新名称");
+    EXPECT_EQ(state().historyColumnTitles[54], "作業時間分") << "the work-minutes heading is not a caption";
     EXPECT_EQ(rawSharedEntry(c.entry), "新名称");
     EXPECT_EQ(state().modifiedFlag, 0);
   }
