@@ -435,6 +435,15 @@ void HistoryEntryScreen::wireEvents() {
   Combo7.onClick = [this] { Combo7_Click(); };
   Picture16.onClick = [this] { Picture16_Click(); };
   Picture37.onClick = [this] { Picture37_Click(); };
+  // Date and time panels and the two date-time grids.
+  Command9.onClick = [this] { Command9_Click(); };
+  Command64.onClick = [this] { Command64_Click(); };
+  Command8.onClick = [this] { Command8_Click(); };
+  Command13.onClick = [this] { Command13_Click(); };
+  Command80.onClick = [this] { Command80_Click(); };
+  Command10.onClick = [this] { Command10_Click(); };
+  sf5grid4.onClick = [this] { sf5grid4_Click(); };
+  MSFlexGrid1.onClick = [this] { MSFlexGrid1_Click(); };
 }
 
 }  // namespace history

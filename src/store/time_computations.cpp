@@ -94,6 +94,10 @@ double checkTimeSpan(const Context& cx, std::string_view text) {
     ask(cx, msg::timeSpanTooLong(), screen::Buttons::OK, title::confirm);
     return 0;
   }
+  // Hours and minutes as the panels write them: split at the colon, whatever the widths
+  // ("2:5" is 125, "12:5" 725), where counting characters from the end would misread them.
+  if (const std::size_t colon = text.find(':'); colon != std::string_view::npos)
+    return platform::val(text.substr(0, colon)) * 60 + platform::val(text.substr(colon + 1));
   if (length == 1 || length == 2) return platform::val(text);
   if (length < 4) return 0;
   const double mm = valueOf(chars, length - 2, 2);

@@ -12,9 +12,10 @@
 
 namespace store {
 
-// The minutes of a duration text: the text before the last three characters is the hours, the
-// last two the minutes ("1:30" 90, "100:00" 6000); one or two characters are bare minutes; zero
-// or three characters give 0. A text longer than 7 characters shows its message and gives 0.
+// The minutes of a duration text: hours and minutes split at the colon ("1:30" 90, "100:00" 6000,
+// "2:5" 125). Without a colon, the text before the last three characters is the hours and the
+// last two the minutes; one or two characters are bare minutes; zero or three characters give 0.
+// A text longer than 7 characters shows its message and gives 0.
 double checkTimeSpan(const Context& cx, std::string_view text);
 
 struct ElapsedTime {
