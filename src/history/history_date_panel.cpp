@@ -12,10 +12,6 @@ namespace history {
 namespace hf = store::historyField;
 
 namespace {
-constexpr int kOccurrenceCode = 56;
-constexpr int kWorkCode = 53;
-constexpr int kEquipmentYearMonthCode = 52;
-constexpr int kExtraItemYearMonthCode = 66;
 constexpr int kExtraItemRow = 16;  // SF5Grid3 row of extra item 1 (field 67)
 
 // SF5Grid2 row r shows field 31 (jobType) + r.
@@ -57,13 +53,13 @@ void HistoryEntryScreen::setWorkDateFromPanel() {
 void HistoryEntryScreen::Command9_Click() {
   store::ProgramState& s = state();
   switch (s.callerMode) {
-    case kOccurrenceCode:
+    case editCode::occurrence:
       setOccurrenceDateFromPanel();
       return;
-    case kWorkCode:
+    case editCode::work:
       setWorkDateFromPanel();
       return;
-    case kEquipmentYearMonthCode: {
+    case editCode::equipmentYearMonth: {
       s.clickedRow = SF5Grid2.row();
       if (isYearMonthRow(s.clickedRow)) {
         const std::optional<std::string> value = acceptPanelDate(false);
@@ -75,7 +71,7 @@ void HistoryEntryScreen::Command9_Click() {
       Picture10.visible = false;
       return;
     }
-    case kExtraItemYearMonthCode: {
+    case editCode::extraItemYearMonth: {
       s.clickedRow = SF5Grid3.row();
       const std::optional<std::string> value = acceptPanelDate(false);
       if (!value) return;
@@ -93,11 +89,11 @@ void HistoryEntryScreen::Command9_Click() {
 void HistoryEntryScreen::Command64_Click() {
   store::ProgramState& s = state();
   // The dates of the two date-time grids are not cleared here; their own clear buttons do it.
-  if (s.callerMode == kExtraItemYearMonthCode && SF5Grid3.row() == kExtraItemRow) {
+  if (s.callerMode == editCode::extraItemYearMonth && SF5Grid3.row() == kExtraItemRow) {
     s.historyEntry[hf::extraItem1].clear();
     SF5Grid3.setTextMatrix(kExtraItemRow, 1, "");
     s.modifiedFlag = 1;
-  } else if (s.callerMode == kEquipmentYearMonthCode && isYearMonthRow(SF5Grid2.row())) {
+  } else if (s.callerMode == editCode::equipmentYearMonth && isYearMonthRow(SF5Grid2.row())) {
     s.historyEntry[hf::jobType + SF5Grid2.row()].clear();
     SF5Grid2.setTextMatrix(SF5Grid2.row(), 1, "");
     s.modifiedFlag = 1;

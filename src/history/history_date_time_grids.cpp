@@ -14,8 +14,6 @@ namespace history {
 namespace hf = store::historyField;
 
 namespace {
-constexpr int kOccurrenceCode = 56;
-constexpr int kWorkCode = 53;
 constexpr int kClockHourTop = 23;
 // Far more than any duration the panel takes; keeps a wrong top from filling the combo for ever.
 constexpr int kHourTopLimit = 9999;
@@ -92,7 +90,7 @@ void HistoryEntryScreen::sf5grid4_Click() {
   sf5grid4.setCol(1);
   s.clickedCol = sf5grid4.col();
   s.clickedRow = sf5grid4.row();
-  s.callerMode = kOccurrenceCode;
+  s.callerMode = editCode::occurrence;
   const int row = s.clickedRow;
   if (row == 1 || row == 3)
     openClockTimePanel(3320, hf::occurrenceDate + row, row == 3 ? hf::occurrenceTime : 0);
@@ -117,7 +115,7 @@ void HistoryEntryScreen::MSFlexGrid1_Click() {
   MSFlexGrid1.focusRect = 0;
   Combo3.visible = true;
   Label16.visible = true;
-  s.callerMode = kWorkCode;
+  s.callerMode = editCode::work;
   MSFlexGrid1.setCol(1);
   const int row = s.clickedRow;
   if (row == 1 || row == 3)

@@ -400,7 +400,8 @@ class HistoryEntryScreen : public screen::Form {
   void setOccurrenceDateFromPanel();
   void setWorkDateFromPanel();
   void storeDateFromPanel(screen::Grid& grid, int firstField);
-  std::optional<std::string> acceptPanelDate(bool withDay);  // refuses with its message
+  std::optional<std::string> acceptPanelDate(bool withDay);          // refuses with its message
+  bool storeClockTimeFromPanel(screen::Grid& grid, int firstField);  // false on a date row
   void decideOccurrenceTime();
   void decideWorkTime();
   void decideDuration(int code);

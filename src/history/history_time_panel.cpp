@@ -20,13 +20,6 @@ namespace history {
 namespace hf = store::historyField;
 
 namespace {
-constexpr int kOccurrenceCode = 56;
-constexpr int kWorkCode = 53;
-constexpr int kStopTimeCode = 59;
-constexpr int kWorkTimeCode = 63;
-constexpr int kHoursRow7Code = 66;  // the user-special hour rows of the work grid
-constexpr int kHoursRow8Code = 65;
-constexpr int kHoursRow10Code = 67;
 constexpr int kStopTimeRow = 9;  // SF5Grid3 row of field 16
 constexpr int kWorkTimeRow = 2;  // sf5Grid7 row of field 52
 
@@ -37,15 +30,15 @@ struct DurationCell {
 };
 std::optional<DurationCell> durationCell(HistoryEntryScreen& f, int code) {
   switch (code) {
-    case kStopTimeCode:
+    case editCode::stopTime:
       return DurationCell{f.SF5Grid3, kStopTimeRow, hf::stopTime};
-    case kWorkTimeCode:
+    case editCode::workTime:
       return DurationCell{f.sf5Grid7, kWorkTimeRow, hf::workTime};
-    case kHoursRow7Code:
+    case editCode::hoursRow7:
       return DurationCell{f.SF5Grid3, 7, hf::causeSoft};
-    case kHoursRow8Code:
+    case editCode::hoursRow8:
       return DurationCell{f.SF5Grid3, 8, hf::countermeasure};
-    case kHoursRow10Code:
+    case editCode::hoursRow10:
       return DurationCell{f.SF5Grid3, 10, hf::personInCharge};
     default:
       return std::nullopt;
@@ -58,6 +51,14 @@ double rateOf(std::string_view text) {
   for (char c : text)
     if (c != ',') digits += c;
   return platform::val(digits);
+}
+
+// A clock time keeps each part trimmed; a duration is trimmed as a whole.
+std::string clockTimeFromPanel(const HistoryEntryScreen& f) {
+  return store::cutAtNulAndTrim(f.Combo4.text()) + ":" + store::cutAtNulAndTrim(f.Combo5.text());
+}
+std::string durationFromPanel(const HistoryEntryScreen& f) {
+  return store::cutAtNulAndTrim(f.Combo4.text() + ":" + f.Combo5.text());
 }
 
 bool anyEmpty(const store::HistoryEntry& e, int firstField) {
@@ -84,16 +85,22 @@ void HistoryEntryScreen::offerLossCalculation(bool onlyWithRates) {
   s.modifiedFlag = 1;
 }
 
+bool HistoryEntryScreen::storeClockTimeFromPanel(screen::Grid& grid, int firstField) {
+  store::ProgramState& s = state();
+  const int row = grid.row();
+  s.clickedRow = row;
+  // Only the time rows take a time: a date row keeps its date.
+  if (row != 1 && row != 3) return false;
+  s.historyEntry[firstField + row] = clockTimeFromPanel(*this);
+  grid.setTextMatrix(row, 1, s.historyEntry[firstField + row]);
+  s.modifiedFlag = 1;
+  return true;
+}
+
 void HistoryEntryScreen::decideOccurrenceTime() {
   store::ProgramState& s = state();
   store::HistoryEntry& e = s.historyEntry;
-  const int row = sf5grid4.row();
-  s.clickedRow = row;
-  if (row != 1 && row != 3) return;
-  e[hf::occurrenceDate + row] =
-      store::cutAtNulAndTrim(Combo4.text()) + ":" + store::cutAtNulAndTrim(Combo5.text());
-  sf5grid4.setTextMatrix(row, 1, store::cutAtNulAndTrim(e[hf::occurrenceDate + row]));
-  s.modifiedFlag = 1;
+  if (!storeClockTimeFromPanel(sf5grid4, hf::occurrenceDate)) return;
   store::calcStopMinutes(context(), MSFlexGrid2);
   if (anyEmpty(e, hf::occurrenceDate)) return;
   s.timeValue = 0;
@@ -121,14 +128,7 @@ void HistoryEntryScreen::decideOccurrenceTime() {
 void HistoryEntryScreen::decideWorkTime() {
   store::ProgramState& s = state();
   store::HistoryEntry& e = s.historyEntry;
-  const int row = MSFlexGrid1.row();
-  s.clickedRow = row;
-  // Only the time rows take a time: a date row keeps its date.
-  if (row != 1 && row != 3) return;
-  e[hf::workStartDate + row] =
-      store::cutAtNulAndTrim(Combo4.text()) + ":" + store::cutAtNulAndTrim(Combo5.text());
-  MSFlexGrid1.setTextMatrix(row, 1, e[hf::workStartDate + row]);
-  s.modifiedFlag = 1;
+  if (!storeClockTimeFromPanel(MSFlexGrid1, hf::workStartDate)) return;
   if (anyEmpty(e, hf::workStartDate)) return;
   if (!store::cutAtNulAndTrim(e[hf::workTime]).empty() &&
       store::ask(context(), datetimeText::workTimeExists, screen::Buttons::YesNo, store::title::confirm) !=
@@ -157,13 +157,13 @@ void HistoryEntryScreen::decideDuration(int code) {
   if (platform::val(Combo4.text()) == 24 && platform::val(Combo5.text()) >= 1) {
     e[cell->field].clear();
   } else {
-    e[cell->field] = store::cutAtNulAndTrim(Combo4.text() + ":" + Combo5.text());
+    e[cell->field] = durationFromPanel(*this);
   }
   cell->grid.setTextMatrix(cell->row, 1, e[cell->field]);
   cell->grid.setCol(1);
   cell->grid.setCellBackColor(colour::recommended);
-  if (code == kWorkTimeCode) store::calcLabourCost(context(), sf5Grid7);
-  if (code == kHoursRow10Code) {
+  if (code == editCode::workTime) store::calcLabourCost(context(), sf5Grid7);
+  if (code == editCode::hoursRow10) {
     Picture31.visible = false;
     Label12.caption = std::string(datetimeText::timeInputAfterHours);
   }
@@ -174,15 +174,15 @@ void HistoryEntryScreen::Command13_Click() {
   store::ProgramState& s = state();
   Picture9.visible = false;
   switch (s.callerMode) {
-    case kOccurrenceCode:
+    case editCode::occurrence:
       decideOccurrenceTime();
       return;
-    case kWorkCode:
+    case editCode::work:
       decideWorkTime();
       return;
-    case kStopTimeCode: {
+    case editCode::stopTime: {
       store::HistoryEntry& e = s.historyEntry;
-      e[hf::stopTime] = store::cutAtNulAndTrim(Combo4.text() + ":" + Combo5.text());
+      e[hf::stopTime] = durationFromPanel(*this);
       SF5Grid3.setTextMatrix(kStopTimeRow, 1, e[hf::stopTime]);
       e[hf::stopMinutes] = platform::numberText(store::checkTimeSpan(context(), e[hf::stopTime]));
       s.modifiedFlag = 1;
@@ -203,7 +203,7 @@ void HistoryEntryScreen::Command80_Click() {
     cell->grid.setTextMatrix(cell->row, 1, "");
     s.modifiedFlag = 1;
     // Without a work time there is no labour cost to show either.
-    if (s.callerMode == kWorkTimeCode) store::calcLabourCost(context(), sf5Grid7);
+    if (s.callerMode == editCode::workTime) store::calcLabourCost(context(), sf5Grid7);
   }
   Picture9.visible = false;
 }

@@ -40,8 +40,8 @@ TEST_F(TimeComputationsTest, CheckTimeSpanSplitsAtTheColonWhateverTheWidths) {
   const struct {
     const char* text;
     double minutes;
-  } cases[] = {{"2:5", 125},     {"12:5", 725},  {"2:05", 125}, {"0:7", 7},
-               {"168:00", 10080}, {":30", 30},    {"5:", 300},   {"1:2:3", 62}};
+  } cases[] = {{"2:5", 125},      {"12:5", 725}, {"2:05", 125}, {"0:7", 7},
+               {"168:00", 10080}, {":30", 30},   {"5:", 300},   {"1:2:3", 62}};
   for (const auto& c : cases) EXPECT_EQ(checkTimeSpan(cx, c.text), c.minutes) << c.text;
 }
 
