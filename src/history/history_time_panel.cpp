@@ -45,14 +45,6 @@ std::optional<DurationCell> durationCell(HistoryEntryScreen& f, int code) {
   }
 }
 
-// A loss rate as the ledger gives it, thousands separators allowed ("1,500").
-double rateOf(std::string_view text) {
-  std::string digits;
-  for (char c : text)
-    if (c != ',') digits += c;
-  return platform::val(digits);
-}
-
 // A clock time keeps each part trimmed; a duration is trimmed as a whole.
 std::string clockTimeFromPanel(const HistoryEntryScreen& f) {
   return store::cutAtNulAndTrim(f.Combo4.text()) + ":" + store::cutAtNulAndTrim(f.Combo5.text());
@@ -72,7 +64,8 @@ void HistoryEntryScreen::offerLossCalculation(bool onlyWithRates) {
   store::ProgramState& s = state();
   const store::HistoryEntry& e = s.historyEntry;
   if (s.sharedSettings.number(store::shared::userSpecialRegistration) != 0) return;
-  if (onlyWithRates && rateOf(e[hf::opportunityLossPerHour]) == 0 && rateOf(e[hf::actualLossPerHour]) == 0)
+  if (onlyWithRates && store::rateValue(e[hf::opportunityLossPerHour]) == 0 &&
+      store::rateValue(e[hf::actualLossPerHour]) == 0)
     return;
   if (store::ask(context(), datetimeText::lossQuestion, screen::Buttons::YesNo, store::title::confirm) !=
       screen::vbYes)

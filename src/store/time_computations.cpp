@@ -35,15 +35,6 @@ double valueOf(const std::vector<std::string_view>& chars, std::size_t first, st
   return platform::val(part);
 }
 
-// A money-per-hour text as typed or copied from the ledger, which may carry thousands
-// separators ("10,000"); what follows the leading number is ignored.
-double rateValue(std::string_view text) {
-  std::string digits;
-  for (char c : text)
-    if (c != ',') digits += c;
-  return platform::val(digits);
-}
-
 std::string dateTimeOf(const HistoryEntry& e, int dateField, int timeField) {
   return cutAtNulAndTrim(e[dateField]) + " " + cutAtNulAndTrim(e[timeField]);
 }
@@ -73,6 +64,13 @@ long long clampToLong(long double v) {
 }
 
 }  // namespace
+
+double rateValue(std::string_view text) {
+  std::string digits;
+  for (char c : text)
+    if (c != ',') digits += c;
+  return platform::val(digits);
+}
 
 long long floorProductOver60(double a, double b, double c) {
   const long double product = static_cast<long double>(a) * b * c;

@@ -44,6 +44,10 @@ void calcLabourCost(const Context& cx, screen::Grid& sf5Grid7);
 // only when the user says so. Paints MSFlexGrid2 rows 1 and 2.
 void calcLossAmounts(const Context& cx, screen::Grid& msFlexGrid2);
 
+// A money-per-hour text as typed or copied from the ledger, which may carry thousands
+// separators ("10,000"); what follows the leading number is ignored.
+double rateValue(std::string_view text);
+
 // floor(a x b x c / 60) without the loss of a floating-point quotient taken first.
 long long floorProductOver60(double a, double b, double c = 1);
 
