@@ -15,7 +15,13 @@
 //   history_spare_parts.cpp     the spare parts sf5grid8 and their editor Text2
 //   history_detail_texts.cpp    the detail-text panel Picture20 and its editor Text4
 //   history_caption_renaming.cpp  renaming the item captions, the labour display
+//   history_date_panel.cpp  the date panel's buttons
+//   history_time_panel.cpp  the time panel's buttons and the computations that follow them
+//   history_date_time_grids.cpp  the two date-time grids' clicks and the panels' combo fillers
+//   date_time_entry.cpp   (not a member) dates and times split, checked and worded for the panels
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "screen/control.h"
 #include "screen/form.h"
@@ -96,6 +102,27 @@ class HistoryEntryScreen : public screen::Form {
   void Label31_Click();
   void Text5_KeyPress(int& keyAscii);
   void Text6_KeyPress(int& keyAscii);
+  // Date and time panels and the two date-time grids (history_date_panel.cpp,
+  // history_time_panel.cpp, history_date_time_grids.cpp). An opener stores its edit code in
+  // callerMode, makes the edited row current in its grid, presets the combos and shows the panel.
+  void Command9_Click();   // date panel: decide
+  void Command64_Click();  // date panel: clear
+  void Command8_Click();   // date panel: close
+  void Command13_Click();  // time panel: decide
+  void Command80_Click();  // time panel: clear
+  void Command10_Click();  // time panel: close
+  void sf5grid4_Click();
+  void MSFlexGrid1_Click();
+  // The hour combo: "00".."09", then "10".."hourTop" (23 clock times, 168 or 200 durations).
+  void rirekijikan(int hourTop);
+  // The man-hour combo: "0".."top".
+  void rirekousu(int top);
+  // The year combo from ten years back to next year, showing this year.
+  void fillYearComboAroundToday();
+  // The combos from a stored "yyyy/mm/dd" or "yyyy/mm" (all empty when it is not one) and from a
+  // stored "hh:mm" ("00" and "00" when it is not one).
+  void presetDateCombos(std::string_view stored);
+  void presetTimeCombos(std::string_view stored);
 
   // ---- Controls -------------------------------------------------------------------------
   // Background pictures and bars.
@@ -424,6 +451,19 @@ class HistoryEntryScreen : public screen::Form {
   // Asks about the candidate; on Yes stores it in its shared entry (reloaded, changed, saved) and
   // returns true, and the caller shows the stored caption. No stores nothing.
   bool confirmCaptionRename(int entry, const std::string& candidate, std::string_view questionTail);
+  // Date and time panels (history_date_panel.cpp, history_time_panel.cpp,
+  // history_date_time_grids.cpp).
+  void setOccurrenceDateFromPanel();
+  void setWorkDateFromPanel();
+  void storeDateFromPanel(screen::Grid& grid, int firstField);
+  std::optional<std::string> acceptPanelDate(bool withDay);          // refuses with its message
+  bool storeClockTimeFromPanel(screen::Grid& grid, int firstField);  // false on a date row
+  void decideOccurrenceTime();
+  void decideWorkTime();
+  void decideDuration(int code);
+  void offerLossCalculation(bool onlyWithRates);
+  void openClockTimePanel(int top, int timeField, int fallbackField);
+  void openDatePanel(int top, int dateField, int fallbackField);
 
   store::AppServices& app_;
 };

@@ -460,6 +460,15 @@ void HistoryEntryScreen::wireEvents() {
   Label31.onClick = [this] { Label31_Click(); };
   Text5.onKeyPress = [this](int& keyAscii) { Text5_KeyPress(keyAscii); };
   Text6.onKeyPress = [this](int& keyAscii) { Text6_KeyPress(keyAscii); };
+  // Date and time panels and the two date-time grids.
+  Command9.onClick = [this] { Command9_Click(); };
+  Command64.onClick = [this] { Command64_Click(); };
+  Command8.onClick = [this] { Command8_Click(); };
+  Command13.onClick = [this] { Command13_Click(); };
+  Command80.onClick = [this] { Command80_Click(); };
+  Command10.onClick = [this] { Command10_Click(); };
+  sf5grid4.onClick = [this] { sf5grid4_Click(); };
+  MSFlexGrid1.onClick = [this] { MSFlexGrid1_Click(); };
 }
 
 }  // namespace history

@@ -3,6 +3,7 @@
 // it only answers that its values are computed.
 #include <string>
 
+#include "history/date_time_entry.h"
 #include "history/history_entry_screen.h"
 #include "history/history_texts.h"
 #include "platform/numbers.h"
@@ -20,23 +21,10 @@ namespace {
 // Edit codes the keypad and the hour panel read back.
 constexpr int kLabourRate = 60;
 constexpr int kLabourCost = 61;
-constexpr int kWorkTime = 63;
+constexpr int kWorkTime = editCode::workTime;
 
 // A work time may run past a day: the hour list reaches a week.
 constexpr int kWorkTimeTopHour = 168;
-
-void fillHours(screen::ComboBox& hours, int top) {
-  hours.clear();
-  for (int h = 0; h <= top; ++h) hours.addItem(h < 10 ? "0" + std::to_string(h) : std::to_string(h));
-}
-
-// "123:45" -> "123" and "45": the hours are what stands before ":mm".
-std::string hoursOf(const std::string& workTime) {
-  return workTime.size() > 3 ? workTime.substr(0, workTime.size() - 3) : std::string();
-}
-std::string minutesOf(const std::string& workTime) {
-  return workTime.size() >= 2 ? workTime.substr(workTime.size() - 2) : workTime;
-}
 
 }  // namespace
 
@@ -93,7 +81,7 @@ void HistoryEntryScreen::sf5Grid7_Click() {
     }
     case 2: {
       s.callerMode = kWorkTime;
-      fillHours(Combo4, kWorkTimeTopHour);
+      rirekijikan(kWorkTimeTopHour);
       MSFlexGrid1.focusRect = 0;
       MSFlexGrid1.setCol(1);
       MSFlexGrid1.setRow(3);
@@ -147,13 +135,7 @@ void HistoryEntryScreen::openWorkTimePanel(bool withCancel, const std::string& w
   Command80.visible = withCancel;
   Picture9.visible = true;
   Picture1.visible = false;
-  if (workTime.empty()) {
-    Combo4.setText("00");
-    Combo5.setText("00");
-  } else {
-    Combo4.setText(hoursOf(workTime));
-    Combo5.setText(minutesOf(workTime));
-  }
+  presetTimeCombos(workTime);
 }
 
 }  // namespace history

@@ -35,15 +35,6 @@ double valueOf(const std::vector<std::string_view>& chars, std::size_t first, st
   return platform::val(part);
 }
 
-// A money-per-hour text as typed or copied from the ledger, which may carry thousands
-// separators ("10,000"); what follows the leading number is ignored.
-double rateValue(std::string_view text) {
-  std::string digits;
-  for (char c : text)
-    if (c != ',') digits += c;
-  return platform::val(digits);
-}
-
 std::string dateTimeOf(const HistoryEntry& e, int dateField, int timeField) {
   return cutAtNulAndTrim(e[dateField]) + " " + cutAtNulAndTrim(e[timeField]);
 }
@@ -74,6 +65,13 @@ long long clampToLong(long double v) {
 
 }  // namespace
 
+double rateValue(std::string_view text) {
+  std::string digits;
+  for (char c : text)
+    if (c != ',') digits += c;
+  return platform::val(digits);
+}
+
 long long floorProductOver60(double a, double b, double c) {
   const long double product = static_cast<long double>(a) * b * c;
   if (isWhole(a) && isWhole(b) && isWhole(c) && std::fabs(product) < 1e36L) {
@@ -94,6 +92,10 @@ double checkTimeSpan(const Context& cx, std::string_view text) {
     ask(cx, msg::timeSpanTooLong(), screen::Buttons::OK, title::confirm);
     return 0;
   }
+  // Hours and minutes as the panels write them: split at the colon, whatever the widths
+  // ("2:5" is 125, "12:5" 725), where counting characters from the end would misread them.
+  if (const std::size_t colon = text.find(':'); colon != std::string_view::npos)
+    return platform::val(text.substr(0, colon)) * 60 + platform::val(text.substr(colon + 1));
   if (length == 1 || length == 2) return platform::val(text);
   if (length < 4) return 0;
   const double mm = valueOf(chars, length - 2, 2);

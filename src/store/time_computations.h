@@ -13,9 +13,10 @@
 
 namespace store {
 
-// The minutes of a duration text: the text before the last three characters is the hours, the
-// last two the minutes ("1:30" 90, "100:00" 6000); one or two characters are bare minutes; zero
-// or three characters give 0. A text longer than 7 characters shows its message and gives 0.
+// The minutes of a duration text: hours and minutes split at the colon ("1:30" 90, "100:00" 6000,
+// "2:5" 125). Without a colon, the text before the last three characters is the hours and the
+// last two the minutes; one or two characters are bare minutes; zero or three characters give 0.
+// A text longer than 7 characters shows its message and gives 0.
 double checkTimeSpan(const Context& cx, std::string_view text);
 
 struct ElapsedTime {
@@ -59,6 +60,10 @@ bool storeLabourCost(const Context& cx, std::string_view value, screen::Grid& sf
 // (45, 46) x minutes / 60), exactly. Without stop minutes, amounts already there are erased
 // only when the user says so. Paints MSFlexGrid2 rows 1 and 2.
 void calcLossAmounts(const Context& cx, screen::Grid& msFlexGrid2);
+
+// A money-per-hour text as typed or copied from the ledger, which may carry thousands
+// separators ("10,000"); what follows the leading number is ignored.
+double rateValue(std::string_view text);
 
 // floor(a x b x c / 60) without the loss of a floating-point quotient taken first.
 long long floorProductOver60(double a, double b, double c = 1);

@@ -36,6 +36,15 @@ TEST_F(TimeComputationsTest, CheckTimeSpanReadsHoursBeforeTheLastThreeCharacters
   for (const auto& c : cases) EXPECT_EQ(checkTimeSpan(cx, c.text), c.minutes) << c.text;
 }
 
+TEST_F(TimeComputationsTest, CheckTimeSpanSplitsAtTheColonWhateverTheWidths) {
+  const struct {
+    const char* text;
+    double minutes;
+  } cases[] = {{"2:5", 125},      {"12:5", 725}, {"2:05", 125}, {"0:7", 7},
+               {"168:00", 10080}, {":30", 30},   {"5:", 300},   {"1:2:3", 62}};
+  for (const auto& c : cases) EXPECT_EQ(checkTimeSpan(cx, c.text), c.minutes) << c.text;
+}
+
 TEST_F(TimeComputationsTest, CheckTimeSpanRefusesMoreThanSevenCharacters) {
   rt.expect(std::string(title::confirm), " ※あまりにも時間が違い過ぎ。\r　 時刻を確認してください。");
   EXPECT_EQ(checkTimeSpan(cx, "10000:00"), 0);
