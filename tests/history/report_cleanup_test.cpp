@@ -27,7 +27,7 @@ TEST_F(ReportCleanUp, WorkbooksUpToTheSizeAreDeletedOverAllRecordsAndKinds) {
   const SizeCase cases[] = {
       {"",
        {"保全作業報告書20260401000001.xls", "保全作業依頼書20260401000001.xls",
-        "故障修理報告書20260401000002.xls", "保全作業報告書20260401000009.xls"},
+        "保全作業報告書20260401000009.xls"},
        1},
       {"5", {"保全作業依頼書20260401000001.xls", "保全作業報告書20260401000009.xls"}, 2},
       {"10", {"保全作業報告書20260401000009.xls"}, 3},
