@@ -148,12 +148,25 @@ int deleteReportWorkbooks(const ProgramState& s, std::string_view number) {
 
 long long deleteSmallReportWorkbooks(const ProgramState& s, const platform::RecordFile& file,
                                      long long limitBytes) {
+  // One listing of the folder instead of three look-ups per record: most records have no
+  // workbook, and on a file server each look-up is a round trip. The numbers named by the
+  // workbooks there are compared with each record's member as it lies in the file.
+  const std::string folder = s.dataFolder + std::string(kReportFolder) + "/";
+  std::set<std::string, std::less<>> named;
+  for (const std::string& name : platform::listFolder(folder, "*"))
+    for (ReportKind kind : kCleanUpOrder) {
+      const std::string_view prefix = reportPrefix(kind);
+      if (name.size() > prefix.size() + s.excelExt.size() && name.starts_with(prefix) &&
+          name.ends_with(s.excelExt))
+        named.insert(
+            platform::toCp932(name.substr(prefix.size(), name.size() - prefix.size() - s.excelExt.size())));
+    }
   long long deleted = 0;
-  std::string number;
   file.forEach(1, file.count(), [&](long long, std::string_view bytes) {
-    decodeMember(bytes.substr(HistoryRecord::text28Offset(hf::reportNo), HistoryRecord::kText28Width),
-                 number);
-    if (number.empty()) return true;
+    const std::string_view member =
+        cleanedBytes(bytes.substr(HistoryRecord::text28Offset(hf::reportNo), HistoryRecord::kText28Width));
+    if (member.empty() || named.find(member) == named.end()) return true;
+    const std::string number = platform::fromCp932(member);
     for (ReportKind kind : kCleanUpOrder) {
       const std::string path = reportWorkbookPath(s, kind, number);
       if (path.empty() || !platform::fileExists(path)) continue;

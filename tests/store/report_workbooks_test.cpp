@@ -1,6 +1,8 @@
 // Report numbers and the names of report workbooks: the kind of an entry, the path of a number
 // (never outside its folder), the date part, the free-number search across midnight and the
 // workbooks that already hold a number, and the backup copy of the history file.
+#include "store/report_workbooks.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,7 +13,6 @@
 #include "store/history_backup.h"
 #include "store/paths.h"
 #include "store/record_files.h"
-#include "store/report_workbooks.h"
 #include "store_fixture.h"
 
 namespace store {
@@ -52,9 +53,9 @@ struct KindCase {
 
 TEST_F(ReportWorkbooksTest, TheKindFollowsTheCompletionStateThenTheWorkItem) {
   const KindCase cases[] = {
-      {"2", "故障修理", ReportKind::WorkRequest}, {" 2", "", ReportKind::WorkRequest},
+      {"2", "故障修理", ReportKind::WorkRequest},       {" 2", "", ReportKind::WorkRequest},
       {"1", " ちょこ停 ", ReportKind::BreakdownRepair}, {"", "故障修理", ReportKind::BreakdownRepair},
-      {"0", "定期点検", ReportKind::MaintenanceWork}, {"", "", ReportKind::MaintenanceWork},
+      {"0", "定期点検", ReportKind::MaintenanceWork},   {"", "", ReportKind::MaintenanceWork},
   };
   for (const KindCase& c : cases) {
     HistoryEntry e;
@@ -102,9 +103,11 @@ TEST_F(ReportWorkbooksTest, TheCopySourceIsSearchedInItsOrder) {
   EXPECT_EQ(existingReportForCopy(state, "20260101000000"), "");
   putWorkbook("保全作業依頼書20260101000000.xls");
   putWorkbook("保全作業報告書20260101000000.xls");
-  EXPECT_EQ(existingReportForCopy(state, "20260101000000"), dataFolder + "M報告書/保全作業報告書20260101000000.xls");
+  EXPECT_EQ(existingReportForCopy(state, "20260101000000"),
+            dataFolder + "M報告書/保全作業報告書20260101000000.xls");
   putWorkbook("故障修理報告書20260101000000.xls");
-  EXPECT_EQ(existingReportForCopy(state, "20260101000000"), dataFolder + "M報告書/故障修理報告書20260101000000.xls");
+  EXPECT_EQ(existingReportForCopy(state, "20260101000000"),
+            dataFolder + "M報告書/故障修理報告書20260101000000.xls");
   EXPECT_EQ(deleteReportWorkbooks(state, "20260101000000"), 3);
   EXPECT_EQ(deleteReportWorkbooks(state, "20260101000000"), 0);
 }
@@ -127,7 +130,8 @@ TEST_F(ReportWorkbooksTest, ATypedNumberMustBeTheDateAndSixAsciiLettersOrDigits)
       {"20260407\\a\\b\\", ManualReportNumber::WrongRest},
       {"20260407日本", ManualReportNumber::WrongRest},
   };
-  for (const ManualCase& c : cases) EXPECT_EQ(checkManualReportNumber(c.text, "20260407"), c.result) << c.text;
+  for (const ManualCase& c : cases)
+    EXPECT_EQ(checkManualReportNumber(c.text, "20260407"), c.result) << c.text;
   EXPECT_EQ(checkManualReportNumber("20264/000000", "20264/"), ManualReportNumber::WrongDatePart)
       << "a date that is no yyyy/mm/dd admits no number";
 }
@@ -138,7 +142,8 @@ struct LimitCase {
 };
 
 TEST_F(ReportWorkbooksTest, TheSizeEntryIsKilobytesOfAThousandBytes) {
-  const LimitCase cases[] = {{"", 0}, {"5", 5000}, {" 12 ", 12000}, {"-3", 0}, {"abc", 0}, {"1e300", 1000000000000000}};
+  const LimitCase cases[] = {{"", 0},   {"5", 5000}, {" 12 ", 12000},
+                             {"-3", 0}, {"abc", 0},  {"1e300", 1000000000000000}};
   for (const LimitCase& c : cases) EXPECT_EQ(reportSizeLimitBytes(c.entry), c.bytes) << c.entry;
 }
 
