@@ -433,7 +433,7 @@ class HistoryEntryScreen : public screen::Form {
   struct CopyPlan {
     bool wanted = false;        // the copy question was answered Yes
     bool searchFailed = false;  // no free number was found
-    std::string source;   // the source workbook, empty when none exists
+    std::string source;         // the source workbook, empty when none exists
     std::string target;
   };
   CopyPlan askCopyReports();
