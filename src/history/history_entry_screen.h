@@ -20,6 +20,13 @@
 //   history_date_time_grids.cpp  the two date-time grids' clicks and the panels' combo fillers
 //   date_time_entry.cpp   (not a member) dates and times split, checked and worded for the panels
 #include <optional>
+//   history_navigation.cpp  paging, the new page, leaving the page and the two date clears
+//   history_registration.cpp  the register button, the save sequence, the force-save and backup
+//   history_completion.cpp    the completion (unfinished / work request) button
+//   history_report_numbers.cpp  report numbers and the report workbooks that follow them
+//   history_report_cleanup.cpp  the clean-up of unneeded report workbooks
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -123,6 +130,47 @@ class HistoryEntryScreen : public screen::Form {
   // stored "hh:mm" ("00" and "00" when it is not one).
   void presetDateCombos(std::string_view stored);
   void presetTimeCombos(std::string_view stored);
+  // Paging and the new page (history_navigation.cpp).
+  void Command1_Click();
+  void Command2_Click();
+  void Command21_Click();
+  void Command23_Click();
+  void Command24_Click();
+  void Picture130_Click();
+  void Picture18_Click();
+  void Picture3_Click();
+
+  // Registration (history_registration.cpp). DISKIN returns whether the page was stored.
+  void Command5_Click();
+  bool DISKIN();
+  void Label19_Click();
+  void chousaDTIN();
+  // The unsaved-change question of the buttons that leave for another screen; they go on only
+  // when it returns true (modifiedFlag is then 0).
+  bool confirmUnsavedChanges();
+  // The code (1..5) of the first empty required field, 0 when none is.
+  int missingRequiredField() const;
+  void checkRequiredFields(int code);
+  void runRegistrationBackupHook();
+  void emptyLedgerCheckHook() {}
+
+  // Completion state (history_completion.cpp).
+  void Command34_Click();
+
+  // Report numbers and report workbooks (history_report_numbers.cpp).
+  void Label38_Click();
+  void Text3_KeyPress(int& keyAscii);
+  void Command71_Click();
+  void Command6_Click();
+  void Label30_Click();
+  std::string proposedReportNumber();
+
+  // Clean-up of unneeded report workbooks (history_report_cleanup.cpp).
+  void Text8_KeyPress(int& keyAscii);
+  void Command72_Click();
+  void Command73_Click();
+  void Command74_Click();
+  void houkokushosakujyo();
 
   // ---- Controls -------------------------------------------------------------------------
   // Background pictures and bars.
@@ -464,6 +512,38 @@ class HistoryEntryScreen : public screen::Form {
   void offerLossCalculation(bool onlyWithRates);
   void openClockTimePanel(int top, int timeField, int fallbackField);
   void openDatePanel(int top, int dateField, int fallbackField);
+  // Paging (history_navigation.cpp): record n read and shown, or the new page numbered n.
+  bool moveToPage(long long n, bool newPage);
+
+  // Registration (history_registration.cpp).
+  bool refuseViewOnlyClient();
+  // openHistoryFile without letting its capacity clamp renumber the page; false when the file
+  // could not be opened (its message was shown).
+  bool recountHistoryFile();
+  bool storeCorrection();
+  bool storeNewPage();
+  void tellRegistrationFailed();
+
+  // Report numbers (history_report_numbers.cpp). The renumbering and the free-number search run
+  // while the caller holds the data folder's update lock.
+  struct CopyPlan {
+    bool wanted = false;        // the copy question was answered Yes
+    bool searchFailed = false;  // no free number was found
+    std::string source;         // the source workbook, empty when none exists
+    std::string target;
+  };
+  CopyPlan askCopyReports();
+  // Takes the page's own number and finds the source; the file is copied once the record stands.
+  void chooseCopyNumber(CopyPlan& plan);
+  void copyReportWorkbookFile(const CopyPlan& plan);
+  // Old and new path of a renamed workbook, for undoing it when the record cannot be written.
+  struct Renamed {
+    std::string from, to;
+  };
+  std::optional<Renamed> renumberReportsOnDateChange();
+  std::set<std::string> reportNumbersInUse(std::string_view datePart);
+  // A number no record and no workbook has, from the clock on; empty when the day is full.
+  std::string freeReportNumberForEntry();
 
   store::AppServices& app_;
 };

@@ -469,6 +469,27 @@ void HistoryEntryScreen::wireEvents() {
   Command10.onClick = [this] { Command10_Click(); };
   sf5grid4.onClick = [this] { sf5grid4_Click(); };
   MSFlexGrid1.onClick = [this] { MSFlexGrid1_Click(); };
+  // Paging, registration, completion, report numbers and their clean-up.
+  Command1.onClick = [this] { Command1_Click(); };
+  Command2.onClick = [this] { Command2_Click(); };
+  Command21.onClick = [this] { Command21_Click(); };
+  Command23.onClick = [this] { Command23_Click(); };
+  Command24.onClick = [this] { Command24_Click(); };
+  Picture130.onClick = [this] { Picture130_Click(); };
+  Picture18.onClick = [this] { Picture18_Click(); };
+  Picture3.onClick = [this] { Picture3_Click(); };
+  Command5.onClick = [this] { Command5_Click(); };
+  Label19.onClick = [this] { Label19_Click(); };
+  Command34.onClick = [this] { Command34_Click(); };
+  Label38.onClick = [this] { Label38_Click(); };
+  Text3.onKeyPress = [this](int& key) { Text3_KeyPress(key); };
+  Command71.onClick = [this] { Command71_Click(); };
+  Command6.onClick = [this] { Command6_Click(); };
+  Label30.onClick = [this] { Label30_Click(); };
+  Text8.onKeyPress = [this](int& key) { Text8_KeyPress(key); };
+  Command72.onClick = [this] { Command72_Click(); };
+  Command73.onClick = [this] { Command73_Click(); };
+  Command74.onClick = [this] { Command74_Click(); };
 }
 
 }  // namespace history

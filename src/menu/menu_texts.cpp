@@ -12,12 +12,11 @@ using store::msg::lines;
 }  // namespace
 
 std::string viewOnlySettingsRefusal() {
-  return lines({"当クライアントはデータ登録・訂正は出来ません。", " 初期設定等の操作はできません。"});
+  return lines({store::msg::viewOnlyRefusal, " 初期設定等の操作はできません。"});
 }
 
 std::string viewOnlyImportRefusal() {
-  return lines(
-      {"当クライアントはデータ登録・訂正は出来ません。", "データのインポート等の操作はできません。"});
+  return lines({store::msg::viewOnlyRefusal, "データのインポート等の操作はできません。"});
 }
 
 std::string missingLogoMessage(std::string_view path) {

@@ -23,7 +23,7 @@ struct Fault {
   int countdown = 0;  // 0: none planned
   int errnoValue = 0;
 };
-thread_local Fault faults[3];
+thread_local Fault faults[4];
 
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
@@ -61,6 +61,10 @@ bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
 bool syncFile(int fd) {
   if (injected(testing::FaultOp::Fsync)) return false;
   return fsync(fd) == 0;
+}
+
+bool recordReadFails() {
+  return injected(testing::FaultOp::Read);
 }
 
 bool renamePath(const char* from, const char* to) {

@@ -52,9 +52,10 @@ std::vector<std::string> listFolder(const std::string& folder, std::string_view 
 std::vector<std::string> listSubFolders(const std::string& folder);
 
 namespace testing {
-// Makes the nth next write, fsync or rename of file contents in this thread (1 = the very next
-// one) fail with errnoValue, to show what a failure midway leaves behind. Tests only.
-enum class FaultOp { Write, Fsync, Rename };
+// Makes the nth next write, fsync or rename of file contents, or read of a record, in this thread
+// (1 = the very next one) fail with errnoValue, to show what a failure midway leaves behind.
+// Tests only.
+enum class FaultOp { Write, Fsync, Rename, Read };
 void failNth(FaultOp op, int nth, int errnoValue);
 void clearFaults();
 }  // namespace testing

@@ -114,7 +114,8 @@ void RecordFile::read(long long n, std::string& buffer) const {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
   buffer.assign(recordLength_, '\0');
-  if (readAt(fd_, buffer.data(), recordLength_, static_cast<off_t>((n - 1) * recordLength_)) < 0)
+  if (detail::recordReadFails() ||
+      readAt(fd_, buffer.data(), recordLength_, static_cast<off_t>((n - 1) * recordLength_)) < 0)
     fail("Cannot read", path_, errno);
 }
 

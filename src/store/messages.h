@@ -60,6 +60,10 @@ std::string clientSettingsNotSaved(std::string_view path);
 // checkAdminStop on a stopped client.
 std::string adminStopMessage();
 
+// What a view-only PC (per-PC viewOnlyClient) is told when it tries to register or correct: the
+// first line of every such refusal.
+inline constexpr std::string_view viewOnlyRefusal = "当クライアントはデータ登録・訂正は出来ません。";
+
 // The tail of the file-error message for a path that was not found.
 inline constexpr std::string_view fileErrorDriveTail = "初期設定でﾄﾞﾗｲﾌﾞを選択して下さい,終了します。";
 

@@ -1,0 +1,242 @@
+// Registration of the page: the register button with its required fields, the save sequence that
+// appends a new page or rewrites a stored record in place, the force-save behind the
+// registration square, the backup that follows a registration, and the unsaved-change question.
+// Markers, the edit mark and the completion state change only once the record is written.
+#include <string>
+
+#include "history/history_entry_screen.h"
+#include "history/history_registration_texts.h"
+#include "history/history_texts.h"
+#include "platform/files.h"
+#include "store/history_backup.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/record_files.h"
+#include "store/settings_entries.h"
+#include "store/text_routines.h"
+
+namespace history {
+
+namespace cl = store::client;
+namespace hf = store::historyField;
+
+namespace {
+
+struct RequiredField {
+  int field;
+  std::string_view message;
+  screen::Grid HistoryEntryScreen::*grid;
+  int col, row;
+};
+
+constexpr RequiredField kRequired[] = {
+    {hf::subject, text::subjectMissing, &HistoryEntryScreen::sf5grid6, 0, 0},
+    {hf::machineNo, text::machineNoMissing, &HistoryEntryScreen::SF5grid1, 1, 1},
+    {hf::workItem, text::workItemNotRegistered, &HistoryEntryScreen::SF5Grid3, 1, 1},
+    {hf::occurrenceDate, text::occurrenceDateMissing, &HistoryEntryScreen::sf5grid4, 1, 0},
+    {hf::personInCharge, text::personMissing, &HistoryEntryScreen::SF5Grid3, 1, 10},
+};
+
+}  // namespace
+
+void HistoryEntryScreen::Command5_Click() {
+  store::ProgramState& s = state();
+  resetHistoryScreen();
+  if (refuseViewOnlyClient()) return;
+  if (const int code = missingRequiredField()) {
+    checkRequiredFields(code);
+    return;
+  }
+  // A stored record registered again is complete; an unfinished or requested state is settled
+  // only in what is written, and comes back when the write fails.
+  const bool correction = Label6.caption != text::newPage;
+  std::string& completion = s.historyEntry[hf::completionState];
+  const std::string previousCompletion = completion;
+  const std::string settled = store::cutAtNulAndTrim(completion);
+  if (correction && (settled == "1" || settled == "2")) completion = "0";
+  if (!DISKIN()) {
+    completion = previousCompletion;
+    return;
+  }
+  if (correction) {
+    Label23.backColor = colour::markerSet;
+    Command34.backColor = colour::button;
+  }
+  Command5.backColor = colour::button;
+  Command78.visible = false;
+}
+
+bool HistoryEntryScreen::DISKIN() {
+  store::ProgramState& s = state();
+  bool stored = false;
+  if (recountHistoryFile()) stored = Label6.caption == text::newPage ? storeNewPage() : storeCorrection();
+  if (stored) {
+    s.modifiedFlag = 0;
+    runRegistrationBackupHook();
+    Label6.caption = std::string(text::storedPage);
+    Label19.backColor = colour::markerSet;
+    showHistoryEntry();
+  }
+  s.files.closeAll();
+  return stored;
+}
+
+bool HistoryEntryScreen::storeCorrection() {
+  store::ProgramState& s = state();
+  const long long n = s.currentHistoryNo;
+  if (n < 1 || n > s.historyCount) {
+    tellRegistrationFailed();
+    return false;
+  }
+  const std::string previousNo = s.historyEntry[hf::reportNo];
+  // Held while a new number is chosen and written, so no other PC chooses it meanwhile.
+  const auto lock = store::lockSharedFilesQuietly(s);
+  const std::optional<Renamed> renamed = renumberReportsOnDateChange();
+  store::packHistoryRecord(s);
+  try {
+    store::writeHistoryRecord(s, n);
+  } catch (const platform::FileError&) {
+    if (renamed) {
+      try {
+        platform::renameFile(renamed->to, renamed->from);
+      } catch (const platform::FileError&) {
+        // The workbook keeps its new name; the number on the page still names it.
+      }
+      if (platform::fileExists(renamed->from)) s.historyEntry[hf::reportNo] = previousNo;
+    } else {
+      s.historyEntry[hf::reportNo] = previousNo;
+    }
+    tellRegistrationFailed();
+    return false;
+  }
+  return true;
+}
+
+bool HistoryEntryScreen::storeNewPage() {
+  store::ProgramState& s = state();
+  // Full: openHistoryFile has shown the capacity notice; nothing is written, the page stays new.
+  if (s.historyCount >= s.recordCapacity - 1) return false;
+  const std::string previousNo = s.historyEntry[hf::reportNo];
+  CopyPlan plan;
+  if (s.recordCopiedFlag == 1)
+    plan = askCopyReports();
+  else
+    s.historyEntry[hf::reportNo].clear();  // a new record starts without a report number
+  long long written = 0;
+  {
+    const auto lock = store::lockSharedFilesQuietly(s);
+    if (plan.wanted) chooseCopyNumber(plan);
+    renumberReportsOnDateChange();
+    store::packHistoryRecord(s);
+    try {
+      // Appended under the file's lock at the count of this moment: the page takes the number
+      // actually written, never a recount that may name another PC's record.
+      written = store::appendHistoryRecord(s);
+    } catch (const platform::FileError&) {
+      s.historyEntry[hf::reportNo] = previousNo;
+      tellRegistrationFailed();
+      return false;
+    }
+  }
+  s.currentHistoryNo = written;
+  if (plan.wanted) copyReportWorkbookFile(plan);
+  s.recordCopiedFlag = 0;
+  return true;
+}
+
+void HistoryEntryScreen::Label19_Click() {
+  store::ProgramState& s = state();
+  if (Label6.caption != text::storedPage) return;
+  if (refuseViewOnlyClient()) return;
+  if (store::ask(context(), text::forceSaveQuestion, screen::Buttons::YesNo, store::title::confirm) !=
+      screen::vbYes)
+    return;
+  if (!recountHistoryFile()) return;
+  const long long n = s.currentHistoryNo;
+  bool written = false;
+  if (n >= 1 && n <= s.historyCount) {
+    store::packHistoryRecord(s);
+    try {
+      store::writeHistoryRecord(s, n);
+      written = true;
+    } catch (const platform::FileError&) {
+    }
+  }
+  if (!written) {
+    tellRegistrationFailed();
+    return;
+  }
+  Label19.backColor = colour::markerSet;
+}
+
+void HistoryEntryScreen::chousaDTIN() {
+  recountHistoryFile();
+  store::packHistoryRecord(state());
+}
+
+bool HistoryEntryScreen::confirmUnsavedChanges() {
+  store::ProgramState& s = state();
+  recountHistoryFile();
+  if (s.modifiedFlag == 1 && s.clientSettings.number(cl::viewOnlyClient) == 0) {
+    if (store::ask(context(), text::unsavedChangesQuestion(), screen::Buttons::YesNo,
+                   store::title::confirm) == screen::vbYes) {
+      Command5.backColor = colour::title;  // the user registers first
+      return false;
+    }
+  }
+  s.modifiedFlag = 0;
+  Command5.backColor = colour::button;
+  return true;
+}
+
+int HistoryEntryScreen::missingRequiredField() const {
+  const store::HistoryEntry& e = app_.state().historyEntry;
+  for (std::size_t i = 0; i < std::size(kRequired); ++i)
+    if (store::cutAtNulAndTrim(e[kRequired[i].field]).empty()) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+void HistoryEntryScreen::checkRequiredFields(int code) {
+  if (code < 1 || code > static_cast<int>(std::size(kRequired))) return;
+  const RequiredField& r = kRequired[code - 1];
+  store::ask(context(), r.message, screen::Buttons::OK, store::title::confirm);
+  screen::Grid& g = this->*r.grid;
+  g.setCol(r.col);
+  g.setRow(r.row);
+  g.setFocus();
+}
+
+void HistoryEntryScreen::runRegistrationBackupHook() {
+  const store::ProgramState& s = state();
+  if (!s.clientSettings.isOn(cl::dataBackupEnabled)) return;
+  try {
+    store::backupHistoryFile(s);
+    Label71.backColor = colour::required;  // only a completed copy turns it dark pink
+  } catch (const platform::FileError&) {
+    store::ask(context(), text::backupFailed(store::historyBackupFolder(s)), screen::Buttons::OK,
+               store::title::historyCheck);
+  }
+}
+
+bool HistoryEntryScreen::refuseViewOnlyClient() {
+  if (state().clientSettings.number(cl::viewOnlyClient) == 0) return false;
+  store::ask(context(), store::msg::viewOnlyRefusal, screen::Buttons::OK, store::title::confirm);
+  return true;
+}
+
+bool HistoryEntryScreen::recountHistoryFile() {
+  store::ProgramState& s = state();
+  const long long page = s.currentHistoryNo;
+  store::openHistoryFile(context());
+  s.currentHistoryNo = page;
+  return s.files.isOpen(store::slot::history);
+}
+
+void HistoryEntryScreen::tellRegistrationFailed() {
+  store::ProgramState& s = state();
+  std::string path;
+  store::historyFilePath(s, path);
+  store::ask(context(), text::registrationFailed(path), screen::Buttons::OK, store::title::historyCheck);
+}
+
+}  // namespace history

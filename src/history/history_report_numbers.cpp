@@ -1,0 +1,203 @@
+// Report numbers and the report workbooks that follow them: the number made at registration, the
+// copy of a copied record's workbook, the renaming when the occurrence date changes, the typed
+// number, the delete button and the two buttons that lead to the output and clean-up panels.
+// A number chosen by the program is free: no record has it and no workbook is named by it.
+#include <string>
+
+#include "history/history_entry_screen.h"
+#include "history/history_registration_texts.h"
+#include "history/history_texts.h"
+#include "platform/files.h"
+#include "store/messages.h"
+#include "store/record_files.h"
+#include "store/report_workbooks.h"
+#include "store/settings_entries.h"
+#include "store/text_routines.h"
+
+namespace history {
+
+namespace hf = store::historyField;
+
+namespace {
+
+constexpr screen::Color kRenumbered = 0x400040;
+constexpr int kEnter = 13;
+
+std::string fileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace
+
+std::set<std::string> HistoryEntryScreen::reportNumbersInUse(std::string_view datePart) {
+  store::ProgramState& s = state();
+  try {
+    if (s.files.isOpen(store::slot::history))
+      return store::reportNumbersWithDatePart(s.files.at(store::slot::history), datePart);
+  } catch (const platform::FileError&) {
+    // The record about to be written is the one that fails then; the workbook test still holds.
+  }
+  return {};
+}
+
+std::string HistoryEntryScreen::freeReportNumberForEntry() {
+  const std::string& date = state().historyEntry[hf::occurrenceDate];
+  return store::freeReportNumber(state(), date, app_.clock().now(),
+                                 reportNumbersInUse(store::reportDatePart(date)))
+      .value_or(std::string());
+}
+
+std::string HistoryEntryScreen::proposedReportNumber() {
+  return store::makeReportNumber(state().historyEntry[hf::occurrenceDate], app_.clock().now());
+}
+
+HistoryEntryScreen::CopyPlan HistoryEntryScreen::askCopyReports() {
+  CopyPlan plan;
+  plan.wanted = store::ask(context(), text::copyReportQuestion, screen::Buttons::YesNo,
+                           store::title::confirm) == screen::vbYes;
+  // Without the copy the page still holds the source's number; it gets one of its own.
+  if (!plan.wanted) state().historyEntry[hf::reportNo].clear();
+  return plan;
+}
+
+void HistoryEntryScreen::chooseCopyNumber(CopyPlan& plan) {
+  store::ProgramState& s = state();
+  const std::string number = freeReportNumberForEntry();
+  s.historyEntry[hf::reportNo] = number;
+  Label38.caption = number;
+  if (number.empty()) {
+    plan.searchFailed = true;
+    return;
+  }
+  plan.target = store::reportWorkbookPath(s, store::reportKindOfEntry(s.historyEntry), number);
+  plan.source = store::existingReportForCopy(s, s.copiedReportNo);
+}
+
+void HistoryEntryScreen::copyReportWorkbookFile(const CopyPlan& plan) {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  if (plan.searchFailed) {
+    store::ask(cx, text::reportCopySearchFailed, screen::Buttons::OK, text::historyConfirmTitle);
+    return;
+  }
+  if (plan.source.empty()) {
+    store::ask(cx, s.copiedReportNo + std::string(text::noCopySourceTail), screen::Buttons::OK,
+               store::title::historyCheck);
+    return;
+  }
+  s.recordCopiedFlag = 0;
+  try {
+    platform::copyFile(plan.source, plan.target);
+    Label19.backColor = colour::markerSet;
+  } catch (const platform::FileError&) {
+    store::ask(cx, text::reportCopyFailed(fileNameOf(plan.source), fileNameOf(plan.target)),
+               screen::Buttons::OK, text::historyConfirmTitle);
+  }
+}
+
+std::optional<HistoryEntryScreen::Renamed> HistoryEntryScreen::renumberReportsOnDateChange() {
+  store::ProgramState& s = state();
+  std::string& reportNo = s.historyEntry[hf::reportNo];
+  const std::string n = store::cutAtNulAndTrim(reportNo);
+  if (characterCount(n) != 14) {
+    reportNo = freeReportNumberForEntry();
+    return std::nullopt;
+  }
+  if (n.substr(0, 8) == store::reportDatePart(s.historyEntry[hf::occurrenceDate])) return std::nullopt;
+  const std::string next = freeReportNumberForEntry();
+  Label38.backColor = kRenumbered;
+  if (next.empty()) return std::nullopt;  // the whole day is taken: the number stays
+  const store::ReportKind kind = store::reportKindOfEntry(s.historyEntry);
+  const std::string from = store::reportWorkbookPath(s, kind, n);
+  const std::string to = store::reportWorkbookPath(s, kind, next);
+  if (from.empty() || !platform::fileExists(from)) {
+    reportNo = next;
+    return std::nullopt;
+  }
+  try {
+    platform::renameFile(from, to);
+  } catch (const platform::FileError&) {
+    // The record keeps the number that still names its workbook.
+    store::ask(context(), text::reportRenameFailed(fileNameOf(from)), screen::Buttons::OK,
+               store::title::historyCheck);
+    return std::nullopt;
+  }
+  reportNo = next;
+  return Renamed{from, to};
+}
+
+void HistoryEntryScreen::Label38_Click() {
+  const std::string n = store::cutAtNulAndTrim(state().historyEntry[hf::reportNo]);
+  Text3.top = 1080;
+  Text3.backColor = colour::recommended;
+  Text3.setText(n.empty() ? proposedReportNumber() : n);
+  Text3.visible = true;
+}
+
+void HistoryEntryScreen::Text3_KeyPress(int& keyAscii) {
+  if (keyAscii != kEnter) return;
+  store::ProgramState& s = state();
+  std::string& reportNo = s.historyEntry[hf::reportNo];
+  const std::string previous = store::cutAtNulAndTrim(reportNo);
+  const std::string typed = store::cutAtNulAndTrim(Text3.text());
+  const std::string datePart = store::reportDatePart(s.historyEntry[hf::occurrenceDate]);
+  reportNo = typed;
+  Text3.backColor = colour::required;
+  Label38.caption = typed;
+  const store::ManualReportNumber check = store::checkManualReportNumber(typed, datePart);
+  if (check == store::ManualReportNumber::WrongDatePart)
+    store::ask(context(), text::reportNumberDateWrong(typed, datePart), screen::Buttons::OK,
+               text::historyConfirmTitle);
+  if (check == store::ManualReportNumber::WrongRest)
+    store::ask(context(), text::reportNumberLengthWrong(typed.substr(0, 8)), screen::Buttons::OK,
+               text::historyConfirmTitle);
+  if (check != store::ManualReportNumber::Accepted) {
+    reportNo.clear();
+    Label38.caption.clear();
+    if (check != store::ManualReportNumber::Empty) Text3.setText(proposedReportNumber());
+  }
+  // The number reaches the file with the next registration.
+  if (reportNo != previous) s.modifiedFlag = 1;
+  Text3.visible = false;
+}
+
+void HistoryEntryScreen::Command71_Click() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  const std::string n = store::cutAtNulAndTrim(s.historyEntry[hf::reportNo]);
+  if (n.empty()) return;
+  if (store::ask(cx, text::deleteReportsQuestion(n), screen::Buttons::YesNo, store::title::confirm) !=
+      screen::vbYes)
+    return;
+  int deleted = 0;
+  try {
+    deleted = store::deleteReportWorkbooks(s, n);
+  } catch (const platform::FileError&) {
+    return;  // a workbook held elsewhere: the number stays with what is left
+  }
+  if (deleted > 0) Command6.backColor = colour::button;
+  s.historyEntry[hf::reportNo].clear();
+  Label38.caption.clear();
+  s.modifiedFlag = 1;
+  if (deleted == 0) store::ask(cx, text::noReportWorkbooks, screen::Buttons::OK, store::title::historyCheck);
+}
+
+void HistoryEntryScreen::Command6_Click() {
+  Command6.backColor = colour::title;
+  store::ask(context(), text::reportButtonHint(), screen::Buttons::OK, store::title::confirm);
+  state().callerMode = 104;
+  app_.screens().show(store::window::outputInfo);
+}
+
+void HistoryEntryScreen::Label30_Click() {
+  if (state().clientSettings.number(store::client::adminRights) == 1) Picture41.visible = true;
+}
+
+}  // namespace history

@@ -1,0 +1,287 @@
+// Registration: a new page appended at the end under the number actually written, a stored record
+// rewritten in place, the required fields in their order, failed writes, the capacity, view-only
+// PCs, the force-save, the unsaved-change question and the backup that follows a registration.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/files.h"
+#include "registration_fixture.h"
+#include "store/messages.h"
+
+namespace history::testing {
+namespace {
+
+using Registration = RegistrationTest;
+
+constexpr screen::Color kRed = 0x0000FF;
+constexpr screen::Color kDarkPink = 0xE1E4FF;
+const std::string kViewOnly = "当クライアントはデータ登録・訂正は出来ません。";
+const std::string kFailedTitle = "保全履歴管理確認";
+
+std::string failedText(const std::string& path) {
+  return "保全履歴を登録できませんでした。\r　" + path + "\r　画面の内容はそのまま残っています。";
+}
+
+TEST_F(Registration, ANewPageBecomesTheLastRecordWithANumberOfItsOwn) {
+  writeShared({});
+  addHistories(30);
+  start();
+  HistoryEntryScreen& f = open(0);
+  f.Command21.click();
+  fillRequired();
+  run([&](HistoryEntryScreen&) { state().historyEntry[hf::reportNo] = "20260407000000"; });  // typed before
+  f.Command5.click();
+  EXPECT_EQ(storedCount(), 31);
+  EXPECT_EQ(stored(31)[hf::subject], "油漏れ修理");
+  EXPECT_EQ(stored(31)[hf::reportNo], "20260407093000") << "made at registration from the date and the clock";
+  EXPECT_EQ(f.Label6.caption, "訂 正");
+  EXPECT_EQ(f.Label5.caption, " P-31");
+  EXPECT_EQ(f.Label4.caption, "31件");
+  EXPECT_EQ(f.Label38.caption, "20260407093000");
+  EXPECT_EQ(f.Label19.backColor, kRed);
+  EXPECT_EQ(state().modifiedFlag, 0);
+  EXPECT_EQ(stored(30)[hf::subject], "件名30");
+}
+
+TEST_F(Registration, APageTakesTheNumberItWasWrittenUnderWhenAnotherPcAppendedMeanwhile) {
+  writeShared({});
+  addHistories(30);
+  start();
+  HistoryEntryScreen& f = open(0);
+  f.Command21.click();
+  ASSERT_EQ(f.Label5.caption, " P-31");
+  fillRequired();
+  addHistories(2);  // another PC registers records 31 and 32 meanwhile
+  f.Command5.click();
+  EXPECT_EQ(storedCount(), 33);
+  EXPECT_EQ(stored(31)[hf::subject], "件名1") << "the other PC's record stays";
+  EXPECT_EQ(stored(33)[hf::subject], "油漏れ修理");
+  EXPECT_EQ(state().currentHistoryNo, 33);
+  EXPECT_EQ(f.Label5.caption, " P-33");
+
+  // A correction of it now rewrites record 33, never another PC's record.
+  run([&](HistoryEntryScreen&) { state().historyEntry[hf::subject] = "油漏れ修理（再）"; });
+  addHistories(1);
+  f.Command5.click();
+  EXPECT_EQ(stored(33)[hf::subject], "油漏れ修理（再）");
+  EXPECT_EQ(stored(34)[hf::subject], "件名1");
+}
+
+struct MissingCase {
+  std::vector<int> emptied;
+  std::string message;
+  screen::Grid HistoryEntryScreen::*grid;
+  int row, col;
+};
+
+TEST_F(Registration, TheFirstMissingRequiredFieldIsToldAndNothingIsStored) {
+  const MissingCase cases[] = {
+      {{hf::subject}, "件名が登録されてません。", &HistoryEntryScreen::sf5grid6, 0, 0},
+      {{hf::subject, hf::personInCharge}, "件名が登録されてません。", &HistoryEntryScreen::sf5grid6, 0, 0},
+      {{hf::machineNo}, "機器番号が登録されてません。", &HistoryEntryScreen::SF5grid1, 1, 1},
+      {{hf::workItem, hf::occurrenceDate},
+       "     作業項目が登録されてません。",
+       &HistoryEntryScreen::SF5Grid3,
+       1,
+       1},
+      {{hf::occurrenceDate}, "     発生年月日が登録されてません。", &HistoryEntryScreen::sf5grid4, 0, 1},
+      {{hf::personInCharge}, "     担当名が登録されてません。", &HistoryEntryScreen::SF5Grid3, 10, 1},
+  };
+  writeShared({});
+  addHistories(3);
+  start();
+  for (const MissingCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    HistoryEntryScreen& f = open(0);
+    f.Command21.click();
+    fillRequired();
+    run([&](HistoryEntryScreen&) {
+      for (int k : c.emptied)
+        state().historyEntry[k] = k == hf::subject ? "   " : "";  // blanks count as empty
+    });
+    messages.expect("登録確認", c.message);
+    f.Command5.click();
+    EXPECT_EQ(storedCount(), 3);
+    EXPECT_EQ(f.Label6.caption, "新 規");
+    EXPECT_EQ(state().modifiedFlag, 1);
+    EXPECT_EQ((f.*c.grid).row(), c.row);
+    EXPECT_EQ((f.*c.grid).col(), c.col);
+  }
+}
+
+TEST_F(Registration, ACorrectionRewritesItsRecordInPlaceAndSettlesTheCompletionState) {
+  writeShared({});
+  addHistories(5);
+  start();
+  const std::string before = platform::readWholeFile(historyPath());
+  HistoryEntryScreen& f = open(81, 3);
+  fillRequired("件名3 訂正");
+  run([&](HistoryEntryScreen&) { state().historyEntry[hf::completionState] = "2"; });
+  f.Command5.click();
+  const std::string after = platform::readWholeFile(historyPath());
+  ASSERT_EQ(after.size(), before.size());
+  const std::size_t len = store::HistoryRecord::kLength;
+  EXPECT_EQ(after.substr(0, 2 * len), before.substr(0, 2 * len));
+  EXPECT_EQ(after.substr(3 * len), before.substr(3 * len));
+  EXPECT_EQ(stored(3)[hf::subject], "件名3 訂正");
+  EXPECT_EQ(stored(3)[hf::completionState], "0");
+  EXPECT_EQ(f.Label23.backColor, kRed);
+  EXPECT_EQ(f.Label19.backColor, kRed);
+  EXPECT_EQ(f.Command34.backColor, kButton);
+  EXPECT_EQ(f.Label5.caption, " P-3");
+}
+
+TEST_F(Registration, AFailedWriteIsToldAndLeavesMarkersFlagAndStateAsTheyWere) {
+  writeShared({});
+  addHistories(5);
+  start();
+  for (bool newPage : {true, false}) {
+    SCOPED_TRACE(newPage ? "new page" : "correction");
+    HistoryEntryScreen& f = newPage ? open(0) : open(81, 2);
+    if (newPage) f.Command21.click();
+    fillRequired();
+    run([&](HistoryEntryScreen&) { state().historyEntry[hf::completionState] = "1"; });
+    const std::string before = platform::readWholeFile(historyPath());
+    messages.expect(kFailedTitle, failedText(historyPath()));
+    platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC);
+    f.Command5.click();
+    platform::testing::clearFaults();
+    EXPECT_EQ(platform::readWholeFile(historyPath()), before);
+    EXPECT_EQ(f.Label6.caption, newPage ? "新 規" : "訂 正");
+    EXPECT_EQ(state().currentHistoryNo, newPage ? 6 : 2);
+    EXPECT_EQ(f.Label19.backColor, kMarker);
+    EXPECT_EQ(f.Label23.backColor, kMarker);
+    EXPECT_EQ(state().modifiedFlag, 1);
+    EXPECT_EQ(state().historyEntry[hf::completionState], "1");
+  }
+}
+
+TEST_F(Registration, AFullFileRefusesANewPageWithTheCapacityNotice) {
+  writeShared({});
+  addHistories(30);
+  start();
+  HistoryEntryScreen& f = open(0);
+  f.Command21.click();
+  fillRequired();
+  state().recordCapacity = 31;  // 30 records fill a file of this capacity
+  const std::string before = platform::readWholeFile(historyPath());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    messages.expect("データ容量確認", store::msg::historyCapacityMessage(30));
+    f.Command5.click();
+    EXPECT_EQ(platform::readWholeFile(historyPath()), before) << "no record is overwritten";
+    EXPECT_EQ(f.Label6.caption, "新 規");
+    EXPECT_EQ(state().currentHistoryNo, 31) << "the page never takes a stored record's number";
+  }
+}
+
+TEST_F(Registration, AViewOnlyPcCannotRegisterForceSaveOrComplete) {
+  writeShared({});
+  addHistories(3);
+  start({{cl::viewOnlyClient, "1"}});
+  const std::string before = platform::readWholeFile(historyPath());
+  HistoryEntryScreen& f = open(81, 2);
+  fillRequired();
+  for (screen::Control* c : std::initializer_list<screen::Control*>{&f.Command5, &f.Label19, &f.Command34}) {
+    SCOPED_TRACE(c->name());
+    messages.expect("登録確認", kViewOnly);
+    c->click();
+    EXPECT_EQ(platform::readWholeFile(historyPath()), before);
+    EXPECT_EQ(f.Label19.backColor, kMarker);
+  }
+}
+
+TEST_F(Registration, TheForceSaveStoresAStoredPageAsItIsAndDoesNothingOnANewPage) {
+  writeShared({});
+  addHistory({{hf::subject, "件名"}, {hf::completionState, "1"}, {hf::reportNo, "R-1"}});
+  start();
+  HistoryEntryScreen& f = open(0);
+  f.Command21.click();
+  f.Label19.click();  // a new page: no question, nothing stored
+  EXPECT_EQ(storedCount(), 1);
+
+  open(81, 1);
+  run([&](HistoryEntryScreen&) {
+    state().historyEntry[hf::subject] = "";  // required fields are not checked
+    state().historyEntry[hf::personInCharge] = "佐藤花子";
+    state().modifiedFlag = 1;
+  });
+  messages.expect("登録確認", "保全履歴強制的に登録します？　　", screen::vbNo);
+  screen().Label19.click();
+  EXPECT_EQ(stored(1)[hf::personInCharge], "");
+  messages.expect("登録確認", "保全履歴強制的に登録します？　　", screen::vbYes);
+  screen().Label19.click();
+  EXPECT_EQ(stored(1)[hf::personInCharge], "佐藤花子");
+  EXPECT_EQ(stored(1)[hf::completionState], "1");
+  EXPECT_EQ(stored(1)[hf::reportNo], "R-1");
+  EXPECT_EQ(screen().Label19.backColor, kRed);
+  EXPECT_EQ(state().modifiedFlag, 1);
+}
+
+struct UnsavedCase {
+  int modified;
+  bool viewOnly;
+  int answer;  // 0: no question
+  bool goesOn;
+  screen::Color register_;
+};
+
+TEST_F(Registration, TheUnsavedChangeQuestionKeepsThePageOnlyWhenAnsweredYes) {
+  const UnsavedCase cases[] = {
+      {1, false, screen::vbYes, false, kFound},
+      {1, false, screen::vbNo, true, kButton},
+      {0, false, 0, true, kButton},
+      {1, true, 0, true, kButton},
+  };
+  writeShared({});
+  addHistories(2);
+  for (const UnsavedCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.modified) + (c.viewOnly ? " view-only" : "") + " " +
+                 std::to_string(c.answer));
+    start({{cl::viewOnlyClient, c.viewOnly ? "1" : "0"}});
+    open(81, 1);
+    state().modifiedFlag = c.modified;
+    if (c.answer)
+      messages.expect(
+          "登録確認",
+          "データが変更されてます、変更されたデータを反映する時は\r【はい　】で登録釦を押すと反映されます。\r"
+          "【いいえ】反映しないで次の操作に移行します。　",
+          c.answer);
+    bool goesOn = false;
+    run([&](HistoryEntryScreen& f) { goesOn = f.confirmUnsavedChanges(); });
+    EXPECT_EQ(goesOn, c.goesOn);
+    EXPECT_EQ(state().modifiedFlag, c.goesOn ? 0 : 1);
+    EXPECT_EQ(screen().Command5.backColor, c.register_);
+  }
+}
+
+TEST_F(Registration, TheBackupCopiesTheHistoryFileAndAFailureIsToldWhileTheRecordStands) {
+  writeShared({});
+  addHistories(4);
+  start({{cl::dataBackupEnabled, "1"}});
+  HistoryEntryScreen& f = open(81, 2);
+  fillRequired();
+  f.Command5.click();
+  const std::string backup = programFolder + "原本Excel/Backup/Ma保全履歴.dat";
+  EXPECT_EQ(platform::readWholeFile(backup), platform::readWholeFile(historyPath()));
+  EXPECT_EQ(f.Label71.backColor, kDarkPink);
+  EXPECT_TRUE(platform::listFolder(programFolder + "原本Excel/Backup/", "*~*").empty())
+      << "no temporary file left";
+
+  // The backup folder cannot take the file: the registration stands, the indicator stays.
+  const std::string previous = platform::readWholeFile(backup);
+  platform::deleteFile(backup);
+  platform::makeFolder(backup);  // a folder where the copy belongs
+  run([&](HistoryEntryScreen&) { state().historyEntry[hf::subject] = "バックアップ失敗でも登録"; });
+  messages.expect(kFailedTitle, "保全履歴のバックアップができませんでした。\r　" + programFolder +
+                                    "原本Excel/Backup/\r　登録は完了しています。");
+  f.Command5.click();
+  EXPECT_EQ(stored(2)[hf::subject], "バックアップ失敗でも登録");
+  EXPECT_EQ(f.Label6.caption, "訂 正");
+  EXPECT_EQ(f.Label71.backColor, kMarker);
+  EXPECT_EQ(state().modifiedFlag, 0);
+}
+
+}  // namespace
+}  // namespace history::testing

@@ -1,0 +1,216 @@
+// Report numbers and their workbooks: the number made at registration and kept free of every other
+// record's and workbook's, the renaming when the occurrence date changes, the copy for a copied
+// record, the typed number and the delete button.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/files.h"
+#include "registration_fixture.h"
+#include "store/text_routines.h"
+
+namespace history::testing {
+namespace {
+
+using ReportNumbers = RegistrationTest;
+
+constexpr screen::Color kRed = 0x0000FF;
+const std::string kHistoryConfirm = "保全履歴確認";
+
+TEST_F(ReportNumbers, ANewDateRenamesThePresentKindsWorkbookToANumberNoRecordOrWorkbookHas) {
+  writeShared({});
+  addHistory({{hf::subject, "旧"}, {hf::reportNo, "20260301093000"}, {hf::workItem, "故障修理"}});
+  addHistory({{hf::subject, "同じ秒の記録"}, {hf::reportNo, "20260407093000"}});
+  putWorkbook("故障修理報告書20260301093000.xls", 321);
+  putWorkbook("保全作業報告書20260301093000.xls");  // another kind under the old number
+  putWorkbook("保全作業依頼書20260407093001.xls");  // an orphan that already holds the next second
+  start();
+  HistoryEntryScreen& f = open(81, 1);
+  fillRequired("旧");  // the occurrence date becomes 2026/04/07
+  f.Command5.click();
+  EXPECT_EQ(stored(1)[hf::reportNo], "20260407093002");
+  EXPECT_EQ(f.Label38.caption, "20260407093002");
+  EXPECT_EQ(platform::fileSize(reportFolder() + "故障修理報告書20260407093002.xls"), 321);
+  EXPECT_FALSE(workbookExists("故障修理報告書20260301093000.xls"));
+  EXPECT_TRUE(workbookExists("保全作業報告書20260301093000.xls"));
+  EXPECT_EQ(stored(2)[hf::reportNo], "20260407093000");
+}
+
+TEST_F(ReportNumbers, AMatchingNumberStaysAndAShortOneIsReplacedWithoutTouchingFiles) {
+  writeShared({});
+  addHistory({{hf::reportNo, "20260407120000"}});
+  addHistory({{hf::reportNo, "2026040712000"}});
+  putWorkbook("故障修理報告書20260407120000.xls");
+  putWorkbook("故障修理報告書2026040712000.xls");
+  start();
+  for (long long n : {1, 2}) {
+    HistoryEntryScreen& f = open(81, n);
+    fillRequired();
+    f.Command5.click();
+  }
+  EXPECT_EQ(stored(1)[hf::reportNo], "20260407120000");
+  EXPECT_EQ(stored(2)[hf::reportNo], "20260407093000");
+  EXPECT_TRUE(workbookExists("故障修理報告書20260407120000.xls"));
+  EXPECT_TRUE(workbookExists("故障修理報告書2026040712000.xls"));
+}
+
+TEST_F(ReportNumbers, AFailedRenameKeepsTheOldNumberAndTellsTheUser) {
+  writeShared({});
+  addHistory({{hf::reportNo, "20260301093000"}, {hf::workItem, "故障修理"}});
+  putWorkbook("故障修理報告書20260301093000.xls");
+  start();
+  HistoryEntryScreen& f = open(81, 1);
+  fillRequired();
+  messages.expect("保全履歴管理確認",
+                  "　故障修理報告書20260301093000.xls 報告書Excelの名前を変更できませんでした。\r"
+                  "　報告書番号は変更しません。");
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, EACCES);
+  f.Command5.click();
+  platform::testing::clearFaults();
+  EXPECT_EQ(stored(1)[hf::reportNo], "20260301093000") << "the number still names its workbook";
+  EXPECT_EQ(stored(1)[hf::subject], "油漏れ修理") << "the registration stands";
+  EXPECT_TRUE(workbookExists("故障修理報告書20260301093000.xls"));
+}
+
+TEST_F(ReportNumbers, ACopiedRecordsWorkbookIsCopiedUnderAFreeNumberOfThePagesKind) {
+  writeShared({});
+  addHistory({{hf::subject, "元"}, {hf::reportNo, "20260301080000"}, {hf::completionState, "2"}});
+  addHistory({{hf::subject, "同じ秒"}, {hf::reportNo, "20260407093001"}});
+  putWorkbook("保全作業依頼書20260301080000.xls", 777);  // the source has only a work request report
+  putWorkbook("保全作業報告書20260407093000.xls");       // an orphan under the first candidate
+  start();
+  HistoryEntryScreen& f = open(82, 1);
+  fillRequired("写し");
+  run([&](HistoryEntryScreen&) { state().historyEntry[hf::completionState] = ""; });
+  messages.expect("登録確認", "保全履歴の報告書も複写しますか？　", screen::vbYes);
+  f.Command5.click();
+  EXPECT_EQ(storedCount(), 3);
+  EXPECT_EQ(stored(3)[hf::reportNo], "20260407093002");
+  EXPECT_EQ(platform::fileSize(reportFolder() + "故障修理報告書20260407093002.xls"), 777);
+  EXPECT_TRUE(workbookExists("保全作業依頼書20260301080000.xls")) << "the source stays";
+  EXPECT_EQ(f.Label19.backColor, kRed);
+  EXPECT_EQ(state().recordCopiedFlag, 0);
+  EXPECT_FALSE(f.Command78.visible);
+}
+
+TEST_F(ReportNumbers, ACopyAnsweredNoOrWithoutSourceGetsItsOwnNumberAndCopiesNothing) {
+  writeShared({});
+  addHistory({{hf::subject, "元"}, {hf::reportNo, "20260301080000"}});
+  putWorkbook("故障修理報告書20260301080000.xls");
+  addHistory({{hf::subject, "元2"}, {hf::reportNo, "20260301090000"}});
+  start();
+  HistoryEntryScreen& f = open(82, 1);
+  fillRequired();
+  messages.expect("登録確認", "保全履歴の報告書も複写しますか？　", screen::vbNo);
+  f.Command5.click();
+  EXPECT_EQ(stored(3)[hf::reportNo], "20260407093000");
+  EXPECT_EQ(platform::listFolder(reportFolder(), "*").size(), 1u);
+
+  HistoryEntryScreen& g = open(82, 2);
+  fillRequired();
+  messages.expect("登録確認", "保全履歴の報告書も複写しますか？　", screen::vbYes);
+  messages.expect("保全履歴管理確認", "20260301090000　報告書番号の複写元報告書がありません。　");
+  g.Command5.click();
+  EXPECT_EQ(stored(4)[hf::reportNo], "20260407093001") << "distinct from record 3 made in the same second";
+  EXPECT_EQ(platform::listFolder(reportFolder(), "*").size(), 1u);
+}
+
+struct ManualCase {
+  const char* typed;
+  const char* kept;  // the number afterwards
+  int message;       // 0 none, 1 the date part, 2 the rest
+  const char* firstEight;
+};
+
+TEST_F(ReportNumbers, ATypedNumberIsTakenOnlyAsTheDateAndSixAsciiLettersOrDigits) {
+  const ManualCase cases[] = {
+      {"20260407ABC123", "20260407ABC123", 0, ""},
+      {"  20260407abcdef  ", "20260407abcdef", 0, ""},
+      {"", "", 0, ""},
+      {"20260408ABC123", "", 1, ""},
+      {"2026040", "", 1, ""},
+      {"2026040712345", "", 2, "20260407"},
+      {"202604071234567", "", 2, "20260407"},
+      {"20260407../../x", "", 2, "20260407"},
+      {"20260407ab/cd1", "", 2, "20260407"},
+      {"20260407ＡＢ12", "", 2, "20260407"},
+      {"20260407 ab12x", "", 2, "20260407"},
+  };
+  writeShared({});
+  addHistory({{hf::reportNo, "20260407000000"}, {hf::occurrenceDate, "2026/04/07"}});
+  start();
+  for (const ManualCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    HistoryEntryScreen& f = open(81, 1);
+    f.Label38.click();
+    ASSERT_TRUE(f.Text3.visible);
+    EXPECT_EQ(f.Text3.text(), "20260407000000");
+    f.Text3.userEdit(c.typed);
+    const std::string trimmed = store::cutAtNulAndTrim(c.typed);
+    if (c.message == 1)
+      messages.expect(kHistoryConfirm, "　報告書番号は最初の半角8文字は発生年月日　" + trimmed +
+                                           "　\r　の必要があります。　20260407　に修正してください。　");
+    if (c.message == 2)
+      messages.expect(kHistoryConfirm, "　報告書番号は半角14文字で最初の半角8文字は発生年月日　" +
+                                           std::string(c.firstEight) +
+                                           "\r　残り6桁は任意の半角英数字で構いません。(現表示は時刻）\r"
+                                           "　　※他の報告書のダブりが無い事　");
+    f.Text3.typeKey(13);
+    EXPECT_EQ(state().historyEntry[hf::reportNo], c.kept);
+    EXPECT_EQ(f.Label38.caption, c.kept);
+    EXPECT_FALSE(f.Text3.visible);
+    if (c.message) {
+      EXPECT_EQ(f.Text3.text(), "20260407093000") << "a fresh proposal";
+    }
+  }
+}
+
+TEST_F(ReportNumbers, TheDeleteButtonDeletesEveryKindOfTheNumberAndErasesIt) {
+  writeShared({});
+  addHistory({{hf::reportNo, "20260407111111"}});
+  addHistory({{hf::reportNo, "20260407222222"}});
+  addHistory({{hf::reportNo, ""}});
+  putWorkbook("保全作業報告書20260407111111.xls");
+  putWorkbook("保全作業依頼書20260407111111.xls");
+  putWorkbook("故障修理報告書20260407999999.xls");
+  start();
+  const std::string question =
+      " 付番の報告書Excelを削除します。\r　画面表示の保全履歴の報告書番号消去\r　削除しますか？";
+
+  HistoryEntryScreen& f = open(81, 3);
+  f.Command71.click();  // no number: nothing asked
+
+  open(81, 1);
+  messages.expect("登録確認", "20260407111111" + question, screen::vbNo);
+  screen().Command71.click();
+  EXPECT_EQ(screen().Label38.caption, "20260407111111");
+  messages.expect("登録確認", "20260407111111" + question, screen::vbYes);
+  screen().Command71.click();
+  EXPECT_FALSE(workbookExists("保全作業報告書20260407111111.xls"));
+  EXPECT_FALSE(workbookExists("保全作業依頼書20260407111111.xls"));
+  EXPECT_TRUE(workbookExists("故障修理報告書20260407999999.xls"));
+  EXPECT_EQ(state().historyEntry[hf::reportNo], "");
+  EXPECT_EQ(screen().Label38.caption, "");
+  EXPECT_EQ(state().modifiedFlag, 1) << "the erased number reaches the file with the next registration";
+  EXPECT_EQ(stored(1)[hf::reportNo], "20260407111111");
+
+  open(81, 2);
+  messages.expect("登録確認", "20260407222222" + question, screen::vbYes);
+  messages.expect("保全履歴管理確認", " 報告書Excelが登録されていません。　");
+  screen().Command71.click();
+  EXPECT_EQ(screen().Label38.caption, "");
+}
+
+TEST_F(ReportNumbers, TheCleanUpPanelOpensOnlyForAnAdministrator) {
+  writeShared({});
+  for (const char* rights : {"0", "1"}) {
+    start({{cl::adminRights, rights}});
+    HistoryEntryScreen& f = open(0);
+    f.Label30.click();
+    EXPECT_EQ(f.Picture41.visible, std::string(rights) == "1");
+  }
+}
+
+}  // namespace
+}  // namespace history::testing
