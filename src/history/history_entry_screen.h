@@ -11,7 +11,12 @@
 //   history_schemes.cpp   the work-item colour schemes
 //   history_reset.cpp     the screen reset and the panel closers
 //   history_navigation.cpp  leaving the page
+//   history_equipment_grids.cpp  clicks of the equipment and specification grids
+//   history_work_grid.cpp  clicks of the work grid and the call-out toggles
+//   history_pick_list.cpp  the pick-list panel: a pick, a typed word, adding, the explanation picture
+//   history_one_line_texts.cpp  the subject and work-comment editor
 #include <string>
+#include <string_view>
 
 #include "screen/control.h"
 #include "screen/form.h"
@@ -64,6 +69,35 @@ class HistoryEntryScreen : public screen::Form {
   void Combo7_Click();
   void Picture16_Click();
   void Picture37_Click();
+
+  // Equipment and specification grids (history_equipment_grids.cpp).
+  void SF5grid1_Click();
+  void SF5Grid2_Click();
+  void form5SF5grid1hyouji();
+  void form5SF5Grid2hyuji();
+  void Command48_Click();
+
+  // Work grid and call-out toggles (history_work_grid.cpp).
+  void SF5Grid3_Click();
+  void form5SF5Grid3hyouji();
+  void Label60_Click();
+  void Label61_Click();
+  // The hour combo of the time panel: "00".."09", then "10" .. lastHour.
+  void rirekijikan(int lastHour);
+
+  // Pick-list panel (history_pick_list.cpp).
+  void List1_Click();
+  void Command70_Click();
+  void Command3_Click();
+  void Command75_Click();
+  void Command56_Click();
+  void forn5gazou();
+  void Text10_KeyPress(int& keyAscii);
+
+  // Subject and work comment (history_one_line_texts.cpp).
+  void sf5grid6_Click();
+  void MSFlexGrid3_Click();
+  void Text1_KeyPress(int& keyAscii);
 
   // ---- Controls -------------------------------------------------------------------------
   // Background pictures and bars.
@@ -366,6 +400,37 @@ class HistoryEntryScreen : public screen::Form {
   // A value cell: text and back colour in one step.
   static void setCellColour(screen::Grid& g, int row, int col, screen::Color colour);
   static void maskRow(screen::Grid& g, int row);
+
+  // Equipment and specification grids (history_equipment_grids.cpp).
+  void placePickListPanel(int left, int top);
+  void fillPickList();
+  void putCaretAfterPickListText();
+  void showSf5Grid2CellFromRecord();
+  void openSpecYearMonthPanel();
+  void openInstalledCountPanel();
+  // Shows the keypad, its readout preloaded when preload is given.
+  void openKeypad(const std::string* preload = nullptr);
+  // The usable installation year of the settings, "" when the entry holds no year (history_clear.cpp).
+  static std::string defaultInstallationYear(const store::ProgramState& s);
+
+  // Work grid (history_work_grid.cpp).
+  static int workGridField(int row);  // the field row 1..17 shows
+  void showSf5Grid3CellFromRecord();
+  void openWorkHourInput();
+  void openExtraYearMonthPanel();
+  void setCallOut(bool some);
+
+  // Pick-list panel (history_pick_list.cpp).
+  void refreshEquipmentCell();
+  void applyWorkItemPick();
+  void recomputeAfterWorkItemPick();
+  // Field k := text as the record will keep it; returns the stored text.
+  const std::string& storeTypedField(int k, std::string_view text);
+  // Field k := value; an actual change marks the page as modified.
+  void changeField(int k, const std::string& value);
+
+  // Subject and work comment (history_one_line_texts.cpp).
+  void openOneLineEditor(int code);
 
   store::AppServices& app_;
 };

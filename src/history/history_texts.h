@@ -49,6 +49,14 @@ inline constexpr std::string_view ledgerList = "設備台帳リスト";
 inline constexpr std::string_view equipmentTableList = "設備一覧リスト";
 inline constexpr std::string_view sameWorkNo = "No";
 inline constexpr std::string_view percentSuffix = " ％";
+inline constexpr std::string_view workItemNotSet = " 作業項目が設定されてません。　";
+inline constexpr std::string_view eraseStoredWorkQuestion = "登録データを消去しますか？";
+inline constexpr std::string_view workItemPicture = "sagyousyubetu0";
+inline constexpr std::string_view listPicture = "sagyousyubetu";
+inline constexpr std::string_view fallbackPicture = "T00000.jpg";
+inline constexpr std::string_view pictureMissingHead =
+    "説明画像がありません。 \r\nユーザ特殊機能：設備画像フォルダーにユーザーで表示画像\r\n";
+inline constexpr std::string_view pictureMissingTail = "の名称で説明画像登録の必要があります。";
 }  // namespace text
 
 }  // namespace history
