@@ -5,6 +5,7 @@
 #include <string>
 
 #include "history/history_entry_screen.h"
+#include "history/history_texts.h"
 #include "platform/numbers.h"
 #include "store/heading_tables.h"
 #include "store/history_record.h"
@@ -20,11 +21,6 @@ namespace sh = store::shared;
 namespace hf = store::historyField;
 
 namespace {
-
-constexpr int kEquipmentGrid = 51;
-constexpr int kSpecGrid = 52;
-constexpr int kSpecKeypadPlain = 521;  // maker model, fixed-asset number
-constexpr int kSpecKeypadSerial = 520;
 
 // Specification rows that act only while the user-special registration is off.
 bool isUserSpecialGated(int specRow) {
@@ -97,7 +93,7 @@ void HistoryEntryScreen::SF5grid1_Click() {
   Label16.visible = true;
   s.clickedCol = SF5grid1.col();
   s.clickedRow = SF5grid1.row();
-  s.callerMode = kEquipmentGrid;
+  s.callerMode = editCode::equipmentGrid;
   SF5grid1.setCol(1);
   Text10.visible = true;
   Text10.imeMode = 4;
@@ -124,7 +120,7 @@ void HistoryEntryScreen::SF5Grid2_Click() {
   placePickListPanel(4560, 1800);
   Text10.visible = true;
   SF5Grid2.focusRect = 0;
-  s.callerMode = kSpecGrid;
+  s.callerMode = editCode::specGrid;
   Text10.imeMode = 4;
   SF5Grid2.setCol(1);
   s.clickedCol = SF5Grid2.col();
@@ -144,11 +140,11 @@ void HistoryEntryScreen::SF5Grid2_Click() {
   switch (row) {
     case 8:
     case 11:
-      s.callerMode = kSpecKeypadPlain;
+      s.callerMode = editCode::specKeypadPlain;
       openKeypad();
       return;
     case 9:
-      s.callerMode = kSpecKeypadSerial;
+      s.callerMode = editCode::specKeypadSerial;
       openKeypad();
       return;
     case 10:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "history/history_entry_screen.h"
+#include "history/history_texts.h"
 #include "store/history_record.h"
 #include "store/text_routines.h"
 
@@ -10,19 +11,11 @@ namespace history {
 
 namespace hf = store::historyField;
 
-namespace {
-
-constexpr int kSubject = 57;
-constexpr int kWorkComment = 62;
-constexpr int kEnter = 13;
-
-}  // namespace
-
 void HistoryEntryScreen::openOneLineEditor(int code) {
   store::ProgramState& s = state();
-  screen::Grid& line = code == kSubject ? sf5grid6 : MSFlexGrid3;
+  screen::Grid& line = code == editCode::subject ? sf5grid6 : MSFlexGrid3;
   s.callerMode = code;
-  Text1.move(code == kSubject ? 6000 : 12240, 2075, 6195, 320);
+  Text1.move(code == editCode::subject ? 6000 : 12240, 2075, 6195, 320);
   Text1.visible = true;
   Text1.setText(line.text());
   s.wordAddedFlag = screen::charCount(store::trimBlanks(Text1.text()));
@@ -33,17 +26,17 @@ void HistoryEntryScreen::openOneLineEditor(int code) {
 
 void HistoryEntryScreen::sf5grid6_Click() {
   resetHistoryScreen();
-  openOneLineEditor(kSubject);
+  openOneLineEditor(editCode::subject);
 }
 
 void HistoryEntryScreen::MSFlexGrid3_Click() {
   resetHistoryScreen();
-  openOneLineEditor(kWorkComment);
+  openOneLineEditor(editCode::workComment);
 }
 
 void HistoryEntryScreen::Text1_KeyPress(int& keyAscii) {
   store::ProgramState& s = state();
-  if (keyAscii == kEnter && s.callerMode == kSubject) {
+  if (keyAscii == kEnterKey && s.callerMode == editCode::subject) {
     // The cell shows the subject as the record will keep it (60 bytes at most).
     sf5grid6.focusRect = 2;
     sf5grid6.setTextMatrix(0, 0, storeTypedField(hf::subject, store::cutAtNulAndTrim(Text1.text())));
@@ -51,8 +44,8 @@ void HistoryEntryScreen::Text1_KeyPress(int& keyAscii) {
     Text1.visible = false;
     s.modifiedFlag = 1;
     resetHistoryScreen();
-    openOneLineEditor(kWorkComment);
-  } else if (keyAscii == kEnter && s.callerMode == kWorkComment) {
+    openOneLineEditor(editCode::workComment);
+  } else if (keyAscii == kEnterKey && s.callerMode == editCode::workComment) {
     // Field 77 mirrors the comment, as after reading a record.
     s.workCommentText = storeTypedField(hf::workComment, Text1.text());
     MSFlexGrid3.focusRect = 2;

@@ -22,16 +22,6 @@ namespace history {
 
 namespace hf = store::historyField;
 
-namespace {
-
-constexpr int kEquipmentGrid = 51;
-constexpr int kSpecGrid = 52;
-constexpr int kWorkGrid = 53;
-constexpr int kSpareParts = 55;
-constexpr int kEnter = 13;
-
-}  // namespace
-
 const std::string& HistoryEntryScreen::storeTypedField(int k, std::string_view text) {
   std::string& field = state().historyEntry[k];
   field = store::storedHistoryText(k, text);
@@ -59,7 +49,7 @@ void HistoryEntryScreen::List1_Click() {
     const std::string& word = s.listText(s.currentListNo, static_cast<int>(n));
     const std::string& code = s.listCode(s.currentListNo, static_cast<int>(n)).text;
     switch (s.callerMode) {
-      case kEquipmentGrid: {
+      case editCode::equipmentGrid: {
         s.clickedRow = SF5grid1.row();
         const int row = s.clickedRow;
         if (row < 2 || row > 5) break;  // a pick never reaches the machine number
@@ -70,7 +60,7 @@ void HistoryEntryScreen::List1_Click() {
         Text1.setText(word);
         break;
       }
-      case kSpecGrid: {
+      case editCode::specGrid: {
         s.clickedRow = SF5Grid2.row();
         const int row = s.clickedRow;
         if (row < 0 || row > 7) break;
@@ -83,7 +73,7 @@ void HistoryEntryScreen::List1_Click() {
         showSf5Grid2CellFromRecord();
         break;
       }
-      case kWorkGrid: {
+      case editCode::workGrid: {
         s.clickedRow = SF5Grid3.row();
         const int row = s.clickedRow;
         const std::string& stored = storeTypedField(workGridField(row), word);
@@ -95,7 +85,7 @@ void HistoryEntryScreen::List1_Click() {
         showSf5Grid3CellFromRecord();
         break;
       }
-      case kSpareParts: {
+      case editCode::spareParts: {
         sf5grid8.setCol(0);
         s.clickedRow = sf5grid8.row();
         const int row = s.clickedRow;
@@ -110,11 +100,12 @@ void HistoryEntryScreen::List1_Click() {
       default:
         break;
     }
-    if (s.callerMode == kEquipmentGrid || s.callerMode == kSpecGrid || s.callerMode == kWorkGrid)
+    if (s.callerMode == editCode::equipmentGrid || s.callerMode == editCode::specGrid ||
+        s.callerMode == editCode::workGrid)
       s.modifiedFlag = 1;
     resetHistoryScreen();
     // Only a new work item changes what the times and costs are computed from.
-    if (s.callerMode == kWorkGrid && s.clickedRow == 1) recomputeAfterWorkItemPick();
+    if (s.callerMode == editCode::workGrid && s.clickedRow == 1) recomputeAfterWorkItemPick();
   }
   Picture1.visible = false;
   Text1.visible = false;
@@ -211,17 +202,19 @@ void HistoryEntryScreen::forn5gazou() {
 
 void HistoryEntryScreen::Text10_KeyPress(int& keyAscii) {
   store::ProgramState& s = state();
-  if (keyAscii != kEnter) return;
-  if (s.callerMode != kEquipmentGrid && s.callerMode != kSpecGrid && s.callerMode != kWorkGrid) return;
+  if (keyAscii != kEnterKey) return;
+  if (s.callerMode != editCode::equipmentGrid && s.callerMode != editCode::specGrid &&
+      s.callerMode != editCode::workGrid)
+    return;
   s.modifiedFlag = 1;
   // The cell shows the field as the record will keep it: trimmed and cut to the field's width.
   switch (s.callerMode) {
-    case kEquipmentGrid:
+    case editCode::equipmentGrid:
       s.clickedRow = SF5grid1.row();
       if (s.clickedRow >= 1 && s.clickedRow <= 5)
         SF5grid1.setText(storeTypedField(s.clickedRow + 2, Text10.text()));
       break;
-    case kSpecGrid:
+    case editCode::specGrid:
       s.clickedRow = SF5Grid2.row();
       if (s.clickedRow >= 0 && s.clickedRow <= 15 && s.clickedRow != 10 && s.clickedRow != 12) {
         SF5Grid2.setText(storeTypedField(s.clickedRow + store::specFieldBase, Text10.text()));

@@ -1,5 +1,5 @@
 #pragma once
-// The fixed texts and colours of the history entry screen, in one place.
+// The fixed texts, colours and edit codes of the history entry screen, in one place.
 #include <string_view>
 
 #include "screen/control.h"
@@ -23,6 +23,21 @@ inline constexpr screen::Color workRequest = 0x8CB4D2;
 inline constexpr screen::Color equipmentTable = 0xFF8080;
 inline constexpr screen::Color white = 0xFFFFFF;
 }  // namespace colour
+
+// Edit codes: what callerMode holds while an editor of the screen is open, so the step that
+// completes the entry knows its target.
+namespace editCode {
+inline constexpr int equipmentGrid = 51;
+inline constexpr int specGrid = 52;
+inline constexpr int specKeypadSerial = 520;
+inline constexpr int specKeypadPlain = 521;  // maker model, fixed-asset number
+inline constexpr int workGrid = 53;
+inline constexpr int spareParts = 55;
+inline constexpr int subject = 57;
+inline constexpr int workComment = 62;
+}  // namespace editCode
+
+inline constexpr int kEnterKey = 13;
 
 namespace text {
 inline constexpr std::string_view caption = "保全履歴登録 ";

@@ -23,8 +23,6 @@ namespace hf = store::historyField;
 
 namespace {
 
-constexpr int kWorkGrid = 53;
-
 // The first n or the last n characters of a UTF-8 text (all of it when shorter).
 std::string firstChars(std::string_view text, int n) {
   std::size_t at = 0;
@@ -59,7 +57,7 @@ void HistoryEntryScreen::SF5Grid3_Click() {
   Combo3.visible = true;
   Label16.visible = true;
   SF5Grid3.focusRect = 0;
-  s.callerMode = kWorkGrid;
+  s.callerMode = editCode::workGrid;
   SF5Grid3.setCol(1);
   s.clickedCol = SF5Grid3.col();
   s.clickedRow = SF5Grid3.row();
