@@ -20,6 +20,7 @@ StandInScreen::StandInScreen(store::AppServices& app, std::string_view windowNam
   Label58.move(7800, 120, 900, 300);
   Label58.backColor = 0x400000;
   Label58.visible = false;
+  Text1.visible = false;
 }
 
 void StandInScreen::Form_Load() {

@@ -37,6 +37,8 @@ class StandInScreen : public screen::Form {
   screen::CommandButton closeButton{*this, "closeButton"};
   // The history screen's elapsed-time label, which the menu writes into.
   screen::Label Label58{*this, "Label58"};
+  // The keypad's readout, which its openers may preload; hidden.
+  screen::TextBox Text1{*this, "Text1"};
 
  private:
   store::AppServices& app_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "history/history_texts.h"
+
 namespace history {
 
 // Two digits at least ("07", "12", "168").
@@ -41,17 +43,6 @@ DateChoice checkDateChoice(std::string_view year, std::string_view month, std::s
 
 // The edit codes an opener leaves in callerMode for the panels' buttons. 66 serves both panels:
 // extra item 1 as a year-month on the date panel, work-grid row 7 as hours on the time panel.
-namespace editCode {
-inline constexpr int occurrence = 56;          // sf5grid4: dates on rows 0 and 2, times on 1 and 3
-inline constexpr int work = 53;                // MSFlexGrid1: the same rows
-inline constexpr int equipmentYearMonth = 52;  // SF5Grid2 rows 10 and 12
-inline constexpr int extraItemYearMonth = 66;  // SF5Grid3 row 16
-inline constexpr int stopTime = 59;            // SF5Grid3 row 9
-inline constexpr int workTime = 63;            // sf5Grid7 row 2
-inline constexpr int hoursRow7 = 66;           // SF5Grid3 rows 7, 8 and 10 with userSpecialRegistration
-inline constexpr int hoursRow8 = 65;
-inline constexpr int hoursRow10 = 67;
-}  // namespace editCode
 
 namespace datetimeText {
 inline constexpr std::string_view day31 = "月の31日は期日間違いです。";

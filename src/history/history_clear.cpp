@@ -18,20 +18,20 @@ namespace hf = store::historyField;
 
 namespace {
 
-// The installation year that a new page starts from, when the setting holds a year at all: an
-// empty or malformed entry would put "/01" or "0/01" into the record.
-std::string defaultInstallationYear(const store::ProgramState& s) {
-  const std::string year = store::cutAtNulAndTrim(s.sharedSettings[sh::installationYearDefault]);
-  const bool fourDigits =
-      year.size() == 4 && std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
-  return fourDigits && year >= "1900" ? year : std::string();
-}
-
 void clearColumn(screen::Grid& g, int col, int firstRow, int lastRow) {
   for (int r = firstRow; r <= lastRow && r < g.rows(); ++r) g.setTextMatrix(r, col, "");
 }
 
 }  // namespace
+
+// The installation year that a new page starts from, when the setting holds a year at all: an
+// empty or malformed entry would put "/01" or "0/01" into the record.
+std::string HistoryEntryScreen::defaultInstallationYear(const store::ProgramState& s) {
+  const std::string year = store::cutAtNulAndTrim(s.sharedSettings[sh::installationYearDefault]);
+  const bool fourDigits =
+      year.size() == 4 && std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return fourDigits && year >= "1900" ? year : std::string();
+}
 
 void HistoryEntryScreen::clearHistoryEntry() {
   store::ProgramState& s = state();
@@ -105,7 +105,7 @@ void HistoryEntryScreen::clearWorkPartAfterWorkItemPick() {
   const bool extraRows = s.sharedSettings.isOn(sh::extraHistoryListsEnabled) && SF5Grid3.rows() >= 18;
   setForm5GridsRedrawOff();
   clearColumn(SF5Grid3, 1, 2, extraRows ? 16 : 15);
-  for (screen::Grid* g : {&MSFlexGrid4, &MSFlexGrid5, &MSFlexGrid6}) clearColumn(*g, 0, 0, 2);
+  // The detail texts (fields 68..76) stay in the entry and are registered, so they stay shown.
   clearColumn(sf5Grid7, 1, 2, 3);
   clearColumn(MSFlexGrid2, 1, 0, 2);
   clearColumn(sf5grid5, 1, 0, 5);

@@ -19,7 +19,6 @@
 //   history_time_panel.cpp  the time panel's buttons and the computations that follow them
 //   history_date_time_grids.cpp  the two date-time grids' clicks and the panels' combo fillers
 //   date_time_entry.cpp   (not a member) dates and times split, checked and worded for the panels
-#include <optional>
 //   history_navigation.cpp  paging, the new page, leaving the page and the two date clears
 //   history_registration.cpp  the register button, the save sequence, the force-save and backup
 //   history_completion.cpp    the completion (unfinished / work request) button
@@ -27,6 +26,10 @@
 //   history_report_cleanup.cpp  the clean-up of unneeded report workbooks
 #include <optional>
 #include <set>
+//   history_equipment_grids.cpp  clicks of the equipment and specification grids
+//   history_work_grid.cpp  clicks of the work grid and the call-out toggles
+//   history_pick_list.cpp  the pick-list panel: a pick, a typed word, adding, the explanation picture
+//   history_one_line_texts.cpp  the subject and work-comment editor
 #include <string>
 #include <string_view>
 
@@ -171,6 +174,32 @@ class HistoryEntryScreen : public screen::Form {
   void Command73_Click();
   void Command74_Click();
   void houkokushosakujyo();
+  // Equipment and specification grids (history_equipment_grids.cpp).
+  void SF5grid1_Click();
+  void SF5Grid2_Click();
+  void form5SF5grid1hyouji();
+  void form5SF5Grid2hyuji();
+  void Command48_Click();
+
+  // Work grid and call-out toggles (history_work_grid.cpp).
+  void SF5Grid3_Click();
+  void form5SF5Grid3hyouji();
+  void Label60_Click();
+  void Label61_Click();
+
+  // Pick-list panel (history_pick_list.cpp).
+  void List1_Click();
+  void Command70_Click();
+  void Command3_Click();
+  void Command75_Click();
+  void Command56_Click();
+  void forn5gazou();
+  void Text10_KeyPress(int& keyAscii);
+
+  // Subject and work comment (history_one_line_texts.cpp).
+  void sf5grid6_Click();
+  void MSFlexGrid3_Click();
+  void Text1_KeyPress(int& keyAscii);
 
   // ---- Controls -------------------------------------------------------------------------
   // Background pictures and bars.
@@ -544,6 +573,36 @@ class HistoryEntryScreen : public screen::Form {
   std::set<std::string> reportNumbersInUse(std::string_view datePart);
   // A number no record and no workbook has, from the clock on; empty when the day is full.
   std::string freeReportNumberForEntry();
+  // Equipment and specification grids (history_equipment_grids.cpp).
+  void placePickListPanel(int left, int top);
+  void fillPickList();
+  void putCaretAfterPickListText();
+  void showSf5Grid2CellFromRecord();
+  void openSpecYearMonthPanel();
+  void openInstalledCountPanel();
+  // Shows the keypad, its readout preloaded when preload is given.
+  void openKeypad(const std::string* preload = nullptr);
+  // The usable installation year of the settings, "" when the entry holds no year (history_clear.cpp).
+  static std::string defaultInstallationYear(const store::ProgramState& s);
+
+  // Work grid (history_work_grid.cpp).
+  static int workGridField(int row);  // the field row 1..17 shows
+  void showSf5Grid3CellFromRecord();
+  void openWorkHourInput();
+  void openExtraYearMonthPanel();
+  void setCallOut(bool some);
+
+  // Pick-list panel (history_pick_list.cpp).
+  void refreshEquipmentCell();
+  void applyWorkItemPick();
+  void recomputeAfterWorkItemPick();
+  // Field k := text as the record will keep it; returns the stored text.
+  const std::string& storeTypedField(int k, std::string_view text);
+  // Field k := value; an actual change marks the page as modified.
+  void changeField(int k, const std::string& value);
+
+  // Subject and work comment (history_one_line_texts.cpp).
+  void openOneLineEditor(int code);
 
   store::AppServices& app_;
 };

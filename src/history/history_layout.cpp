@@ -490,6 +490,23 @@ void HistoryEntryScreen::wireEvents() {
   Command72.onClick = [this] { Command72_Click(); };
   Command73.onClick = [this] { Command73_Click(); };
   Command74.onClick = [this] { Command74_Click(); };
+  // Field grids, pick list and one-line texts (history_equipment_grids.cpp, history_work_grid.cpp,
+  // history_pick_list.cpp, history_one_line_texts.cpp).
+  SF5grid1.onClick = [this] { SF5grid1_Click(); };
+  SF5Grid2.onClick = [this] { SF5Grid2_Click(); };
+  Command48.onClick = [this] { Command48_Click(); };
+  SF5Grid3.onClick = [this] { SF5Grid3_Click(); };
+  Label60.onClick = [this] { Label60_Click(); };
+  Label61.onClick = [this] { Label61_Click(); };
+  List1.onClick = [this] { List1_Click(); };
+  Command70.onClick = [this] { Command70_Click(); };
+  Command3.onClick = [this] { Command3_Click(); };
+  Command75.onClick = [this] { Command75_Click(); };
+  Command56.onClick = [this] { Command56_Click(); };
+  Text10.onKeyPress = [this](int& keyAscii) { Text10_KeyPress(keyAscii); };
+  sf5grid6.onClick = [this] { sf5grid6_Click(); };
+  MSFlexGrid3.onClick = [this] { MSFlexGrid3_Click(); };
+  Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
 }
 
 }  // namespace history

@@ -1,5 +1,5 @@
 #pragma once
-// The fixed texts and colours of the history entry screen, in one place.
+// The fixed texts, colours and edit codes of the history entry screen, in one place.
 #include <string_view>
 
 #include "screen/control.h"
@@ -23,6 +23,30 @@ inline constexpr screen::Color workRequest = 0x8CB4D2;
 inline constexpr screen::Color equipmentTable = 0xFF8080;
 inline constexpr screen::Color white = 0xFFFFFF;
 }  // namespace colour
+
+// Edit codes: what callerMode holds while an editor of the screen is open, so the step that
+// completes the entry knows its target.
+namespace editCode {
+inline constexpr int equipmentGrid = 51;
+inline constexpr int specGrid = 52;
+inline constexpr int specKeypadSerial = 520;
+inline constexpr int specKeypadPlain = 521;  // maker model, fixed-asset number
+inline constexpr int workGrid = 53;
+inline constexpr int spareParts = 55;
+inline constexpr int subject = 57;
+inline constexpr int workComment = 62;
+inline constexpr int occurrence = 56;          // sf5grid4: dates on rows 0 and 2, times on 1 and 3
+inline constexpr int work = 53;                // MSFlexGrid1: the same rows
+inline constexpr int equipmentYearMonth = 52;  // SF5Grid2 rows 10 and 12
+inline constexpr int extraItemYearMonth = 66;  // SF5Grid3 row 16
+inline constexpr int stopTime = 59;            // SF5Grid3 row 9
+inline constexpr int workTime = 63;            // sf5Grid7 row 2
+inline constexpr int hoursRow7 = 66;           // SF5Grid3 rows 7, 8 and 10 with userSpecialRegistration
+inline constexpr int hoursRow8 = 65;
+inline constexpr int hoursRow10 = 67;
+}  // namespace editCode
+
+inline constexpr int kEnterKey = 13;
 
 namespace text {
 inline constexpr std::string_view caption = "保全履歴登録 ";
@@ -49,6 +73,14 @@ inline constexpr std::string_view ledgerList = "設備台帳リスト";
 inline constexpr std::string_view equipmentTableList = "設備一覧リスト";
 inline constexpr std::string_view sameWorkNo = "No";
 inline constexpr std::string_view percentSuffix = " ％";
+inline constexpr std::string_view workItemNotSet = " 作業項目が設定されてません。　";
+inline constexpr std::string_view eraseStoredWorkQuestion = "登録データを消去しますか？";
+inline constexpr std::string_view workItemPicture = "sagyousyubetu0";
+inline constexpr std::string_view listPicture = "sagyousyubetu";
+inline constexpr std::string_view fallbackPicture = "T00000.jpg";
+inline constexpr std::string_view pictureMissingHead =
+    "説明画像がありません。 \r\nユーザ特殊機能：設備画像フォルダーにユーザーで表示画像\r\n";
+inline constexpr std::string_view pictureMissingTail = "の名称で説明画像登録の必要があります。";
 }  // namespace text
 
 // Work time and labour, spare parts, detail texts and caption renaming.

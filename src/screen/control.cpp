@@ -271,16 +271,22 @@ ListBox::ListBox(Form& form, std::string name, int index)
 }
 
 void ListBox::addItem(std::string text, int at) {
+  newIndex_ = at < 0 || at >= listCount() ? listCount() : at;
   insertItem(items_, listIndex_, std::move(text), at);
+  itemData_.insert(itemData_.begin() + newIndex_, 0);
 }
 
 void ListBox::removeItem(int at) {
   eraseItem(items_, listIndex_, at);
+  itemData_.erase(itemData_.begin() + at);
+  newIndex_ = -1;
 }
 
 void ListBox::clear() {
   items_.clear();
+  itemData_.clear();
   listIndex_ = -1;
+  newIndex_ = -1;
 }
 
 void ListBox::setListIndex(int i) {

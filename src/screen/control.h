@@ -207,12 +207,19 @@ class ListBox : public Control {
   void setListIndex(int i);  // by code: no Click
   // The chosen line, "" when none.
   std::string text() const;
+  // A number kept with each line (0 for a new line), so a pick need not parse it back from the
+  // text; newIndex() is where the last addItem put its line.
+  long itemData(int i) const { return itemData_.at(static_cast<std::size_t>(i)); }
+  void setItemData(int i, long data) { itemData_.at(static_cast<std::size_t>(i)) = data; }
+  int newIndex() const { return newIndex_; }
 
   void pick(int i);  // user action: chooses and raises Click
 
  private:
   std::vector<std::string> items_;
+  std::vector<long> itemData_;
   int listIndex_ = -1;
+  int newIndex_ = -1;
 };
 
 // Option buttons of one container (or of the window) form a group: one is on.

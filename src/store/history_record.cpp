@@ -89,6 +89,20 @@ std::string memberText(std::string_view memberBytes) {
   return text;
 }
 
+std::size_t historyFieldWidth(int k) {
+  namespace f = historyField;
+  if (k == f::subject || k == f::workComment) return HistoryRecord::kText60Width;
+  if ((k >= f::subjectDetail1 && k <= f::actionDetail3) || k == f::url) return HistoryRecord::kText120Width;
+  if (k > f::subject && k < f::url) return HistoryRecord::kText28Width;
+  return 0;
+}
+
+std::string storedHistoryText(int k, std::string_view text) {
+  const std::string trimmed = trimBlanks(text);
+  const std::size_t width = historyFieldWidth(k);
+  return width == 0 ? trimmed : trimBlanks(platform::cutToCp932Bytes(trimmed, width));
+}
+
 void packHistoryRecord(const HistoryEntry& entry, std::string_view workCommentText, HistoryRecord& record) {
   namespace f = historyField;
   record.setText60(1, entry[f::subject]);

@@ -147,6 +147,13 @@ void decodeMember(std::string_view memberBytes, std::string& out);
 // readers take (NUL and blank are never the second byte of a CP932 character).
 std::string_view cleanedBytes(std::string_view memberBytes);
 
+// The bytes that field k takes in the record: 60 (subject, work comment), 120 (detail texts, URL)
+// or 28; 0 for fields 0, 1 and 90, which are not stored from the entry.
+std::size_t historyFieldWidth(int k);
+// What a reader gets back once text is stored in field k: trimmed, cut at the last whole
+// character that fits the field, trimmed again. An editor stores this, so its cell shows it.
+std::string storedHistoryText(int k, std::string_view text);
+
 // The entry and the work comment into the record: field 2 untrimmed, the others trimmed, field 27
 // also as the key date; fields 0, 1, 77 and 90 are not read (the comment comes from
 // workCommentText).

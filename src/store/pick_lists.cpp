@@ -17,7 +17,10 @@ void addItems(const ProgramState& s, screen::ListBox& list, PickListLayout layou
   const int n = s.currentListNo;
   if (n < 0 || n > ItemListTable<std::string>::kLastList) return;
   const int count = listCount(s, n);
-  for (int j = 1; j <= count; ++j) list.addItem(pickListItem(j, s.listText(n, j), layout));
+  for (int j = 1; j <= count; ++j) {
+    list.addItem(pickListItem(j, s.listText(n, j), layout));
+    list.setItemData(list.newIndex(), j);
+  }
 }
 
 // Heading index of the history field that list n fills; -1 for a number that is no list.

@@ -6,6 +6,8 @@
 // Item j reads: a blank, j, a run of blanks, the word. The run is 5, 4, 3 or 2 blanks on the
 // history and calendar screens and 4, 3, 3 or 2 on the ledger screen, for j of 1, 2, 3 and 4 or
 // more digits. The count includes the closing entry, so the last item shows its number only.
+// Each item keeps its entry number j as its item data: a pick reads the number there, never
+// back from the text.
 #include <string>
 
 #include "screen/control.h"

@@ -93,8 +93,8 @@ TEST_F(ClearAndReset, TheWorkPartClearKeepsTheWorkItemDatesAndTheDetailTexts) {
   EXPECT_EQ(f.SF5Grid3.textMatrix(16, 1), "");
   EXPECT_EQ(f.SF5Grid3.textMatrix(17, 1), "追加2");
   EXPECT_EQ(e[hf::extraItem2], "追加2");
-  EXPECT_EQ(f.MSFlexGrid4.textMatrix(0, 0), "");
-  EXPECT_EQ(e[hf::subjectDetail1], "詳細1") << "the detail texts come back at the next painting";
+  EXPECT_EQ(e[hf::subjectDetail1], "詳細1") << "the detail texts stay in the entry";
+  EXPECT_EQ(f.MSFlexGrid4.textMatrix(0, 0), "詳細1") << "and stay shown, since they are registered";
   EXPECT_EQ(f.sf5grid4.textMatrix(0, 1), "2026/04/01");
   EXPECT_EQ(f.sf5grid8.textMatrix(0, 0), "");
   EXPECT_EQ(e[hf::sparePart1], "");

@@ -96,6 +96,25 @@ TEST(ListBoxTest, ChosenLineAndClick) {
   EXPECT_THROW(w.List1.setListIndex(3), std::out_of_range);
 }
 
+TEST(ListBoxTest, EachLineKeepsItsNumberThroughInsertsAndRemovals) {
+  EntryWindow w;
+  for (long n : {10, 30}) {
+    w.List1.addItem("line " + std::to_string(n));
+    w.List1.setItemData(w.List1.newIndex(), n);
+  }
+  w.List1.addItem("line 20", 1);
+  EXPECT_EQ(w.List1.newIndex(), 1);
+  EXPECT_EQ(w.List1.itemData(1), 0) << "a new line starts at 0";
+  w.List1.setItemData(w.List1.newIndex(), 20);
+  w.List1.removeItem(0);
+  ASSERT_EQ(w.List1.listCount(), 2);
+  EXPECT_EQ(w.List1.itemData(0), 20);
+  EXPECT_EQ(w.List1.itemData(1), 30);
+  EXPECT_THROW(w.List1.itemData(2), std::out_of_range);
+  w.List1.clear();
+  EXPECT_THROW(w.List1.setItemData(0, 1), std::out_of_range);
+}
+
 TEST(ControlTest, PanelsCarryTheirChildrenAndHiddenOrDisabledControlsTakeNoInput) {
   EntryWindow w;
   w.Picture22.move(1000, 2000);

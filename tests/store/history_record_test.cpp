@@ -126,6 +126,38 @@ TEST(HistoryRecord, LongTextIsCutAtAWholeCharacter) {
   EXPECT_EQ(member(r, 180 + 28 * 4 + 27, 1), " ");  // padded, not half a character
 }
 
+TEST(HistoryRecord, StoredTextIsWhatAReaderGetsBack) {
+  const std::string thirty = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ";
+  const std::string seventy = "0123456789012345678901234567890123456789012345678901234567890123456789";
+  struct Case {
+    int field;
+    std::string typed, stored;
+  } cases[] = {
+      {f::factoryName, "  第一工場  ", "第一工場"},
+      {f::factoryName, "a" + thirty, "aあいうえおかきくけこさしす"},  // 41 bytes, cut before a half
+      {f::shortStops, "123456789012345678901234567 ab", "123456789012345678901234567"},  // blank at the cut
+      {f::subject, thirty + "x", thirty},                                                // 60 bytes
+      {f::workComment, seventy, seventy.substr(0, 60)},                                  // 60 bytes
+      {f::extraItem2, thirty, thirty.substr(0, 14 * 3)},                                 // 28 bytes
+      {f::subjectDetail1, seventy + seventy, (seventy + seventy).substr(0, 120)},
+      {f::url, seventy, seventy},
+      {f::occurrenceDateKey, "  x  ", "x"},  // not stored from the entry: trimmed only
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(storedHistoryText(c.field, c.typed), c.stored) << c.field;
+    HistoryEntry in;
+    in[c.field] = c.typed;
+    HistoryRecord r;
+    packHistoryRecord(in, c.field == f::workComment ? c.typed : "", r);
+    HistoryEntry out;
+    std::string comment;
+    unpackHistoryRecord(r, out, comment);
+    if (historyFieldWidth(c.field) != 0) {
+      EXPECT_EQ(out[c.field], c.stored) << "read back, field " << c.field;
+    }
+  }
+}
+
 TEST(HistoryRecord, WorkCommentComesFromTheVariableNotField77) {
   HistoryRecord r;
   HistoryEntry e;

@@ -60,6 +60,7 @@ TEST_F(PickListFillTest, HistoryScreenBoxShowsEveryEntryWithTheClosingOneLast) {
   ASSERT_EQ(List1.listCount(), 12);
   EXPECT_EQ(List1.list(0), " 1     装置1");
   EXPECT_EQ(List1.list(11), " 12    ");
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(List1.itemData(i), i + 1) << "each line keeps its entry number";
   EXPECT_EQ(Label2.caption, "装置名");
   EXPECT_EQ(Label69.caption, "装置名");
   EXPECT_EQ(Label14.caption, "12");
