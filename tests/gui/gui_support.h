@@ -1,8 +1,15 @@
 #pragma once
 // What the offscreen GUI tests share: one QApplication for the test program, and the real
 // program started on a temporary program folder with its main menu drawn by the front end.
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
+#include <initializer_list>
 #include <string>
 
 #include "app/orva_app.h"
@@ -11,6 +18,7 @@
 #include "menu/menu_texts.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "screen/messages.h"
 #include "store/messages.h"
 #include "support/temp_folder.h"
@@ -47,5 +55,36 @@ struct ProgramOnScreen {
   app::OrvaApp app;
   gui::FrontEnd frontEnd{app.screens()};
 };
+
+// Starts the program, presses a menu button and returns the widget of the window it opened
+// (nullptr when the menu or the window did not show).
+inline QWidget* openFromMenu(ProgramOnScreen& program, const char* button, const std::string& window) {
+  QWidget* menu = program.start();
+  if (!menu) return nullptr;
+  QTest::mouseClick(menu->findChild<QPushButton*>(button), Qt::LeftButton);
+  QApplication::processEvents();
+  return program.frontEnd.windowWidget(window);
+}
+
+// Draws the window to a PNG in the build folder and returns the image.
+inline QImage drawToPng(QWidget* top, const std::string& fileName) {
+  const QImage image = top->grab().toImage();
+  const std::string png = std::string(ORVA_TEST_BINARY_DIR) + "/" + fileName;
+  EXPECT_TRUE(image.save(QString::fromStdString(png), "PNG"));
+  EXPECT_GT(platform::fileSize(png), 1000);
+  return image;
+}
+
+// Each named label widget shows its model's caption.
+inline void expectLabelsShowModel(QWidget* top, const screen::Form& model,
+                                  std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    auto* label = top->findChild<QLabel*>(name);
+    auto* m = dynamic_cast<screen::Label*>(model.findControl(name));
+    ASSERT_NE(label, nullptr) << name;
+    ASSERT_NE(m, nullptr) << name;
+    EXPECT_EQ(label->text().toStdString(), m->caption) << name;
+  }
+}
 
 }  // namespace guitest

@@ -61,27 +61,14 @@ TEST(LedgerGui, TheMenusLedgerButtonOpensTheScreenWithItsScrollingCalendar) {
   gui::QtMessages messages;
   guitest::ProgramOnScreen program(messages);
   prepareDataFolder(program.folder.path(), program.folder.path() + "data/");
-  QWidget* menu = program.start();
-  ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(menu->findChild<QPushButton*>("Command7"), Qt::LeftButton);
-  QApplication::processEvents();
-  QWidget* top = program.frontEnd.windowWidget("Form1");
+  QWidget* top = guitest::openFromMenu(program, "Command7", "Form1");
   ASSERT_NE(top, nullptr);
   auto& model = program.app.screens().window<ledger::LedgerScreen>("Form1");
   EXPECT_TRUE(top->isVisible());
   EXPECT_EQ(top->windowTitle().toStdString(), model.caption);
 
-  const QImage image = top->grab().toImage();
-  const std::string png = std::string(ORVA_TEST_BINARY_DIR) + "/ledger.png";
-  ASSERT_TRUE(image.save(QString::fromStdString(png), "PNG"));
-  EXPECT_GT(platform::fileSize(png), 1000);
-
-  for (const char* name : {"Label6", "Label5", "Label4"}) {
-    auto* label = top->findChild<QLabel*>(name);
-    ASSERT_NE(label, nullptr) << name;
-    EXPECT_EQ(label->text().toStdString(), dynamic_cast<screen::Label*>(model.findControl(name))->caption)
-        << name;
-  }
+  guitest::drawToPng(top, "ledger.png");
+  guitest::expectLabelsShowModel(top, model, {"Label6", "Label5", "Label4"});
   EXPECT_EQ(top->findChild<QLabel*>("Label6")->text(), QStringLiteral("訂 正"));
   EXPECT_EQ(top->findChild<QLabel*>("Label5")->text(), QStringLiteral(" P-2"));
 
@@ -97,9 +84,7 @@ TEST(LedgerGui, TheMenusLedgerButtonOpensTheScreenWithItsScrollingCalendar) {
   EXPECT_GT(scroll->value(), 0);
   EXPECT_GE(calendar->horizontalHeader()->visualIndexAt(calendar->viewport()->width() - 2), 200);
   EXPECT_EQ(calendar->model()->data(calendar->model()->index(5, 244)).toString(), QStringLiteral("★"));
-  const QImage scrolled = top->grab().toImage();
-  ASSERT_TRUE(scrolled.save(
-      QString::fromStdString(std::string(ORVA_TEST_BINARY_DIR) + "/ledger_scrolled.png"), "PNG"));
+  guitest::drawToPng(top, "ledger_scrolled.png");
 
   QTest::mouseClick(top->findChild<QPushButton*>("Command2"), Qt::LeftButton);
   QApplication::processEvents();

@@ -82,16 +82,12 @@ class HistoryScreenTest : public testsupport::ProgramRunTest {
   // Opens the history screen as an opener does: hand-over variables, then the show.
   HistoryEntryScreen& open(int callerMode, long long requestedRecordNo = 0, int reopenFlag = 0,
                            const std::function<void(store::ProgramState&)>& more = {}) {
-    app->screens().dispatch([&] {
-      store::ProgramState& s = app->state();
+    return openWindow<HistoryEntryScreen>("form5", [&](store::ProgramState& s) {
       s.callerMode = callerMode;
       s.requestedRecordNo = requestedRecordNo;
       s.reopenFlag = reopenFlag;
       if (more) more(s);
-      app->screens().unload("form5");
-      app->screens().show("form5");
     });
-    return screen();
   }
   HistoryEntryScreen& screen() { return app->screens().window<HistoryEntryScreen>("form5"); }
   // Runs a step of the screen inside one event, as its handlers run.

@@ -64,16 +64,12 @@ class LedgerScreenTest : public testsupport::ProgramRunTest {
   // the data folder at the settings' one), the hand-over variables, then the show.
   LedgerScreen& open(int callerMode = 0, long long requestedRecordNo = 0,
                      const std::function<void(store::ProgramState&)>& more = {}) {
-    app->screens().dispatch([&] {
-      store::ProgramState& s = app->state();
+    return openWindow<LedgerScreen>("Form1", [&](store::ProgramState& s) {
       store::loadSharedSettingsWithRetry(app->context());
       s.callerMode = callerMode;
       s.requestedRecordNo = requestedRecordNo;
       if (more) more(s);
-      app->screens().unload("Form1");
-      app->screens().show("Form1");
     });
-    return screen();
   }
   LedgerScreen& screen() { return app->screens().window<LedgerScreen>("Form1"); }
   // Runs a step of the screen inside one event, as its handlers run.

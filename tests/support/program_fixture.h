@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/orva_app.h"
 #include "platform/datetime.h"
@@ -76,6 +77,17 @@ class ProgramRunTest : public ::testing::Test {
     ASSERT_TRUE(app->start());
   }
   store::ProgramState& state() { return app->state(); }
+  // Opens a window as its opener does, inside one event: handOver stores what the opener hands
+  // over, then the window is shown afresh.
+  template <class Window>
+  Window& openWindow(std::string_view name, const std::function<void(store::ProgramState&)>& handOver) {
+    app->screens().dispatch([&] {
+      handOver(app->state());
+      app->screens().unload(name);
+      app->screens().show(name);
+    });
+    return app->screens().window<Window>(name);
+  }
 
   TempFolder root;
   std::string dataFolder = root.path() + "data/";
