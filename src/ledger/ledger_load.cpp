@@ -48,8 +48,8 @@ void LedgerScreen::Form_Load() {
 
   // The layout.
   s.modifiedFlag = 0;
-  store::centerForm(*this, 200);
   height = 11040;
+  store::centerForm(*this, 200);
   Picture30.move(20, 20, 18780, 10400);
   s.currentListNo = 1;
   s.lookupStatus = 0;

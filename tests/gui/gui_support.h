@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWidget>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 #include "app/orva_app.h"
@@ -21,6 +22,8 @@
 #include "platform/files.h"
 #include "screen/messages.h"
 #include "store/messages.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
 #include "support/temp_folder.h"
 
 namespace guitest {
@@ -55,6 +58,22 @@ struct ProgramOnScreen {
   app::OrvaApp app;
   gui::FrontEnd frontEnd{app.screens()};
 };
+
+// A data folder beside the program folder, named in this PC's settings, with the default shared
+// settings and these entries over them.
+inline void prepareSettings(const std::string& programFolder, const std::string& dataFolder,
+                            const std::map<int, std::string>& shared = {}) {
+  platform::makeFolder(dataFolder);
+  store::ProgramState s;
+  s.clientFolder = programFolder;
+  s.dataFolder = dataFolder;
+  s.clientSettings[store::client::dataFolderPath] = dataFolder;
+  s.clientSettings[store::client::firstStartDone] = "1";
+  store::writeClientSettingsFile(s);
+  s.sharedSettings = store::defaultSharedSettings();
+  for (const auto& [k, v] : shared) s.sharedSettings[k] = v;
+  store::writeSharedSettingsFile(s);
+}
 
 // Starts the program, presses a menu button and returns the widget of the window it opened
 // (nullptr when the menu or the window did not show).

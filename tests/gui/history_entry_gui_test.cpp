@@ -25,15 +25,7 @@ namespace {
 namespace hf = store::historyField;
 
 void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder) {
-  platform::makeFolder(dataFolder);
-  store::ProgramState s;
-  s.clientFolder = programFolder;
-  s.dataFolder = dataFolder;
-  s.clientSettings[store::client::dataFolderPath] = dataFolder;
-  s.clientSettings[store::client::firstStartDone] = "1";
-  store::writeClientSettingsFile(s);
-  s.sharedSettings = store::defaultSharedSettings();
-  store::writeSharedSettingsFile(s);
+  guitest::prepareSettings(programFolder, dataFolder);
   platform::RecordFile f;
   f.open(dataFolder + std::string(store::fileName::history), store::HistoryRecord::kLength);
   for (const char* subject : {"ポンプ点検", "コンベア異音"}) {

@@ -28,16 +28,7 @@ namespace {
 namespace lf = store::ledgerField;
 
 void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder) {
-  platform::makeFolder(dataFolder);
-  store::ProgramState s;
-  s.clientFolder = programFolder;
-  s.dataFolder = dataFolder;
-  s.clientSettings[store::client::dataFolderPath] = dataFolder;
-  s.clientSettings[store::client::firstStartDone] = "1";
-  store::writeClientSettingsFile(s);
-  s.sharedSettings = store::defaultSharedSettings();
-  s.sharedSettings[store::shared::calendarStartYearMonth] = "2020/04";
-  store::writeSharedSettingsFile(s);
+  guitest::prepareSettings(programFolder, dataFolder, {{store::shared::calendarStartYearMonth, "2020/04"}});
   platform::RecordFile f;
   f.open(dataFolder + std::string(store::fileName::ledger), store::LedgerRecord::kLength);
   for (const char* machineNo : {"PRS-0001", "PRS-0002"}) {
