@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/runtime.h"
 
@@ -91,6 +93,23 @@ class QuietRuntime : public screen::Runtime {
   bool isLoaded(std::string_view) const override { return false; }
   void setMousePointer(screen::MousePointer) override {}
   screen::MousePointer mousePointer() const override { return screen::MousePointer::Default; }
+};
+
+// Keeps the console output and notes the time per iteration of each benchmark (the median
+// when the runs are repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const bool single = r.run_type == Run::RT_Iteration;
+      if (!single && r.aggregate_name != "median") continue;
+      const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      if (!single || !seconds.count(r.run_name.function_name)) seconds[r.run_name.function_name] = s;
+    }
+  }
+  std::map<std::string, double> seconds;
 };
 
 }  // namespace bench

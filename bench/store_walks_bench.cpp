@@ -221,28 +221,11 @@ void FirstLookupAfterLoad(benchmark::State& state) {
 }
 BENCHMARK(FirstLookupAfterLoad)->Unit(benchmark::kMillisecond);
 
-// Keeps the console output and notes the time per iteration of each benchmark (the median
-// when the runs are repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      const bool single = r.run_type == Run::RT_Iteration;
-      if (!single && r.aggregate_name != "median") continue;
-      const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-      if (!single || !seconds.count(r.run_name.function_name)) seconds[r.run_name.function_name] = s;
-    }
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto t = [&](const char* name) {
     auto it = reporter.seconds.find(name);

@@ -6,6 +6,7 @@
 
 #include "app/stand_in_screen.h"
 #include "history/history_entry_screen.h"
+#include "ledger/ledger_screen.h"
 #include "menu/main_menu.h"
 #include "menu/output_info_window.h"
 #include "store/messages.h"
@@ -23,7 +24,6 @@ struct StandIn {
 // Windows not built yet. Main screens go back to the menu; the list and analysis windows, which
 // the history screen leaves for, go back to it; auxiliary windows close over their caller.
 constexpr StandIn kStandIns[] = {
-    {store::window::ledger, "設備台帳登録 ", store::window::mainMenu},
     {store::window::initialSettings, "初期設定＆保全項目登録 ", store::window::mainMenu},
     {store::window::plannedWork, "点検・整備予定確認 ", store::window::mainMenu},
     {store::window::import, "機器台帳・保全履歴整理 ", store::window::mainMenu},
@@ -47,6 +47,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<menu::OutputInfoWindow>(*this); });
   windows.registerWindow(std::string(store::window::historyEntry),
                          [this] { return std::make_unique<history::HistoryEntryScreen>(*this); });
+  windows.registerWindow(std::string(store::window::ledger),
+                         [this] { return std::make_unique<ledger::LedgerScreen>(*this); });
   for (const StandIn& s : kStandIns)
     if (!windows.isRegistered(s.window))
       windows.registerWindow(std::string(s.window), [this, s] {

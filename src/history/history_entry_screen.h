@@ -478,7 +478,6 @@ class HistoryEntryScreen : public screen::Form {
   void applyLoadSwitches();
   void applyMailAndDailyReportButtons();
   void paintPeriodLabels();
-  void rebuildOrLoadLedgerIndex();
   void openRequestedPage();
   bool readStoredRecord(long long n);  // false when n names no stored record
   void showNewPage(bool clear);

@@ -75,7 +75,7 @@ void HistoryEntryScreen::Form_Load() {
 
   fillCombos();
   paintPeriodLabels();
-  rebuildOrLoadLedgerIndex();
+  store::rebuildOrLoadLedgerIndex(cx);
 
   if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {
     Label58.foreColor = colour::white;
@@ -159,32 +159,6 @@ void HistoryEntryScreen::paintPeriodLabels() {
       fresh[entry] = "0";
   });
   Label79.backColor = colour::switchOn;
-}
-
-void HistoryEntryScreen::rebuildOrLoadLedgerIndex() {
-  // The date is stored only once the index is built and saved: a rebuild that fails leaves the
-  // date as it was, so this PC (and every other) tries again instead of using a stale index all day.
-  const store::Context cx = context();
-  store::ProgramState& s = state();
-  const platform::DateTime now = app_.clock().now();
-  const std::string stored = store::cutAtNulAndTrim(s.sharedSettings[sh::lastIndexRebuildDate]);
-  const std::optional<platform::DateTime> last = platform::parseDate(stored);
-  const bool due = !last || platform::diffDays(*last, now) >= 1;
-  if (!due) {
-    store::loadLedgerIndex(cx);
-    return;
-  }
-  bool built = false;
-  try {
-    store::buildLedgerIndex(cx);
-    built = store::saveLedgerIndex(cx);
-  } catch (const platform::FileError& e) {
-    s.fileErrorContext = "設備台帳インデックス作成";
-    store::handleFileError(cx, e);
-  }
-  if (!built) return;
-  store::updateSharedSettings(
-      cx, [&](store::SharedSettings& fresh) { fresh[sh::lastIndexRebuildDate] = platform::formatDate(now); });
 }
 
 bool HistoryEntryScreen::readStoredRecord(long long n) {

@@ -13,6 +13,7 @@
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
+#include "store/shared_messages.h"
 #include "store/text_routines.h"
 
 namespace history {
@@ -178,7 +179,7 @@ bool HistoryEntryScreen::confirmUnsavedChanges() {
   store::ProgramState& s = state();
   recountHistoryFile();
   if (s.modifiedFlag == 1 && s.clientSettings.number(cl::viewOnlyClient) == 0) {
-    if (store::ask(context(), text::unsavedChangesQuestion(), screen::Buttons::YesNo,
+    if (store::ask(context(), store::msg::unsavedChangesQuestion(), screen::Buttons::YesNo,
                    store::title::confirm) == screen::vbYes) {
       Command5.backColor = colour::title;  // the user registers first
       return false;

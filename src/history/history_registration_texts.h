@@ -18,11 +18,6 @@ inline constexpr std::string_view occurrenceDateMissing = "     発生年月日�
 inline constexpr std::string_view personMissing = "     担当名が登録されてません。";
 
 inline constexpr std::string_view forceSaveQuestion = "保全履歴強制的に登録します？　　";
-inline std::string unsavedChangesQuestion() {
-  return store::msg::lines({"データが変更されてます、変更されたデータを反映する時は",
-                            "【はい　】で登録釦を押すと反映されます。",
-                            "【いいえ】反映しないで次の操作に移行します。　"});
-}
 inline constexpr std::string_view clearWorkTimesQuestion = "作業年月日・作業時間を消去しますか？";
 inline constexpr std::string_view clearOccurrenceQuestion = "発生年月日・時間関係を全て消去しますか。？　";
 

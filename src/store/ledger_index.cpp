@@ -3,12 +3,17 @@
 #include <string>
 
 #include "platform/cp932.h"
+#include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/value_file.h"
+#include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/paths.h"
 #include "store/record_files.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+#include "store/text_routines.h"
 
 namespace store {
 namespace {
@@ -150,6 +155,28 @@ void findLedgerByMachineNo(const Context& cx) {
   s.resultText = numberWithBlank(found);
   s.foundLedgerNo = found;
   s.lookupStatus = 2;
+}
+
+void rebuildOrLoadLedgerIndex(const Context& cx) {
+  ProgramState& s = cx.state;
+  const platform::DateTime now = cx.clock.now();
+  const std::string stored = cutAtNulAndTrim(s.sharedSettings[shared::lastIndexRebuildDate]);
+  const std::optional<platform::DateTime> last = platform::parseDate(stored);
+  if (last && platform::diffDays(*last, now) < 1) {
+    loadLedgerIndex(cx);
+    return;
+  }
+  bool built = false;
+  try {
+    buildLedgerIndex(cx);
+    built = saveLedgerIndex(cx);
+  } catch (const platform::FileError& e) {
+    s.fileErrorContext = "設備台帳インデックス作成";
+    handleFileError(cx, e);
+  }
+  if (!built) return;
+  updateSharedSettings(
+      cx, [&](SharedSettings& fresh) { fresh[shared::lastIndexRebuildDate] = platform::formatDate(now); });
 }
 
 }  // namespace store

@@ -50,6 +50,11 @@ void LedgerRecord::clearAllButReserved() {
   std::fill_n(bytes_.data(), kReservedOffset, '\0');
 }
 
+void LedgerRecord::clearCalendar() {
+  // The members from the contents to the last mark lie one after the other.
+  std::fill(bytes_.data() + contentOffset(0), bytes_.data() + kReservedOffset, '\0');
+}
+
 std::string LedgerRecord::text(std::size_t offset, std::size_t width) const {
   return memberText(bytes().substr(offset, width));
 }

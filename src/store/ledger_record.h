@@ -89,6 +89,9 @@ class LedgerRecord {
   void clear() { bytes_.fill('\0'); }
   // Every member but the reserved 4-byte text becomes NUL (the new-page clear).
   void clearAllButReserved();
+  // Contents, work items, budgets, cycles and marks of every row and month become NUL; the
+  // calendar tags and the fields stay.
+  void clearCalendar();
 
   // Readers: the cleaned text (cut at NUL, trimmed) as UTF-8. std::out_of_range on bad indexes.
   std::string field(int k) const;

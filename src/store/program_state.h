@@ -114,6 +114,12 @@ struct ProgramState {
   std::string excelMacroExt = ".xls";
   std::array<std::string, 5> calendarHeaders{};  // 1..4
 
+  // The ledger screen's page state besides the buffer.
+  int machineNoComposedFlag = 0;  // 1 once the machine number was composed from the code labels
+  int pageTop = 0;
+  std::string jobTypeWord;                // key word of the ledger screen's reverse lookup
+  bool calendarStartNoticeShown = false;  // a bad calendar start is pointed out once per run
+
   platform::FileSlots files;
 };
 

@@ -72,6 +72,11 @@ std::string labourAmountTooLarge() {
 std::string autoCalculatedField() {
   return lines({"　自動計算枠または自動集計枠です！"});
 }
+std::string unsavedChangesQuestion() {
+  return lines({"データが変更されてます、変更されたデータを反映する時は",
+                "【はい　】で登録釦を押すと反映されます。",
+                "【いいえ】反映しないで次の操作に移行します。　"});
+}
 
 std::vector<Box> calendarHelp() {
   constexpr std::string_view feature = "ORVAシステムの特筆機能、カレンダー管理";

@@ -35,6 +35,8 @@ std::string calendarShrinkHelp();
 std::string newPageCannotInvestigate();
 std::string calendarRowNotSet();
 std::string autoCalculatedField();
+// The entry screens' question before a page with unsaved edits is left (Yes/No, "登録確認").
+std::string unsavedChangesQuestion();
 
 // The help series; the survey's names the machine number by its caption.
 std::vector<Box> calendarHelp();

@@ -25,4 +25,26 @@ bool findSpecWorkbook(ProgramState& s, std::string_view machineNoText) {
   return platform::fileExists(s.filePath);
 }
 
+bool findInspectionSheet(ProgramState& s, int row) {
+  s.workPath2 = s.dataFolder;
+  std::string name(kInspectionSheetPrefix);
+  bool safe = isSafeNamePart(s.excelExt);
+  for (int k = ledgerField::factoryName; k <= ledgerField::machineName; ++k) {
+    const std::string level = s.ledgerRecord.field(k);
+    safe = safe && isSafeNamePart(level);
+    name += level + " ";
+  }
+  const std::string machineNo = s.ledgerRecord.field(ledgerField::machineNo);
+  safe = safe && isSafeNamePart(machineNo);
+  if (!safe) {
+    s.workPath1.clear();
+    s.filePath.clear();
+    return false;
+  }
+  s.workPath1 =
+      std::string(kInspectionSheetFolder) + "/" + name + machineNo + "-" + std::to_string(row) + s.excelExt;
+  s.filePath = s.dataFolder + s.workPath1;
+  return platform::fileExists(s.filePath);
+}
+
 }  // namespace store

@@ -1,8 +1,16 @@
 #pragma once
 // What the offscreen GUI tests share: one QApplication for the test program, and the real
 // program started on a temporary program folder with its main menu drawn by the front end.
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
+#include <initializer_list>
+#include <map>
 #include <string>
 
 #include "app/orva_app.h"
@@ -11,8 +19,11 @@
 #include "menu/menu_texts.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "screen/messages.h"
 #include "store/messages.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
 #include "support/temp_folder.h"
 
 namespace guitest {
@@ -47,5 +58,52 @@ struct ProgramOnScreen {
   app::OrvaApp app;
   gui::FrontEnd frontEnd{app.screens()};
 };
+
+// A data folder beside the program folder, named in this PC's settings, with the default shared
+// settings and these entries over them.
+inline void prepareSettings(const std::string& programFolder, const std::string& dataFolder,
+                            const std::map<int, std::string>& shared = {}) {
+  platform::makeFolder(dataFolder);
+  store::ProgramState s;
+  s.clientFolder = programFolder;
+  s.dataFolder = dataFolder;
+  s.clientSettings[store::client::dataFolderPath] = dataFolder;
+  s.clientSettings[store::client::firstStartDone] = "1";
+  store::writeClientSettingsFile(s);
+  s.sharedSettings = store::defaultSharedSettings();
+  for (const auto& [k, v] : shared) s.sharedSettings[k] = v;
+  store::writeSharedSettingsFile(s);
+}
+
+// Starts the program, presses a menu button and returns the widget of the window it opened
+// (nullptr when the menu or the window did not show).
+inline QWidget* openFromMenu(ProgramOnScreen& program, const char* button, const std::string& window) {
+  QWidget* menu = program.start();
+  if (!menu) return nullptr;
+  QTest::mouseClick(menu->findChild<QPushButton*>(button), Qt::LeftButton);
+  QApplication::processEvents();
+  return program.frontEnd.windowWidget(window);
+}
+
+// Draws the window to a PNG in the build folder and returns the image.
+inline QImage drawToPng(QWidget* top, const std::string& fileName) {
+  const QImage image = top->grab().toImage();
+  const std::string png = std::string(ORVA_TEST_BINARY_DIR) + "/" + fileName;
+  EXPECT_TRUE(image.save(QString::fromStdString(png), "PNG"));
+  EXPECT_GT(platform::fileSize(png), 1000);
+  return image;
+}
+
+// Each named label widget shows its model's caption.
+inline void expectLabelsShowModel(QWidget* top, const screen::Form& model,
+                                  std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    auto* label = top->findChild<QLabel*>(name);
+    auto* m = dynamic_cast<screen::Label*>(model.findControl(name));
+    ASSERT_NE(label, nullptr) << name;
+    ASSERT_NE(m, nullptr) << name;
+    EXPECT_EQ(label->text().toStdString(), m->caption) << name;
+  }
+}
 
 }  // namespace guitest

@@ -25,15 +25,7 @@ namespace {
 namespace hf = store::historyField;
 
 void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder) {
-  platform::makeFolder(dataFolder);
-  store::ProgramState s;
-  s.clientFolder = programFolder;
-  s.dataFolder = dataFolder;
-  s.clientSettings[store::client::dataFolderPath] = dataFolder;
-  s.clientSettings[store::client::firstStartDone] = "1";
-  store::writeClientSettingsFile(s);
-  s.sharedSettings = store::defaultSharedSettings();
-  store::writeSharedSettingsFile(s);
+  guitest::prepareSettings(programFolder, dataFolder);
   platform::RecordFile f;
   f.open(dataFolder + std::string(store::fileName::history), store::HistoryRecord::kLength);
   for (const char* subject : {"ポンプ点検", "コンベア異音"}) {
@@ -59,27 +51,14 @@ TEST(HistoryEntryGui, TheMenusHistoryButtonOpensTheScreenWhichShowsTheModel) {
   gui::QtMessages messages;
   guitest::ProgramOnScreen program(messages);
   prepareDataFolder(program.folder.path(), program.folder.path() + "data/");
-  QWidget* menu = program.start();
-  ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-  QApplication::processEvents();
-  QWidget* top = program.frontEnd.windowWidget("form5");
+  QWidget* top = guitest::openFromMenu(program, "Command1", "form5");
   ASSERT_NE(top, nullptr);
   auto& model = program.app.screens().window<history::HistoryEntryScreen>("form5");
   EXPECT_TRUE(top->isVisible());
   EXPECT_EQ(top->windowTitle().toStdString(), model.caption);
 
-  const QImage image = top->grab().toImage();
-  const std::string png = std::string(ORVA_TEST_BINARY_DIR) + "/history_entry.png";
-  ASSERT_TRUE(image.save(QString::fromStdString(png), "PNG"));
-  EXPECT_GT(platform::fileSize(png), 1000);
-
-  for (const char* name : {"Label6", "Label5", "Label4", "Label38"}) {
-    auto* label = top->findChild<QLabel*>(name);
-    ASSERT_NE(label, nullptr) << name;
-    auto* m = dynamic_cast<screen::Label*>(model.findControl(name));
-    EXPECT_EQ(label->text().toStdString(), m->caption) << name;
-  }
+  const QImage image = guitest::drawToPng(top, "history_entry.png");
+  guitest::expectLabelsShowModel(top, model, {"Label6", "Label5", "Label4", "Label38"});
   EXPECT_EQ(top->findChild<QLabel*>("Label6")->text(), QStringLiteral("訂 正"));
   EXPECT_EQ(top->findChild<QLabel*>("Label5")->text(), QStringLiteral(" P-2"));
 

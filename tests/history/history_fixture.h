@@ -24,8 +24,7 @@
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
-#include "support/scripted_messages_check.h"
-#include "support/temp_folder.h"
+#include "support/program_fixture.h"
 
 namespace history::testing {
 
@@ -50,33 +49,8 @@ inline constexpr screen::Color kWorkRequest = 0x8CB4D2;
 // A stored history record with the fields a test cares about.
 using Fields = std::map<int, std::string>;
 
-class HistoryScreenTest : public ::testing::Test {
+class HistoryScreenTest : public testsupport::ProgramRunTest {
  protected:
-  HistoryScreenTest() {
-    platform::makeFolder(programFolder);
-    platform::makeFolder(dataFolder);
-  }
-  ~HistoryScreenTest() override { app.reset(); }
-
-  // The shared settings file: the defaults of a first start with these entries over them.
-  void writeShared(const std::map<int, std::string>& entries) {
-    store::ProgramState s;
-    s.dataFolder = dataFolder;
-    s.sharedSettings = store::defaultSharedSettings();
-    for (const auto& [k, v] : entries) s.sharedSettings[k] = v;
-    store::writeSharedSettingsFile(s);
-    ASSERT_EQ(s.ioErrorState, 0);
-  }
-  std::string rawSharedEntry(int k) {
-    const std::string bytes =
-        platform::readWholeFile(dataFolder + std::string(store::fileName::sharedSettings));
-    platform::ValueReader reader(bytes);
-    std::string value;
-    for (int i = 1; i <= k; ++i)
-      if (!reader.next(value)) return "(missing)";
-    return value;
-  }
-
   // Appends history records built from fields (the work comment goes in field 77).
   void addHistory(const Fields& fields) {
     store::HistoryEntry e;
@@ -102,54 +76,24 @@ class HistoryScreenTest : public ::testing::Test {
     r.setField(lf::deviceName, "油圧プレス");
     r.setField(lf::machineName, "200tプレス");
     for (const auto& [k, v] : fields) r.setField(k, v);
-    platform::RecordFile f;
-    f.open(dataFolder + std::string(store::fileName::ledger), store::LedgerRecord::kLength);
-    f.write(f.count() + 1, r.bytes());
+    addLedgerRecord(r);
   }
   std::string historyPath() const { return dataFolder + std::string(store::fileName::history); }
-  std::string indexPath() const { return dataFolder + std::string(store::fileName::ledgerIndex); }
-
-  // Starts the program on this PC's settings (the data folder and these per-PC entries).
-  void start(std::map<int, std::string> client = {}) {
-    client.emplace(cl::dataFolderPath, dataFolder);
-    client.emplace(cl::firstStartDone, "1");
-    store::ProgramState s;
-    s.clientFolder = programFolder;
-    for (const auto& [k, v] : client) s.clientSettings[k] = v;
-    store::writeClientSettingsFile(s);
-    app.reset();  // a program run before this one ends first
-    app = std::make_unique<app::OrvaApp>(messages, clock, env);
-    ASSERT_TRUE(app->start());
-  }
   // Opens the history screen as an opener does: hand-over variables, then the show.
   HistoryEntryScreen& open(int callerMode, long long requestedRecordNo = 0, int reopenFlag = 0,
                            const std::function<void(store::ProgramState&)>& more = {}) {
-    app->screens().dispatch([&] {
-      store::ProgramState& s = app->state();
+    return openWindow<HistoryEntryScreen>("form5", [&](store::ProgramState& s) {
       s.callerMode = callerMode;
       s.requestedRecordNo = requestedRecordNo;
       s.reopenFlag = reopenFlag;
       if (more) more(s);
-      app->screens().unload("form5");
-      app->screens().show("form5");
     });
-    return screen();
   }
   HistoryEntryScreen& screen() { return app->screens().window<HistoryEntryScreen>("form5"); }
-  store::ProgramState& state() { return app->state(); }
   // Runs a step of the screen inside one event, as its handlers run.
   void run(const std::function<void(HistoryEntryScreen&)>& step) {
     app->screens().dispatch([&] { step(screen()); });
   }
-
-  testsupport::TempFolder root;
-  std::string dataFolder = root.path() + "data/";
-  std::string programFolder = root.path() + "program/";
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 30, 0}};
-  platform::FixedEnvironment env{"KOJO-PC01", programFolder};
-  screen::ScriptedMessages messages;
-  testsupport::ScriptedMessagesCheck check{messages};
-  std::unique_ptr<app::OrvaApp> app;
 };
 
 }  // namespace history::testing

@@ -126,6 +126,8 @@ class MenuTest : public ::testing::Test, protected SharedGround, public Pc {
   void writeShared(const std::string& folder, const std::map<int, std::string>& entries) {
     store::ProgramState s;
     s.dataFolder = folder;
+    // A data folder in use has its calendar start; the ledger screen would point out a missing one.
+    s.sharedSettings[store::shared::calendarStartYearMonth] = "2026/04";
     for (const auto& [k, v] : entries) s.sharedSettings[k] = v;
     store::writeSharedSettingsFile(s);
     ASSERT_EQ(s.ioErrorState, 0);

@@ -172,7 +172,7 @@ TEST_F(PanelTest, HeadingSetIsSavedToTheSharedFileAndShownNextTime) {
   EXPECT_EQ(sharedEntry(dataFolder, shared::ledgerSpecHeadingSet), "4");
   EXPECT_EQ(sharedEntry(dataFolder, shared::mailFunction), "1");
   m->Command7.click();
-  app->screens().dispatch([&] { app->screens().unload("Form1"); });
+  closeScreen("Form1");  // its end button shows the menu again
   EXPECT_EQ(menu()->Combo3.text(), " 4");
 }
 

@@ -1,0 +1,152 @@
+// The ledger screen on a full-size ledger (50,009 records, about 260 MB): its load on the first
+// opening of a day, which rebuilds the ledger index from every record, its load on any other
+// opening, which reads the stored index, and one page move, each next to a plain read of the
+// ledger file. After the runs a table gives each as a ratio to that read.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/orva_app.h"
+#include "bench_support.h"
+#include "ledger/ledger_screen.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "screen/messages.h"
+#include "store/ledger_record.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+
+namespace {
+
+namespace lf = store::ledgerField;
+namespace sh = store::shared;
+
+const char* const kFactories[] = {"第一工場", "第二工場", "東京工場", "大阪物流センター"};
+const char* const kMachines[] = {"200tプレス", "スポット溶接機", "塗装ロボット", "ベルトコンベア",
+                                 "空気圧縮機"};
+
+// Every box is answered with OK, or No to a question.
+class QuietMessages : public screen::MessageService {
+ public:
+  int show(std::string_view, screen::Buttons b, std::string_view) override {
+    return b == screen::Buttons::OK ? screen::vbOK : screen::vbNo;
+  }
+};
+
+struct LedgerRun {
+  LedgerRun() {
+    store::ProgramState s;
+    s.clientFolder = programFolder;
+    s.dataFolder = dataFolder;
+    platform::makeFolder(programFolder);
+    platform::makeFolder(dataFolder);
+    s.clientSettings[store::client::dataFolderPath] = dataFolder;
+    s.clientSettings[store::client::firstStartDone] = "1";
+    store::writeClientSettingsFile(s);
+    writeShared("");
+    bench::appendRecords(ledgerPath(), bench::kFullRecords, [](long long n) {
+      store::LedgerRecord r;
+      r.setField(lf::machineNo, "PRS" + std::to_string(100000 + n));
+      r.setField(lf::factoryName, kFactories[n % 4]);
+      r.setField(lf::machineName, kMachines[n % 5]);
+      r.setField(lf::jobType, "機械");
+      r.setField(lf::calendarFlag, "1");
+      r.setCalendarWorkItem(1, "定期点検");
+      for (int m = 1 + static_cast<int>(n % 6); m <= 240; m += 6)
+        r.setCalendarMark(1, m, store::CalendarMark::Planned);
+      return std::string(r.bytes());
+    });
+    app.start();
+  }
+  // The shared settings with this date of the last index rebuild ("" for none).
+  void writeShared(const std::string& lastRebuild) {
+    store::ProgramState s;
+    s.dataFolder = dataFolder;
+    s.sharedSettings = store::defaultSharedSettings();
+    s.sharedSettings[sh::calendarStartYearMonth] = "2020/04";
+    s.sharedSettings[sh::lastIndexRebuildDate] = lastRebuild;
+    store::writeSharedSettingsFile(s);
+  }
+  void openScreen() {
+    app.screens().dispatch([&] {
+      store::loadSharedSettingsWithRetry(app.context());
+      app.screens().unload("Form1");
+      app.screens().show("Form1");
+    });
+  }
+  std::string ledgerPath() const { return dataFolder + std::string(store::fileName::ledger); }
+
+  std::string folder = bench::makeRunFolder("ledger-screen-bench");
+  std::string programFolder = folder + "program/";
+  std::string dataFolder = folder + "data/";
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env{"BENCH-PC", programFolder};
+  QuietMessages messages;
+  app::OrvaApp app{messages, clock, env};
+};
+
+LedgerRun& run() {
+  static LedgerRun* r = new LedgerRun;
+  return *r;
+}
+
+void PlainReadLedger(benchmark::State& state) {
+  bench::plainRead(state, run().ledgerPath());
+}
+BENCHMARK(PlainReadLedger)->Unit(benchmark::kMillisecond);
+
+void LedgerScreenLoadFirstOfTheDay(benchmark::State& state) {
+  LedgerRun& r = run();
+  for (auto _ : state) {
+    state.PauseTiming();
+    r.writeShared("");
+    state.ResumeTiming();
+    r.openScreen();
+  }
+  if (r.app.state().ledgerCount != bench::kFullRecords) state.SkipWithError("ledger not counted");
+}
+BENCHMARK(LedgerScreenLoadFirstOfTheDay)->Unit(benchmark::kMillisecond);
+
+void LedgerScreenLoadLaterInTheDay(benchmark::State& state) {
+  LedgerRun& r = run();
+  r.writeShared("2026/04/07");
+  r.openScreen();
+  for (auto _ : state) r.openScreen();
+  if (r.app.state().ledgerIndex.at(bench::kFullRecords, 1) != "PRS150009")
+    state.SkipWithError("index not read");
+}
+BENCHMARK(LedgerScreenLoadLaterInTheDay)->Unit(benchmark::kMillisecond);
+
+void LedgerNextPage(benchmark::State& state) {
+  LedgerRun& r = run();
+  r.writeShared("2026/04/07");
+  r.openScreen();
+  auto& screen = r.app.screens().window<ledger::LedgerScreen>("Form1");
+  for (auto _ : state) screen.Command1.click();
+}
+BENCHMARK(LedgerNextPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double plain = reporter.seconds["PlainReadLedger"];
+  std::printf("\n%-32s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
+  for (const auto& [name, aim] : std::vector<std::pair<std::string, const char*>>{
+           {"LedgerScreenLoadFirstOfTheDay", "<= 6x (index rebuilt)"},
+           {"LedgerScreenLoadLaterInTheDay", "<= 1x (index read)"},
+           {"LedgerNextPage", "<= 0.01x (no walk)"}}) {
+    const double s = reporter.seconds[name];
+    if (s > 0 && plain > 0)
+      std::printf("%-32s %12.3f %14.1f %7.3fx %s\n", name.c_str(), s * 1e3, plain * 1e3, s / plain, aim);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

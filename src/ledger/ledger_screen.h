@@ -1,0 +1,241 @@
+#pragma once
+// The equipment ledger screen (registered as "Form1"): one equipment record per page, with its
+// items, rates, survey results, detail specification, picture and 20-year inspection calendar.
+//
+// The class is split over several files by concern:
+//   ledger_layout.cpp         design state: every control's place, size, caption and colour
+//   ledger_load.cpp           the load step: layout from the settings, the daily index upkeep,
+//                             the open modes
+//   ledger_navigation.cpp     paging, the page clear, the screen reset, the unsaved-edit question
+//                             and the end button
+//   ledger_paint.cpp          showLedgerRecord, the detail-specification grid and the picture
+//   ledger_calendar_grid.cpp  the calendar grid f1Grid1: painting, inspection-sheet labels,
+//                             wide and normal layout, cycle panel, row delete, clear-all
+#include <string>
+
+#include "screen/control.h"
+#include "screen/form.h"
+#include "screen/grid.h"
+#include "store/app_services.h"
+#include "store/context.h"
+
+namespace ledger {
+
+class LedgerScreen : public screen::Form {
+ public:
+  explicit LedgerScreen(store::AppServices& app);
+
+  void Form_Load() override;
+
+  // Painting of the page.
+  void showLedgerRecord();
+  void fillDetailSpecGridForm1();
+  void clearMachineNoPartsForm1();
+  void showLedgerPicture();
+  void findSpecWorkbook();
+  void fillCalendarGridForm1();
+  // Colours the inspection-sheet label of calendar row 1..5 by whether its workbook exists.
+  void markInspectionSheetLabel(int row);
+
+  // The page and the panels.
+  void clearLedgerPageWithDefaults();
+  void resetLedgerScreen();
+  void deleteCalendarRow();
+  // The normal (not enlarged) calendar layout.
+  void karendershoot();
+  // The unsaved-edit question before the page is replaced; false when the user keeps the page
+  // to register it.
+  bool confirmUnsavedChanges();
+
+  // Handlers.
+  void Command1_Click();   // "次 項"
+  void Command2_Click();   // "前 項"
+  void Command4_Click();   // "終　了"
+  void Command8_Click();   // "拡　大"
+  void Command11_Click();  // "縮　小"
+  void Command14_Click();  // cycle "決　定"
+  void Command15_Click();  // cycle "閉じる"
+  void Command16_Click();  // "行削除"
+  void Command17_Click();  // "ｶﾚﾝﾀﾞｰ全消去"
+
+  // ---- Controls -------------------------------------------------------------------------
+  // Background.
+  screen::PictureBox Picture30{*this, "Picture30"};
+
+  // Paging bar and page state.
+  screen::PictureBox Picture4{*this, "Picture4"};
+  screen::CommandButton Command1{*this, "Command1"};  // "次 項"
+  screen::CommandButton Command2{*this, "Command2"};  // "前 項"
+  screen::Label Label9{*this, "Label9"};              // registration marker
+  screen::Label Label6{*this, "Label6"};              // "新 規" / "訂 正"
+  screen::Label Label5{*this, "Label5"};              // " P-" and the page number
+  screen::Label Label4{*this, "Label4"};              // the record count and "台"
+  screen::Label Label44{*this, "Label44"};            // elapsed seconds of the load
+  screen::Label Label48{*this, "Label48"};            // backup indicator
+  screen::Label Label58{*this, "Label58"};            // picture-folder label
+
+  // Button bar: register, end, detail specification.
+  screen::PictureBox Picture3{*this, "Picture3"};
+  screen::CommandButton Command5{*this, "Command5"};    // "登　録"
+  screen::CommandButton Command4{*this, "Command4"};    // "終　了"
+  screen::CommandButton Command49{*this, "Command49"};  // "機器詳細仕様"
+
+  // Commands of the page.
+  screen::CommandButton Command9{*this, "Command9"};    // "設備台帳リスト"
+  screen::CommandButton Command24{*this, "Command24"};  // "調 査"
+  screen::CommandButton Command6{*this, "Command6"};    // "設備台帳Excel"
+  screen::CommandButton Command18{*this, "Command18"};  // "設備仕様Excel"
+  screen::CommandButton Command22{*this, "Command22"};  // "ｶﾚﾝﾀﾞｰExcel"
+  screen::CommandButton Command69{*this, "Command69"};  // "複 写" marker
+  screen::CommandButton Command20{*this, "Command20"};  // "説明"
+  screen::CommandButton Command23{*this, "Command23"};  // "説明"
+  screen::CommandButton Command25{*this, "Command25"};  // "説明"
+  screen::CommandButton Command26{*this, "Command26"};  // "説明"
+  screen::CommandButton Command34{*this, "Command34"};  // "説明"
+  screen::CommandButton Command44{*this, "Command44"};  // "説明"
+  screen::CommandButton Command46{*this, "Command46"};  // "説明"
+
+  // Machine number.
+  screen::Label machineNoTitle{*this, "machineNoTitle"};
+  screen::Grid f1Grid3{*this, "f1Grid3"};
+  screen::TextBox Text4{*this, "Text4"};                // machine-number editor
+  screen::CommandButton Command7{*this, "Command7"};    // caption + " 反映"
+  screen::CommandButton Command10{*this, "Command10"};  // caption + " 検索"
+  // Code labels of the machine number being composed.
+  screen::Label Label15{*this, "Label15"};
+  screen::Label Label16{*this, "Label16"};
+  screen::Label Label17{*this, "Label17"};
+  screen::Label Label18{*this, "Label18"};
+  screen::Label Label19{*this, "Label19"};
+
+  // Item, rate and survey grids.
+  screen::Grid f1grid2{*this, "f1grid2"};
+  screen::Grid f1grid4{*this, "f1grid4"};
+  screen::Grid f1grid5{*this, "f1grid5"};
+
+  // Machine-number search panel.
+  screen::PictureBox Picture19{*this, "Picture19"};
+  screen::Label Label28{*this, "Label28"};  // caption + "検索"
+  screen::TextBox Text3{*this, "Text3"};
+  screen::CommandButton Command30{*this, "Command30"};  // "検索"
+  screen::CommandButton Command31{*this, "Command31"};  // "電卓"
+  screen::CommandButton Command29{*this, "Command29"};  // "閉じる"
+
+  // Picture panel.
+  screen::PictureBox Picture21{*this, "Picture21"};
+  screen::PictureBox Picture22{*this, "Picture22"};  // the equipment picture
+  screen::Label pictureNoTitle{*this, "pictureNoTitle"};
+  screen::ComboBox Combo6{*this, "Combo6"};  // picture number and the picture list
+
+  // List panel: pick list, reverse lookup and the item editor.
+  screen::PictureBox Picture1{*this, "Picture1"};
+  screen::PictureBox Picture18{*this, "Picture18"};
+  screen::ListBox List1{*this, "List1"};
+  screen::CommandButton Command41{*this, "Command41"};          // "設備台帳紐付"
+  screen::CommandButton Command3{*this, "Command3"};            // "全体"
+  screen::CommandButton Command53{*this, "Command53"};          // "追加"
+  screen::CommandButton pickListClose{*this, "pickListClose"};  // "閉じる"
+  screen::PictureBox Picture28{*this, "Picture28"};
+  screen::Grid MSFlexGrid7{*this, "MSFlexGrid7"};
+  screen::TextBox Text2{*this, "Text2"};                // item editor
+  screen::CommandButton Command47{*this, "Command47"};  // "説明"
+
+  // Year-month panel.
+  screen::PictureBox Picture10{*this, "Picture10"};
+  screen::ComboBox Combo1{*this, "Combo1"};  // years
+  screen::Label yearUnit{*this, "yearUnit"};
+  screen::ComboBox Combo2{*this, "Combo2"};  // months
+  screen::Label monthUnit{*this, "monthUnit"};
+  screen::CommandButton Command13{*this, "Command13"};  // "決　定"
+  screen::CommandButton Command48{*this, "Command48"};  // "取消"
+  screen::CommandButton Command12{*this, "Command12"};  // "閉じる"
+
+  // Installed-count panel.
+  screen::PictureBox Picture25{*this, "Picture25"};
+  screen::ComboBox Combo7{*this, "Combo7"};
+
+  // Detail-specification panel (in the calendar panel's place).
+  screen::PictureBox Picture32{*this, "Picture32"};
+  screen::Label Label43{*this, "Label43"};  // the job type of the captions
+  screen::Grid MSFlexGrid1{*this, "MSFlexGrid1"};
+  screen::TextBox Text5{*this, "Text5"};
+
+  // Calendar panel.
+  screen::PictureBox Picture7{*this, "Picture7"};
+  screen::Grid f1Grid1{*this, "f1Grid1"};
+  screen::TextBox Text1{*this, "Text1"};                          // calendar cell editor
+  screen::Label calendarStartTitle{*this, "calendarStartTitle"};  // "開始年月"
+  screen::Label Label11{*this, "Label11"};                        // the start year-month
+  // Inspection-sheet indicators of rows 1..5.
+  screen::PictureBox Picture23{*this, "Picture23"};
+  screen::Label Label30{*this, "Label30"};
+  screen::Label Label31{*this, "Label31"};
+  screen::Label Label32{*this, "Label32"};
+  screen::Label Label33{*this, "Label33"};
+  screen::Label Label34{*this, "Label34"};
+  screen::CommandButton Command8{*this, "Command8"};    // "拡　大"
+  screen::CommandButton Command11{*this, "Command11"};  // "縮　小"
+  screen::CommandButton Command16{*this, "Command16"};  // "行削除"
+  screen::CommandButton Command17{*this, "Command17"};  // "ｶﾚﾝﾀﾞｰ全消去"
+  // Mark options.
+  screen::PictureBox Picture9{*this, "Picture9"};
+  screen::OptionButton Option1{*this, "Option1"};  // "○ 計画"
+  screen::OptionButton Option2{*this, "Option2"};  // "● 実施　"
+  screen::OptionButton Option3{*this, "Option3"};  // "△ 非計画　　"
+  screen::OptionButton Option5{*this, "Option5"};  // "▲ 非計画実施"
+  screen::OptionButton Option4{*this, "Option4"};  // "取り消し"
+  screen::OptionButton Option6{*this, "Option6"};  // "⇒ 延期　"
+  screen::Label Label27{*this, "Label27"};         // "★ 故障"
+  screen::Label Label8{*this, "Label8"};           // "◆ 他作業"
+  // Column shrink and restore arrows.
+  screen::PictureBox Picture11{*this, "Picture11"};
+  screen::PictureBox Picture36{*this, "Picture36"};  // "＜"
+  screen::PictureBox Picture37{*this, "Picture37"};  // "＞"
+
+  // Cycle panel.
+  screen::PictureBox Picture8{*this, "Picture8"};
+  screen::Label cycleTitle{*this, "cycleTitle"};  // "周期入力"
+  screen::ComboBox Combo3{*this, "Combo3"};
+  screen::Label cycleUnit{*this, "cycleUnit"};          // "ヶ月"
+  screen::CommandButton Command14{*this, "Command14"};  // "決　定"
+  screen::CommandButton Command15{*this, "Command15"};  // "閉じる"
+
+  // Calendar output panel.
+  screen::PictureBox Picture27{*this, "Picture27"};
+  screen::PictureBox Picture12{*this, "Picture12"};
+  screen::Label calendarOutputTitle{*this, "calendarOutputTitle"};  // "カレンダーExcel出力"
+  screen::Label Label25{*this, "Label25"};                          // the chosen work item or "全体"
+  screen::OptionButton Option7{*this, "Option7"};                   // "年毎"
+  screen::OptionButton Option8{*this, "Option8"};                   // "月毎"
+  screen::CommandButton Command39{*this, "Command39"};              // "出 力"
+  screen::CommandButton Command19{*this, "Command19"};              // "中 止"
+
+ private:
+  store::ProgramState& state() { return app_.state(); }
+  store::Context context() { return app_.context(); }
+
+  // Load step pieces.
+  void layOutFromSettings();
+  void layOutGrids();
+  void layOutCalendarHeadings();
+  void fillLists();
+  void openRequestedPage();
+  void showNewPage();
+  bool readPage(long long n);  // false when n names no stored record or the read failed
+  void listEquipmentPictures();
+
+  // Paging: the common steps before and after the page choice.
+  bool beginPageMove();
+  void endPageMove();
+
+  // The normal and wide calendar layouts.
+  void applyCalendarLayout(bool wide);
+
+  // Layout pieces.
+  void layOut();
+  void wireEvents();
+
+  store::AppServices& app_;
+};
+
+}  // namespace ledger

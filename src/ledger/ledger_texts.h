@@ -1,0 +1,50 @@
+#pragma once
+// The fixed texts and colours of the equipment ledger screen, in one place.
+#include <string_view>
+
+#include "screen/control.h"
+
+namespace ledger {
+
+namespace colour {
+inline constexpr screen::Color required = 0xE1E4FF;
+inline constexpr screen::Color recommended = 0xF5F0FF;  // also an inspection sheet that is missing
+inline constexpr screen::Color result = 0xFFFFE0;       // cells not entered by hand
+inline constexpr screen::Color title = 0xE6D8AD;        // captions; buttons whose target exists
+inline constexpr screen::Color masked = 0x400000;       // items the user-special layout does not use
+inline constexpr screen::Color marker = 0xC0C0FF;       // marker labels at rest
+inline constexpr screen::Color button = 0xFFC0C0;       // buttons at rest
+inline constexpr screen::Color sheetPresent = 0xC1B6FF;
+inline constexpr screen::Color white = 0xFFFFFF;
+inline constexpr screen::Color background = 0xC8A078;
+}  // namespace colour
+
+namespace text {
+inline constexpr std::string_view caption = "設備台帳登録 ";
+inline constexpr std::string_view newPage = "新 規";
+inline constexpr std::string_view storedPage = "訂 正";
+inline constexpr std::string_view pagePrefix = " P-";
+inline constexpr std::string_view countSuffix = "台";
+inline constexpr std::string_view reflect = " 反映";
+inline constexpr std::string_view search = " 検索";
+inline constexpr std::string_view searchTitle = "検索";
+inline constexpr std::string_view itemHeading = "項 目";
+inline constexpr std::string_view contentHeading = "  内　容";
+inline constexpr std::string_view calendarNo = "No";
+inline constexpr std::string_view monthSuffix = "月";
+inline constexpr std::string_view defaultPicture = "T00000";
+inline constexpr std::string_view pictureExt = ".jpg";
+inline constexpr std::string_view calendarCopyQuestion = "  カレンダーの内容も複写しますか？        ";
+inline constexpr std::string_view clearCalendarQuestion =
+    "点検・整備カレンダーのデータを全削除してもいいですか？";
+// A start year-month the calendar headings cannot be built from.
+inline constexpr std::string_view badCalendarStart1 = "点検・整備カレンダーの開始年月「";
+inline constexpr std::string_view badCalendarStart2 = "」が年月（yyyy/mm）になっていません。";
+inline constexpr std::string_view badCalendarStart3 =
+    "　月の見出しは空欄で表示します。初期設定で開始年月を設定してください。";
+// A cycle that is not a whole number of months 1..240.
+inline constexpr std::string_view badCycle1 = "周期は 1～240 の整数（ヶ月）で入力してください。";
+inline constexpr std::string_view badCycle2 = "　入力された周期は登録されません。";
+}  // namespace text
+
+}  // namespace ledger

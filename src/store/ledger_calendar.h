@@ -1,0 +1,50 @@
+#pragma once
+// The inspection calendar of the ledger buffer as several screens use it (ledger, history, the
+// calendar results), the clear of a new ledger page with its defaults, and the two texts a user
+// gives the calendar: its start year-month and a row's cycle.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/ledger_record.h"
+#include "store/program_state.h"
+
+namespace store {
+
+inline constexpr int kMaxCalendarCycleMonths = 240;
+
+// Contents, work items, budgets, cycles and marks of every row and month become NUL and
+// calendarFlag "0"; the row tags stay.
+void clearLedgerCalendar(LedgerRecord& record);
+
+// Row r's tag, content, work item, budget and cycle become a blank member and its marks of
+// months 1..240 blank; month 0 and calendarFlag stay.
+void blankCalendarRow(LedgerRecord& record, int row);
+
+// lookupStatus := 2 when keyWord equals the work item of one of the planned rows 1..5 (row 6 is
+// not searched); otherwise it keeps its value. resultText and workArray[1] end up holding the
+// work item of row 5.
+void findCalendarRowByWorkItem(ProgramState& s);
+
+// The buffer part of a new ledger page: machineNoComposedFlag 0, every member but the reserved
+// text NUL, then the install (or, with ledgerSpecHeadingSet 1, the blank manufacture) year-month
+// and the shared labour rate.
+void clearLedgerPageDefaults(ProgramState& s);
+
+// "yyyy/mm" (or "yyyy/m") with a month 1..12, trimmed: the year and month; nothing otherwise.
+struct YearMonth {
+  int year = 0, month = 0;
+};
+std::optional<YearMonth> parseCalendarStart(std::string_view text);
+
+// The headings of months 1..months from the start ("2020/4月", ...); empty when the start is not
+// a year-month.
+std::vector<std::string> calendarMonthHeadings(std::string_view startYearMonth, int months);
+
+// A cycle typed by the user: a whole number of months 1..240 written in digits (blanks around
+// it allowed); nothing for anything else, so a cycle that a plan fill would loop on or divide by
+// never reaches the record.
+std::optional<int> parseCalendarCycle(std::string_view text);
+
+}  // namespace store

@@ -1,0 +1,102 @@
+#pragma once
+// The program run that the screen tests share: a temporary program folder and a data folder
+// beside it, a fixed clock, a fixed computer name and scripted message boxes; the shared
+// settings and ledger records written straight into the data folder, and the program started on
+// this PC's settings.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/orva_app.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/record_file.h"
+#include "platform/value_file.h"
+#include "screen/messages.h"
+#include "store/ledger_record.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+#include "support/scripted_messages_check.h"
+#include "support/temp_folder.h"
+
+namespace testsupport {
+
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  ProgramRunTest() {
+    platform::makeFolder(programFolder);
+    platform::makeFolder(dataFolder);
+  }
+  ~ProgramRunTest() override { app.reset(); }
+
+  // The shared settings file: the defaults of a first start with these entries over them.
+  void writeShared(const std::map<int, std::string>& entries) {
+    store::ProgramState s;
+    s.dataFolder = dataFolder;
+    s.sharedSettings = store::defaultSharedSettings();
+    for (const auto& [k, v] : entries) s.sharedSettings[k] = v;
+    store::writeSharedSettingsFile(s);
+    ASSERT_EQ(s.ioErrorState, 0);
+  }
+  // An entry as the shared file holds it.
+  std::string rawSharedEntry(int k) {
+    const std::string bytes =
+        platform::readWholeFile(dataFolder + std::string(store::fileName::sharedSettings));
+    platform::ValueReader reader(bytes);
+    std::string value;
+    for (int i = 1; i <= k; ++i)
+      if (!reader.next(value)) return "(missing)";
+    return value;
+  }
+
+  // Appends a record to the ledger file.
+  void addLedgerRecord(const store::LedgerRecord& r) {
+    platform::RecordFile f;
+    f.open(ledgerPath(), store::LedgerRecord::kLength);
+    f.write(f.count() + 1, r.bytes());
+  }
+  std::string ledgerPath() const { return dataFolder + std::string(store::fileName::ledger); }
+  std::string indexPath() const { return dataFolder + std::string(store::fileName::ledgerIndex); }
+
+  // Starts the program on this PC's settings (the data folder and these per-PC entries).
+  void start(std::map<int, std::string> client = {}) {
+    client.emplace(store::client::dataFolderPath, dataFolder);
+    client.emplace(store::client::firstStartDone, "1");
+    store::ProgramState s;
+    s.clientFolder = programFolder;
+    for (const auto& [k, v] : client) s.clientSettings[k] = v;
+    store::writeClientSettingsFile(s);
+    app.reset();  // a program run before this one ends first
+    app = std::make_unique<app::OrvaApp>(messages, clock, env);
+    ASSERT_TRUE(app->start());
+  }
+  store::ProgramState& state() { return app->state(); }
+  // Opens a window as its opener does, inside one event: handOver stores what the opener hands
+  // over, then the window is shown afresh.
+  template <class Window>
+  Window& openWindow(std::string_view name, const std::function<void(store::ProgramState&)>& handOver) {
+    app->screens().dispatch([&] {
+      handOver(app->state());
+      app->screens().unload(name);
+      app->screens().show(name);
+    });
+    return app->screens().window<Window>(name);
+  }
+
+  TempFolder root;
+  std::string dataFolder = root.path() + "data/";
+  std::string programFolder = root.path() + "program/";
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 30, 0}};
+  platform::FixedEnvironment env{"KOJO-PC01", programFolder};
+  screen::ScriptedMessages messages;
+  ScriptedMessagesCheck check{messages};
+  std::unique_ptr<app::OrvaApp> app;
+};
+
+}  // namespace testsupport
