@@ -122,33 +122,51 @@ TEST_F(ListOpening, SettingsReadAtOpening) {
   };
   const Case cases[] = {
       {"a narrow machine-name width becomes 2300 in memory only",
-       {{sh::machineNameColumnWidth, "1500"}}, {}, kHistoryMode,
+       {{sh::machineNameColumnWidth, "1500"}},
+       {},
+       kHistoryMode,
        [this](ListScreen& l, store::ProgramState& s) {
          EXPECT_EQ(s.sharedSettings[sh::machineNameColumnWidth], "2300");
          EXPECT_EQ(rawSharedEntry(sh::machineNameColumnWidth), "1500");
          EXPECT_EQ(l.f8Grid1.colWidth(7), 2300);
        }},
-      {"an empty machine-name width becomes 2300", {{sh::machineNameColumnWidth, ""}}, {}, kLedgerMode,
+      {"an empty machine-name width becomes 2300",
+       {{sh::machineNameColumnWidth, ""}},
+       {},
+       kLedgerMode,
        [](ListScreen& l, store::ProgramState& s) {
          EXPECT_EQ(s.sharedSettings[sh::machineNameColumnWidth], "2300");
          EXPECT_EQ(l.f8Grid1.colWidth(5), 2300);
        }},
-      {"a wide machine-name width stays", {{sh::machineNameColumnWidth, "2500"}}, {}, kHistoryMode,
+      {"a wide machine-name width stays",
+       {{sh::machineNameColumnWidth, "2500"}},
+       {},
+       kHistoryMode,
        [](ListScreen& l, store::ProgramState& s) {
          EXPECT_EQ(s.sharedSettings[sh::machineNameColumnWidth], "2500");
          EXPECT_EQ(l.f8Grid1.colWidth(7), 2500);
        }},
-      {"swapped paging buttons", {{sh::swapNextPrevButtons, "1"}}, {}, kHistoryMode,
+      {"swapped paging buttons",
+       {{sh::swapNextPrevButtons, "1"}},
+       {},
+       kHistoryMode,
        [](ListScreen& l, store::ProgramState&) {
-         for (auto* previous : {&l.Command2, &l.Command42, &l.Command10, &l.Command45}) EXPECT_EQ(previous->left, 120);
-         for (auto* next : {&l.Command1, &l.Command17, &l.Command9, &l.Command18}) EXPECT_EQ(next->left, 2040);
+         for (auto* previous : {&l.Command2, &l.Command42, &l.Command10, &l.Command45})
+           EXPECT_EQ(previous->left, 120);
+         for (auto* next : {&l.Command1, &l.Command17, &l.Command9, &l.Command18})
+           EXPECT_EQ(next->left, 2040);
        }},
-      {"designed paging buttons", {}, {}, kHistoryMode,
+      {"designed paging buttons",
+       {},
+       {},
+       kHistoryMode,
        [](ListScreen& l, store::ProgramState&) {
          EXPECT_EQ(l.Command1.left, 120);
          EXPECT_EQ(l.Command2.left, 2040);
        }},
-      {"help hidden, elapsed time in the history mode", {}, {{cl::helpButtonsHidden, "1"}, {cl::elapsedTimeDisplay, "1"}},
+      {"help hidden, elapsed time in the history mode",
+       {},
+       {{cl::helpButtonsHidden, "1"}, {cl::elapsedTimeDisplay, "1"}},
        kHistoryMode,
        [](ListScreen& l, store::ProgramState&) {
          EXPECT_FALSE(l.Command24.visible);
@@ -157,28 +175,42 @@ TEST_F(ListOpening, SettingsReadAtOpening) {
          EXPECT_EQ(l.Label15.caption, " 0s");
          EXPECT_EQ(l.Label15.foreColor, 0xFFFFFFu);
        }},
-      {"elapsed time in a ledger mode shows no text", {}, {{cl::elapsedTimeDisplay, "1"}}, kLedgerMode,
+      {"elapsed time in a ledger mode shows no text",
+       {},
+       {{cl::elapsedTimeDisplay, "1"}},
+       kLedgerMode,
        [](ListScreen& l, store::ProgramState&) {
          EXPECT_TRUE(l.Label15.visible);
          EXPECT_EQ(l.Label15.caption, "");
          EXPECT_TRUE(l.Command24.visible);
        }},
-      {"width panel caption", {{sh::locationLevel4Caption, "設備名"}}, {}, kLedgerMode,
+      {"width panel caption",
+       {{sh::locationLevel4Caption, "設備名"}},
+       {},
+       kLedgerMode,
        [](ListScreen& l, store::ProgramState&) { EXPECT_EQ(l.Label43.caption, "設備名枠幅変更"); }},
-      {"extra history lists on", {{sh::extraHistoryListsEnabled, "1"}}, {}, kHistoryMode,
+      {"extra history lists on",
+       {{sh::extraHistoryListsEnabled, "1"}},
+       {},
+       kHistoryMode,
        [](ListScreen& l, store::ProgramState& s) {
          EXPECT_EQ(l.f8Grid1.colWidth(58), 1900);
          EXPECT_EQ(l.f8Grid1.textMatrix(0, 58), s.historyColumnTitles[67]);
          EXPECT_EQ(l.f8Grid1.textMatrix(0, 59), s.historyColumnTitles[71]);
        }},
-      {"extra history lists off", {}, {}, kHistoryMode,
+      {"extra history lists off",
+       {},
+       {},
+       kHistoryMode,
        [](ListScreen& l, store::ProgramState&) {
          EXPECT_EQ(l.f8Grid1.colWidth(58), 0);
          EXPECT_EQ(l.f8Grid1.textMatrix(0, 58), "");
          EXPECT_EQ(l.f8Grid1.colWidth(60), 20000);
        }},
-      {"detail specifications in the ledger list", {{sh::detailSpecRegistration, "1"}, {sh::ledgerSpecHeadingSet, "5"}},
-       {}, kLedgerMode,
+      {"detail specifications in the ledger list",
+       {{sh::detailSpecRegistration, "1"}, {sh::ledgerSpecHeadingSet, "5"}},
+       {},
+       kLedgerMode,
        [](ListScreen& l, store::ProgramState&) {
          EXPECT_EQ(l.f8Grid1.cols(), 39);
          EXPECT_EQ(l.f8Grid1.textMatrix(0, 31), "詳細仕様①");
@@ -233,8 +265,8 @@ TEST_F(ListOpening, TheShortStopColumnNarrowsForAnEntryWithoutShortStops) {
   start();
   for (const auto& [shortStops, width] :
        std::initializer_list<std::pair<std::string, int>>{{"", 1}, {"0", 1}, {"2", 1000}, {"abc", 1}}) {
-    ListScreen& list =
-        open(kHistoryMode, 0, 0, [&](store::ProgramState& s) { s.historyEntry[hf::shortStops] = shortStops; });
+    ListScreen& list = open(kHistoryMode, 0, 0,
+                            [&](store::ProgramState& s) { s.historyEntry[hf::shortStops] = shortStops; });
     EXPECT_EQ(list.f8Grid1.colWidth(hf::shortStops), width) << "'" << shortStops << "'";
   }
 }
@@ -277,7 +309,8 @@ TEST_F(ListOpening, TheSelectionTableCopiesTheSameWorkGrid) {
       EXPECT_EQ(list.MSFlexGrid2.textMatrix(r, 0), filled ? " " + std::to_string(++n) : "") << r;
     }
     EXPECT_EQ(n, static_cast<int>(c.filled.size()));
-    if (!c.filled.empty()) EXPECT_EQ(list.MSFlexGrid2.textMatrix(c.filled.back(), 7), "法規" + std::to_string(c.filled.back()));
+    if (!c.filled.empty())
+      EXPECT_EQ(list.MSFlexGrid2.textMatrix(c.filled.back(), 7), "法規" + std::to_string(c.filled.back()));
     EXPECT_EQ(list.MSFlexGrid2.row(), c.currentRow);
     EXPECT_EQ(list.MSFlexGrid2.col(), 1);
     EXPECT_EQ(list.MSFlexGrid2.focusRect, 0);

@@ -30,9 +30,9 @@ TEST(PageSteps, NextWrapsAfterTheLastPageAndPreviousWrapsToIt) {
     long long count, page;
     PageStep next, previous;
   } cases[] = {
-      {0, 1, {1, 0}, {1, 0}},     {24, 1, {2, 24}, {1, 0}},   {24, 2, {1, 0}, {1, 0}},
-      {25, 1, {2, 24}, {2, 24}},  {48, 1, {2, 24}, {3, 48}},  {48, 3, {1, 0}, {2, 24}},
-      {100, 5, {1, 0}, {4, 72}},  {100, 1, {2, 24}, {5, 96}}, {47, 2, {1, 0}, {1, 0}},
+      {0, 1, {1, 0}, {1, 0}},    {24, 1, {2, 24}, {1, 0}},   {24, 2, {1, 0}, {1, 0}},
+      {25, 1, {2, 24}, {2, 24}}, {48, 1, {2, 24}, {3, 48}},  {48, 3, {1, 0}, {2, 24}},
+      {100, 5, {1, 0}, {4, 72}}, {100, 1, {2, 24}, {5, 96}}, {47, 2, {1, 0}, {1, 0}},
   };
   for (const Case& c : cases) {
     const PageStep n = nextPage(c.page, c.count), p = previousPage(c.page, c.count);
@@ -44,7 +44,7 @@ TEST(PageSteps, NextWrapsAfterTheLastPageAndPreviousWrapsToIt) {
 }
 
 TEST(PageSteps, AReturnPositionIsTheFirstRecordOfTheChosenRecordsPage) {
-  const std::pair<long long, long long> cases[] = {{1, 1}, {24, 1}, {25, 25}, {47, 25}, {48, 25},
+  const std::pair<long long, long long> cases[] = {{1, 1},   {24, 1},      {25, 25},     {47, 25}, {48, 25},
                                                    {49, 49}, {1200, 1177}, {1201, 1201}, {0, 0}};
   for (const auto& [record, start] : cases) EXPECT_EQ(pageStartOf(record), start) << record;
 }
@@ -127,7 +127,8 @@ TEST_F(ListPages, AReturnPositionStartsTheFirstPageAndIsUsedOnce) {
 // that list shows the page, and the other list opens at page 1.
 TEST_F(ListPages, TheReturnPositionAfterADecideServesOnlyItsOwnList) {
   startWith(60, 60);
-  open(kLedgerMode, 0, 0, [](store::ProgramState& s) { s.ledgerListReturnPos = static_cast<int>(pageStartOf(47)); });
+  open(kLedgerMode, 0, 0,
+       [](store::ProgramState& s) { s.ledgerListReturnPos = static_cast<int>(pageStartOf(47)); });
   EXPECT_EQ(screen().Label1.caption, " P  2");
   EXPECT_EQ(firstRow(), " 25");
 

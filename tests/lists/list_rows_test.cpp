@@ -71,9 +71,9 @@ TEST_F(ListRows, SwitchesOfTheHistoryRowsAndOfTheLedgerRows) {
     int row, column;
     std::string shown;
   } ledgerCells[] = {
-      {1, 0, " 1"},       {1, 1, "M-1"},   {1, 5, "200tプレス"}, {1, 15, "2,500"}, {2, 15, "ABC-7"},
-      {1, 20, "2,500"},   {1, 22, ""},     {1, 23, "85 ％"},     {2, 23, ""},      {1, 30, "T00001"},
-      {2, 0, " 2"},       {3, 0, ""},      {3, 1, ""},
+      {1, 0, " 1"},     {1, 1, "M-1"}, {1, 5, "200tプレス"}, {1, 15, "2,500"}, {2, 15, "ABC-7"},
+      {1, 20, "2,500"}, {1, 22, ""},   {1, 23, "85 ％"},     {2, 23, ""},      {1, 30, "T00001"},
+      {2, 0, " 2"},     {3, 0, ""},    {3, 1, ""},
   };
   for (const auto& c : ledgerCells) EXPECT_EQ(cell(c.row, c.column), c.shown) << c.row << "," << c.column;
   EXPECT_EQ(screen().f8Grid1.cols(), 31);  // no detail-specification columns
