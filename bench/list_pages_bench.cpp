@@ -80,8 +80,19 @@ struct ListRun {
   app::OrvaApp app{messages, clock, env};
 };
 
-void reportRatio(benchmark::State& state, double seconds) {
-  state.counters["ratio_to_plain_read"] = seconds / bench::plainReadSeconds(historyPath());
+// Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
+// to one plain read of the file.
+template <class Before, class Step>
+void timeSteps(benchmark::State& state, Before before, Step step) {
+  double total = 0;
+  for (auto _ : state) {
+    before();
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["ratio_to_plain_read"] =
+      total / static_cast<double>(state.iterations()) / bench::plainReadSeconds(historyPath());
 }
 
 void PlainReadHistory(benchmark::State& state) {
@@ -92,48 +103,30 @@ BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
 // The whole load step of the history mode: the index walk, the grids and the first page.
 void OpenHistoryList(benchmark::State& state) {
   ListRun run;
-  double total = 0;
-  for (auto _ : state) {
-    run.app.state().listReturnPos = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(run.open().listCursor);
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  reportRatio(state, total / static_cast<double>(state.iterations()));
+  timeSteps(
+      state, [&] { run.app.state().listReturnPos = 0; },
+      [&] { benchmark::DoNotOptimize(run.open().listCursor); });
 }
 BENCHMARK(OpenHistoryList)->Unit(benchmark::kMillisecond);
 
 void PaintOnePage(benchmark::State& state) {
   ListRun run;
   lists::ListScreen& list = run.open();
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    run.app.screens().dispatch([&] {
-      list.listCursor = 0;
-      list.showHistoryPage();
-    });
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  timeSteps(
+      state, [&] { list.listCursor = 0; },
+      [&] { run.app.screens().dispatch([&] { list.showHistoryPage(); }); });
   if (list.f8Grid1.textMatrix(24, 0) != " 24") state.SkipWithError("page 1 not shown");
-  reportRatio(state, total / static_cast<double>(state.iterations()));
 }
 BENCHMARK(PaintOnePage)->Unit(benchmark::kMicrosecond);
 
-// "前　項" on page 1 wraps to the last page, positions 49,993..50,016 (records 49,993..50,009 and blank
-// rows).
+// "前　項" on page 1 wraps to the last page, positions 49,993..50,016 (records 49,993..50,009 and
+// blank rows).
 void MoveToLastPage(benchmark::State& state) {
   ListRun run;
   lists::ListScreen& list = run.open();
-  double total = 0;
-  for (auto _ : state) {
-    list.listPageNo = 1;
-    const auto t0 = std::chrono::steady_clock::now();
-    list.Command2.click();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
+  timeSteps(
+      state, [&] { list.listPageNo = 1; }, [&] { list.Command2.click(); });
   if (list.f8Grid1.textMatrix(1, 0) != " 49993") state.SkipWithError("last page not shown");
-  reportRatio(state, total / static_cast<double>(state.iterations()));
 }
 BENCHMARK(MoveToLastPage)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 // Design state of the list screen: where every control sits, its first caption and colour, and
 // which panel holds it. The load step then places and shows what the mode and the settings need.
+#include <initializer_list>
 #include <string_view>
 
 #include "lists/list_screen.h"
@@ -45,6 +46,43 @@ void grid(screen::Grid& g, screen::PictureBox* in, int left, int top, int width,
   put(g, in, left, top, width, height);
   g.backColor = colour::white;
   g.backColorFixed = fixedColour;
+}
+
+// Buttons side by side on one row of a strip, 1680 twips apart, as the button bars have them.
+struct Captioned {
+  screen::CommandButton& button;
+  std::string_view caption;
+};
+void buttonRow(screen::PictureBox& strip, int firstLeft, int top, std::initializer_list<Captioned> buttons) {
+  int left = firstLeft;
+  for (const Captioned& b : buttons) {
+    button(b.button, &strip, left, top, 1600, b.caption);
+    left += 1680;
+  }
+}
+
+// A sort and row-delete panel: its table, a title with three labels beside it, a small button,
+// and the two strips at the foot that share one place (sort, then delete).
+struct SortPanel {
+  screen::PictureBox& panel;
+  screen::Grid& table;
+  screen::Label& title;
+  std::string_view titleText;
+  screen::Label* labels[3];
+  screen::CommandButton& small;
+  screen::PictureBox& sortStrip;
+  screen::PictureBox& deleteStrip;
+};
+void sortPanel(const SortPanel& p, screen::PictureBox* frame, int top) {
+  panel(p.panel, frame, 8720, top, 8800, 9600);
+  grid(p.table, &p.panel, 120, 600, 8560, 8400);
+  label(p.title, &p.panel, 120, 120, 2400, p.titleText, 400);
+  label(*p.labels[0], &p.panel, 2600, 160, 1800, "");
+  label(*p.labels[1], &p.panel, 4500, 160, 1800, "");
+  label(*p.labels[2], &p.panel, 6400, 160, 1400, "");
+  button(p.small, &p.panel, 7900, 120, 780, "");
+  panel(p.sortStrip, &p.panel, 240, 9120, 8300, 440, colour::frame);
+  panel(p.deleteStrip, &p.panel, 240, 9120, 8300, 440, colour::frame);
 }
 
 // A paging bar: the next button at 120 and the previous one at 2040, as designed.
@@ -109,29 +147,27 @@ void ListScreen::layOut() {
 
   // The button bars: one row, the buttons of a running filter on the places they replace.
   panel(Picture3, frame, 4220, 9680, 12000, 520, colour::frame);
-  button(Command3, &Picture3, 120, 80, 1600, "決　定");
-  button(Command19, &Picture3, 1800, 80, 1600, "複  写");
-  button(Command5, &Picture3, 3480, 80, 1600, "絞　込");
-  button(Command4, &Picture3, 3480, 80, 1600, "絞込開始");
+  buttonRow(Picture3, 120, 80,
+            {{Command3, "決　定"},
+             {Command19, "複  写"},
+             {Command5, "絞　込"},
+             {Command34, "削　除"},
+             {Command8, "Sort"}});
+  buttonRow(Picture3, 3480, 80, {{Command4, "絞込開始"}, {Command46, "再絞込"}, {Command43, "Excel出力"}});
   button(Command7, &Picture3, 3480, 80, 1600, "絞込解除");
-  button(Command34, &Picture3, 5160, 80, 1600, "削　除");
-  button(Command46, &Picture3, 5160, 80, 1600, "再絞込");
-  button(Command8, &Picture3, 6840, 80, 1600, "Sort");
-  button(Command43, &Picture3, 6840, 80, 1600, "Excel出力");
   button(Command62, &Picture3, 8520, 80, 1700, "リスト切り替え");
   button(Command6, &Picture3, 10320, 80, 1600, "閉じる");
 
   panel(Picture7, frame, 4220, 9680, 12000, 520, colour::frame);
-  button(Command14, &Picture7, 120, 80, 1600, "決　定");
-  button(Command20, &Picture7, 1800, 80, 1600, "複  写");
-  button(Command13, &Picture7, 3480, 80, 1600, "絞　込");
-  button(Command15, &Picture7, 3480, 80, 1600, "絞込開始");
+  buttonRow(Picture7, 120, 80,
+            {{Command14, "決　定"},
+             {Command20, "複  写"},
+             {Command13, "絞　込"},
+             {Command33, "削　除"},
+             {Command12, "Sort"},
+             {Command11, "閉じる"}});
+  buttonRow(Picture7, 3480, 80, {{Command15, "絞込開始"}, {Command47, "再絞込"}, {Command44, "Excel出力"}});
   button(Command16, &Picture7, 3480, 80, 1600, "絞込解除");
-  button(Command33, &Picture7, 5160, 80, 1600, "削　除");
-  button(Command47, &Picture7, 5160, 80, 1600, "再絞込");
-  button(Command12, &Picture7, 6840, 80, 1600, "Sort");
-  button(Command44, &Picture7, 6840, 80, 1600, "Excel出力");
-  button(Command11, &Picture7, 8520, 80, 1600, "閉じる");
 
   panel(Picture18, frame, 8300, 0, 6600, 1560);
   grid(MSFlexGrid1, &Picture18, 60, 60, 5200, 1080);
@@ -152,45 +188,37 @@ void ListScreen::layOut() {
   label(Label73, &Picture41, 6000, 160, 2000, "");
   panel(Picture44, &Picture41, 120, 8640, 14160, 520, colour::frame);
   Picture44.visible = true;
-  button(Command72, &Picture44, 120, 80, 1600, "決 定");
-  button(Command63, &Picture44, 1800, 80, 1600, "複　写");
-  button(Command74, &Picture44, 3480, 80, 1600, "絞り込み");
-  button(Command71, &Picture44, 5160, 80, 1600, "絞り込解除");
-  button(Command73, &Picture44, 6840, 80, 1600, "閉じる");
+  buttonRow(Picture44, 120, 80,
+            {{Command72, "決 定"},
+             {Command63, "複　写"},
+             {Command74, "絞り込み"},
+             {Command71, "絞り込解除"},
+             {Command73, "閉じる"}});
 
-  panel(Picture12, frame, 8720, 200, 8800, 9600);
-  grid(f8Grid3, &Picture12, 120, 600, 8560, 8400);
-  label(Label14, &Picture12, 120, 120, 2400, "保全履歴Sort", 400);
-  label(Label10, &Picture12, 2600, 160, 1800, "");
-  label(Label11, &Picture12, 4500, 160, 1800, "");
-  label(Label12, &Picture12, 6400, 160, 1400, "");
-  button(Command31, &Picture12, 7900, 120, 780, "");
-  panel(Picture15, &Picture12, 240, 9120, 8300, 440, colour::frame);
-  button(Command29, &Picture15, 60, 40, 1600, "Sort開始");
-  button(Command28, &Picture15, 1740, 40, 1600, "登　録");
-  button(Command26, &Picture15, 3420, 40, 1600, "行削除");
-  button(Command27, &Picture15, 5100, 40, 1600, "閉じる");
-  panel(Picture16, &Picture12, 240, 9120, 8300, 440, colour::frame);
-  button(Command40, &Picture16, 60, 40, 1600, "登　録");
-  button(Command38, &Picture16, 1740, 40, 1600, "行削除");
-  button(Command39, &Picture16, 3420, 40, 1600, "閉じる");
-
-  panel(Picture11, frame, 8720, 360, 8800, 9600);
-  grid(f8Grid2, &Picture11, 120, 600, 8560, 8400);
-  label(Label6, &Picture11, 120, 120, 2400, "設備台帳Sort", 400);
-  label(Label7, &Picture11, 2600, 160, 1800, "");
-  label(Label8, &Picture11, 4500, 160, 1800, "");
-  label(Label9, &Picture11, 6400, 160, 1400, "");
-  button(Command30, &Picture11, 7900, 120, 780, "");
-  panel(Picture13, &Picture11, 240, 9120, 8300, 440, colour::frame);
-  button(Command21, &Picture13, 60, 40, 1600, "Sort開始");
-  button(Command22, &Picture13, 1740, 40, 1600, "登　録");
-  button(Command25, &Picture13, 3420, 40, 1600, "行削除");
-  button(Command23, &Picture13, 5100, 40, 1600, "閉じる");
-  panel(Picture14, &Picture11, 240, 9120, 8300, 440, colour::frame);
-  button(Command37, &Picture14, 60, 40, 1600, "登　録");
-  button(Command35, &Picture14, 1740, 40, 1600, "行削除");
-  button(Command36, &Picture14, 3420, 40, 1600, "閉じる");
+  sortPanel({Picture12,
+             f8Grid3,
+             Label14,
+             "保全履歴Sort",
+             {&Label10, &Label11, &Label12},
+             Command31,
+             Picture15,
+             Picture16},
+            frame, 200);
+  buttonRow(Picture15, 60, 40,
+            {{Command29, "Sort開始"}, {Command28, "登　録"}, {Command26, "行削除"}, {Command27, "閉じる"}});
+  buttonRow(Picture16, 60, 40, {{Command40, "登　録"}, {Command38, "行削除"}, {Command39, "閉じる"}});
+  sortPanel({Picture11,
+             f8Grid2,
+             Label6,
+             "設備台帳Sort",
+             {&Label7, &Label8, &Label9},
+             Command30,
+             Picture13,
+             Picture14},
+            frame, 360);
+  buttonRow(Picture13, 60, 40,
+            {{Command21, "Sort開始"}, {Command22, "登　録"}, {Command25, "行削除"}, {Command23, "閉じる"}});
+  buttonRow(Picture14, 60, 40, {{Command37, "登　録"}, {Command35, "行削除"}, {Command36, "閉じる"}});
 
   panel(Picture21, frame, 12600, 5880, 4800, 2400);
   put(Picture22, &Picture21, 60, 60, 4680, 2280);

@@ -128,13 +128,7 @@ void ListScreen::openHistoryList() {
   Label2.caption = std::string(text::historyTitle);
   f8Grid1.fontSize = 10;
 
-  store::openHistoryFile(cx);
-  showCountLabels(s.historyCount);
-  listPageNo = 1;
-  listCursor = 0;
-  f8Grid1.focusRect = 2;
-  showHistoryPage();
-  showPageLabel();
+  showFirstPage(true);
   setUpHistorySortTable();
 }
 
@@ -151,12 +145,7 @@ void ListScreen::openLedgerList() {
   Label2.caption = std::string(text::ledgerTitle);
   f8Grid1.focusRect = 2;
 
-  store::openLedgerFile(cx);
-  showCountLabels(s.ledgerCount);
-  listPageNo = 1;
-  listCursor = 0;
-  showLedgerPage();
-  showPageLabel();
+  showFirstPage(false);
 
   const int mode = s.callerMode;
   if (mode == kQuoteEquipment || mode == kSameWork) {
@@ -212,6 +201,21 @@ void ListScreen::fillSelectionTable() {
   }
   MSFlexGrid2.focusRect = 0;
   MSFlexGrid2.redraw = true;
+}
+
+// The count labels show the count of the file as it is opened now: the one left in the program
+// state may be from before another PC added records.
+void ListScreen::showFirstPage(bool history) {
+  store::ProgramState& s = state();
+  if (history)
+    store::openHistoryFile(context());
+  else
+    store::openLedgerFile(context());
+  showCountLabels(history ? s.historyCount : s.ledgerCount);
+  listPageNo = 1;
+  listCursor = 0;
+  f8Grid1.focusRect = 2;
+  fillPage(history, false);
 }
 
 void ListScreen::showCountLabels(long long count) {

@@ -279,6 +279,7 @@ class ListScreen : public screen::Form {
   void openHistoryList();
   void openLedgerList();
   void fillSelectionTable();
+  void showFirstPage(bool history);
   void showCountLabels(long long count);
   void showPageLabel();
 
