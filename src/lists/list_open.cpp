@@ -40,6 +40,9 @@ void ListScreen::Form_Load() {
   unfinishedOnly = 0;
 
   placeForOpening();
+  // The overview grid and the selection table take history headings in every mode; the ledger
+  // screen may have opened the list before any screen filled them in this run.
+  store::initHistoryListColumns(s);
   setUpListGridFrame();
   setUpOverviewGrid();
   setUpConditionGrid();
@@ -102,7 +105,6 @@ void ListScreen::placeForOpening() {
 void ListScreen::openHistoryList() {
   store::ProgramState& s = state();
   const store::Context cx = context();
-  store::initHistoryListColumns(s);
 
   // The index is kept across a return to the list, but only once it has been loaded in this run.
   const platform::DateTime started = app_.clock().now();

@@ -31,7 +31,6 @@ inline constexpr std::string_view widthPanelSuffix = "枠幅変更";
 inline constexpr std::string_view preparing = "準備中";
 inline constexpr std::string_view filtering = "絞込中";
 inline constexpr std::string_view sameWorkSelecting = "保全履歴同一作業機器選択中";
-inline constexpr std::string_view percentPattern = " ％";
 
 // The first shrink's hint: the first part, the level-1 caption, the rest.
 inline constexpr std::string_view shrinkHintTitle = "登録確認";

@@ -235,6 +235,17 @@ TEST_F(ListOpening, HeadingsAndAlignmentFollowTheCaptions) {
   addHistories(1);
   addLedgers(1);
   start();
+  // The ledger list first, before any screen of this run has filled the history headings.
+  ListScreen& ledger = open(kLedgerMode);
+  EXPECT_EQ(ledger.f5Grid9.textMatrix(0, 1), "発生年月日");
+  EXPECT_EQ(ledger.f5Grid9.textMatrix(0, 0), "No");
+  EXPECT_EQ(ledger.f8Grid1.textMatrix(0, 1), "設備番号");
+  EXPECT_EQ(ledger.f8Grid1.textMatrix(0, 30), "画像No");
+  EXPECT_EQ(ledger.f8Grid2.textMatrix(0, 1), "設備番号");
+  EXPECT_EQ(ledger.f8Grid2.cols(), 7);
+  EXPECT_EQ(ledger.f8Grid1.colAlignment(25), screen::flexAlignRightCenter);
+  EXPECT_EQ(ledger.f8Grid1.colAlignment(24), screen::flexAlignCenterCenter);
+
   ListScreen& history = open(kHistoryMode);
   EXPECT_EQ(history.f8Grid1.textMatrix(0, 0), " No");
   EXPECT_EQ(history.f8Grid1.textMatrix(0, 3), "設備番号");
@@ -247,14 +258,6 @@ TEST_F(ListOpening, HeadingsAndAlignmentFollowTheCaptions) {
   EXPECT_EQ(history.f8Grid1.effectiveBackColor(0, 52), kGrey);
   EXPECT_EQ(history.MSFlexGrid1.cols(), 3);
   EXPECT_EQ(history.MSFlexGrid1.colWidth(2), 3200);
-
-  ListScreen& ledger = open(kLedgerMode);
-  EXPECT_EQ(ledger.f8Grid1.textMatrix(0, 1), "設備番号");
-  EXPECT_EQ(ledger.f8Grid1.textMatrix(0, 30), "画像No");
-  EXPECT_EQ(ledger.f8Grid2.textMatrix(0, 1), "設備番号");
-  EXPECT_EQ(ledger.f8Grid2.cols(), 7);
-  EXPECT_EQ(ledger.f8Grid1.colAlignment(25), screen::flexAlignRightCenter);
-  EXPECT_EQ(ledger.f8Grid1.colAlignment(24), screen::flexAlignCenterCenter);
 }
 
 // The short-stop column of the history list is 1 twip wide unless the entry the list was opened
