@@ -7,6 +7,7 @@
 #include "app/stand_in_screen.h"
 #include "history/history_entry_screen.h"
 #include "ledger/ledger_screen.h"
+#include "lists/list_screen.h"
 #include "menu/main_menu.h"
 #include "menu/output_info_window.h"
 #include "store/messages.h"
@@ -21,13 +22,12 @@ struct StandIn {
   std::string_view returnTo;
 };
 
-// Windows not built yet. Main screens go back to the menu; the list and analysis windows, which
-// the history screen leaves for, go back to it; auxiliary windows close over their caller.
+// Windows not built yet. Main screens go back to the menu; the analysis window, which the
+// history screen leaves for, goes back to it; auxiliary windows close over their caller.
 constexpr StandIn kStandIns[] = {
     {store::window::initialSettings, "初期設定＆保全項目登録 ", store::window::mainMenu},
     {store::window::plannedWork, "点検・整備予定確認 ", store::window::mainMenu},
     {store::window::import, "機器台帳・保全履歴整理 ", store::window::mainMenu},
-    {store::window::lists, "機器台帳・保全履歴リスト ", store::window::historyEntry},
     {store::window::analysis, "保全履歴解析 ", store::window::historyEntry},
     {store::window::calendarResults, "点検・整備ｶﾚﾝﾀﾞｰ実績登録 ", ""},
     {store::window::searchAndMail, "メール送信先設定 ", ""},
@@ -49,6 +49,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<history::HistoryEntryScreen>(*this); });
   windows.registerWindow(std::string(store::window::ledger),
                          [this] { return std::make_unique<ledger::LedgerScreen>(*this); });
+  windows.registerWindow(std::string(store::window::lists),
+                         [this] { return std::make_unique<lists::ListScreen>(*this); });
   for (const StandIn& s : kStandIns)
     if (!windows.isRegistered(s.window))
       windows.registerWindow(std::string(s.window), [this, s] {

@@ -105,7 +105,7 @@ void LedgerScreen::Command2_Click() {
 
 void LedgerScreen::Command4_Click() {
   if (!confirmUnsavedChanges()) return;
-  state().listReturnPos = 0;
+  state().ledgerListReturnPos = 0;  // the ledger list starts again at its first page
   app_.screens().show(store::window::mainMenu);
   app_.screens().unload(store::window::keypad);
   app_.screens().unload(name());

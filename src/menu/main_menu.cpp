@@ -401,6 +401,7 @@ void MainMenu::Form_Load() {
   // 8..10
   app_.screens().setMousePointer(screen::MousePointer::Default);
   s.listReturnPos = 0;
+  s.ledgerListReturnPos = 0;
   Picture1.move(40, 40);
   Picture10.move(7000, 520);
   Picture3.move(5300, 1380);

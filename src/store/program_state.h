@@ -105,7 +105,12 @@ struct ProgramState {
   std::string editionText;                  // appended to the caption of every main screen
   std::array<std::string, 12> workArray{};  // scratch texts; element 0 holds the computer name
   int wordListLimit = 2100;
+  // Where the next opening of each list starts (0: page 1); listReturnPos serves the history
+  // list, ledgerListReturnPos the ledger list in all its modes, so one list never opens at a
+  // position the other left.
   int listReturnPos = 0;
+  int ledgerListReturnPos = 0;
+  bool historyIndexLoaded = false;  // historyIndex has been loaded in this run
   int recordCopiedFlag = 0;
   int loginRequired = 0;                   // 1 until a login code is accepted
   int menuLeftOnce = 0;                    // 1 once a main screen has been opened in this run

@@ -20,13 +20,52 @@
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/record_file.h"
 #include "screen/messages.h"
+#include "store/history_record.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "support/temp_folder.h"
 
 namespace guitest {
+
+// A data folder beside the program folder, named in this PC's settings, with the default shared
+// settings and these entries over them.
+inline void prepareSettings(const std::string& programFolder, const std::string& dataFolder,
+                            const std::map<int, std::string>& shared = {}) {
+  platform::makeFolder(dataFolder);
+  store::ProgramState s;
+  s.clientFolder = programFolder;
+  s.dataFolder = dataFolder;
+  s.clientSettings[store::client::dataFolderPath] = dataFolder;
+  s.clientSettings[store::client::firstStartDone] = "1";
+  store::writeClientSettingsFile(s);
+  s.sharedSettings = store::defaultSharedSettings();
+  for (const auto& [k, v] : shared) s.sharedSettings[k] = v;
+  store::writeSharedSettingsFile(s);
+}
+
+// A data folder for a later start of the program: the per-PC file naming it, the default shared
+// settings, and one history record per subject (machine "P-100", work item "故障修理").
+inline void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder,
+                              std::initializer_list<const char*> subjects) {
+  namespace hf = store::historyField;
+  prepareSettings(programFolder, dataFolder);
+  platform::RecordFile f;
+  f.open(dataFolder + std::string(store::fileName::history), store::HistoryRecord::kLength);
+  for (const char* subject : subjects) {
+    store::HistoryEntry e;
+    e[hf::subject] = subject;
+    e[hf::machineNo] = "P-100";
+    e[hf::workItem] = "故障修理";
+    e[hf::reportNo] = "R-0001";
+    store::HistoryRecord r;
+    store::packHistoryRecord(e, "", r);
+    f.write(f.count() + 1, r.bytes());
+  }
+}
 
 // Made before any widget and kept for the whole test program.
 inline QApplication& qtApplication() {
@@ -58,22 +97,6 @@ struct ProgramOnScreen {
   app::OrvaApp app;
   gui::FrontEnd frontEnd{app.screens()};
 };
-
-// A data folder beside the program folder, named in this PC's settings, with the default shared
-// settings and these entries over them.
-inline void prepareSettings(const std::string& programFolder, const std::string& dataFolder,
-                            const std::map<int, std::string>& shared = {}) {
-  platform::makeFolder(dataFolder);
-  store::ProgramState s;
-  s.clientFolder = programFolder;
-  s.dataFolder = dataFolder;
-  s.clientSettings[store::client::dataFolderPath] = dataFolder;
-  s.clientSettings[store::client::firstStartDone] = "1";
-  store::writeClientSettingsFile(s);
-  s.sharedSettings = store::defaultSharedSettings();
-  for (const auto& [k, v] : shared) s.sharedSettings[k] = v;
-  store::writeSharedSettingsFile(s);
-}
 
 // Starts the program, presses a menu button and returns the widget of the window it opened
 // (nullptr when the menu or the window did not show).

@@ -14,31 +14,8 @@
 #include "gui_support.h"
 #include "history/history_entry_screen.h"
 #include "platform/files.h"
-#include "platform/record_file.h"
-#include "store/history_record.h"
-#include "store/paths.h"
-#include "store/settings_entries.h"
-#include "store/settings_files.h"
 
 namespace {
-
-namespace hf = store::historyField;
-
-void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder) {
-  guitest::prepareSettings(programFolder, dataFolder);
-  platform::RecordFile f;
-  f.open(dataFolder + std::string(store::fileName::history), store::HistoryRecord::kLength);
-  for (const char* subject : {"ポンプ点検", "コンベア異音"}) {
-    store::HistoryEntry e;
-    e[hf::subject] = subject;
-    e[hf::machineNo] = "P-100";
-    e[hf::workItem] = "故障修理";
-    e[hf::reportNo] = "R-0001";
-    store::HistoryRecord r;
-    store::packHistoryRecord(e, "", r);
-    f.write(f.count() + 1, r.bytes());
-  }
-}
 
 // The colour drawn at the centre of a grid cell (model row r, column c).
 QColor cellColour(QWidget* top, const QImage& image, QTableView* grid, int r, int c) {
@@ -50,7 +27,8 @@ TEST(HistoryEntryGui, TheMenusHistoryButtonOpensTheScreenWhichShowsTheModel) {
   guitest::qtApplication();
   gui::QtMessages messages;
   guitest::ProgramOnScreen program(messages);
-  prepareDataFolder(program.folder.path(), program.folder.path() + "data/");
+  guitest::prepareDataFolder(program.folder.path(), program.folder.path() + "data/",
+                             {"ポンプ点検", "コンベア異音"});
   QWidget* top = guitest::openFromMenu(program, "Command1", "form5");
   ASSERT_NE(top, nullptr);
   auto& model = program.app.screens().window<history::HistoryEntryScreen>("form5");

@@ -1,8 +1,6 @@
 #pragma once
-// The program run on a temporary program folder and a data folder beside it, with a fixed clock,
-// a fixed computer name and scripted message boxes, and a small data folder: shared settings,
-// history records, ledger records. The history screen is opened as its openers open it: the
-// hand-over variables set, then "form5" shown inside one event.
+// The program on a small data folder (tests/support/program_fixture.h) with the history screen
+// opened as its openers open it: the hand-over variables set, then "form5" shown inside one event.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -46,39 +44,10 @@ inline constexpr screen::Color kSwitchOn = 0x8080FF;
 inline constexpr screen::Color kUnfinished = 0xCBC0FF;
 inline constexpr screen::Color kWorkRequest = 0x8CB4D2;
 
-// A stored history record with the fields a test cares about.
-using Fields = std::map<int, std::string>;
+using Fields = testsupport::Fields;
 
-class HistoryScreenTest : public testsupport::ProgramRunTest {
+class HistoryScreenTest : public testsupport::ProgramTest {
  protected:
-  // Appends history records built from fields (the work comment goes in field 77).
-  void addHistory(const Fields& fields) {
-    store::HistoryEntry e;
-    for (const auto& [k, v] : fields) e[k] = v;
-    store::HistoryRecord r;
-    store::packHistoryRecord(e, e[hf::workComment], r);
-    platform::RecordFile f;
-    f.open(historyPath(), store::HistoryRecord::kLength);
-    f.write(f.count() + 1, r.bytes());
-  }
-  // n records, record k with subject "件名k" and report number "R-k".
-  void addHistories(int n) {
-    for (int k = 1; k <= n; ++k)
-      addHistory({{hf::subject, "件名" + std::to_string(k)},
-                  {hf::reportNo, "R-" + std::to_string(k)},
-                  {hf::machineNo, "M-" + std::to_string(k)}});
-  }
-  void addLedger(const std::string& machineNo, const std::map<int, std::string>& fields = {}) {
-    store::LedgerRecord r;
-    r.setField(lf::machineNo, machineNo);
-    r.setField(lf::factoryName, "第一工場");
-    r.setField(lf::processName, "プレス工程");
-    r.setField(lf::deviceName, "油圧プレス");
-    r.setField(lf::machineName, "200tプレス");
-    for (const auto& [k, v] : fields) r.setField(k, v);
-    addLedgerRecord(r);
-  }
-  std::string historyPath() const { return dataFolder + std::string(store::fileName::history); }
   // Opens the history screen as an opener does: hand-over variables, then the show.
   HistoryEntryScreen& open(int callerMode, long long requestedRecordNo = 0, int reopenFlag = 0,
                            const std::function<void(store::ProgramState&)>& more = {}) {

@@ -33,7 +33,7 @@ inline constexpr screen::Color kSheetPresent = 0xC1B6FF;
 
 using Fields = std::map<int, std::string>;
 
-class LedgerScreenTest : public testsupport::ProgramRunTest {
+class LedgerScreenTest : public testsupport::ProgramTest {
  protected:
   // The shared settings of a data folder in use: a calendar start of 2020/04 unless the entries
   // say otherwise.

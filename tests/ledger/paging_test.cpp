@@ -177,14 +177,14 @@ TEST_F(Paging, TheEndButtonGoesBackToTheMenuAndClosesTheKeypad) {
   start();
   LedgerScreen& f = open();
   run([&](LedgerScreen&) {
-    state().listReturnPos = 25;
+    state().ledgerListReturnPos = 25;
     app->screens().show("Form12");
   });
   f.Command4.click();
   EXPECT_FALSE(app->screens().isLoaded("Form1"));
   EXPECT_FALSE(app->screens().isLoaded("Form12"));
   EXPECT_TRUE(app->screens().isLoaded("ORVAmenu"));
-  EXPECT_EQ(state().listReturnPos, 0);
+  EXPECT_EQ(state().ledgerListReturnPos, 0);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// The program run that the screen tests share: a temporary program folder and a data folder
-// beside it, a fixed clock, a fixed computer name and scripted message boxes; the shared
-// settings and ledger records written straight into the data folder, and the program started on
-// this PC's settings.
+// The program run on a temporary program folder and a data folder beside it, with a fixed clock,
+// a fixed computer name and scripted message boxes, and a small data folder: shared settings,
+// history records, ledger records. The screen fixtures derive from it and open their window as
+// its openers do.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +18,7 @@
 #include "platform/record_file.h"
 #include "platform/value_file.h"
 #include "screen/messages.h"
+#include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -27,13 +28,16 @@
 
 namespace testsupport {
 
-class ProgramRunTest : public ::testing::Test {
+// A stored record with the fields a test cares about.
+using Fields = std::map<int, std::string>;
+
+class ProgramTest : public ::testing::Test {
  protected:
-  ProgramRunTest() {
+  ProgramTest() {
     platform::makeFolder(programFolder);
     platform::makeFolder(dataFolder);
   }
-  ~ProgramRunTest() override { app.reset(); }
+  ~ProgramTest() override { app.reset(); }
 
   // The shared settings file: the defaults of a first start with these entries over them.
   void writeShared(const std::map<int, std::string>& entries) {
@@ -44,7 +48,6 @@ class ProgramRunTest : public ::testing::Test {
     store::writeSharedSettingsFile(s);
     ASSERT_EQ(s.ioErrorState, 0);
   }
-  // An entry as the shared file holds it.
   std::string rawSharedEntry(int k) {
     const std::string bytes =
         platform::readWholeFile(dataFolder + std::string(store::fileName::sharedSettings));
@@ -55,12 +58,42 @@ class ProgramRunTest : public ::testing::Test {
     return value;
   }
 
+  // Appends history records built from fields (the work comment goes in field 77).
+  void addHistory(const Fields& fields) {
+    store::HistoryEntry e;
+    for (const auto& [k, v] : fields) e[k] = v;
+    store::HistoryRecord r;
+    store::packHistoryRecord(e, e[store::historyField::workComment], r);
+    platform::RecordFile f;
+    f.open(historyPath(), store::HistoryRecord::kLength);
+    f.write(f.count() + 1, r.bytes());
+  }
+  // n records, record k with subject "件名k", report number "R-k" and machine number "M-k".
+  void addHistories(int n) {
+    namespace hf = store::historyField;
+    for (int k = 1; k <= n; ++k)
+      addHistory({{hf::subject, "件名" + std::to_string(k)},
+                  {hf::reportNo, "R-" + std::to_string(k)},
+                  {hf::machineNo, "M-" + std::to_string(k)}});
+  }
+  void addLedger(const std::string& machineNo, const std::map<int, std::string>& fields = {}) {
+    namespace lf = store::ledgerField;
+    store::LedgerRecord r;
+    r.setField(lf::machineNo, machineNo);
+    r.setField(lf::factoryName, "第一工場");
+    r.setField(lf::processName, "プレス工程");
+    r.setField(lf::deviceName, "油圧プレス");
+    r.setField(lf::machineName, "200tプレス");
+    for (const auto& [k, v] : fields) r.setField(k, v);
+    addLedgerRecord(r);
+  }
   // Appends a record to the ledger file.
   void addLedgerRecord(const store::LedgerRecord& r) {
     platform::RecordFile f;
     f.open(ledgerPath(), store::LedgerRecord::kLength);
     f.write(f.count() + 1, r.bytes());
   }
+  std::string historyPath() const { return dataFolder + std::string(store::fileName::history); }
   std::string ledgerPath() const { return dataFolder + std::string(store::fileName::ledger); }
   std::string indexPath() const { return dataFolder + std::string(store::fileName::ledgerIndex); }
 
@@ -89,13 +122,13 @@ class ProgramRunTest : public ::testing::Test {
     return app->screens().window<Window>(name);
   }
 
-  TempFolder root;
+  testsupport::TempFolder root;
   std::string dataFolder = root.path() + "data/";
   std::string programFolder = root.path() + "program/";
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 30, 0}};
   platform::FixedEnvironment env{"KOJO-PC01", programFolder};
   screen::ScriptedMessages messages;
-  ScriptedMessagesCheck check{messages};
+  testsupport::ScriptedMessagesCheck check{messages};
   std::unique_ptr<app::OrvaApp> app;
 };
 

@@ -1,0 +1,135 @@
+// The history list on a full-size history file (50,009 records, about 183 MB): opening it (which
+// loads the history index, a walk over every record), painting one page, and moving from page 1
+// to the last page. A page reads only the 24 records it shows, so its cost must not grow with the
+// file. Each benchmark reports its time as a ratio to one plain read of the file.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/orva_app.h"
+#include "bench_support.h"
+#include "lists/list_screen.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "screen/messages.h"
+#include "store/history_record.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+
+namespace {
+
+namespace hf = store::historyField;
+
+const std::string& dataFolder() {
+  static const std::string folder = [] {
+    const std::string f = bench::makeRunFolder("orva-list-bench");
+    bench::appendRecords(f + std::string(store::fileName::history), bench::kFullRecords, [](long long n) {
+      store::HistoryEntry e;
+      e[hf::occurrenceDateKey] = "2024/05/" + std::to_string(n % 28 + 1);
+      e[hf::subject] = "搬送コンベアの異音点検 " + std::to_string(n);
+      e[hf::machineNo] = "CV" + std::to_string(100000 + n % 3000);
+      e[hf::factoryName] = n % 2 ? "本社工場" : "第二工場";
+      e[hf::machineName] = "ベルトコンベア" + std::to_string(n % 50);
+      e[hf::workItem] = n % 3 ? "定期点検" : "故障修理";
+      e[hf::actualCost] = std::to_string(n * 37 % 900000);
+      e[hf::operatingRatePercent] = std::to_string(n % 100);
+      e[hf::labourCost] = std::to_string(n % 7 * 4500);
+      e[hf::completionState] = n % 11 == 0 ? "1" : "0";
+      e[hf::subjectDetail1] = "駆動側ローラーのベアリングに摩耗があり交換した。";
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "次回は張り調整も行う", r);
+      return std::string(r.bytes());
+    });
+    return f;
+  }();
+  return folder;
+}
+
+std::string historyPath() {
+  return dataFolder() + std::string(store::fileName::history);
+}
+
+// Every box is answered with OK: the capacity notice shows at each open of a full file.
+class OkMessages : public screen::MessageService {
+ public:
+  int show(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
+};
+
+// One program run on the data folder, as if the history screen had opened the list.
+struct ListRun {
+  ListRun() {
+    store::ProgramState& s = app.state();
+    s.clientFolder = dataFolder();
+    s.dataFolder = dataFolder();
+    s.sharedSettings = store::defaultSharedSettings();
+  }
+  lists::ListScreen& open() {
+    app.screens().dispatch([&] {
+      app.state().callerMode = 81;
+      app.screens().unload(store::window::lists);
+      app.screens().show(store::window::lists);
+    });
+    return app.screens().window<lists::ListScreen>(store::window::lists);
+  }
+  OkMessages messages;
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
+  app::OrvaApp app{messages, clock, env};
+};
+
+// Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
+// to one plain read of the file.
+template <class Before, class Step>
+void timeSteps(benchmark::State& state, Before before, Step step) {
+  double total = 0;
+  for (auto _ : state) {
+    before();
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["ratio_to_plain_read"] =
+      total / static_cast<double>(state.iterations()) / bench::plainReadSeconds(historyPath());
+}
+
+void PlainReadHistory(benchmark::State& state) {
+  bench::plainRead(state, historyPath());
+}
+BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
+
+// The whole load step of the history mode: the index walk, the grids and the first page.
+void OpenHistoryList(benchmark::State& state) {
+  ListRun run;
+  timeSteps(
+      state, [&] { run.app.state().listReturnPos = 0; },
+      [&] { benchmark::DoNotOptimize(run.open().listCursor); });
+}
+BENCHMARK(OpenHistoryList)->Unit(benchmark::kMillisecond);
+
+void PaintOnePage(benchmark::State& state) {
+  ListRun run;
+  lists::ListScreen& list = run.open();
+  timeSteps(
+      state, [&] { list.listCursor = 0; },
+      [&] { run.app.screens().dispatch([&] { list.showHistoryPage(); }); });
+  if (list.f8Grid1.textMatrix(24, 0) != " 24") state.SkipWithError("page 1 not shown");
+}
+BENCHMARK(PaintOnePage)->Unit(benchmark::kMicrosecond);
+
+// "前　項" on page 1 wraps to the last page, positions 49,993..50,016 (records 49,993..50,009 and
+// blank rows).
+void MoveToLastPage(benchmark::State& state) {
+  ListRun run;
+  lists::ListScreen& list = run.open();
+  timeSteps(
+      state, [&] { list.listPageNo = 1; }, [&] { list.Command2.click(); });
+  if (list.f8Grid1.textMatrix(1, 0) != " 49993") state.SkipWithError("last page not shown");
+}
+BENCHMARK(MoveToLastPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

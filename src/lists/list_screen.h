@@ -1,0 +1,301 @@
+#pragma once
+// The list screen (registered as "Form8"): the maintenance history or the equipment ledger, 24
+// records a page, in one list grid. Which list it shows, and for whom, is settled by the load
+// step from callerMode (81 history, 51 quote into the history entry, 65 same-work picking, any
+// other value the plain ledger list).
+//
+// The class is split over several files by concern:
+//   list_layout.cpp         design state: every control's place, size, caption and colour
+//   list_open.cpp           the load step: modes, positions, visibility, the selection table
+//   list_grids.cpp          the grids' columns, headings, alignment and band colours
+//   list_history_pages.cpp  the history list's pages, rows and page buttons
+//   list_ledger_pages.cpp   the ledger list's pages, rows and page buttons
+//   list_paging.cpp         the page steps and the page fill both lists share
+//   list_widths.cpp         column widths, shrink and restore, the machine-name width panel, the
+//                           condition panel's two places and the status indicator
+//
+// The list reads records into buffers of its own (listHistoryRecord, listEntry, listLedgerRecord),
+// never into the program state's historyRecord, historyEntry or ledgerRecord, so the page the
+// history or ledger screen keeps across a list visit stays as it was.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "screen/control.h"
+#include "screen/form.h"
+#include "screen/grid.h"
+#include "store/app_services.h"
+#include "store/context.h"
+#include "store/history_record.h"
+#include "store/ledger_record.h"
+
+namespace lists {
+
+// Records a page, and the first list position of the page that holds position n (1 for 1..24,
+// 25 for 25..48, ...): where the list starts when it is opened again after a decide.
+inline constexpr int kPageRows = 24;
+constexpr long long pageStartOf(long long n) {
+  return n < 1 ? 0 : (n - 1) / kPageRows * kPageRows + 1;
+}
+
+// Where a page button goes: the page number and the list position before its first row.
+struct PageStep {
+  long long pageNo = 1;
+  long long cursor = 0;
+};
+// Next page with wrap to page 1 after the last (Int(count / 24) + 1, blank when count is a
+// multiple of 24); previous page with wrap to that last page, or page 1 for 24 records or fewer.
+PageStep nextPage(long long pageNo, long long count);
+PageStep previousPage(long long pageNo, long long count);
+
+// The machine-name column's width in twips: the setting taken to the nearest whole number, kept
+// within 0..30000 whatever the shared file holds.
+int machineNameWidthTwips(const store::SharedSettings& settings);
+
+class ListScreen : public screen::Form {
+ public:
+  explicit ListScreen(store::AppServices& app);
+
+  void Form_Load() override;
+
+  // Grids (list_grids.cpp).
+  void setUpListGridFrame();
+  void setUpHistoryLayout();
+  void setUpLedgerLayout();
+  void setUpHistorySortTable();
+  void setUpLedgerSortTable();
+  void setUpOverviewGrid();
+  void setUpConditionGrid();
+  void setUpSelectionTable(int rows);
+
+  // History list (list_history_pages.cpp).
+  void showHistoryPage();
+  void showFilteredHistoryPage();
+  void renderHistoryRow();
+  void blankHistoryRow();
+  void Command1_Click();   // "次　項"
+  void Command2_Click();   // "前　項"
+  void Command17_Click();  // "次　　項", filtered
+  void Command42_Click();  // "前　項", filtered
+
+  // Ledger list (list_ledger_pages.cpp).
+  void showLedgerPage();
+  void showFilteredLedgerPage();
+  void renderLedgerRow();
+  void blankLedgerRow();
+  void Command9_Click();   // "次　項"
+  void Command10_Click();  // "前　項"
+  void Command18_Click();  // "次　項", filtered
+  void Command45_Click();  // "前項", filtered
+
+  // Widths, the width panel and the indicator (list_widths.cpp).
+  void applyHistoryColumnWidths();
+  void applyLedgerColumnWidths();
+  void showPreparingIndicator();
+  void showFilteringIndicator();
+  void Picture9_Click();   // restore
+  void Picture10_Click();  // shrink
+  void Label2_Click();     // opens the machine-name width panel
+  void Command56_Click();  // "決　定" of the width panel
+  void Command49_Click();  // "閉じる" of the width panel
+  void Picture19_Click();  // condition panel up
+  void Picture23_Click();  // condition panel down
+
+  // ---- State of the screen ------------------------------------------------------------------
+  bool historyMode() const { return historyMode_; }
+  long long listCursor = 0;  // list position of the last row filled
+  long long listPageNo = 1;
+  int pageRow = 0;  // the fillers' row counter, which the row writers write
+  // List position to record number, for every position a page has shown (0..50010).
+  std::vector<long long> rowRecordNos = std::vector<long long>(50011, 0);
+  long long hitCount = 0;
+  std::vector<std::string> historyHitList;  // hit position to " <record number>"
+  std::vector<std::string> ledgerHitList;
+  std::array<int, 4> conditionColumns{};
+  int unfinishedOnly = 0;
+  int hintShownFlag = 0;
+  int lastLedgerColumn = 30;  // 38 with the detail-specification columns
+
+  // The list's own record buffers.
+  store::HistoryRecord listHistoryRecord;
+  store::HistoryEntry listEntry;
+  std::string listWorkComment;
+  store::LedgerRecord listLedgerRecord;
+
+  // ---- Controls ---------------------------------------------------------------------------
+  screen::PictureBox Picture1{*this, "Picture1"};  // background frame
+  screen::Grid f8Grid1{*this, "f8Grid1"};          // the list grid
+  screen::Label Label2{*this, "Label2"};           // title of the list
+  screen::Label Label1{*this, "Label1"};           // " P " and the page
+  screen::Label Label3{*this, "Label3"};           // "総数 " and the count
+  screen::Label Label4{*this, "Label4"};           // "Max P" and the last page
+  screen::Label Label15{*this, "Label15"};         // seconds of the history index load
+
+  // Paging bars: unfiltered history, filtered history, unfiltered ledger, filtered ledger.
+  screen::PictureBox Picture4{*this, "Picture4"};
+  screen::CommandButton Command2{*this, "Command2"};
+  screen::CommandButton Command1{*this, "Command1"};
+  screen::PictureBox Picture2{*this, "Picture2"};
+  screen::CommandButton Command42{*this, "Command42"};
+  screen::CommandButton Command17{*this, "Command17"};
+  screen::PictureBox Picture6{*this, "Picture6"};
+  screen::CommandButton Command9{*this, "Command9"};
+  screen::CommandButton Command10{*this, "Command10"};
+  screen::PictureBox Picture8{*this, "Picture8"};
+  screen::CommandButton Command18{*this, "Command18"};
+  screen::CommandButton Command45{*this, "Command45"};
+
+  // History button bar.
+  screen::PictureBox Picture3{*this, "Picture3"};
+  screen::CommandButton Command3{*this, "Command3"};    // "決　定"
+  screen::CommandButton Command19{*this, "Command19"};  // "複  写"
+  screen::CommandButton Command5{*this, "Command5"};    // "絞　込"
+  screen::CommandButton Command4{*this, "Command4"};    // "絞込開始"
+  screen::CommandButton Command7{*this, "Command7"};    // "絞込解除"
+  screen::CommandButton Command34{*this, "Command34"};  // "削　除"
+  screen::CommandButton Command46{*this, "Command46"};  // "再絞込"
+  screen::CommandButton Command8{*this, "Command8"};    // "Sort"
+  screen::CommandButton Command43{*this, "Command43"};  // "Excel出力"
+  screen::CommandButton Command62{*this, "Command62"};  // "リスト切り替え"
+  screen::CommandButton Command6{*this, "Command6"};    // "閉じる"
+
+  // Ledger button bar.
+  screen::PictureBox Picture7{*this, "Picture7"};
+  screen::CommandButton Command14{*this, "Command14"};  // "決　定"
+  screen::CommandButton Command20{*this, "Command20"};  // "複  写"
+  screen::CommandButton Command13{*this, "Command13"};  // "絞　込"
+  screen::CommandButton Command15{*this, "Command15"};  // "絞込開始"
+  screen::CommandButton Command16{*this, "Command16"};  // "絞込解除"
+  screen::CommandButton Command33{*this, "Command33"};  // "削　除"
+  screen::CommandButton Command47{*this, "Command47"};  // "再絞込"
+  screen::CommandButton Command12{*this, "Command12"};  // "Sort"
+  screen::CommandButton Command44{*this, "Command44"};  // "Excel出力"
+  screen::CommandButton Command11{*this, "Command11"};  // "閉じる"
+
+  // Filter condition panel.
+  screen::PictureBox Picture18{*this, "Picture18"};
+  screen::Grid MSFlexGrid1{*this, "MSFlexGrid1"};
+  screen::TextBox Text1{*this, "Text1"};
+  screen::CommandButton Command32{*this, "Command32"};  // "未完"
+  screen::CommandButton Command48{*this, "Command48"};  // "行消"
+  screen::CommandButton Command50{*this, "Command50"};  // "名消"
+  screen::CommandButton Command55{*this, "Command55"};  // "設表"
+  screen::CommandButton Command51{*this, "Command51"};  // "閉じる"
+  screen::PictureBox Picture19{*this, "Picture19"};     // to the upper place
+  screen::PictureBox Picture23{*this, "Picture23"};     // to the lower place
+
+  // History overview panel.
+  screen::PictureBox Picture41{*this, "Picture41"};
+  screen::Grid f5Grid9{*this, "f5Grid9"};
+  screen::Label Label74{*this, "Label74"};  // "保全履歴一覧リスト"
+  screen::Label Label16{*this, "Label16"};
+  screen::Label Label73{*this, "Label73"};
+  screen::PictureBox Picture44{*this, "Picture44"};
+  screen::CommandButton Command72{*this, "Command72"};  // "決 定"
+  screen::CommandButton Command63{*this, "Command63"};  // "複　写"
+  screen::CommandButton Command74{*this, "Command74"};  // "絞り込み"
+  screen::CommandButton Command71{*this, "Command71"};  // "絞り込解除"
+  screen::CommandButton Command73{*this, "Command73"};  // "閉じる"
+
+  // History sort and row-delete panel.
+  screen::PictureBox Picture12{*this, "Picture12"};
+  screen::Grid f8Grid3{*this, "f8Grid3"};
+  screen::Label Label14{*this, "Label14"};  // "保全履歴Sort"
+  screen::Label Label10{*this, "Label10"};
+  screen::Label Label11{*this, "Label11"};
+  screen::Label Label12{*this, "Label12"};
+  screen::CommandButton Command31{*this, "Command31"};
+  screen::PictureBox Picture15{*this, "Picture15"};
+  screen::CommandButton Command29{*this, "Command29"};  // "Sort開始"
+  screen::CommandButton Command28{*this, "Command28"};  // "登　録"
+  screen::CommandButton Command26{*this, "Command26"};  // "行削除"
+  screen::CommandButton Command27{*this, "Command27"};  // "閉じる"
+  screen::PictureBox Picture16{*this, "Picture16"};
+  screen::CommandButton Command40{*this, "Command40"};  // "登　録"
+  screen::CommandButton Command38{*this, "Command38"};  // "行削除"
+  screen::CommandButton Command39{*this, "Command39"};  // "閉じる"
+
+  // Ledger sort and row-delete panel.
+  screen::PictureBox Picture11{*this, "Picture11"};
+  screen::Grid f8Grid2{*this, "f8Grid2"};
+  screen::Label Label6{*this, "Label6"};  // "設備台帳Sort"
+  screen::Label Label7{*this, "Label7"};
+  screen::Label Label8{*this, "Label8"};
+  screen::Label Label9{*this, "Label9"};
+  screen::CommandButton Command30{*this, "Command30"};
+  screen::PictureBox Picture13{*this, "Picture13"};
+  screen::CommandButton Command21{*this, "Command21"};  // "Sort開始"
+  screen::CommandButton Command22{*this, "Command22"};  // "登　録"
+  screen::CommandButton Command25{*this, "Command25"};  // "行削除"
+  screen::CommandButton Command23{*this, "Command23"};  // "閉じる"
+  screen::PictureBox Picture14{*this, "Picture14"};
+  screen::CommandButton Command37{*this, "Command37"};  // "登　録"
+  screen::CommandButton Command35{*this, "Command35"};  // "行削除"
+  screen::CommandButton Command36{*this, "Command36"};  // "閉じる"
+
+  // Excel cell-format panel.
+  screen::PictureBox Picture21{*this, "Picture21"};
+  screen::PictureBox Picture22{*this, "Picture22"};
+  screen::Label Label5{*this, "Label5"};                // "Excel出力形式"
+  screen::CommandButton Command57{*this, "Command57"};  // "G/標準"
+  screen::CommandButton Command58{*this, "Command58"};  // "文字列 ＠"
+  screen::CommandButton Command59{*this, "Command59"};  // "開　始"
+  screen::CommandButton Command61{*this, "Command61"};  // "説明"
+  screen::CommandButton Command60{*this, "Command60"};  // "閉じる"
+
+  // Machine-name width panel.
+  screen::PictureBox Picture25{*this, "Picture25"};
+  screen::PictureBox Picture26{*this, "Picture26"};
+  screen::Label Label43{*this, "Label43"};  // the level-4 caption and "枠幅変更"
+  screen::ComboBox Combo6{*this, "Combo6"};
+  screen::CommandButton Command56{*this, "Command56"};  // "決　定"
+  screen::CommandButton Command49{*this, "Command49"};  // "閉じる"
+
+  // Same-work selection panel.
+  screen::PictureBox Picture20{*this, "Picture20"};
+  screen::Grid MSFlexGrid2{*this, "MSFlexGrid2"};
+  screen::CommandButton Command54{*this, "Command54"};  // "設定完了"
+  screen::CommandButton Command52{*this, "Command52"};  // "閉じる"
+
+  // Column shrinking.
+  screen::PictureBox Picture27{*this, "Picture27"};
+  screen::PictureBox Picture10{*this, "Picture10"};  // shrink
+  screen::PictureBox Picture9{*this, "Picture9"};    // restore
+
+  screen::CommandButton Command24{*this, "Command24"};  // "説明"
+  screen::CommandButton Command41{*this, "Command41"};  // the status indicator
+  screen::CommandButton Command53{*this, "Command53"};  // "保全履歴同一作業機器選択中"
+
+ private:
+  store::ProgramState& state() { return app_.state(); }
+  store::Context context() { return app_.context(); }
+
+  // Layout pieces.
+  void layOut();
+  void wireEvents();
+
+  // Load step pieces.
+  void placeForOpening();
+  void openHistoryList();
+  void openLedgerList();
+  void fillSelectionTable();
+  void showFirstPage(bool history);
+  void showCountLabels(long long count);
+  void showPageLabel();
+
+  // One page of either list (list_paging.cpp): opens the list's file, fills grid rows 1..24 from
+  // positions listCursor + 1 on (the unfiltered lists start at their return position when one is
+  // set, and clear it), closes every file and shows the page label.
+  void fillPage(bool history, bool filtered);
+  // A page button: the unfiltered buttons first hide the cell-format and width panels; the ledger's
+  // unfiltered buttons then show the count the page was read with (another PC may have added
+  // machines since the list opened).
+  void turnPage(const PageStep& step, bool history, bool filtered);
+  // Reads record n of the open file into the list's buffer; false when it cannot be read.
+  bool readListRecord(bool history, long long n);
+
+  store::AppServices& app_;
+  bool historyMode_ = false;
+};
+
+}  // namespace lists

@@ -1,0 +1,70 @@
+#pragma once
+// The program on a small data folder (tests/support/program_fixture.h) with the list screen
+// opened as its openers open it: callerMode, requestedRecordNo and reopenFlag set, then "Form8"
+// shown inside one event.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "lists/list_screen.h"
+#include "store/messages.h"
+#include "store/settings_files.h"
+#include "support/program_fixture.h"
+
+namespace lists::testing {
+
+namespace sh = store::shared;
+namespace cl = store::client;
+namespace hf = store::historyField;
+namespace lf = store::ledgerField;
+
+using Fields = testsupport::Fields;
+
+// The modes as the openers store them.
+inline constexpr int kHistoryMode = 81;
+inline constexpr int kQuoteMode = 51;
+inline constexpr int kSameWorkMode = 65;
+inline constexpr int kLedgerMode = 15;
+
+inline constexpr screen::Color kGrey = 0xE0E0E0;
+inline constexpr screen::Color kBand = 0xFFFFC0;
+inline constexpr screen::Color kUnfinished = 0xCBC0FF;
+inline constexpr screen::Color kWorkRequest = 0x8CB4D2;
+
+class ListScreenTest : public testsupport::ProgramTest {
+ protected:
+  // Starts the program and, as a menu button does before it opens the screen the list is opened
+  // from, loads the shared settings of the data folder.
+  void start(std::map<int, std::string> client = {}) {
+    ProgramTest::start(std::move(client));
+    app->screens().dispatch([&] { store::loadSharedSettingsWithRetry(app->context()); });
+  }
+  ListScreen& open(int callerMode, long long requestedRecordNo = 0, int reopenFlag = 0,
+                   const std::function<void(store::ProgramState&)>& more = {}) {
+    app->screens().dispatch([&] {
+      store::ProgramState& s = app->state();
+      s.callerMode = callerMode;
+      s.requestedRecordNo = requestedRecordNo;
+      s.reopenFlag = reopenFlag;
+      if (more) more(s);
+      app->screens().unload(store::window::lists);
+      app->screens().show(store::window::lists);
+    });
+    return screen();
+  }
+  ListScreen& screen() { return app->screens().window<ListScreen>(store::window::lists); }
+  // Runs a step of the screen inside one event, as its handlers run.
+  void run(const std::function<void(ListScreen&)>& step) {
+    app->screens().dispatch([&] { step(screen()); });
+  }
+  // n ledger records, record k with machine number "M-k".
+  void addLedgers(int n) {
+    for (int k = 1; k <= n; ++k) addLedger("M-" + std::to_string(k));
+  }
+  std::string cell(int r, int c) { return screen().f8Grid1.textMatrix(r, c); }
+};
+
+}  // namespace lists::testing
