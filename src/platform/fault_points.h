@@ -12,6 +12,7 @@ namespace platform::detail {
 bool writeAll(int fd, const char* data, std::size_t size, off_t offset);
 bool syncFile(int fd);
 bool renamePath(const char* from, const char* to);
+bool unlinkPath(const char* path);
 // True (errno set) when a test planned the next record read to fail.
 bool recordReadFails();
 

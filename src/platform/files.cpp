@@ -23,7 +23,7 @@ struct Fault {
   int countdown = 0;  // 0: none planned
   int errnoValue = 0;
 };
-thread_local Fault faults[4];
+thread_local Fault faults[5];
 
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
@@ -70,6 +70,11 @@ bool recordReadFails() {
 bool renamePath(const char* from, const char* to) {
   if (injected(testing::FaultOp::Rename)) return false;
   return ::rename(from, to) == 0;
+}
+
+bool unlinkPath(const char* path) {
+  if (injected(testing::FaultOp::Delete)) return false;
+  return ::unlink(path) == 0;
 }
 }  // namespace detail
 
@@ -330,7 +335,7 @@ void renameFile(const std::string& from, const std::string& to) {
 }
 
 void deleteFile(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) fail("Cannot delete", path, errno);
+  if (!detail::unlinkPath(path.c_str())) fail("Cannot delete", path, errno);
 }
 
 void makeFolder(const std::string& path) {

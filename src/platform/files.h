@@ -52,10 +52,10 @@ std::vector<std::string> listFolder(const std::string& folder, std::string_view 
 std::vector<std::string> listSubFolders(const std::string& folder);
 
 namespace testing {
-// Makes the nth next write, fsync or rename of file contents, or read of a record, in this thread
+// Makes the nth next write, fsync, rename or delete of a file, or read of a record, in this thread
 // (1 = the very next one) fail with errnoValue, to show what a failure midway leaves behind.
 // Tests only.
-enum class FaultOp { Write, Fsync, Rename, Read };
+enum class FaultOp { Write, Fsync, Rename, Read, Delete };
 void failNth(FaultOp op, int nth, int errnoValue);
 void clearFaults();
 }  // namespace testing

@@ -1,8 +1,6 @@
 // The clean-up of unneeded report workbooks: every record's workbooks of every kind no larger than
 // the size in the shared settings are deleted and counted; the page shown stays as it was.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -67,11 +65,9 @@ TEST_F(ReportCleanUp, WorkbooksUpToTheSizeAreDeletedOverAllRecordsAndKinds) {
 }
 
 TEST_F(ReportCleanUp, AWorkbookThatCannotBeDeletedIsSkippedAndNotCounted) {
-  if (geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
   writeShared({{sh::unneededReportMaxKb, "1"}});
   addHistory({{hf::reportNo, "20260401000001"}});
   putWorkbook("保全作業報告書20260401000001.xls", 10);
-  chmod(reportFolder().c_str(), 0555);
   start({{cl::adminRights, "1"}});
   HistoryEntryScreen& f = open(81, 1);
   f.Label30.click();
@@ -80,8 +76,9 @@ TEST_F(ReportCleanUp, AWorkbookThatCannotBeDeletedIsSkippedAndNotCounted) {
                   "　1キロバイトの指定容量以下のファイルとを削除します。\r　※実行しますか？",
                   screen::vbYes);
   messages.expect("登録確認", "設定容量では削除できる不要報告書Excelファイルはありません。 ");
+  platform::testing::failNth(platform::testing::FaultOp::Delete, 1, EBUSY);  // open in another program
   f.Command72.click();
-  chmod(reportFolder().c_str(), 0755);
+  platform::testing::clearFaults();
   EXPECT_TRUE(workbookExists("保全作業報告書20260401000001.xls"));
 }
 
