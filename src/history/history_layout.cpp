@@ -4,6 +4,7 @@
 
 #include "history/history_entry_screen.h"
 #include "history/history_texts.h"
+#include "screen/layout.h"
 #include "store/messages.h"
 
 namespace history {
@@ -14,23 +15,16 @@ constexpr int kFormWidth = 18720;
 constexpr int kFormHeight = 10760;
 constexpr int kRowH = 330;  // buttons and captions
 
-void put(screen::Control& c, screen::PictureBox* panel, int left, int top, int width, int height) {
-  c.container = panel;
-  c.move(left, top, width, height);
-}
+constexpr auto put = screen::place;
 
 void button(screen::CommandButton& b, screen::PictureBox* panel, int left, int top, int width,
             std::string_view caption, int height = kRowH) {
-  put(b, panel, left, top, width, height);
-  b.caption = std::string(caption);
-  b.style = 1;
-  b.backColor = colour::button;
+  screen::placeButton(b, panel, left, top, width, height, caption);
 }
 
 void label(screen::Label& l, screen::PictureBox* panel, int left, int top, int width,
            std::string_view caption, int height = kRowH) {
-  put(l, panel, left, top, width, height);
-  l.caption = std::string(caption);
+  screen::placeLabel(l, panel, left, top, width, height, caption);
 }
 
 // A caption over a field grid: white text on the title colour, framed.

@@ -3,25 +3,18 @@
 #include <string_view>
 
 #include "screen/control.h"
+#include "screen/palette.h"
 
 namespace history {
 
 namespace colour {
-inline constexpr screen::Color required = 0xE1E4FF;
-inline constexpr screen::Color recommended = 0xF5F0FF;
-inline constexpr screen::Color notNeeded = 0xFFFFE0;  // also computed values
-inline constexpr screen::Color plain = 0xFFFFFF;
-inline constexpr screen::Color masked = 0x400000;  // rows the user-special layout does not use
-inline constexpr screen::Color title = 0xE6D8AD;   // title cells; buttons whose target exists
-inline constexpr screen::Color button = 0xFFC0C0;  // buttons at rest
+using namespace screen::palette;
+inline constexpr screen::Color notNeeded = computed;
+inline constexpr screen::Color plain = white;
 inline constexpr screen::Color namingLabel = 0xCD5A6A;
-inline constexpr screen::Color marker = 0xC0C0FF;     // registration squares at rest
 inline constexpr screen::Color markerSet = 0x0000FF;  // after a registration or a link
 inline constexpr screen::Color switchOn = 0x8080FF;
-inline constexpr screen::Color unfinished = 0xCBC0FF;
-inline constexpr screen::Color workRequest = 0x8CB4D2;
 inline constexpr screen::Color equipmentTable = 0xFF8080;
-inline constexpr screen::Color white = 0xFFFFFF;
 }  // namespace colour
 
 // Edit codes: what callerMode holds while an editor of the screen is open, so the step that

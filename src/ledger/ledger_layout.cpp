@@ -4,6 +4,7 @@
 
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
+#include "screen/layout.h"
 #include "store/messages.h"
 
 namespace ledger {
@@ -21,20 +22,15 @@ struct Place {
 };
 
 void put(screen::Control& c, Place at) {
-  c.container = at.panel;
-  c.move(at.left, at.top, at.width, at.height);
+  screen::place(c, at.panel, at.left, at.top, at.width, at.height);
 }
 
 void button(screen::CommandButton& b, Place at, std::string_view caption) {
-  put(b, at);
-  b.caption = std::string(caption);
-  b.style = 1;
-  b.backColor = colour::button;
+  screen::placeButton(b, at.panel, at.left, at.top, at.width, at.height, caption);
 }
 
 void label(screen::Label& l, Place at, std::string_view caption, screen::Color back = colour::white) {
-  put(l, at);
-  l.caption = std::string(caption);
+  screen::placeLabel(l, at.panel, at.left, at.top, at.width, at.height, caption);
   l.backColor = back;
 }
 

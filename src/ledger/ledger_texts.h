@@ -3,20 +3,15 @@
 #include <string_view>
 
 #include "screen/control.h"
+#include "screen/palette.h"
 
 namespace ledger {
 
 namespace colour {
-inline constexpr screen::Color required = 0xE1E4FF;
-inline constexpr screen::Color recommended = 0xF5F0FF;  // also an inspection sheet that is missing
-inline constexpr screen::Color result = 0xFFFFE0;       // cells not entered by hand
-inline constexpr screen::Color title = 0xE6D8AD;        // captions; buttons whose target exists
-inline constexpr screen::Color masked = 0x400000;       // items the user-special layout does not use
-inline constexpr screen::Color marker = 0xC0C0FF;       // marker labels at rest
-inline constexpr screen::Color button = 0xFFC0C0;       // buttons at rest
+using namespace screen::palette;
+// recommended also marks an inspection sheet that is missing.
+inline constexpr screen::Color result = computed;  // cells not entered by hand
 inline constexpr screen::Color sheetPresent = 0xC1B6FF;
-inline constexpr screen::Color white = 0xFFFFFF;
-inline constexpr screen::Color background = 0xC8A078;
 }  // namespace colour
 
 namespace text {

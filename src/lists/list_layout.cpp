@@ -5,6 +5,7 @@
 
 #include "lists/list_screen.h"
 #include "lists/list_texts.h"
+#include "screen/layout.h"
 #include "store/messages.h"
 
 namespace lists {
@@ -15,23 +16,16 @@ constexpr int kFormWidth = 18000;
 constexpr int kFormHeight = 10900;
 constexpr int kButtonH = 360;
 
-void put(screen::Control& c, screen::PictureBox* panel, int left, int top, int width, int height) {
-  c.container = panel;
-  c.move(left, top, width, height);
-}
+constexpr auto put = screen::place;
 
 void button(screen::CommandButton& b, screen::PictureBox* panel, int left, int top, int width,
             std::string_view caption, int height = kButtonH) {
-  put(b, panel, left, top, width, height);
-  b.caption = std::string(caption);
-  b.style = 1;
-  b.backColor = colour::button;
+  screen::placeButton(b, panel, left, top, width, height, caption);
 }
 
 void label(screen::Label& l, screen::PictureBox* panel, int left, int top, int width,
            std::string_view caption, int height = 330) {
-  put(l, panel, left, top, width, height);
-  l.caption = std::string(caption);
+  screen::placeLabel(l, panel, left, top, width, height, caption);
 }
 
 void panel(screen::PictureBox& p, screen::PictureBox* in, int left, int top, int width, int height,

@@ -3,19 +3,17 @@
 #include <string_view>
 
 #include "screen/control.h"
+#include "screen/palette.h"
 
 namespace lists {
 
 namespace colour {
+using namespace screen::palette;
 inline constexpr screen::Color fixedCell = 0xE0E0E0;  // headings and the record-number column
 inline constexpr screen::Color band = 0xFFFFC0;       // every other list row
-inline constexpr screen::Color unfinished = 0xCBC0FF;
-inline constexpr screen::Color workRequest = 0x8CB4D2;
-inline constexpr screen::Color panel = 0xE6D8AD;  // fixed cells of the other grids, panels
-inline constexpr screen::Color indicator = 0xF5F0FF;
-inline constexpr screen::Color white = 0xFFFFFF;
-inline constexpr screen::Color button = 0xFFC0C0;
-inline constexpr screen::Color frame = 0xC8A078;
+inline constexpr screen::Color panel = title;         // fixed cells of the other grids, panels
+inline constexpr screen::Color indicator = recommended;
+inline constexpr screen::Color frame = background;
 }  // namespace colour
 
 namespace text {
