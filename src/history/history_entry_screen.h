@@ -15,7 +15,13 @@
 //   history_spare_parts.cpp     the spare parts sf5grid8 and their editor Text2
 //   history_detail_texts.cpp    the detail-text panel Picture20 and its editor Text4
 //   history_caption_renaming.cpp  renaming the item captions, the labour display
+//   history_ledger_link.cpp     the machine-number panel, code labels, ledger check and link marker
+//   history_survey.cpp          the survey of the page's machine
+//   history_calendar_reflection.cpp  the record into its machine's calendar, the monthly plan
+//   history_same_work.cpp       the same-work machines and their per-machine history copies
+#include <array>
 #include <string>
+#include <vector>
 
 #include "screen/control.h"
 #include "screen/form.h"
@@ -96,6 +102,39 @@ class HistoryEntryScreen : public screen::Form {
   void Label31_Click();
   void Text5_KeyPress(int& keyAscii);
   void Text6_KeyPress(int& keyAscii);
+
+  // Equipment part and ledger link (history_ledger_link.cpp). setubidaicyoukakuninn looks up the
+  // machine number in workArray[2] and offers to make its ledger record from the entry; the
+  // outcome is left in specLabelBase (1 made, 0 none, unchanged for "A00000").
+  void Command16_Click();
+  void Command79_Click();
+  void Command58_Click();
+  void Command29_Click();
+  void Command18_Click();
+  void Command26_Click();
+  void Command35_Click();
+  void Command42_Click();
+  void Command43_Click();
+  void Label23_Click();
+  void setubidaicyoukakuninn();
+
+  // Equipment survey (history_survey.cpp).
+  void Command15_Click();
+  void Label24_Click();
+
+  // Calendar reflection and the monthly plan (history_calendar_reflection.cpp).
+  void Command60_Click();
+  void Command49_Click();
+
+  // Same-work machines and the per-machine history copies (history_same_work.cpp).
+  void Command50_Click();
+  void Command65_Click();
+  void MSFlexGrid12_Click();
+  void Label81_Click();
+  void Command66_Click();
+  void Command68_Click();
+  void Command67_Click();
+  void showLastRecordOrNew();
 
   // ---- Controls -------------------------------------------------------------------------
   // Background pictures and bars.
@@ -424,6 +463,23 @@ class HistoryEntryScreen : public screen::Form {
   // Asks about the candidate; on Yes stores it in its shared entry (reloaded, changed, saved) and
   // returns true, and the caller shows the stored caption. No stores nothing.
   bool confirmCaptionRename(int entry, const std::string& candidate, std::string_view questionTail);
+
+  // Equipment part and ledger link (history_ledger_link.cpp): a new ledger record made from the
+  // entry on a blank buffer and appended under the file's lock, its index row and the index file;
+  // false when the ledger is full or cannot be written (nothing is then added).
+  bool appendLedgerRecordFromEntry();
+  std::array<screen::Label*, 5> codeLabels();
+
+  // Same-work machines (history_same_work.cpp).
+  int sameWorkRows() const;  // data rows of MSFlexGrid12
+  // One copy of the shown entry for machine machineNo appended to the history file, with a
+  // report number and workbook of its own when the source has a workbook; false when the machine
+  // is not in the ledger or the history cannot take the record. taken collects the numbers given.
+  enum class CopyResult { Made, NoLedgerRecord, Refused };
+  CopyResult appendPerMachineCopy(const std::string& machineNo, int row, std::vector<std::string>& taken);
+  void createPerMachineHistoryCopies(int row, std::vector<std::string>& taken);
+  bool makeUniqueReportNumber(const std::vector<std::string>& taken);
+  void copyPerMachineReportFile(const std::string& from, const std::string& to, int row);
 
   store::AppServices& app_;
 };
