@@ -64,6 +64,12 @@ struct ProgramState {
   long long requestedRecordNo = 0;     // the record a list or search window hands to an entry screen
   int reopenFlag = 0;                  // 0: the entry screen left a stored record for a list; 1: a new page
   std::string copiedReportNo;          // report number of the record copied as a new page
+  int clickedRow = 0, clickedCol = 0;  // the grid cell an open editor serves
+  int rowKind = 0;                     // shared status slot of the entry screens
+  int panelMode = 0;                   // scratch of the same-work grid and the specification panel
+  std::string timeFrom, timeTo;        // first and last year of a year list (nenseltuei)
+  platform::DateTime timingStart;      // start of a load step or survey, for the elapsed-time display
+
   // The entry as typed when the history screen left for a quote from the ledger list, given back
   // by its load step, so unsaved edits survive the round trip.
   bool quoteEntryKept = false;
@@ -74,11 +80,6 @@ struct ProgramState {
   int calendarStartYear = 0, calendarStartMonth = 0;
   int historyYear = 0, historyMonth = 0;
   std::string jobTypeWord;
-  int clickedRow = 0, clickedCol = 0;  // the grid cell an open editor serves
-  int rowKind = 0;                     // shared status slot of the entry screens
-  int panelMode = 0;                   // scratch of the same-work grid and the specification panel
-  std::string timeFrom, timeTo;        // first and last year of a year list (nenseltuei)
-  platform::DateTime timingStart;      // start of a load step or survey, for the elapsed-time display
 
   // Equipment survey, time computations, field checks and the file-error handler: the channels
   // these procedures share with their callers.
