@@ -470,6 +470,9 @@ class HistoryEntryScreen : public screen::Form {
   bool appendLedgerRecordFromEntry();
   std::array<screen::Label*, 5> codeLabels();
 
+  // Equipment survey (history_survey.cpp): the survey grid from the entry's result fields.
+  void paintSurveyResults();
+
   // Same-work machines (history_same_work.cpp).
   int sameWorkRows() const;  // data rows of MSFlexGrid12
   // One copy of the shown entry for machine machineNo appended to the history file, with a

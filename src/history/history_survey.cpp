@@ -138,14 +138,7 @@ void HistoryEntryScreen::Command15_Click() {
       s.historyEntry[f].clear();
   }
 
-  const store::HistoryEntry& e = s.historyEntry;
-  sf5grid5.setTextMatrix(0, 1, e[hf::mtbfHours]);
-  sf5grid5.setTextMatrix(1, 1, e[hf::mttrMinutes]);
-  sf5grid5.setTextMatrix(
-      2, 1, platform::percentText(platform::roundHalfEven(platform::val(e[hf::operatingRatePercent]))));
-  sf5grid5.setTextMatrix(3, 1, e[hf::workCount]);
-  sf5grid5.setTextMatrix(4, 1, e[hf::failureCount]);
-  sf5grid5.setTextMatrix(5, 1, e[hf::shortStopCount]);
+  paintSurveyResults();
 
   if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {
     Label58.foreColor = colour::white;
@@ -153,7 +146,8 @@ void HistoryEntryScreen::Command15_Click() {
         platform::numberText(static_cast<double>(platform::diffSeconds(started, app_.clock().now()))) + "s";
   }
 
-  if (!surveyed || platform::val(e[hf::workCount]) == 0 || s.clientSettings.number(cl::viewOnlyClient) != 0)
+  if (!surveyed || platform::val(s.historyEntry[hf::workCount]) == 0 ||
+      s.clientSettings.number(cl::viewOnlyClient) != 0)
     return;
   if (store::ask(cx, joinLines(text::surveyRegisterQuestion), screen::Buttons::YesNo,
                  store::title::confirm) != screen::vbYes)
@@ -168,6 +162,17 @@ void HistoryEntryScreen::Command15_Click() {
     s.fileErrorContext = "設備台帳登録";
     store::handleFileError(cx, err);
   }
+}
+
+void HistoryEntryScreen::paintSurveyResults() {
+  const store::HistoryEntry& e = state().historyEntry;
+  sf5grid5.setTextMatrix(0, 1, e[hf::mtbfHours]);
+  sf5grid5.setTextMatrix(1, 1, e[hf::mttrMinutes]);
+  sf5grid5.setTextMatrix(
+      2, 1, platform::percentText(platform::roundHalfEven(platform::val(e[hf::operatingRatePercent]))));
+  sf5grid5.setTextMatrix(3, 1, e[hf::workCount]);
+  sf5grid5.setTextMatrix(4, 1, e[hf::failureCount]);
+  sf5grid5.setTextMatrix(5, 1, e[hf::shortStopCount]);
 }
 
 void HistoryEntryScreen::Label24_Click() {

@@ -25,25 +25,22 @@ class EquipmentLinkTest : public HistoryScreenTest {
                : 0;
   }
   store::LedgerRecord ledgerAt(long long n) const {
-    platform::RecordFile f;
-    f.open(ledgerPath(), store::LedgerRecord::kLength);
-    std::string bytes;
-    f.read(n, bytes);
     store::LedgerRecord r;
-    r.assign(bytes);
+    r.assign(recordAt(ledgerPath(), store::LedgerRecord::kLength, n));
     return r;
   }
   store::HistoryEntry historyAt(long long n) const {
-    platform::RecordFile f;
-    f.open(historyPath(), store::HistoryRecord::kLength);
-    std::string bytes;
-    f.read(n, bytes);
-    store::HistoryRecord r;
-    r.assign(bytes);
     store::HistoryEntry e;
     std::string comment;
-    store::unpackHistoryRecord(r, e, comment);
+    store::unpackHistoryRecord(recordAt(historyPath(), store::HistoryRecord::kLength, n), e, comment);
     return e;
+  }
+  static std::string recordAt(const std::string& path, std::size_t length, long long n) {
+    platform::RecordFile f;
+    f.open(path, length);
+    std::string bytes;
+    f.read(n, bytes);
+    return bytes;
   }
   // The stand-in of a window the screen opened, or nullptr when it is not loaded.
   app::StandInScreen* standIn(std::string_view window) {
