@@ -134,8 +134,10 @@ void HistoryEntryScreen::Command15_Click() {
     }
   }
   if (!surveyed) {
-    for (int f : {hf::mtbfHours, hf::mttrMinutes, hf::failureCount, hf::operatingRatePercent})
+    for (int f : {hf::mtbfHours, hf::mttrMinutes, hf::failureCount, hf::operatingRatePercent}) {
+      if (!s.historyEntry[f].empty()) s.modifiedFlag = 1;  // results emptied are a change too
       s.historyEntry[f].clear();
+    }
   }
 
   paintSurveyResults();

@@ -233,7 +233,7 @@ TEST_F(Survey, RefusalsSayWhyAndChangeOnlyWhatTheyMust) {
     EXPECT_EQ(state().historyEntry[hf::mtbfHours], c.resultsEmptied ? "" : "55");
     EXPECT_EQ(state().historyEntry[hf::workCount], "9");
     if (c.resultsEmptied) EXPECT_EQ(f.sf5grid5.textMatrix(0, 1), "");
-    EXPECT_EQ(state().modifiedFlag, 0);
+    EXPECT_EQ(state().modifiedFlag, c.resultsEmptied ? 1 : 0);
     EXPECT_EQ(std::string(ledgerAt(1).bytes()), ledgerBefore);
     EXPECT_EQ(state().currentHistoryNo, 1);
     app.reset();
@@ -256,6 +256,25 @@ TEST_F(Survey, RefusalsSayWhyAndChangeOnlyWhatTheyMust) {
   survey();
   EXPECT_EQ(state().historyEntry[hf::workCount], "");
   EXPECT_EQ(state().currentHistoryNo, 2);
+}
+
+TEST_F(Survey, TheCaptionRecoloursTheResultRowsButTheLast) {
+  HistoryEntryScreen& f = openBreakdown("1", "");
+  run([](HistoryEntryScreen& s) {
+    for (int r = 0; r <= 5; ++r)
+      for (int c = 0; c <= 1; ++c) {
+        s.sf5grid5.setRow(r);
+        s.sf5grid5.setCol(c);
+        s.sf5grid5.setCellBackColor(0x123456);
+      }
+    s.Label24.click();
+  });
+  for (int r = 0; r <= 4; ++r) {
+    EXPECT_EQ(f.sf5grid5.cellBackColorAt(r, 0), kFound) << r;
+    EXPECT_EQ(f.sf5grid5.cellBackColorAt(r, 1), kNotNeeded) << r;
+  }
+  EXPECT_EQ(f.sf5grid5.cellBackColorAt(5, 0), 0x123456);
+  EXPECT_EQ(f.sf5grid5.cellBackColorAt(5, 1), 0x123456);
 }
 
 }  // namespace
