@@ -476,8 +476,9 @@ class HistoryEntryScreen : public screen::Form {
   // Same-work machines (history_same_work.cpp).
   int sameWorkRows() const;  // data rows of MSFlexGrid12
   // One copy of the shown entry for machine machineNo appended to the history file, with a
-  // report number and workbook of its own when the source has a workbook; false when the machine
-  // is not in the ledger or the history cannot take the record. taken collects the numbers given.
+  // report number and workbook of its own when the source has a workbook. Not made when the
+  // machine is not in the ledger, refused when the history is full or cannot be written; the
+  // shown entry is kept either way. taken collects the report numbers given.
   enum class CopyResult { Made, NoLedgerRecord, Refused };
   CopyResult appendPerMachineCopy(const std::string& machineNo, int row, std::vector<std::string>& taken);
   void createPerMachineHistoryCopies(int row, std::vector<std::string>& taken);
