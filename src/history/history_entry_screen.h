@@ -10,7 +10,6 @@
 //   history_clear.cpp     the new-page clearing and the smaller clears
 //   history_schemes.cpp   the work-item colour schemes
 //   history_reset.cpp     the screen reset and the panel closers
-//   history_navigation.cpp  leaving the page
 //   history_work_time_grid.cpp  the labour grid sf5Grid7 and the survey grid's notice
 //   history_spare_parts.cpp     the spare parts sf5grid8 and their editor Text2
 //   history_detail_texts.cpp    the detail-text panel Picture20 and its editor Text4
@@ -24,14 +23,20 @@
 //   history_completion.cpp    the completion (unfinished / work request) button
 //   history_report_numbers.cpp  report numbers and the report workbooks that follow them
 //   history_report_cleanup.cpp  the clean-up of unneeded report workbooks
-#include <optional>
-#include <set>
 //   history_equipment_grids.cpp  clicks of the equipment and specification grids
 //   history_work_grid.cpp  clicks of the work grid and the call-out toggles
 //   history_pick_list.cpp  the pick-list panel: a pick, a typed word, adding, the explanation picture
 //   history_one_line_texts.cpp  the subject and work-comment editor
+//   history_ledger_link.cpp     the machine-number panel, code labels, ledger check and link marker
+//   history_survey.cpp          the survey of the page's machine
+//   history_calendar_reflection.cpp  the record into its machine's calendar, the monthly plan
+//   history_same_work.cpp       the same-work machines and their per-machine history copies
+#include <array>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/control.h"
 #include "screen/form.h"
@@ -155,7 +160,6 @@ class HistoryEntryScreen : public screen::Form {
   int missingRequiredField() const;
   void checkRequiredFields(int code);
   void runRegistrationBackupHook();
-  void emptyLedgerCheckHook() {}
 
   // Completion state (history_completion.cpp).
   void Command34_Click();
@@ -200,6 +204,39 @@ class HistoryEntryScreen : public screen::Form {
   void sf5grid6_Click();
   void MSFlexGrid3_Click();
   void Text1_KeyPress(int& keyAscii);
+
+  // Equipment part and ledger link (history_ledger_link.cpp). setubidaicyoukakuninn looks up the
+  // machine number in workArray[2] and offers to make its ledger record from the entry; the
+  // outcome is left in specLabelBase (1 made, 0 none, unchanged for "A00000").
+  void Command16_Click();
+  void Command79_Click();
+  void Command58_Click();
+  void Command29_Click();
+  void Command18_Click();
+  void Command26_Click();
+  void Command35_Click();
+  void Command42_Click();
+  void Command43_Click();
+  void Label23_Click();
+  void setubidaicyoukakuninn();
+
+  // Equipment survey (history_survey.cpp).
+  void Command15_Click();
+  void Label24_Click();
+
+  // Calendar reflection and the monthly plan (history_calendar_reflection.cpp).
+  void Command60_Click();
+  void Command49_Click();
+
+  // Same-work machines and the per-machine history copies (history_same_work.cpp).
+  void Command50_Click();
+  void Command65_Click();
+  void MSFlexGrid12_Click();
+  void Label81_Click();
+  void Command66_Click();
+  void Command68_Click();
+  void Command67_Click();
+  void showLastRecordOrNew();
 
   // ---- Controls -------------------------------------------------------------------------
   // Background pictures and bars.
@@ -602,6 +639,27 @@ class HistoryEntryScreen : public screen::Form {
 
   // Subject and work comment (history_one_line_texts.cpp).
   void openOneLineEditor(int code);
+
+  // Equipment part and ledger link (history_ledger_link.cpp): a new ledger record made from the
+  // entry on a blank buffer and appended under the file's lock, its index row and the index file;
+  // false when the ledger is full or cannot be written (nothing is then added).
+  bool appendLedgerRecordFromEntry();
+  std::array<screen::Label*, 5> codeLabels();
+
+  // Equipment survey (history_survey.cpp): the survey grid from the entry's result fields.
+  void paintSurveyResults();
+
+  // Same-work machines (history_same_work.cpp).
+  int sameWorkRows() const;  // data rows of MSFlexGrid12
+  // One copy of the shown entry for machine machineNo appended to the history file, with a
+  // report number and workbook of its own when the source has a workbook. Not made when the
+  // machine is not in the ledger, refused when the history is full or cannot be written; the
+  // shown entry is kept either way. taken collects the report numbers given.
+  enum class CopyResult { Made, NoLedgerRecord, Refused };
+  CopyResult appendPerMachineCopy(const std::string& machineNo, int row, std::vector<std::string>& taken);
+  void createPerMachineHistoryCopies(int row, std::vector<std::string>& taken);
+  bool makeUniqueReportNumber(const std::vector<std::string>& taken);
+  void copyPerMachineReportFile(const std::string& from, const std::string& to, int row);
 
   store::AppServices& app_;
 };

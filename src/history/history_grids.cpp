@@ -3,6 +3,7 @@
 // time and worker-count combos with their presets.
 #include <string>
 
+#include "history/date_time_entry.h"
 #include "history/history_entry_screen.h"
 #include "history/history_texts.h"
 #include "platform/datetime.h"
@@ -34,10 +35,6 @@ void shape(screen::Grid& g, const GridShape& s) {
   g.setRowHeight(-1, s.rowHeight);
   g.setColAlignment(-1, screen::flexAlignLeftCenter);
   g.backColorFixed = colour::title;
-}
-
-std::string twoDigits(int n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
 }  // namespace
@@ -173,20 +170,20 @@ void HistoryEntryScreen::fillCombos() {
   nenseltuei();
   Combo1.setText(std::to_string(now.year));
   Combo2.clear();
-  for (int m = 1; m <= 12; ++m) Combo2.addItem(twoDigits(m));
-  Combo2.setText(twoDigits(now.month));
+  for (int m = 1; m <= 12; ++m) Combo2.addItem(twoDigitText(m));
+  Combo2.setText(twoDigitText(now.month));
   Combo3.clear();
-  for (int d = 1; d <= 31; ++d) Combo3.addItem(twoDigits(d));
-  Combo3.setText(twoDigits(now.day));
+  for (int d = 1; d <= 31; ++d) Combo3.addItem(twoDigitText(d));
+  Combo3.setText(twoDigitText(now.day));
   Combo4.clear();
-  for (int h = 0; h <= 23; ++h) Combo4.addItem(twoDigits(h));
+  for (int h = 0; h <= 23; ++h) Combo4.addItem(twoDigitText(h));
   Combo5.clear();
-  for (int m = 0; m <= 59; ++m) Combo5.addItem(twoDigits(m));
+  for (int m = 0; m <= 59; ++m) Combo5.addItem(twoDigitText(m));
   Combo7.clear();
   for (int n = 1; n <= 20; ++n) Combo7.addItem(std::to_string(n));
   Combo7.setText("1");
-  Combo4.setText(twoDigits(now.hour));
-  Combo5.setText(twoDigits(now.minute));
+  Combo4.setText(twoDigitText(now.hour));
+  Combo5.setText(twoDigitText(now.minute));
 }
 
 void HistoryEntryScreen::nenseltuei() {

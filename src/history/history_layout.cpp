@@ -501,6 +501,29 @@ void HistoryEntryScreen::wireEvents() {
   sf5grid6.onClick = [this] { sf5grid6_Click(); };
   MSFlexGrid3.onClick = [this] { MSFlexGrid3_Click(); };
   Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
+
+  // Equipment part and ledger link, survey, calendar reflection, same-work machines.
+  Command16.onClick = [this] { Command16_Click(); };
+  Command79.onClick = [this] { Command79_Click(); };
+  Command58.onClick = [this] { Command58_Click(); };
+  Command29.onClick = [this] { Command29_Click(); };
+  Command18.onClick = [this] { Command18_Click(); };
+  Command26.onClick = [this] { Command26_Click(); };
+  Command35.onClick = [this] { Command35_Click(); };
+  Command42.onClick = [this] { Command42_Click(); };
+  Command43.onClick = [this] { Command43_Click(); };
+  Label23.onClick = [this] { Label23_Click(); };
+  Command15.onClick = [this] { Command15_Click(); };
+  Label24.onClick = [this] { Label24_Click(); };
+  Command60.onClick = [this] { Command60_Click(); };
+  Command49.onClick = [this] { Command49_Click(); };
+  Command50.onClick = [this] { Command50_Click(); };
+  Command65.onClick = [this] { Command65_Click(); };
+  MSFlexGrid12.onClick = [this] { MSFlexGrid12_Click(); };
+  Label81.onClick = [this] { Label81_Click(); };
+  Command66.onClick = [this] { Command66_Click(); };
+  Command68.onClick = [this] { Command68_Click(); };
+  Command67.onClick = [this] { Command67_Click(); };
 }
 
 }  // namespace history

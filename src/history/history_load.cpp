@@ -3,6 +3,7 @@
 // both settings tables and opens the page the opener asked for through callerMode.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "history/history_entry_screen.h"
 #include "history/history_texts.h"
@@ -189,6 +190,7 @@ void HistoryEntryScreen::showNewPage(bool clear) {
 void HistoryEntryScreen::openRequestedPage() {
   store::ProgramState& s = state();
   const store::Context cx = context();
+  const bool entryKept = std::exchange(s.quoteEntryKept, false);
   switch (s.callerMode) {
     case kQuoteEquipment:
     case kBackFromEquipment:
@@ -196,6 +198,12 @@ void HistoryEntryScreen::openRequestedPage() {
       // leaving stays on it.
       if (s.reopenFlag != 0 || !readStoredRecord(s.requestedRecordNo)) showNewPage(false);
       if (s.callerMode == kQuoteEquipment) {
+        // The quote changes the equipment part of the entry as it was typed, not as stored.
+        if (entryKept) {
+          s.historyEntry = s.quoteKeptEntry;
+          s.workCommentText = s.quoteKeptComment;
+          s.modifiedFlag = s.quoteKeptModified;
+        }
         if (s.currentLedgerNo != 0) {
           store::openLedgerFile(cx);
           try {

@@ -117,13 +117,7 @@ void HistoryEntryScreen::showHistoryEntry() {
                          s.sharedSettings.isOn(sh::userSpecialRegistration)
                              ? amount(e[hf::serialNo])
                              : store::cutAtNulAndTrim(e[hf::serialNo]));
-  sf5grid5.setTextMatrix(0, 1, e[hf::mtbfHours]);
-  sf5grid5.setTextMatrix(1, 1, e[hf::mttrMinutes]);
-  sf5grid5.setTextMatrix(
-      2, 1, platform::percentText(platform::roundHalfEven(platform::val(e[hf::operatingRatePercent]))));
-  sf5grid5.setTextMatrix(3, 1, e[hf::workCount]);
-  sf5grid5.setTextMatrix(4, 1, e[hf::failureCount]);
-  sf5grid5.setTextMatrix(5, 1, e[hf::shortStopCount]);
+  paintSurveyResults();
   for (int r = 0; r <= 2; ++r) sf5grid8.setTextMatrix(r, 0, store::cutAtNulAndTrim(e[hf::sparePart1 + r]));
 
   // The completion button shows the state without changing it: with the work-request function

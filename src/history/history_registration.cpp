@@ -72,11 +72,16 @@ bool HistoryEntryScreen::DISKIN() {
   bool stored = false;
   if (recountHistoryFile()) stored = Label6.caption == text::newPage ? storeNewPage() : storeCorrection();
   if (stored) {
+    // Only a stored record offers its machine to the ledger; the answer does not undo the record.
+    s.workArray[2] = store::cutAtNulAndTrim(s.historyEntry[hf::machineNo]);
+    setubidaicyoukakuninn();
+    const bool ledgerRecordMade = s.specLabelBase == 1;
     s.modifiedFlag = 0;
     runRegistrationBackupHook();
     Label6.caption = std::string(text::storedPage);
     Label19.backColor = colour::markerSet;
     showHistoryEntry();
+    if (ledgerRecordMade) Label23.backColor = colour::markerSet;
   }
   s.files.closeAll();
   return stored;

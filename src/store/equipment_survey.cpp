@@ -96,7 +96,9 @@ void investigateEquipment(const Context& cx) {
   const int months = std::clamp(s.calendarMonths, 0, static_cast<int>(s.monthMarks.size()) - 1);
 
   // The calendar is marked only for a ledger record that exists and a readable start month.
-  const std::optional<platform::DateTime> calendarStart = occurrenceDay(s.calendarStartDate);
+  // The start is the settings' year-month "yyyy/mm" (its first day); a full date is taken too.
+  std::optional<platform::DateTime> calendarStart = occurrenceDay(s.calendarStartDate);
+  if (!calendarStart) calendarStart = platform::parseDate(cutAtNulAndTrim(s.calendarStartDate) + "/01");
   bool marking = false;
   if (calendarStart && s.files.isOpen(slot::ledger) && s.currentLedgerNo >= 1 &&
       s.currentLedgerNo <= s.ledgerCount) {

@@ -70,6 +70,16 @@ struct ProgramState {
   std::string timeFrom, timeTo;        // first and last year of a year list (nenseltuei)
   platform::DateTime timingStart;      // start of a load step or survey, for the elapsed-time display
 
+  // The entry as typed when the history screen left for a quote from the ledger list, given back
+  // by its load step, so unsaved edits survive the round trip.
+  bool quoteEntryKept = false;
+  HistoryEntry quoteKeptEntry;
+  std::string quoteKeptComment;
+  int quoteKeptModified = 0;
+  // What the calendar results window takes from the history screen's calendar reflection.
+  int calendarStartYear = 0, calendarStartMonth = 0;
+  int historyYear = 0, historyMonth = 0;
+
   // Equipment survey, time computations, field checks and the file-error handler: the channels
   // these procedures share with their callers.
   std::string keyWord;           // input word of lookups and checks; the survey's MTBF result
@@ -122,7 +132,7 @@ struct ProgramState {
   // The ledger screen's page state besides the buffer.
   int machineNoComposedFlag = 0;  // 1 once the machine number was composed from the code labels
   int pageTop = 0;
-  std::string jobTypeWord;                // key word of the ledger screen's reverse lookup
+  std::string jobTypeWord;  // a job type handed on: the reverse lookup's key word, the calendar results'
   bool calendarStartNoticeShown = false;  // a bad calendar start is pointed out once per run
 
   platform::FileSlots files;

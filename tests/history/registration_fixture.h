@@ -12,7 +12,10 @@ namespace history::testing {
 class RegistrationTest : public HistoryScreenTest {
  protected:
   // The five fields registration requires, as the pick lists and panels would set them.
+  // The machine is in the ledger, so registration asks nothing about it.
   void fillRequired(const std::string& subject = "油漏れ修理", const std::string& date = "2026/04/07") {
+    if (!ledgerHasMachine_) addLedger("M-100");
+    ledgerHasMachine_ = true;
     run([&](HistoryEntryScreen&) {
       store::HistoryEntry& e = state().historyEntry;
       e[hf::subject] = subject;
@@ -42,6 +45,9 @@ class RegistrationTest : public HistoryScreenTest {
     platform::writeWholeFile(reportFolder() + name, std::string(bytes, 'x'));
   }
   bool workbookExists(const std::string& name) const { return platform::fileExists(reportFolder() + name); }
+
+ private:
+  bool ledgerHasMachine_ = false;
 };
 
 }  // namespace history::testing

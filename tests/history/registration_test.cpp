@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "platform/files.h"
@@ -281,6 +282,40 @@ TEST_F(Registration, TheBackupCopiesTheHistoryFileAndAFailureIsToldWhileTheRecor
   EXPECT_EQ(f.Label6.caption, "訂 正");
   EXPECT_EQ(f.Label71.backColor, kMarker);
   EXPECT_EQ(state().modifiedFlag, 0);
+}
+
+}  // namespace
+}  // namespace history::testing
+
+namespace history::testing {
+namespace {
+
+// A registered machine that the ledger does not know is offered to the ledger: Yes appends its
+// record and marks the link square; No leaves the ledger alone. The record stands either way.
+TEST_F(Registration, AMachineNotInTheLedgerIsOfferedToItAfterTheRecordIsStored) {
+  for (const int answer : {screen::vbNo, screen::vbYes}) {  // Yes last: it adds the machine
+    SCOPED_TRACE(answer == screen::vbYes ? "Yes" : "No");
+    std::filesystem::remove(historyPath());
+    writeShared({});
+    start();
+    HistoryEntryScreen& f = open(0);
+    f.Command21.click();
+    fillRequired();
+    run([&](HistoryEntryScreen&) { state().historyEntry[hf::machineNo] = "NEW-7"; });
+    const auto ledgerRecords = [&] {
+      return platform::fileSize(ledgerPath()) / static_cast<long long>(store::LedgerRecord::kLength);
+    };
+    const long long before = ledgerRecords();
+    messages.expect("登録確認",
+                    "当保全履歴の機器番号は、設備台帳にない機番です。\r"
+                    "  新規に設備台帳に機器番号と設備仕様を登録しますか？      ",
+                    answer);
+    f.Command5.click();
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(stored(1)[hf::machineNo], "NEW-7");
+    EXPECT_EQ(ledgerRecords(), before + (answer == screen::vbYes ? 1 : 0));
+    if (answer == screen::vbYes) EXPECT_EQ(f.Label23.backColor, kRed);
+  }
 }
 
 }  // namespace

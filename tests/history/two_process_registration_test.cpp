@@ -60,6 +60,7 @@ class TwoPcs : public RegistrationTest {
 
 TEST_F(TwoPcs, FiveHundredRegistrationsEachLandOnceWholeWithDistinctReportNumbers) {
   writeShared({});
+  for (int pc = 0; pc < kPcs; ++pc) addLedger("M-" + std::to_string(pc));
   testsupport::runInChildProcesses(kPcs, [&](int pc) { registerAll(pc); });
 
   ASSERT_EQ(storedCount(), kPcs * kEach);

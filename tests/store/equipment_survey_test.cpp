@@ -205,6 +205,25 @@ TEST_F(EquipmentSurveyTest, OverlongWorkTimeIsToldAndCountsAsZeroMinutes) {
   EXPECT_EQ(state.resultText, " 30");  // 60 minutes over 2 repairs
 }
 
+TEST_F(EquipmentSurveyTest, TheCalendarStartIsTheSettingsYearMonthOrADate) {
+  writeLedger();
+  writeHistory({{kMachine, "故障修理", "2024/03/10", "08:00", "2024/03/10", "09:00", "01:00", ""},
+                {kMachine, "定期点検", "2024/04/05", "09:00", "", "", "", ""}});
+  const struct {
+    const char* start;
+    int breakdownMonth;  // 0: nothing marked
+  } cases[] = {{"2024/01", 3}, {" 2024/02 ", 2}, {"2024/01/01", 3}, {"", 0}, {"2024", 0}, {"2024/13", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    state.calendarStartDate = c.start;
+    investigateEquipment(cx);
+    EXPECT_EQ(markedMonths(), c.breakdownMonth ? std::vector<int>{c.breakdownMonth} : std::vector<int>{});
+    if (c.breakdownMonth)
+      EXPECT_EQ(state.ledgerRecord.calendarMark(1, c.breakdownMonth + 1), CalendarMark::Done);
+    EXPECT_EQ(state.failureCountText, " 1") << "the counts do not depend on the calendar";
+  }
+}
+
 TEST_F(EquipmentSurveyTest, CalendarRowsMatchTheWorkItemExactly) {
   writeLedger();
   writeHistory({

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -20,6 +22,9 @@ inline void runInChildProcesses(int count, const std::function<void(int)>& work)
       int rc = 0;
       try {
         work(i);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "child process %d: %s\n", i, e.what());
+        rc = 1;
       } catch (...) {
         rc = 1;
       }

@@ -1,0 +1,59 @@
+#pragma once
+// The history screen with what the equipment-link tests read back: the ledger and history files
+// as another program would read them, and the windows the screen opened in their stand-ins.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/stand_in_screen.h"
+#include "history_fixture.h"
+#include "store/messages.h"
+
+namespace history::testing {
+
+class EquipmentLinkTest : public HistoryScreenTest {
+ protected:
+  std::string ledgerPath() const { return dataFolder + std::string(store::fileName::ledger); }
+  long long ledgerRecords() const {
+    return platform::fileExists(ledgerPath())
+               ? platform::fileSize(ledgerPath()) / static_cast<long long>(store::LedgerRecord::kLength)
+               : 0;
+  }
+  long long historyRecords() const {
+    return platform::fileExists(historyPath())
+               ? platform::fileSize(historyPath()) / static_cast<long long>(store::HistoryRecord::kLength)
+               : 0;
+  }
+  store::LedgerRecord ledgerAt(long long n) const {
+    store::LedgerRecord r;
+    r.assign(recordAt(ledgerPath(), store::LedgerRecord::kLength, n));
+    return r;
+  }
+  store::HistoryEntry historyAt(long long n) const {
+    store::HistoryEntry e;
+    std::string comment;
+    store::unpackHistoryRecord(recordAt(historyPath(), store::HistoryRecord::kLength, n), e, comment);
+    return e;
+  }
+  static std::string recordAt(const std::string& path, std::size_t length, long long n) {
+    platform::RecordFile f;
+    f.open(path, length);
+    std::string bytes;
+    f.read(n, bytes);
+    return bytes;
+  }
+  // The stand-in of a window the screen opened, or nullptr when it is not loaded.
+  app::StandInScreen* standIn(std::string_view window) {
+    return dynamic_cast<app::StandInScreen*>(app->screens().loadedWindow(window));
+  }
+  // A stored record with its machine, opened for correction.
+  HistoryEntryScreen& openStored(const Fields& fields, const std::map<int, std::string>& shared = {},
+                                 std::map<int, std::string> client = {}) {
+    writeShared(shared);
+    addHistory(fields);
+    start(std::move(client));
+    return open(81, historyRecords());
+  }
+};
+
+}  // namespace history::testing
