@@ -40,7 +40,8 @@ std::string twoDigitText(int n) {
 }
 
 std::optional<DateParts> splitDateText(std::string_view text) {
-  const std::vector<std::string_view> parts = splitAt(store::trimBlanks(text), '/');
+  const std::string trimmed = store::trimBlanks(text);  // the parts look into it
+  const std::vector<std::string_view> parts = splitAt(trimmed, '/');
   if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
   const int year = partValue(parts[0], 4), month = partValue(parts[1], 2);
   const int day = parts.size() == 3 ? partValue(parts[2], 2) : 0;
@@ -49,7 +50,8 @@ std::optional<DateParts> splitDateText(std::string_view text) {
 }
 
 std::optional<ClockParts> splitTimeText(std::string_view text) {
-  const std::vector<std::string_view> parts = splitAt(store::trimBlanks(text), ':');
+  const std::string trimmed = store::trimBlanks(text);  // the parts look into it
+  const std::vector<std::string_view> parts = splitAt(trimmed, ':');
   if (parts.size() != 2) return std::nullopt;
   const int hours = partValue(parts[0], 4), minutes = partValue(parts[1], 2);
   if (hours < 0 || minutes < 0 || minutes > 59) return std::nullopt;
