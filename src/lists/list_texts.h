@@ -60,7 +60,8 @@ inline constexpr std::string_view noUnfinished = "未完了のデータが確認
 inline constexpr std::string_view historyNotFound = "　のデータ絞り込みで対象データが見つかりません。";
 inline constexpr std::string_view historyRefilterNotFound = "　のデータ再絞込で対象データが見つかりません。";
 inline constexpr std::string_view ledgerNotFound = "　のデータ絞込みで対象データが見つかりません。";
-inline constexpr std::string_view ledgerRefilterNotFound = "　のデータ再絞り込みで対象データが見つかりません。";
+inline constexpr std::string_view ledgerRefilterNotFound =
+    "　のデータ再絞り込みで対象データが見つかりません。";
 // What the file-error message names when a record cannot be read during a filter.
 inline constexpr std::string_view historyFilterContext = "保全履歴の絞込中";
 inline constexpr std::string_view ledgerFilterContext = "設備台帳の絞込中";
@@ -160,7 +161,8 @@ inline constexpr std::string_view helpBox3Tail[] = {
     "　移動すると絞り込み枠を任意位置に移動できます。",
     "⑤取消 対象検索枠1行を取り消します。",
 };
-inline constexpr std::string_view helpBox5Head[] = {"※特殊機能　　", "①設備台帳リスト及び保全履歴リストの特殊機能 "};
+inline constexpr std::string_view helpBox5Head[] = {"※特殊機能　　",
+                                                    "①設備台帳リスト及び保全履歴リストの特殊機能 "};
 inline constexpr std::string_view helpBox5WidthHead = "　";
 inline constexpr std::string_view helpBox5WidthTail = "名称表示枠幅を変更できます。";
 inline constexpr std::string_view helpBox5Tail[] = {
