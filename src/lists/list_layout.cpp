@@ -257,6 +257,34 @@ void ListScreen::wireEvents() {
   Command49.onClick = [this] { Command49_Click(); };
   Picture19.onClick = [this] { Picture19_Click(); };
   Picture23.onClick = [this] { Picture23_Click(); };
+
+  // Condition panel, both filters, the cell-format switch and the explanation.
+  f8Grid1.onClick = [this] { f8Grid1_Click(); };
+  MSFlexGrid1.onClick = [this] { MSFlexGrid1_Click(); };
+  Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
+  Command48.onClick = [this] { Command48_Click(); };
+  Command50.onClick = [this] { Command50_Click(); };
+  Command55.onClick = [this] { Command55_Click(); };
+  Command51.onClick = [this] { Command51_Click(); };
+  Picture18.onMouseDown = [this](int b, int sh, int x, int y) { Picture18_MouseDown(b, sh, x, y); };
+  Picture18.onMouseUp = [this](int b, int sh, int x, int y) { Picture18_MouseUp(b, sh, x, y); };
+  Picture18.onDragDrop = [this](screen::Control& source, int x, int y) { Picture18_DragDrop(source, x, y); };
+  Command5.onClick = [this] { Command5_Click(); };
+  Command32.onClick = [this] { Command32_Click(); };
+  Command4.onClick = [this] { Command4_Click(); };
+  Command46.onClick = [this] { Command46_Click(); };
+  Command7.onClick = [this] { Command7_Click(); };
+  Command13.onClick = [this] { Command13_Click(); };
+  Command15.onClick = [this] { Command15_Click(); };
+  Command47.onClick = [this] { Command47_Click(); };
+  Command16.onClick = [this] { Command16_Click(); };
+  Command43.onClick = [this] { Command43_Click(); };
+  Command57.onClick = [this] { Command57_Click(); };
+  Command58.onClick = [this] { Command58_Click(); };
+  Command59.onClick = [this] { Command59_Click(); };
+  Command60.onClick = [this] { Command60_Click(); };
+  Command61.onClick = [this] { Command61_Click(); };
+  Command24.onClick = [this] { Command24_Click(); };
 }
 
 }  // namespace lists

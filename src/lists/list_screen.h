@@ -13,14 +13,23 @@
 //   list_paging.cpp         the page steps and the page fill both lists share
 //   list_widths.cpp         column widths, shrink and restore, the machine-name width panel, the
 //                           condition panel's two places and the status indicator
+//   list_conditions.cpp     the condition panel: rows by list click, typing and the search window,
+//                           clearing, moving the panel, and the ordering of the rows
+//   list_history_filter.cpp the history filter: open, unfinished only, start, re-filter, reset
+//   list_ledger_filter.cpp  the ledger filter: open, start, re-filter, reset
+//   list_cell_format.cpp    the per-PC cell-format switch of the history workbook
+//   list_help.cpp           the screen's explanation boxes
 //
 // The list reads records into buffers of its own (listHistoryRecord, listEntry, listLedgerRecord),
 // never into the program state's historyRecord, historyEntry or ledgerRecord, so the page the
 // history or ledger screen keeps across a list visit stays as it was.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "lists/list_filters.h"
+#include "platform/datetime.h"
 #include "screen/control.h"
 #include "screen/form.h"
 #include "screen/grid.h"
@@ -100,6 +109,50 @@ class ListScreen : public screen::Form {
   void Command49_Click();  // "閉じる" of the width panel
   void Picture19_Click();  // condition panel up
   void Picture23_Click();  // condition panel down
+
+  // Condition panel (list_conditions.cpp).
+  void f8Grid1_Click();  // the clicked cell becomes a condition
+  void MSFlexGrid1_Click();
+  void Text1_KeyPress(int& keyAscii);
+  void Command48_Click();  // "行消"
+  void Command50_Click();  // "名消"
+  void Command55_Click();  // "設表"
+  void Command51_Click();  // "閉じる"
+  void Picture18_MouseDown(int button, int shift, int x, int y);
+  void Picture18_MouseUp(int button, int shift, int x, int y);
+  void Picture18_DragDrop(screen::Control& source, int x, int y);
+  void sortFilterConditionRows();
+
+  // History filter (list_history_filter.cpp).
+  void Command5_Click();   // "絞　込"
+  void Command32_Click();  // "未完"
+  void Command4_Click();   // "絞込開始"
+  void Command46_Click();  // "再絞込"
+  void Command7_Click();   // "絞込解除"
+  void readHistoryFilterConditions();
+  // False when a record could not be read: the hits are then as they were.
+  bool filterHistoryRecords();
+  bool refilterHistoryHits();
+
+  // Ledger filter (list_ledger_filter.cpp).
+  void Command13_Click();  // "絞　込"
+  void Command15_Click();  // "絞込開始"
+  void Command47_Click();  // "再絞込"
+  void Command16_Click();  // "絞込解除"
+  void readLedgerFilterConditions();
+  bool filterLedgerRecords();
+  bool refilterLedgerHits();
+
+  // Cell-format switch of the history workbook (list_cell_format.cpp).
+  void Command43_Click();  // "Excel出力"
+  void Command57_Click();  // "G/標準"
+  void Command58_Click();  // "文字列 ＠"
+  void Command59_Click();  // "開　始"
+  void Command60_Click();  // "閉じる"
+  void Command61_Click();  // "説明"
+
+  // Explanation (list_help.cpp).
+  void Command24_Click();  // "説明"
 
   // ---- State of the screen ------------------------------------------------------------------
   bool historyMode() const { return historyMode_; }
@@ -293,6 +346,19 @@ class ListScreen : public screen::Form {
   void turnPage(const PageStep& step, bool history, bool filtered);
   // Reads record n of the open file into the list's buffer; false when it cannot be read.
   bool readListRecord(bool history, long long n);
+
+  // Filters (list_conditions.cpp): the conditions the last ordering resolved; a filter pass
+  // (the scan or re-filter of one list) with its start time, its file-error report and the hit
+  // list it fills; the elapsed-time label after a page of hits; a window shown over the list
+  // under a code of its own, the list's code being back once it has loaded.
+  FilterConditions resolvedConditions() const;
+  bool runFilterPass(bool history, bool refilter, const RecordTest& passes);
+  void showFilterElapsedTime();
+  void showOverList(std::string_view window, int code);
+  platform::DateTime filterStarted_;
+
+  // Cell-format switch (list_cell_format.cpp): the chosen format's button pink, the other blue.
+  void paintCellFormatButtons();
 
   store::AppServices& app_;
   bool historyMode_ = false;
