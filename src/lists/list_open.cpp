@@ -136,7 +136,6 @@ void ListScreen::openHistoryList() {
 
 void ListScreen::openLedgerList() {
   store::ProgramState& s = state();
-  const store::Context cx = context();
   store::initLedgerListColumns(s);
   Picture6.visible = true;
   Picture7.visible = true;

@@ -63,6 +63,7 @@ class RawValueReader {
     std::string_view bytes;  // CP932; without the quotes, or a bare value with its blanks trimmed
   };
   explicit RawValueReader(std::string_view cp932Bytes) : data_(cp932Bytes) {}
+  explicit RawValueReader(std::string&&) = delete;  // it looks into the bytes
   // Reads the file a line at a time as values are asked for: a value's bytes are then valid
   // until the next call, and every call may throw FileError.
   explicit RawValueReader(TextFileLines& file) : file_(&file) {}
@@ -85,6 +86,8 @@ class RawValueReader {
 class ValueReader {
  public:
   explicit ValueReader(std::string_view cp932Bytes) : raw_(cp932Bytes) {}
+  // The reader looks into the bytes: a temporary would be gone before the first value.
+  explicit ValueReader(std::string&&) = delete;
   bool atEnd() { return raw_.atEnd(); }
   // The next value as UTF-8 text (quotes removed; a bare value as written, blanks trimmed).
   // At the end it returns false and leaves value empty.

@@ -24,8 +24,10 @@ class CellFormatTest : public ListScreenTest {
   }
   // Entry k of this PC's settings file as written.
   std::string rawClientEntry(int k) {
-    platform::ValueReader reader(
-        platform::readWholeFile(programFolder + std::string(store::fileName::clientSettings)));
+    // The reader looks into the bytes, so they are kept here.
+    const std::string bytes =
+        platform::readWholeFile(programFolder + std::string(store::fileName::clientSettings));
+    platform::ValueReader reader(bytes);
     std::string value;
     for (int i = 1; i <= k; ++i)
       if (!reader.next(value)) return "(missing)";

@@ -312,8 +312,9 @@ TEST_F(ListOpening, TheSelectionTableCopiesTheSameWorkGrid) {
       EXPECT_EQ(list.MSFlexGrid2.textMatrix(r, 0), filled ? " " + std::to_string(++n) : "") << r;
     }
     EXPECT_EQ(n, static_cast<int>(c.filled.size()));
-    if (!c.filled.empty())
+    if (!c.filled.empty()) {
       EXPECT_EQ(list.MSFlexGrid2.textMatrix(c.filled.back(), 7), "法規" + std::to_string(c.filled.back()));
+    }
     EXPECT_EQ(list.MSFlexGrid2.row(), c.currentRow);
     EXPECT_EQ(list.MSFlexGrid2.col(), 1);
     EXPECT_EQ(list.MSFlexGrid2.focusRect, 0);

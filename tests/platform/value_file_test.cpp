@@ -98,7 +98,7 @@ TEST(ValueFile, ReaderIsTolerant) {
 // The values as stored: a quoted number stays a text, a bare one a number code; CP932 is not
 // converted.
 TEST(ValueFile, RawReaderTellsQuotedFromBare) {
-  RawValueReader in("  12 ,\"12\",\"\x95\xDB\",,\"x\"junk\r\n bare text \n");
+  RawValueReader in(std::string_view("  12 ,\"12\",\"\x95\xDB\",,\"x\"junk\r\n bare text \n"));
   const std::pair<bool, std::string_view> expected[] = {{false, "12"}, {true, "12"}, {true, "\x95\xDB"},
                                                         {false, ""},   {true, "x"},  {false, "bare text"}};
   RawValueReader::Value value;
