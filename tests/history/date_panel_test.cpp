@@ -145,7 +145,9 @@ TEST_F(DatePanel, YearMonthsOfTheEquipmentGridAndOfExtraItemOne) {
     f.Command9.click();
     EXPECT_EQ(f.Picture10.isShown(), c.refused);
     for (int k = 0; k < store::HistoryEntry::kFieldCount; ++k)
-      if (k != c.field || c.refused) EXPECT_EQ(state().historyEntry[k], before[k]) << "field " << k;
+      if (k != c.field || c.refused) {
+        EXPECT_EQ(state().historyEntry[k], before[k]) << "field " << k;
+      }
     if (c.field && !c.refused) {
       EXPECT_EQ(state().historyEntry[c.field], c.expected);
       EXPECT_EQ(g.textMatrix(c.row, 1), c.expected);
