@@ -100,7 +100,9 @@ TEST_F(SpecPanel, RefusesWhenTheRecordNoLongerBelongsToTheMachine) {
   }
   const std::string S = state().sharedSettings[sh::machineNumberCaption];
   messages.expect("設備台帳確認", "設備台帳の1件目は" + S +
-                                      " M-1 の設備ではなくなっています。\r　詳細仕様は登録されていません。\r　機器詳細仕様を開き直してください。");
+                                      " M-1 "
+                                      "の設備ではなくなっています。\r　詳細仕様は登録されていません。\r　機器"
+                                      "詳細仕様を開き直してください。");
   f.Command63.click();
   EXPECT_EQ(ledgerBytes(1), std::string(other.bytes()));
 }
@@ -159,7 +161,8 @@ TEST_F(SpecPanel, OpeningIsRefusedWithoutAStoredRecordOnALedgerMachine) {
   };
   const Case cases[] = {
       {0, " 保全履歴の登録後かつ設備台帳に" + S + "有でないと\r　編集できません。"},
-      {1, "A00000 当設備は" + S + "無しで\r　保全履歴に登録され\r　設備台帳に対象" + S + "が登録されていません。"},
+      {1, "A00000 当設備は" + S + "無しで\r　保全履歴に登録され\r　設備台帳に対象" + S +
+              "が登録されていません。"},
       {2, "M-7" + S + "の設備台帳がありません。\r※" + S +
               "と主設備仕様を入力【設備台帳登録】で設備台帳追加後\r　 設備の詳細仕様を登録してください。"},
   };
