@@ -713,6 +713,8 @@ class HistoryEntryScreen : public screen::Form {
   // Hand-over (history_handover.cpp).
   // Field 1 of stored record n, read into a buffer of its own; "" when it cannot be read.
   std::string occurrenceKeyOf(long long n);
+  // calcLossAmounts, marking the page changed when an amount changed.
+  void recomputeLossAmounts();
 
   // History workbook output options (history_workbook_output.cpp): the first record's date found
   // when the panel was opened.

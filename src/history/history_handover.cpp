@@ -169,7 +169,7 @@ void HistoryEntryScreen::Command33_Click() {
   if (nonZero(e[hf::opportunityLossAmount]) || nonZero(e[hf::actualLossAmount])) {
     if (store::ask(cx, "損失金額が既に登録されてますが\r　停止時間と損失金額/Hrから\r　※自動計算しますか？　",
                    screen::Buttons::YesNo, store::title::confirm) == screen::vbYes)
-      store::calcLossAmounts(cx, MSFlexGrid2);
+      recomputeLossAmounts();
     return;
   }
   const std::string stop = store::cutAtNulAndTrim(e[hf::stopTime]);
@@ -177,7 +177,16 @@ void HistoryEntryScreen::Command33_Click() {
     store::ask(cx, " 保全履歴に停止時間がが登録されてません。", screen::Buttons::OK, store::title::confirm);
     return;
   }
-  store::calcLossAmounts(cx, MSFlexGrid2);
+  recomputeLossAmounts();
+}
+
+void HistoryEntryScreen::recomputeLossAmounts() {
+  store::ProgramState& s = state();
+  const std::string before =
+      s.historyEntry[hf::opportunityLossAmount] + "," + s.historyEntry[hf::actualLossAmount];
+  store::calcLossAmounts(context(), MSFlexGrid2);
+  if (s.historyEntry[hf::opportunityLossAmount] + "," + s.historyEntry[hf::actualLossAmount] != before)
+    s.modifiedFlag = 1;
 }
 
 void HistoryEntryScreen::Command77_Click() {
