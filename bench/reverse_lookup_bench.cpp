@@ -119,10 +119,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = [&](const char* name) {
-    auto it = reporter.seconds.find(name);
-    return it == reporter.seconds.end() ? 0.0 : it->second;
-  };
+  auto t = [&](const char* name) { return reporter.secondsOf(name); };
   const double history = t("PlainReadHistory");
   std::printf("\n%-24s %12s %14s %8s %s\n", "lookup", "ms", "plain read ms", "ratio", "aim");
   for (const char* name : {"HistoryReverseLookup", "LedgerReverseLookup"}) {
