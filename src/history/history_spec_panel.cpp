@@ -218,6 +218,7 @@ void HistoryEntryScreen::Command55_Click() {
 void HistoryEntryScreen::Command54_Click() {
   Picture38.visible = false;
   Text7.visible = false;
+  specPanel_.open = false;
 }
 
 bool HistoryEntryScreen::Command63_Click() {

@@ -70,7 +70,7 @@ struct ProgramState {
   std::string timeFrom, timeTo;        // first and last year of a year list (nenseltuei)
   // Day numbers of the history workbook's period, handed to the output.
   double historyOutputPeriodStart = 0, historyOutputPeriodEnd = 0;
-  platform::DateTime timingStart;      // start of a load step or survey, for the elapsed-time display
+  platform::DateTime timingStart;  // start of a load step or survey, for the elapsed-time display
 
   // Equipment survey, time computations, field checks and the file-error handler: the channels
   // these procedures share with their callers.
