@@ -110,6 +110,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
   std::map<std::string, double> seconds;
+  // The seconds noted for a benchmark; 0 when it did not run.
+  double secondsOf(const std::string& name) const {
+    auto it = seconds.find(name);
+    return it == seconds.end() ? 0.0 : it->second;
+  }
 };
 
 }  // namespace bench

@@ -227,10 +227,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = [&](const char* name) {
-    auto it = reporter.seconds.find(name);
-    return it == reporter.seconds.end() ? 0.0 : it->second;
-  };
+  auto t = [&](const char* name) { return reporter.secondsOf(name); };
   const double history = t("PlainReadHistory"), ledger = t("PlainReadLedger");
   std::printf("\n%-36s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
   auto line = [&](const char* name, double base, const char* baseName, const char* aim) {

@@ -31,6 +31,12 @@
 //   history_survey.cpp          the survey of the page's machine
 //   history_calendar_reflection.cpp  the record into its machine's calendar, the monthly plan
 //   history_same_work.cpp       the same-work machines and their per-machine history copies
+//   history_spec_panel.cpp  the machine specification panel Picture38 and its write to the ledger
+//   history_reverse_lookup.cpp  the two reverse lookups of the pick-list panel
+//   history_handover.cpp  the buttons that open other windows, the loss grid, "自動計算", the URL link
+//   history_explanations.cpp  the "説明" buttons and the two self-explaining labels
+//   history_workbook_output.cpp  the history workbook's output options
+//   history_cache_label.cpp  the cache rebuild label and the item-list hints
 #include <array>
 #include <optional>
 #include <set>
@@ -38,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/datetime.h"
 #include "screen/control.h"
 #include "screen/form.h"
 #include "screen/grid.h"
@@ -237,6 +244,84 @@ class HistoryEntryScreen : public screen::Form {
   void Command68_Click();
   void Command67_Click();
   void showLastRecordOrNew();
+  // Machine specification panel (history_spec_panel.cpp).
+  void Command62_Click();
+  void MSFlexGrid11_Click();
+  void Text7_KeyPress(int& keyAscii);
+  void Command55_Click();
+  void Command54_Click();
+  void Command59_Click();
+  void Label67_Click();
+  // Writes the panel's eight values into the ledger record it was opened on; false when nothing
+  // was written (the record changed machine meanwhile, or the write failed: the user was told).
+  bool Command63_Click();
+
+  // Reverse-lookup pick lists (history_reverse_lookup.cpp).
+  void Command41_Click();
+  void Command47_Click();
+  void buildHistoryReverseLookupList();
+  void buildLedgerReverseLookupList();
+  void MSFlexGrid7_Click();
+  void Picture27_Click();
+  void Picture28_Click();
+  void Command40_Click();
+  void Command46_Click();
+  void Command61_Click();
+  // The distinct non-blank values in the order they first appear: column valueCol of cache rows
+  // 1..count whose column keyCol is key, and of ledger index rows 1..count the same way.
+  static std::vector<std::string> distinctCacheValues(const store::SimpleHistoryCache& cache, long long count,
+                                                      int valueCol, int keyCol, const std::string& key);
+  static std::vector<std::string> distinctIndexValues(const store::LedgerIndex& index, long long count,
+                                                      int valueCol, int keyCol, const std::string& key);
+
+  // Hand-over to other screens, the loss grid, the automatic loss computation and the URL link
+  // (history_handover.cpp).
+  void Command7_Click();
+  void Command30_Click();
+  void Command32_Click();
+  void Command28_Click();
+  void Command17_Click();
+  void MSFlexGrid2_Click();
+  void Command33_Click();
+  void Command77_Click();
+  void Text9_KeyPress(int& keyAscii);
+  void Command69_Click();
+  void Command84_Click();
+  void Command76_Click();
+  void Command25_Click();
+
+  // Explanation texts (history_explanations.cpp).
+  void Command14_Click();
+  void Command39_Click();
+  void Command27_Click();
+  void Command12_Click();
+  void Command22_Click();
+  void Command31_Click();
+  void Command36_Click();
+  void Label58_Click();
+  void Label71_Click();
+
+  // History workbook output options (history_workbook_output.cpp).
+  void Command11_Click();
+  void Combo11_Click();
+  void Combo12_Click();
+  void Combo13_Click();
+  void Label79_Click();
+  void Label80_Click();
+  void Label75_Click();
+  void Label76_Click();
+  void Command82_Click();
+  void Command81_Click();
+  void Command44_Click();
+  void Command45_Click();
+  void Command83_Click();
+  // The period's day number: year x 365.25 + month x 30.4375 + day, each by its numeric value.
+  // It orders valid dates; differences are not exact day counts.
+  static double dayNumberOf(std::string_view year, std::string_view month, std::string_view day);
+
+  // Cache rebuild label and item-list hints (history_cache_label.cpp).
+  void Label1_Click();
+  void Label2_Click();
 
   // ---- Controls -------------------------------------------------------------------------
   // Background pictures and bars.
@@ -660,6 +745,36 @@ class HistoryEntryScreen : public screen::Form {
   void createPerMachineHistoryCopies(int row, std::vector<std::string>& taken);
   bool makeUniqueReportNumber(const std::vector<std::string>& taken);
   void copyPerMachineReportFile(const std::string& from, const std::string& to, int row);
+  // Machine specification panel (history_spec_panel.cpp). The panel keeps its own copy of the
+  // record it was opened on: the shared ledger buffer is reloaded by any repaint.
+  struct SpecPanel {
+    bool open = false;
+    long long ledgerNo = 0;
+    std::string machineNo;
+    std::array<std::string, 8> values;  // detailSpec1..8
+  };
+  SpecPanel specPanel_;
+  void showSpecPanelValues();
+  void placeSpecEditor(int row, int col);
+
+  // Reverse-lookup pick lists (history_reverse_lookup.cpp): the paging of MSFlexGrid7 alone,
+  // reset at every fill.
+  int lookupPageTop_ = 0;
+  int lookupPageOffset_ = 0;
+  void fillReverseLookupGrid(const std::vector<std::string>& words);
+  void showLookupElapsed(const platform::DateTime& started);
+
+  // Hand-over (history_handover.cpp).
+  // Field 1 of stored record n, read into a buffer of its own; "" when it cannot be read.
+  std::string occurrenceKeyOf(long long n);
+  // calcLossAmounts, marking the page changed when an amount changed.
+  void recomputeLossAmounts();
+
+  // History workbook output options (history_workbook_output.cpp): the first record's date found
+  // when the panel was opened.
+  std::string firstYear_, firstMonth_, firstDay_;
+  void saveStartDate();
+  void choosePeriodDate(int entry);
 
   store::AppServices& app_;
 };

@@ -524,6 +524,62 @@ void HistoryEntryScreen::wireEvents() {
   Command66.onClick = [this] { Command66_Click(); };
   Command68.onClick = [this] { Command68_Click(); };
   Command67.onClick = [this] { Command67_Click(); };
+  // Specification panel, reverse lookups, hand-over and URL link, explanations, workbook output
+  // options, cache label (history_spec_panel.cpp, history_reverse_lookup.cpp, history_handover.cpp,
+  // history_explanations.cpp, history_workbook_output.cpp, history_cache_label.cpp).
+  Command62.onClick = [this] { Command62_Click(); };
+  MSFlexGrid11.onClick = [this] { MSFlexGrid11_Click(); };
+  Text7.onKeyPress = [this](int& keyAscii) { Text7_KeyPress(keyAscii); };
+  Command55.onClick = [this] { Command55_Click(); };
+  Command54.onClick = [this] { Command54_Click(); };
+  Command59.onClick = [this] { Command59_Click(); };
+  Label67.onClick = [this] { Label67_Click(); };
+  Command63.onClick = [this] { Command63_Click(); };
+  Command41.onClick = [this] { Command41_Click(); };
+  Command47.onClick = [this] { Command47_Click(); };
+  MSFlexGrid7.onClick = [this] { MSFlexGrid7_Click(); };
+  Picture27.onClick = [this] { Picture27_Click(); };
+  Picture28.onClick = [this] { Picture28_Click(); };
+  Command40.onClick = [this] { Command40_Click(); };
+  Command46.onClick = [this] { Command46_Click(); };
+  Command61.onClick = [this] { Command61_Click(); };
+  Command7.onClick = [this] { Command7_Click(); };
+  Command30.onClick = [this] { Command30_Click(); };
+  Command32.onClick = [this] { Command32_Click(); };
+  Command28.onClick = [this] { Command28_Click(); };
+  Command17.onClick = [this] { Command17_Click(); };
+  MSFlexGrid2.onClick = [this] { MSFlexGrid2_Click(); };
+  Command33.onClick = [this] { Command33_Click(); };
+  Command77.onClick = [this] { Command77_Click(); };
+  Text9.onKeyPress = [this](int& keyAscii) { Text9_KeyPress(keyAscii); };
+  Command69.onClick = [this] { Command69_Click(); };
+  Command84.onClick = [this] { Command84_Click(); };
+  Command76.onClick = [this] { Command76_Click(); };
+  Command25.onClick = [this] { Command25_Click(); };
+  Command14.onClick = [this] { Command14_Click(); };
+  Command39.onClick = [this] { Command39_Click(); };
+  Command27.onClick = [this] { Command27_Click(); };
+  Command12.onClick = [this] { Command12_Click(); };
+  Command22.onClick = [this] { Command22_Click(); };
+  Command31.onClick = [this] { Command31_Click(); };
+  Command36.onClick = [this] { Command36_Click(); };
+  Label58.onClick = [this] { Label58_Click(); };
+  Label71.onClick = [this] { Label71_Click(); };
+  Command11.onClick = [this] { Command11_Click(); };
+  Combo11.onClick = [this] { Combo11_Click(); };
+  Combo12.onClick = [this] { Combo12_Click(); };
+  Combo13.onClick = [this] { Combo13_Click(); };
+  Label79.onClick = [this] { Label79_Click(); };
+  Label80.onClick = [this] { Label80_Click(); };
+  Label75.onClick = [this] { Label75_Click(); };
+  Label76.onClick = [this] { Label76_Click(); };
+  Command82.onClick = [this] { Command82_Click(); };
+  Command81.onClick = [this] { Command81_Click(); };
+  Command44.onClick = [this] { Command44_Click(); };
+  Command45.onClick = [this] { Command45_Click(); };
+  Command83.onClick = [this] { Command83_Click(); };
+  Label1.onClick = [this] { Label1_Click(); };
+  Label2.onClick = [this] { Label2_Click(); };
 }
 
 }  // namespace history

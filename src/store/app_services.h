@@ -3,8 +3,11 @@
 // their message boxes, and the clock and environment the run was started with. The application
 // object above the subsystems derives from it and registers the windows; a window holds a
 // reference to it and reaches the other windows only by their registered names.
+#include <utility>
+
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "platform/url_opener.h"
 #include "screen/application.h"
 #include "screen/messages.h"
 #include "store/context.h"
@@ -26,12 +29,16 @@ class AppServices {
   const platform::Clock& clock() const { return clock_; }
   const platform::Environment& environment() const { return env_; }
   Context context() { return Context{state_, screens_, clock_, env_}; }
+  // Opens the web addresses stored in history records; tests put a recorder in its place.
+  const platform::UrlOpener& urlOpener() const { return urlOpener_; }
+  void setUrlOpener(platform::UrlOpener opener) { urlOpener_ = std::move(opener); }
 
  private:
   ProgramState state_;
   screen::Application screens_;
   const platform::Clock& clock_;
   const platform::Environment& env_;
+  platform::UrlOpener urlOpener_;
 };
 
 }  // namespace store

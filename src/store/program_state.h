@@ -68,7 +68,9 @@ struct ProgramState {
   int rowKind = 0;                     // shared status slot of the entry screens
   int panelMode = 0;                   // scratch of the same-work grid and the specification panel
   std::string timeFrom, timeTo;        // first and last year of a year list (nenseltuei)
-  platform::DateTime timingStart;      // start of a load step or survey, for the elapsed-time display
+  // Day numbers of the history workbook's period, handed to the output.
+  double historyOutputPeriodStart = 0, historyOutputPeriodEnd = 0;
+  platform::DateTime timingStart;  // start of a load step or survey, for the elapsed-time display
 
   // The entry as typed when the history screen left for a quote from the ledger list, given back
   // by its load step, so unsaved edits survive the round trip.

@@ -39,12 +39,12 @@ constexpr int kCacheMember[36] = {0,  1,                           // 0 record n
 
 }  // namespace
 
-void rebuildSimpleHistoryCache(const Context& cx) {
+bool rebuildSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
   {
     screen::BusyPointer busy(cx.rt);
     openHistoryFile(cx);
-    if (!s.files.isOpen(slot::history)) return;
+    if (!s.files.isOpen(slot::history)) return false;
     try {
       s.simpleHistoryCache.reserve(s.historyCount);
       SimpleHistoryCache::CellBytes cells;
@@ -56,18 +56,18 @@ void rebuildSimpleHistoryCache(const Context& cx) {
         return true;
       });
     } catch (const platform::FileError&) {
-      return;
+      return false;
     }
   }
-  saveSimpleHistoryCache(cx);
+  return saveSimpleHistoryCache(cx);
 }
 
-void saveSimpleHistoryCache(const Context& cx) {
+bool saveSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
   // Counted and written under the update lock, one PC after the other.
   const auto lock = lockSharedFilesQuietly(s);
-  if (!lock) return;
+  if (!lock) return false;
   openHistoryFile(cx);
   std::string out;
   out.reserve(static_cast<std::size_t>(std::max(s.historyCount, 0LL)) * 256);
@@ -83,7 +83,9 @@ void saveSimpleHistoryCache(const Context& cx) {
   try {
     platform::writeWholeFile(s.dataFolder + std::string(fileName::simpleHistoryCache), out);
   } catch (const platform::FileError&) {
+    return false;
   }
+  return true;
 }
 
 void loadHistoryIndex(const Context& cx) {

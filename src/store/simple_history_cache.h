@@ -11,12 +11,14 @@
 namespace store {
 
 // Rows 1..historyCount (recounted) of the cache, then saveSimpleHistoryCache. A file error ends
-// the walk silently with the rows built so far.
-void rebuildSimpleHistoryCache(const Context& cx);
+// the walk silently with the rows built so far. Returns whether every row was read and the file
+// written, for the callers that tell the user.
+bool rebuildSimpleHistoryCache(const Context& cx);
 
 // Writes rows 1..historyCount (recounted), numbering column 0: 34 quoted values per line
-// (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole. Failures are silent.
-void saveSimpleHistoryCache(const Context& cx);
+// (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole. Failures are silent; returns
+// whether the file was written.
+bool saveSimpleHistoryCache(const Context& cx);
 
 // Rows 1..historyCount (recounted, at most the capacity of 50009) of the history index; the
 // history file is closed afterwards. File errors of the walk reach the caller.

@@ -1,0 +1,62 @@
+// Two labels that act as small buttons: "保全履歴" rebuilds the simple-history cache on request
+// (the remedy when the history lists show wrong contents), and the pick list's caption explains
+// the item list it shows.
+#include <string>
+
+#include "history/history_entry_screen.h"
+#include "history/history_texts.h"
+#include "platform/datetime.h"
+#include "platform/numbers.h"
+#include "store/messages.h"
+#include "store/settings_entries.h"
+#include "store/simple_history_cache.h"
+
+namespace history {
+
+namespace cl = store::client;
+
+void HistoryEntryScreen::Label1_Click() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  if (store::ask(cx,
+                 "設備台帳インデックスファイルMa簡易保全履歴.dat を再作成しますか？　\r"
+                 " ①保全履歴リスト一覧表が正しく表示されない。\r"
+                 " ③保全履歴リスト表示画面のリスト切り替え釦が正しく表示されない。\r"
+                 " 　自動作成されます。",
+                 screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
+    return;
+  const platform::DateTime started = app_.clock().now();
+  const bool rebuilt = store::rebuildSimpleHistoryCache(cx);
+  if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {
+    const long long seconds = platform::diffSeconds(started, app_.clock().now());
+    Label58.caption = platform::numberText(static_cast<double>(seconds)) + "s";
+  }
+  if (!rebuilt) {
+    store::ask(cx,
+               "　Ma簡易保全履歴.datを作成できませんでした。\r　" + s.dataFolder +
+                   "\r　データフォルダーと保全履歴ファイルを確認してください。",
+               screen::Buttons::OK, store::title::confirm);
+    return;
+  }
+  store::ask(cx, "　正常にMa簡易保全履歴.datが作成されました。", screen::Buttons::OK, store::title::confirm);
+}
+
+void HistoryEntryScreen::Label2_Click() {
+  std::string_view hint;
+  switch (state().currentListNo) {
+    case 16:
+      hint = " 作業項目ｷﾜｰﾄﾞ（文字）で点検カレンダーに実績●故障★その他作業◆を反映します。";
+      break;
+    case 17:
+      hint = " 保全作業の確かさを表す指標です。　　　　";
+      break;
+    case 20:
+      hint = " 設備が停止または異常が起こった最初の出来事事実を登録。　　　　";
+      break;
+    default:
+      return;
+  }
+  store::ask(context(), hint, screen::Buttons::OK, store::title::historyCheck);
+}
+
+}  // namespace history
