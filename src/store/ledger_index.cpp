@@ -157,6 +157,22 @@ void findLedgerByMachineNo(const Context& cx) {
   s.lookupStatus = 2;
 }
 
+bool refreshLedgerIndexRow(const Context& cx, long long n) {
+  ProgramState& s = cx.state;
+  recountLedgerFile(cx);
+  if (!s.files.isOpen(slot::ledger) || n < 1 || n > s.ledgerCount) return false;
+  try {
+    if (s.ledgerCount > s.ledgerIndex.rowsCovered) {
+      readRows(s, s.ledgerIndex.rowsCovered + 1, s.ledgerCount);
+      s.ledgerIndex.rowsCovered = s.ledgerCount;
+    }
+    readRows(s, n, n);
+  } catch (const platform::FileError&) {
+    return false;
+  }
+  return true;
+}
+
 void rebuildOrLoadLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   const platform::DateTime now = cx.clock.now();
