@@ -163,9 +163,16 @@ bool LedgerScreen::saveStoredPage() {
                store::title::ledgerCheck);
     return false;
   }
-  store::refreshLedgerIndexRow(cx, page);
-  store::saveLedgerIndex(cx);
+  storeIndexRow(page);
   return true;
+}
+
+void LedgerScreen::storeIndexRow(long long n) {
+  // Refreshed and written under the update lock, so the file written holds every record counted
+  // then, whichever PC writes it last.
+  const auto lock = store::lockSharedFilesQuietly(state());
+  store::refreshLedgerIndexRow(context(), n);
+  store::saveLedgerIndex(context());
 }
 
 bool LedgerScreen::saveNewPage() {
@@ -186,8 +193,8 @@ bool LedgerScreen::saveNewPage() {
   bool full = false;
   bool failed = false;
   {
-    // The count is checked and the record appended under the data folder's update lock, so two
-    // PCs cannot both take the last free number.
+    // The count is checked, the record appended and the index written under the data folder's
+    // update lock, so two PCs cannot both take the last free number.
     const auto lock = store::lockSharedFilesQuietly(s);
     try {
       if (s.files.at(store::slot::ledger).count() >= limit)
@@ -197,6 +204,7 @@ bool LedgerScreen::saveNewPage() {
     } catch (const platform::FileError&) {
       failed = true;
     }
+    if (written > 0) storeIndexRow(written);
   }
   if (full) {
     store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);
@@ -210,8 +218,6 @@ bool LedgerScreen::saveNewPage() {
   }
   s.currentLedgerNo = written;
   Label6.caption = std::string(text::storedPage);
-  store::refreshLedgerIndexRow(cx, written);
-  store::saveLedgerIndex(cx);
   return true;
 }
 

@@ -344,6 +344,7 @@ class LedgerScreen : public screen::Form {
   void openKeypad(const std::string* preload);
   bool saveStoredPage();
   bool saveNewPage();
+  void storeIndexRow(long long n);
   void afterSave();
   void backUpLedgerFile();
   void showPageCounters();

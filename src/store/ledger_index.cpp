@@ -159,12 +159,16 @@ void findLedgerByMachineNo(const Context& cx) {
 
 bool refreshLedgerIndexRow(const Context& cx, long long n) {
   ProgramState& s = cx.state;
-  recountLedgerFile(cx);
-  if (!s.files.isOpen(slot::ledger) || n < 1 || n > s.ledgerCount) return false;
+  // The file the record was just written to is counted as it stands; the capacity notice is left
+  // to the openers.
+  if (!s.files.isOpen(slot::ledger)) openLedgerFile(cx);
+  if (!s.files.isOpen(slot::ledger)) return false;
   try {
-    if (s.ledgerCount > s.ledgerIndex.rowsCovered) {
-      readRows(s, s.ledgerIndex.rowsCovered + 1, s.ledgerCount);
-      s.ledgerIndex.rowsCovered = s.ledgerCount;
+    const long long count = s.files.at(slot::ledger).count();
+    if (n < 1 || n > count) return false;
+    if (count > s.ledgerIndex.rowsCovered) {
+      readRows(s, s.ledgerIndex.rowsCovered + 1, count);
+      s.ledgerIndex.rowsCovered = count;
     }
     readRows(s, n, n);
   } catch (const platform::FileError&) {
