@@ -13,24 +13,12 @@ ItemRow itemRow(int row) {
   using enum ItemInput;
   // Rows 1..12 are the item lists 2..5 and 7..14 (list 6 is not a ledger list).
   static constexpr std::array<ItemRow, 19> kRows = {{
-      {None, 0, false, false},
-      {PickList, 2, false, false},
-      {PickList, 3, false, true},
-      {PickList, 4, false, true},
-      {PickList, 5, true, true},
-      {PickList, 7, true, false},
-      {PickList, 8, false, false},
-      {PickList, 9, false, true},
-      {PickList, 10, false, true},
-      {PickList, 11, true, false},
-      {PickList, 12, false, false},
-      {PickList, 13, false, false},
-      {PickList, 14, false, false},
-      {KeypadText, 0, false, false},
-      {KeypadSerial, 0, false, false},
-      {YearMonth, 0, true, false},
-      {KeypadText, 0, true, false},
-      {YearMonth, 0, false, false},
+      {None, 0, false, false},          {PickList, 2, false, false},   {PickList, 3, false, true},
+      {PickList, 4, false, true},       {PickList, 5, true, true},     {PickList, 7, true, false},
+      {PickList, 8, false, false},      {PickList, 9, false, true},    {PickList, 10, false, true},
+      {PickList, 11, true, false},      {PickList, 12, false, false},  {PickList, 13, false, false},
+      {PickList, 14, false, false},     {KeypadText, 0, false, false}, {KeypadSerial, 0, false, false},
+      {YearMonth, 0, true, false},      {KeypadText, 0, true, false},  {YearMonth, 0, false, false},
       {InstalledCount, 0, true, false},
   }};
   if (row < 0 || row >= static_cast<int>(kRows.size())) return {};

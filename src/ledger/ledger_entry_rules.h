@@ -15,9 +15,9 @@ enum class ItemInput { None, PickList, KeypadText, KeypadSerial, YearMonth, Inst
 
 struct ItemRow {
   ItemInput input = ItemInput::None;
-  int itemList = 0;      // the pick list's item list
-  bool masked = false;   // nothing happens under the user-special layout
-  bool lookup = false;   // the reverse-lookup button shows with the list
+  int itemList = 0;     // the pick list's item list
+  bool masked = false;  // nothing happens under the user-special layout
+  bool lookup = false;  // the reverse-lookup button shows with the list
 };
 
 // The row's way in; row 0 and rows past 18 have none.

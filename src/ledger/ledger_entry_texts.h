@@ -18,7 +18,8 @@ inline std::string notInCodePage() {
                             "　その文字を除いて入力してください。"});
 }
 inline std::string badInstalledCount() {
-  return store::msg::lines({"設置台数は 1～500 の整数で選んでください。", "　入力された台数は登録されません。"});
+  return store::msg::lines(
+      {"設置台数は 1～500 の整数で選んでください。", "　入力された台数は登録されません。"});
 }
 
 // Machine number.
@@ -28,16 +29,16 @@ inline constexpr std::string_view reflectQuestion = "  の番号を機器番号�
 inline constexpr std::string_view notFound = " 検索結果機器番号がありません。　";
 
 // Values.
-inline constexpr std::string_view ratesNeedMachine = "  生産条件登録はは機番,仕様が入力されている事が必須です。　";
+inline constexpr std::string_view ratesNeedMachine =
+    "  生産条件登録はは機番,仕様が入力されている事が必須です。　";
 inline std::string valuesHelp1() {
-  return store::msg::lines({"設備損失・稼動状況算定基礎", "①機会,実質損失金額は、この機器が停止した時の",
-                            "　１時間当たりの損失金額を登録します。",
-                            "　保全履歴登録時　 作業項目で故障,ちょこ停の停止時間",
-                            "　を入力すると設備の機会損失、実質損失を自動計算表示します。 ",
-                            "②保全担当者（自社工賃）の工賃単価/時間登録で",
-                            "　作業人員、作業時間から工賃合計金額を計算します。",
-                            "　新規画面では初期設定で登録された値が設定表示されます。",
-                            "　※保全履歴登録画面でも工賃単価/時間は任意に変更可能です。"});
+  return store::msg::lines(
+      {"設備損失・稼動状況算定基礎", "①機会,実質損失金額は、この機器が停止した時の",
+       "　１時間当たりの損失金額を登録します。", "　保全履歴登録時　 作業項目で故障,ちょこ停の停止時間",
+       "　を入力すると設備の機会損失、実質損失を自動計算表示します。 ",
+       "②保全担当者（自社工賃）の工賃単価/時間登録で", "　作業人員、作業時間から工賃合計金額を計算します。",
+       "　新規画面では初期設定で登録された値が設定表示されます。",
+       "　※保全履歴登録画面でも工賃単価/時間は任意に変更可能です。"});
 }
 inline std::string valuesHelp2() {
   return store::msg::lines({"設備損失・稼動状況算定基礎", "①機会損失金額 ＝停止直前の生産能力×限界利益",

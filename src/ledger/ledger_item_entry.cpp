@@ -58,7 +58,8 @@ void LedgerScreen::openKeypad(const std::string* preload) {
   // The keypad reads its edit code when it loads, so callerMode is set before this.
   screen::Form& keypad = app_.screens().load(store::window::keypad);
   if (preload)
-    if (auto* readout = dynamic_cast<screen::TextBox*>(keypad.findControl("Text1"))) readout->setText(*preload);
+    if (auto* readout = dynamic_cast<screen::TextBox*>(keypad.findControl("Text1")))
+      readout->setText(*preload);
   app_.screens().show(store::window::keypad);
 }
 
@@ -109,7 +110,8 @@ void LedgerScreen::f1grid2_Click() {
       Picture10.move(5800, 5800);
       Picture10.visible = true;
       const int thisYear = app_.clock().now().year;
-      s.timeFrom = std::to_string(static_cast<long long>(platform::val(s.sharedSettings[sh::installationYearDefault])));
+      s.timeFrom = std::to_string(
+          static_cast<long long>(platform::val(s.sharedSettings[sh::installationYearDefault])));
       s.timeTo = std::to_string(thisYear);
       Combo1.clear();
       f1nenseltuei();
@@ -147,7 +149,8 @@ void LedgerScreen::f1nenseltuei() {
   const store::ProgramState& s = state();
   // A year setting below 0 (or far off) would list years without end.
   const long long last = static_cast<long long>(platform::val(s.timeTo));
-  const long long first = std::max(static_cast<long long>(platform::val(s.timeFrom)), std::max(0LL, last - 10000));
+  const long long first =
+      std::max(static_cast<long long>(platform::val(s.timeFrom)), std::max(0LL, last - 10000));
   for (long long y = first; y <= last; ++y) Combo1.addItem(std::to_string(y));
 }
 
@@ -261,8 +264,8 @@ void LedgerScreen::Command38_Click() {
   }
   // Only a whole count 1..500 is a count; other typed text is refused and the panel stays open.
   const std::string count = store::trimBlanks(Combo7.text());
-  const bool digits = !count.empty() && count.size() <= 3 &&
-                      count.find_first_not_of("0123456789") == std::string::npos;
+  const bool digits =
+      !count.empty() && count.size() <= 3 && count.find_first_not_of("0123456789") == std::string::npos;
   const long long n = digits ? std::stoll(count) : 0;
   if (n < 1 || n > kMaxInstalled) {
     store::ask(context(), text::badInstalledCount(), screen::Buttons::OK, store::title::confirm);

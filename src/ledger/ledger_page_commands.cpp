@@ -261,7 +261,8 @@ void LedgerScreen::acceptKeypadValue(std::string_view value) {
       acceptMachineNo(v, text::keypadLengthWrong);
       break;
     case kRate:
-      if (s.clickedRow < 0 || s.clickedRow > 2 || !storePageField(lf::opportunityLossPerHour + s.clickedRow, v))
+      if (s.clickedRow < 0 || s.clickedRow > 2 ||
+          !storePageField(lf::opportunityLossPerHour + s.clickedRow, v))
         break;
       f1grid4.setTextMatrix(s.clickedRow, 1, amountCell(v));
       break;

@@ -285,8 +285,8 @@ class LedgerScreen : public screen::Form {
   // ledger_item_entry.cpp: the pick list's heading and count, the installed-count buttons.
   screen::Label Label2{*this, "Label2"};
   screen::Label Label41{*this, "Label41"};
-  screen::Label countTitle{*this, "countTitle"};  // "設置台数"
-  screen::Label countUnit{*this, "countUnit"};    // "台"
+  screen::Label countTitle{*this, "countTitle"};        // "設置台数"
+  screen::Label countUnit{*this, "countUnit"};          // "台"
   screen::CommandButton Command38{*this, "Command38"};  // "決　定"
   screen::CommandButton Command37{*this, "Command37"};  // "閉じる"
 

@@ -9,8 +9,8 @@
 #include "platform/files.h"
 #include "store/file_errors.h"
 #include "store/item_lists.h"
-#include "store/record_files.h"
 #include "store/messages.h"
+#include "store/record_files.h"
 #include "store/text_routines.h"
 
 namespace ledger {

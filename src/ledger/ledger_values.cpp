@@ -31,7 +31,8 @@ void LedgerScreen::f1grid4_Click() {
   Picture32.visible = false;
   Picture7.visible = true;
   const store::LedgerRecord& r = s.ledgerRecord;
-  if (r.field(lf::machineNo).empty() || r.field(lf::factoryName).empty() || r.field(lf::processName).empty()) {
+  if (r.field(lf::machineNo).empty() || r.field(lf::factoryName).empty() ||
+      r.field(lf::processName).empty()) {
     store::ask(context(), text::ratesNeedMachine, screen::Buttons::OK, store::title::confirm);
     return;
   }

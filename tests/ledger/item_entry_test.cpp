@@ -24,11 +24,11 @@ TEST_F(ItemEntry, EachRowOpensItsWayInAndMaskedRowsNothingUnderTheSpecialLayout)
     bool maskedUnderSpecial;
   };
   const Case cases[] = {
-      {1, List, 2, false, false},   {2, List, 3, true, false},     {3, List, 4, true, false},
-      {4, List, 5, true, true},     {5, List, 7, false, true},     {6, List, 8, false, false},
-      {7, List, 9, true, false},    {8, List, 10, true, false},    {9, List, 11, false, true},
-      {10, List, 12, false, false}, {11, List, 13, false, false},  {12, List, 14, false, false},
-      {13, Keypad, 17, false, false}, {14, Keypad, 13, false, false}, {15, YearMonth, 13, false, true},
+      {1, List, 2, false, false},     {2, List, 3, true, false},         {3, List, 4, true, false},
+      {4, List, 5, true, true},       {5, List, 7, false, true},         {6, List, 8, false, false},
+      {7, List, 9, true, false},      {8, List, 10, true, false},        {9, List, 11, false, true},
+      {10, List, 12, false, false},   {11, List, 13, false, false},      {12, List, 14, false, false},
+      {13, Keypad, 17, false, false}, {14, Keypad, 13, false, false},    {15, YearMonth, 13, false, true},
       {16, Keypad, 17, false, true},  {17, YearMonth, 13, false, false}, {18, Count, 13, false, true},
   };
   for (const bool special : {false, true}) {
@@ -117,8 +117,7 @@ TEST_F(ItemEntry, EnterStoresTypedTextOfRowsOneToSixteenCutAtAWholeCharacterAndR
       {"a word", 2, "手入力工程", "手入力工程", false},
       {"blanks around", 10, "  予防保全  ", "予防保全", false},
       // 15 double-byte characters are 30 bytes: the field keeps 14 whole ones.
-      {"too long", 12, "ああああああああああああああい",
-       "ああああああああああああああ", false},
+      {"too long", 12, "ああああああああああああああい", "ああああああああああああああ", false},
       {"not in the code page", 3, "装置😀", nullptr, true},
   };
   writeLedgerShared();
@@ -177,9 +176,10 @@ TEST_F(ItemEntry, ACalendarRowTakesTheWholeWorkItemUnlessItIsUsedOrProtected) {
   items[109] = "オーバーホール点検作";  // entry 110: the whole word, not nine characters
   const Case cases[] = {
       {"a new work item", 2, 0, "定期点検", nullptr},
-      {"the same item again", 3, 0, "", "　カレンダーの作業項目は同一語句項目は登録できません。　\r"
-                                        " 　同項目が必要であれば作業項目の語句を\r"
-                                        " 　少し変えて作業項目を追加し行ってください。     "},
+      {"the same item again", 3, 0, "",
+       "　カレンダーの作業項目は同一語句項目は登録できません。　\r"
+       " 　同項目が必要であれば作業項目の語句を\r"
+       " 　少し変えて作業項目を追加し行ってください。     "},
       {"breakdown repair", 3, 1, "", " 故障修理、ちょこ停は登録できません。"},
       {"short stop", 3, 2, "", " 故障修理、ちょこ停は登録できません。"},
       {"longer than the field", 3, 3, "一二三四五六七八九十", nullptr},
@@ -264,7 +264,8 @@ TEST_F(ItemEntry, TheInstalledCountOffersOneToFiveHundredOnceAndRefusesOtherCoun
   EXPECT_EQ(f.Combo7.listCount(), 500);
   EXPECT_EQ(f.Combo7.text(), "1") << "an empty field preselects one";
 
-  messages.expect("登録確認", "設置台数は 1～500 の整数で選んでください。\r　入力された台数は登録されません。");
+  messages.expect("登録確認",
+                  "設置台数は 1～500 の整数で選んでください。\r　入力された台数は登録されません。");
   f.Combo7.setText("501");
   f.Command38.click();
   EXPECT_TRUE(f.Picture25.visible);

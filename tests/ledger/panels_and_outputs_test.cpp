@@ -52,18 +52,21 @@ TEST_F(PanelsAndOutputs, RatesNeedTheMachineAndComeBackFromTheKeypadWithSeparato
   f.f1grid5.setCol(1);
   EXPECT_EQ(f.f1grid5.cellBackColor(), kResult);
 
-  messages.expect("登録確認", store::msg::lines({"設備損失・稼動状況算定基礎", "①機会,実質損失金額は、この機器が停止した時の",
-                                                   "　１時間当たりの損失金額を登録します。",
-                                                   "　保全履歴登録時　 作業項目で故障,ちょこ停の停止時間",
-                                                   "　を入力すると設備の機会損失、実質損失を自動計算表示します。 ",
-                                                   "②保全担当者（自社工賃）の工賃単価/時間登録で",
-                                                   "　作業人員、作業時間から工賃合計金額を計算します。",
-                                                   "　新規画面では初期設定で登録された値が設定表示されます。",
-                                                   "　※保全履歴登録画面でも工賃単価/時間は任意に変更可能です。"}));
-  messages.expect("登録確認", store::msg::lines({"設備損失・稼動状況算定基礎", "①機会損失金額 ＝停止直前の生産能力×限界利益",
-                                                   "②実質損失金額  ＝実損失＋製品実損金額",
-                                                   "※実損失＝原料代＋電気代＋燃料代等",
-                                                   "※製品実損金額＝（設備停止による製品ロス＋設備立上製品ロス)×工場原価"}));
+  messages.expect(
+      "登録確認",
+      store::msg::lines({"設備損失・稼動状況算定基礎", "①機会,実質損失金額は、この機器が停止した時の",
+                         "　１時間当たりの損失金額を登録します。",
+                         "　保全履歴登録時　 作業項目で故障,ちょこ停の停止時間",
+                         "　を入力すると設備の機会損失、実質損失を自動計算表示します。 ",
+                         "②保全担当者（自社工賃）の工賃単価/時間登録で",
+                         "　作業人員、作業時間から工賃合計金額を計算します。",
+                         "　新規画面では初期設定で登録された値が設定表示されます。",
+                         "　※保全履歴登録画面でも工賃単価/時間は任意に変更可能です。"}));
+  messages.expect(
+      "登録確認",
+      store::msg::lines({"設備損失・稼動状況算定基礎", "①機会損失金額 ＝停止直前の生産能力×限界利益",
+                         "②実質損失金額  ＝実損失＋製品実損金額", "※実損失＝原料代＋電気代＋燃料代等",
+                         "※製品実損金額＝（設備停止による製品ロス＋設備立上製品ロス)×工場原価"}));
   f.Command23.click();
 }
 
@@ -77,7 +80,8 @@ TEST_F(PanelsAndOutputs, OutputButtonsHandTheirCodeToTheOutputWindow) {
   const Case cases[] = {
       {"ledger list workbook", 100, nullptr, ""},
       {"calendar workbook", 101, nullptr, menu::text::calendarOutputMessage()},
-      {"inspection sheet", 102, "※点検表Excelが登録されていれば\r　コマンドSwの色が濃ピンクに変化します。", ""},
+      {"inspection sheet", 102, "※点検表Excelが登録されていれば\r　コマンドSwの色が濃ピンクに変化します。",
+       ""},
       {"specification workbook", 106,
        "※設備仕様Excelが登録されていれば\r　コマンドSwの色が薄緑色に変化します。",
        menu::text::specificationOutputMessage()},
@@ -93,10 +97,18 @@ TEST_F(PanelsAndOutputs, OutputButtonsHandTheirCodeToTheOutputWindow) {
     if (c.notice) messages.expect("登録確認", c.notice);
     if (!c.windowNotice.empty()) messages.expect(c.code == 101 ? "確認" : "登録確認", c.windowNotice);
     switch (c.code) {
-      case 100: f.Command6.click(); break;
-      case 101: f.Command39.click(); break;
-      case 102: f.Label32.click(); break;
-      default: f.Command18.click(); break;
+      case 100:
+        f.Command6.click();
+        break;
+      case 101:
+        f.Command39.click();
+        break;
+      case 102:
+        f.Label32.click();
+        break;
+      default:
+        f.Command18.click();
+        break;
     }
     EXPECT_EQ(state().callerMode, c.code);
     EXPECT_TRUE(app->screens().isLoaded(store::window::outputInfo));
