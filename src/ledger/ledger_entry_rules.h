@@ -10,6 +10,26 @@
 
 namespace ledger {
 
+// What callerMode holds while an editor of the page is open (the keypad writes back by it), and
+// the codes the ledger screen hands to other windows.
+namespace editCode {
+inline constexpr int itemRow = 13;         // an item row; the keypad's code for the serial number
+inline constexpr int machineNo = 14;       // the machine number (also what the load leaves)
+inline constexpr int toLedgerList = 15;    // the ledger list opened from this screen
+inline constexpr int typedRow = 17;        // keypad rows 13 and 16, or a calendar row's work item
+inline constexpr int rate = 18;            // a loss or labour rate
+inline constexpr int searchBox = 19;       // the machine-number search box
+inline constexpr int calendarOutput = 20;  // the calendar output's scope
+inline constexpr int equipmentList = 63;   // the equipment search window
+inline constexpr int inspectionLabel = 91;
+inline constexpr int budget = 101;  // a calendar row's budget on the keypad
+// Outputs the output-information window explains.
+inline constexpr int ledgerListOutput = 100;
+inline constexpr int calendarOutputWorkbook = 101;
+inline constexpr int inspectionSheetOutput = 102;
+inline constexpr int specificationOutput = 106;
+}  // namespace editCode
+
 // How an item row 1..18 of f1grid2 is entered.
 enum class ItemInput { None, PickList, KeypadText, KeypadSerial, YearMonth, InstalledCount };
 

@@ -9,6 +9,7 @@
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
 #include "platform/numbers.h"
+#include "store/keypad_handover.h"
 #include "store/ledger_calendar.h"
 #include "store/messages.h"
 #include "store/pick_lists.h"
@@ -23,10 +24,6 @@ namespace sh = store::shared;
 namespace {
 
 // Edit codes in callerMode while the pick list is open.
-constexpr int kItemRow = 13;
-constexpr int kCalendarRow = 17;
-constexpr int kKeypadTextRow = 17;  // the keypad's code of the typed item rows
-constexpr int kCalendarOutput = 20;
 constexpr int kEnter = 13;
 constexpr int kMaxInstalled = 500;
 
@@ -55,12 +52,7 @@ void LedgerScreen::fillPickList() {
 }
 
 void LedgerScreen::openKeypad(const std::string* preload) {
-  // The keypad reads its edit code when it loads, so callerMode is set before this.
-  screen::Form& keypad = app_.screens().load(store::window::keypad);
-  if (preload)
-    if (auto* readout = dynamic_cast<screen::TextBox*>(keypad.findControl("Text1")))
-      readout->setText(*preload);
-  app_.screens().show(store::window::keypad);
+  store::openKeypad(app_, preload);
 }
 
 void LedgerScreen::f1grid2_Click() {
@@ -78,7 +70,7 @@ void LedgerScreen::f1grid2_Click() {
   f1grid2.setCol(1);
   s.clickedCol = 1;
   s.clickedRow = row;
-  s.callerMode = kItemRow;
+  s.callerMode = editCode::itemRow;
 
   const ItemRow way = itemRow(row);
   if (way.masked && s.sharedSettings.number(sh::userSpecialRegistration) != 0) return;
@@ -95,7 +87,7 @@ void LedgerScreen::f1grid2_Click() {
       form1f1grid2hyouji();
       return;
     case ItemInput::KeypadText: {
-      s.callerMode = kKeypadTextRow;
+      s.callerMode = editCode::typedRow;
       const std::string cell = f1grid2.text();
       openKeypad(&cell);
       return;
@@ -163,13 +155,13 @@ void LedgerScreen::List1_Click() {
   if (entry >= 1 && entry <= store::ItemListTable<std::string>::kLastEntry && s.currentListNo >= 0 &&
       s.currentListNo <= store::ItemListTable<std::string>::kLastList) {
     switch (s.callerMode) {
-      case kItemRow:
+      case editCode::itemRow:
         pickForItemRow(static_cast<int>(entry));
         break;
-      case kCalendarRow:
+      case editCode::typedRow:
         pickForCalendarRow(static_cast<int>(entry));
         break;
-      case kCalendarOutput:
+      case editCode::calendarOutput:
         pickForCalendarOutput(static_cast<int>(entry));
         break;
       default:
@@ -240,7 +232,7 @@ void LedgerScreen::pickForCalendarOutput(int entry) {
 void LedgerScreen::Text2_KeyPress(int& keyAscii) {
   store::ProgramState& s = state();
   f1grid2.setCol(1);
-  if (s.callerMode == kItemRow && keyAscii == kEnter) {
+  if (s.callerMode == editCode::itemRow && keyAscii == kEnter) {
     s.clickedRow = f1grid2.row();
     if (s.clickedRow >= 1 && s.clickedRow <= 16 && storePageField(s.clickedRow, Text2.text())) {
       f1grid2.setText(s.ledgerRecord.field(s.clickedRow));

@@ -25,7 +25,6 @@ namespace lf = store::ledgerField;
 namespace {
 
 constexpr int kEnter = 13;
-constexpr int kMachineNoTarget = 14;
 constexpr int kMachineNoLength = 8;
 
 }  // namespace
@@ -66,7 +65,7 @@ void LedgerScreen::f1Grid3_Click() {
   Text4.imeMode = 8;
   Text4.setSelStart(characterCount(number));
   Text4.setFocus();
-  s.callerMode = kMachineNoTarget;
+  s.callerMode = editCode::machineNo;
   openKeypad(&number);
 }
 
@@ -147,7 +146,7 @@ void LedgerScreen::Command30_Click() {
   if (!confirmUnsavedChanges()) return;
   store::openLedgerFile(cx);
   if (!readPage(found)) return;
-  s.callerMode = kMachineNoTarget;
+  s.callerMode = editCode::machineNo;
   Text1.visible = false;
   showLedgerRecord();
   s.modifiedFlag = 0;

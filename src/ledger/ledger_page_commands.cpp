@@ -29,15 +29,6 @@ namespace lf = store::ledgerField;
 
 namespace {
 
-constexpr int kMachineNoTarget = 14;
-constexpr int kEquipmentList = 63;
-// Keypad edit codes.
-constexpr int kItemRow = 13;
-constexpr int kTypedItemRow = 17;
-constexpr int kRate = 18;
-constexpr int kSearchBox = 19;
-constexpr int kBudget = 101;
-
 constexpr screen::Color kSaved = 0x0000FF;  // red
 constexpr screen::Color kBackedUp = colour::required;
 
@@ -58,7 +49,7 @@ void LedgerScreen::Command27_Click() {
   Picture32.visible = false;
   Picture7.visible = true;
   endPageMove();
-  s.callerMode = kMachineNoTarget;
+  s.callerMode = editCode::machineNo;
   f1Grid3.setRow(0);
   f1Grid3.setCol(0);
   f1Grid3.focusRect = 0;
@@ -96,7 +87,7 @@ void LedgerScreen::Command36_Click() {
 
 void LedgerScreen::Command50_Click() {
   resetLedgerScreen();
-  state().callerMode = kEquipmentList;
+  state().callerMode = editCode::equipmentList;
   app_.screens().show(store::window::searchAndMail);
 }
 
@@ -246,8 +237,8 @@ void LedgerScreen::acceptKeypadValue(std::string_view value) {
   store::ProgramState& s = state();
   const std::string v = store::cutAtNulAndTrim(value);
   switch (s.callerMode) {
-    case kItemRow:
-    case kTypedItemRow: {
+    case editCode::itemRow:
+    case editCode::typedRow: {
       const int row = s.clickedRow;
       if (row < 1 || row > 18 || !storePageField(row, v)) break;
       const bool asAmount = row == lf::serialNo && s.sharedSettings.isOn(sh::userSpecialRegistration);
@@ -256,20 +247,20 @@ void LedgerScreen::acceptKeypadValue(std::string_view value) {
       f1grid2.focusRect = 0;
       break;
     }
-    case kMachineNoTarget:
+    case editCode::machineNo:
       Text4.visible = false;
       acceptMachineNo(v, text::keypadLengthWrong);
       break;
-    case kRate:
+    case editCode::rate:
       if (s.clickedRow < 0 || s.clickedRow > 2 ||
           !storePageField(lf::opportunityLossPerHour + s.clickedRow, v))
         break;
       f1grid4.setTextMatrix(s.clickedRow, 1, amountCell(v));
       break;
-    case kSearchBox:
+    case editCode::searchBox:
       Text3.setText(v);
       break;
-    case kBudget:
+    case editCode::budget:
       if (s.clickedRow < 1 || s.clickedRow > 6) break;
       s.ledgerRecord.setCalendarBudget(s.clickedRow, v);
       f1Grid1.setTextMatrix(s.clickedRow, 3, amountCell(v));

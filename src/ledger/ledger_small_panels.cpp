@@ -15,14 +15,6 @@
 
 namespace ledger {
 
-namespace {
-
-constexpr int kItemRow = 13;
-constexpr int kBackFromLedger = 15;
-constexpr int kSearchBox = 19;
-
-}  // namespace
-
 void LedgerScreen::Command53_Click() {
   store::ProgramState& s = state();
   s.keyWord = store::trimBlanks(Text2.text());
@@ -48,14 +40,14 @@ void LedgerScreen::Command9_Click() {
   if (Label6.caption == text::newPage) s.reopenFlag = 1;
   resetLedgerScreen();
   s.requestedRecordNo = s.currentLedgerNo;
-  s.callerMode = kBackFromLedger;
+  s.callerMode = editCode::toLedgerList;
   s.files.closeAll();
   app_.screens().show(store::window::lists);
   app_.screens().unload(name());
 }
 
 void LedgerScreen::Command10_Click() {
-  state().callerMode = kSearchBox;
+  state().callerMode = editCode::searchBox;
   resetLedgerScreen();
   Picture32.visible = false;
   Picture7.visible = true;
@@ -65,7 +57,7 @@ void LedgerScreen::Command10_Click() {
 
 void LedgerScreen::Command13_Click() {
   store::ProgramState& s = state();
-  if (s.callerMode == kItemRow) {
+  if (s.callerMode == editCode::itemRow) {
     s.clickedRow = f1grid2.row();
     if (itemRow(s.clickedRow).input == ItemInput::YearMonth &&
         storePageField(s.clickedRow, yearMonthValue(Combo1.text(), Combo2.text()))) {
@@ -78,7 +70,7 @@ void LedgerScreen::Command13_Click() {
 
 void LedgerScreen::Command48_Click() {
   store::ProgramState& s = state();
-  if (s.callerMode == kItemRow) {
+  if (s.callerMode == editCode::itemRow) {
     s.clickedRow = f1grid2.row();
     if (itemRow(s.clickedRow).input == ItemInput::YearMonth && storePageField(s.clickedRow, "")) {
       f1grid2.setTextMatrix(s.clickedRow, 1, "");

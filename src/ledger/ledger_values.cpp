@@ -3,6 +3,7 @@
 // status grid, which only the survey fills; and the area's help.
 #include <string>
 
+#include "ledger/ledger_entry_rules.h"
 #include "ledger/ledger_entry_texts.h"
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
@@ -12,12 +13,6 @@
 namespace ledger {
 
 namespace lf = store::ledgerField;
-
-namespace {
-
-constexpr int kRateTarget = 18;
-
-}  // namespace
 
 void LedgerScreen::showLossValueCell() {
   const store::ProgramState& s = state();
@@ -42,7 +37,7 @@ void LedgerScreen::f1grid4_Click() {
   f1grid4.setCol(1);
   s.clickedCol = 1;
   s.clickedRow = row;
-  s.callerMode = kRateTarget;
+  s.callerMode = editCode::rate;
   if (row < 0 || row > 2) return;
   showLossValueCell();
   const std::string value = f1grid4.text();

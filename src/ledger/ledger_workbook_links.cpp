@@ -3,6 +3,7 @@
 // take their colour from whether the workbook exists, looked up at the click.
 #include <string>
 
+#include "ledger/ledger_entry_rules.h"
 #include "ledger/ledger_entry_texts.h"
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
@@ -10,21 +11,9 @@
 
 namespace ledger {
 
-namespace {
-
-// Output codes the output-information window explains.
-constexpr int kLedgerList = 100;
-constexpr int kCalendar = 101;
-constexpr int kInspectionSheet = 102;
-constexpr int kSpecification = 106;
-// The hand-over code of an inspection-sheet label click.
-constexpr int kInspectionLabel = 91;
-
-}  // namespace
-
 void LedgerScreen::Command18_Click() {
   store::ProgramState& s = state();
-  s.callerMode = kSpecification;
+  s.callerMode = editCode::specificationOutput;
   s.specSourceScreen = 80;
   findSpecWorkbook();
   store::ask(context(), text::specWorkbookNotice(), screen::Buttons::OK, store::title::confirm);
@@ -34,12 +23,12 @@ void LedgerScreen::Command18_Click() {
 void LedgerScreen::Command6_Click() {
   Picture32.visible = false;
   Picture7.visible = true;
-  state().callerMode = kLedgerList;
+  state().callerMode = editCode::ledgerListOutput;
   app_.screens().show(store::window::outputInfo);
 }
 
 void LedgerScreen::Command39_Click() {
-  state().callerMode = kCalendar;
+  state().callerMode = editCode::calendarOutputWorkbook;
   app_.screens().show(store::window::outputInfo);
   Picture27.visible = false;
 }
@@ -48,13 +37,13 @@ void LedgerScreen::openInspectionSheet() {
   store::ProgramState& s = state();
   if (s.inspectionSheetNo >= 1 && s.inspectionSheetNo <= 5) markInspectionSheetLabel(s.inspectionSheetNo);
   store::ask(context(), text::inspectionSheetNotice(), screen::Buttons::OK, store::title::confirm);
-  s.callerMode = kInspectionSheet;
+  s.callerMode = editCode::inspectionSheetOutput;
   app_.screens().show(store::window::outputInfo);
 }
 
 void LedgerScreen::inspectionLabelClick(int row) {
   state().inspectionSheetNo = row;
-  state().callerMode = kInspectionLabel;
+  state().callerMode = editCode::inspectionLabel;
   openInspectionSheet();
 }
 

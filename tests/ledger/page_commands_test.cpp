@@ -13,6 +13,7 @@
 #include "store/history_backup.h"
 #include "store/record_files.h"
 #include "support/child_processes.h"
+#include "support/pc_run.h"
 
 namespace ledger::testing {
 namespace {
@@ -267,17 +268,8 @@ TEST_F(PageCommands, TwoPcsSavingNewPagesAtOnceEachKeepTheirOwnNumbers) {
   addLedgers(1);
   start();
   testsupport::runInChildProcesses(kPcs, [&](int pc) {
-    const std::string program = root.path() + "pc" + std::to_string(pc) + "/";
-    platform::makeFolder(program);
-    store::ProgramState s;
-    s.clientFolder = program;
-    s.clientSettings[cl::dataFolderPath] = dataFolder;
-    s.clientSettings[cl::firstStartDone] = "1";
-    store::writeClientSettingsFile(s);
-    screen::ScriptedMessages quiet;  // no box is expected
-    platform::FixedEnvironment pcEnv{"KOJO-PC0" + std::to_string(pc), program};
-    app::OrvaApp pcApp(quiet, clock, pcEnv);
-    if (!pcApp.start()) throw std::runtime_error("no start");
+    testsupport::PcRun run(root.path(), pc, dataFolder, clock);
+    app::OrvaApp& pcApp = run.app();
     pcApp.screens().dispatch([&] { pcApp.screens().show("Form1"); });
     auto& f = pcApp.screens().window<LedgerScreen>("Form1");
     for (int i = 0; i < kEach; ++i) {
@@ -291,7 +283,7 @@ TEST_F(PageCommands, TwoPcsSavingNewPagesAtOnceEachKeepTheirOwnNumbers) {
       if (f.Label6.caption != "訂 正" || storedRecord(ledgerPath(), page).field(lf::machineNo) != number)
         throw std::runtime_error(number + " not at its page");
     }
-    if (!quiet.mismatches().empty()) throw std::runtime_error(quiet.mismatches().front());
+    run.expectNoMessage();
   });
   const long long count = ledgerBytes() / static_cast<long long>(store::LedgerRecord::kLength);
   ASSERT_EQ(count, 1 + kPcs * kEach);
