@@ -30,12 +30,14 @@ const char* const kFactories[] = {"第一工場", "第二工場", "東京工場"
 const char* const kMachines[] = {"200tプレス", "スポット溶接機", "塗装ロボット", "ベルトコンベア",
                                  "空気圧縮機"};
 
-// Every box is answered with OK, or No to a question.
+// Every box is answered with OK, or No to a question but the one named in yesTo.
 class QuietMessages : public screen::MessageService {
  public:
-  int show(std::string_view, screen::Buttons b, std::string_view) override {
-    return b == screen::Buttons::OK ? screen::vbOK : screen::vbNo;
+  int show(std::string_view text, screen::Buttons b, std::string_view) override {
+    if (b == screen::Buttons::OK) return screen::vbOK;
+    return text == yesTo ? screen::vbYes : screen::vbNo;
   }
+  std::string yesTo;
 };
 
 struct LedgerRun {
@@ -131,6 +133,40 @@ void LedgerNextPage(benchmark::State& state) {
 }
 BENCHMARK(LedgerNextPage)->Unit(benchmark::kMicrosecond);
 
+// The register button on an edited stored page: the record written at its number, its index row
+// read again and the whole index file written.
+void LedgerSaveStoredPage(benchmark::State& state) {
+  LedgerRun& r = run();
+  r.writeShared("2026/04/07");
+  r.openScreen();
+  auto& screen = r.app.screens().window<ledger::LedgerScreen>("Form1");
+  // The screen opens on the last record.
+  r.messages.yesTo = "訂正設備台帳を登録しますか？";
+  for (auto _ : state)
+    r.app.screens().dispatch([&] {
+      r.app.state().modifiedFlag = 1;
+      screen.confirmSaveEditedPage();
+    });
+  r.messages.yesTo.clear();
+  if (screen.Label9.backColor != 0x0000FF) state.SkipWithError("page not saved");
+}
+BENCHMARK(LedgerSaveStoredPage)->Unit(benchmark::kMillisecond);
+
+// The search of a machine number near the end of the ledger and the page it shows.
+void LedgerSearchMachineNo(benchmark::State& state) {
+  LedgerRun& r = run();
+  r.writeShared("2026/04/07");
+  r.openScreen();
+  auto& screen = r.app.screens().window<ledger::LedgerScreen>("Form1");
+  for (auto _ : state)
+    r.app.screens().dispatch([&] {
+      screen.Text3.setText("PRS150000");
+      screen.Command30_Click();
+    });
+  if (r.app.state().currentLedgerNo != 50000) state.SkipWithError("machine not found");
+}
+BENCHMARK(LedgerSearchMachineNo)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +178,9 @@ int main(int argc, char** argv) {
   for (const auto& [name, aim] : std::vector<std::pair<std::string, const char*>>{
            {"LedgerScreenLoadFirstOfTheDay", "<= 6x (index rebuilt)"},
            {"LedgerScreenLoadLaterInTheDay", "<= 1x (index read)"},
-           {"LedgerNextPage", "<= 0.01x (no walk)"}}) {
+           {"LedgerNextPage", "<= 0.01x (no walk)"},
+           {"LedgerSaveStoredPage", "<= 1x (index file written)"},
+           {"LedgerSearchMachineNo", "<= 0.01x (index map)"}}) {
     const double s = reporter.seconds[name];
     if (s > 0 && plain > 0)
       std::printf("%-32s %12.3f %14.1f %7.3fx %s\n", name.c_str(), s * 1e3, plain * 1e3, s / plain, aim);

@@ -224,6 +224,21 @@ void LedgerScreen::layOut() {
   option(Option8, {&Picture12, 1300, 820, 1200, 330}, "月毎");
   button(Command39, {&Picture12, 60, 1260, 1200, kButtonHeight}, "出 力");
   button(Command19, {&Picture12, 1300, 1260, 1200, kButtonHeight}, "中 止");
+
+  // Item entry, machine number, values and page commands.
+  label(Label2, {&Picture18, 80, 6700, 2800, 300}, "", colour::title);
+  label(Label41, {&Picture18, 2900, 6700, 1300, 300}, "", colour::title);
+  label(countTitle, {&Picture25, 100, 100, 900, 330}, "設置台数", colour::title);
+  put(Combo7, {&Picture25, 1020, 100, 900, 330});
+  label(countUnit, {&Picture25, 1940, 100, 300, 330}, "台", colour::title);
+  button(Command38, {&Picture25, 100, 480, 1000, kButtonHeight}, "決　定");
+  button(Command37, {&Picture25, 1160, 480, 1000, kButtonHeight}, "閉じる");
+  button(Command32, {nullptr, 5600, 400, 400, 300}, "-");
+  button(Command28, {nullptr, 6060, 400, 700, 300}, "取消");
+  label(Label38, {nullptr, 120, 7990, 4170, 70}, "設備稼動状況", colour::title);
+  button(Command27, {nullptr, 5600, 2680, 1000, kButtonHeight}, "新 規");
+  button(Command36, {nullptr, 6660, 2680, 1000, kButtonHeight}, "取 消");
+  button(Command50, {nullptr, 7720, 2680, 1940, kButtonHeight}, "設備一覧表リスト");
 }
 
 void LedgerScreen::wireEvents() {
@@ -236,6 +251,49 @@ void LedgerScreen::wireEvents() {
   Command15.onClick = [this] { Command15_Click(); };
   Command16.onClick = [this] { Command16_Click(); };
   Command17.onClick = [this] { Command17_Click(); };
+
+  // Item entry, machine number, values, page commands, workbook links and small panels.
+  f1grid2.onClick = [this] { f1grid2_Click(); };
+  List1.onClick = [this] { List1_Click(); };
+  Text2.onKeyPress = [this](int& keyAscii) { Text2_KeyPress(keyAscii); };
+  pickListClose.onClick = [this] { pickListClose_Click(); };
+  Command38.onClick = [this] { Command38_Click(); };
+  Command37.onClick = [this] { Command37_Click(); };
+  f1Grid3.onClick = [this] { f1Grid3_Click(); };
+  Text4.onKeyPress = [this](int& keyAscii) { Text4_KeyPress(keyAscii); };
+  Command32.onClick = [this] { Command32_Click(); };
+  Command7.onClick = [this] { Command7_Click(); };
+  Command28.onClick = [this] { Command28_Click(); };
+  Text3.onClick = [this] { Text3_Click(); };
+  Text3.onKeyPress = [this](int& keyAscii) { Text3_KeyPress(keyAscii); };
+  Command31.onClick = [this] { Command31_Click(); };
+  Command30.onClick = [this] { Command30_Click(); };
+  Command29.onClick = [this] { Command29_Click(); };
+  f1grid4.onClick = [this] { f1grid4_Click(); };
+  f1grid5.onClick = [this] { f1grid5_Click(); };
+  Label38.onClick = [this] { Label38_Click(); };
+  Command23.onClick = [this] { Command23_Click(); };
+  Command27.onClick = [this] { Command27_Click(); };
+  Command36.onClick = [this] { Command36_Click(); };
+  Command50.onClick = [this] { Command50_Click(); };
+  Command5.onClick = [this] { Command5_Click(); };
+  Picture18.onClick = [this] { backgroundClick(); };
+  Picture30.onClick = [this] { backgroundClick(); };
+  Picture7.onClick = [this] { Picture7_Click(); };
+  Command18.onClick = [this] { Command18_Click(); };
+  Command6.onClick = [this] { Command6_Click(); };
+  Command39.onClick = [this] { Command39_Click(); };
+  Label30.onClick = [this] { Label30_Click(); };
+  Label31.onClick = [this] { Label31_Click(); };
+  Label32.onClick = [this] { Label32_Click(); };
+  Label33.onClick = [this] { Label33_Click(); };
+  Label34.onClick = [this] { Label34_Click(); };
+  Command53.onClick = [this] { Command53_Click(); };
+  Command9.onClick = [this] { Command9_Click(); };
+  Command10.onClick = [this] { Command10_Click(); };
+  Command13.onClick = [this] { Command13_Click(); };
+  Command48.onClick = [this] { Command48_Click(); };
+  Command12.onClick = [this] { Command12_Click(); };
 }
 
 }  // namespace ledger

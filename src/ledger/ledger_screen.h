@@ -11,7 +11,19 @@
 //   ledger_paint.cpp          showLedgerRecord, the detail-specification grid and the picture
 //   ledger_calendar_grid.cpp  the calendar grid f1Grid1: painting, inspection-sheet labels,
 //                             wide and normal layout, cycle panel, row delete, clear-all
+//   ledger_item_entry.cpp     the item grid f1grid2: pick list and its three targets, typed
+//                             words, year lists, installed-count panel
+//   ledger_machine_no.cpp     the machine number: typed and checked, composed from the codes,
+//                             searched
+//   ledger_values.cpp         the loss and labour rates, the operating-status grid, their help
+//   ledger_page_commands.cpp  new page, the clear, the equipment list, background clicks, the
+//                             save of a stored or a new page with its index row and backup, the
+//                             keypad's write-back
+//   ledger_workbook_links.cpp the output buttons and the inspection-sheet labels
+//   ledger_small_panels.cpp   adding a word, the ledger list, the search panel, the year-month
+//                             panel
 #include <string>
+#include <string_view>
 
 #include "screen/control.h"
 #include "screen/form.h"
@@ -57,6 +69,66 @@ class LedgerScreen : public screen::Form {
   void Command15_Click();  // cycle "閉じる"
   void Command16_Click();  // "行削除"
   void Command17_Click();  // "ｶﾚﾝﾀﾞｰ全消去"
+
+  // ledger_item_entry.cpp
+  void f1grid2_Click();
+  void List1_Click();
+  void Text2_KeyPress(int& keyAscii);
+  void pickListClose_Click();  // "閉じる" of the pick list
+  void Command38_Click();      // installed count "決　定"
+  void Command37_Click();      // installed count "閉じる"
+  void form1f1grid2hyouji();
+  // Appends the years timeFrom..timeTo to Combo1.
+  void f1nenseltuei();
+
+  // ledger_machine_no.cpp
+  void f1Grid3_Click();
+  void Text4_KeyPress(int& keyAscii);
+  void Command32_Click();  // "-"
+  void Command7_Click();   // reflect the codes
+  void Command28_Click();  // "取消" of the codes
+  void Text3_Click();
+  void Text3_KeyPress(int& keyAscii);
+  void Command31_Click();  // "電卓"
+  void Command30_Click();  // "検索"
+  void Command29_Click();  // "閉じる"
+
+  // ledger_values.cpp
+  void f1grid4_Click();
+  void f1grid5_Click();
+  void Label38_Click();
+  void Command23_Click();  // "説明" of the values
+
+  // ledger_page_commands.cpp
+  void Command27_Click();  // "新 規"
+  void Command36_Click();  // "取 消"
+  void Command50_Click();  // "設備一覧表リスト"
+  void Command5_Click();   // "登　録"
+  void backgroundClick();  // Picture18, Picture30: closes every open panel
+  void Picture7_Click();
+  void confirmSaveEditedPage();
+  // The keypad's decision for the edit code in callerMode: the value goes into the field or box
+  // that code names, as the keypad writes it back.
+  void acceptKeypadValue(std::string_view value);
+
+  // ledger_workbook_links.cpp
+  void Command18_Click();  // "設備仕様Excel"
+  void Command6_Click();   // "設備台帳Excel"
+  void Command39_Click();  // "出 力" of the calendar output
+  void Label30_Click();
+  void Label31_Click();
+  void Label32_Click();
+  void Label33_Click();
+  void Label34_Click();
+  void openInspectionSheet();
+
+  // ledger_small_panels.cpp
+  void Command53_Click();  // "追加"
+  void Command9_Click();   // "設備台帳リスト"
+  void Command10_Click();  // machine-number search
+  void Command13_Click();  // year-month "決　定"
+  void Command48_Click();  // year-month "取消"
+  void Command12_Click();  // year-month "閉じる"
 
   // ---- Controls -------------------------------------------------------------------------
   // Background.
@@ -210,6 +282,26 @@ class LedgerScreen : public screen::Form {
   screen::CommandButton Command39{*this, "Command39"};              // "出 力"
   screen::CommandButton Command19{*this, "Command19"};              // "中 止"
 
+  // ledger_item_entry.cpp: the pick list's heading and count, the installed-count buttons.
+  screen::Label Label2{*this, "Label2"};
+  screen::Label Label41{*this, "Label41"};
+  screen::Label countTitle{*this, "countTitle"};        // "設置台数"
+  screen::Label countUnit{*this, "countUnit"};          // "台"
+  screen::CommandButton Command38{*this, "Command38"};  // "決　定"
+  screen::CommandButton Command37{*this, "Command37"};  // "閉じる"
+
+  // ledger_machine_no.cpp: the code buttons.
+  screen::CommandButton Command32{*this, "Command32"};  // "-"
+  screen::CommandButton Command28{*this, "Command28"};  // "取消"
+
+  // ledger_values.cpp: the status grid's title.
+  screen::Label Label38{*this, "Label38"};  // "設備稼動状況"
+
+  // ledger_page_commands.cpp: the page commands.
+  screen::CommandButton Command27{*this, "Command27"};  // "新 規"
+  screen::CommandButton Command36{*this, "Command36"};  // "取 消"
+  screen::CommandButton Command50{*this, "Command50"};  // "設備一覧表リスト"
+
  private:
   store::ProgramState& state() { return app_.state(); }
   store::Context context() { return app_.context(); }
@@ -230,6 +322,35 @@ class LedgerScreen : public screen::Form {
 
   // The normal and wide calendar layouts.
   void applyCalendarLayout(bool wide);
+
+  // ledger_item_entry.cpp
+  void showLedgerItemCell();
+  void fillPickList();
+  // Stores text in field k of the page and marks the page edited when the field changed; false
+  // (after a message) for text the ledger file cannot hold.
+  bool storePageField(int k, std::string_view text);
+  void pickForItemRow(int entry);
+  void pickForCalendarRow(int entry);
+  void pickForCalendarOutput(int entry);
+
+  // ledger_machine_no.cpp
+  // The length and format checks of a typed or keypad number, then the store; false when refused.
+  bool acceptMachineNo(const std::string& number, std::string_view lengthMessage);
+
+  // ledger_values.cpp
+  void showLossValueCell();
+
+  // ledger_page_commands.cpp
+  void openKeypad(const std::string* preload);
+  bool saveStoredPage();
+  bool saveNewPage();
+  void storeIndexRow(long long n);
+  void afterSave();
+  void backUpLedgerFile();
+  void showPageCounters();
+
+  // ledger_workbook_links.cpp
+  void inspectionLabelClick(int row);
 
   // Layout pieces.
   void layOut();

@@ -9,13 +9,19 @@ std::string historyBackupFolder(const ProgramState& s) {
   return s.clientFolder + std::string(fileName::templateFolder) + "/Backup/";
 }
 
-void backupHistoryFile(const ProgramState& s) {
-  std::string source;
-  historyFilePath(s, source);
+void backupDataFile(const ProgramState& s, std::string_view fileName) {
   const std::string folder = historyBackupFolder(s);
   platform::makeFolder(folder);
   // copyFile writes through a temporary file in the target folder and a rename.
-  platform::copyFile(source, folder + std::string(fileName::history));
+  platform::copyFile(s.dataFolder + std::string(fileName), folder + std::string(fileName));
+}
+
+void backupHistoryFile(const ProgramState& s) {
+  backupDataFile(s, fileName::history);
+}
+
+void backupLedgerFile(const ProgramState& s) {
+  backupDataFile(s, fileName::ledger);
 }
 
 }  // namespace store

@@ -1,7 +1,9 @@
 #pragma once
-// The backup of the history file that registration makes on PCs where it is switched on: a copy
-// into "原本Excel/Backup/" of this PC's program folder.
+// The backup of the record files that registration makes on PCs where it is switched on: a copy
+// into "原本Excel/Backup/" of this PC's program folder. The history and the ledger screens use
+// the same folder and the same copy.
 #include <string>
+#include <string_view>
 
 #include "store/program_state.h"
 
@@ -10,9 +12,13 @@ namespace store {
 // clientFolder + "原本Excel/Backup/".
 std::string historyBackupFolder(const ProgramState& s);
 
-// Copies the history file of the data folder into the backup folder (made when missing). The copy
-// is written to a temporary file there and renamed over the previous backup, so a failed or
+// Copies the data folder's file fileName into the backup folder (made when missing). The copy is
+// written to a temporary file there and renamed over the previous backup, so a failed or
 // interrupted copy leaves the previous backup whole. platform::FileError on failure.
+void backupDataFile(const ProgramState& s, std::string_view fileName);
+
+// The history file and the ledger file.
 void backupHistoryFile(const ProgramState& s);
+void backupLedgerFile(const ProgramState& s);
 
 }  // namespace store

@@ -157,6 +157,26 @@ void findLedgerByMachineNo(const Context& cx) {
   s.lookupStatus = 2;
 }
 
+bool refreshLedgerIndexRow(const Context& cx, long long n) {
+  ProgramState& s = cx.state;
+  // The file the record was just written to is counted as it stands; the capacity notice is left
+  // to the openers.
+  if (!s.files.isOpen(slot::ledger)) openLedgerFile(cx);
+  if (!s.files.isOpen(slot::ledger)) return false;
+  try {
+    const long long count = s.files.at(slot::ledger).count();
+    if (n < 1 || n > count) return false;
+    if (count > s.ledgerIndex.rowsCovered) {
+      readRows(s, s.ledgerIndex.rowsCovered + 1, count);
+      s.ledgerIndex.rowsCovered = count;
+    }
+    readRows(s, n, n);
+  } catch (const platform::FileError&) {
+    return false;
+  }
+  return true;
+}
+
 void rebuildOrLoadLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   const platform::DateTime now = cx.clock.now();

@@ -18,6 +18,12 @@ void buildLedgerIndex(const Context& cx);
 // filled is written as empty values. Failures are silent; returns whether the file was written.
 bool saveLedgerIndex(const Context& cx);
 
+// After record n was written: the ledger file (open under its slot, else opened) is counted,
+// the rows of records appended since the index was filled are read in, and row n is read again
+// whole from the file, so every column follows the record as stored. False when the file could
+// not be read; the rows keep what they held.
+bool refreshLedgerIndexRow(const Context& cx, long long n);
+
 // Reads rows 1..ledgerCount (recounted) from the index file, numbering column 8; when the file
 // is missing or short, builds the index and saves it instead.
 void loadLedgerIndex(const Context& cx);

@@ -1,0 +1,275 @@
+// Commands on the page as a whole: a new page, the clear with its three questions, the equipment
+// list, the background clicks that close the panels, and the register button. A stored page is
+// written at its number after a question; a new page is appended under the ledger's append lock,
+// so the number written (another PC may have appended meanwhile) becomes the page's, and a full
+// ledger refuses it. Both then refresh the page's whole index row and the index file, and make
+// the backup copy on PCs that keep one. The keypad's write-back into the page is here too.
+#include <string>
+
+#include "ledger/ledger_entry_rules.h"
+#include "ledger/ledger_entry_texts.h"
+#include "ledger/ledger_screen.h"
+#include "ledger/ledger_texts.h"
+#include "platform/files.h"
+#include "store/history_backup.h"
+#include "store/ledger_calendar.h"
+#include "store/ledger_index.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/record_files.h"
+#include "store/settings_entries.h"
+#include "store/shared_messages.h"
+#include "store/text_routines.h"
+
+namespace ledger {
+
+namespace sh = store::shared;
+namespace cl = store::client;
+namespace lf = store::ledgerField;
+
+namespace {
+
+constexpr screen::Color kSaved = 0x0000FF;  // red
+constexpr screen::Color kBackedUp = colour::required;
+
+}  // namespace
+
+void LedgerScreen::showPageCounters() {
+  const store::ProgramState& s = state();
+  Label4.caption = std::to_string(s.ledgerCount) + std::string(text::countSuffix);
+  Label5.caption = std::string(text::pagePrefix) + std::to_string(s.currentLedgerNo);
+}
+
+void LedgerScreen::Command27_Click() {
+  store::ProgramState& s = state();
+  if (!beginPageMove()) return;
+  store::openLedgerFile(context());
+  s.currentLedgerNo = s.ledgerCount + 1;
+  Label6.caption = std::string(text::newPage);
+  Picture32.visible = false;
+  Picture7.visible = true;
+  endPageMove();
+  s.callerMode = editCode::machineNo;
+  f1Grid3.setRow(0);
+  f1Grid3.setCol(0);
+  f1Grid3.focusRect = 0;
+}
+
+void LedgerScreen::Command36_Click() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  resetLedgerScreen();
+  auto yes = [&](std::string_view question) {
+    return store::ask(cx, question, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes;
+  };
+  if (!yes(text::clearItemsQuestion)) return;
+  for (screen::Grid* g : {&f1grid2, &f1grid4, &MSFlexGrid1}) g->redraw = false;
+  for (int row = 1; row <= 18; ++row) {
+    f1grid2.setTextMatrix(row, 1, "");
+    s.ledgerRecord.setField(row, "");
+  }
+  for (int row = 0; row <= 2; ++row) {
+    f1grid4.setTextMatrix(row, 1, "");
+    s.ledgerRecord.setField(lf::opportunityLossPerHour + row, "");
+  }
+  if (yes(text::clearSpecQuestion)) {
+    for (int row = 0; row <= 3; ++row)
+      for (int col : {1, 3}) MSFlexGrid1.setTextMatrix(row, col, "");
+    for (int k = lf::detailSpec1; k <= lf::detailSpec8; ++k) s.ledgerRecord.setField(k, "");
+  }
+  for (screen::Grid* g : {&f1grid2, &f1grid4, &MSFlexGrid1}) g->redraw = true;
+  if (yes(text::clearCalendarToo)) {
+    store::clearLedgerCalendar(s.ledgerRecord);
+    fillCalendarGridForm1();
+  }
+  s.modifiedFlag = 1;
+}
+
+void LedgerScreen::Command50_Click() {
+  resetLedgerScreen();
+  state().callerMode = editCode::equipmentList;
+  app_.screens().show(store::window::searchAndMail);
+}
+
+void LedgerScreen::backgroundClick() {
+  resetLedgerScreen();
+}
+
+void LedgerScreen::Picture7_Click() {
+  resetLedgerScreen();
+  karendershoot();
+}
+
+void LedgerScreen::Command5_Click() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  if (s.clientSettings.number(cl::viewOnlyClient) != 0) {
+    store::ask(cx, store::msg::viewOnlyRefusal, screen::Buttons::OK, store::title::confirm);
+    return;
+  }
+  if (Label6.caption == text::newPage) {
+    if (saveNewPage()) afterSave();
+    return;
+  }
+  if (s.modifiedFlag != 1) {
+    store::ask(cx, text::nothingToSave, screen::Buttons::OK, store::title::confirm);
+    return;
+  }
+  confirmSaveEditedPage();
+}
+
+void LedgerScreen::confirmSaveEditedPage() {
+  store::ProgramState& s = state();
+  if (s.modifiedFlag != 1 || s.currentLedgerNo > s.ledgerCount || Label6.caption != text::storedPage ||
+      s.clientSettings.number(cl::viewOnlyClient) != 0) {
+    s.modifiedFlag = 0;
+    return;
+  }
+  if (store::ask(context(), text::saveEditedQuestion, screen::Buttons::YesNo, store::title::confirm) !=
+      screen::vbYes) {
+    s.modifiedFlag = 0;
+    return;
+  }
+  if (saveStoredPage()) afterSave();
+}
+
+bool LedgerScreen::saveStoredPage() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  const long long page = s.currentLedgerNo;
+  store::openLedgerFile(cx);
+  s.currentLedgerNo = page;  // a full ledger's notice must not move the page
+  s.ledgerRecord.setField(lf::calendarFlag, calendarFlagOf(s.ledgerRecord));
+  bool written = false;
+  if (s.files.isOpen(store::slot::ledger) && page >= 1 && page <= s.ledgerCount) {
+    try {
+      store::writeLedgerRecord(s, page);
+      written = true;
+    } catch (const platform::FileError&) {
+    }
+  }
+  if (!written) {
+    std::string path;
+    store::ask(cx, text::saveFailed(store::ledgerFilePath(s, path)), screen::Buttons::OK,
+               store::title::ledgerCheck);
+    return false;
+  }
+  storeIndexRow(page);
+  return true;
+}
+
+void LedgerScreen::storeIndexRow(long long n) {
+  // Refreshed and written under the update lock, so the file written holds every record counted
+  // then, whichever PC writes it last.
+  const auto lock = store::lockSharedFilesQuietly(state());
+  store::refreshLedgerIndexRow(context(), n);
+  store::saveLedgerIndex(context());
+}
+
+bool LedgerScreen::saveNewPage() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  if (s.ledgerRecord.field(lf::machineNo).empty()) {
+    store::msgMachineNoMissing(cx);
+    return false;
+  }
+  const long long page = s.currentLedgerNo;
+  const long long limit = s.recordCapacity - 1;
+  store::openLedgerFile(cx);
+  s.currentLedgerNo = page;
+  if (!s.files.isOpen(store::slot::ledger)) return false;  // the opener has told the user
+  if (s.ledgerCount >= limit) return false;                // and shown the capacity notice
+  s.ledgerRecord.setField(lf::calendarFlag, calendarFlagOf(s.ledgerRecord));
+  long long written = 0;
+  bool full = false;
+  bool failed = false;
+  {
+    // The count is checked, the record appended and the index written under the data folder's
+    // update lock, so two PCs cannot both take the last free number.
+    const auto lock = store::lockSharedFilesQuietly(s);
+    try {
+      if (s.files.at(store::slot::ledger).count() >= limit)
+        full = true;
+      else
+        written = store::appendLedgerRecord(s);
+    } catch (const platform::FileError&) {
+      failed = true;
+    }
+    if (written > 0) storeIndexRow(written);
+  }
+  if (full) {
+    store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);
+    return false;
+  }
+  if (failed) {
+    std::string path;
+    store::ask(cx, text::saveFailed(store::ledgerFilePath(s, path)), screen::Buttons::OK,
+               store::title::ledgerCheck);
+    return false;
+  }
+  s.currentLedgerNo = written;
+  Label6.caption = std::string(text::storedPage);
+  return true;
+}
+
+void LedgerScreen::afterSave() {
+  store::ProgramState& s = state();
+  Label9.backColor = kSaved;
+  s.modifiedFlag = 0;
+  Command5.backColor = colour::button;
+  showPageCounters();
+  if (s.clientSettings.isOn(cl::dataBackupEnabled)) backUpLedgerFile();
+  s.files.closeAll();
+}
+
+void LedgerScreen::backUpLedgerFile() {
+  const store::ProgramState& s = state();
+  try {
+    store::backupLedgerFile(s);
+    Label48.backColor = kBackedUp;  // only a completed copy turns it dark pink
+  } catch (const platform::FileError&) {
+    store::ask(context(), text::backupFailed(store::historyBackupFolder(s)), screen::Buttons::OK,
+               store::title::ledgerCheck);
+  }
+}
+
+void LedgerScreen::acceptKeypadValue(std::string_view value) {
+  store::ProgramState& s = state();
+  const std::string v = store::cutAtNulAndTrim(value);
+  switch (s.callerMode) {
+    case editCode::itemRow:
+    case editCode::typedRow: {
+      const int row = s.clickedRow;
+      if (row < 1 || row > 18 || !storePageField(row, v)) break;
+      const bool asAmount = row == lf::serialNo && s.sharedSettings.isOn(sh::userSpecialRegistration);
+      f1grid2.setTextMatrix(row, 1, asAmount ? amountCell(v) : s.ledgerRecord.field(row));
+      Text2.visible = false;
+      f1grid2.focusRect = 0;
+      break;
+    }
+    case editCode::machineNo:
+      Text4.visible = false;
+      acceptMachineNo(v, text::keypadLengthWrong);
+      break;
+    case editCode::rate:
+      if (s.clickedRow < 0 || s.clickedRow > 2 ||
+          !storePageField(lf::opportunityLossPerHour + s.clickedRow, v))
+        break;
+      f1grid4.setTextMatrix(s.clickedRow, 1, amountCell(v));
+      break;
+    case editCode::searchBox:
+      Text3.setText(v);
+      break;
+    case editCode::budget:
+      if (s.clickedRow < 1 || s.clickedRow > 6) break;
+      s.ledgerRecord.setCalendarBudget(s.clickedRow, v);
+      f1Grid1.setTextMatrix(s.clickedRow, 3, amountCell(v));
+      s.modifiedFlag = 1;
+      break;
+    default:
+      break;
+  }
+  app_.screens().unload(store::window::keypad);
+}
+
+}  // namespace ledger

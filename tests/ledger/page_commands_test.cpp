@@ -1,0 +1,302 @@
+// Commands on the whole page: the new page, the clear with its three questions, the equipment
+// list, and the register button: a stored page written at its number with its whole index row,
+// a new page appended under the lock (also while another PC appends), the capacity refusal, the
+// backup copy, and what a page with nothing to save or a view-only PC is told.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "ledger_entry_fixture.h"
+#include "platform/cp932.h"
+#include "store/history_backup.h"
+#include "store/record_files.h"
+#include "support/child_processes.h"
+#include "support/pc_run.h"
+
+namespace ledger::testing {
+namespace {
+
+using PageCommands = LedgerEntryTest;
+
+std::string indexLines(const std::string& bytes, int line) {
+  std::size_t from = 0;
+  for (int i = 1; i < line; ++i) from = bytes.find("\r\n", from) + 2;
+  return platform::fromCp932(bytes.substr(from, bytes.find("\r\n", from) - from));
+}
+
+store::LedgerRecord storedRecord(const std::string& path, long long n) {
+  platform::RecordFile f;
+  f.open(path, store::LedgerRecord::kLength);
+  std::string bytes;
+  f.read(n, bytes);
+  store::LedgerRecord r;
+  r.assign(bytes);
+  return r;
+}
+
+TEST_F(PageCommands, ANewPageTakesTheNumberAfterTheLastRecordWithItsDefaults) {
+  writeLedgerShared({{sh::installationYearDefault, "2012"}, {sh::standardLabourRate, "2500"}});
+  addLedgers(120);
+  start();
+  LedgerScreen& f = open(21, 7);
+  f.Command27.click();
+  EXPECT_EQ(state().currentLedgerNo, 121);
+  EXPECT_EQ(f.Label6.caption, "新 規");
+  EXPECT_EQ(f.Label5.caption, " P-121");
+  EXPECT_EQ(f.f1Grid3.textMatrix(0, 0), "");
+  EXPECT_EQ(f.f1grid2.textMatrix(17, 1), "2012/01");
+  EXPECT_EQ(f.f1grid4.textMatrix(2, 1), "2,500");
+  EXPECT_EQ(state().callerMode, 14);
+  EXPECT_EQ(f.f1Grid3.focusRect, 0);
+  EXPECT_EQ(state().modifiedFlag, 0);
+}
+
+TEST_F(PageCommands, TheClearEmptiesWhatEachYesAllows) {
+  struct Case {
+    const char* what;
+    int items, spec, calendar;  // answers; 0 for a question not reached
+    bool itemsCleared, specCleared, calendarCleared;
+  };
+  const Case cases[] = {
+      {"no", screen::vbNo, 0, 0, false, false, false},
+      {"yes, no, yes", screen::vbYes, screen::vbNo, screen::vbYes, true, false, true},
+      {"yes, yes, no", screen::vbYes, screen::vbYes, screen::vbNo, true, true, false},
+  };
+  writeLedgerShared({{sh::detailSpecRegistration, "1"}});
+  addLedger({{lf::machineNo, "C-1"},
+             {lf::factoryName, "工場"},
+             {lf::installedCount, "3"},
+             {lf::actualLossPerHour, "9000"},
+             {lf::mtbfHours, "55"},
+             {lf::pictureNo, "P01"},
+             {lf::detailSpec1, "出力 5kW"},
+             {lf::detailSpec8, "重量 2t"},
+             {lf::calendarFlag, "1"}},
+            [](store::LedgerRecord& r) {
+              r.setCalendarWorkItem(1, "定期点検");
+              r.setCalendarMark(1, 2, store::CalendarMark::Planned);
+            });
+  start();
+  LedgerScreen& f = open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run([&](LedgerScreen&) { store::openLedgerFile(app->context()); });
+    run([&](LedgerScreen& s) {
+      store::readLedgerRecord(state(), 1);
+      s.showLedgerRecord();
+    });
+    state().modifiedFlag = 0;
+    messages.expect("登録確認", "設備台帳の仕様部の全データーを消去しますか？", c.items);
+    if (c.spec) messages.expect("登録確認", "設備台帳の機器仕様部のデータも消去しますか？", c.spec);
+    if (c.calendar) messages.expect("登録確認", "設備台帳のカレンダーデータも消去しますか？", c.calendar);
+    f.Command36.click();
+    const store::LedgerRecord& r = state().ledgerRecord;
+    EXPECT_EQ(r.field(lf::factoryName), c.itemsCleared ? "" : "工場");
+    EXPECT_EQ(r.field(lf::installedCount), c.itemsCleared ? "" : "3");
+    EXPECT_EQ(r.field(lf::actualLossPerHour), c.itemsCleared ? "" : "9000");
+    EXPECT_EQ(f.f1grid2.textMatrix(1, 1), c.itemsCleared ? "" : "工場");
+    EXPECT_EQ(f.f1grid4.textMatrix(1, 1), c.itemsCleared ? "" : "9,000");
+    EXPECT_EQ(r.field(lf::detailSpec1), c.specCleared ? "" : "出力 5kW");
+    EXPECT_EQ(r.field(lf::detailSpec8), c.specCleared ? "" : "重量 2t");
+    EXPECT_EQ(f.MSFlexGrid1.textMatrix(0, 1), c.specCleared ? "" : "出力 5kW");
+    EXPECT_EQ(r.calendarWorkItem(1), c.calendarCleared ? "" : "定期点検");
+    EXPECT_EQ(r.field(lf::calendarFlag), c.calendarCleared ? "0" : "1");
+    EXPECT_EQ(f.f1Grid1.textMatrix(1, 2), c.calendarCleared ? "" : "定期点検");
+    // The machine number, the survey results and the picture always stay.
+    EXPECT_EQ(r.field(lf::machineNo), "C-1");
+    EXPECT_EQ(r.field(lf::mtbfHours), "55");
+    EXPECT_EQ(r.field(lf::pictureNo), "P01");
+    EXPECT_EQ(state().modifiedFlag, c.itemsCleared ? 1 : 0);
+  }
+}
+
+TEST_F(PageCommands, ASavedStoredPageIsWrittenAtItsNumberWithItsWholeIndexRow) {
+  writeLedgerShared();
+  addLedgers(3);
+  start();
+  LedgerScreen& f = open(21, 2);
+  setLedgerLists();
+  const std::string before = platform::readWholeFile(ledgerPath());
+
+  // Nothing edited yet: the user is told, nothing is written.
+  messages.expect("登録確認", "訂正された項目がありません。登録するデータはありません。");
+  f.Command5.click();
+
+  // Levels, job type and classes change; the calendar gains a work item.
+  for (const auto& [row, line] : {std::pair{1, 0}, {3, 1}, {5, 2}, {6, 0}, {7, 1}, {8, 2}}) {
+    f.f1grid2.click(row, 1);
+    f.List1.pick(line);
+  }
+  state().ledgerRecord.setCalendarWorkItem(4, "給油");
+  messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbNo);
+  f.Command5.click();
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), before) << "No writes nothing";
+  EXPECT_EQ(state().modifiedFlag, 0);
+
+  f.f1grid2.click(1, 1);
+  f.List1.pick(0);
+  state().modifiedFlag = 1;
+  messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+  f.Command5.click();
+  EXPECT_EQ(state().currentLedgerNo, 2);
+  EXPECT_EQ(state().ledgerRecord.field(lf::calendarFlag), "1");
+  const store::LedgerRecord saved = storedRecord(ledgerPath(), 2);
+  EXPECT_EQ(saved.bytes(), state().ledgerRecord.bytes());
+  EXPECT_EQ(storedRecord(ledgerPath(), 1).field(lf::machineNo), "M-1") << "its neighbours stay";
+  EXPECT_EQ(storedRecord(ledgerPath(), 3).field(lf::machineNo), "M-3");
+  EXPECT_EQ(ledgerBytes(), 3 * static_cast<long long>(store::LedgerRecord::kLength));
+  const std::string index = platform::readWholeFile(indexPath());
+  EXPECT_EQ(indexLines(index, 2), R"("M-2","W2-1","","W4-2","","W7-3","1","W8-1","W9-2","W10-3")");
+  EXPECT_EQ(indexLines(index, 3), R"("M-3","工場3","","","","","","","","")");
+  EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
+  EXPECT_EQ(state().modifiedFlag, 0);
+
+  // A calendar emptied again stores the flag 0 in the record and in the index.
+  messages.expect("登録確認", "点検・整備カレンダーのデータを全削除してもいいですか？", screen::vbYes);
+  f.Command17.click();
+  messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+  f.Command5.click();
+  EXPECT_EQ(storedRecord(ledgerPath(), 2).field(lf::calendarFlag), "0");
+  EXPECT_EQ(indexLines(platform::readWholeFile(indexPath()), 2),
+            R"("M-2","W2-1","","W4-2","","W7-3","0","W8-1","W9-2","W10-3")");
+}
+
+TEST_F(PageCommands, AViewOnlyPcIsNeverAskedAndWritesNothing) {
+  writeLedgerShared();
+  addLedgers(2);
+  start({{cl::viewOnlyClient, "1"}});
+  LedgerScreen& f = open(21, 1);
+  const std::string before = platform::readWholeFile(ledgerPath());
+  state().modifiedFlag = 1;
+  messages.expect("登録確認", "当クライアントはデータ登録・訂正は出来ません。");
+  f.Command5.click();
+  run([](LedgerScreen& s) { s.confirmSaveEditedPage(); });
+  EXPECT_EQ(state().modifiedFlag, 0);
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
+}
+
+TEST_F(PageCommands, ANewPageIsAppendedKeepsTheNumberWrittenAndGetsItsIndexRowAndBackup) {
+  writeLedgerShared();
+  addLedgers(2);
+  start({{cl::dataBackupEnabled, "1"}});
+  LedgerScreen& f = open();
+  f.Command27.click();
+  EXPECT_EQ(state().currentLedgerNo, 3);
+
+  // Without a machine number there is nothing to register.
+  messages.expect("登録確認", "　機器番号が登録されてません確認してください。　　　　　　　　　　　");
+  f.Command5.click();
+  EXPECT_EQ(ledgerBytes(), 2 * static_cast<long long>(store::LedgerRecord::kLength));
+
+  f.f1Grid3.click(0, 0);
+  typeAndEnter(f.Text4, "N-NEW");
+  // Another PC registers a machine in between: this page is written after it, not over it.
+  addLedger({{lf::machineNo, "OTHER-PC"}});
+  f.Command5.click();
+  EXPECT_EQ(state().currentLedgerNo, 4);
+  EXPECT_EQ(f.Label6.caption, "訂 正");
+  EXPECT_EQ(f.Label5.caption, " P-4");
+  EXPECT_EQ(f.Label4.caption, "4台");
+  EXPECT_EQ(storedRecord(ledgerPath(), 3).field(lf::machineNo), "OTHER-PC");
+  EXPECT_EQ(storedRecord(ledgerPath(), 4).field(lf::machineNo), "N-NEW");
+  EXPECT_EQ(storedRecord(ledgerPath(), 4).field(lf::calendarFlag), "0");
+  const std::string index = platform::readWholeFile(indexPath());
+  EXPECT_EQ(indexLines(index, 3).substr(0, 11), R"("OTHER-PC",)");
+  EXPECT_EQ(indexLines(index, 4).substr(0, 8), R"("N-NEW",)");
+  EXPECT_EQ(state().ledgerIndex.at(4, 1), "N-NEW");
+  // The backup is a whole copy of the ledger file as saved.
+  EXPECT_EQ(platform::readWholeFile(store::historyBackupFolder(state()) + "Ma設備台帳.dat"),
+            platform::readWholeFile(ledgerPath()));
+  EXPECT_EQ(f.Label48.backColor, 0xE1E4FFu);
+  EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
+
+  // The saved page is found by the search at once.
+  f.Command10.click();
+  f.Text3.setText("N-NEW");
+  f.Command30.click();
+  EXPECT_EQ(state().currentLedgerNo, 4);
+}
+
+TEST_F(PageCommands, AFailedBackupIsToldAndTheSaveStands) {
+  writeLedgerShared();
+  addLedgers(1);
+  start({{cl::dataBackupEnabled, "1"}});
+  // A file where the backup folder belongs: the copy cannot be made.
+  writeFile(programFolder + "原本Excel/Backup", "not a folder");
+  LedgerScreen& f = open(21, 1);
+  state().modifiedFlag = 1;
+  messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+  messages.expect("設備台帳確認", "設備台帳のバックアップができませんでした。\r　" +
+                                      store::historyBackupFolder(state()) + "\r　登録は完了しています。");
+  f.Command5.click();
+  EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
+  EXPECT_EQ(f.Label48.backColor, 0xC0C0FFu);
+}
+
+TEST_F(PageCommands, AFullLedgerRefusesTheNewPageWithTheCapacityMessage) {
+  writeLedgerShared();
+  addLedgers(3);
+  start();
+  LedgerScreen& f = open();
+  state().recordCapacity = 5;  // room for 4 records
+  f.Command27.click();
+  f.f1Grid3.click(0, 0);
+  typeAndEnter(f.Text4, "LAST");
+  // The page that takes the last place is saved; the ledger then tells once that it is full.
+  const std::string full = "設備台帳データが 許容量台数 4を超えました\r　確認してください。";
+  messages.expect("データ容量確認", full);
+  f.Command5.click();
+  EXPECT_EQ(state().currentLedgerNo, 4);
+  EXPECT_EQ(f.Label6.caption, "訂 正");
+
+  messages.expect("データ容量確認", full);
+  f.Command27.click();  // the count is at the limit: the opener says so
+  f.f1Grid3.click(0, 0);
+  typeAndEnter(f.Text4, "ONE-MORE");
+  messages.expect("データ容量確認", full);
+  f.Command5.click();
+  EXPECT_EQ(ledgerBytes(), 4 * static_cast<long long>(store::LedgerRecord::kLength));
+  EXPECT_EQ(f.Label6.caption, "新 規") << "the page stays new";
+  EXPECT_EQ(state().ledgerRecord.field(lf::machineNo), "ONE-MORE");
+}
+
+TEST_F(PageCommands, TwoPcsSavingNewPagesAtOnceEachKeepTheirOwnNumbers) {
+  constexpr int kPcs = 2, kEach = 60;
+  writeLedgerShared();
+  addLedgers(1);
+  start();
+  testsupport::runInChildProcesses(kPcs, [&](int pc) {
+    testsupport::PcRun run(root.path(), pc, dataFolder, clock);
+    app::OrvaApp& pcApp = run.app();
+    pcApp.screens().dispatch([&] { pcApp.screens().show("Form1"); });
+    auto& f = pcApp.screens().window<LedgerScreen>("Form1");
+    for (int i = 0; i < kEach; ++i) {
+      const std::string number = "PC" + std::to_string(pc) + "-" + std::to_string(i);
+      pcApp.screens().dispatch([&] {
+        f.Command27_Click();
+        pcApp.state().ledgerRecord.setField(lf::machineNo, number);
+        f.Command5_Click();
+      });
+      const long long page = pcApp.state().currentLedgerNo;
+      if (f.Label6.caption != "訂 正" || storedRecord(ledgerPath(), page).field(lf::machineNo) != number)
+        throw std::runtime_error(number + " not at its page");
+    }
+    run.expectNoMessage();
+  });
+  const long long count = ledgerBytes() / static_cast<long long>(store::LedgerRecord::kLength);
+  ASSERT_EQ(count, 1 + kPcs * kEach);
+  std::set<std::string> numbers;
+  const std::string index = platform::readWholeFile(indexPath());
+  for (long long n = 2; n <= count; ++n) {
+    const std::string number = storedRecord(ledgerPath(), n).field(lf::machineNo);
+    numbers.insert(number);
+    EXPECT_EQ(indexLines(index, static_cast<int>(n)).substr(0, number.size() + 3), "\"" + number + "\",")
+        << "index row " << n;
+  }
+  EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kPcs * kEach)) << "no page written over another";
+}
+
+}  // namespace
+}  // namespace ledger::testing

@@ -1,0 +1,45 @@
+#pragma once
+// Another PC on the same data folder, in its own process: a program folder of its own with its
+// per-PC settings pointing at the shared data folder, its own computer name, message boxes of
+// which none is expected, and its program run started.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/orva_app.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "screen/messages.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+
+namespace testsupport {
+
+class PcRun {
+ public:
+  PcRun(const std::string& root, int pc, const std::string& dataFolder, const platform::Clock& clock)
+      : program_(root + "pc" + std::to_string(pc) + "/"), env_("KOJO-PC0" + std::to_string(pc), program_) {
+    platform::makeFolder(program_);
+    store::ProgramState s;
+    s.clientFolder = program_;
+    s.clientSettings[store::client::dataFolderPath] = dataFolder;
+    s.clientSettings[store::client::firstStartDone] = "1";
+    store::writeClientSettingsFile(s);
+    app_ = std::make_unique<app::OrvaApp>(quiet_, clock, env_);
+    if (!app_->start()) throw std::runtime_error("no start");
+  }
+  app::OrvaApp& app() { return *app_; }
+  // Throws the first box that was shown.
+  void expectNoMessage() const {
+    if (!quiet_.mismatches().empty()) throw std::runtime_error(quiet_.mismatches().front());
+  }
+
+ private:
+  std::string program_;
+  screen::ScriptedMessages quiet_;
+  platform::FixedEnvironment env_;
+  std::unique_ptr<app::OrvaApp> app_;
+};
+
+}  // namespace testsupport
