@@ -356,8 +356,8 @@ class ListScreen : public screen::Form {
   void paintUpkeepTable(screen::Grid& table, long long count, int lastCol,
                         const std::function<std::string(long long, int)>& cell);
   // Asks, registers the records named and tells the outcome; true when the file was replaced.
-  bool registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened, const std::string& sourcePath,
-                      const std::vector<long long>& numbers);
+  bool registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened,
+                      const std::string& sourcePath, const std::vector<long long>& numbers);
   void tellUnkeyed(std::string_view what, long long count);
   void showUpkeepSeconds(const platform::DateTime& from);
   platform::DateTime now() const { return app_.clock().now(); }

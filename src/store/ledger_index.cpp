@@ -50,7 +50,8 @@ void readRows(ProgramState& s, long long first, long long last) {
 }  // namespace
 
 // Decodes only the indexed fields, straight from the block read.
-void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, long long first, long long last) {
+void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, long long first,
+                         long long last) {
   if (first > last) return;
   index.reserve(last);
   file.forEach(first, last, [&](long long j, std::string_view record) {
