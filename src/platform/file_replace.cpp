@@ -43,10 +43,8 @@ StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
 }
 
 StagedFile::~StagedFile() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    ::unlink(path_.c_str());
-  }
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_) ::unlink(path_.c_str());
 }
 
 void StagedFile::append(std::string_view bytes) {
@@ -60,19 +58,17 @@ void StagedFile::flush() {
   buffer_.clear();
 }
 
-void StagedFile::commitOver(const std::string& target, bool durable) {
+void StagedFile::finish(bool durable) {
+  if (fd_ < 0) return;
   flush();
   if (durable && !detail::syncFile(fd_)) fail("Cannot write", path_, errno);
-  if (::close(std::exchange(fd_, -1)) != 0) {
-    const int err = errno;
-    ::unlink(path_.c_str());
-    fail("Cannot write", path_, err);
-  }
-  if (!detail::renamePath(path_.c_str(), target.c_str())) {
-    const int err = errno;
-    ::unlink(path_.c_str());
-    fail("Cannot rename", path_, err);
-  }
+  if (::close(std::exchange(fd_, -1)) != 0) fail("Cannot write", path_, errno);
+}
+
+void StagedFile::commitOver(const std::string& target) {
+  finish();
+  if (!detail::renamePath(path_.c_str(), target.c_str())) fail("Cannot rename", path_, errno);
+  committed_ = true;
 }
 
 }  // namespace platform

@@ -21,9 +21,10 @@ FileStamp fileStamp(const std::string& path);
 // where the file system has them, else a copy. FileError on failure.
 void keepBackup(const std::string& path, const std::string& backupPath);
 
-// A new file written from its start, buffered, under its own name. commitOver flushes it to disk
-// (unless it need not outlive a crash) and renames it over target; a staged file never committed is deleted
-// when it goes out of scope. FileError on any failure (the target is then untouched).
+// A new file written from its start, buffered, under its own name. finish writes what is
+// buffered, flushes it to disk (unless it need not outlive a crash) and closes it; commitOver
+// finishes it when that is not done and renames it over target. A staged file never committed
+// is deleted when it goes out of scope. FileError on any failure (the target is then untouched).
 class StagedFile {
  public:
   explicit StagedFile(std::string path);
@@ -32,13 +33,15 @@ class StagedFile {
   StagedFile& operator=(const StagedFile&) = delete;
 
   void append(std::string_view bytes);
-  void commitOver(const std::string& target, bool durable = true);
+  void finish(bool durable = true);
+  void commitOver(const std::string& target);
   const std::string& path() const { return path_; }
 
  private:
   void flush();
   std::string path_;
   int fd_ = -1;
+  bool committed_ = false;
   std::string buffer_;
 };
 

@@ -251,7 +251,8 @@ void writeProvisionalCopy(RecordKind kind, const platform::RecordFile& source, c
     out.append(made);
   }
   // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
-  out.commitOver(path, false);
+  out.finish(false);
+  out.commitOver(path);
 }
 
 bool removeProvisionalRecord(RecordKind kind, platform::RecordFile& file, long long r, long long live) {
@@ -306,6 +307,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       out.append(record);
     }
     source.close();
+    out.finish();
     // Another PC may have appended while the result was written.
     if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
     platform::keepBackup(target, backupPathOf(target));
