@@ -22,10 +22,6 @@ namespace {
 
 constexpr int kKeyColumn = 1, kSubjectColumn = 2, kMachineColumn = 3, kRecordNoColumn = 9;
 
-std::string countText(long long n) {
-  return platform::numberText(static_cast<double>(n));
-}
-
 // The history index as the list and the panel read it; a failed walk goes to the handler.
 void reloadHistoryIndex(const store::Context& cx) {
   try {
@@ -126,23 +122,10 @@ void ListScreen::sortHistoryToWorkFile() {
   }
 
   store::SortPlan plan;
-  try {
-    plan = store::planHistorySort(s.files.at(store::slot::history), s.historyCount);
-    s.files.close(store::slot::historyTemp);
-    store::writeProvisionalCopy(store::RecordKind::History, s.files.at(store::slot::history), plan,
-                                provisionalFilePath(true));
-  } catch (const platform::FileError& e) {
+  if (!writeSortedCopy(store::RecordKind::History, plan)) {
     Command31.visible = false;
-    s.fileErrorContext = "保全履歴のSort中";
-    store::handleFileError(cx, e);
     return;
   }
-  // The filter's hit list holds the sorted record numbers, as the sort leaves it.
-  hitCount = plan.sorted;
-  historyHitList.assign(1, "");
-  for (long long k = 0; k < plan.sorted; ++k)
-    historyHitList.push_back(countText(plan.order[static_cast<std::size_t>(k)]));
-
   store::openHistoryTempFile(cx);
   if (!s.files.isOpen(store::slot::historyTemp)) {
     Command31.visible = false;
@@ -245,22 +228,14 @@ void ListScreen::Command38_Click() {
 }
 
 void ListScreen::Command28_Click() {
-  if (!historySorted) {
-    store::ask(context(), text::sortBeforeRegister, screen::Buttons::OK, text::upkeepTitle);
-    return;
-  }
-  std::vector<long long> numbers;
-  for (long long n = 1; n <= historySortCount; ++n) numbers.push_back(n);
-  if (registerUpkeep(store::RecordKind::History, historyStampAtOpen, provisionalFilePath(true), numbers))
+  if (registerSortedCopy(store::RecordKind::History, historySorted, historySortCount, historyStampAtOpen))
     Command27_Click();
 }
 
 void ListScreen::Command40_Click() {
   const store::HistoryIndex& index = state().historyIndex;
-  std::vector<long long> numbers;
-  for (long long j = 1; j <= historyDeleteCount; ++j)
-    numbers.push_back(platform::floorToLong(platform::val(index.at(j, kRecordNoColumn))));
-  if (registerUpkeep(store::RecordKind::History, historyStampAtOpen, recordFilePath(true), numbers))
+  if (registerTableRows(store::RecordKind::History, historyStampAtOpen, historyDeleteCount,
+                        [&](long long j) { return index.at(j, kRecordNoColumn); }))
     Command39_Click();
 }
 

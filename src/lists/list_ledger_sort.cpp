@@ -17,14 +17,6 @@
 
 namespace lists {
 
-namespace {
-
-std::string countText(long long n) {
-  return platform::numberText(static_cast<double>(n));
-}
-
-}  // namespace
-
 void ListScreen::Command12_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
@@ -87,22 +79,10 @@ void ListScreen::sortLedgerToWorkFile() {
   }
 
   store::SortPlan plan;
-  try {
-    plan = store::planLedgerSort(s.files.at(store::slot::ledger), s.ledgerCount);
-    s.files.close(store::slot::ledgerTemp);
-    store::writeProvisionalCopy(store::RecordKind::Ledger, s.files.at(store::slot::ledger), plan,
-                                provisionalFilePath(false));
-  } catch (const platform::FileError& e) {
+  if (!writeSortedCopy(store::RecordKind::Ledger, plan)) {
     Command30.visible = false;
-    s.fileErrorContext = "設備台帳のSort中";
-    store::handleFileError(cx, e);
     return;
   }
-  hitCount = plan.sorted;
-  ledgerHitList.assign(1, "");
-  for (long long k = 0; k < plan.sorted; ++k)
-    ledgerHitList.push_back(countText(plan.order[static_cast<std::size_t>(k)]));
-
   s.files.close(store::slot::ledger);
   store::openLedgerTempFile(cx);
   if (!s.files.isOpen(store::slot::ledgerTemp)) {
@@ -138,13 +118,7 @@ void ListScreen::f8Grid2_Click() {
 }
 
 void ListScreen::Command22_Click() {
-  if (!ledgerSorted) {
-    store::ask(context(), text::sortBeforeRegister, screen::Buttons::OK, text::upkeepTitle);
-    return;
-  }
-  std::vector<long long> numbers;
-  for (long long n = 1; n <= counterD; ++n) numbers.push_back(n);
-  if (registerUpkeep(store::RecordKind::Ledger, ledgerStampAtOpen, provisionalFilePath(false), numbers))
+  if (registerSortedCopy(store::RecordKind::Ledger, ledgerSorted, counterD, ledgerStampAtOpen))
     Command23_Click();
 }
 

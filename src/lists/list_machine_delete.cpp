@@ -22,10 +22,6 @@ namespace {
 constexpr int kRecordNoColumn = 8;
 constexpr int kLastIndexColumn = 11;
 
-std::string countText(long long n) {
-  return platform::numberText(static_cast<double>(n));
-}
-
 }  // namespace
 
 void ListScreen::Command33_Click() {
@@ -99,10 +95,8 @@ void ListScreen::Command36_Click() {
 
 void ListScreen::Command37_Click() {
   const store::LedgerIndex& index = state().ledgerIndex;
-  std::vector<long long> numbers;
-  for (long long j = 1; j <= counterD; ++j)
-    numbers.push_back(platform::floorToLong(platform::val(index.at(j, kRecordNoColumn))));
-  if (registerUpkeep(store::RecordKind::Ledger, ledgerStampAtOpen, recordFilePath(false), numbers))
+  if (registerTableRows(store::RecordKind::Ledger, ledgerStampAtOpen, counterD,
+                        [&](long long j) { return index.at(j, kRecordNoColumn); }))
     Command36_Click();
 }
 

@@ -358,6 +358,15 @@ class ListScreen : public screen::Form {
   // Asks, registers the records named and tells the outcome; true when the file was replaced.
   bool registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened,
                       const std::string& sourcePath, const std::vector<long long>& numbers);
+  // The sort bar's register step: the live records of the provisional copy, once a sort made it.
+  bool registerSortedCopy(store::RecordKind kind, bool sorted, long long count,
+                          const platform::FileStamp& opened);
+  // The delete bar's: the records whose numbers rows 1..count of the table's index hold.
+  bool registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
+                         const std::function<std::string(long long)>& recordNoOf);
+  // Sorts the record file open under its slot into the provisional copy; false after a file
+  // error, which the handler has reported.
+  bool writeSortedCopy(store::RecordKind kind, store::SortPlan& plan);
   void tellUnkeyed(std::string_view what, long long count);
   void showUpkeepSeconds(const platform::DateTime& from);
   platform::DateTime now() const { return app_.clock().now(); }

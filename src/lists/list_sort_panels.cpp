@@ -5,7 +5,9 @@
 #include "lists/list_screen.h"
 #include "lists/list_sort_texts.h"
 #include "lists/list_texts.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/file_errors.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
 
@@ -75,6 +77,49 @@ bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStam
       break;
   }
   return false;
+}
+
+bool ListScreen::registerSortedCopy(store::RecordKind kind, bool sorted, long long count,
+                                    const platform::FileStamp& opened) {
+  if (!sorted) {
+    store::ask(context(), text::sortBeforeRegister, screen::Buttons::OK, text::upkeepTitle);
+    return false;
+  }
+  std::vector<long long> numbers;
+  for (long long n = 1; n <= count; ++n) numbers.push_back(n);
+  return registerUpkeep(kind, opened, provisionalFilePath(kind == store::RecordKind::History), numbers);
+}
+
+bool ListScreen::registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
+                                   const std::function<std::string(long long)>& recordNoOf) {
+  std::vector<long long> numbers;
+  for (long long j = 1; j <= count; ++j)
+    numbers.push_back(platform::floorToLong(platform::val(recordNoOf(j))));
+  return registerUpkeep(kind, opened, recordFilePath(kind == store::RecordKind::History), numbers);
+}
+
+bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  const bool history = kind == store::RecordKind::History;
+  const platform::RecordFile& file = s.files.at(history ? store::slot::history : store::slot::ledger);
+  try {
+    plan =
+        history ? store::planHistorySort(file, s.historyCount) : store::planLedgerSort(file, s.ledgerCount);
+    s.files.close(history ? store::slot::historyTemp : store::slot::ledgerTemp);
+    store::writeProvisionalCopy(kind, file, plan, provisionalFilePath(history));
+  } catch (const platform::FileError& e) {
+    s.fileErrorContext = history ? "保全履歴のSort中" : "設備台帳のSort中";
+    store::handleFileError(cx, e);
+    return false;
+  }
+  // The filter's hit list is the sort's working list: it holds the sorted record numbers.
+  hitCount = plan.sorted;
+  std::vector<std::string>& hits = history ? historyHitList : ledgerHitList;
+  hits.assign(1, "");
+  for (long long k = 0; k < plan.sorted; ++k)
+    hits.push_back(countText(plan.order[static_cast<std::size_t>(k)]));
+  return true;
 }
 
 void ListScreen::tellUnkeyed(std::string_view what, long long count) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/numbers.h"
 #include "screen/control.h"
 #include "store/messages.h"
 
@@ -14,6 +15,11 @@ inline constexpr screen::Color sorted = 0x8080FF;
 inline constexpr screen::Color rowDeleted = 0xC0E0FF;
 inline constexpr screen::Color closed = 0xFFC0C0;
 }  // namespace lamp
+
+// A count or row number as the panels' labels and tables show it (" 12").
+inline std::string countText(long long n) {
+  return platform::numberText(static_cast<double>(n));
+}
 
 namespace text {
 inline constexpr std::string_view historySortTitle = "保全履歴Sort";
