@@ -1,6 +1,7 @@
 #include "store/sorted_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <unordered_map>
@@ -166,18 +167,24 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
     variants = folded[order[i]] == folded[order[i - 1]] && keys[order[i]] != keys[order[i - 1]];
   if (!variants) return order;
 
-  // Otherwise run the exchange sort itself, on the ranks of the keys.
-  std::vector<std::size_t> rank(n);
+  // Otherwise run the exchange sort itself, on the ranks of the keys; place i holds the smallest
+  // key seen so far while j runs on.
+  struct Entry {
+    std::size_t rank, key;
+  };
+  std::vector<Entry> place(n);
   for (std::size_t i = 0, r = 0; i < n; ++i) {
     if (i > 0 && folded[order[i]] != folded[order[i - 1]]) ++r;
-    rank[order[i]] = r;
+    place[order[i]] = {r, order[i]};
   }
-  std::vector<std::size_t> place(n);
-  std::iota(place.begin(), place.end(), std::size_t{0});
-  for (std::size_t i = 0; i + 1 < n; ++i)
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    Entry least = place[i];
     for (std::size_t j = i + 1; j < n; ++j)
-      if (rank[place[i]] > rank[place[j]]) std::swap(place[i], place[j]);
-  return place;
+      if (least.rank > place[j].rank) std::swap(least, place[j]);
+    place[i] = least;
+  }
+  for (std::size_t i = 0; i < n; ++i) order[i] = place[i].key;
+  return order;
 }
 
 SortPlan planHistorySort(const platform::RecordFile& history, long long count) {
@@ -290,6 +297,9 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return RegisterResult::Failed;
   if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+  // Records past the capacity were never counted, so no panel has seen them.
+  if (opened.size / static_cast<std::int64_t>(length) > s.recordCapacity - 1)
+    return RegisterResult::BadSelection;
   try {
     platform::RecordFile source;
     source.open(sourcePath, length);

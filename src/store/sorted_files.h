@@ -83,7 +83,8 @@ std::string stagePathOf(const std::string& recordFilePath);
 enum class RegisterResult {
   Registered,
   FileChanged,   // the record file's size or time is not what it was when the panel opened
-  BadSelection,  // a record number outside the source, or a record of the file named twice
+  BadSelection,  // a record number outside the source, a record of the file named twice, or a
+                 // file holding more records than the capacity, of which the panels saw only part
   Failed,        // the data folder could not be written; the record file is as it was
 };
 

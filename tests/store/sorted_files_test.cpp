@@ -320,13 +320,15 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
     std::vector<long long> numbers;
     bool appendMeanwhile;
     int failWrite;
+    long long capacity;
     RegisterResult result;
   } cases[] = {
-      {"another PC appended", {1, 2}, true, 0, RegisterResult::FileChanged},
-      {"a number past the file", {1, 4}, false, 0, RegisterResult::BadSelection},
-      {"no record", {0}, false, 0, RegisterResult::BadSelection},
-      {"a record named twice", {2, 2}, false, 0, RegisterResult::BadSelection},
-      {"the disk is full", {2, 1}, false, ENOSPC, RegisterResult::Failed},
+      {"another PC appended", {1, 2}, true, 0, 50010, RegisterResult::FileChanged},
+      {"a number past the file", {1, 4}, false, 0, 50010, RegisterResult::BadSelection},
+      {"no record", {0}, false, 0, 50010, RegisterResult::BadSelection},
+      {"a record named twice", {2, 2}, false, 0, 50010, RegisterResult::BadSelection},
+      {"more records than the capacity", {1, 2}, false, 0, 3, RegisterResult::BadSelection},
+      {"the disk is full", {2, 1}, false, ENOSPC, 50010, RegisterResult::Failed},
   };
   for (const auto& c : cases) {
     writeLedgers({"M-1", "M-2", "M-3"});
@@ -337,6 +339,7 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
       f.append(ledger("M-4").bytes());
     }
     const std::string before = platform::readWholeFile(ledgerPath());
+    state.recordCapacity = c.capacity;
     if (c.failWrite) platform::testing::failNth(platform::testing::FaultOp::Write, 1, c.failWrite);
     EXPECT_EQ(registerRecordFile(cx, RecordKind::Ledger, opened, ledgerPath(), c.numbers), c.result)
         << c.what;
