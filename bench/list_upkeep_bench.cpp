@@ -113,6 +113,11 @@ void sortAnew(benchmark::State& state, store::RecordKind kind) {
     state.ResumeTiming();
     sortInto(kind);
   }
+  // Every record is in the copy, far past what 16-bit counts reach.
+  const std::size_t length =
+      kind == store::RecordKind::History ? store::HistoryRecord::kLength : store::LedgerRecord::kLength;
+  if (platform::fileSize(provisional) != kFullRecords * static_cast<long long>(length))
+    state.SkipWithError("records missing from the provisional copy");
 }
 
 void SortHistory(benchmark::State& state) {
