@@ -285,6 +285,27 @@ void ListScreen::wireEvents() {
   Command60.onClick = [this] { Command60_Click(); };
   Command61.onClick = [this] { Command61_Click(); };
   Command24.onClick = [this] { Command24_Click(); };
+  // Sort and delete panels of both lists, and their register steps.
+  Command8.onClick = [this] { Command8_Click(); };
+  Command34.onClick = [this] { Command34_Click(); };
+  Command29.onClick = [this] { Command29_Click(); };
+  Command26.onClick = [this] { Command26_Click(); };
+  Command38.onClick = [this] { Command38_Click(); };
+  Command28.onClick = [this] { Command28_Click(); };
+  Command40.onClick = [this] { Command40_Click(); };
+  Command27.onClick = [this] { Command27_Click(); };
+  Command39.onClick = [this] { Command39_Click(); };
+  f8Grid3.onClick = [this] { f8Grid3_Click(); };
+  Command12.onClick = [this] { Command12_Click(); };
+  Command21.onClick = [this] { Command21_Click(); };
+  Command22.onClick = [this] { Command22_Click(); };
+  Command23.onClick = [this] { Command23_Click(); };
+  Command33.onClick = [this] { Command33_Click(); };
+  Command35.onClick = [this] { Command35_Click(); };
+  Command36.onClick = [this] { Command36_Click(); };
+  Command37.onClick = [this] { Command37_Click(); };
+  Command25.onClick = [this] { Command25_Click(); };
+  f8Grid2.onClick = [this] { f8Grid2_Click(); };
 }
 
 }  // namespace lists

@@ -19,17 +19,24 @@
 //   list_ledger_filter.cpp  the ledger filter: open, start, re-filter, reset
 //   list_cell_format.cpp    the per-PC cell-format switch of the history workbook
 //   list_help.cpp           the screen's explanation boxes
+//   list_sort_panels.cpp    what the sort and delete panels of both lists share: the warning, the
+//                           chosen row, the tables' painter, the register step, the seconds shown
+//   list_history_sort.cpp   the history's sort into its provisional file, row deletes, register
+//   list_ledger_sort.cpp    the ledger's sort into its provisional file and its register
+//   list_machine_delete.cpp the ledger's machine delete, its register, the sort bar's row delete
 //
 // The list reads records into buffers of its own (listHistoryRecord, listEntry, listLedgerRecord),
 // never into the program state's historyRecord, historyEntry or ledgerRecord, so the page the
 // history or ledger screen keeps across a list visit stays as it was.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lists/list_filters.h"
 #include "platform/datetime.h"
+#include "platform/file_replace.h"
 #include "screen/control.h"
 #include "screen/form.h"
 #include "screen/grid.h"
@@ -37,6 +44,7 @@
 #include "store/context.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
+#include "store/sorted_files.h"
 
 namespace lists {
 
@@ -153,6 +161,47 @@ class ListScreen : public screen::Form {
 
   // Explanation (list_help.cpp).
   void Command24_Click();  // "説明"
+  // History sort and row delete (list_history_sort.cpp). The panel's counts: live records of the
+  // provisional file after a sort, live rows of the table in delete mode.
+  void Command8_Click();   // "Sort"
+  void Command34_Click();  // "削　除"
+  void Command29_Click();  // "Sort開始"
+  void Command26_Click();  // "行削除" of the sort bar
+  void Command38_Click();  // "行削除" of the delete bar
+  void Command28_Click();  // "登　録" of the sort bar
+  void Command40_Click();  // "登　録" of the delete bar
+  void Command27_Click();  // "閉じる" of the sort bar
+  void Command39_Click();  // "閉じる" of the delete bar
+  void f8Grid3_Click();
+  void sortHistoryToWorkFile();
+  void fillForm8HistoryGrid();
+  void clearForm8HistoryGrid();
+  long long historySortCount = 0;
+  long long historyDeleteCount = 0;
+  bool historySorted = false;     // the provisional file holds a sort made in this panel
+  bool historyRowChosen = false;  // a row was clicked since the table was last painted
+  platform::FileStamp historyStampAtOpen;
+
+  // Ledger sort (list_ledger_sort.cpp). counterD: the live records or rows the table shows.
+  void Command12_Click();  // "Sort"
+  void Command21_Click();  // "Sort開始"
+  void Command22_Click();  // "登　録" of the sort bar
+  void Command23_Click();  // "閉じる" of the sort bar
+  void f8Grid2_Click();
+  void sortLedgerToWorkFile();
+  void fillForm8LedgerGrid();
+  void clearForm8LedgerGrid();
+  long long counterD = 0;
+  bool ledgerSorted = false;
+  bool ledgerRowChosen = false;
+  platform::FileStamp ledgerStampAtOpen;
+
+  // Ledger machine delete and the sort bar's row delete (list_machine_delete.cpp).
+  void Command33_Click();  // "削　除"
+  void Command35_Click();  // "行削除" of the delete bar
+  void Command36_Click();  // "閉じる" of the delete bar
+  void Command37_Click();  // "登　録" of the delete bar
+  void Command25_Click();  // "行削除" of the sort bar
 
   // ---- State of the screen ------------------------------------------------------------------
   bool historyMode() const { return historyMode_; }
@@ -359,6 +408,36 @@ class ListScreen : public screen::Form {
 
   // Cell-format switch (list_cell_format.cpp): the chosen format's button pink, the other blue.
   void paintCellFormatButtons();
+  // What the sort and delete panels share (list_sort_panels.cpp).
+  bool askUpkeepWarning(std::string_view firstLine, std::string_view fileName);
+  // The row a row delete acts on: the clicked one, when it holds one of the live records; else 0
+  // after telling the user.
+  long long chosenLiveRow(const screen::Grid& table, bool chosen, long long live);
+  // Rows 1..count of a table from cell(row, column) for columns 0..lastCol, redraw off meanwhile;
+  // the current cell ends on the last row painted.
+  void paintUpkeepTable(screen::Grid& table, long long count, int lastCol,
+                        const std::function<std::string(long long, int)>& cell);
+  // Asks, registers the records named and tells the outcome; true when the file was replaced.
+  bool registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened,
+                      const std::string& sourcePath, const std::vector<long long>& numbers);
+  // The sort bar's register step: the live records of the provisional copy, once a sort made it.
+  bool registerSortedCopy(store::RecordKind kind, bool sorted, long long count,
+                          const platform::FileStamp& opened);
+  // The delete bar's: the records whose numbers rows 1..count of the table's index hold.
+  bool registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
+                         const std::function<std::string(long long)>& recordNoOf);
+  // Sorts the record file open under its slot into the provisional copy; false after a file
+  // error, which the handler has reported.
+  bool writeSortedCopy(store::RecordKind kind, store::SortPlan& plan);
+  void tellUnkeyed(std::string_view what, long long count);
+  void showUpkeepSeconds(const platform::DateTime& from);
+  platform::DateTime now() const { return app_.clock().now(); }
+  std::string recordFilePath(bool history);
+  std::string provisionalFilePath(bool history);
+  void openHistoryUpkeepPanel(bool deleteMode);
+  void closeHistoryUpkeepPanel();
+  void refreshHistoryIndexRows(const platform::RecordFile& file, long long first, long long last);
+  void closeLedgerUpkeepPanel();
 
   store::AppServices& app_;
   bool historyMode_ = false;

@@ -41,13 +41,21 @@ std::string indexPath(const ProgramState& s) {
   return s.dataFolder + std::string(fileName::ledgerIndex);
 }
 
-// Rows first..last from the ledger file open under its slot, decoding only the indexed fields
-// straight from the block read.
+// Rows first..last from the ledger file open under its slot.
 void readRows(ProgramState& s, long long first, long long last) {
-  if (!s.files.isOpen(slot::ledger) || first > last) return;
-  s.ledgerIndex.reserve(last);
-  s.files.at(slot::ledger).forEach(first, last, [&](long long j, std::string_view record) {
-    auto& row = s.ledgerIndex.row(j);
+  if (!s.files.isOpen(slot::ledger)) return;
+  readLedgerIndexRows(s.ledgerIndex, s.files.at(slot::ledger), first, last);
+}
+
+}  // namespace
+
+// Decodes only the indexed fields, straight from the block read.
+void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, long long first,
+                         long long last) {
+  if (first > last) return;
+  index.reserve(last);
+  file.forEach(first, last, [&](long long j, std::string_view record) {
+    auto& row = index.row(j);
     for (int c : kStoredColumns)
       decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth),
                    row[c]);
@@ -55,8 +63,6 @@ void readRows(ProgramState& s, long long first, long long last) {
     return true;
   });
 }
-
-}  // namespace
 
 void buildLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;

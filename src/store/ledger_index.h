@@ -14,6 +14,11 @@ namespace store {
 // walk reach the caller; ledgerRecord is not touched.
 void buildLedgerIndex(const Context& cx);
 
+// Rows first..last (clipped to the file's records) of an index from a file of ledger records,
+// column 8 numbering them. File errors reach the caller.
+void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, long long first,
+                         long long last);
+
 // Writes rows 1..ledgerCount (recounted) to the index file, replacing it whole; a row never
 // filled is written as empty values. Failures are silent; returns whether the file was written.
 bool saveLedgerIndex(const Context& cx);

@@ -1,0 +1,185 @@
+// The list screen's upkeep of the record files on a full-size data folder (50,009 history records,
+// about 183 MB, and 50,009 ledger records, about 260 MB): the sort of each file into its
+// provisional copy, and each register step (the result written beside the file and flushed to
+// disk, the old file kept as a backup, the rename, and the rebuild of the simple-history cache and
+// history index, or of the ledger index). After the runs a table gives each as a ratio to one
+// plain read of the file it works on.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "store/context.h"
+#include "store/history_record.h"
+#include "store/ledger_record.h"
+#include "store/paths.h"
+#include "store/program_state.h"
+#include "store/sorted_files.h"
+
+namespace {
+
+using bench::kFullRecords;
+
+const std::string& dataFolder() {
+  static const std::string folder = [] {
+    const std::string f = bench::makeRunFolder("orva-upkeep-bench");
+    // About ten jobs a day over fourteen years, registered mostly in date order with late entries.
+    bench::appendRecords(f + std::string(store::fileName::history), kFullRecords, [](long long n) {
+      const long long day = (n % 97 == 0 ? n / 20 : n / 10) % 5000;
+      char date[16];
+      std::snprintf(date, sizeof date, "%04lld/%02lld/%02lld", 2010 + day / 360, day % 360 / 30 + 1,
+                    day % 30 + 1);
+      store::HistoryEntry e;
+      e[store::historyField::occurrenceDate] = n % 1000 == 0 ? "" : date;
+      e[store::historyField::subject] = "搬送コンベアの異音点検 " + std::to_string(n);
+      e[store::historyField::machineNo] = "CV" + std::to_string(100000 + n % 3000);
+      e[store::historyField::factoryName] = n % 2 ? "本社工場" : "第二工場";
+      e[store::historyField::workItem] = n % 3 ? "定期点検" : "故障修理";
+      e[store::historyField::subjectDetail1] = "駆動側ローラーのベアリングに摩耗があり交換した。";
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "次回は張り調整も行う", r);
+      return std::string(r.bytes());
+    });
+    // Machine numbers in no order, some in lower case or full width; a third with a planned row.
+    bench::appendRecords(f + std::string(store::fileName::ledger), kFullRecords, [](long long n) {
+      char number[24];
+      std::snprintf(number, sizeof number, "%s%06lld", n % 5 ? "M" : "m", n * 7919 % 1000003);
+      store::LedgerRecord r;
+      r.setField(store::ledgerField::machineNo, n % 2000 == 0 ? "" : number);
+      r.setField(store::ledgerField::factoryName, "本社工場");
+      r.setField(store::ledgerField::machineName, "ベルトコンベア" + std::to_string(n % 50));
+      if (n % 3 == 0) {
+        r.setCalendarWorkItem(2, "定期点検");
+        for (int m = 1; m <= 240; m += 6) r.setCalendarMark(2, m, store::CalendarMark::Planned);
+      }
+      r.setCalendarMark(6, static_cast<int>(n % 240) + 1, store::CalendarMark::Breakdown);
+      return std::string(r.bytes());
+    });
+    return f;
+  }();
+  return folder;
+}
+
+std::string pathOf(std::string_view name) {
+  return dataFolder() + std::string(name);
+}
+
+struct Store {
+  Store() {
+    s.dataFolder = dataFolder();
+    s.clientFolder = dataFolder();
+  }
+  store::ProgramState s;
+  bench::QuietRuntime rt;
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
+  store::Context cx{s, rt, clock, env};
+};
+
+void sortInto(store::RecordKind kind) {
+  const bool history = kind == store::RecordKind::History;
+  platform::RecordFile source;
+  source.open(pathOf(history ? store::fileName::history : store::fileName::ledger),
+              history ? store::HistoryRecord::kLength : store::LedgerRecord::kLength);
+  const store::SortPlan plan = history ? store::planHistorySort(source, source.count())
+                                       : store::planLedgerSort(source, source.count());
+  store::writeProvisionalCopy(kind, source, plan,
+                              pathOf(history ? store::fileName::historyTemp : store::fileName::ledgerTemp));
+}
+
+void PlainReadHistory(benchmark::State& state) {
+  bench::plainRead(state, pathOf(store::fileName::history));
+}
+BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
+
+void PlainReadLedger(benchmark::State& state) {
+  bench::plainRead(state, pathOf(store::fileName::ledger));
+}
+BENCHMARK(PlainReadLedger)->Unit(benchmark::kMillisecond);
+
+// As on the panel, where the provisional file never outlives a close, each sort makes it anew.
+void sortAnew(benchmark::State& state, store::RecordKind kind) {
+  const std::string provisional =
+      pathOf(kind == store::RecordKind::History ? store::fileName::historyTemp : store::fileName::ledgerTemp);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (platform::fileExists(provisional)) platform::deleteFile(provisional);
+    state.ResumeTiming();
+    sortInto(kind);
+  }
+  // Every record is in the copy, far past what 16-bit counts reach.
+  const std::size_t length =
+      kind == store::RecordKind::History ? store::HistoryRecord::kLength : store::LedgerRecord::kLength;
+  if (platform::fileSize(provisional) != kFullRecords * static_cast<long long>(length))
+    state.SkipWithError("records missing from the provisional copy");
+}
+
+void SortHistory(benchmark::State& state) {
+  sortAnew(state, store::RecordKind::History);
+}
+BENCHMARK(SortHistory)->Unit(benchmark::kMillisecond);
+
+void SortLedger(benchmark::State& state) {
+  sortAnew(state, store::RecordKind::Ledger);
+}
+BENCHMARK(SortLedger)->Unit(benchmark::kMillisecond);
+
+// Registers the provisional copy of a sort; every iteration replaces the file with the same
+// records, so each starts from a full file.
+void registerSorted(benchmark::State& state, store::RecordKind kind) {
+  const bool history = kind == store::RecordKind::History;
+  sortInto(kind);
+  const std::string target = pathOf(history ? store::fileName::history : store::fileName::ledger);
+  const std::string source = pathOf(history ? store::fileName::historyTemp : store::fileName::ledgerTemp);
+  std::vector<long long> numbers(static_cast<std::size_t>(kFullRecords));
+  std::iota(numbers.begin(), numbers.end(), 1LL);
+  Store st;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const platform::FileStamp opened = platform::fileStamp(target);
+    state.ResumeTiming();
+    if (store::registerRecordFile(st.cx, kind, opened, source, numbers) != store::RegisterResult::Registered)
+      state.SkipWithError("not registered");
+  }
+}
+
+void RegisterHistory(benchmark::State& state) {
+  registerSorted(state, store::RecordKind::History);
+}
+BENCHMARK(RegisterHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void RegisterLedger(benchmark::State& state) {
+  registerSorted(state, store::RecordKind::Ledger);
+}
+BENCHMARK(RegisterLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto t = [&](const char* name) {
+    auto it = reporter.seconds.find(name);
+    return it == reporter.seconds.end() ? 0.0 : it->second;
+  };
+  const double history = t("PlainReadHistory"), ledger = t("PlainReadLedger");
+  std::printf("\n%-20s %12s %14s %8s %s\n", "step", "ms", "plain read ms", "ratio", "aim");
+  auto line = [&](const char* name, double base, const char* baseName, const char* aim) {
+    const double s = t(name);
+    if (s == 0 || base == 0) return;
+    std::printf("%-20s %12.3f %14.1f %7.2fx %s (%s)\n", name, s * 1e3, base * 1e3, s / base, aim, baseName);
+  };
+  line("SortHistory", history, "history", "<= 5x");
+  line("SortLedger", ledger, "ledger", "<= 5x");
+  line("RegisterHistory", history, "history", "(with the flush to disk and the cache rebuild)");
+  line("RegisterLedger", ledger, "ledger", "(with the flush to disk and the index rebuild)");
+  benchmark::Shutdown();
+  return 0;
+}

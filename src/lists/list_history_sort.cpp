@@ -1,0 +1,294 @@
+// The history's sort and row delete: the panel opened in sort or delete mode, the sort into the
+// provisional history file, the row delete from that file and from the delete table, the
+// register steps that make either result the history file, and the two closes.
+#include <string>
+#include <vector>
+
+#include "lists/list_screen.h"
+#include "lists/list_sort_texts.h"
+#include "lists/list_texts.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "store/file_errors.h"
+#include "store/paths.h"
+#include "store/record_files.h"
+#include "store/shared_messages.h"
+#include "store/simple_history_cache.h"
+#include "store/text_routines.h"
+
+namespace lists {
+
+namespace {
+
+constexpr int kKeyColumn = 1, kSubjectColumn = 2, kMachineColumn = 3, kRecordNoColumn = 9;
+
+// The history index as the list and the panel read it; a failed walk goes to the handler.
+void reloadHistoryIndex(const store::Context& cx) {
+  try {
+    store::loadHistoryIndex(cx);
+    cx.state.historyIndexLoaded = true;
+  } catch (const platform::FileError& e) {
+    cx.state.fileErrorContext = "保全履歴の索引作成中";
+    store::handleFileError(cx, e);
+  }
+}
+
+}  // namespace
+
+void ListScreen::Command8_Click() {
+  openHistoryUpkeepPanel(false);
+}
+
+void ListScreen::Command34_Click() {
+  openHistoryUpkeepPanel(true);
+}
+
+void ListScreen::openHistoryUpkeepPanel(bool deleteMode) {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  Picture21.visible = false;
+  Picture25.visible = false;
+  Label15.caption.clear();
+  if (!askUpkeepWarning(deleteMode ? text::historyDeleteFirstLine : text::historySortFirstLine,
+                        store::fileName::history)) {
+    Command41.visible = false;
+    return;
+  }
+  showPreparingIndicator();
+  {
+    screen::BusyPointer busy(app_.screens());
+    Picture3.visible = false;
+    Picture4.visible = false;
+    Picture27.visible = false;
+    const platform::DateTime from = now();
+    // Taken before the file is read: a record another PC adds from now on makes the register
+    // step refuse, instead of dropping that record.
+    historyStampAtOpen = platform::fileStamp(recordFilePath(true));
+    store::rebuildSimpleHistoryCache(cx);
+    // The delete table's rows are what the register step keeps: they must be the file as it is
+    // now, not the index of when the list opened.
+    reloadHistoryIndex(cx);
+    fillForm8HistoryGrid();
+    historySorted = false;
+    Label10.caption.clear();
+    Label12.caption = countText(s.historyCount);
+    f8Grid1.focusRect = 2;
+    if (!deleteMode) {
+      Picture11.visible = false;
+      Picture16.visible = false;
+      Command26.visible = false;
+      Label14.caption = std::string(text::historySortTitle);
+      Picture15.visible = true;
+      Picture12.visible = true;
+    } else {
+      historyDeleteCount = s.historyCount;
+      Label14.caption = std::string(text::historyDeleteTitle);
+      Label11.backColor = lamp::atRest;
+      f8Grid3.focusRect = 0;
+      Command34.visible = true;
+      Picture15.visible = false;
+      Picture12.visible = true;
+      Picture16.visible = true;
+    }
+    showUpkeepSeconds(from);
+  }
+  Command41.visible = false;
+}
+
+void ListScreen::Command29_Click() {
+  Label10.caption = std::string(text::sorting);
+  screen::BusyPointer busy(app_.screens());
+  clearForm8HistoryGrid();
+  sortHistoryToWorkFile();
+}
+
+void ListScreen::sortHistoryToWorkFile() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  const platform::DateTime from = now();
+  Command31.caption = std::string(text::sortRunning);
+  Command31.visible = true;
+  screen::BusyPointer busy(app_.screens());
+  hitCount = 0;
+  store::openHistoryFile(cx);
+  if (!s.files.isOpen(store::slot::history)) {
+    Command31.visible = false;
+    return;
+  }
+  if (s.historyCount == 0) {
+    store::msgNoHistoryData(cx);
+    Command31.visible = false;
+    return;
+  }
+
+  store::SortPlan plan;
+  if (!writeSortedCopy(store::RecordKind::History, plan)) {
+    Command31.visible = false;
+    return;
+  }
+  store::openHistoryTempFile(cx);
+  if (!s.files.isOpen(store::slot::historyTemp)) {
+    Command31.visible = false;
+    return;
+  }
+  refreshHistoryIndexRows(s.files.at(store::slot::historyTemp), 1, s.historyTempCount);
+  historySortCount = s.historyTempCount;
+  historySorted = true;
+  fillForm8HistoryGrid();
+  Label11.backColor = lamp::sorted;
+  Label12.caption = countText(historySortCount);
+  Label10.caption = std::string(text::sortDone);
+  Command26.visible = true;
+  f8Grid3.focusRect = 0;
+  Command31.visible = false;
+  showUpkeepSeconds(from);
+  tellUnkeyed(text::noDateWhat, plan.unkeyed());
+}
+
+// Rows first..last of the history index, columns 1..3, from the provisional file.
+void ListScreen::refreshHistoryIndexRows(const platform::RecordFile& file, long long first, long long last) {
+  store::HistoryIndex& index = state().historyIndex;
+  file.forEach(first, last, [&](long long j, std::string_view record) {
+    auto& row = index.row(j);
+    store::decodeMember(
+        record.substr(store::HistoryRecord::text28Offset(1), store::HistoryRecord::kText28Width),
+        row[kKeyColumn]);
+    store::decodeMember(
+        record.substr(store::HistoryRecord::text60Offset(1), store::HistoryRecord::kText60Width),
+        row[kSubjectColumn]);
+    store::decodeMember(
+        record.substr(store::HistoryRecord::text28Offset(3), store::HistoryRecord::kText28Width),
+        row[kMachineColumn]);
+    return true;
+  });
+}
+
+void ListScreen::f8Grid3_Click() {
+  Label10.caption.clear();
+  historyRowChosen = true;
+}
+
+void ListScreen::Command26_Click() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  const long long r = chosenLiveRow(f8Grid3, historyRowChosen, historySortCount);
+  if (r == 0) return;
+  const platform::DateTime from = now();
+  Command31.caption = std::string(text::rowDeleting);
+  Command31.visible = true;
+  screen::BusyPointer busy(app_.screens());
+  store::openHistoryTempFile(cx);
+  if (!s.files.isOpen(store::slot::historyTemp)) {
+    Command31.visible = false;
+    return;
+  }
+  try {
+    platform::RecordFile& file = s.files.at(store::slot::historyTemp);
+    if (!store::removeProvisionalRecord(store::RecordKind::History, file, r, historySortCount)) {
+      Command31.visible = false;
+      return;
+    }
+    refreshHistoryIndexRows(file, r, historySortCount);
+  } catch (const platform::FileError& e) {
+    Command31.visible = false;
+    s.fileErrorContext = "保全履歴の行削除中";
+    store::handleFileError(cx, e);
+    return;
+  }
+  --historySortCount;
+  fillForm8HistoryGrid();
+  Label12.caption = countText(historySortCount);
+  Label10.caption = std::string(text::deleteDone);
+  Label11.backColor = lamp::rowDeleted;
+  Command31.visible = false;
+  showUpkeepSeconds(from);
+}
+
+void ListScreen::Command38_Click() {
+  store::HistoryIndex& index = state().historyIndex;
+  const long long r = chosenLiveRow(f8Grid3, historyRowChosen, historyDeleteCount);
+  if (r == 0) return;
+  Command31.caption = std::string(text::rowDeleting);
+  Command31.visible = true;
+  screen::BusyPointer busy(app_.screens());
+  Picture21.visible = false;
+  Picture25.visible = false;
+  const platform::DateTime from = now();
+  Label11.backColor = lamp::atRest;
+  for (long long j = r; j <= historyDeleteCount; ++j)
+    for (int c : {kKeyColumn, kSubjectColumn, kMachineColumn, kRecordNoColumn})
+      index.at(j, c) = j == historyDeleteCount ? std::string() : index.at(j + 1, c);
+  --historyDeleteCount;
+  Label12.caption = countText(historyDeleteCount);
+  Label11.backColor = lamp::rowDeleted;
+  fillForm8HistoryGrid();
+  Command31.visible = false;
+  Label10.caption = std::string(text::deleteDone);
+  showUpkeepSeconds(from);
+}
+
+void ListScreen::Command28_Click() {
+  if (registerSortedCopy(store::RecordKind::History, historySorted, historySortCount, historyStampAtOpen))
+    Command27_Click();
+}
+
+void ListScreen::Command40_Click() {
+  const store::HistoryIndex& index = state().historyIndex;
+  if (registerTableRows(store::RecordKind::History, historyStampAtOpen, historyDeleteCount,
+                        [&](long long j) { return index.at(j, kRecordNoColumn); }))
+    Command39_Click();
+}
+
+void ListScreen::Command27_Click() {
+  Picture27.visible = true;
+  Picture3.visible = true;
+  Picture4.visible = true;
+  Picture2.visible = false;
+  Picture12.visible = false;
+  closeHistoryUpkeepPanel();
+  Label11.backColor = lamp::atRest;
+  Command26.visible = false;
+}
+
+void ListScreen::Command39_Click() {
+  Picture16.visible = false;
+  Picture12.visible = false;
+  Picture3.visible = true;
+  Picture4.visible = true;
+  Picture27.visible = true;
+  closeHistoryUpkeepPanel();
+}
+
+// Both closes throw the provisional file away and show page 1 of the history file as it is now.
+void ListScreen::closeHistoryUpkeepPanel() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  store::openHistoryTempFile(cx);
+  try {
+    store::deleteHistoryTempFile(s);
+  } catch (const platform::FileError&) {
+    // Nothing to throw away.
+  }
+  historySorted = false;
+  store::openHistoryFile(cx);
+  listPageNo = 1;
+  listCursor = 0;
+  reloadHistoryIndex(cx);
+  showHistoryPage();
+  showCountLabels(s.historyCount);
+}
+
+void ListScreen::fillForm8HistoryGrid() {
+  const store::HistoryIndex& index = state().historyIndex;
+  paintUpkeepTable(f8Grid3, state().historyCount, 3, [&](long long j, int c) {
+    return c == 0 ? countText(j) : store::cutAtNulAndTrim(index.at(j, c));
+  });
+  historyRowChosen = false;
+}
+
+void ListScreen::clearForm8HistoryGrid() {
+  paintUpkeepTable(f8Grid3, state().historyCount, 3, [](long long, int) { return std::string(); });
+  historyRowChosen = false;
+}
+
+}  // namespace lists

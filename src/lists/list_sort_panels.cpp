@@ -1,0 +1,147 @@
+// What the sort and delete panels of both lists share: the warning before they open, the row a
+// row delete may act on, the painter of their tables, the register step and the seconds shown.
+#include <string>
+
+#include "lists/list_screen.h"
+#include "lists/list_sort_texts.h"
+#include "lists/list_texts.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "store/file_errors.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+
+namespace lists {
+
+namespace cl = store::client;
+
+bool ListScreen::askUpkeepWarning(std::string_view firstLine, std::string_view fileName) {
+  return store::ask(context(), text::upkeepWarning(firstLine, fileName), screen::Buttons::YesNo,
+                    store::title::confirm) == screen::vbYes;
+}
+
+// A table is painted through its current cell, which then stands on its last row: a delete
+// without a click since would take that row, so a click is asked for, and a row past the live
+// ones (empty, or a blank slot of the provisional file) is refused: deleting it would lower the
+// count and the register step would then leave out a real record.
+long long ListScreen::chosenLiveRow(const screen::Grid& table, bool chosen, long long live) {
+  const store::Context cx = context();
+  if (!chosen) {
+    store::ask(cx, text::chooseRowFirst, screen::Buttons::OK, text::upkeepTitle);
+    return 0;
+  }
+  const long long r = table.row();
+  if (r < 1 || r > live) {
+    store::ask(cx, text::rowHoldsNoRecord, screen::Buttons::OK, text::upkeepTitle);
+    return 0;
+  }
+  state().clickedRow = static_cast<int>(r);
+  return r;
+}
+
+void ListScreen::paintUpkeepTable(screen::Grid& table, long long count, int lastCol,
+                                  const std::function<std::string(long long, int)>& cell) {
+  table.redraw = false;
+  table.setRows(static_cast<int>(count + 1));
+  for (long long j = 1; j <= count; ++j)
+    for (int c = 0; c <= lastCol; ++c) table.setTextMatrix(static_cast<int>(j), c, cell(j, c));
+  if (count >= 1) {
+    table.setRow(static_cast<int>(count));
+    table.setCol(lastCol);
+  }
+  table.redraw = true;
+}
+
+bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened,
+                                const std::string& sourcePath, const std::vector<long long>& numbers) {
+  const store::Context cx = context();
+  const bool history = kind == store::RecordKind::History;
+  const std::string_view file = history ? store::fileName::history : store::fileName::ledger;
+  const long long count = static_cast<long long>(numbers.size());
+  if (store::ask(cx, text::registerQuestion(file, count), screen::Buttons::YesNo, text::upkeepTitle) !=
+      screen::vbYes)
+    return false;
+  const store::RegisterResult result = store::registerRecordFile(cx, kind, opened, sourcePath, numbers);
+  switch (result) {
+    case store::RegisterResult::Registered:
+      store::ask(cx, text::registeredNotice(file, count), screen::Buttons::OK, text::upkeepTitle);
+      return true;
+    case store::RegisterResult::FileChanged:
+      store::ask(cx, text::fileChangedNotice(file), screen::Buttons::OK, text::upkeepTitle);
+      break;
+    case store::RegisterResult::BadSelection:
+      store::ask(cx, text::badSelectionNotice, screen::Buttons::OK, text::upkeepTitle);
+      break;
+    case store::RegisterResult::Failed:
+      store::ask(cx, text::registerFailedNotice(file), screen::Buttons::OK, text::upkeepTitle);
+      break;
+  }
+  return false;
+}
+
+bool ListScreen::registerSortedCopy(store::RecordKind kind, bool sorted, long long count,
+                                    const platform::FileStamp& opened) {
+  if (!sorted) {
+    store::ask(context(), text::sortBeforeRegister, screen::Buttons::OK, text::upkeepTitle);
+    return false;
+  }
+  std::vector<long long> numbers;
+  for (long long n = 1; n <= count; ++n) numbers.push_back(n);
+  return registerUpkeep(kind, opened, provisionalFilePath(kind == store::RecordKind::History), numbers);
+}
+
+bool ListScreen::registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
+                                   const std::function<std::string(long long)>& recordNoOf) {
+  std::vector<long long> numbers;
+  for (long long j = 1; j <= count; ++j)
+    numbers.push_back(platform::floorToLong(platform::val(recordNoOf(j))));
+  return registerUpkeep(kind, opened, recordFilePath(kind == store::RecordKind::History), numbers);
+}
+
+bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  const bool history = kind == store::RecordKind::History;
+  const platform::RecordFile& file = s.files.at(history ? store::slot::history : store::slot::ledger);
+  try {
+    plan =
+        history ? store::planHistorySort(file, s.historyCount) : store::planLedgerSort(file, s.ledgerCount);
+    s.files.close(history ? store::slot::historyTemp : store::slot::ledgerTemp);
+    store::writeProvisionalCopy(kind, file, plan, provisionalFilePath(history));
+  } catch (const platform::FileError& e) {
+    s.fileErrorContext = history ? "保全履歴のSort中" : "設備台帳のSort中";
+    store::handleFileError(cx, e);
+    return false;
+  }
+  // The filter's hit list is the sort's working list: it holds the sorted record numbers.
+  hitCount = plan.sorted;
+  std::vector<std::string>& hits = history ? historyHitList : ledgerHitList;
+  hits.assign(1, "");
+  for (long long k = 0; k < plan.sorted; ++k)
+    hits.push_back(countText(plan.order[static_cast<std::size_t>(k)]));
+  return true;
+}
+
+void ListScreen::tellUnkeyed(std::string_view what, long long count) {
+  if (count > 0)
+    store::ask(context(), text::unkeyedKept(what, count), screen::Buttons::OK, text::upkeepTitle);
+}
+
+void ListScreen::showUpkeepSeconds(const platform::DateTime& from) {
+  if (!state().clientSettings.isOn(cl::elapsedTimeDisplay)) return;
+  Label15.foreColor = colour::white;
+  const long long seconds = platform::diffSeconds(from, now());
+  Label15.caption = platform::numberText(static_cast<double>(seconds)) + std::string(text::secondsSuffix);
+}
+
+std::string ListScreen::recordFilePath(bool history) {
+  std::string path;
+  return history ? store::historyFilePath(state(), path) : store::ledgerFilePath(state(), path);
+}
+
+std::string ListScreen::provisionalFilePath(bool history) {
+  std::string path;
+  return history ? store::historyTempFilePath(state(), path) : store::ledgerTempFilePath(state(), path);
+}
+
+}  // namespace lists

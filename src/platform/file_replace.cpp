@@ -1,0 +1,74 @@
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/fault_points.h"
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kFlushBytes = std::size_t{4} << 20;
+
+[[noreturn]] void fail(const std::string& action, const std::string& path, int err) {
+  throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
+}
+
+}  // namespace
+
+FileStamp fileStamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return {true, static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void keepBackup(const std::string& path, const std::string& backupPath) {
+  if (::unlink(backupPath.c_str()) != 0 && errno != ENOENT) fail("Cannot replace", backupPath, errno);
+  if (::link(path.c_str(), backupPath.c_str()) == 0) return;
+  // Some shares have no hard links: the backup is then a copy.
+  copyFile(path, backupPath);
+}
+
+StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) fail("Cannot create", path_, errno);
+  buffer_.reserve(kFlushBytes);
+}
+
+StagedFile::~StagedFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_) ::unlink(path_.c_str());
+}
+
+void StagedFile::append(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kFlushBytes) flush();
+}
+
+void StagedFile::flush() {
+  if (buffer_.empty()) return;
+  if (!detail::writeAll(fd_, buffer_.data(), buffer_.size(), -1)) fail("Cannot write", path_, errno);
+  buffer_.clear();
+}
+
+void StagedFile::finish(bool durable) {
+  if (fd_ < 0) return;
+  flush();
+  if (durable && !detail::syncFile(fd_)) fail("Cannot write", path_, errno);
+  if (::close(std::exchange(fd_, -1)) != 0) fail("Cannot write", path_, errno);
+}
+
+void StagedFile::commitOver(const std::string& target) {
+  finish();
+  if (!detail::renamePath(path_.c_str(), target.c_str())) fail("Cannot rename", path_, errno);
+  committed_ = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// Replacing a large shared file in one step: the new contents are written beside it, made
+// durable, and renamed over it, with the old contents kept under a backup name. Other PCs that
+// open the file afterwards see either the old or the new file, never a mixture.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// What tells a file changed since it was last looked at: its size and modification time.
+struct FileStamp {
+  bool exists = false;
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStamp(const std::string& path);
+
+// Makes backupPath hold the file's present contents (an older backup is replaced): a hard link
+// where the file system has them, else a copy. FileError on failure.
+void keepBackup(const std::string& path, const std::string& backupPath);
+
+// A new file written from its start, buffered, under its own name. finish writes what is
+// buffered, flushes it to disk (unless it need not outlive a crash) and closes it; commitOver
+// finishes it when that is not done and renames it over target. A staged file never committed
+// is deleted when it goes out of scope. FileError on any failure (the target is then untouched).
+class StagedFile {
+ public:
+  explicit StagedFile(std::string path);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  void append(std::string_view bytes);
+  void finish(bool durable = true);
+  void commitOver(const std::string& target);
+  const std::string& path() const { return path_; }
+
+ private:
+  void flush();
+  std::string path_;
+  int fd_ = -1;
+  bool committed_ = false;
+  std::string buffer_;
+};
+
+}  // namespace platform

@@ -1,0 +1,349 @@
+#include "store/sorted_files.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "store/history_record.h"
+#include "store/ledger_index.h"
+#include "store/ledger_record.h"
+#include "store/paths.h"
+#include "store/record_files.h"
+#include "store/simple_history_cache.h"
+
+namespace store {
+namespace {
+
+// ---- Folding ----
+
+// Half-width katakana U+FF61..U+FF9F in full width.
+constexpr char16_t kHalfKana[] = {
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30E3, 0x30E5,
+    0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB, 0x30AD, 0x30AF, 0x30B1, 0x30B3,
+    0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1, 0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC,
+    0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5, 0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4,
+    0x30E6, 0x30E8, 0x30E9, 0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C};
+
+bool takesVoicedMark(char32_t k) {
+  return (k >= 0x30AB && k <= 0x30C8 && k != 0x30C3 && (k <= 0x30C1 ? k % 2 == 1 : k % 2 == 0)) ||
+         (k >= 0x30CF && k <= 0x30DB && (k - 0x30CF) % 3 == 0);
+}
+bool takesSemiVoicedMark(char32_t k) {
+  return k >= 0x30CF && k <= 0x30DB && (k - 0x30CF) % 3 == 0;
+}
+
+// The code points of a UTF-8 text; a broken sequence counts as its lead byte.
+std::u32string codePoints(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    if (i + static_cast<std::size_t>(extra) >= s.size() && extra != 0) {
+      out += b;
+      ++i;
+      continue;
+    }
+    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += c;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+// ---- Records ----
+
+std::string_view member(std::string_view record, std::size_t offset, std::size_t width) {
+  return record.substr(offset, width);
+}
+
+void putBlankPadded(std::string& out, std::size_t offset, std::size_t width, std::string_view text) {
+  std::memset(out.data() + offset, ' ', width);
+  std::memcpy(out.data() + offset, text.data(), std::min(width, text.size()));
+}
+
+void fillBlanks(std::string& out, std::size_t offset, std::size_t width) {
+  std::memset(out.data() + offset, ' ', width);
+}
+
+std::string ledgerKey(std::string_view record) {
+  return platform::fromCp932(cleanedBytes(
+      member(record, LedgerRecord::fieldOffset(ledgerField::machineNo), LedgerRecord::kFieldWidth)));
+}
+std::string historyKey(std::string_view record) {
+  return platform::fromCp932(
+      cleanedBytes(member(record, HistoryRecord::text28Offset(1), HistoryRecord::kText28Width)));
+}
+
+// Collects the keys of records 1..count: the records with one are sorted, the others follow.
+template <typename Number>
+SortPlan plan(const platform::RecordFile& file, long long count, std::string (*keyOf)(std::string_view),
+              Number numberKeys) {
+  std::vector<std::string> keys;
+  std::vector<long long> keyed, unkeyed;
+  if (count > 0)
+    file.forEach(1, count, [&](long long n, std::string_view record) {
+      std::string key = keyOf(record);
+      if (key.empty()) {
+        unkeyed.push_back(n);
+      } else {
+        keys.push_back(std::move(key));
+        keyed.push_back(n);
+      }
+      return true;
+    });
+  numberKeys(keys);
+  SortPlan p;
+  for (std::size_t i : exchangeSortOrder(keys)) p.order.push_back(keyed[i]);
+  p.sorted = static_cast<long long>(p.order.size());
+  p.order.insert(p.order.end(), unkeyed.begin(), unkeyed.end());
+  return p;
+}
+
+std::size_t recordLength(RecordKind kind) {
+  return kind == RecordKind::History ? HistoryRecord::kLength : LedgerRecord::kLength;
+}
+
+void makeProvisional(RecordKind kind, std::string_view record, std::string& out) {
+  if (kind == RecordKind::History)
+    makeProvisionalHistoryRecord(record, out);
+  else
+    makeProvisionalLedgerRecord(record, out);
+}
+
+}  // namespace
+
+std::u32string foldedSortKey(std::string_view utf8) {
+  const std::u32string in = codePoints(utf8);
+  std::u32string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    char32_t c = in[i];
+    if (c >= 0xFF01 && c <= 0xFF5E)
+      c -= 0xFEE0;
+    else if (c == 0x3000)
+      c = U' ';
+    else if (c >= 0x3041 && c <= 0x3096)
+      c += 0x60;
+    else if (c == 0x309D || c == 0x309E)
+      c += 0x60;
+    else if (c >= 0xFF61 && c <= 0xFF9F) {
+      c = kHalfKana[c - 0xFF61];
+      const char32_t next = i + 1 < in.size() ? in[i + 1] : 0;
+      if (next == 0xFF9E && (takesVoicedMark(c) || c == 0x30A6)) {
+        c = c == 0x30A6 ? 0x30F4 : c + 1;
+        ++i;
+      } else if (next == 0xFF9F && takesSemiVoicedMark(c)) {
+        c += 2;
+        ++i;
+      }
+    }
+    if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+    out += c;
+  }
+  return out;
+}
+
+std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys) {
+  const std::size_t n = keys.size();
+  std::vector<std::u32string> folded;
+  folded.reserve(n);
+  for (const std::string& k : keys) folded.push_back(foldedSortKey(k));
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
+
+  // Only keys that compare equal without being the same text can end in another order than a
+  // stable sort gives; where there are none, the stable order is the exchange sort's.
+  bool variants = false;
+  for (std::size_t i = 1; i < n && !variants; ++i)
+    variants = folded[order[i]] == folded[order[i - 1]] && keys[order[i]] != keys[order[i - 1]];
+  if (!variants) return order;
+
+  // Otherwise run the exchange sort itself, on the ranks of the keys; place i holds the smallest
+  // key seen so far while j runs on.
+  struct Entry {
+    std::size_t rank, key;
+  };
+  std::vector<Entry> place(n);
+  for (std::size_t i = 0, r = 0; i < n; ++i) {
+    if (i > 0 && folded[order[i]] != folded[order[i - 1]]) ++r;
+    place[order[i]] = {r, order[i]};
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    Entry least = place[i];
+    for (std::size_t j = i + 1; j < n; ++j)
+      if (least.rank > place[j].rank) std::swap(least, place[j]);
+    place[i] = least;
+  }
+  for (std::size_t i = 0; i < n; ++i) order[i] = place[i].key;
+  return order;
+}
+
+SortPlan planHistorySort(const platform::RecordFile& history, long long count) {
+  return plan(history, count, historyKey, [](std::vector<std::string>& keys) {
+    std::unordered_map<std::string, long long> seen;
+    for (std::string& k : keys) k += std::to_string(++seen[k]);
+  });
+}
+
+SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
+  return plan(ledger, count, ledgerKey, [](std::vector<std::string>&) {});
+}
+
+void makeProvisionalHistoryRecord(std::string_view record, std::string& out) {
+  using H = HistoryRecord;
+  out.assign(record.substr(0, H::kLength));
+  out.resize(H::kLength, '\0');
+  std::memset(out.data() + H::text60Offset(0), 0, H::kText60Width);
+  for (int i : {1, 2})
+    putBlankPadded(out, H::text60Offset(i), H::kText60Width,
+                   cleanedBytes(member(record, H::text60Offset(i), H::kText60Width)));
+  std::memset(out.data() + H::text28Offset(0), 0, H::kText28Width);
+  std::memset(out.data() + H::kReservedInt16Offset, 0, 2);
+}
+
+void makeProvisionalLedgerRecord(std::string_view record, std::string& out) {
+  using L = LedgerRecord;
+  out.assign(L::kLength, '\0');
+  std::memcpy(out.data(), record.data(), std::min(record.size(), L::fieldOffset(L::kFieldCount)));
+  putBlankPadded(out, L::fieldOffset(ledgerField::calendarFlag), L::kFieldWidth, "0");
+  bool planned = false;
+  for (int r = 1; r <= 5 && !planned; ++r)
+    planned = !cleanedBytes(member(record, L::workItemOffset(r), L::kWorkItemWidth)).empty();
+  if (!planned) return;
+  putBlankPadded(out, L::fieldOffset(ledgerField::calendarFlag), L::kFieldWidth, "1");
+  auto copy = [&](std::size_t offset, std::size_t width) {
+    if (offset + width <= record.size()) std::memcpy(out.data() + offset, record.data() + offset, width);
+  };
+  for (int r = 1; r <= 6; ++r) {
+    copy(L::tagOffset(r), L::kTagWidth);
+    copy(L::contentOffset(r), L::kContentWidth);
+    copy(L::workItemOffset(r), L::kWorkItemWidth);
+    copy(L::budgetOffset(r), L::kBudgetWidth);
+    copy(L::cycleOffset(r), L::kCycleWidth);
+    for (int m = 1; m <= L::kCalendarMonths; ++m) copy(L::markOffset(r, m), L::kMarkWidth);
+  }
+}
+
+std::string blankProvisionalHistoryRecord() {
+  using H = HistoryRecord;
+  std::string out(H::kLength, '\0');
+  for (int i : {1, 2}) fillBlanks(out, H::text60Offset(i), H::kText60Width);
+  for (int i = 1; i <= 80; ++i) fillBlanks(out, H::text28Offset(i), H::kText28Width);
+  for (int j = 0; j < H::kText120Count; ++j) fillBlanks(out, H::text120Offset(j), H::kText120Width);
+  return out;
+}
+
+std::string blankProvisionalLedgerRecord() {
+  std::string out(LedgerRecord::kLength, '\0');
+  fillBlanks(out, 0, LedgerRecord::fieldOffset(LedgerRecord::kFieldCount));
+  return out;
+}
+
+void writeProvisionalCopy(RecordKind kind, const platform::RecordFile& source, const SortPlan& plan,
+                          const std::string& path) {
+  platform::StagedFile out(stagePathOf(path));
+  std::string record, made;
+  for (long long n : plan.order) {
+    source.read(n, record);
+    makeProvisional(kind, record, made);
+    out.append(made);
+  }
+  // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
+  out.finish(false);
+  out.commitOver(path);
+}
+
+bool removeProvisionalRecord(RecordKind kind, platform::RecordFile& file, long long r, long long live) {
+  if (r < 1 || r > live || live > file.count()) return false;
+  std::string record;
+  for (long long s = r; s < live; ++s) {
+    file.read(s + 1, record);
+    file.write(s, record);
+  }
+  file.write(live,
+             kind == RecordKind::History ? blankProvisionalHistoryRecord() : blankProvisionalLedgerRecord());
+  return true;
+}
+
+std::string backupPathOf(const std::string& recordFilePath) {
+  return recordFilePath + ".bak";
+}
+
+std::string stagePathOf(const std::string& recordFilePath) {
+  return recordFilePath + ".new";
+}
+
+RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
+                                  const std::string& sourcePath, const std::vector<long long>& numbers) {
+  ProgramState& s = cx.state;
+  screen::BusyPointer busy(cx.rt);
+  for (int n : {slot::history, slot::ledger, slot::ledgerTemp}) s.files.close(n);
+  std::string target;
+  if (kind == RecordKind::History)
+    historyFilePath(s, target);
+  else
+    ledgerFilePath(s, target);
+  const std::size_t length = recordLength(kind);
+
+  const auto lock = lockSharedFilesQuietly(s);
+  if (!lock) return RegisterResult::Failed;
+  if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+  // Records past the capacity were never counted, so no panel has seen them.
+  if (opened.size / static_cast<std::int64_t>(length) > s.recordCapacity - 1)
+    return RegisterResult::BadSelection;
+  try {
+    platform::RecordFile source;
+    source.open(sourcePath, length);
+    const long long available = source.count();
+    if (static_cast<long long>(numbers.size()) >= s.recordCapacity) return RegisterResult::BadSelection;
+    std::unordered_set<long long> taken;
+    for (long long n : numbers)
+      if (n < 1 || n > available || (sourcePath == target && !taken.insert(n).second))
+        return RegisterResult::BadSelection;
+
+    platform::StagedFile out(stagePathOf(target));
+    std::string record;
+    for (long long n : numbers) {
+      source.read(n, record);
+      out.append(record);
+    }
+    source.close();
+    out.finish();
+    // Another PC may have appended while the result was written.
+    if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+    platform::keepBackup(target, backupPathOf(target));
+    out.commitOver(target);
+  } catch (const platform::FileError&) {
+    return RegisterResult::Failed;
+  }
+
+  if (kind == RecordKind::History) {
+    rebuildSimpleHistoryCache(cx);
+    const long long before = s.historyIndex.rowsHeld();
+    loadHistoryIndex(cx);
+    for (long long j = s.historyCount + 1; j < before; ++j) s.historyIndex.row(j) = {};
+  } else {
+    restoreLedgerIndex(cx);
+    saveLedgerIndex(cx);
+  }
+  return RegisterResult::Registered;
+}
+
+void restoreLedgerIndex(const Context& cx) {
+  ProgramState& s = cx.state;
+  buildLedgerIndex(cx);
+  // Rows are written from 1 on, so the rows past the ledger that hold anything follow it.
+  for (long long j = s.ledgerCount + 1; j <= LedgerIndex::kLastRow && s.ledgerIndex.filled(j); ++j)
+    s.ledgerIndex.row(j) = {};
+}
+
+}  // namespace store

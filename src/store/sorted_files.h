@@ -1,0 +1,104 @@
+#pragma once
+// The list screen's upkeep of the two record files without the screen: the sort orders of the
+// history (by occurrence date) and of the ledger (by machine number), the provisional copies they
+// are written to, the row delete inside a provisional copy, and the register step that makes a
+// result the history or ledger file.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_replace.h"
+#include "platform/record_file.h"
+#include "store/context.h"
+#include "store/program_state.h"
+
+namespace store {
+
+// ---- Keys and their order ---------------------------------------------------------------------
+
+// A key as the sorts compare it: ASCII letters in lower case, full-width letters, digits, signs
+// and the full-width blank in their half-width form, half-width katakana in full width (a
+// following voiced or semi-voiced mark joined to its letter), hiragana as katakana. Two keys
+// compare equal when their folded forms are equal; otherwise by character codes, so digits
+// compare as characters ("A10" before "A9").
+std::u32string foldedSortKey(std::string_view utf8);
+
+// The order in which an exchange sort (for i, for j > i: exchange when key i is greater than
+// key j) leaves keys 0..n-1: the index of the key that ends in each place. Keys that compare
+// equal but differ (case, width or kana) end in the order that procedure gives; identical keys
+// may end in any order among themselves.
+std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys);
+
+// What a sort writes, in this order: the record numbers of the records with a key, sorted, then
+// those without one (no occurrence date, no machine number) in file order, so that no record is
+// lost when the copy is registered.
+struct SortPlan {
+  std::vector<long long> order;
+  long long sorted = 0;
+  long long unkeyed() const { return static_cast<long long>(order.size()) - sorted; }
+};
+
+// History records 1..count by occurrence date. Equal dates are first told apart by a running
+// number appended as text in record order (key1, key2, ...), so twelve records of one date come
+// out as 1, 10, 11, 12, 2, ..., 9.
+SortPlan planHistorySort(const platform::RecordFile& history, long long count);
+// Ledger records 1..count by machine number.
+SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count);
+
+// ---- Provisional copies -----------------------------------------------------------------------
+
+// A history record as the provisional copy holds it: subject and work comment cleaned and blank
+// padded, the other texts as they are; the members nothing reads (the first 60-byte and 28-byte
+// texts and the 2-byte field) are left NUL.
+void makeProvisionalHistoryRecord(std::string_view record, std::string& out);
+// A ledger record as the provisional copy holds it: the 46 texts as they are, calendar flag "0"
+// and an all-NUL calendar, unless one of the planned rows 1..5 has a work item: then flag "1"
+// and rows 1..6 (tags, contents, work items, budgets, cycles, marks of months 1..240) kept.
+void makeProvisionalLedgerRecord(std::string_view record, std::string& out);
+
+// The record that a row delete leaves in the last live slot.
+std::string blankProvisionalHistoryRecord();
+std::string blankProvisionalLedgerRecord();
+
+enum class RecordKind { History, Ledger };
+
+// Replaces the provisional file at path with records plan.order of source, each made into its
+// provisional form, numbered from 1. FileError on failure.
+void writeProvisionalCopy(RecordKind kind, const platform::RecordFile& source, const SortPlan& plan,
+                          const std::string& path);
+
+// Takes record r out of the first `live` records of an open provisional file: records r+1..live
+// move one slot towards the start and slot `live` becomes the blank record; the file keeps its
+// length. False (nothing written) unless 1 <= r <= live <= the file's count. FileError on failure.
+bool removeProvisionalRecord(RecordKind kind, platform::RecordFile& file, long long r, long long live);
+
+// ---- Register ---------------------------------------------------------------------------------
+
+// The names of the files a register step leaves beside the record file: the old file as a backup,
+// and the new contents while they are written.
+std::string backupPathOf(const std::string& recordFilePath);
+std::string stagePathOf(const std::string& recordFilePath);
+
+enum class RegisterResult {
+  Registered,
+  FileChanged,   // the record file's size or time is not what it was when the panel opened
+  BadSelection,  // a record number outside the source, a record of the file named twice, or a
+                 // file holding more records than the capacity, of which the panels saw only part
+  Failed,        // the data folder could not be written; the record file is as it was
+};
+
+// Makes the history or ledger file hold exactly records `numbers` of the file at sourcePath (the
+// record file itself, or its provisional copy), in that order, numbered from 1. Refused unless
+// the record file still has the stamp taken when the panel opened (checked again just before the
+// new file takes its place). The result is written beside the file, the old file is kept as its
+// backup, then the result is renamed over it; all under the update lock of the data folder.
+// Afterwards the ledger index (in memory and in its file) or the simple-history cache and the
+// history index are rebuilt from the new file. The record files' slots are closed.
+RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
+                                  const std::string& sourcePath, const std::vector<long long>& numbers);
+
+// Every ledger index row from the ledger file as it is now, rows past its records emptied.
+void restoreLedgerIndex(const Context& cx);
+
+}  // namespace store

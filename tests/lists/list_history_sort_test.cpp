@@ -1,0 +1,216 @@
+// The history's sort and delete panel: the warning, the sort into the provisional file with its
+// order of equal and empty dates, the row deletes on live and empty rows, the register steps
+// (file bytes, backup, cache, the refusal after another PC's append) and the closes.
+#include <string>
+#include <vector>
+
+#include "list_fixture.h"
+#include "lists/list_sort_texts.h"
+#include "platform/record_file.h"
+#include "store/sorted_files.h"
+
+namespace lists::testing {
+namespace {
+
+std::string warning(const char* firstLine) {
+  return std::string("【開始前の注意】 \r") + firstLine +
+         "\r　事を確認の上実行してください。\r"
+         "②ﾈｯﾄﾜｰｸの問題等によるデータ破損を避けるために念のために\r"
+         "　【Ma保全履歴.dat】データをあらかじめバックアップ保存した上で\r"
+         "　　実行してください。\r　\r　実行しますか？　　";
+}
+const std::string kSortWarning = warning("①他のクライアントパソコンでORVAソフトが操作されてない");
+const std::string kDeleteWarning = warning("①他のクライアントパソコンでＯRVAソフトが操作されてない");
+constexpr std::string_view kFile = "Ma保全履歴.dat";
+
+class HistorySort : public ListScreenTest {
+ protected:
+  void SetUp() override { writeShared({}); }
+  std::string tempPath() const { return dataFolder + "Ma保全履歴仮.dat"; }
+  // Record k with subject "件名k" and occurrence date dates[k - 1].
+  void addDated(const std::vector<std::string>& dates) {
+    for (std::size_t k = 1; k <= dates.size(); ++k)
+      addHistory({{hf::subject, "件名" + std::to_string(k)}, {hf::occurrenceDate, dates[k - 1]}});
+  }
+  // The subjects of a file's records, in record order.
+  static std::vector<std::string> subjects(const std::string& path) {
+    platform::RecordFile f;
+    f.open(path, store::HistoryRecord::kLength);
+    std::vector<std::string> out;
+    f.forEach(1, f.count(), [&](long long, std::string_view r) {
+      out.push_back(store::memberText(r.substr(store::HistoryRecord::text60Offset(1), 60)));
+      return true;
+    });
+    return out;
+  }
+  ListScreen& openPanel(bool deleteMode) {
+    ListScreen& l = open(kHistoryMode);
+    messages.expect("登録確認", deleteMode ? kDeleteWarning : kSortWarning, screen::vbYes);
+    (deleteMode ? l.Command34 : l.Command8).click();
+    return l;
+  }
+  void sort(long long undated = 0) {
+    if (undated) messages.expect("登録確認", text::unkeyedKept(text::noDateWhat, undated));
+    screen().Command29.click();
+  }
+  void clickRow(int r) { screen().f8Grid3.click(r, 1); }
+};
+
+TEST_F(HistorySort, TheWarningAnsweredNoLeavesTheList) {
+  addHistories(2);
+  start();
+  ListScreen& l = open(kHistoryMode);
+  messages.expect("登録確認", kSortWarning, screen::vbNo);
+  l.Command8.click();
+  EXPECT_FALSE(l.Picture12.visible);
+  EXPECT_TRUE(l.Picture3.visible);
+  EXPECT_FALSE(l.Command41.visible);
+}
+
+TEST_F(HistorySort, DatedRecordsComeOutInOrderAndTheUndatedFollow) {
+  addDated({"", "2024/04/30", "", "2024/05/01", "", "", "2024/05/01", "", "2024/05/01"});
+  start();
+  const std::string before = platform::readWholeFile(historyPath());
+  ListScreen& l = openPanel(false);
+  EXPECT_TRUE(l.Picture12.visible);
+  EXPECT_TRUE(l.Picture15.visible);
+  EXPECT_FALSE(l.Picture3.visible);
+  EXPECT_FALSE(l.Command26.visible);
+  EXPECT_EQ(l.Label14.caption, "保全履歴Sort");
+  EXPECT_EQ(l.Label12.caption, " 9");
+  EXPECT_EQ(l.f8Grid3.rows(), 10);
+
+  sort(5);
+  EXPECT_EQ(subjects(tempPath()), (std::vector<std::string>{"件名2", "件名4", "件名7", "件名9", "件名1",
+                                                            "件名3", "件名5", "件名6", "件名8"}));
+  EXPECT_EQ(l.Label12.caption, " 9");
+  EXPECT_EQ(l.Label10.caption, "Sort完了");
+  EXPECT_EQ(l.Label11.backColor, 0x8080FFu);
+  EXPECT_TRUE(l.Command26.visible);
+  EXPECT_EQ(l.f8Grid3.textMatrix(1, 1), "2024/04/30");
+  EXPECT_EQ(l.f8Grid3.textMatrix(1, 2), "件名2");
+  EXPECT_EQ(l.f8Grid3.textMatrix(9, 2), "件名8");
+  EXPECT_EQ(platform::readWholeFile(historyPath()), before);
+}
+
+TEST_F(HistorySort, RowDeletesActOnlyOnAClickedLiveRow) {
+  addDated({"2024/01/01", "2024/01/02", "2024/01/03", "2024/01/04", "2024/01/05"});
+  start();
+  ListScreen& l = openPanel(false);
+  sort();
+  messages.expect("登録確認", std::string(text::chooseRowFirst));
+  l.Command26.click();  // the current cell stands on the last row painted
+  EXPECT_EQ(l.Label12.caption, " 5");
+
+  clickRow(1);
+  l.Command26.click();
+  EXPECT_EQ(subjects(tempPath()), (std::vector<std::string>{"件名2", "件名3", "件名4", "件名5", ""}));
+  EXPECT_EQ(l.Label12.caption, " 4");
+  EXPECT_EQ(l.Label10.caption, "削除完了");
+  EXPECT_EQ(l.Label11.backColor, 0xC0E0FFu);
+  EXPECT_EQ(l.f8Grid3.textMatrix(5, 2), "");
+
+  messages.expect("登録確認", std::string(text::chooseRowFirst));
+  l.Command26.click();  // no click since the repaint
+  clickRow(5);
+  messages.expect("登録確認", std::string(text::rowHoldsNoRecord));
+  l.Command26.click();
+  EXPECT_EQ(l.Label12.caption, " 4");
+  clickRow(4);
+  l.Command26.click();
+  EXPECT_EQ(subjects(tempPath()), (std::vector<std::string>{"件名2", "件名3", "件名4", "", ""}));
+  EXPECT_EQ(l.Label12.caption, " 3");
+}
+
+TEST_F(HistorySort, RegisterMakesTheSortedCopyTheHistoryFile) {
+  addDated({"2024/05/02", "", "2024/05/01"});
+  const std::string workbook = dataFolder + "M報告書/故障修理報告書R-1.xls";
+  platform::makeFolder(dataFolder + "M報告書/");
+  platform::writeWholeFile(workbook, "wb");
+  start();
+  const std::string before = platform::readWholeFile(historyPath());
+  ListScreen& l = openPanel(false);
+  messages.expect("登録確認", std::string(text::sortBeforeRegister));
+  l.Command28.click();
+  sort(1);
+  messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kFile, 3));
+  l.Command28.click();
+
+  EXPECT_EQ(subjects(historyPath()), (std::vector<std::string>{"件名3", "件名1", "件名2"}));
+  EXPECT_EQ(platform::readWholeFile(store::backupPathOf(historyPath())), before);
+  EXPECT_FALSE(platform::fileExists(tempPath()));
+  EXPECT_FALSE(l.Picture12.visible);
+  EXPECT_TRUE(l.Picture3.visible);
+  EXPECT_EQ(cell(1, hf::subject), "件名3");
+  EXPECT_EQ(state().simpleHistoryCache.at(1, 35), "件名3");
+  EXPECT_EQ(state().historyIndex.at(3, 2), "件名2");
+  EXPECT_TRUE(platform::fileExists(workbook));
+}
+
+TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcAppendedMeanwhile) {
+  addDated({"2024/05/02", "2024/05/01"});
+  start();
+  ListScreen& l = openPanel(false);
+  sort();
+  addHistory({{hf::subject, "他のPC"}, {hf::occurrenceDate, "2024/05/03"}});
+  const std::string appended = platform::readWholeFile(historyPath());
+  messages.expect("登録確認", text::registerQuestion(kFile, 2), screen::vbYes);
+  messages.expect("登録確認", text::fileChangedNotice(kFile));
+  l.Command28.click();
+  EXPECT_EQ(platform::readWholeFile(historyPath()), appended);
+  EXPECT_TRUE(l.Picture12.visible);
+}
+
+TEST_F(HistorySort, DeleteModeTakesRowsOutOfTheTableAndRegistersTheRest) {
+  addHistories(5);
+  start();
+  const std::string before = platform::readWholeFile(historyPath());
+  ListScreen& l = openPanel(true);
+  EXPECT_EQ(l.Label14.caption, "保全履歴一行削除");
+  EXPECT_TRUE(l.Picture16.visible);
+  EXPECT_FALSE(l.Picture15.visible);
+  EXPECT_EQ(l.Label11.backColor, 0xC0C0FFu);
+
+  messages.expect("登録確認", std::string(text::chooseRowFirst));
+  l.Command38.click();
+  clickRow(2);
+  l.Command38.click();
+  EXPECT_EQ(l.Label12.caption, " 4");
+  EXPECT_EQ(l.f8Grid3.textMatrix(2, 2), "件名3");
+  EXPECT_EQ(l.f8Grid3.textMatrix(5, 2), "");
+  EXPECT_EQ(l.f8Grid3.textMatrix(5, 0), " 5");
+  clickRow(5);
+  messages.expect("登録確認", std::string(text::rowHoldsNoRecord));
+  l.Command38.click();
+  EXPECT_EQ(platform::readWholeFile(historyPath()), before);
+
+  messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kFile, 4));
+  l.Command40.click();
+  EXPECT_EQ(subjects(historyPath()), (std::vector<std::string>{"件名1", "件名3", "件名4", "件名5"}));
+  EXPECT_FALSE(l.Picture12.visible);
+  EXPECT_EQ(l.Label3.caption, "総数  4");
+}
+
+TEST_F(HistorySort, EitherCloseThrowsTheProvisionalFileAway) {
+  addDated({"2024/05/02", "2024/05/01"});
+  start();
+  const std::string before = platform::readWholeFile(historyPath());
+  for (bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "delete bar" : "sort bar");
+    ListScreen& l = openPanel(deleteMode);
+    if (!deleteMode) sort();
+    EXPECT_TRUE(platform::fileExists(tempPath()) || deleteMode);
+    (deleteMode ? l.Command39 : l.Command27).click();
+    EXPECT_FALSE(platform::fileExists(tempPath()));
+    EXPECT_EQ(platform::readWholeFile(historyPath()), before);
+    EXPECT_FALSE(l.Picture12.visible);
+    EXPECT_TRUE(l.Picture4.visible);
+    EXPECT_EQ(l.Label1.caption, " P  1");
+    EXPECT_EQ(cell(1, hf::subject), "件名1");
+  }
+}
+
+}  // namespace
+}  // namespace lists::testing

@@ -1,0 +1,190 @@
+// The ledger's sort and machine delete panel: the sort order into the provisional file, the sort
+// bar's row delete, the delete mode's table, the register steps (file bytes, the ledger index in
+// memory and in its file, the refusal after another PC's append) and the closes, which take the
+// index back from the ledger file.
+#include <string>
+#include <vector>
+
+#include "list_fixture.h"
+#include "lists/list_sort_texts.h"
+#include "platform/cp932.h"
+#include "platform/record_file.h"
+#include "store/sorted_files.h"
+
+namespace lists::testing {
+namespace {
+
+const std::string kWarning =
+    "【開始前の注意】 \r①他のクライアントパソコンでＯＲＶＡが操作されてない\r"
+    "　事を確認の上実行してください。\r"
+    "②ﾈｯﾄﾜｰｸの問題等によるデータ破損を避けるために念のために\r"
+    "　【Ma設備台帳.dat】データをあらかじめバックアップ保存した上で\r"
+    "　　実行してください。\r　\r　実行しますか？　　";
+constexpr std::string_view kFile = "Ma設備台帳.dat";
+
+class LedgerSort : public ListScreenTest {
+ protected:
+  void SetUp() override { writeShared({}); }
+  std::string tempPath() const { return dataFolder + "Ma設備台帳仮.dat"; }
+  void addMachines(const std::vector<std::string>& machineNos) {
+    for (const std::string& m : machineNos) addLedger(m);
+  }
+  static std::vector<std::string> machines(const std::string& path) {
+    platform::RecordFile f;
+    f.open(path, store::LedgerRecord::kLength);
+    std::vector<std::string> out;
+    f.forEach(1, f.count(), [&](long long, std::string_view r) {
+      out.push_back(store::memberText(r.substr(0, store::LedgerRecord::kFieldWidth)));
+      return true;
+    });
+    return out;
+  }
+  ListScreen& openPanel(bool deleteMode) {
+    ListScreen& l = open(kLedgerMode);
+    messages.expect("登録確認", kWarning, screen::vbYes);
+    (deleteMode ? l.Command33 : l.Command12).click();
+    return l;
+  }
+  void sort(long long unnumbered = 0) {
+    if (unnumbered) messages.expect("登録確認", text::unkeyedKept(text::noMachineNoWhat, unnumbered));
+    screen().Command21.click();
+  }
+  void clickRow(int r) { screen().f8Grid2.click(r, 1); }
+  std::vector<std::string> tableColumn1(int rows) {
+    std::vector<std::string> out;
+    for (int r = 1; r <= rows; ++r) out.push_back(screen().f8Grid2.textMatrix(r, 1));
+    return out;
+  }
+};
+
+TEST_F(LedgerSort, MachineNumbersSortAsTextAndTheUnnumberedFollow) {
+  addMachines({"A9", "B1", "A10", "", "B01", "b01", "A01"});
+  start();
+  const std::string before = platform::readWholeFile(ledgerPath());
+  ListScreen& l = openPanel(false);
+  EXPECT_EQ(l.Label6.caption, "設備台帳Sort");
+  EXPECT_EQ(l.Label7.caption, " 7");
+  EXPECT_TRUE(l.Picture13.visible);
+  EXPECT_FALSE(l.Picture7.visible);
+  EXPECT_FALSE(l.Command25.visible);
+  sort(1);
+  EXPECT_EQ(machines(tempPath()), (std::vector<std::string>{"A01", "A10", "A9", "b01", "B01", "B1", ""}));
+  EXPECT_EQ(l.Label7.caption, " 7");
+  EXPECT_EQ(l.Label9.caption, "Sort完了");
+  EXPECT_EQ(l.Label8.backColor, 0x8080FFu);
+  EXPECT_TRUE(l.Command25.visible);
+  EXPECT_EQ(tableColumn1(3), (std::vector<std::string>{"A01", "A10", "A9"}));
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
+}
+
+TEST_F(LedgerSort, TheSortBarsRowDeleteTakesOnlyLiveRecordsOut) {
+  addMachines({"M-5", "M-4", "M-3", "M-2", "M-1"});
+  start();
+  ListScreen& l = openPanel(false);
+  sort();
+  messages.expect("登録確認", std::string(text::chooseRowFirst));
+  l.Command25.click();
+  clickRow(1);
+  l.Command25.click();
+  EXPECT_EQ(machines(tempPath()), (std::vector<std::string>{"M-2", "M-3", "M-4", "M-5", ""}));
+  EXPECT_EQ(l.Label7.caption, " 4");
+  EXPECT_EQ(l.Label8.backColor, 0xC0E0FFu);
+  EXPECT_EQ(l.f8Grid2.textMatrix(5, 0), " 5");
+  EXPECT_EQ(l.f8Grid2.textMatrix(5, 1), "");
+  clickRow(5);
+  messages.expect("登録確認", std::string(text::rowHoldsNoRecord));
+  l.Command25.click();
+  EXPECT_EQ(l.Label7.caption, " 4");
+
+  messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kFile, 4));
+  l.Command22.click();
+  EXPECT_EQ(machines(ledgerPath()), (std::vector<std::string>{"M-2", "M-3", "M-4", "M-5"}));
+  EXPECT_FALSE(platform::fileExists(tempPath()));
+  EXPECT_EQ(state().ledgerIndex.at(1, 1), "M-2");
+  EXPECT_EQ(state().ledgerIndex.at(5, 1), "");
+  const std::string index = platform::fromCp932(platform::readWholeFile(indexPath()));
+  EXPECT_EQ(index.substr(0, 5), "\"M-2\"");
+  EXPECT_EQ(l.Label3.caption, "総数  4");
+  EXPECT_EQ(cell(1, 1), "M-2");
+}
+
+TEST_F(LedgerSort, DeleteModeRegistersTheMachinesLeftInTheTable) {
+  addLedgers(5);
+  start();
+  const std::string before = platform::readWholeFile(ledgerPath());
+  ListScreen& l = openPanel(true);
+  EXPECT_EQ(l.Label6.caption, "設備台帳機器削除");
+  EXPECT_TRUE(l.Picture14.visible);
+  EXPECT_FALSE(l.Picture13.visible);
+  messages.expect("登録確認", std::string(text::chooseRowFirst));
+  l.Command35.click();
+  clickRow(2);
+  l.Command35.click();
+  EXPECT_EQ(tableColumn1(5), (std::vector<std::string>{"M-1", "M-3", "M-4", "M-5", ""}));
+  EXPECT_EQ(l.f8Grid2.textMatrix(5, 0), " 5");
+  EXPECT_EQ(l.Label7.caption, " 4");
+  EXPECT_EQ(l.Label9.caption, "削除完了");
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
+
+  messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kFile, 4));
+  l.Command37.click();
+  EXPECT_EQ(machines(ledgerPath()), (std::vector<std::string>{"M-1", "M-3", "M-4", "M-5"}));
+  EXPECT_EQ(platform::readWholeFile(store::backupPathOf(ledgerPath())), before);
+  EXPECT_EQ(state().ledgerIndex.at(2, 1), "M-3");
+  EXPECT_EQ(state().ledgerIndex.at(2, 8), " 2");
+  EXPECT_FALSE(l.Picture11.visible);
+}
+
+TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcAddedAMachine) {
+  addLedgers(3);
+  start();
+  ListScreen& l = openPanel(true);
+  clickRow(1);
+  l.Command35.click();
+  addLedger("M-9");  // another PC
+  const std::string appended = platform::readWholeFile(ledgerPath());
+  messages.expect("登録確認", text::registerQuestion(kFile, 2), screen::vbYes);
+  messages.expect("登録確認", text::fileChangedNotice(kFile));
+  l.Command37.click();
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), appended);
+  EXPECT_TRUE(l.Picture11.visible);
+}
+
+TEST_F(LedgerSort, ClosingTakesTheIndexBackFromTheLedgerFile) {
+  addLedgers(3);
+  start();
+  const std::string before = platform::readWholeFile(ledgerPath());
+  for (bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "delete bar" : "sort bar");
+    ListScreen& l = openPanel(deleteMode);
+    if (!deleteMode) sort();
+    clickRow(1);
+    (deleteMode ? l.Command35 : l.Command25).click();
+    EXPECT_EQ(state().ledgerIndex.at(1, 1), "M-2");
+    (deleteMode ? l.Command36 : l.Command23).click();
+    EXPECT_FALSE(platform::fileExists(tempPath()));
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
+    EXPECT_EQ(state().ledgerIndex.at(1, 1), "M-1");
+    EXPECT_EQ(state().ledgerIndex.at(3, 1), "M-3");
+    EXPECT_FALSE(l.Picture11.visible);
+    EXPECT_TRUE(l.Picture7.visible);
+    EXPECT_EQ(l.Label1.caption, " P  1");
+    EXPECT_EQ(cell(1, 1), "M-1");
+  }
+}
+
+TEST_F(LedgerSort, AnEmptyLedgerIsToldAndNothingIsWritten) {
+  start();
+  ListScreen& l = openPanel(false);
+  messages.expect("保全履歴管理確認", "　　  設備台帳に機器番号データがありません。　　　　");
+  l.Command21.click();
+  EXPECT_EQ(l.Label7.caption, " 0");
+  EXPECT_FALSE(l.Command30.visible);
+  messages.expect("登録確認", std::string(text::sortBeforeRegister));
+  l.Command22.click();
+}
+
+}  // namespace
+}  // namespace lists::testing

@@ -1,0 +1,355 @@
+#include "store/sorted_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "platform/record_file.h"
+#include "store/history_record.h"
+#include "store/ledger_record.h"
+#include "store_fixture.h"
+
+namespace store {
+namespace {
+
+using testing::StoreTest;
+namespace lf = ledgerField;
+
+// ---- Keys ----
+
+TEST(SortKeys, CaseWidthAndKanaFoldAwayButDigitsCompareAsCharacters) {
+  const struct {
+    const char* a;
+    const char* b;
+    int order;  // sign of a compared with b
+  } cases[] = {
+      {"ab01", "AB01", 0}, {"ＡＢ01", "AB01", 0},  {"ａｂ０１", "ab01", 0}, {"ｶﾞｽ", "ガス", 0},
+      {"がす", "ガス", 0}, {"ﾊﾟｲﾌﾟ", "パイプ", 0}, {"ｳﾞ", "ヴ", 0},         {"A　B", "A B", 0},
+      {"A10", "A9", -1},   {"A9", "B1", -1},       {"B01", "A01", 1},       {"ｶ", "ガ", -1},
+      {"M-1", "M-10", -1}, {"", "A", -1},
+  };
+  for (const auto& c : cases) {
+    const auto a = foldedSortKey(c.a), b = foldedSortKey(c.b);
+    const int got = a < b ? -1 : b < a ? 1 : 0;
+    EXPECT_EQ(got, c.order) << c.a << " vs " << c.b;
+  }
+}
+
+// The procedure as written: for i, for j > i, exchange when key i compares greater.
+std::vector<std::string> literalExchangeSort(std::vector<std::string> keys) {
+  for (std::size_t i = 0; i + 1 < keys.size(); ++i)
+    for (std::size_t j = i + 1; j < keys.size(); ++j)
+      if (foldedSortKey(keys[j]) < foldedSortKey(keys[i])) std::swap(keys[i], keys[j]);
+  return keys;
+}
+
+std::vector<std::string> inOrder(const std::vector<std::string>& keys) {
+  std::vector<std::string> out;
+  for (std::size_t i : exchangeSortOrder(keys)) out.push_back(keys[i]);
+  return out;
+}
+
+TEST(SortKeys, EqualKeysThatDifferEndAsTheExchangeSortLeavesThem) {
+  EXPECT_EQ(inOrder({"A9", "B1", "A10"}), (std::vector<std::string>{"A10", "A9", "B1"}));
+  EXPECT_EQ(inOrder({"B01", "b01", "A01"}), (std::vector<std::string>{"A01", "b01", "B01"}));
+  // Random mixes of variants, against the procedure itself.
+  const std::vector<std::string> alphabet = {"a", "A", "ａ", "b", "B", "c", "ｶﾞ", "ガ", "が"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> keys(random() % 14);
+    for (std::string& k : keys) k = alphabet[random() % alphabet.size()];
+    EXPECT_EQ(inOrder(keys), literalExchangeSort(keys)) << "round " << round;
+  }
+}
+
+TEST(SortKeys, EveryKeyEndsInExactlyOnePlace) {
+  const std::vector<std::string> keys = {"M-2", "M-1", "M-2", "m-1", "M-3", "M-1"};
+  std::vector<std::size_t> order = exchangeSortOrder(keys);
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+}
+
+// ---- Record files ----
+
+class SortedFilesTest : public StoreTest {
+ protected:
+  std::string historyPath() const { return dataFolder + "Ma保全履歴.dat"; }
+  std::string ledgerPath() const { return dataFolder + "Ma設備台帳.dat"; }
+  std::string historyTempPath() const { return dataFolder + "Ma保全履歴仮.dat"; }
+  std::string ledgerTempPath() const { return dataFolder + "Ma設備台帳仮.dat"; }
+
+  static HistoryRecord history(const std::string& date, const std::string& subject) {
+    HistoryRecord r;
+    r.setText28(1, date);
+    r.setText60(1, subject);
+    return r;
+  }
+  static LedgerRecord ledger(const std::string& machineNo) {
+    LedgerRecord r;
+    r.setField(lf::machineNo, machineNo);
+    r.setField(lf::machineName, "機械" + machineNo);
+    return r;
+  }
+  template <class Record>
+  static void write(const std::string& path, const std::vector<Record>& records) {
+    platform::RecordFile f;
+    f.open(path, Record::kLength);
+    for (std::size_t i = 0; i < records.size(); ++i)
+      f.write(static_cast<long long>(i) + 1, records[i].bytes());
+  }
+  void writeHistories(const std::vector<std::string>& dates) {
+    std::vector<HistoryRecord> records;
+    for (std::size_t i = 0; i < dates.size(); ++i)
+      records.push_back(history(dates[i], "件名" + std::to_string(i + 1)));
+    write(historyPath(), records);
+  }
+  void writeLedgers(const std::vector<std::string>& machineNos) {
+    std::vector<LedgerRecord> records;
+    for (const std::string& m : machineNos) records.push_back(ledger(m));
+    write(ledgerPath(), records);
+  }
+  static SortPlan planOf(const std::string& path, std::size_t length, bool history) {
+    platform::RecordFile f;
+    f.open(path, length);
+    return history ? planHistorySort(f, f.count()) : planLedgerSort(f, f.count());
+  }
+  // Record n of a file, as bytes.
+  static std::string recordOf(const std::string& path, std::size_t length, long long n) {
+    platform::RecordFile f;
+    f.open(path, length);
+    std::string bytes;
+    f.read(n, bytes);
+    return bytes;
+  }
+  static std::string subjectOf(const std::string& bytes) {
+    return memberText(
+        std::string_view(bytes).substr(HistoryRecord::text60Offset(1), HistoryRecord::kText60Width));
+  }
+  static std::string machineOf(const std::string& bytes) {
+    return memberText(std::string_view(bytes).substr(0, LedgerRecord::kFieldWidth));
+  }
+};
+
+TEST_F(SortedFilesTest, HistoryOrderByDateWithEqualAndEmptyDates) {
+  const struct {
+    const char* what;
+    std::vector<std::string> dates;
+    std::vector<long long> order;
+    long long sorted;
+  } cases[] = {
+      {"equal dates keep record order, empty dates follow",
+       {"", "2024/04/30", "", "2024/05/01", "", "", "2024/05/01", "", "2024/05/01"},
+       {2, 4, 7, 9, 1, 3, 5, 6, 8},
+       4},
+      {"twelve of one date by the text of their running numbers",
+       std::vector<std::string>(12, "2024/05/01"),
+       {1, 10, 11, 12, 2, 3, 4, 5, 6, 7, 8, 9},
+       12},
+      {"a later year after an earlier one", {"2024/12/31", "2023/01/01", "  "}, {2, 1, 3}, 2},
+      {"a date that ends in the digit another date's running number gives",
+       {"2024/5/11", "2024/5/1", "2024/5/1"},
+       {2, 1, 3},
+       3},
+  };
+  for (const auto& c : cases) {
+    writeHistories(c.dates);
+    const SortPlan p = planOf(historyPath(), HistoryRecord::kLength, true);
+    EXPECT_EQ(p.order, c.order) << c.what;
+    EXPECT_EQ(p.sorted, c.sorted) << c.what;
+    platform::deleteFile(historyPath());
+  }
+}
+
+TEST_F(SortedFilesTest, LedgerOrderByMachineNumber) {
+  const struct {
+    std::vector<std::string> machineNos;
+    std::vector<long long> order;
+    long long sorted;
+  } cases[] = {
+      {{"A9", "B1", "A10", ""}, {3, 1, 2, 4}, 3},
+      {{"B01", "b01", "A01"}, {3, 2, 1}, 3},
+      {{"", "M-2", "", "M-1"}, {4, 2, 1, 3}, 2},
+  };
+  for (const auto& c : cases) {
+    writeLedgers(c.machineNos);
+    const SortPlan p = planOf(ledgerPath(), LedgerRecord::kLength, false);
+    EXPECT_EQ(p.order, c.order) << c.machineNos[0];
+    EXPECT_EQ(p.sorted, c.sorted);
+    platform::deleteFile(ledgerPath());
+  }
+}
+
+TEST_F(SortedFilesTest, ProvisionalLedgerRecordKeepsTheCalendarOnlyWithAPlannedRow) {
+  LedgerRecord breakdownsOnly = ledger("M-1");
+  breakdownsOnly.setField(lf::calendarFlag, "1");
+  breakdownsOnly.setCalendarTag(6, "故障");
+  breakdownsOnly.setCalendarMark(6, 12, CalendarMark::Breakdown);
+  LedgerRecord plannedRow3 = ledger("M-2");
+  plannedRow3.setCalendarTag(0, "x");
+  plannedRow3.setCalendarWorkItem(3, "定期点検");
+  plannedRow3.setCalendarCycleMonths(3, "12");
+  plannedRow3.setCalendarMark(3, 240, CalendarMark::Planned);
+  plannedRow3.setCalendarMark(6, 1, CalendarMark::OtherWork);
+  plannedRow3.setCalendarMark(2, 0, CalendarMark::Done);
+
+  std::string out;
+  makeProvisionalLedgerRecord(breakdownsOnly.bytes(), out);
+  LedgerRecord a;
+  a.assign(out);
+  EXPECT_EQ(a.field(lf::calendarFlag), "0");
+  EXPECT_EQ(a.field(lf::machineName), "機械M-1");
+  EXPECT_EQ(out.substr(LedgerRecord::tagOffset(0)),
+            std::string(LedgerRecord::kLength - LedgerRecord::tagOffset(0), '\0'));
+
+  makeProvisionalLedgerRecord(plannedRow3.bytes(), out);
+  LedgerRecord b;
+  b.assign(out);
+  EXPECT_EQ(b.field(lf::calendarFlag), "1");
+  EXPECT_EQ(b.calendarWorkItem(3), "定期点検");
+  EXPECT_EQ(b.calendarCycleMonths(3), "12");
+  EXPECT_EQ(b.calendarMark(3, 240), CalendarMark::Planned);
+  EXPECT_EQ(b.calendarMark(6, 1), CalendarMark::OtherWork);
+  EXPECT_EQ(b.calendarMarkBytes(2, 0), std::string(2, '\0'));  // month 0 stays NUL
+  EXPECT_EQ(out.substr(LedgerRecord::tagOffset(0), LedgerRecord::kTagWidth), std::string(7, '\0'));  // row 0
+}
+
+TEST_F(SortedFilesTest, ProvisionalHistoryRecordCleansTheSubjectAndDropsWhatNothingReads) {
+  HistoryRecord r = history("2024/05/01", "  ポンプ異音");
+  r.setText60(0, "未使用");
+  r.setText28(0, "未使用");
+  r.setText28(80, "最後");
+  r.setText120(9, "詳細");
+  std::string bytes(r.bytes());
+  bytes[HistoryRecord::kReservedInt16Offset] = 'X';
+  std::string out;
+  makeProvisionalHistoryRecord(bytes, out);
+  ASSERT_EQ(out.size(), HistoryRecord::kLength);
+  EXPECT_EQ(out.substr(0, 60), std::string(60, '\0'));
+  EXPECT_EQ(out.substr(HistoryRecord::text28Offset(0), 28), std::string(28, '\0'));
+  EXPECT_EQ(out.substr(HistoryRecord::kReservedInt16Offset), std::string(2, '\0'));
+  EXPECT_EQ(out.substr(HistoryRecord::text60Offset(1), 60), platform::fixedField("ポンプ異音", 60));
+  const std::size_t from = HistoryRecord::text28Offset(1),
+                    length = HistoryRecord::kReservedInt16Offset - from;
+  EXPECT_EQ(out.substr(from, length), bytes.substr(from, length));  // texts 1..80 and the details
+}
+
+TEST_F(SortedFilesTest, RowDeleteMovesTheLiveRecordsAndBlanksTheLastLiveSlot) {
+  writeLedgers({"M-1", "M-2", "M-3", "M-4", "M-5"});
+  platform::RecordFile f;
+  f.open(ledgerPath(), LedgerRecord::kLength);
+  ASSERT_TRUE(removeProvisionalRecord(RecordKind::Ledger, f, 1, 5));
+  for (long long n = 1; n <= 4; ++n)
+    EXPECT_EQ(machineOf(recordOf(ledgerPath(), LedgerRecord::kLength, n)), "M-" + std::to_string(n + 1));
+  EXPECT_EQ(recordOf(ledgerPath(), LedgerRecord::kLength, 5), blankProvisionalLedgerRecord());
+  EXPECT_EQ(f.count(), 5);
+
+  // The last live row: only its slot changes.
+  const std::string before3 = recordOf(ledgerPath(), LedgerRecord::kLength, 3);
+  ASSERT_TRUE(removeProvisionalRecord(RecordKind::Ledger, f, 4, 4));
+  EXPECT_EQ(recordOf(ledgerPath(), LedgerRecord::kLength, 3), before3);
+  EXPECT_EQ(recordOf(ledgerPath(), LedgerRecord::kLength, 4), blankProvisionalLedgerRecord());
+
+  // Rows past the live ones, and no row, are refused without a write.
+  for (long long r : {0LL, 4LL, 6LL}) EXPECT_FALSE(removeProvisionalRecord(RecordKind::Ledger, f, r, 3)) << r;
+  EXPECT_FALSE(removeProvisionalRecord(RecordKind::Ledger, f, 1, 6));
+  EXPECT_EQ(machineOf(recordOf(ledgerPath(), LedgerRecord::kLength, 3)), "M-4");
+}
+
+TEST_F(SortedFilesTest, ProvisionalCopyHoldsThePlannedRecordsInOrder) {
+  writeHistories({"2024/05/02", "", "2024/05/01"});
+  platform::RecordFile source;
+  source.open(historyPath(), HistoryRecord::kLength);
+  const SortPlan p = planHistorySort(source, source.count());
+  writeProvisionalCopy(RecordKind::History, source, p, historyTempPath());
+  EXPECT_EQ(platform::fileSize(historyTempPath()), 3 * static_cast<long long>(HistoryRecord::kLength));
+  const char* subjects[] = {"件名3", "件名1", "件名2"};
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_EQ(subjectOf(recordOf(historyTempPath(), HistoryRecord::kLength, n)), subjects[n - 1]);
+  EXPECT_FALSE(platform::fileExists(stagePathOf(historyTempPath())));
+}
+
+// ---- Register ----
+
+TEST_F(SortedFilesTest, RegisterReplacesTheFileKeepsABackupAndRebuildsTheIndex) {
+  writeLedgers({"M-3", "M-1", "M-2"});
+  const std::string old = platform::readWholeFile(ledgerPath());
+  const platform::FileStamp opened = platform::fileStamp(ledgerPath());
+  // The ledger without its first record, the others in reverse.
+  ASSERT_EQ(registerRecordFile(cx, RecordKind::Ledger, opened, ledgerPath(), {3, 2}),
+            RegisterResult::Registered);
+  EXPECT_EQ(platform::fileSize(ledgerPath()), 2 * static_cast<long long>(LedgerRecord::kLength));
+  EXPECT_EQ(recordOf(ledgerPath(), LedgerRecord::kLength, 1),
+            old.substr(2 * LedgerRecord::kLength, LedgerRecord::kLength));
+  EXPECT_EQ(machineOf(recordOf(ledgerPath(), LedgerRecord::kLength, 2)), "M-1");
+  EXPECT_EQ(platform::readWholeFile(backupPathOf(ledgerPath())), old);
+  EXPECT_FALSE(platform::fileExists(stagePathOf(ledgerPath())));
+  EXPECT_EQ(state.ledgerCount, 2);
+  EXPECT_EQ(state.ledgerIndex.at(1, 1), "M-2");
+  EXPECT_EQ(state.ledgerIndex.at(2, 1), "M-1");
+  EXPECT_EQ(state.ledgerIndex.at(3, 1), "");
+  const std::string index = platform::fromCp932(platform::readWholeFile(dataFolder + "Ma機器番号.dat"));
+  EXPECT_EQ(index.substr(0, 5), "\"M-2\"");
+  EXPECT_NE(index.find("\r\n\"M-1\""), std::string::npos);
+}
+
+TEST_F(SortedFilesTest, RegisterOfTheHistoryRebuildsTheCache) {
+  writeHistories({"2024/05/02", "2024/05/01"});
+  const platform::FileStamp opened = platform::fileStamp(historyPath());
+  platform::RecordFile source;
+  source.open(historyPath(), HistoryRecord::kLength);
+  writeProvisionalCopy(RecordKind::History, source, planHistorySort(source, 2), historyTempPath());
+  source.close();
+  ASSERT_EQ(registerRecordFile(cx, RecordKind::History, opened, historyTempPath(), {1, 2}),
+            RegisterResult::Registered);
+  EXPECT_EQ(subjectOf(recordOf(historyPath(), HistoryRecord::kLength, 1)), "件名2");
+  EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名2");
+  EXPECT_EQ(state.historyIndex.at(2, 2), "件名1");
+  const std::string cache = platform::fromCp932(platform::readWholeFile(dataFolder + "Ma簡易保全履歴.dat"));
+  EXPECT_LT(cache.find("件名2"), cache.find("件名1"));
+}
+
+TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
+  const struct {
+    const char* what;
+    std::vector<long long> numbers;
+    bool appendMeanwhile;
+    int failWrite;
+    long long capacity;
+    RegisterResult result;
+  } cases[] = {
+      {"another PC appended", {1, 2}, true, 0, 50010, RegisterResult::FileChanged},
+      {"a number past the file", {1, 4}, false, 0, 50010, RegisterResult::BadSelection},
+      {"no record", {0}, false, 0, 50010, RegisterResult::BadSelection},
+      {"a record named twice", {2, 2}, false, 0, 50010, RegisterResult::BadSelection},
+      {"more records than the capacity", {1, 2}, false, 0, 3, RegisterResult::BadSelection},
+      {"the disk is full", {2, 1}, false, ENOSPC, 50010, RegisterResult::Failed},
+  };
+  for (const auto& c : cases) {
+    writeLedgers({"M-1", "M-2", "M-3"});
+    const platform::FileStamp opened = platform::fileStamp(ledgerPath());
+    if (c.appendMeanwhile) {
+      platform::RecordFile f;
+      f.open(ledgerPath(), LedgerRecord::kLength);
+      f.append(ledger("M-4").bytes());
+    }
+    const std::string before = platform::readWholeFile(ledgerPath());
+    state.recordCapacity = c.capacity;
+    if (c.failWrite) platform::testing::failNth(platform::testing::FaultOp::Write, 1, c.failWrite);
+    EXPECT_EQ(registerRecordFile(cx, RecordKind::Ledger, opened, ledgerPath(), c.numbers), c.result)
+        << c.what;
+    platform::testing::clearFaults();
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()), before) << c.what;
+    EXPECT_FALSE(platform::fileExists(backupPathOf(ledgerPath()))) << c.what;
+    EXPECT_FALSE(platform::fileExists(stagePathOf(ledgerPath()))) << c.what;
+    platform::deleteFile(ledgerPath());
+  }
+}
+
+}  // namespace
+}  // namespace store
