@@ -200,14 +200,13 @@ SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
 
 void makeProvisionalHistoryRecord(std::string_view record, std::string& out) {
   using H = HistoryRecord;
+  // Members this program never reads are carried as they are: a sort must not change what
+  // another tool or an older version may keep there.
   out.assign(record.substr(0, H::kLength));
   out.resize(H::kLength, '\0');
-  std::memset(out.data() + H::text60Offset(0), 0, H::kText60Width);
   for (int i : {1, 2})
     putBlankPadded(out, H::text60Offset(i), H::kText60Width,
                    cleanedBytes(member(record, H::text60Offset(i), H::kText60Width)));
-  std::memset(out.data() + H::text28Offset(0), 0, H::kText28Width);
-  std::memset(out.data() + H::kReservedInt16Offset, 0, 2);
 }
 
 void makeProvisionalLedgerRecord(std::string_view record, std::string& out) {

@@ -49,8 +49,7 @@ SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count);
 // ---- Provisional copies -----------------------------------------------------------------------
 
 // A history record as the provisional copy holds it: subject and work comment cleaned and blank
-// padded, the other texts as they are; the members nothing reads (the first 60-byte and 28-byte
-// texts and the 2-byte field) are left NUL.
+// padded, every other byte as it is (also the members nothing here reads).
 void makeProvisionalHistoryRecord(std::string_view record, std::string& out);
 // A ledger record as the provisional copy holds it: the 46 texts as they are, calendar flag "0"
 // and an all-NUL calendar, unless one of the planned rows 1..5 has a work item: then flag "1"

@@ -219,7 +219,7 @@ TEST_F(SortedFilesTest, ProvisionalLedgerRecordKeepsTheCalendarOnlyWithAPlannedR
   EXPECT_EQ(out.substr(LedgerRecord::tagOffset(0), LedgerRecord::kTagWidth), std::string(7, '\0'));  // row 0
 }
 
-TEST_F(SortedFilesTest, ProvisionalHistoryRecordCleansTheSubjectAndDropsWhatNothingReads) {
+TEST_F(SortedFilesTest, ProvisionalHistoryRecordCleansTheSubjectAndKeepsEveryOtherByte) {
   HistoryRecord r = history("2024/05/01", "  ポンプ異音");
   r.setText60(0, "未使用");
   r.setText28(0, "未使用");
@@ -230,9 +230,11 @@ TEST_F(SortedFilesTest, ProvisionalHistoryRecordCleansTheSubjectAndDropsWhatNoth
   std::string out;
   makeProvisionalHistoryRecord(bytes, out);
   ASSERT_EQ(out.size(), HistoryRecord::kLength);
-  EXPECT_EQ(out.substr(0, 60), std::string(60, '\0'));
-  EXPECT_EQ(out.substr(HistoryRecord::text28Offset(0), 28), std::string(28, '\0'));
-  EXPECT_EQ(out.substr(HistoryRecord::kReservedInt16Offset), std::string(2, '\0'));
+  // Members nothing here reads may matter to another tool: a sort keeps them.
+  EXPECT_EQ(out.substr(0, 60), bytes.substr(0, 60));
+  EXPECT_EQ(out.substr(HistoryRecord::text28Offset(0), 28), bytes.substr(HistoryRecord::text28Offset(0), 28));
+  EXPECT_EQ(out.substr(HistoryRecord::kReservedInt16Offset),
+            bytes.substr(HistoryRecord::kReservedInt16Offset));
   EXPECT_EQ(out.substr(HistoryRecord::text60Offset(1), 60), platform::fixedField("ポンプ異音", 60));
   const std::size_t from = HistoryRecord::text28Offset(1),
                     length = HistoryRecord::kReservedInt16Offset - from;
