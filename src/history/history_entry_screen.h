@@ -633,7 +633,6 @@ class HistoryEntryScreen : public screen::Form {
   int detailEditorGrid_ = 0;    // 1..3 the detail grid Text4 edits, 0 none
   int text5RenameTarget_ = 0;   // 1..3 the detail caption Text5 renames, 0 none
   int text6RenameTarget_ = -1;  // the caption Text6 renames (0 work comment .. 6), -1 none
-  void showKeypad(const std::string* preset);
   void openWorkTimePanel(bool withCancel, const std::string& workTime);
   void placeSparePartsEditor(int left, int top);
   screen::Grid& detailGrid(int n);

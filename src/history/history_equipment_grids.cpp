@@ -9,6 +9,7 @@
 #include "platform/numbers.h"
 #include "store/heading_tables.h"
 #include "store/history_record.h"
+#include "store/keypad_handover.h"
 #include "store/messages.h"
 #include "store/pick_lists.h"
 #include "store/settings_entries.h"
@@ -77,11 +78,7 @@ void HistoryEntryScreen::form5SF5Grid2hyuji() {
 }
 
 void HistoryEntryScreen::openKeypad(const std::string* preload) {
-  screen::Form& keypad = app_.screens().load(store::window::keypad);
-  if (preload)
-    if (auto* readout = dynamic_cast<screen::TextBox*>(keypad.findControl("Text1")))
-      readout->setText(*preload);
-  app_.screens().show(store::window::keypad);
+  store::openKeypad(app_, preload);
 }
 
 void HistoryEntryScreen::SF5grid1_Click() {

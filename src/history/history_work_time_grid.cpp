@@ -28,14 +28,6 @@ constexpr int kWorkTimeTopHour = 168;
 
 }  // namespace
 
-void HistoryEntryScreen::showKeypad(const std::string* preset) {
-  // The keypad reads its edit code when it loads, so callerMode is set before this.
-  screen::Form& keypad = app_.screens().load(store::window::keypad);
-  if (preset != nullptr)
-    if (auto* box = dynamic_cast<screen::TextBox*>(keypad.findControl("Text1"))) box->setText(*preset);
-  app_.screens().show(store::window::keypad);
-}
-
 void HistoryEntryScreen::warnWorkItemMissing() {
   SF5Grid3.setCol(1);
   SF5Grid3.setRow(1);
@@ -74,7 +66,7 @@ void HistoryEntryScreen::sf5Grid7_Click() {
     case 1: {
       const std::string rate = store::cutAtNulAndTrim(e[hf::labourRatePerHour]);
       Picture1.visible = false;
-      showKeypad(&rate);
+      openKeypad(&rate);
       sf5Grid7.setRow(1);
       sf5Grid7.focusRect = 0;
       break;
@@ -116,7 +108,7 @@ void HistoryEntryScreen::sf5Grid7_Click() {
         return;
       Picture1.visible = false;
       s.callerMode = kLabourCost;
-      showKeypad(nullptr);
+      openKeypad();
       sf5Grid7.setRow(3);
       sf5Grid7.focusRect = 0;
       break;
