@@ -24,7 +24,7 @@ constexpr long long kRecords = bench::kFullRecords;
 namespace hf = store::historyField;
 
 std::string reportNo(long long n) {
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "2025%02lld%02lld%06lld", n % 12 + 1, n % 28 + 1, n % 240000);
   return text;
 }

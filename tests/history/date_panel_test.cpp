@@ -184,7 +184,9 @@ TEST_F(DatePanel, ClearEmptiesOnlyTheYearMonthsAndStaysOpen) {
     f.Command64.click();
     EXPECT_TRUE(f.Picture10.isShown());
     for (int k = 0; k < store::HistoryEntry::kFieldCount; ++k)
-      if (k != c.cleared) EXPECT_EQ(state().historyEntry[k], before[k]) << "field " << k;
+      if (k != c.cleared) {
+        EXPECT_EQ(state().historyEntry[k], before[k]) << "field " << k;
+      }
     if (c.cleared) {
       EXPECT_EQ(state().historyEntry[c.cleared], "");
       EXPECT_EQ(grids[c.grid]->textMatrix(c.row, 1), "");

@@ -76,14 +76,14 @@ TEST(DateTimeTexts, StoredDatesSplitAtTheSlash) {
       {"2024/5/1", true, "2024", "05", "01"},
       {" 2024/12/31 ", true, "2024", "12", "31"},
       {"2024/05", true, "2024", "05", ""},
-      {"", false},
-      {"2024", false},
-      {"2024//", false},
-      {"2024-05-01", false},
-      {"24/05/01", false},
-      {"2024/05/01/02", false},
-      {"2024/ab/01", false},
-      {"2024/123/01", false},
+      {"", false, "", "", ""},
+      {"2024", false, "", "", ""},
+      {"2024//", false, "", "", ""},
+      {"2024-05-01", false, "", "", ""},
+      {"24/05/01", false, "", "", ""},
+      {"2024/05/01/02", false, "", "", ""},
+      {"2024/ab/01", false, "", "", ""},
+      {"2024/123/01", false, "", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -102,18 +102,10 @@ TEST(DateTimeTexts, StoredTimesSplitAtTheColon) {
     bool readable;
     const char *hours, *minutes;
   } cases[] = {
-      {"08:05", true, "08", "05"},
-      {"8:5", true, "08", "05"},
-      {" 23:59 ", true, "23", "59"},
-      {"168:30", true, "168", "30"},
-      {"", false},
-      {"0805", false},
-      {"8", false},
-      {"08:60", false},
-      {"ab:cd", false},
-      {"08:05:00", false},
-      {":30", false},
-      {"08:", false},
+      {"08:05", true, "08", "05"},   {"8:5", true, "08", "05"}, {" 23:59 ", true, "23", "59"},
+      {"168:30", true, "168", "30"}, {"", false, "", ""},       {"0805", false, "", ""},
+      {"8", false, "", ""},          {"08:60", false, "", ""},  {"ab:cd", false, "", ""},
+      {"08:05:00", false, "", ""},   {":30", false, "", ""},    {"08:", false, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -78,8 +78,9 @@ TEST_F(DetailTexts, EnterCommitsTheLineAndCyclesThroughTheRowsOfItsGrid) {
     EXPECT_EQ(f.Text4.text(), "行" + std::to_string(3 * n + 1));
     EXPECT_EQ(f.Text4.selStart(), 2);
     for (int other = 0; other < 9; ++other)
-      if (other / 3 != n)
+      if (other / 3 != n) {
         EXPECT_EQ(state().historyEntry[hf::subjectDetail1 + other], "行" + std::to_string(other + 1));
+      }
   }
 }
 

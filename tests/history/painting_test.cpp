@@ -47,9 +47,12 @@ TEST_F(Painting, EachWorkItemPaintsItsSchemeWithoutChangingTheFields) {
     EXPECT_EQ(f.Label21.caption, c.label21);
     EXPECT_EQ(f.sf5Grid7.effectiveBackColor(2, 1), c.workTime);
     for (int r = 1; r <= 15; ++r)
-      if (c.rows[r]) EXPECT_EQ(f.SF5Grid3.effectiveBackColor(r, 1), c.rows[r]) << "row " << r;
-    if (c.extraRows)
+      if (c.rows[r]) {
+        EXPECT_EQ(f.SF5Grid3.effectiveBackColor(r, 1), c.rows[r]) << "row " << r;
+      }
+    if (c.extraRows) {
       for (int r : {16, 17}) EXPECT_EQ(f.SF5Grid3.effectiveBackColor(r, 1), kRecommended) << "row " << r;
+    }
     EXPECT_EQ(f.SF5Grid3.textMatrix(1, 1), c.workItem);
     // The painter writes the texts after the scheme, so a stored record shows what it holds.
     EXPECT_EQ(f.SF5Grid3.textMatrix(12, 1), "有");

@@ -314,7 +314,9 @@ TEST_F(Registration, AMachineNotInTheLedgerIsOfferedToItAfterTheRecordIsStored) 
     EXPECT_EQ(storedCount(), 1);
     EXPECT_EQ(stored(1)[hf::machineNo], "NEW-7");
     EXPECT_EQ(ledgerRecords(), before + (answer == screen::vbYes ? 1 : 0));
-    if (answer == screen::vbYes) EXPECT_EQ(f.Label23.backColor, kRed);
+    if (answer == screen::vbYes) {
+      EXPECT_EQ(f.Label23.backColor, kRed);
+    }
   }
 }
 

@@ -169,7 +169,9 @@ TEST_F(SpecPanel, OpeningIsRefusedWithoutAStoredRecordOnALedgerMachine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
     HistoryEntryScreen& f = c.record == 0 ? open(0) : open(81, c.record);
-    if (c.record == 0) ASSERT_EQ(f.Label6.caption, "新 規");
+    if (c.record == 0) {
+      ASSERT_EQ(f.Label6.caption, "新 規");
+    }
     messages.expect(kHistoryCheck, c.text);
     f.Command62.click();
     EXPECT_FALSE(f.Picture38.visible);

@@ -142,7 +142,9 @@ TEST_F(TimePanel, CompletionTimeComputesTheStopAndAsksAboutStopTimeAndLosses) {
     EXPECT_EQ(field(hf::stopMinutes), c.stopMinutes);
     EXPECT_EQ(field(hf::opportunityLossAmount), c.opportunityLoss);
     EXPECT_EQ(field(hf::actualLossAmount), c.actualLoss);
-    if (*c.opportunityLoss) EXPECT_EQ(f.MSFlexGrid2.row(), 2);
+    if (*c.opportunityLoss) {
+      EXPECT_EQ(f.MSFlexGrid2.row(), 2);
+    }
     EXPECT_EQ(state().modifiedFlag, 1) << "a stored time is an edit, whatever the answers";
   }
 }
@@ -221,8 +223,12 @@ TEST_F(TimePanel, WorkEndTimeComputesTheWorkTimeAndLabourCost) {
     EXPECT_EQ(f.MSFlexGrid1.textMatrix(3, 1), "10:15");
     EXPECT_EQ(field(hf::workTime), c.expectedWorkTime);
     EXPECT_EQ(f.sf5Grid7.textMatrix(2, 1), c.expectedWorkTime) << "the cell shows what is stored";
-    if (*c.cost) EXPECT_EQ(f.sf5Grid7.textMatrix(3, 1), c.cost);
-    if (c.wrong) EXPECT_EQ(f.sf5Grid7.textMatrix(3, 1), "");
+    if (*c.cost) {
+      EXPECT_EQ(f.sf5Grid7.textMatrix(3, 1), c.cost);
+    }
+    if (c.wrong) {
+      EXPECT_EQ(f.sf5Grid7.textMatrix(3, 1), "");
+    }
     EXPECT_EQ(state().modifiedFlag, 1);
   }
 }
@@ -337,8 +343,12 @@ TEST_F(TimePanel, ClearEmptiesOnlyTheDurationOfItsCode) {
     for (int k : {hf::causeSoft, hf::countermeasure, hf::stopTime, hf::personInCharge, hf::workTime,
                   hf::occurrenceTime, hf::workStartTime})
       EXPECT_EQ(field(k), k == c.cleared ? "" : before[k]) << "field " << k;
-    if (c.cleared) EXPECT_EQ(g.textMatrix(c.row, 1), "");
-    if (c.code == 63) EXPECT_EQ(f.sf5Grid7.textMatrix(3, 1), "") << "no cost without a work time";
+    if (c.cleared) {
+      EXPECT_EQ(g.textMatrix(c.row, 1), "");
+    }
+    if (c.code == 63) {
+      EXPECT_EQ(f.sf5Grid7.textMatrix(3, 1), "") << "no cost without a work time";
+    }
     EXPECT_EQ(state().modifiedFlag, c.cleared ? 1 : 0);
   }
 }

@@ -53,7 +53,9 @@ TEST_F(ItemEntry, EachRowOpensItsWayInAndMaskedRowsNothingUnderTheSpecialLayout)
         ASSERT_EQ(f.List1.listCount(), 4);
         EXPECT_EQ(f.List1.list(0), " 1    " + word(c.listOrCode, 1));
       }
-      if (way == Keypad) EXPECT_EQ(keypad()->openedWith().callerMode, c.listOrCode);
+      if (way == Keypad) {
+        EXPECT_EQ(keypad()->openedWith().callerMode, c.listOrCode);
+      }
       EXPECT_EQ(state().callerMode, way == Keypad ? c.listOrCode : 13);
     }
     EXPECT_EQ(state().modifiedFlag, 0) << "opening a way in changes nothing";

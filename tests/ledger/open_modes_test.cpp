@@ -137,9 +137,10 @@ TEST_F(OpenModes, CopyFromTheSearchAsksAboutTheCalendarOnlyWhenTheSourceHasOne) 
     EXPECT_EQ(f.f1Grid1.textMatrix(2, 3), c.calendarKept ? "15,000" : "");
     EXPECT_EQ(f.f1Grid1.textMatrix(2, 14), c.calendarKept ? "●" : "");
     EXPECT_EQ(f.f1Grid1.textMatrix(6, 15), c.calendarKept ? "★" : "");
-    if (!c.calendarKept)
+    if (!c.calendarKept) {
       EXPECT_EQ(state().ledgerRecord.calendarMarkBytes(2, 10), std::string(2, '\0'))
           << "cleared members hold NULs";
+    }
     EXPECT_EQ(state().callerMode, 14);
     app.reset();
   }

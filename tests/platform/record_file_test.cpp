@@ -174,7 +174,9 @@ TEST_F(RecordFileTest, ForEachGivesNulsForWhatTheFileLostMidWalkNeverAnEarlierBl
   file.open(path, kLength);
   long long next = 1;
   file.forEach(1, total, [&](long long n, std::string_view record) {
-    if (n == 1) EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept * kLength + 100)), 0);
+    if (n == 1) {
+      EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept * kLength + 100)), 0);
+    }
     std::string want = expected(n);  // the first block was read before the cut
     if (n > kept) want = n == kept + 1 ? want.substr(0, 100) : "";
     want.resize(kLength, '\0');

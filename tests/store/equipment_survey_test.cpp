@@ -218,8 +218,9 @@ TEST_F(EquipmentSurveyTest, TheCalendarStartIsTheSettingsYearMonthOrADate) {
     state.calendarStartDate = c.start;
     investigateEquipment(cx);
     EXPECT_EQ(markedMonths(), c.breakdownMonth ? std::vector<int>{c.breakdownMonth} : std::vector<int>{});
-    if (c.breakdownMonth)
+    if (c.breakdownMonth) {
       EXPECT_EQ(state.ledgerRecord.calendarMark(1, c.breakdownMonth + 1), CalendarMark::Done);
+    }
     EXPECT_EQ(state.failureCountText, " 1") << "the counts do not depend on the calendar";
   }
 }

@@ -136,7 +136,9 @@ TEST_F(ItemListsTest, HugeOrUnusualFilesAreReadOnlyAsFarAsNeeded) {
       writeFile(listPath(2), "");
       ASSERT_EQ(truncate(listPath(2).c_str(), kHuge), 0);
     }
-    if (kind == Pipe) ASSERT_EQ(mkfifo(listPath(2).c_str(), 0600), 0);
+    if (kind == Pipe) {
+      ASSERT_EQ(mkfifo(listPath(2).c_str(), 0600), 0);
+    }
     if (kind == Folder) std::filesystem::create_directory(listPath(2));
     state.lookupStatus = 0;
     state.sharedSettings[shared::itemListCount(2)] = "7";

@@ -213,7 +213,7 @@ TEST_F(LedgerIndexTest, TheMapAgreesWithASearchOfEveryRowThroughAnyWrites) {
       const long long j = writes > 100 ? w : static_cast<long long>(random() % 40);
       ix.row(j)[1] = key();
     }
-    for (const std::string& k : {"A", "B", "C", "D"}) ASSERT_EQ(ix.lowestRowOf(k), search(k)) << round << k;
+    for (const char* k : {"A", "B", "C", "D"}) ASSERT_EQ(ix.lowestRowOf(k), search(k)) << round << k;
   }
 }
 

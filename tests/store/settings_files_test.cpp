@@ -235,7 +235,9 @@ TEST_F(SettingsFilesTest, HugeOrUnusualFilesAreReadOnlyAsFarAsNeeded) {
     for (const std::string& path : {sharedPath(), clientPath()}) {
       std::filesystem::remove_all(path);
       if (kind == Huge) writeLinesThenHuge(path, 0);
-      if (kind == Pipe) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      if (kind == Pipe) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      }
       if (kind == Folder) std::filesystem::create_directory(path);
     }
     state.sharedSettings[5] = "old";
