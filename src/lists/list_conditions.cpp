@@ -272,6 +272,30 @@ bool ListScreen::runFilterPass(bool history, bool refilter, const RecordTest& pa
   return true;
 }
 
+FilterConditions ListScreen::prepareFilterConditions(bool history) {
+  f8Grid1.focusRect = 2;
+  MSFlexGrid1.focusRect = 2;
+  if (history)
+    readHistoryFilterConditions();
+  else
+    readLedgerFilterConditions();
+  sortFilterConditionRows();
+  return resolvedConditions();
+}
+
+void ListScreen::showFirstPageOfHits(bool history) {
+  if (history)
+    showFilteredHistoryPage();
+  else
+    showFilteredLedgerPage();
+  listPageNo = 1;
+  showPageLabel();
+  showCountLabels(hitCount);
+  f8Grid1.setRow(1);
+  f8Grid1.setCol(1);
+  showFilterElapsedTime();
+}
+
 void ListScreen::showFilterElapsedTime() {
   if (!state().clientSettings.isOn(cl::elapsedTimeDisplay)) return;
   Label15.foreColor = colour::white;

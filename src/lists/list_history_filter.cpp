@@ -183,11 +183,7 @@ bool ListScreen::refilterHistoryHits() {
 void ListScreen::Command4_Click() {
   listCursor = 0;
   hitCount = 0;
-  f8Grid1.focusRect = 2;
-  MSFlexGrid1.focusRect = 2;
-  readHistoryFilterConditions();
-  sortFilterConditionRows();
-  const FilterConditions conditions = resolvedConditions();
+  const FilterConditions conditions = prepareFilterConditions(true);
 
   if (unfinishedOnly == 0 && !anyApplicable(conditions)) {
     store::ask(context(), text::noStartConditions, screen::Buttons::OK, store::title::confirm);
@@ -195,19 +191,13 @@ void ListScreen::Command4_Click() {
     listCursor = 0;
     if (hitCount > kPageRows) Command46.visible = true;
     if (hitCount > 0) {
-      showFilteredHistoryPage();
-      listPageNo = 1;
       Command7.left = 3480;
       Command7.visible = true;
       Picture2.visible = true;
       Picture4.visible = false;
       Command43.visible = true;
       Command4.visible = false;
-      showPageLabel();
-      showCountLabels(hitCount);
-      f8Grid1.setRow(1);
-      f8Grid1.setCol(1);
-      showFilterElapsedTime();
+      showFirstPageOfHits(true);
     } else if (unfinishedOnly == 0) {
       Command7.left = 5160;
       Command7.visible = true;
@@ -231,23 +221,13 @@ void ListScreen::Command46_Click() {
   store::ProgramState& s = state();
   app_.screens().unload(store::window::searchAndMail);
   listCursor = 0;
-  f8Grid1.focusRect = 2;
-  MSFlexGrid1.focusRect = 2;
-  readHistoryFilterConditions();
-  sortFilterConditionRows();
-  const FilterConditions conditions = resolvedConditions();
+  const FilterConditions conditions = prepareFilterConditions(true);
 
   if (unfinishedOnly == 0 && !anyApplicable(conditions)) {
     store::ask(context(), text::noRefilterConditions, screen::Buttons::OK, store::title::confirm);
   } else if (refilterHistoryHits()) {
     if (hitCount > 0) {
-      showFilteredHistoryPage();
-      listPageNo = 1;
-      showPageLabel();
-      showCountLabels(hitCount);
-      f8Grid1.setRow(1);
-      f8Grid1.setCol(1);
-      showFilterElapsedTime();
+      showFirstPageOfHits(true);
     } else if (unfinishedOnly == 1) {
       store::ask(context(), text::noUnfinished, screen::Buttons::OK, text::historyCheckTitle);
       Label3.caption =

@@ -114,11 +114,7 @@ void ListScreen::Command15_Click() {
   const int mode = state().callerMode;
   const bool picking = mode == kQuoteEquipment || mode == kSameWork;
   app_.screens().unload(store::window::searchAndMail);
-  f8Grid1.focusRect = 2;
-  MSFlexGrid1.focusRect = 2;
-  readLedgerFilterConditions();
-  sortFilterConditionRows();
-  const FilterConditions conditions = resolvedConditions();
+  const FilterConditions conditions = prepareFilterConditions(false);
 
   if (!anyApplicable(conditions)) {
     store::ask(context(), text::noStartConditions, screen::Buttons::OK, store::title::confirm);
@@ -126,19 +122,12 @@ void ListScreen::Command15_Click() {
     if (hitCount > kPageRows) Command47.visible = true;
     if (hitCount > 0) {
       listCursor = 0;
-      showFilteredLedgerPage();
-      listPageNo = 1;
       Command16.left = picking ? 1800 : 3480;
       Picture6.visible = false;
       Picture8.visible = true;
       Command15.visible = false;
       Command44.visible = true;
-      showPageLabel();
-      showCountLabels(hitCount);
-      f8Grid1.setRow(1);
-      f8Grid1.setCol(1);
-      f8Grid1.focusRect = 2;
-      showFilterElapsedTime();
+      showFirstPageOfHits(false);
     } else {
       Command16.left = picking ? 3480 : 5180;
       Command16.visible = true;
@@ -159,11 +148,7 @@ void ListScreen::Command47_Click() {
   const int mode = state().callerMode;
   const bool picking = mode == kQuoteEquipment || mode == kSameWork;
   app_.screens().unload(store::window::searchAndMail);
-  f8Grid1.focusRect = 2;
-  MSFlexGrid1.focusRect = 2;
-  readLedgerFilterConditions();
-  sortFilterConditionRows();
-  const FilterConditions conditions = resolvedConditions();
+  const FilterConditions conditions = prepareFilterConditions(false);
 
   if (!anyApplicable(conditions)) {
     store::ask(context(), text::noRefilterConditions, screen::Buttons::OK, store::title::confirm);
@@ -174,15 +159,8 @@ void ListScreen::Command47_Click() {
   Command47.visible = false;
   if (hitCount > 0) {
     listCursor = 0;
-    showFilteredLedgerPage();
-    listPageNo = 1;
     Command44.visible = true;
-    showPageLabel();
-    showCountLabels(hitCount);
-    f8Grid1.setRow(1);
-    f8Grid1.setCol(1);
-    f8Grid1.focusRect = 2;
-    showFilterElapsedTime();
+    showFirstPageOfHits(false);
   } else {
     Command16.visible = true;
     store::ask(context(), notFoundMessage(conditions, text::ledgerRefilterNotFound), screen::Buttons::OK,

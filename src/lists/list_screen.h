@@ -401,7 +401,12 @@ class ListScreen : public screen::Form {
   // list it fills; the elapsed-time label after a page of hits; a window shown over the list
   // under a code of its own, the list's code being back once it has loaded.
   FilterConditions resolvedConditions() const;
+  // The steps every start and re-filter take first: the grids' focus back, the list's condition
+  // rows read and ordered; returns the conditions they resolve to.
+  FilterConditions prepareFilterConditions(bool history);
   bool runFilterPass(bool history, bool refilter, const RecordTest& passes);
+  // The first page of hits with its labels, the cursor on its first row, the elapsed time.
+  void showFirstPageOfHits(bool history);
   void showFilterElapsedTime();
   void showOverList(std::string_view window, int code);
   platform::DateTime filterStarted_;
