@@ -115,8 +115,9 @@ void ListScreen::writeHistoryOverviewRow(long long loopJ) {
 
 void ListScreen::f5Grid9_Click() {
   f5Grid9.focusRect = 0;
-  // Only a value cell can be matched: the number column and the headings are not values.
-  if (f5Grid9.row() < 1 || f5Grid9.col() < 1) {
+  // Only a value cell can be matched: a click on the number column or the headings leaves the
+  // current cell where it was, and neither is a value.
+  if (f5Grid9.mouseRow() < 1 || f5Grid9.mouseCol() < 1) {
     overviewFilterCol = 0;
     overviewFilterText.clear();
     return;

@@ -98,10 +98,10 @@ void restoreDefaultItemNames(const Context& cx) {
 
 void isLedgerMachineInSameWorkList(const Context& cx, const screen::Grid& msFlexGrid12) {
   ProgramState& s = cx.state;
-  s.distinctCount =
-      isMachineInSameWorkSlots(s.historyEntry, s.ledgerRecord.field(ledgerField::machineNo), msFlexGrid12.rows() - 1)
-          ? 1
-          : 0;
+  s.distinctCount = isMachineInSameWorkSlots(s.historyEntry, s.ledgerRecord.field(ledgerField::machineNo),
+                                             msFlexGrid12.rows() - 1)
+                        ? 1
+                        : 0;
 }
 
 bool isMachineInSameWorkSlots(const HistoryEntry& entry, const std::string& machineNo, int rows) {
