@@ -49,11 +49,6 @@ std::string historyPath() {
   return dataFolder() + std::string(store::fileName::history);
 }
 
-class OkMessages : public screen::MessageService {
- public:
-  int show(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
-};
-
 // The history list opened over the full file, as the history screen opens it.
 struct OverviewRun {
   OverviewRun() {
@@ -67,23 +62,11 @@ struct OverviewRun {
     });
   }
   lists::ListScreen& list() { return app.screens().window<lists::ListScreen>(store::window::lists); }
-  OkMessages messages;
+  bench::OkMessages messages;
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
   platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
   app::OrvaApp app{messages, clock, env};
 };
-
-template <class Step>
-void timeSteps(benchmark::State& state, Step step) {
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    step();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["ratio_to_plain_read"] =
-      total / static_cast<double>(state.iterations()) / bench::plainReadSeconds(historyPath());
-}
 
 void PlainReadHistory(benchmark::State& state) {
   bench::plainRead(state, historyPath());
@@ -94,7 +77,9 @@ void FillOverviewModel(benchmark::State& state) {
   OverviewRun run;
   lists::ListScreen& list = run.list();
   list.Command62.click();
-  timeSteps(state, [&] { run.app.screens().dispatch([&] { list.fillHistoryOverviewGrid(); }); });
+  bench::timeSteps(
+      state, historyPath(), [] {},
+      [&] { run.app.screens().dispatch([&] { list.fillHistoryOverviewGrid(); }); });
   if (list.f5Grid9.textMatrix(50009, 0) != " 50009") state.SkipWithError("overview not filled");
 }
 BENCHMARK(FillOverviewModel)->Unit(benchmark::kMillisecond);
@@ -103,10 +88,12 @@ BENCHMARK(FillOverviewModel)->Unit(benchmark::kMillisecond);
 void SwitchToOverview(benchmark::State& state) {
   OverviewRun run;
   lists::ListScreen& list = run.list();
-  timeSteps(state, [&] {
-    list.Command62.click();
-    list.Command73.click();
-  });
+  bench::timeSteps(
+      state, historyPath(), [] {},
+      [&] {
+        list.Command62.click();
+        list.Command73.click();
+      });
 }
 BENCHMARK(SwitchToOverview)->Unit(benchmark::kMillisecond);
 
@@ -116,10 +103,12 @@ void FilterAndReset(benchmark::State& state) {
   lists::ListScreen& list = run.list();
   list.Command62.click();
   list.f5Grid9.click(7, 2);
-  timeSteps(state, [&] {
-    list.Command74.click();
-    list.Command71.click();
-  });
+  bench::timeSteps(
+      state, historyPath(), [] {},
+      [&] {
+        list.Command74.click();
+        list.Command71.click();
+      });
 }
 BENCHMARK(FilterAndReset)->Unit(benchmark::kMillisecond);
 

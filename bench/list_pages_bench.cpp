@@ -52,12 +52,6 @@ std::string historyPath() {
   return dataFolder() + std::string(store::fileName::history);
 }
 
-// Every box is answered with OK: the capacity notice shows at each open of a full file.
-class OkMessages : public screen::MessageService {
- public:
-  int show(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
-};
-
 // One program run on the data folder, as if the history screen had opened the list.
 struct ListRun {
   ListRun() {
@@ -74,26 +68,11 @@ struct ListRun {
     });
     return app.screens().window<lists::ListScreen>(store::window::lists);
   }
-  OkMessages messages;
+  bench::OkMessages messages;
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
   platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
   app::OrvaApp app{messages, clock, env};
 };
-
-// Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
-// to one plain read of the file.
-template <class Before, class Step>
-void timeSteps(benchmark::State& state, Before before, Step step) {
-  double total = 0;
-  for (auto _ : state) {
-    before();
-    const auto t0 = std::chrono::steady_clock::now();
-    step();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["ratio_to_plain_read"] =
-      total / static_cast<double>(state.iterations()) / bench::plainReadSeconds(historyPath());
-}
 
 void PlainReadHistory(benchmark::State& state) {
   bench::plainRead(state, historyPath());
@@ -103,8 +82,8 @@ BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
 // The whole load step of the history mode: the index walk, the grids and the first page.
 void OpenHistoryList(benchmark::State& state) {
   ListRun run;
-  timeSteps(
-      state, [&] { run.app.state().listReturnPos = 0; },
+  bench::timeSteps(
+      state, historyPath(), [&] { run.app.state().listReturnPos = 0; },
       [&] { benchmark::DoNotOptimize(run.open().listCursor); });
 }
 BENCHMARK(OpenHistoryList)->Unit(benchmark::kMillisecond);
@@ -112,8 +91,8 @@ BENCHMARK(OpenHistoryList)->Unit(benchmark::kMillisecond);
 void PaintOnePage(benchmark::State& state) {
   ListRun run;
   lists::ListScreen& list = run.open();
-  timeSteps(
-      state, [&] { list.listCursor = 0; },
+  bench::timeSteps(
+      state, historyPath(), [&] { list.listCursor = 0; },
       [&] { run.app.screens().dispatch([&] { list.showHistoryPage(); }); });
   if (list.f8Grid1.textMatrix(24, 0) != " 24") state.SkipWithError("page 1 not shown");
 }
@@ -124,8 +103,8 @@ BENCHMARK(PaintOnePage)->Unit(benchmark::kMicrosecond);
 void MoveToLastPage(benchmark::State& state) {
   ListRun run;
   lists::ListScreen& list = run.open();
-  timeSteps(
-      state, [&] { list.listPageNo = 1; }, [&] { list.Command2.click(); });
+  bench::timeSteps(
+      state, historyPath(), [&] { list.listPageNo = 1; }, [&] { list.Command2.click(); });
   if (list.f8Grid1.textMatrix(1, 0) != " 49993") state.SkipWithError("last page not shown");
 }
 BENCHMARK(MoveToLastPage)->Unit(benchmark::kMicrosecond);

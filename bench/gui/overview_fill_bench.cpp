@@ -21,14 +21,9 @@ namespace {
 
 constexpr long long kRecords = 50009;
 
-class OkMessages : public screen::MessageService {
- public:
-  int show(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
-};
-
 void FillAndDrawOverview(benchmark::State& state) {
   const std::string folder = bench::makeRunFolder("orva-overview-gui-bench");
-  OkMessages messages;
+  bench::OkMessages messages;
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
   platform::FixedEnvironment env{"BENCH-PC", folder};
   app::OrvaApp app{messages, clock, env};
