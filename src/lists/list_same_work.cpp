@@ -1,7 +1,8 @@
 // Same-work machines picked in the ledger list for the history entry under it: one machine per
 // visit straight into the clicked row of the history screen's same-work grid, or, with batch
 // selection, one row of the selection table per decide and the whole table on "設定完了". Each
-// pick writes its slot of the history entry at once ("0" and the machine number).
+// pick writes its slot of the history entry at once ("0" and the machine number) and marks the
+// entry changed, so leaving the history page without registering asks first.
 #include <algorithm>
 #include <span>
 #include <string>
@@ -111,6 +112,7 @@ void ListScreen::pickSameWorkMachine(long long n) {
       screen::BusyPointer busy(app_.screens());
       sameWorkGrid->setTextMatrix(r, 0, platform::numberText(r));
       s.historyEntry[hf::workComment + r] = slotText;
+      s.modifiedFlag = 1;
       writeMachineRow(*sameWorkGrid, r, listLedgerRecord);
       sameWorkGrid->setRow(r);
       sameWorkGrid->setCol(1);
@@ -131,6 +133,7 @@ void ListScreen::pickSameWorkMachine(long long n) {
     Command47.visible = false;
     MSFlexGrid2.focusRect = 2;
     s.historyEntry[hf::workComment + r] = slotText;
+    s.modifiedFlag = 1;
     writeMachineRow(MSFlexGrid2, r, listLedgerRecord);
     renumberSameWorkRows(MSFlexGrid2);
     MSFlexGrid2.setRow(r + 1 > lastRow ? 1 : r + 1);

@@ -70,7 +70,7 @@ TEST_F(SameWorkPicking, OneMachinePerVisitGoesIntoTheClickedRowAndClosesTheList)
   EXPECT_EQ(entryScreen().Command50.backColor, kChosen);
   EXPECT_EQ(state().callerMode, 65);
   EXPECT_EQ(state().ledgerListReturnPos, 1);
-  EXPECT_EQ(state().modifiedFlag, 0);
+  EXPECT_EQ(state().modifiedFlag, 1);  // the entry's slots changed
 
   // The same row again: its machine and slot are replaced; the list opens on the kept page.
   openFromRow(2);
@@ -91,6 +91,7 @@ TEST_F(SameWorkPicking, ADuplicateOrAMachineNumberTooLongForASlotIsRefused) {
     if (batch) EXPECT_TRUE(app->screens().isLoaded(store::window::lists));
     if (!batch) openFromRow(3);
     const int target = screen().MSFlexGrid2.row();
+    run([&](ListScreen&) { state().modifiedFlag = 0; });
 
     messages.expect("保全履歴管理確認", std::string(kDuplicate));
     pick(7);
@@ -100,6 +101,7 @@ TEST_F(SameWorkPicking, ADuplicateOrAMachineNumberTooLongForASlotIsRefused) {
     pick(31);
 
     EXPECT_TRUE(app->screens().isLoaded(store::window::lists));
+    EXPECT_EQ(state().modifiedFlag, 0) << "a refused pick changes nothing";
     EXPECT_EQ(slot(1), "0M-7");
     for (int r = 2; r <= 5; ++r) EXPECT_TRUE(slot(r).empty()) << r;
     EXPECT_EQ(sameWorkGrid().textMatrix(3, 1), "");
@@ -174,7 +176,7 @@ TEST_F(SameWorkPicking, TheSelectionTableCyclesItsTargetRowAndAClickChoosesIt) {
   EXPECT_EQ(sameWorkGrid().row(), 1);
   EXPECT_EQ(sameWorkGrid().col(), 1);
   EXPECT_EQ(entryScreen().Command50.backColor, kChosen);
-  EXPECT_EQ(state().modifiedFlag, 0);
+  EXPECT_EQ(state().modifiedFlag, 1);  // the entry's slots changed
 }
 
 // Closing the list without "設定完了" keeps the picks in the slots; the grid shows what it had.
