@@ -1,7 +1,10 @@
 // The history list on a full-size history file (50,009 records, about 183 MB): opening it (which
 // loads the history index, a walk over every record), painting one page, and moving from page 1
 // to the last page. A page reads only the 24 records it shows, so its cost must not grow with the
-// file. Each benchmark reports its time as a ratio to one plain read of the file.
+// file. And the overview of all records: its fill from the index in memory (the model; the Qt side
+// is gui/overview_fill_bench.cpp), the whole switch, which also rebuilds the simple-history cache,
+// and the exact-match filter with its reset. Each benchmark reports its time as a ratio to one
+// plain read of the file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -108,6 +111,46 @@ void MoveToLastPage(benchmark::State& state) {
   if (list.f8Grid1.textMatrix(1, 0) != " 49993") state.SkipWithError("last page not shown");
 }
 BENCHMARK(MoveToLastPage)->Unit(benchmark::kMicrosecond);
+
+// The overview's fill alone, from the index the list loaded.
+void FillOverviewModel(benchmark::State& state) {
+  ListRun run;
+  lists::ListScreen& list = run.open();
+  list.Command62.click();
+  bench::timeSteps(
+      state, historyPath(), [] {},
+      [&] { run.app.screens().dispatch([&] { list.fillHistoryOverviewGrid(); }); });
+  if (list.f5Grid9.textMatrix(50009, 0) != " 50009") state.SkipWithError("overview not filled");
+}
+BENCHMARK(FillOverviewModel)->Unit(benchmark::kMillisecond);
+
+// "リスト切り替え" as the user presses it, then "閉じる".
+void SwitchToOverview(benchmark::State& state) {
+  ListRun run;
+  lists::ListScreen& list = run.open();
+  bench::timeSteps(
+      state, historyPath(), [] {},
+      [&] {
+        list.Command62.click();
+        list.Command73.click();
+      });
+}
+BENCHMARK(SwitchToOverview)->Unit(benchmark::kMillisecond);
+
+// One machine of 3,000 (about 17 hits), then the reset refills every row.
+void FilterOverviewAndReset(benchmark::State& state) {
+  ListRun run;
+  lists::ListScreen& list = run.open();
+  list.Command62.click();
+  list.f5Grid9.click(7, 3);
+  bench::timeSteps(
+      state, historyPath(), [] {},
+      [&] {
+        list.Command74.click();
+        list.Command71.click();
+      });
+}
+BENCHMARK(FilterOverviewAndReset)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
