@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/messages.h"
 #include "screen/runtime.h"
 
 namespace bench {
@@ -94,6 +95,27 @@ class QuietRuntime : public screen::Runtime {
   void setMousePointer(screen::MousePointer) override {}
   screen::MousePointer mousePointer() const override { return screen::MousePointer::Default; }
 };
+
+// The message boxes of a whole program run in a benchmark: every box is answered with OK.
+class OkMessages : public screen::MessageService {
+ public:
+  int show(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
+};
+
+// Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
+// to one plain read of the file.
+template <class Before, class Step>
+void timeSteps(benchmark::State& state, const std::string& file, Before before, Step step) {
+  double total = 0;
+  for (auto _ : state) {
+    before();
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["ratio_to_plain_read"] =
+      total / static_cast<double>(state.iterations()) / plainReadSeconds(file);
+}
 
 // Keeps the console output and notes the time per iteration of each benchmark (the median
 // when the runs are repeated).

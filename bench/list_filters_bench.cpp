@@ -60,11 +60,6 @@ std::string path(std::string_view name) {
   return dataFolder() + std::string(name);
 }
 
-class OkMessages : public screen::MessageService {
- public:
-  int show(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
-};
-
 // One program run on the data folder with the list open in a mode and the condition panel open.
 struct FilterRun {
   explicit FilterRun(int mode) {
@@ -88,25 +83,12 @@ struct FilterRun {
       }
     });
   }
-  OkMessages messages;
+  bench::OkMessages messages;
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
   platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
   app::OrvaApp app{messages, clock, env};
   lists::ListScreen* list = nullptr;
 };
-
-template <class Before, class Step>
-void timeSteps(benchmark::State& state, const std::string& file, Before before, Step step) {
-  double total = 0;
-  for (auto _ : state) {
-    before();
-    const auto t0 = std::chrono::steady_clock::now();
-    step();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["ratio_to_plain_read"] =
-      total / static_cast<double>(state.iterations()) / bench::plainReadSeconds(file);
-}
 
 void PlainReadHistory(benchmark::State& state) {
   bench::plainRead(state, path(store::fileName::history));
@@ -116,7 +98,7 @@ BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
 // Subject, factory and work item: one record in three, half of them, four in five.
 void HistoryFilterThreeConditions(benchmark::State& state) {
   FilterRun run(81);
-  timeSteps(
+  bench::timeSteps(
       state, path(store::fileName::history),
       [&] {
         run.conditions({{"2", "異音"}, {"4", "本社"}, {"8", "点検"}});
@@ -134,7 +116,7 @@ BENCHMARK(PlainReadLedger)->Unit(benchmark::kMillisecond);
 
 void LedgerFilter(benchmark::State& state) {
   FilterRun run(15);
-  timeSteps(
+  bench::timeSteps(
       state, path(store::fileName::ledger),
       [&] {
         run.conditions({{"2", "第一"}});

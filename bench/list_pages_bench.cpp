@@ -1,7 +1,10 @@
 // The history list on a full-size history file (50,009 records, about 183 MB): opening it (which
 // loads the history index, a walk over every record), painting one page, and moving from page 1
 // to the last page. A page reads only the 24 records it shows, so its cost must not grow with the
-// file. Each benchmark reports its time as a ratio to one plain read of the file.
+// file. And the overview of all records: its fill from the index in memory (the model; the Qt side
+// is gui/overview_fill_bench.cpp), the whole switch, which also rebuilds the simple-history cache,
+// and the exact-match filter with its reset. Each benchmark reports its time as a ratio to one
+// plain read of the file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -52,12 +55,6 @@ std::string historyPath() {
   return dataFolder() + std::string(store::fileName::history);
 }
 
-// Every box is answered with OK: the capacity notice shows at each open of a full file.
-class OkMessages : public screen::MessageService {
- public:
-  int show(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
-};
-
 // One program run on the data folder, as if the history screen had opened the list.
 struct ListRun {
   ListRun() {
@@ -74,26 +71,11 @@ struct ListRun {
     });
     return app.screens().window<lists::ListScreen>(store::window::lists);
   }
-  OkMessages messages;
+  bench::OkMessages messages;
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
   platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
   app::OrvaApp app{messages, clock, env};
 };
-
-// Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
-// to one plain read of the file.
-template <class Before, class Step>
-void timeSteps(benchmark::State& state, Before before, Step step) {
-  double total = 0;
-  for (auto _ : state) {
-    before();
-    const auto t0 = std::chrono::steady_clock::now();
-    step();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["ratio_to_plain_read"] =
-      total / static_cast<double>(state.iterations()) / bench::plainReadSeconds(historyPath());
-}
 
 void PlainReadHistory(benchmark::State& state) {
   bench::plainRead(state, historyPath());
@@ -103,8 +85,8 @@ BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
 // The whole load step of the history mode: the index walk, the grids and the first page.
 void OpenHistoryList(benchmark::State& state) {
   ListRun run;
-  timeSteps(
-      state, [&] { run.app.state().listReturnPos = 0; },
+  bench::timeSteps(
+      state, historyPath(), [&] { run.app.state().listReturnPos = 0; },
       [&] { benchmark::DoNotOptimize(run.open().listCursor); });
 }
 BENCHMARK(OpenHistoryList)->Unit(benchmark::kMillisecond);
@@ -112,8 +94,8 @@ BENCHMARK(OpenHistoryList)->Unit(benchmark::kMillisecond);
 void PaintOnePage(benchmark::State& state) {
   ListRun run;
   lists::ListScreen& list = run.open();
-  timeSteps(
-      state, [&] { list.listCursor = 0; },
+  bench::timeSteps(
+      state, historyPath(), [&] { list.listCursor = 0; },
       [&] { run.app.screens().dispatch([&] { list.showHistoryPage(); }); });
   if (list.f8Grid1.textMatrix(24, 0) != " 24") state.SkipWithError("page 1 not shown");
 }
@@ -124,11 +106,51 @@ BENCHMARK(PaintOnePage)->Unit(benchmark::kMicrosecond);
 void MoveToLastPage(benchmark::State& state) {
   ListRun run;
   lists::ListScreen& list = run.open();
-  timeSteps(
-      state, [&] { list.listPageNo = 1; }, [&] { list.Command2.click(); });
+  bench::timeSteps(
+      state, historyPath(), [&] { list.listPageNo = 1; }, [&] { list.Command2.click(); });
   if (list.f8Grid1.textMatrix(1, 0) != " 49993") state.SkipWithError("last page not shown");
 }
 BENCHMARK(MoveToLastPage)->Unit(benchmark::kMicrosecond);
+
+// The overview's fill alone, from the index the list loaded.
+void FillOverviewModel(benchmark::State& state) {
+  ListRun run;
+  lists::ListScreen& list = run.open();
+  list.Command62.click();
+  bench::timeSteps(
+      state, historyPath(), [] {},
+      [&] { run.app.screens().dispatch([&] { list.fillHistoryOverviewGrid(); }); });
+  if (list.f5Grid9.textMatrix(50009, 0) != " 50009") state.SkipWithError("overview not filled");
+}
+BENCHMARK(FillOverviewModel)->Unit(benchmark::kMillisecond);
+
+// "リスト切り替え" as the user presses it, then "閉じる".
+void SwitchToOverview(benchmark::State& state) {
+  ListRun run;
+  lists::ListScreen& list = run.open();
+  bench::timeSteps(
+      state, historyPath(), [] {},
+      [&] {
+        list.Command62.click();
+        list.Command73.click();
+      });
+}
+BENCHMARK(SwitchToOverview)->Unit(benchmark::kMillisecond);
+
+// One machine of 3,000 (about 17 hits), then the reset refills every row.
+void FilterOverviewAndReset(benchmark::State& state) {
+  ListRun run;
+  lists::ListScreen& list = run.open();
+  list.Command62.click();
+  list.f5Grid9.click(7, 3);
+  bench::timeSteps(
+      state, historyPath(), [] {},
+      [&] {
+        list.Command74.click();
+        list.Command71.click();
+      });
+}
+BENCHMARK(FilterOverviewAndReset)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The Qt front end's refresh after one cell change of a 50,009-row grid (a full list), on the
 // offscreen platform: without row-height overrides, and with 25,000 rows hidden by height as the
 // lists and reverse lookups page. The refresh is the re-read of the models that follows every
-// event, and the repaint it causes.
+// event, and the repaint it causes. And the list screen's history overview of 50,009 records:
+// its fill followed by that re-read and repaint, from an index built in memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,10 +10,17 @@
 #include <memory>
 #include <string>
 
+#include "../bench_support.h"
+#include "app/orva_app.h"
 #include "gui/front_end.h"
+#include "lists/list_screen.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
 #include "screen/application.h"
 #include "screen/grid.h"
 #include "screen/messages.h"
+#include "store/messages.h"
+#include "store/settings_files.h"
 
 namespace {
 
@@ -75,6 +83,40 @@ void RefreshWith25000HeightOverrides(benchmark::State& state) {
   refreshAfterOneCellChange(state, true);
 }
 BENCHMARK(RefreshWith25000HeightOverrides)->Unit(benchmark::kMillisecond);
+
+void FillAndDrawOverview(benchmark::State& state) {
+  const std::string folder = bench::makeRunFolder("orva-overview-gui-bench");
+  bench::OkMessages messages;
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env{"BENCH-PC", folder};
+  app::OrvaApp app{messages, clock, env};
+  gui::FrontEnd frontEnd(app.screens());
+  store::ProgramState& s = app.state();
+  s.clientFolder = folder;
+  s.dataFolder = folder;
+  s.sharedSettings = store::defaultSharedSettings();
+  app.screens().dispatch([&] {
+    s.callerMode = 81;
+    app.screens().show(store::window::lists);
+  });
+  for (long long j = 1; j <= kRecords; ++j) {
+    auto& row = s.historyIndex.row(j);
+    row[1] = "2024/05/" + std::to_string(j % 28 + 1);
+    row[2] = "搬送コンベアの異音点検 " + std::to_string(j % 500);
+    row[3] = "CV" + std::to_string(100000 + j % 3000);
+    for (int c = 4; c <= 8; ++c) row[static_cast<std::size_t>(c)] = "位置" + std::to_string(c);
+  }
+  s.historyCount = kRecords;
+  auto& list = app.screens().window<lists::ListScreen>(store::window::lists);
+  app.screens().dispatch([&] { list.Picture41.visible = true; });
+  QApplication::processEvents();
+  for (auto _ : state) {
+    app.screens().dispatch([&] { list.fillHistoryOverviewGrid(); });
+    QApplication::processEvents();
+  }
+  if (list.f5Grid9.rows() != kRecords + 1) state.SkipWithError("overview not filled");
+}
+BENCHMARK(FillAndDrawOverview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

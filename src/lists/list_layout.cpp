@@ -306,6 +306,23 @@ void ListScreen::wireEvents() {
   Command37.onClick = [this] { Command37_Click(); };
   Command25.onClick = [this] { Command25_Click(); };
   f8Grid2.onClick = [this] { f8Grid2_Click(); };
+  // Hand-over of the chosen record, same-work picking and the history overview.
+  Command3.onClick = [this] { Command3_Click(); };
+  Command19.onClick = [this] { Command19_Click(); };
+  Command6.onClick = [this] { Command6_Click(); };
+  Command14.onClick = [this] { Command14_Click(); };
+  Command20.onClick = [this] { Command20_Click(); };
+  Command11.onClick = [this] { Command11_Click(); };
+  Command54.onClick = [this] { Command54_Click(); };
+  Command52.onClick = [this] { Command52_Click(); };
+  MSFlexGrid2.onClick = [this] { MSFlexGrid2_Click(); };
+  Command62.onClick = [this] { Command62_Click(); };
+  f5Grid9.onClick = [this] { f5Grid9_Click(); };
+  Command74.onClick = [this] { Command74_Click(); };
+  Command71.onClick = [this] { Command71_Click(); };
+  Command72.onClick = [this] { Command72_Click(); };
+  Command63.onClick = [this] { Command63_Click(); };
+  Command73.onClick = [this] { Command73_Click(); };
 }
 
 }  // namespace lists

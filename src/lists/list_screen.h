@@ -24,6 +24,9 @@
 //   list_history_sort.cpp   the history's sort into its provisional file, row deletes, register
 //   list_ledger_sort.cpp    the ledger's sort into its provisional file and its register
 //   list_machine_delete.cpp the ledger's machine delete, its register, the sort bar's row delete
+//   list_handover.cpp       decide, copy and close of both lists: the chosen record handed back
+//   list_same_work.cpp      same-work machines picked into the history entry, one or a table
+//   list_overview.cpp       the history overview: switch, fill, exact-match filter, decide, copy
 //
 // The list reads records into buffers of its own (listHistoryRecord, listEntry, listLedgerRecord),
 // never into the program state's historyRecord, historyEntry or ledgerRecord, so the page the
@@ -202,6 +205,34 @@ class ListScreen : public screen::Form {
   void Command36_Click();  // "閉じる" of the delete bar
   void Command37_Click();  // "登　録" of the delete bar
   void Command25_Click();  // "行削除" of the sort bar
+
+  // Hand-over of the chosen record (list_handover.cpp).
+  void Command3_Click();   // "決　定" of the history list
+  void Command19_Click();  // "複  写" of the history list
+  void Command6_Click();   // "閉じる" of the history list
+  void Command14_Click();  // "決　定" of the ledger list
+  void Command20_Click();  // "複  写" of the ledger list
+  void Command11_Click();  // "閉じる" of the ledger list
+
+  // Same-work machine picking (list_same_work.cpp).
+  void Command54_Click();  // "設定完了"
+  void Command52_Click();  // "閉じる" of the selection panel
+  void MSFlexGrid2_Click();
+
+  // History overview (list_overview.cpp). The filter takes the cell last clicked on a data row
+  // beyond the number column; overviewFilterCol 0 means none since the switch.
+  void Command62_Click();  // "リスト切り替え"
+  void f5Grid9_Click();
+  void Command74_Click();  // "絞り込み"
+  void Command71_Click();  // "絞り込解除"
+  void Command72_Click();  // "決 定"
+  void Command63_Click();  // "複　写"
+  void Command73_Click();  // "閉じる"
+  void fillHistoryOverviewGrid();
+  void shadeHistoryOverviewRow();
+  void writeHistoryOverviewRow(long long loopJ);
+  int overviewFilterCol = 0;
+  std::string overviewFilterText;
 
   // ---- State of the screen ------------------------------------------------------------------
   bool historyMode() const { return historyMode_; }
@@ -443,6 +474,16 @@ class ListScreen : public screen::Form {
   void closeHistoryUpkeepPanel();
   void refreshHistoryIndexRows(const platform::RecordFile& file, long long first, long long last);
   void closeLedgerUpkeepPanel();
+
+  // Hand-over (list_handover.cpp): the record number in column 0 of the grid's current row, 0
+  // after telling the user that none is chosen; the history list's decide or copy.
+  long long chosenRecordNo(screen::Grid& grid);
+  void handOverHistoryRecord(long long n, bool asCopy);
+  // Paints the ledger screen's calendar grid empty after the copy dropped the calendar.
+  void blankCopiedCalendar(screen::Form& ledgerScreen);
+  // Same-work picking (list_same_work.cpp): the ledger decide in that mode.
+  void pickSameWorkMachine(long long n);
+  int overviewLastCol() const { return f5Grid9.cols() - 1; }
 
   store::AppServices& app_;
   bool historyMode_ = false;

@@ -170,4 +170,25 @@ inline constexpr std::string_view helpBox5Tail[] = {
 };
 }  // namespace text
 
+// ---- Hand-over, same-work picking and the history overview (list_handover.cpp,
+// list_same_work.cpp, list_overview.cpp) ----
+namespace colour {
+inline constexpr screen::Color overviewBand = 0xFFFFE0;  // every second overview row
+inline constexpr screen::Color sameWorkChosen = 0xE6D8AD;
+}  // namespace colour
+namespace text {
+inline constexpr std::string_view copyCalendarQuestion = "  カレンダーの内容も複写しますか？        ";
+inline constexpr std::string_view sameWorkDuplicate[] = {" 同一作業機器番号がダブっています。",
+                                                         "　登録できません。"};
+// A slot holds its mark character and the machine number in 28 bytes: a 28-byte number would
+// lose its last byte and never be found again.
+inline constexpr std::string_view sameWorkTooLong[] = {
+    " 機器番号が長すぎるため同一作業機器に登録できません。", "　同一作業機器の機器番号は27バイトまでです。"};
+inline constexpr std::string_view overviewFiltering[] = {"絞り込み中です。",
+                                                         "絞り込み解除を行って再度行ってください。     "};
+inline constexpr std::string_view overviewNoCell[] = {
+    "絞り込む値の枠が選ばれていません。", "　No以外の列の枠をクリックしてから絞り込んでください。"};
+inline constexpr std::string_view overviewHits = "台";
+}  // namespace text
+
 }  // namespace lists

@@ -98,15 +98,21 @@ void restoreDefaultItemNames(const Context& cx) {
 
 void isLedgerMachineInSameWorkList(const Context& cx, const screen::Grid& msFlexGrid12) {
   ProgramState& s = cx.state;
-  s.distinctCount = 0;
-  const std::string machineNo = s.ledgerRecord.field(ledgerField::machineNo);
+  s.distinctCount = isMachineInSameWorkSlots(s.historyEntry, s.ledgerRecord.field(ledgerField::machineNo),
+                                             msFlexGrid12.rows() - 1)
+                        ? 1
+                        : 0;
+}
+
+bool isMachineInSameWorkSlots(const HistoryEntry& entry, const std::string& machineNo, int rows) {
   constexpr int kSlots = historyField::sameWorkMachineNo10 - historyField::sameWorkMachineNo1 + 1;
-  for (int k = 1; k <= msFlexGrid12.rows() - 1 && k <= kSlots; ++k) {
-    const std::string slot = cutAtNulAndTrim(s.historyEntry[historyField::sameWorkMachineNo1 - 1 + k]);
+  for (int k = 1; k <= rows && k <= kSlots; ++k) {
+    const std::string slot = cutAtNulAndTrim(entry[historyField::sameWorkMachineNo1 - 1 + k]);
     if (slot.empty()) continue;
     // The stored entry is a status character followed by the machine number.
-    if (slot.substr(charLength(static_cast<unsigned char>(slot[0]))) == machineNo) s.distinctCount = 1;
+    if (slot.substr(charLength(static_cast<unsigned char>(slot[0]))) == machineNo) return true;
   }
+  return false;
 }
 
 void selectDetailSpecTemplate(const Context& cx) {

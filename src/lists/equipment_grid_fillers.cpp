@@ -1,0 +1,28 @@
+#include "lists/equipment_grid_fillers.h"
+
+#include <algorithm>
+
+#include "store/lookup_tables.h"
+
+namespace lists {
+
+void fillForm11LedgerGrid(const store::Context& cx, screen::Grid& grid) {
+  screen::BusyPointer busy(cx.rt);
+  grid.redraw = false;
+  const store::ProgramState& s = cx.state;
+  // The index holds rows up to the capacity; a count beyond it is not the index's.
+  const long long count = std::clamp<long long>(s.ledgerCount, 0, store::LedgerIndex::kLastRow - 1);
+  grid.setRows(static_cast<int>(count) + 1);
+  const int lastCol = std::min(kForm11LedgerLastCol, grid.cols() - 1);
+  for (long long j = 1; j <= count; ++j) writeIndexRow(grid, static_cast<int>(j), s.ledgerIndex, j, lastCol);
+  grid.setRowHeight(-1, kForm11LedgerRowHeight);
+  grid.redraw = true;
+}
+
+void writeForm11LedgerRow(const store::Context& cx, screen::Grid& grid, long long loopJ) {
+  if (loopJ < 1 || loopJ > store::LedgerIndex::kLastRow) return;
+  writeIndexRow(grid, grid.row(), cx.state.ledgerIndex, loopJ,
+                std::min(kForm11LedgerLastCol, grid.cols() - 1));
+}
+
+}  // namespace lists

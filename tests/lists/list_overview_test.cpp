@@ -1,0 +1,205 @@
+// The history overview: its two layouts either side of 38,000 records, the banding, the
+// exact-match filter on a clicked cell with its refusals, and decide and copy from it.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "history/history_entry_screen.h"
+#include "list_fixture.h"
+#include "store/history_record.h"
+
+namespace lists::testing {
+namespace {
+
+constexpr screen::Color kOverviewBand = 0xFFFFE0;
+constexpr std::string_view kFiltering = "絞り込み中です。\r絞り込み解除を行って再度行ってください。     ";
+constexpr std::string_view kNoCell =
+    "絞り込む値の枠が選ばれていません。\r　No以外の列の枠をクリックしてから絞り込んでください。";
+
+class HistoryOverview : public ListScreenTest {
+ protected:
+  ListScreen& switchToOverview() {
+    ListScreen& list = open(kHistoryMode, 1);
+    list.Command62.click();
+    return list;
+  }
+  screen::Grid& grid() { return screen().f5Grid9; }
+  std::vector<std::string> numbers() {
+    std::vector<std::string> shown;
+    for (int r = 1; r < grid().rows(); ++r) shown.push_back(grid().textMatrix(r, 0));
+    return shown;
+  }
+};
+
+// Records beyond the first three are all blank: a sparse file of the right length.
+TEST_F(HistoryOverview, ColumnsAndWidthsSwitchAbove38000Records) {
+  struct Case {
+    long long records;
+    int cols, panelWidth, gridWidth;
+  } cases[] = {{38000, 9, 16545, 16200}, {38001, 7, 13700, 13250}};
+  writeShared({});
+  addHistories(3);
+  start();
+  const int widths[] = {600, 1200, 4500, 1600, 1600, 1600, 1600, 1800, 1200};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    std::filesystem::resize_file(historyPath(),
+                                 static_cast<std::uintmax_t>(c.records) * store::HistoryRecord::kLength);
+    ListScreen& list = switchToOverview();
+    EXPECT_TRUE(list.Picture41.visible);
+    EXPECT_EQ(list.Picture41.left, 2040);
+    EXPECT_EQ(list.Picture41.top, 60);
+    EXPECT_FALSE(list.Picture3.visible);
+    EXPECT_FALSE(list.Picture4.visible);
+    EXPECT_FALSE(list.Picture27.visible);
+    EXPECT_EQ(list.Picture41.width, c.panelWidth);
+    EXPECT_EQ(grid().width, c.gridWidth);
+    ASSERT_EQ(grid().cols(), c.cols);
+    ASSERT_EQ(grid().rows(), c.records + 1);
+    EXPECT_EQ(list.Label73.caption, "総数  " + std::to_string(c.records));
+    EXPECT_EQ(grid().textMatrix(0, 0), "No");
+    for (int col = 0; col < c.cols; ++col) {
+      EXPECT_EQ(grid().colWidth(col), widths[col]) << col;
+      if (col > 0)
+        EXPECT_EQ(grid().textMatrix(0, col), state().historyColumnTitles[static_cast<std::size_t>(col)]);
+    }
+    EXPECT_EQ(grid().rowHeight(0), 360);
+    EXPECT_EQ(grid().rowHeight(static_cast<int>(c.records)), 360);
+    EXPECT_EQ(grid().textMatrix(2, 0), " 2");
+    EXPECT_EQ(grid().textMatrix(2, 2), "件名2");
+    EXPECT_EQ(grid().textMatrix(2, 3), "M-2");
+    EXPECT_EQ(grid().textMatrix(static_cast<int>(c.records), 0), " " + std::to_string(c.records));
+    // Even rows are banded in the shown columns only.
+    for (int r : {2, 4, static_cast<int>(c.records / 2 * 2)}) {
+      EXPECT_FALSE(grid().cellBackColorAt(r, 0)) << r;
+      for (int col = 1; col < c.cols; ++col)
+        EXPECT_EQ(grid().cellBackColorAt(r, col), kOverviewBand) << r << "," << col;
+    }
+    for (int r : {1, 3}) EXPECT_FALSE(grid().cellBackColorAt(r, 1)) << r;
+  }
+}
+
+TEST_F(HistoryOverview, TheFilterListsExactMatchesOfTheClickedCell) {
+  writeShared({});
+  const char* subjects[] = {"油漏れ", "漏れ", "異音", "漏れ", "", "漏れ対策"};
+  for (const char* subject : subjects)
+    addHistory({{hf::subject, subject}, {hf::machineNo, std::string(subject) == "漏れ対策" ? "M-2" : "M-1"}});
+  start();
+  ListScreen& list = switchToOverview();
+  ASSERT_EQ(grid().rows(), 7);
+
+  struct Case {
+    int row, col;
+    std::vector<std::string> shown;
+    std::string label;
+  } cases[] = {
+      {2, 2, {" 2", " 4"}, " 2台"},                    // "油漏れ" and "漏れ対策" are not the text
+      {1, 2, {" 1"}, " 1台"},                          // "油漏れ"
+      {5, 2, {}, " 0台"},                              // an empty value matches nothing
+      {3, 3, {" 1", " 2", " 3", " 4", " 5"}, " 5台"},  // the machine column
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
+    grid().click(c.row, c.col);
+    EXPECT_EQ(grid().focusRect, 0);
+    list.Command74.click();
+    EXPECT_EQ(numbers(), c.shown);
+    EXPECT_EQ(list.Label73.caption, c.label);
+    // A second filter is refused and changes nothing.
+    messages.expect("登録確認", std::string(kFiltering));
+    list.Command74.click();
+    EXPECT_EQ(numbers(), c.shown);
+    list.Command71.click();
+    EXPECT_EQ(grid().rows(), 7);
+    EXPECT_EQ(list.Label73.caption, "総数  6");
+    EXPECT_EQ(grid().textMatrix(6, 2), "漏れ対策");
+  }
+}
+
+// The filter needs a value cell: never clicked since the switch, the number column or a heading.
+TEST_F(HistoryOverview, AFilterWithoutAClickedValueIsRefused) {
+  writeShared({});
+  addHistories(4);
+  start();
+  ListScreen& list = switchToOverview();
+  struct Case {
+    int row, col;  // -1: no click
+  } cases[] = {{-1, -1}, {2, 0}, {0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
+    grid().click(2, 2);  // a value kept before
+    if (c.row < 0) {
+      list.Command73.click();
+      list.Command62.click();  // a new switch forgets it
+    } else {
+      grid().click(c.row, c.col);
+    }
+    messages.expect("登録確認", std::string(kNoCell));
+    list.Command74.click();
+    EXPECT_EQ(grid().rows(), 5);
+    EXPECT_EQ(list.Label73.caption, "総数  4");
+  }
+}
+
+TEST_F(HistoryOverview, DecideAndCopyAfterAFilterHandOverTheRecordShown) {
+  writeShared({});
+  addHistories(30);
+  addHistory({{hf::subject, "件名28"}, {hf::reportNo, "R-31"}});
+  start();
+  struct Case {
+    bool copy;
+    long long currentHistoryNo;
+    std::string pageLabel;
+    int listReturnPos;
+  } cases[] = {{false, 31, "訂 正", 25}, {true, 32, "新 規", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copy ? "copy" : "decide");
+    run([&](ListScreen&) { app->screens().unload(store::window::historyEntry); });
+    ListScreen& list = switchToOverview();
+    grid().click(28, 2);
+    list.Command74.click();
+    ASSERT_EQ(numbers(), (std::vector<std::string>{" 28", " 31"}));
+    run([&](ListScreen&) { grid().setRow(2); });
+    (c.copy ? list.Command63 : list.Command72).click();
+    EXPECT_FALSE(app->screens().isLoaded(store::window::lists));
+    ASSERT_TRUE(app->screens().isLoaded(store::window::historyEntry));
+    auto& entry = app->screens().window<history::HistoryEntryScreen>(store::window::historyEntry);
+    EXPECT_EQ(state().currentHistoryNo, c.currentHistoryNo);
+    EXPECT_EQ(entry.Label6.caption, c.pageLabel);
+    EXPECT_EQ(state().historyEntry[hf::subject], "件名28");
+    if (c.copy) EXPECT_EQ(state().copiedReportNo, "R-31");
+    EXPECT_EQ(state().listReturnPos, c.listReturnPos);
+  }
+}
+
+TEST_F(HistoryOverview, NothingChosenCloseAndTheElapsedTime) {
+  writeShared({});
+  addHistories(2);
+  start({{cl::elapsedTimeDisplay, "1"}});
+  ListScreen& list = switchToOverview();
+  EXPECT_TRUE(list.Label16.visible);
+  EXPECT_EQ(list.Label16.caption, " 0s");
+  EXPECT_EQ(list.Label16.foreColor, 0xFFFFFF);
+
+  // A filter that matched nothing leaves only the heading row: nothing to decide or copy.
+  run([&](ListScreen&) { state().historyIndex.at(1, 4) = "工場A"; });
+  grid().click(1, 4);
+  run([&](ListScreen&) { state().historyIndex.at(1, 4) = "工場B"; });
+  list.Command74.click();
+  ASSERT_EQ(grid().rows(), 1);
+  for (screen::CommandButton* b : {&list.Command72, &list.Command63}) {
+    messages.expect("保全履歴管理確認", " データが正く設定されてません。　　　　");
+    b->click();
+    EXPECT_TRUE(app->screens().isLoaded(store::window::lists));
+  }
+
+  list.Command73.click();
+  EXPECT_FALSE(list.Picture41.visible);
+  EXPECT_TRUE(list.Picture3.visible);
+  EXPECT_TRUE(list.Picture4.visible);
+  EXPECT_TRUE(list.Picture27.visible);
+  EXPECT_EQ(list.f8Grid1.textMatrix(2, hf::subject), "件名2");  // the page below as it was
+}
+
+}  // namespace
+}  // namespace lists::testing
