@@ -350,7 +350,7 @@ void LedgerScreen::openRequestedPage() {
         s.ledgerRecord.setField(f, "");
       Label6.caption = std::string(text::newPage);
       if (s.callerMode == kCopyFromSearch && platform::val(s.ledgerRecord.field(lf::calendarFlag)) == 1) {
-        if (store::ask(context(), text::calendarCopyQuestion, screen::Buttons::YesNo,
+        if (store::ask(context(), store::msg::copyCalendarQuestion, screen::Buttons::YesNo,
                        store::title::confirm) == screen::vbYes)
           s.ledgerRecord.setField(lf::calendarFlag, "1");
         else

@@ -29,7 +29,6 @@ inline constexpr std::string_view calendarNo = "No";
 inline constexpr std::string_view monthSuffix = "月";
 inline constexpr std::string_view defaultPicture = "T00000";
 inline constexpr std::string_view pictureExt = ".jpg";
-inline constexpr std::string_view calendarCopyQuestion = "  カレンダーの内容も複写しますか？        ";
 inline constexpr std::string_view clearCalendarQuestion =
     "点検・整備カレンダーのデータを全削除してもいいですか？";
 // A start year-month the calendar headings cannot be built from.

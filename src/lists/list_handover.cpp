@@ -118,7 +118,7 @@ void ListScreen::Command20_Click() {
   if (screen::Control* marker = ledgerScreen.findControl("Command69")) marker->visible = true;
 
   if (platform::val(s.ledgerRecord.field(lf::calendarFlag)) == 1) {
-    if (store::ask(cx, text::copyCalendarQuestion, screen::Buttons::YesNo, store::title::confirm) ==
+    if (store::ask(cx, store::msg::copyCalendarQuestion, screen::Buttons::YesNo, store::title::confirm) ==
         screen::vbYes) {
       s.ledgerRecord.setField(lf::calendarFlag, "1");
     } else {

@@ -177,7 +177,6 @@ inline constexpr screen::Color overviewBand = 0xFFFFE0;  // every second overvie
 inline constexpr screen::Color sameWorkChosen = 0xE6D8AD;
 }  // namespace colour
 namespace text {
-inline constexpr std::string_view copyCalendarQuestion = "  カレンダーの内容も複写しますか？        ";
 inline constexpr std::string_view sameWorkDuplicate[] = {" 同一作業機器番号がダブっています。",
                                                          "　登録できません。"};
 // A slot holds its mark character and the machine number in 28 bytes: a 28-byte number would

@@ -64,6 +64,9 @@ std::string adminStopMessage();
 // first line of every such refusal.
 inline constexpr std::string_view viewOnlyRefusal = "当クライアントはデータ登録・訂正は出来ません。";
 
+// Asked when a ledger record with a calendar is copied as a new page (from the list or the search).
+inline constexpr std::string_view copyCalendarQuestion = "  カレンダーの内容も複写しますか？        ";
+
 // The tail of the file-error message for a path that was not found.
 inline constexpr std::string_view fileErrorDriveTail = "初期設定でﾄﾞﾗｲﾌﾞを選択して下さい,終了します。";
 

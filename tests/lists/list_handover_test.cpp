@@ -73,7 +73,9 @@ TEST_F(ListHandOver, HistoryListDecideCopyAndCloseOpenTheHistoryScreenOnTheirPag
     EXPECT_EQ(state().currentHistoryNo, c.currentHistoryNo);
     EXPECT_EQ(entryScreen().Label6.caption, c.pageLabel);
     EXPECT_EQ(state().recordCopiedFlag, c.recordCopiedFlag);
-    if (c.recordCopiedFlag) EXPECT_EQ(state().copiedReportNo, "R-27");
+    if (c.recordCopiedFlag) {
+      EXPECT_EQ(state().copiedReportNo, "R-27");
+    }
     EXPECT_EQ(state().listReturnPos, c.listReturnPos);
     EXPECT_EQ(state().callerMode, 0);  // the history screen has read its code
     run([&](ListScreen&) { app->screens().unload(store::window::historyEntry); });
@@ -222,7 +224,9 @@ TEST_F(LedgerCopy, TheCalendarQuestionComesOnlyForAFlaggedCalendar) {
     EXPECT_TRUE(page.Command69.visible);
     EXPECT_EQ(state().currentLedgerNo, 6);
     EXPECT_EQ(state().requestedRecordNo, c.record);
-    if (c.asked) EXPECT_EQ(state().msgAnswer, c.answer);
+    if (c.asked) {
+      EXPECT_EQ(state().msgAnswer, c.answer);
+    }
     const store::LedgerRecord& copied = state().ledgerRecord;
     EXPECT_EQ(copied.field(lf::calendarFlag), c.flag);
     EXPECT_EQ(copied.calendarWorkItem(1), c.calendarKept ? "月例点検" : "");

@@ -60,8 +60,9 @@ TEST_F(HistoryOverview, ColumnsAndWidthsSwitchAbove38000Records) {
     EXPECT_EQ(grid().textMatrix(0, 0), "No");
     for (int col = 0; col < c.cols; ++col) {
       EXPECT_EQ(grid().colWidth(col), widths[col]) << col;
-      if (col > 0)
+      if (col > 0) {
         EXPECT_EQ(grid().textMatrix(0, col), state().historyColumnTitles[static_cast<std::size_t>(col)]);
+      }
     }
     EXPECT_EQ(grid().rowHeight(0), 360);
     EXPECT_EQ(grid().rowHeight(static_cast<int>(c.records)), 360);
@@ -167,7 +168,9 @@ TEST_F(HistoryOverview, DecideAndCopyAfterAFilterHandOverTheRecordShown) {
     EXPECT_EQ(state().currentHistoryNo, c.currentHistoryNo);
     EXPECT_EQ(entry.Label6.caption, c.pageLabel);
     EXPECT_EQ(state().historyEntry[hf::subject], "件名28");
-    if (c.copy) EXPECT_EQ(state().copiedReportNo, "R-31");
+    if (c.copy) {
+      EXPECT_EQ(state().copiedReportNo, "R-31");
+    }
     EXPECT_EQ(state().listReturnPos, c.listReturnPos);
   }
 }

@@ -88,7 +88,9 @@ TEST_F(SameWorkPicking, ADuplicateOrAMachineNumberTooLongForASlotIsRefused) {
     startWith(batch);
     openFromRow(1);
     pick(7);
-    if (batch) EXPECT_TRUE(app->screens().isLoaded(store::window::lists));
+    if (batch) {
+      EXPECT_TRUE(app->screens().isLoaded(store::window::lists));
+    }
     if (!batch) openFromRow(3);
     const int target = screen().MSFlexGrid2.row();
     run([&](ListScreen&) { state().modifiedFlag = 0; });
