@@ -165,6 +165,11 @@ void HistoryEntryScreen::decideDuration(int code) {
 
 void HistoryEntryScreen::Command13_Click() {
   store::ProgramState& s = state();
+  // The combos take typing too: only hours and minutes that read as a time are stored.
+  if (!splitTimeText(store::cutAtNulAndTrim(Combo4.text()) + ":" + store::cutAtNulAndTrim(Combo5.text()))) {
+    store::ask(context(), datetimeText::timeIncomplete, screen::Buttons::OK, store::title::historyCheck);
+    return;
+  }
   Picture9.visible = false;
   switch (s.callerMode) {
     case editCode::occurrence:

@@ -273,6 +273,31 @@ TEST_F(TimePanel, StopTimeEnteredDirectly) {
   }
 }
 
+// The combos take typing: what does not read as hours and minutes is refused, and the panel
+// stays open with nothing stored.
+TEST_F(TimePanel, TypedTextThatIsNoTimeIsRefused) {
+  const struct {
+    int code;
+    const char *hours, *minutes;
+  } cases[] = {{59, "", "30"}, {59, "ab", "30"}, {59, "01", "75"}, {56, "", ""}, {56, "1O", "05"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " '" + c.hours + "' '" + c.minutes + "'");
+    HistoryEntryScreen& f = openStored({{hf::stopTime, "02:00"}, {hf::occurrenceTime, "08:00"}});
+    if (c.code == 59) {
+      openAsOpenerDoes(59, f.SF5Grid3, 9);
+    } else {
+      run([&](HistoryEntryScreen& s) { s.sf5grid4.click(1, 1); });
+    }
+    choose(c.hours, c.minutes);
+    messages.expect(std::string(store::title::historyCheck), "時・分の両方を数字で選んでください。");
+    f.Command13.click();
+    EXPECT_TRUE(f.Picture9.visible);
+    EXPECT_EQ(field(hf::stopTime), "02:00");
+    EXPECT_EQ(field(hf::occurrenceTime), "08:00");
+    EXPECT_EQ(state().modifiedFlag, 0);
+  }
+}
+
 TEST_F(TimePanel, DurationsEnteredDirectlyIntoTheWorkTimeAndTheHourRows) {
   const struct {
     int code;
