@@ -34,6 +34,7 @@ class LedgerIndexTest : public StoreTest {
     r.setField(ledgerField::middleClass, "加工機");
     r.setField(ledgerField::minorClass, "プレス");
     r.setField(ledgerField::calendarFlag, "1");
+    r.setCalendarWorkItem(2, "定期点検");
     platform::RecordFile f;
     f.open(ledgerPath(), LedgerRecord::kLength);
     f.write(f.count() + 1, r.bytes());
