@@ -45,13 +45,4 @@ std::string joinLines(std::span<const std::string_view> lines) {
   return out;
 }
 
-std::string firstChars(std::string_view utf8, int n) {
-  std::size_t i = 0;
-  for (int count = 0; i < utf8.size() && count < n; ++count) {
-    ++i;
-    while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
-  }
-  return std::string(utf8.substr(0, i));
-}
-
 }  // namespace history

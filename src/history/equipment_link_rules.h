@@ -11,6 +11,7 @@
 
 #include "platform/datetime.h"
 #include "store/equipment_survey.h"
+#include "store/text_routines.h"
 
 namespace history {
 
@@ -41,6 +42,6 @@ YearMonth calendarLastMonth(YearMonth start);
 std::string joinLines(std::span<const std::string_view> lines);
 
 // The first n characters of a UTF-8 text.
-std::string firstChars(std::string_view utf8, int n);
+using store::firstChars;
 
 }  // namespace history

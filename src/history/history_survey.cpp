@@ -85,13 +85,7 @@ void HistoryEntryScreen::Command15_Click() {
       if (!store::prepareSurveyStart(cx, s.historyEntry[hf::installYearMonth])) return;
 
       s.callerMode = kNoPanelOpen;
-      try {
-        store::investigateEquipment(cx);
-      } catch (const platform::FileError& e) {
-        s.fileErrorContext = "設備稼動状況調査";
-        store::handleFileError(cx, e);
-        return;
-      }
+      if (!store::investigateEquipmentOrReport(cx)) return;
       store::HistoryEntry& e = s.historyEntry;
       e[hf::mtbfHours] = s.keyWord;
       e[hf::mttrMinutes] = s.resultText;

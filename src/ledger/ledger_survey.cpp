@@ -88,13 +88,7 @@ void LedgerScreen::Command24_Click() {
         s.ledgerRecord.setField(f, "");
     } else {
       s.machineNoArg = stored.field(lf::machineNo);
-      try {
-        store::investigateEquipment(cx);
-      } catch (const platform::FileError& e) {
-        s.fileErrorContext = "設備稼動状況調査";
-        store::handleFileError(cx, e);
-        return;
-      }
+      if (!store::investigateEquipmentOrReport(cx)) return;
       s.currentLedgerNo = page;
       store::LedgerRecord& r = s.ledgerRecord;
       for (int m = 1; m <= store::LedgerRecord::kCalendarMonths; ++m)

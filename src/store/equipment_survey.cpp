@@ -7,8 +7,10 @@
 
 #include "platform/cp932.h"
 #include "platform/datetime.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 #include "store/equipment_copy.h"
+#include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/messages.h"
 #include "store/record_files.h"
@@ -26,16 +28,6 @@ bool digitsAt(std::string_view text, std::size_t from, std::size_t count) {
   for (std::size_t i = from; i < from + count; ++i)
     if (text[i] < '0' || text[i] > '9') return false;
   return true;
-}
-
-// The first n characters of a UTF-8 text.
-std::string firstChars(std::string_view utf8, int n) {
-  std::size_t i = 0;
-  for (int count = 0; i < utf8.size() && count < n; ++count) {
-    ++i;
-    while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
-  }
-  return std::string(utf8.substr(0, i));
 }
 
 constexpr std::string_view kBreakdown = "故障修理";
@@ -259,6 +251,17 @@ bool prepareSurveyStart(const Context& cx, std::string_view installYearMonth) {
                     "　初期設定のMTBFの開始年で算出します。 "}),
         screen::Buttons::OK, title::historyCheck);
   return true;
+}
+
+bool investigateEquipmentOrReport(const Context& cx) {
+  try {
+    investigateEquipment(cx);
+    return true;
+  } catch (const platform::FileError& e) {
+    cx.state.fileErrorContext = "設備稼動状況調査";
+    handleFileError(cx, e);
+    return false;
+  }
 }
 
 bool askSurveyRegistration(const Context& cx) {

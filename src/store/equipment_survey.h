@@ -41,6 +41,10 @@ SurveyStart surveyStartOf(std::string_view mtbfStart, std::string_view installYe
 // calendar start setting is not a year-month: a survey from a wrong start gives wrong figures.
 bool prepareSurveyStart(const Context& cx, std::string_view installYearMonth);
 
+// investigateEquipment for an entry screen: a history that cannot be read is told through the
+// file-error handler. False when the survey did not complete.
+bool investigateEquipmentOrReport(const Context& cx);
+
 // The question that offers to register a survey's results and calendar marks; true on Yes.
 bool askSurveyRegistration(const Context& cx);
 
