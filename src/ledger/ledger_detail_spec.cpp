@@ -131,10 +131,15 @@ void LedgerScreen::Text5_KeyPress(int& keyAscii) {
 void LedgerScreen::Command45_Click() {
   store::ProgramState& s = state();
   if (specRow_ < 0) return;  // no cell of the panel clicked since it was opened
-  if (isCaptionColumn(specCol_))
-    s.sharedSettings[specCaptionEntry(specRow_, specCol_)].clear();  // saved with the next save
-  else
+  if (isCaptionColumn(specCol_)) {
+    // Saved at once: every page reset reloads the shared settings, so a blank kept in memory
+    // alone would come back at the next click.
+    const int entry = specCaptionEntry(specRow_, specCol_);
+    store::updateSharedSettings(context(), [&](store::SharedSettings& t) { t[entry].clear(); });
+    s.sharedSettings[entry].clear();
+  } else {
     storePageField(specField(specRow_, specCol_), "");
+  }
   MSFlexGrid1.setTextMatrix(specRow_, specCol_, "");
   Text5.setText("");
 }

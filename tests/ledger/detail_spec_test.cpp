@@ -66,6 +66,11 @@ TEST_F(DetailSpec, TheCancelBlanksOnlyThePanelsOwnLastCell) {
     }
     for (int k = 1; k <= 18; ++k) EXPECT_EQ(state().ledgerRecord.field(k), before.field(k)) << k;
     if (c.row >= 0) EXPECT_EQ(f.MSFlexGrid1.textMatrix(c.row, c.col), "");
+    if (c.blankedEntry) {
+      EXPECT_EQ(rawSharedEntry(c.blankedEntry), "") << "saved, so the reload at the next click keeps it";
+      f.Command49.click();
+      EXPECT_EQ(f.MSFlexGrid1.textMatrix(c.row, c.col), "");
+    }
     EXPECT_EQ(state().modifiedFlag, c.blankedField >= 0 ? 1 : 0);
     app.reset();
     platform::deleteFile(ledgerPath());

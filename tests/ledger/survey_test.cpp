@@ -59,13 +59,6 @@ class LedgerSurvey : public LedgerScreenTest {
     start(std::move(client));
     return open(21, 2);
   }
-  store::LedgerRecord stored(long long n) {
-    store::LedgerRecord r;
-    platform::RecordFile f;
-    f.open(ledgerPath(), store::LedgerRecord::kLength);
-    store::readRecord(f, n, r);
-    return r;
-  }
 };
 
 TEST_F(LedgerSurvey, ResultsAndMarksFromTheStoredRecordWithTheStartByInstallationYear) {
@@ -118,13 +111,13 @@ TEST_F(LedgerSurvey, ResultsAndMarksFromTheStoredRecordWithTheStartByInstallatio
 
 TEST_F(LedgerSurvey, YesRegistersThePageAtItsNumber) {
   LedgerScreen& f = openMachine("1", "2011/06");
-  const store::LedgerRecord first = stored(1);
+  const store::LedgerRecord first = storedLedger(1);
   messages.expect("登録確認", kRegister, screen::vbYes);
   f.Command24.click();
-  EXPECT_EQ(stored(2).bytes(), state().ledgerRecord.bytes());
-  EXPECT_EQ(stored(2).calendarMark(6, 26), Mark::Breakdown);
-  EXPECT_EQ(stored(2).calendarWorkItem(6), "故障・作業");
-  EXPECT_EQ(stored(1).bytes(), first.bytes());
+  EXPECT_EQ(storedLedger(2).bytes(), state().ledgerRecord.bytes());
+  EXPECT_EQ(storedLedger(2).calendarMark(6, 26), Mark::Breakdown);
+  EXPECT_EQ(storedLedger(2).calendarWorkItem(6), "故障・作業");
+  EXPECT_EQ(storedLedger(1).bytes(), first.bytes());
   EXPECT_EQ(ledgerBytes(), 3 * static_cast<long long>(store::LedgerRecord::kLength));
   EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
   EXPECT_EQ(state().modifiedFlag, 0);
