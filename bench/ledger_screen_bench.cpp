@@ -1,7 +1,7 @@
 // The ledger screen on a full-size ledger (50,009 records, about 260 MB): its load on the first
 // opening of a day, which rebuilds the ledger index from every record, its load on any other
-// opening, which reads the stored index, and one page move, each next to a plain read of the
-// ledger file. After the runs a table gives each as a ratio to that read.
+// opening, which reads the stored index, one page move, and the index and calendar-flag rebuilds
+// on request, each next to a plain read of the ledger file. After the runs a table gives each as a ratio to that read.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -167,6 +167,36 @@ void LedgerSearchMachineNo(benchmark::State& state) {
 }
 BENCHMARK(LedgerSearchMachineNo)->Unit(benchmark::kMillisecond);
 
+// The rebuilds on request ("設備台帳" and "点検･整備カレンダー" labels): every record read in the
+// walk's own buffers and the whole index file written.
+void rebuildOnRequest(benchmark::State& state, bool flagsOnly) {
+  LedgerRun& r = run();
+  r.writeShared("2026/04/07");
+  r.openScreen();
+  auto& screen = r.app.screens().window<ledger::LedgerScreen>("Form1");
+  r.messages.yesTo = flagsOnly ? "※保全履歴画面のカレンダー有無確認表示用データ作成です。\r"
+                                 "保全履歴画面でカレンダ-が有るのにカレンダー反映釦の色が\r薄青に変化しない等の時\r"
+                                 "　有無確認表示用データの再作成です。 "
+                               : "設備台帳インデックスファイルMa機器番号.dat を再作成しますか？　\r"
+                                 " ①設備台帳の機器仕様の逆引きが正しく行われない。\r"
+                                 " ②機器番号のダブり登録防止確認がおかしい　\r"
+                                 " ③保全履歴画面で機器台帳有無確認で正しく表示されない\r"
+                                 " 　当ファイルは当日のORVAソフト最初の立ち上げ時\r 　自動作成されます。";
+  for (auto _ : state) (flagsOnly ? screen.Label10 : screen.Label1).click();
+  r.messages.yesTo.clear();
+  if (r.app.state().ledgerIndex.at(bench::kFullRecords, 7) != "1") state.SkipWithError("flags not rebuilt");
+}
+
+void LedgerIndexRebuildOnRequest(benchmark::State& state) {
+  rebuildOnRequest(state, false);
+}
+BENCHMARK(LedgerIndexRebuildOnRequest)->Unit(benchmark::kMillisecond);
+
+void LedgerFlagRebuildOnRequest(benchmark::State& state) {
+  rebuildOnRequest(state, true);
+}
+BENCHMARK(LedgerFlagRebuildOnRequest)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,7 +210,9 @@ int main(int argc, char** argv) {
            {"LedgerScreenLoadLaterInTheDay", "<= 1x (index read)"},
            {"LedgerNextPage", "<= 0.01x (no walk)"},
            {"LedgerSaveStoredPage", "<= 1x (index file written)"},
-           {"LedgerSearchMachineNo", "<= 0.01x (index map)"}}) {
+           {"LedgerSearchMachineNo", "<= 0.01x (index map)"},
+           {"LedgerIndexRebuildOnRequest", "<= 6x (index rebuilt and written)"},
+           {"LedgerFlagRebuildOnRequest", "<= 6x (flags worked out, index written)"}}) {
     const double s = reporter.seconds[name];
     if (s > 0 && plain > 0)
       std::printf("%-32s %12.3f %14.1f %7.3fx %s\n", name.c_str(), s * 1e3, plain * 1e3, s / plain, aim);

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "platform/datetime.h"
+#include "store/equipment_survey.h"
+#include "store/text_routines.h"
 
 namespace history {
 
@@ -25,25 +27,11 @@ std::string composeMachineNo(const CodeLabels& labels);
 inline constexpr std::size_t kMachineNoBytes = 28;
 bool fitsMachineNoField(std::string_view machineNo);
 
-// A year-month setting "yyyy/mm" (only its first 7 characters count, as its readers take them):
-// the year 1900..9999 and the month 1..12, or nothing when it is empty or malformed.
-struct YearMonth {
-  int year = 0;
-  int month = 0;
-};
-std::optional<YearMonth> parseYearMonthSetting(std::string_view text);
-
-// The start of a machine's survey. mtbfStart is the trimmed MTBF start setting, already known to
-// be a year-month. With fromInstallYear, an installation year (first 4 characters of the trimmed
-// installation year-month) in 1900..2050 that lies after the MTBF start moves the start to the
-// first minute of that year.
-struct SurveyStart {
-  enum class Notice { None, InstallYearEmpty, InstallYearOdd };
-  std::string mtbfStartTime;  // "yyyy/mm/01 00:00" or "yyyy/01 00:00"
-  Notice notice = Notice::None;
-};
-SurveyStart surveyStartOf(std::string_view mtbfStart, std::string_view installYearMonth,
-                          bool fromInstallYear);
+// The year-month setting and the survey's start rule live with the survey in the store.
+using YearMonth = store::YearMonth;
+using store::parseYearMonthSetting;
+using store::SurveyStart;
+using store::surveyStartOf;
 
 // Month m (1 = the start month) of a year and month in a calendar starting at start.
 int calendarMonthIndex(YearMonth start, int year, int month);
@@ -54,6 +42,6 @@ YearMonth calendarLastMonth(YearMonth start);
 std::string joinLines(std::span<const std::string_view> lines);
 
 // The first n characters of a UTF-8 text.
-std::string firstChars(std::string_view utf8, int n);
+using store::firstChars;
 
 }  // namespace history

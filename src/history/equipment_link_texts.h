@@ -26,20 +26,8 @@ inline constexpr std::string_view surveyNoLedgerMachine =
 inline constexpr std::string_view surveyNotRegistered1 = " 機器番号が登録されていません。　";
 inline constexpr std::string_view surveyNotRegistered2 =
     "  　　【設備台帳登録】で台帳に新規登録してください。";
-inline constexpr std::string_view installYearEmpty = "※設備台帳の設置年記載空欄の為";
-inline constexpr std::string_view installYearOdd = "※設備台帳の設置年の記述がおかしいので";
-inline constexpr std::string_view fallBackToMtbfStart = "　初期設定のMTBFの開始年で算出します。 ";
-inline constexpr std::string_view mtbfStartInvalid1 =
-    "初期設定のMTBF開始年月が年月（yyyy/mm）ではありません。";
 inline constexpr std::string_view calendarStartInvalid1 =
     "初期設定のカレンダー開始年月が年月（yyyy/mm）ではありません。";
-inline constexpr std::string_view surveyStartInvalid2 = "　初期設定で年月を設定してから調査してください。";
-inline constexpr std::string_view surveyRegisterQuestion[] = {"※調査内容集計結果及び点検カレンダー実績登録",
-                                                              "　①設備稼動状況部登録 ",
-                                                              "　②機器番号設備の点検カレンダーを検索",
-                                                              "　　実施点検項目全期日に●登録",
-                                                              "　　故障全期日に★を登録",
-                                                              "　　データの登録を行いますか？ "};
 
 // Calendar reflection.
 inline constexpr std::string_view reflectionExplanation[] = {

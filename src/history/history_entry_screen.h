@@ -48,6 +48,7 @@
 #include "screen/control.h"
 #include "screen/form.h"
 #include "screen/grid.h"
+#include "screen/lookup_pages.h"
 #include "store/app_services.h"
 #include "store/context.h"
 
@@ -758,8 +759,7 @@ class HistoryEntryScreen : public screen::Form {
 
   // Reverse-lookup pick lists (history_reverse_lookup.cpp): the paging of MSFlexGrid7 alone,
   // reset at every fill.
-  int lookupPageTop_ = 0;
-  int lookupPageOffset_ = 0;
+  screen::LookupPages lookupPages_;
   void fillReverseLookupGrid(const std::vector<std::string>& words);
   void showLookupElapsed(const platform::DateTime& started);
 

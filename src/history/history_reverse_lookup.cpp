@@ -13,6 +13,7 @@
 #include "platform/datetime.h"
 #include "platform/numbers.h"
 #include "store/heading_tables.h"
+#include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
@@ -54,10 +55,6 @@ const auto* findLookup(const Table& table, int list) {
     if (l.list == list) return &l;
   return static_cast<decltype(&table[0])>(nullptr);
 }
-
-constexpr int kRowHeight = 350;
-constexpr int kHiddenRow = 1;
-constexpr int kPageRows = 15;
 
 std::string historyLookupHelp() {
   return "逆引き保全履歴項目名称は\r"
@@ -107,16 +104,7 @@ std::vector<std::string> HistoryEntryScreen::distinctCacheValues(const store::Si
 std::vector<std::string> HistoryEntryScreen::distinctIndexValues(const store::LedgerIndex& index,
                                                                  long long count, int valueCol, int keyCol,
                                                                  const std::string& key) {
-  std::unordered_set<std::string_view> seen;
-  std::vector<std::string> words;
-  const long long last = std::min<long long>(count, store::LedgerIndex::kLastRow);
-  for (long long j = 1; j <= last; ++j) {
-    if (!index.filled(j)) continue;
-    const std::string& value = index.at(j, valueCol);
-    if (value.empty() || index.at(j, keyCol) != key) continue;
-    if (seen.insert(value).second) words.push_back(value);
-  }
-  return words;
+  return store::distinctIndexValues(index, count, valueCol, keyCol, key);
 }
 
 void HistoryEntryScreen::showLookupElapsed(const platform::DateTime& started) {
@@ -205,49 +193,17 @@ void HistoryEntryScreen::buildLedgerReverseLookupList() {
 }
 
 void HistoryEntryScreen::fillReverseLookupGrid(const std::vector<std::string>& words) {
-  const int n = static_cast<int>(words.size());
-  MSFlexGrid7.redraw = false;
-  MSFlexGrid7.setRows(n + 2);
-  for (int r = 0; r <= n; ++r) {
-    MSFlexGrid7.setTextMatrix(r, 0, std::to_string(r + 1));
-    MSFlexGrid7.setTextMatrix(r, 1, r < n ? words[static_cast<std::size_t>(r)] : std::string());
-  }
-  MSFlexGrid7.redraw = true;
-  MSFlexGrid7.setRow(1);
-  MSFlexGrid7.setCol(1);
-  MSFlexGrid7.focusRect = 2;
-  for (int r = 0; r < MSFlexGrid7.rows(); ++r) MSFlexGrid7.setRowHeight(r, kRowHeight);
-  const bool paged = n + 2 >= 16;
+  const bool paged = lookupPages_.fill(MSFlexGrid7, words);
   Picture27.visible = paged;
   Picture28.visible = paged;
-  // A new list starts on its first page, whatever page the last one was left on.
-  lookupPageTop_ = 0;
-  lookupPageOffset_ = 0;
 }
 
 void HistoryEntryScreen::Picture28_Click() {
-  const int lastRow = MSFlexGrid7.rows() - 1;
-  MSFlexGrid7.redraw = false;
-  if (lastRow > lookupPageTop_ + 18) {
-    if (lookupPageTop_ == lookupPageOffset_ * kPageRows &&
-        lastRow >= lookupPageOffset_ * kPageRows + kPageRows)
-      lookupPageTop_ = lookupPageOffset_ * kPageRows + kPageRows;
-    ++lookupPageOffset_;
-    for (int r = 0; r <= lookupPageTop_ && r <= lastRow; ++r) MSFlexGrid7.setRowHeight(r, kHiddenRow);
-  } else {
-    lookupPageOffset_ = 0;
-    lookupPageTop_ = 0;
-    for (int r = 0; r <= lastRow; ++r) MSFlexGrid7.setRowHeight(r, kRowHeight);
-  }
-  MSFlexGrid7.redraw = true;
+  lookupPages_.next(MSFlexGrid7);
 }
 
 void HistoryEntryScreen::Picture27_Click() {
-  MSFlexGrid7.redraw = false;
-  for (int r = 0; r < MSFlexGrid7.rows(); ++r) MSFlexGrid7.setRowHeight(r, kRowHeight);
-  lookupPageTop_ = 0;
-  lookupPageOffset_ = 0;
-  MSFlexGrid7.redraw = true;
+  lookupPages_.top(MSFlexGrid7);
 }
 
 void HistoryEntryScreen::MSFlexGrid7_Click() {

@@ -82,36 +82,10 @@ void HistoryEntryScreen::Command15_Click() {
       store::ask(cx, store::msg::lines({text::surveyNotRegistered1, text::surveyNotRegistered2}),
                  screen::Buttons::OK, store::title::confirm);
     } else {
-      // Neither start setting may be guessed at: a survey from a wrong start gives wrong figures.
-      const bool mtbfStartOk = parseYearMonthSetting(s.sharedSettings[sh::mtbfStartYearMonth]).has_value();
-      if (!mtbfStartOk || !parseYearMonthSetting(s.sharedSettings[sh::calendarStartYearMonth])) {
-        store::ask(cx,
-                   store::msg::lines({mtbfStartOk ? text::calendarStartInvalid1 : text::mtbfStartInvalid1,
-                                      text::surveyStartInvalid2}),
-                   screen::Buttons::OK, store::title::confirm);
-        return;
-      }
-      s.calendarStartDate = store::cutAtNulAndTrim(s.sharedSettings[sh::calendarStartYearMonth]);
-      const SurveyStart start =
-          surveyStartOf(s.sharedSettings[sh::mtbfStartYearMonth], s.historyEntry[hf::installYearMonth],
-                        s.sharedSettings.number(sh::mtbfBasis) == 0);
-      s.mtbfStartTime = start.mtbfStartTime;
-      if (start.notice != SurveyStart::Notice::None)
-        store::ask(
-            cx,
-            store::msg::lines({start.notice == SurveyStart::Notice::InstallYearEmpty ? text::installYearEmpty
-                                                                                     : text::installYearOdd,
-                               text::fallBackToMtbfStart}),
-            screen::Buttons::OK, store::title::historyCheck);
+      if (!store::prepareSurveyStart(cx, s.historyEntry[hf::installYearMonth])) return;
 
       s.callerMode = kNoPanelOpen;
-      try {
-        store::investigateEquipment(cx);
-      } catch (const platform::FileError& e) {
-        s.fileErrorContext = "設備稼動状況調査";
-        store::handleFileError(cx, e);
-        return;
-      }
+      if (!store::investigateEquipmentOrReport(cx)) return;
       store::HistoryEntry& e = s.historyEntry;
       e[hf::mtbfHours] = s.keyWord;
       e[hf::mttrMinutes] = s.resultText;
@@ -151,9 +125,7 @@ void HistoryEntryScreen::Command15_Click() {
   if (!surveyed || platform::val(s.historyEntry[hf::workCount]) == 0 ||
       s.clientSettings.number(cl::viewOnlyClient) != 0)
     return;
-  if (store::ask(cx, joinLines(text::surveyRegisterQuestion), screen::Buttons::YesNo,
-                 store::title::confirm) != screen::vbYes)
-    return;
+  if (!store::askSurveyRegistration(cx)) return;
   // The capacity clamp of the reopen must not move the write to another machine's record.
   const long long ledgerNo = s.currentLedgerNo;
   try {

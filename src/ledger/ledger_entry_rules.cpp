@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 #include "platform/datetime.h"
 #include "platform/numbers.h"
+#include "store/ledger_calendar.h"
 #include "store/text_routines.h"
 
 namespace ledger {
@@ -66,9 +67,7 @@ int characterCount(std::string_view utf8) {
 }
 
 std::string calendarFlagOf(const store::LedgerRecord& r) {
-  for (int row = 1; row <= 5; ++row)
-    if (!r.calendarWorkItem(row).empty()) return "1";
-  return "0";
+  return std::string(store::calendarFlagOf(r.bytes()));
 }
 
 }  // namespace ledger

@@ -239,6 +239,32 @@ void LedgerScreen::layOut() {
   button(Command27, {nullptr, 5600, 2680, 1000, kButtonHeight}, "新 規");
   button(Command36, {nullptr, 6660, 2680, 1000, kButtonHeight}, "取 消");
   button(Command50, {nullptr, 7720, 2680, 1940, kButtonHeight}, "設備一覧表リスト");
+
+  // Calendar editor, detail specification, reverse lookup, picture, outputs and help: their
+  // panels' buttons and labels, and the explanation buttons placed in the panels they explain.
+  button(Command42, {&Picture32, 10300, 440, 1900, kButtonHeight}, "機器詳細仕様");
+  Command42.visible = false;
+  button(Command43, {&Picture32, 10300, 900, 900, kButtonHeight}, "閉じる");
+  button(Command45, {&Picture32, 11260, 900, 900, kButtonHeight}, "取消");
+  button(Command44, {&Picture32, 10300, 1360, 900, kButtonHeight}, "説明");
+  label(Label42, {&Picture28, 40, 40, 1800, 330}, "", colour::title);
+  label(Label45, {&Picture28, 1880, 40, 2420, 330}, "", colour::title);
+  put(MSFlexGrid7, {&Picture28, 40, 440, 4260, 6400});
+  MSFlexGrid7.setCols(2);
+  MSFlexGrid7.setFixedRows(0);
+  MSFlexGrid7.setFixedCols(1);
+  MSFlexGrid7.setColWidth(0, 500);
+  MSFlexGrid7.setColWidth(1, 3500);
+  panel(Picture29, {&Picture28, 40, 6900, 380, 320}, colour::white);
+  panel(Picture31, {&Picture28, 460, 6900, 380, 320}, colour::white);
+  button(Command40, {&Picture28, 900, 6900, 900, kButtonHeight}, "閉じる");
+  button(Command46, {&Picture28, 1860, 6900, 700, kButtonHeight}, "説明");
+  label(Label29, {&Picture21, 100, 4900, 1000, 330}, "　画像番号", colour::title);
+  button(Command33, {&Picture21, 3660, 4900, 1000, 330}, "読み込み");
+  button(Command35, {&Picture21, 4720, 4900, 700, 330}, "取消");
+  button(Command34, {&Picture21, 5480, 4900, 700, 330}, "説明");
+  label(Label1, {nullptr, 5600, 4500, 1400, 330}, "設備台帳", colour::title);
+  label(Label10, {&Picture7, 2100, 2760, 2400, 300}, "点検･整備カレンダー", colour::title);
 }
 
 void LedgerScreen::wireEvents() {
@@ -294,6 +320,42 @@ void LedgerScreen::wireEvents() {
   Command13.onClick = [this] { Command13_Click(); };
   Command48.onClick = [this] { Command48_Click(); };
   Command12.onClick = [this] { Command12_Click(); };
+
+  // Calendar editor, survey, detail specification, reverse lookup, picture, outputs and help.
+  f1Grid1.onClick = [this] { f1Grid1_Click(); };
+  Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
+  Picture36.onClick = [this] { Picture36_Click(); };
+  Picture37.onClick = [this] { Picture37_Click(); };
+  Command24.onClick = [this] { Command24_Click(); };
+  Command49.onClick = [this] { Command49_Click(); };
+  Command43.onClick = [this] { Command43_Click(); };
+  MSFlexGrid1.onClick = [this] { MSFlexGrid1_Click(); };
+  Text5.onKeyPress = [this](int& keyAscii) { Text5_KeyPress(keyAscii); };
+  Command45.onClick = [this] { Command45_Click(); };
+  Command44.onClick = [this] { Command44_Click(); };
+  Label43.onClick = [this] { Label43_Click(); };
+  Command41.onClick = [this] { Command41_Click(); };
+  MSFlexGrid7.onClick = [this] { MSFlexGrid7_Click(); };
+  Picture29.onClick = [this] { Picture29_Click(); };
+  Picture31.onClick = [this] { Picture31_Click(); };
+  Command40.onClick = [this] { Command40_Click(); };
+  Command46.onClick = [this] { Command46_Click(); };
+  Command33.onClick = [this] { Command33_Click(); };
+  Command35.onClick = [this] { Command35_Click(); };
+  Label58.onClick = [this] { Label58_Click(); };
+  Command34.onClick = [this] { Command34_Click(); };
+  Command22.onClick = [this] { Command22_Click(); };
+  Command3.onClick = [this] { Command3_Click(); };
+  Option7.onClick = [this] { Option7_Click(); };
+  Option8.onClick = [this] { Option8_Click(); };
+  Command19.onClick = [this] { Command19_Click(); };
+  Label1.onClick = [this] { Label1_Click(); };
+  Label10.onClick = [this] { Label10_Click(); };
+  Command26.onClick = [this] { Command26_Click(); };
+  Label44.onClick = [this] { Label44_Click(); };
+  Label48.onClick = [this] { Label48_Click(); };
+  Command20.onClick = [this] { Command20_Click(); };
+  Command25.onClick = [this] { Command25_Click(); };
 }
 
 }  // namespace ledger

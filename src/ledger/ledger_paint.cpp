@@ -112,7 +112,7 @@ void LedgerScreen::showLedgerPicture() {
   store::chooseImageFolder(s);
   const std::string imageFolder = s.filePath + std::string(store::fileName::imageFolder);
   const std::string ext(text::pictureExt);
-  if (store::isSafeNamePart(name) && Picture22.loadPicture(imageFolder + name + ext)) return;
+  if (isPictureNumber(name) && Picture22.loadPicture(findPictureFile(imageFolder, name))) return;
   if (!Picture22.loadPicture(s.clientFolder + std::string(store::fileName::imageFolder) + defaultName + ext))
     Picture22.clearPicture();
 }

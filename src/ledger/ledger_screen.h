@@ -22,14 +22,26 @@
 //   ledger_workbook_links.cpp the output buttons and the inspection-sheet labels
 //   ledger_small_panels.cpp   adding a word, the ledger list, the search panel, the year-month
 //                             panel
+//   ledger_calendar_editor.cpp the calendar's cell clicks: month marks, plan fill by cycle,
+//                             content, work item, budget and cycle edits, month-column shrink
+//   ledger_survey.cpp         the survey of the page's machine and its registration
+//   ledger_detail_spec.cpp    the detail-specification panel: values, captions, cancel
+//   ledger_reverse_lookup.cpp the words other pages hold under the same upper word
+//   ledger_picture.cpp        the picture list, its load and its cancel
+//   ledger_outputs.cpp        the calendar output's scope, the index and calendar-flag rebuilds
+//   ledger_help.cpp           the explanation boxes of the screen
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/datetime.h"
 #include "screen/control.h"
 #include "screen/form.h"
 #include "screen/grid.h"
+#include "screen/lookup_pages.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/ledger_record.h"
 
 namespace ledger {
 
@@ -129,6 +141,54 @@ class LedgerScreen : public screen::Form {
   void Command13_Click();  // year-month "決　定"
   void Command48_Click();  // year-month "取消"
   void Command12_Click();  // year-month "閉じる"
+
+  // ledger_calendar_editor.cpp
+  void f1Grid1_Click();
+  void Text1_KeyPress(int& keyAscii);
+  void Picture36_Click();  // "＜" shrink the month columns
+  void Picture37_Click();  // "＞" restore them
+
+  // ledger_survey.cpp
+  void Command24_Click();  // "調 査"
+
+  // ledger_detail_spec.cpp
+  void Command49_Click();  // "機器詳細仕様"
+  void Command43_Click();  // "閉じる"
+  void MSFlexGrid1_Click();
+  void Text5_KeyPress(int& keyAscii);
+  void Command45_Click();  // "取消"
+  void Command44_Click();  // "説明"
+  void Label43_Click();
+
+  // ledger_reverse_lookup.cpp
+  void Command41_Click();  // "設備台帳紐付"
+  void MSFlexGrid7_Click();
+  void Picture29_Click();  // next page
+  void Picture31_Click();  // back to the top
+  void Command40_Click();  // "閉じる"
+  void Command46_Click();  // "説明"
+
+  // ledger_picture.cpp
+  void Command33_Click();  // "読み込み"
+  void Command35_Click();  // "取消"
+  void Label58_Click();
+  void Command34_Click();  // "説明"
+
+  // ledger_outputs.cpp
+  void Command22_Click();  // "ｶﾚﾝﾀﾞｰExcel"
+  void Command3_Click();   // "全体"
+  void Option7_Click();    // "年毎"
+  void Option8_Click();    // "月毎"
+  void Command19_Click();  // "中 止"
+  void Label1_Click();     // rebuild the ledger index
+  void Label10_Click();    // rebuild the calendar flags of the index
+
+  // ledger_help.cpp
+  void Command26_Click();  // "説明" of the screen
+  void Label44_Click();
+  void Label48_Click();
+  void Command20_Click();  // "説明" of the calendar
+  void Command25_Click();  // "説明" of the survey
 
   // ---- Controls -------------------------------------------------------------------------
   // Background.
@@ -302,6 +362,27 @@ class LedgerScreen : public screen::Form {
   screen::CommandButton Command36{*this, "Command36"};  // "取 消"
   screen::CommandButton Command50{*this, "Command50"};  // "設備一覧表リスト"
 
+  // ledger_detail_spec.cpp: the panel's buttons.
+  screen::CommandButton Command42{*this, "Command42"};  // "機器詳細仕様", no action
+  screen::CommandButton Command43{*this, "Command43"};  // "閉じる"
+  screen::CommandButton Command45{*this, "Command45"};  // "取消"
+
+  // ledger_reverse_lookup.cpp: the lookup panel's labels, arrows and close button.
+  screen::Label Label42{*this, "Label42"};              // the upper word
+  screen::Label Label45{*this, "Label45"};              // "設備台帳紐付 " and the heading
+  screen::PictureBox Picture29{*this, "Picture29"};     // next page
+  screen::PictureBox Picture31{*this, "Picture31"};     // back to the top
+  screen::CommandButton Command40{*this, "Command40"};  // "閉じる"
+
+  // ledger_picture.cpp: the picture panel's caption and buttons.
+  screen::Label Label29{*this, "Label29"};              // "　画像番号"
+  screen::CommandButton Command33{*this, "Command33"};  // "読み込み"
+  screen::CommandButton Command35{*this, "Command35"};  // "取消"
+
+  // ledger_outputs.cpp: the titles whose clicks rebuild the index.
+  screen::Label Label1{*this, "Label1"};    // "設備台帳"
+  screen::Label Label10{*this, "Label10"};  // "点検･整備カレンダー"
+
  private:
   store::ProgramState& state() { return app_.state(); }
   store::Context context() { return app_.context(); }
@@ -351,6 +432,43 @@ class LedgerScreen : public screen::Form {
 
   // ledger_workbook_links.cpp
   void inspectionLabelClick(int row);
+
+  // ledger_calendar_editor.cpp
+  void fillPlanByCycle(store::CalendarMark first);
+  void requireCycle();
+  void placeCalendarEditBox();
+  void selectPlanMark();
+  void selectDoneMark();
+  // Mark of month m of calendar row `row` into the buffer and its cell (the cell shows text).
+  void writeMonthMark(int row, int m, store::CalendarMark mark, std::string_view text);
+  void monthClick(int row, int m, const std::string& before);
+  void refuseWithoutWorkItem(bool blankCell);
+
+  // ledger_detail_spec.cpp: the panel's own last clicked cell (row, column), so a click in
+  // another grid never moves what its cancel blanks; row -1 when none since it was opened.
+  int specRow_ = -1;
+  int specCol_ = -1;
+  int specBase_ = 0;  // the template's first caption entry at that click
+  void placeSpecEditor(int row, int col);
+  // The caption entry of a caption cell (column 0 or 2) of the page's template.
+  int specCaptionEntry(int row, int col) const;
+
+  // ledger_reverse_lookup.cpp
+  screen::LookupPages lookupPages_;
+  int lookupUpperColumn_ = 0;
+  void listReverseLookupValues();
+
+  // ledger_picture.cpp: the file of a picture number in the folder (".jpg" in any case), and
+  // whether a number can name a file there and fits the record's field.
+  static std::string findPictureFile(const std::string& folder, const std::string& number);
+  static bool isPictureNumber(const std::string& number);
+
+  // ledger_survey.cpp: the whole seconds since started into Label44, when this PC shows them.
+  void showElapsedSince(const platform::DateTime& started);
+
+  // ledger_outputs.cpp: a walk over the ledger file that keeps the page's number (the file's
+  // opening may move it) and reports a file error.
+  void runIndexWalk(const std::function<void()>& walk);
 
   // Layout pieces.
   void layOut();

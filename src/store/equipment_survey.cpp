@@ -7,10 +7,14 @@
 
 #include "platform/cp932.h"
 #include "platform/datetime.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 #include "store/equipment_copy.h"
+#include "store/file_errors.h"
 #include "store/history_record.h"
+#include "store/messages.h"
 #include "store/record_files.h"
+#include "store/settings_entries.h"
 #include "store/text_routines.h"
 #include "store/time_computations.h"
 
@@ -18,6 +22,13 @@ namespace store {
 namespace {
 
 namespace f = historyField;
+
+bool digitsAt(std::string_view text, std::size_t from, std::size_t count) {
+  if (text.size() < from + count) return false;
+  for (std::size_t i = from; i < from + count; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
 
 constexpr std::string_view kBreakdown = "故障修理";
 constexpr std::string_view kShortStop = "ちょこ停";
@@ -184,6 +195,81 @@ void investigateEquipment(const Context& cx) {
     const long long rate = 100 * s.statTotals[1] / (s.statTotals[1] + mttr);
     s.operatingRateText = platform::numberText(static_cast<double>(rate));
   }
+}
+
+std::optional<YearMonth> parseYearMonthSetting(std::string_view text) {
+  const std::string t = cutAtNulAndTrim(text);
+  if (!digitsAt(t, 0, 4) || t.size() < 7 || t[4] != '/' || !digitsAt(t, 5, 2)) return std::nullopt;
+  YearMonth ym{std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2))};
+  if (ym.year < 1900 || ym.month < 1 || ym.month > 12) return std::nullopt;
+  return ym;
+}
+
+SurveyStart surveyStartOf(std::string_view mtbfStart, std::string_view installYearMonth,
+                          bool fromInstallYear) {
+  SurveyStart start;
+  const std::string mtbf = cutAtNulAndTrim(mtbfStart);
+  start.mtbfStartTime = mtbf.substr(0, 7) + "/01 00:00";
+  if (!fromInstallYear) return start;
+  const std::string year = firstChars(cutAtNulAndTrim(installYearMonth), 4);
+  if (year.empty()) {
+    start.notice = SurveyStart::Notice::InstallYearEmpty;
+    return start;
+  }
+  const double y = platform::val(year);
+  if (y < 1900 || y > 2050) {
+    start.notice = SurveyStart::Notice::InstallYearOdd;
+    return start;
+  }
+  const auto base = parseYearMonthSetting(mtbf);
+  const int installYear = static_cast<int>(y);
+  // The first minute of the installation year, when it is later than the MTBF start.
+  if (base && installYear > base->year) start.mtbfStartTime = std::to_string(installYear) + "/01/01 00:00";
+  return start;
+}
+
+bool prepareSurveyStart(const Context& cx, std::string_view installYearMonth) {
+  ProgramState& s = cx.state;
+  const bool mtbfStartOk = parseYearMonthSetting(s.sharedSettings[shared::mtbfStartYearMonth]).has_value();
+  if (!mtbfStartOk || !parseYearMonthSetting(s.sharedSettings[shared::calendarStartYearMonth])) {
+    ask(cx,
+        msg::lines({mtbfStartOk ? "初期設定のカレンダー開始年月が年月（yyyy/mm）ではありません。"
+                                : "初期設定のMTBF開始年月が年月（yyyy/mm）ではありません。",
+                    "　初期設定で年月を設定してから調査してください。"}),
+        screen::Buttons::OK, title::confirm);
+    return false;
+  }
+  s.calendarStartDate = cutAtNulAndTrim(s.sharedSettings[shared::calendarStartYearMonth]);
+  const SurveyStart start = surveyStartOf(s.sharedSettings[shared::mtbfStartYearMonth], installYearMonth,
+                                          s.sharedSettings.number(shared::mtbfBasis) == 0);
+  s.mtbfStartTime = start.mtbfStartTime;
+  if (start.notice != SurveyStart::Notice::None)
+    ask(cx,
+        msg::lines({start.notice == SurveyStart::Notice::InstallYearEmpty
+                        ? "※設備台帳の設置年記載空欄の為"
+                        : "※設備台帳の設置年の記述がおかしいので",
+                    "　初期設定のMTBFの開始年で算出します。 "}),
+        screen::Buttons::OK, title::historyCheck);
+  return true;
+}
+
+bool investigateEquipmentOrReport(const Context& cx) {
+  try {
+    investigateEquipment(cx);
+    return true;
+  } catch (const platform::FileError& e) {
+    cx.state.fileErrorContext = "設備稼動状況調査";
+    handleFileError(cx, e);
+    return false;
+  }
+}
+
+bool askSurveyRegistration(const Context& cx) {
+  return ask(cx,
+             msg::lines({"※調査内容集計結果及び点検カレンダー実績登録", "　①設備稼動状況部登録 ",
+                         "　②機器番号設備の点検カレンダーを検索", "　　実施点検項目全期日に●登録",
+                         "　　故障全期日に★を登録", "　　データの登録を行いますか？ "}),
+             screen::Buttons::YesNo, title::confirm) == screen::vbYes;
 }
 
 }  // namespace store

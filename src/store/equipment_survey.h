@@ -1,9 +1,12 @@
 #pragma once
 // The survey of one machine's maintenance history: works, breakdowns and short stops, MTTR,
 // MTBF and operating rate, and the month marks of its inspection calendar.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "store/context.h"
+#include "store/ledger_calendar.h"
 
 namespace store {
 
@@ -15,6 +18,35 @@ namespace store {
 // historyRecord and workCommentText keep the page being shown. Without a ledger record for
 // currentLedgerNo nothing is marked. platform::FileError when the history cannot be read.
 void investigateEquipment(const Context& cx);
+
+// A year-month setting "yyyy/mm" (only its first 7 characters count, as its readers take them):
+// the year 1900..9999 and the month 1..12, or nothing when it is empty or malformed.
+std::optional<YearMonth> parseYearMonthSetting(std::string_view text);
+
+// The start of a machine's survey. mtbfStart is the trimmed MTBF start setting, already known to
+// be a year-month. With fromInstallYear, an installation year (first 4 characters of the trimmed
+// installation year-month) in 1900..2050 that lies after the MTBF start moves the start to the
+// first minute of that year.
+struct SurveyStart {
+  enum class Notice { None, InstallYearEmpty, InstallYearOdd };
+  std::string mtbfStartTime;  // "yyyy/mm/01 00:00" or "yyyy/01/01 00:00"
+  Notice notice = Notice::None;
+};
+SurveyStart surveyStartOf(std::string_view mtbfStart, std::string_view installYearMonth,
+                          bool fromInstallYear);
+
+// Before a survey from an entry screen: calendarStartDate and mtbfStartTime from the settings and
+// the machine's installation year-month (with mtbfBasis 0 a later installation year moves the
+// start), after the notice about an empty or odd year. False, after a message, when the MTBF or
+// calendar start setting is not a year-month: a survey from a wrong start gives wrong figures.
+bool prepareSurveyStart(const Context& cx, std::string_view installYearMonth);
+
+// investigateEquipment for an entry screen: a history that cannot be read is told through the
+// file-error handler. False when the survey did not complete.
+bool investigateEquipmentOrReport(const Context& cx);
+
+// The question that offers to register a survey's results and calendar marks; true on Yes.
+bool askSurveyRegistration(const Context& cx);
 
 // One breakdown's work time into the MTTR minute sum (rounded half to even at each step).
 void addRepairMinutes(const Context& cx, std::string_view workTime, long long& minuteSum);

@@ -1,6 +1,7 @@
 #include "store/ledger_calendar.h"
 
 #include "platform/numbers.h"
+#include "store/history_record.h"
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 
@@ -50,6 +51,14 @@ void clearLedgerPageDefaults(ProgramState& s) {
     s.ledgerRecord.setField(ledgerField::installYearMonth,
                             s.sharedSettings[sh::installationYearDefault] + "/01");
   s.ledgerRecord.setField(ledgerField::labourRatePerHour, s.sharedSettings[sh::standardLabourRate]);
+}
+
+std::string_view calendarFlagOf(std::string_view recordBytes) {
+  for (int row = 1; row <= 5; ++row)
+    if (!cleanedBytes(recordBytes.substr(LedgerRecord::workItemOffset(row), LedgerRecord::kWorkItemWidth))
+             .empty())
+      return "1";
+  return "0";
 }
 
 std::optional<YearMonth> parseCalendarStart(std::string_view text) {

@@ -27,6 +27,11 @@ void blankCalendarRow(LedgerRecord& record, int row);
 // work item of row 5.
 void findCalendarRowByWorkItem(ProgramState& s);
 
+// The calendar flag a ledger record ought to carry, from the bytes of the whole record: "1" when
+// a planned row 1..5 has a work item, else "0". The index takes it from here rather than from
+// the stored field 23, which an old save may have left wrong.
+std::string_view calendarFlagOf(std::string_view recordBytes);
+
 // The buffer part of a new ledger page: machineNoComposedFlag 0, every member but the reserved
 // text NUL, then the install (or, with ledgerSpecHeadingSet 1, the blank manufacture) year-month
 // and the shared labour rate.

@@ -1,6 +1,9 @@
 #include "store/ledger_index.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/cp932.h"
 #include "platform/datetime.h"
@@ -8,6 +11,7 @@
 #include "platform/value_file.h"
 #include "store/file_errors.h"
 #include "store/history_record.h"
+#include "store/ledger_calendar.h"
 #include "store/ledger_record.h"
 #include "store/paths.h"
 #include "store/record_files.h"
@@ -59,6 +63,7 @@ void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, l
     for (int c : kStoredColumns)
       decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth),
                    row[c]);
+    row[7] = calendarFlagOf(record);
     row[8] = numberWithBlank(j);
     return true;
   });
@@ -71,6 +76,39 @@ void buildLedgerIndex(const Context& cx) {
   readRows(s, 1, s.ledgerCount);
   if (s.files.isOpen(slot::ledger)) s.ledgerIndex.rowsCovered = s.ledgerCount;
   s.files.close(slot::ledger);
+}
+
+void rebuildLedgerIndexFlags(const Context& cx) {
+  ProgramState& s = cx.state;
+  screen::BusyPointer busy(cx.rt);
+  openLedgerFile(cx);
+  if (!s.files.isOpen(slot::ledger)) return;
+  const long long covered = std::min(s.ledgerIndex.rowsCovered, s.ledgerCount);
+  if (covered >= 1)
+    s.files.at(slot::ledger).forEach(1, covered, [&](long long j, std::string_view record) {
+      s.ledgerIndex.at(j, 7) = calendarFlagOf(record);
+      return true;
+    });
+  if (covered < s.ledgerCount) {
+    readRows(s, covered + 1, s.ledgerCount);
+    s.ledgerIndex.rowsCovered = s.ledgerCount;
+  }
+  s.files.close(slot::ledger);
+}
+
+std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long count, int valueCol,
+                                             int keyCol, const std::string& key) {
+  // One pass with a hash set over the words kept; the set views the index's own strings.
+  std::unordered_set<std::string_view> seen;
+  std::vector<std::string> words;
+  const long long last = std::min<long long>(count, LedgerIndex::kLastRow);
+  for (long long j = 1; j <= last; ++j) {
+    if (!index.filled(j)) continue;
+    const std::string& value = index.at(j, valueCol);
+    if (value.empty() || index.at(j, keyCol) != key) continue;
+    if (seen.insert(value).second) words.push_back(value);
+  }
+  return words;
 }
 
 bool saveLedgerIndex(const Context& cx) {

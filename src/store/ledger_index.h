@@ -5,6 +5,9 @@
 // Columns: 1 machine number, 2..5 location levels, 6 job type, 7 calendar flag, 8 the record
 // number with one leading blank, 9..11 major, middle and minor class. The file holds one line
 // per record: columns 1..7 and 9..11 quoted, CR LF; column 8 is not stored.
+#include <string>
+#include <vector>
+
 #include "store/context.h"
 #include "store/program_state.h"
 
@@ -19,6 +22,12 @@ void buildLedgerIndex(const Context& cx);
 void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, long long first,
                          long long last);
 
+// Column 7 (the calendar flag) of rows 1..ledgerCount (the file reopened) worked out again from
+// the records' work items; rows not yet in the index are read in whole. The walk reads in
+// buffers of its own (ledgerRecord is not touched), writes no record and closes the file. File
+// errors of the walk reach the caller.
+void rebuildLedgerIndexFlags(const Context& cx);
+
 // Writes rows 1..ledgerCount (recounted) to the index file, replacing it whole; a row never
 // filled is written as empty values. Failures are silent; returns whether the file was written.
 bool saveLedgerIndex(const Context& cx);
@@ -28,6 +37,11 @@ bool saveLedgerIndex(const Context& cx);
 // whole from the file, so every column follows the record as stored. False when the file could
 // not be read; the rows keep what they held.
 bool refreshLedgerIndexRow(const Context& cx, long long n);
+
+// The distinct non-blank values of column valueCol of rows 1..count whose column keyCol equals key
+// (exact text), in the order they first appear: the reverse lookups of both entry screens.
+std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long count, int valueCol,
+                                             int keyCol, const std::string& key);
 
 // Reads rows 1..ledgerCount (recounted) from the index file, numbering column 8; when the file
 // is missing or short, builds the index and saves it instead.

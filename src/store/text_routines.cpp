@@ -35,4 +35,13 @@ void centerForm(screen::Form& form, int raise) {
     centerForm(form, app->screenWidth(), app->screenHeight(), raise);
 }
 
+std::string firstChars(std::string_view utf8, int n) {
+  std::size_t i = 0;
+  for (int count = 0; i < utf8.size() && count < n; ++count) {
+    ++i;
+    while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+  }
+  return std::string(utf8.substr(0, i));
+}
+
 }  // namespace store

@@ -11,6 +11,9 @@ namespace store {
 // record field, grid cell, typed text and settings value read back; a full-width blank stays.
 std::string cutAtNulAndTrim(std::string_view text);
 
+// The first n characters of a UTF-8 text (all of it when it is shorter).
+std::string firstChars(std::string_view utf8, int n);
+
 // Blanks U+0020 removed at both ends (no NUL cut).
 std::string trimBlanks(std::string_view text);
 

@@ -175,7 +175,17 @@ TEST_F(Painting, TheUnfinishedButtonShowsTheStateAndLeavesTheRecordAsStored) {
 
 TEST_F(Painting, TheLedgerLinkTheUrlAndTheSameWorkMachinesColourTheirButtons) {
   writeShared({{sh::sameWorkMachineCount, "1"}, {sh::historyUrlLink, "1"}});
-  addLedger("L-001", {{lf::calendarFlag, "1"}, {lf::importance, "A"}, {lf::applicableRegulation, "消防法"}});
+  {
+    store::LedgerRecord r;  // a machine with a planned calendar row
+    r.setField(lf::machineNo, "L-001");
+    for (const auto& [k, v] : {std::pair{lf::factoryName, "第一工場"},
+                               {lf::calendarFlag, "1"},
+                               {lf::importance, "A"},
+                               {lf::applicableRegulation, "消防法"}})
+      r.setField(k, v);
+    r.setCalendarWorkItem(1, "定期点検");
+    addLedgerRecord(r);
+  }
   addLedger("L-002", {{lf::factoryName, "第二工場"}});
   addHistory({{hf::machineNo, "L-001"},
               {hf::url, "http://kojo/doc/1"},

@@ -10,6 +10,7 @@
 
 #include "ledger/ledger_screen.h"
 #include "platform/files.h"
+#include "platform/record_file.h"
 #include "store/ledger_record.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -75,6 +76,16 @@ class LedgerScreenTest : public testsupport::ProgramTest {
   // Runs a step of the screen inside one event, as its handlers run.
   void run(const std::function<void(LedgerScreen&)>& step) {
     app->screens().dispatch([&] { step(screen()); });
+  }
+  // Record n as the ledger file holds it now.
+  store::LedgerRecord storedLedger(long long n) {
+    store::LedgerRecord r;
+    platform::RecordFile f;
+    f.open(ledgerPath(), store::LedgerRecord::kLength);
+    std::string bytes;
+    f.read(n, bytes);
+    r.assign(bytes);
+    return r;
   }
   long long ledgerBytes() {
     return platform::fileExists(ledgerPath()) ? platform::fileSize(ledgerPath()) : 0;

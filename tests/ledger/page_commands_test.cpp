@@ -149,7 +149,8 @@ TEST_F(PageCommands, ASavedStoredPageIsWrittenAtItsNumberWithItsWholeIndexRow) {
   EXPECT_EQ(ledgerBytes(), 3 * static_cast<long long>(store::LedgerRecord::kLength));
   const std::string index = platform::readWholeFile(indexPath());
   EXPECT_EQ(indexLines(index, 2), R"("M-2","W2-1","","W4-2","","W7-3","1","W8-1","W9-2","W10-3")");
-  EXPECT_EQ(indexLines(index, 3), R"("M-3","工場3","","","","","","","","")");
+  EXPECT_EQ(indexLines(index, 3), R"("M-3","工場3","","","","","0","","","")")
+      << "the index's flag comes from the work items, never blank";
   EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
   EXPECT_EQ(state().modifiedFlag, 0);
 

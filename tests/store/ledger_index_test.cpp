@@ -34,6 +34,7 @@ class LedgerIndexTest : public StoreTest {
     r.setField(ledgerField::middleClass, "加工機");
     r.setField(ledgerField::minorClass, "プレス");
     r.setField(ledgerField::calendarFlag, "1");
+    r.setCalendarWorkItem(2, "定期点検");
     platform::RecordFile f;
     f.open(ledgerPath(), LedgerRecord::kLength);
     f.write(f.count() + 1, r.bytes());
@@ -57,6 +58,30 @@ TEST_F(LedgerIndexTest, BuildFillsTheKeyColumnsWithoutTouchingTheLedgerBuffer) {
   EXPECT_EQ(state.ledgerRecord.field(ledgerField::machineNo), "EDITING");
   EXPECT_FALSE(state.files.isOpen(slot::ledger)) << "the build closes the ledger file";
   EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+TEST_F(LedgerIndexTest, TheFlagRebuildSetsOnlyTheFlagOfIndexedRowsAndReadsNewRowsWhole) {
+  appendMachine("A001");  // a work item in row 2 of its calendar
+  buildLedgerIndex(cx);
+  state.ledgerIndex.at(1, 7) = "0";
+  state.ledgerIndex.at(1, 2) = "KEPT";  // only the flag of an indexed row is worked out again
+  {
+    LedgerRecord r;  // appended by another PC: a stored flag "1" but no work item
+    r.setField(ledgerField::machineNo, "B002");
+    r.setField(ledgerField::calendarFlag, "1");
+    platform::RecordFile f;
+    f.open(ledgerPath(), LedgerRecord::kLength);
+    f.write(2, r.bytes());
+  }
+  state.ledgerRecord.setField(ledgerField::machineNo, "EDITING");
+  rebuildLedgerIndexFlags(cx);
+  EXPECT_EQ(state.ledgerIndex.at(1, 7), "1");
+  EXPECT_EQ(state.ledgerIndex.at(1, 2), "KEPT");
+  EXPECT_EQ(state.ledgerIndex.at(2, 1), "B002");
+  EXPECT_EQ(state.ledgerIndex.at(2, 7), "0");
+  EXPECT_EQ(state.ledgerIndex.rowsCovered, 2);
+  EXPECT_EQ(state.ledgerRecord.field(ledgerField::machineNo), "EDITING");
+  EXPECT_FALSE(state.files.isOpen(slot::ledger));
 }
 
 TEST_F(LedgerIndexTest, AnIndexFileReadsAndWritesBackByteForByte) {
