@@ -79,9 +79,7 @@ void HistoryEntryScreen::clearHistoryEntry() {
   s.historyEntry[hf::workerCount] = "1";
   sf5Grid7.setTextMatrix(0, 1, "1");
   s.historyEntry[hf::labourRatePerHour] = s.sharedSettings[sh::standardLabourRate];
-  sf5Grid7.setTextMatrix(
-      1, 1,
-      platform::amountText(platform::roundHalfEven(platform::val(s.sharedSettings[sh::standardLabourRate]))));
+  sf5Grid7.setTextMatrix(1, 1, platform::amountFieldText(s.sharedSettings[sh::standardLabourRate]));
 
   setCellColour(SF5Grid3, 1, 1, colour::required);
   for (int r = 2; r <= (extraRows ? 17 : 15); ++r) setCellColour(SF5Grid3, r, 1, colour::plain);

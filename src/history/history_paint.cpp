@@ -24,11 +24,6 @@ namespace hf = store::historyField;
 
 namespace {
 
-// A field shown by its numeric value with thousands separators; nothing for 0.
-std::string amount(const std::string& field) {
-  return platform::amountText(platform::roundHalfEven(platform::val(field)));
-}
-
 // The text after its first character (UTF-8).
 std::string withoutFirstCharacter(const std::string& text) {
   std::size_t next = 1;
@@ -69,7 +64,7 @@ void HistoryEntryScreen::showHistoryEntry() {
   for (int r = 1; r <= 5; ++r) SF5grid1.setTextMatrix(r, 1, e[store::equipmentFieldBase + r - 1]);
   for (int r = 0; r <= 15; ++r) {
     const std::string& v = e[store::specFieldBase + r];
-    SF5Grid2.setTextMatrix(r, 1, r == 14 || r == 15 ? amount(v) : v);
+    SF5Grid2.setTextMatrix(r, 1, r == 14 || r == 15 ? platform::amountFieldText(v) : v);
   }
   SF5Grid2.setRow(1);
   SF5Grid2.setCol(1);
@@ -84,7 +79,7 @@ void HistoryEntryScreen::showHistoryEntry() {
   setCellColour(SF5Grid3, 1, 1, colour::required);
   for (int r = 1; r <= 15; ++r) {
     const std::string& v = e[store::workFieldBase + r - 1];
-    SF5Grid3.setTextMatrix(r, 1, r == 14 && platform::val(v) != 0 ? amount(v) : v);
+    SF5Grid3.setTextMatrix(r, 1, r == 14 && platform::val(v) != 0 ? platform::amountFieldText(v) : v);
   }
 
   const std::string callOut = e[hf::callOut];
@@ -107,15 +102,15 @@ void HistoryEntryScreen::showHistoryEntry() {
 
   if (platform::val(e[hf::workerCount]) == 0) s.historyEntry[hf::workerCount] = "1";
   sf5Grid7.setTextMatrix(0, 1, e[hf::workerCount]);
-  sf5Grid7.setTextMatrix(1, 1, amount(e[hf::labourRatePerHour]));
+  sf5Grid7.setTextMatrix(1, 1, platform::amountFieldText(e[hf::labourRatePerHour]));
   sf5Grid7.setTextMatrix(2, 1, e[hf::workTime]);
-  sf5Grid7.setTextMatrix(3, 1, amount(e[hf::labourCost]));
+  sf5Grid7.setTextMatrix(3, 1, platform::amountFieldText(e[hf::labourCost]));
   MSFlexGrid2.setTextMatrix(0, 1, e[hf::elapsedTime]);
-  MSFlexGrid2.setTextMatrix(1, 1, amount(e[hf::opportunityLossAmount]));
-  MSFlexGrid2.setTextMatrix(2, 1, amount(e[hf::actualLossAmount]));
+  MSFlexGrid2.setTextMatrix(1, 1, platform::amountFieldText(e[hf::opportunityLossAmount]));
+  MSFlexGrid2.setTextMatrix(2, 1, platform::amountFieldText(e[hf::actualLossAmount]));
   SF5Grid2.setTextMatrix(9, 1,
                          s.sharedSettings.isOn(sh::userSpecialRegistration)
-                             ? amount(e[hf::serialNo])
+                             ? platform::amountFieldText(e[hf::serialNo])
                              : store::cutAtNulAndTrim(e[hf::serialNo]));
   paintSurveyResults();
   for (int r = 0; r <= 2; ++r) sf5grid8.setTextMatrix(r, 0, store::cutAtNulAndTrim(e[hf::sparePart1 + r]));

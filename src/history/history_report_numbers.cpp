@@ -8,6 +8,7 @@
 #include "history/history_registration_texts.h"
 #include "history/history_texts.h"
 #include "platform/files.h"
+#include "screen/control.h"
 #include "store/messages.h"
 #include "store/record_files.h"
 #include "store/report_workbooks.h"
@@ -26,12 +27,6 @@ constexpr int kEnter = 13;
 std::string fileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::size_t characterCount(std::string_view text) {
-  std::size_t count = 0;
-  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
 }
 
 }  // namespace
@@ -106,7 +101,7 @@ std::optional<HistoryEntryScreen::Renamed> HistoryEntryScreen::renumberReportsOn
   store::ProgramState& s = state();
   std::string& reportNo = s.historyEntry[hf::reportNo];
   const std::string n = store::cutAtNulAndTrim(reportNo);
-  if (characterCount(n) != 14) {
+  if (screen::charCount(n) != 14) {
     reportNo = freeReportNumberForEntry();
     return std::nullopt;
   }

@@ -174,8 +174,7 @@ void HistoryEntryScreen::showSf5Grid3CellFromRecord() {
   SF5Grid3.setCol(1);
   SF5Grid3.setRow(row);
   if (row == 14) {
-    SF5Grid3.setText(
-        platform::amountText(platform::roundHalfEven(platform::val(s.historyEntry[hf::actualCost]))));
+    SF5Grid3.setText(platform::amountFieldText(s.historyEntry[hf::actualCost]));
   } else if (row == 16) {
     if (s.sharedSettings.isOn(sh::extraHistoryListsEnabled)) SF5Grid3.setText(s.historyEntry[hf::extraItem1]);
   } else {

@@ -4,6 +4,7 @@
 // opens the output-information window.
 #include <string>
 
+#include "history/date_time_entry.h"
 #include "history/history_entry_screen.h"
 #include "history/history_texts.h"
 #include "platform/numbers.h"
@@ -30,13 +31,9 @@ std::string characters(const std::string& text, std::size_t from, std::size_t co
   return from < text.size() ? text.substr(from, count) : std::string();
 }
 
-std::string twoDigits(int n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
-}
-
 void fillNumbers(screen::ComboBox& combo, int last) {
   combo.clear();
-  for (int n = 1; n <= last; ++n) combo.addItem(twoDigits(n));
+  for (int n = 1; n <= last; ++n) combo.addItem(twoDigitText(n));
 }
 
 std::string explanationFormat() {

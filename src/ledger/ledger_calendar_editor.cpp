@@ -114,7 +114,7 @@ void LedgerScreen::f1Grid1_Click() {
       f1Grid1.setText(r.calendarContent(row));
       Text1.setText(f1Grid1.text());
       Text1.visible = true;
-      Text1.setSelStart(characterCount(store::trimBlanks(Text1.text())));
+      Text1.setSelStart(screen::charCount(store::trimBlanks(Text1.text())));
       Text1.setFocus();
       return;
     }
@@ -130,7 +130,7 @@ void LedgerScreen::f1Grid1_Click() {
       s.callerMode = editCode::budget;
       const std::string budget = store::trimBlanks(r.calendarBudget(row));
       openKeypad(&budget);
-      f1Grid1.setTextMatrix(row, 3, amountCell(budget));
+      f1Grid1.setTextMatrix(row, 3, platform::amountFieldText(budget));
       return;
     }
     case kCycleColumn:
@@ -259,7 +259,7 @@ void LedgerScreen::Text1_KeyPress(int& keyAscii) {
     }
   }
   s.keyWord = store::trimBlanks(Text1.text());
-  Text1.setSelStart(characterCount(s.keyWord));
+  Text1.setSelStart(screen::charCount(s.keyWord));
   Picture1.visible = false;
 }
 

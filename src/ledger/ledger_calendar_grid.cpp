@@ -45,8 +45,7 @@ void LedgerScreen::fillCalendarGridForm1() {
   for (int row = 1; row <= 6; ++row) {
     f1Grid1.setTextMatrix(row, 1, r.calendarContent(row));
     f1Grid1.setTextMatrix(row, 2, r.calendarWorkItem(row));
-    f1Grid1.setTextMatrix(
-        row, 3, platform::amountText(platform::roundHalfEven(platform::val(r.calendarBudget(row)))));
+    f1Grid1.setTextMatrix(row, 3, platform::amountFieldText(r.calendarBudget(row)));
     f1Grid1.setTextMatrix(row, 4, r.calendarCycleMonths(row));
     s.resultText = r.calendarContent(row);
     s.keyWord = r.calendarWorkItem(row);

@@ -91,7 +91,7 @@ void LedgerScreen::MSFlexGrid1_Click() {
   Text5.visible = true;
   if (isCaptionColumn(col)) {
     s.keyWord = store::trimBlanks(Text5.text());
-    Text5.setSelStart(characterCount(s.keyWord));
+    Text5.setSelStart(screen::charCount(s.keyWord));
     Text5.setFocus();
   }
 }

@@ -55,17 +55,6 @@ std::array<bool, 5> hyphenatedCodes(const std::array<std::string, 5>& trimmedCod
   return hyphen;
 }
 
-std::string amountCell(std::string_view field) {
-  return platform::amountText(platform::roundHalfEven(platform::val(field)));
-}
-
-int characterCount(std::string_view utf8) {
-  int n = 0;
-  for (const char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 std::string calendarFlagOf(const store::LedgerRecord& r) {
   return std::string(store::calendarFlagOf(r.bytes()));
 }

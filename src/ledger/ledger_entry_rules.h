@@ -54,12 +54,6 @@ std::string yearMonthValue(std::string_view year, std::string_view month);
 // label before the last filled one of the leading run, nothing when the first is empty.
 std::array<bool, 5> hyphenatedCodes(const std::array<std::string, 5>& trimmedCodes);
 
-// An amount field as a cell shows it: thousands separators, nothing for 0.
-std::string amountCell(std::string_view field);
-
-// The number of characters of a UTF-8 text (the caret counts characters).
-int characterCount(std::string_view utf8);
-
 // "1" when a planned calendar row 1..5 has a work item, else "0".
 std::string calendarFlagOf(const store::LedgerRecord& r);
 

@@ -133,7 +133,7 @@ void LedgerScreen::f1grid2_Click() {
 void LedgerScreen::form1f1grid2hyouji() {
   store::ProgramState& s = state();
   s.keyWord = store::trimBlanks(Text2.text());
-  Text2.setSelStart(characterCount(s.keyWord));
+  Text2.setSelStart(screen::charCount(s.keyWord));
   Text2.setFocus();
 }
 

@@ -33,7 +33,7 @@ bool LedgerScreen::acceptMachineNo(const std::string& number, std::string_view l
   store::ProgramState& s = state();
   s.keyWord = number;
   if (s.sharedSettings.isOn(sh::machineNumberCheck)) {
-    if (characterCount(number) != kMachineNoLength) {
+    if (screen::charCount(number) != kMachineNoLength) {
       store::ask(context(), s.sharedSettings[sh::machineNumberCaption] + std::string(lengthMessage),
                  screen::Buttons::OK, store::title::notice);
       return false;
@@ -63,7 +63,7 @@ void LedgerScreen::f1Grid3_Click() {
   Text4.visible = true;
   Text4.backColor = colour::recommended;
   Text4.imeMode = 8;
-  Text4.setSelStart(characterCount(number));
+  Text4.setSelStart(screen::charCount(number));
   Text4.setFocus();
   s.callerMode = editCode::machineNo;
   openKeypad(&number);

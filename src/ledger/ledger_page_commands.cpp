@@ -11,6 +11,7 @@
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
 #include "platform/files.h"
+#include "platform/numbers.h"
 #include "store/history_backup.h"
 #include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
@@ -242,7 +243,7 @@ void LedgerScreen::acceptKeypadValue(std::string_view value) {
       const int row = s.clickedRow;
       if (row < 1 || row > 18 || !storePageField(row, v)) break;
       const bool asAmount = row == lf::serialNo && s.sharedSettings.isOn(sh::userSpecialRegistration);
-      f1grid2.setTextMatrix(row, 1, asAmount ? amountCell(v) : s.ledgerRecord.field(row));
+      f1grid2.setTextMatrix(row, 1, asAmount ? platform::amountFieldText(v) : s.ledgerRecord.field(row));
       Text2.visible = false;
       f1grid2.focusRect = 0;
       break;
@@ -255,7 +256,7 @@ void LedgerScreen::acceptKeypadValue(std::string_view value) {
       if (s.clickedRow < 0 || s.clickedRow > 2 ||
           !storePageField(lf::opportunityLossPerHour + s.clickedRow, v))
         break;
-      f1grid4.setTextMatrix(s.clickedRow, 1, amountCell(v));
+      f1grid4.setTextMatrix(s.clickedRow, 1, platform::amountFieldText(v));
       break;
     case editCode::searchBox:
       Text3.setText(v);
@@ -263,7 +264,7 @@ void LedgerScreen::acceptKeypadValue(std::string_view value) {
     case editCode::budget:
       if (s.clickedRow < 1 || s.clickedRow > 6) break;
       s.ledgerRecord.setCalendarBudget(s.clickedRow, v);
-      f1Grid1.setTextMatrix(s.clickedRow, 3, amountCell(v));
+      f1Grid1.setTextMatrix(s.clickedRow, 3, platform::amountFieldText(v));
       s.modifiedFlag = 1;
       break;
     default:

@@ -18,14 +18,7 @@ namespace ledger {
 namespace sh = store::shared;
 namespace lf = store::ledgerField;
 
-namespace {
-
-// The numeric value of a field with thousands separators; nothing for 0.
-std::string amount(const std::string& field) {
-  return platform::amountText(platform::roundHalfEven(platform::val(field)));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void LedgerScreen::showLedgerRecord() {
   store::ProgramState& s = state();
@@ -42,9 +35,9 @@ void LedgerScreen::showLedgerRecord() {
   f1Grid3.setTextMatrix(0, 0, r.field(lf::machineNo));
   for (int row = 1; row <= 18; ++row) f1grid2.setTextMatrix(row, 1, r.field(row));
   if (s.sharedSettings.isOn(sh::userSpecialRegistration))
-    f1grid2.setTextMatrix(14, 1, amount(r.field(lf::serialNo)));
+    f1grid2.setTextMatrix(14, 1, platform::amountFieldText(r.field(lf::serialNo)));
   for (int row = 0; row <= 2; ++row)
-    f1grid4.setTextMatrix(row, 1, amount(r.field(lf::opportunityLossPerHour + row)));
+    f1grid4.setTextMatrix(row, 1, platform::amountFieldText(r.field(lf::opportunityLossPerHour + row)));
   // A labour rate never given shows the shared rate, as a new page would get it.
   if (r.field(lf::labourRatePerHour).empty())
     f1grid4.setTextMatrix(2, 1, s.sharedSettings[sh::standardLabourRate]);

@@ -12,14 +12,7 @@ namespace lists {
 namespace sh = store::shared;
 namespace lf = store::ledgerField;
 
-namespace {
-
-// "###,###,###" of a field's number; nothing for 0.
-std::string amount(const store::LedgerRecord& r, int k) {
-  return platform::amountText(platform::roundHalfEven(platform::val(r.field(k))));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ListScreen::showLedgerPage() {
   fillPage(false, false);
@@ -41,13 +34,13 @@ void ListScreen::renderLedgerRow() {
       r, 0, platform::numberText(static_cast<double>(rowRecordNos[static_cast<std::size_t>(listCursor)])));
   for (int k = lf::machineNo; k <= lf::installedCount; ++k) g.setTextMatrix(r, k + 1, rec.field(k));
   for (int k : {lf::opportunityLossPerHour, lf::actualLossPerHour, lf::labourRatePerHour})
-    g.setTextMatrix(r, k + 1, amount(rec, k));
+    g.setTextMatrix(r, k + 1, platform::amountFieldText(rec.field(k)));
   g.setTextMatrix(
       r, lf::operatingRatePercent + 1,
       platform::percentText(platform::roundHalfEven(platform::val(rec.field(lf::operatingRatePercent)))));
   for (int k = lf::calendarFlag; k <= lf::pictureNo; ++k) g.setTextMatrix(r, k + 1, rec.field(k));
   if (s.sharedSettings.isOn(sh::userSpecialRegistration) && platform::val(rec.field(lf::serialNo)) != 0)
-    g.setTextMatrix(r, lf::serialNo + 1, amount(rec, lf::serialNo));
+    g.setTextMatrix(r, lf::serialNo + 1, platform::amountFieldText(rec.field(lf::serialNo)));
   if (lastLedgerColumn > lf::pictureNo + 1)
     for (int k = lf::detailSpec1; k <= lf::detailSpec8 && k + 1 <= lastLedgerColumn; ++k)
       g.setTextMatrix(r, k + 1, rec.field(k));

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/datetime.h"
+
 namespace platform {
 namespace {
 
@@ -109,6 +111,10 @@ long long roundHalfEven(double value) {
 
 long long floorToLong(double value) {
   return clampToLong(std::floor(value));
+}
+
+std::string amountFieldText(std::string_view field) {
+  return amountText(roundHalfEven(val(field)));
 }
 
 }  // namespace platform

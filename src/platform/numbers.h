@@ -16,6 +16,10 @@ double val(std::string_view text);
 // original writes them, no zero before the point (" .5", "-.25"); 1E+15 and beyond in exponent form.
 std::string numberText(double value);
 
+// A stored amount as the screens show it: its number rounded half to even, "###,###,###";
+// empty for 0 (and for a text that holds no number).
+std::string amountFieldText(std::string_view field);
+
 // Nearest whole number, exact halves to the even neighbour (0.5 -> 0, 1.5 -> 2, -2.5 -> -2).
 long long roundHalfEven(double value);
 

@@ -204,8 +204,7 @@ bool storeLabourRate(const Context& cx, std::string_view value, screen::Grid& sf
     return false;
   }
   e[f::labourRatePerHour] = rate;
-  sf5Grid7.setTextMatrix(cx.state.clickedRow, 1,
-                         platform::amountText(platform::roundHalfEven(platform::val(rate))));
+  sf5Grid7.setTextMatrix(cx.state.clickedRow, 1, platform::amountFieldText(rate));
   cx.state.modifiedFlag = 1;
   calcLabourCost(cx, sf5Grid7);
   return true;
@@ -219,7 +218,7 @@ bool storeLabourCost(const Context& cx, std::string_view value, screen::Grid& sf
     return false;
   }
   e[f::labourCost] = cost;
-  sf5Grid7.setTextMatrix(3, 1, platform::amountText(platform::roundHalfEven(platform::val(cost))));
+  sf5Grid7.setTextMatrix(3, 1, platform::amountFieldText(cost));
   cx.state.modifiedFlag = 1;
   return true;
 }

@@ -76,5 +76,21 @@ TEST(Numbers, RoundHalfEvenAndFloor) {
   EXPECT_EQ(roundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
+// A stored amount as the screens show it: the text's number, rounded half to even, grouped.
+TEST(NumbersTest, AmountFieldTextShowsTheStoredNumberGrouped) {
+  const struct {
+    const char* field;
+    const char* shown;
+  } cases[] = {{"1234567", "1,234,567"},
+               {" 3500 ", "3,500"},
+               {"2.5", "2"},
+               {"3.5", "4"},
+               {"0", ""},
+               {"", ""},
+               {"abc", ""},
+               {"12abc", "12"}};
+  for (const auto& c : cases) EXPECT_EQ(amountFieldText(c.field), c.shown) << c.field;
+}
+
 }  // namespace
 }  // namespace platform
