@@ -74,24 +74,7 @@ class Survey : public EquipmentLinkTest {
     writeShared({{sh::calendarStartYearMonth, "2010/04"},
                  {sh::mtbfStartYearMonth, "2010/04"},
                  {sh::mtbfBasis, mtbfBasis}});
-    addHistory({{hf::machineNo, "M-1"},
-                {hf::workItem, "故障修理"},
-                {hf::subject, "登録済み"},
-                {hf::installYearMonth, installYearMonth},
-                {hf::occurrenceDate, "2012/05/10"},
-                {hf::occurrenceTime, "10:00"},
-                {hf::completionDate, "2012/05/10"},
-                {hf::completionTime, "12:00"},
-                {hf::workTime, "02:00"}});
-    addHistory({{hf::machineNo, "M-1"}, {hf::workItem, "定期点検"}, {hf::occurrenceDate, "2013/04/15"}});
-    addHistory({{hf::machineNo, "M-1"},
-                {hf::workItem, "ちょこ停"},
-                {hf::shortStops, "3"},
-                {hf::occurrenceDate, "2014/01/01"}});
-    addHistory({{hf::machineNo, "M-2"},
-                {hf::workItem, "故障修理"},
-                {hf::occurrenceDate, "2012/06/01"},
-                {hf::workTime, "09:00"}});
+    addSurveyHistory({{hf::subject, "登録済み"}, {hf::installYearMonth, installYearMonth}});
     start(std::move(client));
     return open(81, 1);
   }

@@ -40,22 +40,7 @@ class LedgerSurvey : public LedgerScreenTest {
                 r.setCalendarMark(6, 50, Mark::OtherWork);
               });
     addLedger({{lf::factoryName, "工場"}, {lf::mtbfHours, "7"}});  // no machine number
-    addHistory({{hf::machineNo, "M-1"},
-                {hf::workItem, "故障修理"},
-                {hf::occurrenceDate, "2012/05/10"},
-                {hf::occurrenceTime, "10:00"},
-                {hf::completionDate, "2012/05/10"},
-                {hf::completionTime, "12:00"},
-                {hf::workTime, "02:00"}});
-    addHistory({{hf::machineNo, "M-1"}, {hf::workItem, "定期点検"}, {hf::occurrenceDate, "2013/04/15"}});
-    addHistory({{hf::machineNo, "M-1"},
-                {hf::workItem, "ちょこ停"},
-                {hf::shortStops, "3"},
-                {hf::occurrenceDate, "2014/01/01"}});
-    addHistory({{hf::machineNo, "M-2"},
-                {hf::workItem, "故障修理"},
-                {hf::occurrenceDate, "2012/06/01"},
-                {hf::workTime, "09:00"}});
+    addSurveyHistory();
     start(std::move(client));
     return open(21, 2);
   }

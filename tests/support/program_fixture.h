@@ -87,6 +87,27 @@ class ProgramTest : public ::testing::Test {
     for (const auto& [k, v] : fields) r.setField(k, v);
     addLedgerRecord(r);
   }
+  // The history the survey tests of both screens read: machine M-1 with a breakdown of two hours
+  // (its first record, with more fields as given), a planned job and three short stops; machine
+  // M-2 with one breakdown.
+  void addSurveyHistory(const Fields& firstRecordMore = {}) {
+    namespace hf = store::historyField;
+    Fields first{
+        {hf::machineNo, "M-1"},        {hf::workItem, "故障修理"},         {hf::occurrenceDate, "2012/05/10"},
+        {hf::occurrenceTime, "10:00"}, {hf::completionDate, "2012/05/10"}, {hf::completionTime, "12:00"},
+        {hf::workTime, "02:00"}};
+    for (const auto& [k, v] : firstRecordMore) first[k] = v;
+    addHistory(first);
+    addHistory({{hf::machineNo, "M-1"}, {hf::workItem, "定期点検"}, {hf::occurrenceDate, "2013/04/15"}});
+    addHistory({{hf::machineNo, "M-1"},
+                {hf::workItem, "ちょこ停"},
+                {hf::shortStops, "3"},
+                {hf::occurrenceDate, "2014/01/01"}});
+    addHistory({{hf::machineNo, "M-2"},
+                {hf::workItem, "故障修理"},
+                {hf::occurrenceDate, "2012/06/01"},
+                {hf::workTime, "09:00"}});
+  }
   // Appends a record to the ledger file.
   void addLedgerRecord(const store::LedgerRecord& r) {
     platform::RecordFile f;
