@@ -65,6 +65,16 @@ class ListScreenTest : public testsupport::ProgramTest {
     for (int k = 1; k <= n; ++k) addLedger("M-" + std::to_string(k));
   }
   std::string cell(int r, int c) { return screen().f8Grid1.textMatrix(r, c); }
+  // Makes a condition row current, puts list the list column into it by a click on list row 1, then
+  // types the text into it.
+  void condition(int row, int column, const std::string& text) {
+    ListScreen& list = screen();
+    list.MSFlexGrid1.click(row, 2);
+    list.f8Grid1.click(1, column);
+    list.MSFlexGrid1.click(row, 2);
+    list.Text1.userEdit(text);
+    list.Text1.typeKey(13);
+  }
 };
 
 }  // namespace lists::testing

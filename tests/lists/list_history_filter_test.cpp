@@ -20,16 +20,6 @@ class HistoryFilterTest : public ListScreenTest {
     list.Command5.click();
     return list;
   }
-  // Makes a condition row current, puts list column c into it by a click on list row 1, then
-  // types the text into it.
-  void condition(int row, int column, const std::string& text) {
-    ListScreen& list = screen();
-    list.MSFlexGrid1.click(row, 2);
-    list.f8Grid1.click(1, column);
-    list.MSFlexGrid1.click(row, 2);
-    list.Text1.userEdit(text);
-    list.Text1.typeKey(13);
-  }
   // The record numbers of the rows shown, blank rows left out.
   std::vector<std::string> shownRecords() {
     std::vector<std::string> out;

@@ -23,14 +23,6 @@ class LedgerFilterTest : public ListScreenTest {
     list.Command13.click();
     return list;
   }
-  void condition(int row, int column, const std::string& text) {
-    ListScreen& list = screen();
-    list.MSFlexGrid1.click(row, 2);
-    list.f8Grid1.click(1, column);
-    list.MSFlexGrid1.click(row, 2);
-    list.Text1.userEdit(text);
-    list.Text1.typeKey(13);
-  }
 };
 
 TEST_F(LedgerFilterTest, OpeningTheConditionsKeepsTheComputerNameInTheScratchTable) {
