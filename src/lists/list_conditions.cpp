@@ -19,6 +19,7 @@
 namespace lists {
 
 namespace cl = store::client;
+namespace sh = store::shared;
 
 namespace {
 
@@ -270,6 +271,20 @@ bool ListScreen::runFilterPass(bool history, bool refilter, const RecordTest& pa
     list[i + 1] = platform::numberText(static_cast<double>(found[i]));
   hitCount = static_cast<long long>(found.size());
   return true;
+}
+
+int ListScreen::seedConditionFromClickedColumn() {
+  const int c = f8Grid1.col();
+  MSFlexGrid1.setTextMatrix(0, 0, std::to_string(c));
+  MSFlexGrid1.setTextMatrix(0, 1, f8Grid1.textMatrix(0, c));
+  if (c != 1 && state().sharedSettings.number(sh::filterStartEmpty) == 0) {
+    MSFlexGrid1.setTextMatrix(0, 2, f8Grid1.textMatrix(f8Grid1.row(), c));
+    MSFlexGrid1.setRow(1);
+  } else {
+    MSFlexGrid1.setRow(0);
+  }
+  f8Grid1.setRow(0);
+  return c;
 }
 
 FilterConditions ListScreen::prepareFilterConditions(bool history) {

@@ -115,16 +115,7 @@ void ListScreen::Command5_Click() {
   for (int k = 1; k <= 3; ++k) s.workArray[static_cast<std::size_t>(k)].clear();
   MSFlexGrid1.clear();
 
-  const int c = f8Grid1.col();
-  MSFlexGrid1.setTextMatrix(0, 0, std::to_string(c));
-  MSFlexGrid1.setTextMatrix(0, 1, f8Grid1.textMatrix(0, c));
-  if (c != 1 && s.sharedSettings.number(sh::filterStartEmpty) == 0) {
-    MSFlexGrid1.setTextMatrix(0, 2, f8Grid1.textMatrix(f8Grid1.row(), c));
-    MSFlexGrid1.setRow(1);
-  } else {
-    MSFlexGrid1.setRow(0);
-  }
-  f8Grid1.setRow(0);
+  const int c = seedConditionFromClickedColumn();
 
   listCursor = 0;
   listPageNo = 1;

@@ -68,16 +68,7 @@ void ListScreen::Command13_Click() {
   conditionColumns = {};
   MSFlexGrid1.clear();
 
-  const int c = f8Grid1.col();
-  MSFlexGrid1.setTextMatrix(0, 0, std::to_string(c));
-  MSFlexGrid1.setTextMatrix(0, 1, f8Grid1.textMatrix(0, c));
-  if (s.sharedSettings.number(sh::filterStartEmpty) == 0 && c != 1) {
-    MSFlexGrid1.setTextMatrix(0, 2, f8Grid1.textMatrix(f8Grid1.row(), c));
-    MSFlexGrid1.setRow(1);
-  } else {
-    MSFlexGrid1.setRow(0);
-  }
-  f8Grid1.setRow(0);
+  seedConditionFromClickedColumn();
 
   listCursor = 0;
   hitCount = 0;

@@ -435,6 +435,9 @@ class ListScreen : public screen::Form {
   // The steps every start and re-filter take first: the grids' focus back, the list's condition
   // rows read and ordered; returns the conditions they resolve to.
   FilterConditions prepareFilterConditions(bool history);
+  // The first condition row from the list cell clicked last: its column, its heading and (unless
+  // the filter starts empty, or it is the number column) its text. Returns the column.
+  int seedConditionFromClickedColumn();
   bool runFilterPass(bool history, bool refilter, const RecordTest& passes);
   // The first page of hits with its labels, the cursor on its first row, the elapsed time.
   void showFirstPageOfHits(bool history);
