@@ -24,6 +24,10 @@ std::string fromCp932(std::string_view cp932);
 // The same into out (replaced), reusing its memory: for the walks that decode field after field.
 void fromCp932(std::string_view cp932, std::string& out);
 
+// Whether a UTF-8 text holds the reserved character of a byte that was no CP932 (read from a
+// damaged file).
+bool holdsUnknownBytes(std::string_view utf8);
+
 // Length in bytes of a UTF-8 text once written in CP932.
 std::size_t cp932Length(std::string_view utf8);
 
