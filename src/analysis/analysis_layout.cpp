@@ -1,6 +1,7 @@
 // Design state of the analysis conditions screen: the places, sizes, captions and colours of its
 // controls, the table of the aggregation keys, and the wiring of the events.
 #include <initializer_list>
+#include <vector>
 
 #include "analysis/analysis_screen.h"
 #include "analysis/analysis_texts.h"
@@ -64,7 +65,7 @@ AnalysisScreen::AnalysisScreen(store::AppServices& app)
     : Form(std::string(store::window::analysis)), app_(app) {
   caption = text::designCaption;
   width = 18720;
-  height = 10900;
+  height = 9960;
   backColor = kWindow;
   itemOneKeys_ = {{&Command7, 1, 8, 6, 0},     {&Command8, 2, 9, 7, 0},     {&Command9, 3, 10, 8, 0},
                   {&Command6, 4, 35, 24, 0},   {&Command10, 5, 11, 9, 1},   {&Command11, 6, 12, 10, 1},
@@ -102,7 +103,7 @@ void AnalysisScreen::layOutTopRow() {
 }
 
 void AnalysisScreen::layOutConditionPanel() {
-  panel(Picture4, 4920, 9840, kPanel);
+  panel(Picture4, 4920, 8400, kPanel);
   Picture4.move(120, 840);
   title(Label8, &Picture4, 120, 120, 4560, "集計条件");
   grid(MSFlexGrid1, &Picture4, 120, 600, 3780, 840);
@@ -143,17 +144,20 @@ void AnalysisScreen::layOutKeyPanel() {
   panel(Picture2, 7800, 7560, kPanel);
   Picture2.move(5160, 840);
   title(Label5, &Picture2, 120, 120, 7560, "集計項目①");
+  // The two extra items come last, so that hiding them leaves no gap; the second has a button of
+  // its own but no key.
+  std::vector<screen::CommandButton*> itemOne;
+  for (const KeyButton& b : itemOneKeys_)
+    if (b.button != &Command5) itemOne.push_back(b.button);
+  itemOne.push_back(&Command5);
+  itemOne.push_back(&Command36);
   int k = 0;
-  for (const KeyButton& b : itemOneKeys_) {
-    screen::placeButton(*b.button, &Picture2, 120 + k % 3 * kKeyStepX, 600 + k / 3 * kKeyStepY, kKeyWidth,
+  for (screen::CommandButton* b : itemOne) {
+    screen::placeButton(*b, &Picture2, 120 + k % 3 * kKeyStepX, 600 + k / 3 * kKeyStepY, kKeyWidth,
                         kKeyHeight, "");
-    b.button->backColor = kItemOne;
+    b->backColor = kItemOne;
     ++k;
   }
-  // The second extra item has a button of its own but no key.
-  screen::placeButton(Command36, &Picture2, 120 + k % 3 * kKeyStepX, 600 + k / 3 * kKeyStepY, kKeyWidth,
-                      kKeyHeight, "");
-  Command36.backColor = kItemOne;
 
   title(Label3, &Picture2, 120, 4440, 7560, "集計項目②");
   k = 0;
@@ -168,10 +172,10 @@ void AnalysisScreen::layOutKeyPanel() {
 }
 
 void AnalysisScreen::layOutLocationPanel() {
-  panel(Picture9, 5400, 10200, kPanel);
+  panel(Picture9, 5400, 8820, kPanel);
   Picture9.move(13080, 420);
   title(Label13, &Picture9, 120, 120, 5160, "設備情報");
-  screen::place(sf6grid3, &Picture9, 120, 600, 3300, 9420);
+  screen::place(sf6grid3, &Picture9, 120, 600, 3300, 8040);
   sf6grid3.setFixedCols(0);
   sf6grid3.backColor = screen::palette::white;
   screen::placeButton(Command4, &Picture9, 3540, 600, 1740, 600, "");
