@@ -39,7 +39,7 @@ std::string yearText(int year) {
 std::optional<StartMonth> parseStartBoxes(std::string_view yearText, std::string_view monthText) {
   const std::string year = store::cutAtNulAndTrim(yearText);
   const std::string month = store::cutAtNulAndTrim(monthText);
-  if (year.size() != 4 || !allDigits(year) || month.size() > 2 || !allDigits(month)) return std::nullopt;
+  if (year.size() != 4 || !allDigits(year) || month.size() != 2 || !allDigits(month)) return std::nullopt;
   const auto start = store::parseCalendarStart(year + "/" + month);
   if (!start) return std::nullopt;
   return StartMonth{start->year, start->month};

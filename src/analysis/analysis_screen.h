@@ -26,8 +26,8 @@
 
 namespace analysis {
 
-// A start year-month as "決　定" accepts it: a year of four digits and a month 1..12 (one or two
-// digits), blanks around either allowed; nothing otherwise.
+// A start year-month as "決　定" accepts it: a year of four digits and a month "01".."12" as the
+// month list gives it, blanks around either allowed; nothing otherwise.
 struct StartMonth {
   int year = 0;
   int month = 0;

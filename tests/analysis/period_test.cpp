@@ -48,7 +48,7 @@ TEST_F(Period, DecideBuildsTwelveMonthKeysAndSavesTheStartAsYearAndTwoDigitMonth
        {"2024/12", "2025/01", "2025/02", "2025/03", "2025/04", "2025/05", "2025/06", "2025/07", "2025/08",
         "2025/09", "2025/10", "2025/11"}},
       {"2024",
-       "5",
+       "05",
        "2024/05",
        {"2024/05", "2024/06", "2024/07", "2024/08", "2024/09", "2024/10", "2024/11", "2024/12", "2025/01",
         "2025/02", "2025/03", "2025/04"}},
@@ -92,9 +92,9 @@ TEST_F(Period, AStartThatIsNoYearMonthIsRefusedAndNothingIsSaved) {
     const char* year;
     const char* month;
   };
-  const Case cases[] = {{"2024", "13"},     {"2024", "0"},  {"2024", "00"},  {"2024", "abc"},
-                        {"2024", ""},       {"24", "05"},   {"20245", "05"}, {"", "05"},
-                        {"２０２４", "05"}, {"2024", "-1"}, {"2024", "005"}, {"2024", "5月"}};
+  const Case cases[] = {{"2024", "5"},  {"2024", "13"},  {"2024", "0"},   {"2024", "00"}, {"2024", "abc"},
+                        {"2024", ""},   {"24", "05"},    {"20245", "05"}, {"", "05"},     {"２０２４", "05"},
+                        {"2024", "-1"}, {"2024", "005"}, {"2024", "5月"}};
   writeShared({});
   start({{cl::lastAnalysisStartYearMonth, "2023/04"}});
   AnalysisScreen& f = openPanel();
@@ -210,15 +210,15 @@ TEST_F(Period, ACaptionBesideABoxChangesNothing) {
   EXPECT_EQ(clientEntry(cl::analysisExcludeUnfinished), "");
 }
 
-TEST(StartBoxes, AcceptAFourDigitYearAndAMonthOneToTwelveOnly) {
+TEST(StartBoxes, AcceptAFourDigitYearAndATwoDigitMonthOneToTwelveOnly) {
   struct Case {
     const char* year;
     const char* month;
     int y, m;  // 0: refused
   };
-  const Case cases[] = {{"2024", "1", 2024, 1},   {"2024", "01", 2024, 1}, {"2024", "12", 2024, 12},
-                        {"2024", " 9 ", 2024, 9}, {"2024", "13", 0, 0},    {"2024", "0", 0, 0},
-                        {"2024", "1a", 0, 0},     {"202", "1", 0, 0},      {"2024/", "1", 0, 0},
+  const Case cases[] = {{"2024", "1", 0, 0},       {"2024", "01", 2024, 1}, {"2024", "12", 2024, 12},
+                        {"2024", " 09 ", 2024, 9}, {"2024", "13", 0, 0},    {"2024", "0", 0, 0},
+                        {"2024", "1a", 0, 0},      {"202", "1", 0, 0},      {"2024/", "1", 0, 0},
                         {"2024", "+1", 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.year) + "|" + c.month);
