@@ -20,13 +20,13 @@ inline constexpr std::string_view personModeSet = "担当者集計が設定さ�
 // "決　定" with a start that is no year-month.
 inline constexpr std::string_view badStart =
     "集計開始年月が正しくありません。\r"
-    "　年は4桁の数字、月は1～12で設定してください。\r"
+    "　年は4桁の数字、月は01～12の2桁で設定してください。\r"
     "　※集計開始年月は登録されていません。";
 // "解析開始": what comes next, since the analysis workbook is not written by this program.
 inline constexpr std::string_view startExplanation =
     "解析条件を設定しました。\r"
     "　解析結果Excel（集計表・12ケ月棒グラフ・パレート図・円グラフ）の\r"
-    "　出力内容を表示します。";
+    "　出力例を表示します。";
 
 // The help boxes; levels is the four level captions separated by single blanks, firstLevel the
 // first level caption.
