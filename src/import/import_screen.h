@@ -17,12 +17,14 @@
 //   import_ledger_rebuild.cpp the ledger rebuild from the history
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/control.h"
 #include "screen/form.h"
 #include "screen/grid.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/lookup_tables.h"
 
 namespace import {
 
@@ -234,7 +236,18 @@ class ImportScreen : public screen::Form {
   void openOrganisationPanel(bool reverseLookup);
   void searchItemsInRecords();
   void cancelPendingSwap() { swapPending_ = false; }
-  bool rebuildLedgerFromHistory(long long& built);
+  // Stores list n (entries 1..count - 1 of the table) in its file and its count in the shared
+  // settings, under the data folder's update lock; false when either could not be written.
+  bool registerList(int n, int count);
+  // List n and its count as they were, to put back when an import or registration is not kept.
+  struct ListSnapshot {
+    int listNo;
+    std::string count;
+    std::vector<store::ListCode> codes;
+    std::vector<std::string> words;
+  };
+  ListSnapshot snapshotList(int n);
+  void restoreList(const ListSnapshot& kept);
 
   store::ProgramState& state() { return app_.state(); }
   store::Context context() { return app_.context(); }

@@ -60,6 +60,7 @@ inline constexpr std::string_view listNotWritten = "項目リストを書き込�
 inline constexpr std::string_view sparePartsRefused = "予備品は検索登録は出来ません。";
 inline constexpr std::string_view searchItemNotSet = "検索項目が設定されてません。";
 inline constexpr std::string_view noImportData = "インポートデータがありません。";
+inline constexpr std::string_view recordsUnreadable = "登録データを読み込めませんでした。\r データフォルダーを確認してください。";
 inline constexpr std::string_view deleteQuestion = " このまま実行しますか？　　　";
 std::string swapQuestion(std::string_view word);
 

@@ -10,8 +10,11 @@
 
 #include "import/import_screen.h"
 #include "import/import_texts.h"
+#include "platform/cp932.h"
 #include "platform/files.h"
+#include "store/item_lists.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "support/program_fixture.h"
@@ -68,6 +71,20 @@ class ImportTest : public testsupport::ProgramTest {
     platform::makeFolder(folder);
     for (const char* f : files) platform::writeWholeFile(folder + f, "x");
     return folder;
+  }
+  // The word-list workbook of the tests, as the given extension, in a folder of its own; the
+  // screen's folder box pointed at it.
+  std::string useWordListWorkbook(const std::string& ext) {
+    const std::string folder = folderWith("import", {});
+    platform::copyFile(std::string(ORVA_TEST_DATA_DIR) + "/word_list/words" + ext,
+                       folder + "Mb設備台帳項目INP" + ext);
+    run([&](ImportScreen& f) { f.Dir3.setPath(folder); });
+    return folder;
+  }
+  // The list file as text (UTF-8), "" when missing.
+  std::string listFile(int n) {
+    const std::string path = dataFolder + store::itemListFileName(n);
+    return platform::fileExists(path) ? platform::fromCp932(platform::readWholeFile(path)) : std::string("(none)");
   }
   // Every file of the data folder with its bytes, to show that nothing was written.
   std::map<std::string, std::string> dataFiles() {
