@@ -175,8 +175,9 @@ void ImportScreen::Command51_Click() {
 void ImportScreen::f10grid3_Click() {
   if (!swapPending_) return;
   store::ProgramState& s = state();
-  const int target = f10grid3.row();
-  // Only rows of words: a swap onto the empty last row would leave a hole in the list.
+  const int target = f10grid3.mouseRow();
+  // Only rows of words: not the headings, and not the empty last row, where the word would leave
+  // a hole in the list.
   if (target < 1 || target > heldCount_) return;
   if (importListNo_ == kWorkItemList && target <= 2) {
     store::msgCannotChangeFailureKinds(context());

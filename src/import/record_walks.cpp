@@ -27,6 +27,11 @@ struct BytesHash {
 };
 using ByteSet = std::unordered_set<std::string, BytesHash, std::equal_to<>>;
 
+// The history fields that copyEntryToLedgerRecord reads: machine number and location levels,
+// the specification and the labour rate.
+constexpr int kEquipmentFields[] = {3,  4,  5,  6,  7,  31, 32, 33, 34, 35, 36, 37,
+                                    38, 39, 40, 41, 42, 43, 44, 45, 46, 55};
+
 }  // namespace
 
 std::vector<std::string> distinctMemberValues(const platform::RecordFile& file, long long count,
@@ -72,7 +77,8 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
             store::historyFieldMember(record, store::historyField::machineNo));
         if (machine.empty() || machines.find(machine) != machines.end()) return true;
         machines.emplace(machine, ++built);
-        store::unpackHistoryRecord(record, s.historyEntry, s.workCommentText);
+        // Only the equipment part goes into the ledger: the rest of the record is not decoded.
+        for (int k : kEquipmentFields) store::decodeMember(store::historyFieldMember(record, k), s.historyEntry[k]);
         // A cleared record, so nothing of the machine built before stays in it.
         s.ledgerRecord.clear();
         store::clearLedgerCalendar(s.ledgerRecord);
