@@ -86,7 +86,8 @@ void LedgerRebuild(benchmark::State& state) {
   Run run;
   long long built = 0;
   for (auto _ : state) {
-    if (import::rebuildLedgerFromHistory(run.cx, built) != import::RebuildResult::Built) state.SkipWithError("failed");
+    if (import::rebuildLedgerFromHistory(run.cx, built) != import::RebuildResult::Built)
+      state.SkipWithError("failed");
   }
   if (built != kMachines) state.SkipWithError("wrong machine count");
 }

@@ -71,7 +71,8 @@ void ImportScreen::List1_Click() {
 
 void ImportScreen::Command57_Click() {
   const store::Context cx = context();
-  if (store::ask(cx, text::registerFolderQuestion(), screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
+  if (store::ask(cx, text::registerFolderQuestion(), screen::Buttons::YesNo, store::title::confirm) !=
+      screen::vbYes)
     return;
   // The folder alone: the path label may also name the workbook of the last import.
   const std::string folder = store::trimBlanks(importFolderPath_);
@@ -79,7 +80,8 @@ void ImportScreen::Command57_Click() {
     store::ask(cx, text::noImportFolder, screen::Buttons::OK, store::title::confirm);
     return;
   }
-  if (store::updateSharedSettings(cx, [&](store::SharedSettings& t) { t[store::shared::importFolder] = folder; }))
+  if (store::updateSharedSettings(cx,
+                                  [&](store::SharedSettings& t) { t[store::shared::importFolder] = folder; }))
     Picture2.visible = false;
 }
 

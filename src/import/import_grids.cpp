@@ -29,13 +29,35 @@ int historyWidth(int c) {
   switch (c) {
     case 0:
       return 500;
-    case 16: case 22: case 31: case 41: case 43: case 44: case 51:
+    case 16:
+    case 22:
+    case 31:
+    case 41:
+    case 43:
+    case 44:
+    case 51:
       return 1000;
-    case 8: case 36: case 39: case 47: case 48: case 49: case 54: case 55: case 56:
+    case 8:
+    case 36:
+    case 39:
+    case 47:
+    case 48:
+    case 49:
+    case 54:
+    case 55:
+    case 56:
       return 1400;
-    case 3: case 4: case 5: case 37: case 38:
+    case 3:
+    case 4:
+    case 5:
+    case 37:
+    case 38:
       return 1800;
-    case 6: case 7: case 32: case 33: case 34:
+    case 6:
+    case 7:
+    case 32:
+    case 33:
+    case 34:
       return 2000;
     case 2:
       return 3600;
@@ -47,7 +69,8 @@ int historyWidth(int c) {
 int historyAlignment(int c) {
   if (c == 16 || c == 21 || (c >= 23 && c <= 30) || c == 43 || (c >= 45 && c <= 54))
     return screen::flexAlignRightCenter;
-  if (c == 19 || c == 22 || c == 31 || c == 35 || c == 44 || c == 55 || c == 56) return screen::flexAlignCenterCenter;
+  if (c == 19 || c == 22 || c == 31 || c == 35 || c == 44 || c == 55 || c == 56)
+    return screen::flexAlignCenterCenter;
   return screen::flexAlignLeftCenter;
 }
 
@@ -83,7 +106,8 @@ void ImportScreen::hozennrirekigamen() {
     for (int c = 1; c <= 52; ++c) f10Grid1.setTextMatrix(r, c, "");
   for (int c = 0; c < kHistoryColumns; ++c) f10Grid1.setColWidth(c, historyWidth(c));
   // The short-stop column only matters where short stops are counted.
-  if (platform::val(s.historyEntry[store::historyField::shortStops]) == 0) f10Grid1.setColWidth(kShortStopColumn, 1);
+  if (platform::val(s.historyEntry[store::historyField::shortStops]) == 0)
+    f10Grid1.setColWidth(kShortStopColumn, 1);
   for (int c = 0; c < kHistoryColumns; ++c) f10Grid1.setColAlignment(c, historyAlignment(c));
   f10Grid1.redraw = true;
 }
@@ -122,7 +146,8 @@ void ImportScreen::koumokugamen() {
   S10Grid2.setTextMatrix(0, 0, text::wordGridNo);
   S10Grid2.setTextMatrix(0, 1, text::wordGridCode);
   S10Grid2.setTextMatrix(0, 2, text::wordGridWord);
-  for (int k = 1; k <= 4; ++k) listButton(k).caption = s.ledgerColumnTitles.at(static_cast<std::size_t>(k + 1));
+  for (int k = 1; k <= 4; ++k)
+    listButton(k).caption = s.ledgerColumnTitles.at(static_cast<std::size_t>(k + 1));
   S10Grid2.setCols(3);
   S10Grid2.setRows(1002);
   S10Grid2.setRowHeight(-1, 330);
@@ -131,8 +156,8 @@ void ImportScreen::koumokugamen() {
 void ImportScreen::Command55_Click() {
   const store::Context cx = context();
   store::openHistoryFile(cx);
-  const int answer =
-      store::ask(cx, text::appendQuestion(state().historyCount), screen::Buttons::YesNo, store::title::confirm);
+  const int answer = store::ask(cx, text::appendQuestion(state().historyCount), screen::Buttons::YesNo,
+                                store::title::confirm);
   // Only the choice is kept; the history import would apply it.
   folderState_ = answer == screen::vbYes ? 1 : 0;
   Command55.backColor = folderState_ == 1 ? kAppendOn : screen::palette::button;

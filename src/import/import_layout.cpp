@@ -121,7 +121,7 @@ void ImportScreen::layOut() {
   Command46.backColor = kHelp;
 
   // Organisation panel.
-  panel(Picture6, &Picture1, 240, 2160, 13920, 7695, kSlateBlue);
+  panel(Picture6, &Picture1, 240, 2160, 14100, 7695, kSlateBlue);
   label(Label12, &Picture6, 240, 60, 4800, 360, "リスト項目ｲﾝﾎﾟｰﾄ", kSlateBlue, kYellow);
   panel(Picture8, &Picture6, 240, 480, 4800, 6960, palette::title);
   Picture8.visible = true;

@@ -18,7 +18,8 @@ void ImportScreen::Command47_Click() {
 
 void ImportScreen::setubidaizen() {
   const store::Context cx = context();
-  if (store::ask(cx, text::rebuildWarning(), screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) return;
+  if (store::ask(cx, text::rebuildWarning(), screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
+    return;
   Label17.visible = true;
   long long built = 0;
   RebuildResult result;

@@ -18,7 +18,7 @@ namespace sh = store::shared;
 namespace cl = store::client;
 
 namespace {
-constexpr screen::Color kRest = screen::palette::marker;             // the indicator at rest
+constexpr screen::Color kRest = screen::palette::marker;               // the indicator at rest
 constexpr screen::Color kCalendarOpen = screen::palette::recommended;  // while the calendar panel is open
 constexpr screen::Color kLavender = 0xFAE6E6;
 }  // namespace
@@ -55,7 +55,8 @@ void ImportScreen::Form_Load() {
   Command54.visible = false;
   Label3.backColor = kLavender;
   Label58.visible = s.clientSettings.isOn(cl::elapsedTimeDisplay);
-  Label26.caption = std::string(s.sharedSettings.isOn(sh::excelExtensionMode) ? text::formatNew : text::formatOld);
+  Label26.caption =
+      std::string(s.sharedSettings.isOn(sh::excelExtensionMode) ? text::formatNew : text::formatOld);
 
   store::initHistoryListColumns(s);
   for (int k = 1; k <= kListButtons; ++k) {
@@ -200,8 +201,9 @@ void ImportScreen::openOrganisationPanel(bool reverseLookup) {
 // ---- The bars' "閉じる" and the end --------------------------------------------------------------
 
 void ImportScreen::Command38_Click() {
-  for (screen::Control* c : {static_cast<screen::Control*>(&Picture2), static_cast<screen::Control*>(&Picture3),
-                             static_cast<screen::Control*>(&Picture15), static_cast<screen::Control*>(&Label15)})
+  for (screen::Control* c :
+       {static_cast<screen::Control*>(&Picture2), static_cast<screen::Control*>(&Picture3),
+        static_cast<screen::Control*>(&Picture15), static_cast<screen::Control*>(&Label15)})
     c->visible = false;
   Picture4.visible = true;
   Label11.backColor = kRest;
@@ -220,9 +222,10 @@ void ImportScreen::Command39_Click() {
 }
 
 void ImportScreen::Command41_Click() {
-  for (screen::Control* c : {static_cast<screen::Control*>(&Picture2), static_cast<screen::Control*>(&Picture3),
-                             static_cast<screen::Control*>(&Picture9), static_cast<screen::Control*>(&Picture15),
-                             static_cast<screen::Control*>(&Label15)})
+  for (screen::Control* c :
+       {static_cast<screen::Control*>(&Picture2), static_cast<screen::Control*>(&Picture3),
+        static_cast<screen::Control*>(&Picture9), static_cast<screen::Control*>(&Picture15),
+        static_cast<screen::Control*>(&Label15)})
     c->visible = false;
   Picture4.visible = true;
   Label11.backColor = kRest;

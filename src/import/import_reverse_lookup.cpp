@@ -163,8 +163,8 @@ void ImportScreen::Command51_Click() {
     return;
   }
   const std::string shown = f10grid3.textMatrix(r, 1);
-  const int answer =
-      store::ask(cx, text::swapQuestion(store::trimBlanks(shown)), screen::Buttons::YesNo, store::title::confirm);
+  const int answer = store::ask(cx, text::swapQuestion(store::trimBlanks(shown)), screen::Buttons::YesNo,
+                                store::title::confirm);
   swapPending_ = answer == screen::vbYes;
   if (swapPending_) {
     swapRow_ = r;
@@ -198,7 +198,8 @@ void ImportScreen::Command52_Click() {
     return;
   }
   const int n = importListNo_;
-  const std::string_view question = n == kWorkItemList ? text::writeWorkItemsQuestion : text::writeWordsQuestion;
+  const std::string_view question =
+      n == kWorkItemList ? text::writeWorkItemsQuestion : text::writeWordsQuestion;
   if (store::ask(cx, question, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) return;
   cancelPendingSwap();
   store::ProgramState& s = state();

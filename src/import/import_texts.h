@@ -50,17 +50,20 @@ inline constexpr std::string_view wordListWorkbook = "Mb設備台帳項目INP";
 std::string missingWorkbook(std::string_view workbookName);
 std::string tooManyWords(int i);
 inline constexpr std::string_view writeWordsQuestion = " 項目を書き込みますか？　";
-inline constexpr std::string_view writeWorkItemsQuestion = " 項目を書き込みますか？　薄赤の部分は変更できません。";
+inline constexpr std::string_view writeWorkItemsQuestion =
+    " 項目を書き込みますか？　薄赤の部分は変更できません。";
 inline constexpr std::string_view writingWords = "項目書き込み中";
 inline constexpr std::string_view wordsWritten = "　項目の書き込みを完了しました。　　";
 std::string wordsCut(int count);
-inline constexpr std::string_view listNotWritten = "項目リストを書き込めませんでした。\r データフォルダーを確認してください。";
+inline constexpr std::string_view listNotWritten =
+    "項目リストを書き込めませんでした。\r データフォルダーを確認してください。";
 
 // The reverse lookup.
 inline constexpr std::string_view sparePartsRefused = "予備品は検索登録は出来ません。";
 inline constexpr std::string_view searchItemNotSet = "検索項目が設定されてません。";
 inline constexpr std::string_view noImportData = "インポートデータがありません。";
-inline constexpr std::string_view recordsUnreadable = "登録データを読み込めませんでした。\r データフォルダーを確認してください。";
+inline constexpr std::string_view recordsUnreadable =
+    "登録データを読み込めませんでした。\r データフォルダーを確認してください。";
 inline constexpr std::string_view deleteQuestion = " このまま実行しますか？　　　";
 std::string swapQuestion(std::string_view word);
 

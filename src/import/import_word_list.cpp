@@ -130,7 +130,8 @@ void ImportScreen::importListItemsFromExcel() {
     std::string word = cellWord(*book, row, b.wordColumn);
     if (word.empty()) break;
     std::string code = b.codeColumn ? cellWord(*book, row, b.codeColumn) : std::string(" ");
-    entries.push_back({fitted(std::move(code), kCodeBytes, cuts), fitted(std::move(word), store::kListWordBytes, cuts)});
+    entries.push_back(
+        {fitted(std::move(code), kCodeBytes, cuts), fitted(std::move(word), store::kListWordBytes, cuts)});
   }
   const int count = static_cast<int>(entries.size()) + 1;
 
@@ -165,7 +166,8 @@ void ImportScreen::importListItemsFromExcel() {
   Picture10.visible = false;
 
   if (cuts > 0) store::ask(cx, text::wordsCut(cuts), screen::Buttons::OK, store::title::confirm);
-  const std::string_view question = n == kWorkItemList ? text::writeWorkItemsQuestion : text::writeWordsQuestion;
+  const std::string_view question =
+      n == kWorkItemList ? text::writeWorkItemsQuestion : text::writeWordsQuestion;
   if (store::ask(cx, question, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
     S10Grid2.focusRect = 2;
     Label9.caption = std::string(text::writingWords);

@@ -29,8 +29,8 @@ using ByteSet = std::unordered_set<std::string, BytesHash, std::equal_to<>>;
 
 // The history fields that copyEntryToLedgerRecord reads: machine number and location levels,
 // the specification and the labour rate.
-constexpr int kEquipmentFields[] = {3,  4,  5,  6,  7,  31, 32, 33, 34, 35, 36, 37,
-                                    38, 39, 40, 41, 42, 43, 44, 45, 46, 55};
+constexpr int kEquipmentFields[] = {3,  4,  5,  6,  7,  31, 32, 33, 34, 35, 36,
+                                    37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55};
 
 }  // namespace
 
@@ -73,12 +73,13 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       platform::StagedFile out(store::stagePathOf(ledger));
       std::unordered_map<std::string, long long, BytesHash, std::equal_to<>> machines;
       history.forEach(1, count, [&](long long, std::string_view record) {
-        const std::string_view machine = store::cleanedBytes(
-            store::historyFieldMember(record, store::historyField::machineNo));
+        const std::string_view machine =
+            store::cleanedBytes(store::historyFieldMember(record, store::historyField::machineNo));
         if (machine.empty() || machines.find(machine) != machines.end()) return true;
         machines.emplace(machine, ++built);
         // Only the equipment part goes into the ledger: the rest of the record is not decoded.
-        for (int k : kEquipmentFields) store::decodeMember(store::historyFieldMember(record, k), s.historyEntry[k]);
+        for (int k : kEquipmentFields)
+          store::decodeMember(store::historyFieldMember(record, k), s.historyEntry[k]);
         // A cleared record, so nothing of the machine built before stays in it.
         s.ledgerRecord.clear();
         store::clearLedgerCalendar(s.ledgerRecord);

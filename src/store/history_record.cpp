@@ -98,7 +98,8 @@ std::string_view historyFieldMember(std::string_view record, int k) {
   if (k == f::extraItem1) return at(Record::text28Offset(78), Record::kText28Width);
   if (k == f::extraItem2) return at(Record::text28Offset(79), Record::kText28Width);
   if (k == f::url) return at(Record::text120Offset(0), Record::kText120Width);
-  if (k >= f::occurrenceDateKey && k <= f::completionState) return at(Record::text28Offset(k), Record::kText28Width);
+  if (k >= f::occurrenceDateKey && k <= f::completionState)
+    return at(Record::text28Offset(k), Record::kText28Width);
   if (k >= f::subjectDetail1 && k <= f::actionDetail3)
     return at(Record::text120Offset(k - f::subjectDetail1 + 1), Record::kText120Width);
   if (k >= f::sameWorkMachineNo1 && k <= f::sameWorkMachineNo10)

@@ -43,6 +43,13 @@ TEST(ImportGui, TheMenusImportButtonOpensTheScreenAndItsEndGoesBack) {
 
   QTest::mouseClick(top->findChild<QPushButton*>("Command38"), Qt::LeftButton);
   QApplication::processEvents();
+  // The reverse lookup covers the screen; its "閉じる" brings the strip back.
+  QTest::mouseClick(top->findChild<QPushButton*>("Command50"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(top->findChild<QPushButton*>("Command48")->isVisible());
+  guitest::drawToPng(top, "import_lookup.png");
+  QTest::mouseClick(top->findChild<QPushButton*>("Command20"), Qt::LeftButton);
+  QApplication::processEvents();
   QTest::mouseClick(top->findChild<QPushButton*>("Command7"), Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_FALSE(program.app.screens().isLoaded("Form10"));

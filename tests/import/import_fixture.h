@@ -84,12 +84,14 @@ class ImportTest : public testsupport::ProgramTest {
   // The list file as text (UTF-8), "" when missing.
   std::string listFile(int n) {
     const std::string path = dataFolder + store::itemListFileName(n);
-    return platform::fileExists(path) ? platform::fromCp932(platform::readWholeFile(path)) : std::string("(none)");
+    return platform::fileExists(path) ? platform::fromCp932(platform::readWholeFile(path))
+                                      : std::string("(none)");
   }
   // Every file of the data folder with its bytes, to show that nothing was written.
   std::map<std::string, std::string> dataFiles() {
     std::map<std::string, std::string> files;
-    for (const std::string& n : platform::listFolder(dataFolder, "*")) files[n] = platform::readWholeFile(dataFolder + n);
+    for (const std::string& n : platform::listFolder(dataFolder, "*"))
+      files[n] = platform::readWholeFile(dataFolder + n);
     return files;
   }
 };

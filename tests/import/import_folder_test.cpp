@@ -43,9 +43,10 @@ TEST_F(ImportFolderTest, WorkbookListByTheExtensionInUseWithoutRegardToCase) {
   }
   ImportScreen& s = screen();
   s.Label3.click();
-  messages.expect("登録確認",
-                  "インポートフォルダー設定\r※注意　ここでExcelファイルを選択しクリックする必要はありません。\r"
-                  "　指定フォルダーに対象Excelインポートファイルの有無確認のみです。");
+  messages.expect(
+      "登録確認",
+      "インポートフォルダー設定\r※注意　ここでExcelファイルを選択しクリックする必要はありません。\r"
+      "　指定フォルダーに対象Excelインポートファイルの有無確認のみです。");
   s.List1.pick(0);
   const std::string empty = folderWith("empty", {});
   run([&](ImportScreen& f) { f.Dir3.setPath(empty); });

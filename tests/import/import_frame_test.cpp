@@ -24,8 +24,9 @@ TEST_F(ImportFrameTest, LoadShowsTheTitlesFoldersAndTheHistoryLayoutWithoutAPane
   EXPECT_EQ(s.f10Grid1.cols(), 57);
   EXPECT_EQ(s.f10Grid1.textMatrix(0, 2), "件 名");
   EXPECT_TRUE(s.Picture4.isShown());
-  for (const screen::Control* c : std::vector<const screen::Control*>{&s.Picture3, &s.Picture5, &s.Picture9, &s.Picture6,
-                                                                      &s.Picture2, &s.Picture15, &s.Label9, &s.Label17})
+  for (const screen::Control* c :
+       std::vector<const screen::Control*>{&s.Picture3, &s.Picture5, &s.Picture9, &s.Picture6, &s.Picture2,
+                                           &s.Picture15, &s.Label9, &s.Label17})
     EXPECT_FALSE(c->visible) << c->name();
   EXPECT_EQ(s.Command55.backColor, kPaleBlue);
   EXPECT_EQ(s.Label11.backColor, kRest);
@@ -176,8 +177,8 @@ TEST_F(ImportFrameTest, BarClosesBringTheStripBackAndTheHistoryCloseResetsTheApp
     (s.*c.close).click();
     EXPECT_EQ(s.Picture2.visible, c.folderPanelStays);
     EXPECT_TRUE(s.Picture4.visible);
-    for (const screen::Control* p : std::vector<const screen::Control*>{&s.Picture3, &s.Picture5, &s.Picture9,
-                                                                        &s.Picture15, &s.Label15})
+    for (const screen::Control* p :
+         std::vector<const screen::Control*>{&s.Picture3, &s.Picture5, &s.Picture9, &s.Picture15, &s.Label15})
       EXPECT_FALSE(p->visible) << p->name();
     EXPECT_EQ(s.Label11.backColor, kRest);
     EXPECT_EQ(s.Label3.backColor, kLavender);
@@ -201,11 +202,13 @@ TEST_F(ImportFrameTest, HelpBoxes) {
   s.Label3.click();
   s.Command46.click();
   s.Command50.click();
-  messages.expect("登録確認",
-                  "逆引きリスト項目登録\r項目リスト項目を保全履歴逆引き登録及び設備台帳から逆引き登録出来ます。　\r"
-                  "①設備台帳からは仕様項目の逆引き登録\r②保全履歴の仕様項目・作業項目の逆引き登録\r"
-                  "　保全履歴逆引き項目登録を行った時に\r　保全履歴から項目を検索し、初期設定リスト項目に再整理登録できます。\r"
-                  "※リスト項目の整理等にも利用できます。\r※注意：工場～機器名・職種のID番号は登録できません。");
+  messages.expect(
+      "登録確認",
+      "逆引きリスト項目登録\r項目リスト項目を保全履歴逆引き登録及び設備台帳から逆引き登録出来ます。　\r"
+      "①設備台帳からは仕様項目の逆引き登録\r②保全履歴の仕様項目・作業項目の逆引き登録\r"
+      "　保全履歴逆引き項目登録を行った時に\r　保全履歴から項目を検索し、初期設定リスト項目に再整理登録できま"
+      "す。\r"
+      "※リスト項目の整理等にも利用できます。\r※注意：工場～機器名・職種のID番号は登録できません。");
   s.Command53.click();
 }
 
@@ -220,12 +223,17 @@ TEST_F(ImportFrameTest, ImportsNotBuiltSayingSoAndLeaveEveryFileAsItWas) {
     screen::CommandButton ImportScreen::*close;
     const char* name;
   };
-  for (const Case& c : {Case{&ImportScreen::Command11, &ImportScreen::Command1, &ImportScreen::Command38, "設備台帳インポート"},
-                        Case{&ImportScreen::Command10, &ImportScreen::Command3, &ImportScreen::Command39, "保全履歴インポート"},
+  for (const Case& c : {Case{&ImportScreen::Command11, &ImportScreen::Command1, &ImportScreen::Command38,
+                             "設備台帳インポート"},
+                        Case{&ImportScreen::Command10, &ImportScreen::Command3, &ImportScreen::Command39,
+                             "保全履歴インポート"},
                         Case{&ImportScreen::Command33, &ImportScreen::Command43, &ImportScreen::Command41,
                              "カレンダーインポート"}}) {
     (s.*c.open).click();
-    messages.expect("確認", c.name + std::string("はこの版では使用できません。\r　データは読み込まず、登録済みのデータも変更しません。"));
+    messages.expect(
+        "確認",
+        c.name + std::string(
+                     "はこの版では使用できません。\r　データは読み込まず、登録済みのデータも変更しません。"));
     (s.*c.import).click();
     (s.*c.close).click();
   }

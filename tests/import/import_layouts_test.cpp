@@ -117,15 +117,17 @@ TEST_F(ImportLayoutTest, AppendQuestionCountsTheHistoryAndKeepsOnlyTheChoice) {
 
 TEST_F(ImportLayoutTest, ReportNumberOptionFlipsWithItsMessages) {
   openWith();
-  messages.expect("登録確認",
-                  "報告書番号は発生年月日に依存しているため\r履歴データ全体の発生年月日を変更してインポートを行う\r"
-                  "報告書番号変更 有り　");
+  messages.expect(
+      "登録確認",
+      "報告書番号は発生年月日に依存しているため\r履歴データ全体の発生年月日を変更してインポートを行う\r"
+      "報告書番号変更 有り　");
   run([](ImportScreen& s) { s.toggleReportNumberChange(); });
   EXPECT_EQ(screen().reportNoStep(), 1);
   EXPECT_EQ(screen().reportNoSwitchColour(), 0x0000FFu);
-  messages.expect("登録確認",
-                  "報告書番号は発生年月日に依存しているため\r履歴データ全体の発生年月日を変更しないでインポートを行う\r"
-                  "報告書番号変更 無し");
+  messages.expect(
+      "登録確認",
+      "報告書番号は発生年月日に依存しているため\r履歴データ全体の発生年月日を変更しないでインポートを行う\r"
+      "報告書番号変更 無し");
   run([](ImportScreen& s) { s.toggleReportNumberChange(); });
   EXPECT_EQ(screen().reportNoStep(), 0);
   EXPECT_EQ(screen().reportNoSwitchColour(), 0xFFFFFFu);

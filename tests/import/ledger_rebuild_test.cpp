@@ -49,7 +49,10 @@ class LedgerRebuild : public ImportTest {
 
 TEST_F(LedgerRebuild, OneRecordPerMachineFromItsFirstHistoryRecord) {
   oldLedger();
-  addHistory({{hf::machineNo, "A"}, {hf::factoryName, "第一工場"}, {hf::jobType, "機械"}, {hf::labourRatePerHour, "3000"}});
+  addHistory({{hf::machineNo, "A"},
+              {hf::factoryName, "第一工場"},
+              {hf::jobType, "機械"},
+              {hf::labourRatePerHour, "3000"}});
   addHistory({{hf::factoryName, "番号なし"}});
   addHistory({{hf::machineNo, " B "}, {hf::factoryName, "第二工場"}, {hf::majorClass, "ポンプ"}});
   addHistory({{hf::machineNo, "A"}, {hf::factoryName, "後の工場"}});
@@ -99,7 +102,8 @@ TEST_F(LedgerRebuild, NoEmptyOrUnreadableHistoryLeavesTheLedgerAsItWas) {
 
   platform::writeWholeFile(historyPath(), "");
   rebuild(screen::vbYes, "保全履歴データがありません。");
-  EXPECT_EQ(dataFiles()[std::string(store::fileName::ledger)], before.at(std::string(store::fileName::ledger)));
+  EXPECT_EQ(dataFiles()[std::string(store::fileName::ledger)],
+            before.at(std::string(store::fileName::ledger)));
 
   std::filesystem::remove(historyPath());
   platform::makeFolder(historyPath());  // a history that cannot be opened

@@ -71,7 +71,8 @@ TEST_P(WordListImport, LineBreaksAndTabsBecomeBlanksAndQuotesStay) {
   openOnWorkbook();
   importList(7, screen::vbYes);
   EXPECT_EQ(listFile(9),
-            "\" \",\"油圧 ユニット\"\r\n\" \",\"モーター\"A\"\"\r\n\" \",\"前後空白\"\r\n\" \",\"タブ あり\"\r\n,\"\"\r\n");
+            "\" \",\"油圧 ユニット\"\r\n\" \",\"モーター\"A\"\"\r\n\" \",\"前後空白\"\r\n\" \",\"タブ "
+            "あり\"\r\n,\"\"\r\n");
   store::ProgramState s;
   s.dataFolder = dataFolder;
   s.currentListNo = 9;
@@ -88,8 +89,9 @@ TEST_P(WordListImport, OverLongWordsAndCodesAreCutAtWholeCharactersAndCounted) {
   messages.expect("登録確認", " 項目を書き込みますか？　", screen::vbYes);
   messages.expect("登録確認", "　項目の書き込みを完了しました。　　");
   s.Command22.click();
-  EXPECT_EQ(listFile(10), "\" \",\"あいうえおかきくけこさしすせ\"\r\n\" \",\"ABCDEFGHIJKLMNOPQRSTUVWXYZ1\"\r\n\" \",\"" +
-                              std::string(28, 'a') + "\"\r\n,\"\"\r\n");
+  EXPECT_EQ(listFile(10),
+            "\" \",\"あいうえおかきくけこさしすせ\"\r\n\" \",\"ABCDEFGHIJKLMNOPQRSTUVWXYZ1\"\r\n\" \",\"" +
+                std::string(28, 'a') + "\"\r\n,\"\"\r\n");
   s.listButton(2).click();
   messages.expect("登録確認", text::wordsCut(1));
   messages.expect("登録確認", " 項目を書き込みますか？　", screen::vbYes);
@@ -107,7 +109,8 @@ TEST_P(WordListImport, ExactlyAThousandWordsNeedNoWarningAndOneMoreIsWarnedAndLe
   EXPECT_EQ(s.S10Grid2.cellBackColorAt(3, 2), std::optional<screen::Color>(0xFFFFFF));
 
   s.listButton(14).click();
-  messages.expect("登録確認", " 1001 項目読み込み　1000件の許容値を超えましたので\r 最大値を1000件とします。　　");
+  messages.expect("登録確認",
+                  " 1001 項目読み込み　1000件の許容値を超えましたので\r 最大値を1000件とします。　　");
   messages.expect("登録確認", " 項目を書き込みますか？　", screen::vbYes);
   messages.expect("登録確認", "　項目の書き込みを完了しました。　　");
   s.Command22.click();
@@ -127,8 +130,9 @@ TEST_P(WordListImport, NoLeavesTheFilesAndTheListInMemoryAsTheyWere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WordListImport,
-                         ::testing::Values(Format{"1", ".xlsx"}, Format{"0", ".xls"}),
-                         [](const auto& info) { return std::string(info.param.mode) == "1" ? "xlsx" : "xls"; });
+                         ::testing::Values(Format{"1", ".xlsx"}, Format{"0", ".xls"}), [](const auto& info) {
+                           return std::string(info.param.mode) == "1" ? "xlsx" : "xls";
+                         });
 
 using WordListImportFailures = ImportTest;
 
@@ -139,7 +143,8 @@ TEST_F(WordListImportFailures, MissingOrDamagedWorkbookIsNamedAndTheFolderPanelO
   s.Command13.click();
   s.listButton(1).click();
   const std::string missing =
-      "Mb設備台帳項目INP.xlsx インポートExcelがありません。\r 読み込みフォルダーに読み込み\r Excelファイルがあるかを確認!してください。";
+      "Mb設備台帳項目INP.xlsx インポートExcelがありません。\r 読み込みフォルダーに読み込み\r "
+      "Excelファイルがあるかを確認!してください。";
   // Missing, then damaged.
   for (const std::string bytes : {"", "PK\x03\x04 not a workbook"}) {
     if (!bytes.empty()) platform::writeWholeFile(folder + "Mb設備台帳項目INP.xlsx", bytes);
@@ -165,7 +170,8 @@ TEST_F(WordListImportFailures, WithoutAFolderTheWorkingDirectoryIsNeverRead) {
   s.Command13.click();
   s.listButton(1).click();
   messages.expect("登録確認",
-                  "Mb設備台帳項目INP.xls インポートExcelがありません。\r 読み込みフォルダーに読み込み\r Excelファイルがあるかを確認!してください。");
+                  "Mb設備台帳項目INP.xls インポートExcelがありません。\r 読み込みフォルダーに読み込み\r "
+                  "Excelファイルがあるかを確認!してください。");
   s.Command22.click();
   std::filesystem::current_path(cwd);
 }
@@ -173,7 +179,8 @@ TEST_F(WordListImportFailures, WithoutAFolderTheWorkingDirectoryIsNeverRead) {
 TEST_F(WordListImportFailures, AListTheStoreKeepsAsNotLoadedIsNotWrittenOver) {
   ImportScreen& s = openWith({{sh::excelExtensionMode, "1"}});
   useWordListWorkbook(".xlsx");
-  platform::writeWholeFile(dataFolder + store::itemListFileName(2), platform::toCp932("\"01\",\"残す工場\"\r\n"));
+  platform::writeWholeFile(dataFolder + store::itemListFileName(2),
+                           platform::toCp932("\"01\",\"残す工場\"\r\n"));
   state().itemListLoadFailed[2] = true;
   s.Command13.click();
   s.listButton(1).click();
