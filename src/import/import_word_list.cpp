@@ -101,8 +101,10 @@ void ImportScreen::importListItemsFromExcel() {
   std::optional<platform::Workbook> book;
   if (!importFolderPath_.empty()) {
     screen::BusyPointer busy(app_.screens());
+    // The name as the folder writes it: a workbook copied from another system may differ in case.
+    const std::vector<std::string> found = platform::listFolder(importFolderPath_, workbookName);
     try {
-      book = platform::Workbook::open(importFolderPath_ + workbookName);
+      book = platform::Workbook::open(importFolderPath_ + (found.empty() ? workbookName : found.front()));
     } catch (const platform::WorkbookError&) {
     }
   }

@@ -157,6 +157,19 @@ TEST_F(WordListImportFailures, MissingOrDamagedWorkbookIsNamedAndTheFolderPanelO
   }
 }
 
+TEST_F(WordListImportFailures, WorkbookNameIsFoundWithoutRegardToCase) {
+  ImportScreen& s = openWith({{sh::excelExtensionMode, "1"}});
+  const std::string folder = folderWith("import", {});
+  platform::copyFile(std::string(ORVA_TEST_DATA_DIR) + "/word_list/words.xlsx",
+                     folder + "MB設備台帳項目inp.XLSX");
+  run([&](ImportScreen& f) { f.Dir3.setPath(folder); });
+  s.Command13.click();
+  s.listButton(9).click();
+  messages.expect("登録確認", " 項目を書き込みますか？　", screen::vbNo);
+  s.Command22.click();
+  EXPECT_EQ(s.S10Grid2.textMatrix(1, 2), "A");
+}
+
 TEST_F(WordListImportFailures, WithoutAFolderTheWorkingDirectoryIsNeverRead) {
   openWith();
   std::filesystem::rename(dataFolder, root.path() + "moved");
