@@ -207,6 +207,8 @@ class AnalysisScreen : public screen::Form {
   void prepareItemTwoList();
   void markItemTwoChoice();
   void lightScopeBox();
+  // Records the key chosen last, its column and scope, and which item it belongs to (0 or 1).
+  store::AnalysisConditions& recordKey(const KeyButton& key, int itemTwo);
   const KeyButton* itemTwoKey(int key) const;
   // Levels (analysis_levels.cpp).
   void selectLevelRow();
