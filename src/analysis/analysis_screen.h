@@ -49,6 +49,8 @@ class AnalysisScreen : public screen::Form {
   explicit AnalysisScreen(store::AppServices& app);
 
   void Form_Load() override;
+  // Closed by its title bar: back to the history screen, as "閉じる" goes.
+  void Form_Unload() override;
 
   // Frame (analysis_load.cpp).
   void Command31_Click();  // "取り消し"
