@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/orva_app.h"
 #include "menu/main_menu.h"
@@ -84,13 +85,16 @@ struct Pc {
     menu()->Text5.typeKey(13);
   }
 
-  // The screen's end button (a stand-in's own, or the history screen's "終 了"), which brings the
-  // menu back; closing a screen by its frame unloads it the same way.
+  // The screen's end button (a stand-in's own, the history screen's "終 了", the planned-work
+  // screen's "終　了" Command1), which brings the menu back; closing a screen by its frame unloads
+  // it the same way.
   void closeScreen(const char* window) {
     screen::Form* screen = app->screens().loadedWindow(window);
     ASSERT_NE(screen, nullptr) << window;
     auto* end = dynamic_cast<screen::CommandButton*>(screen->findControl("closeButton"));
-    if (!end) end = dynamic_cast<screen::CommandButton*>(screen->findControl("Command4"));
+    if (!end)
+      end = dynamic_cast<screen::CommandButton*>(
+          screen->findControl(std::string_view(window) == "Form4" ? "Command1" : "Command4"));
     ASSERT_NE(end, nullptr);
     end->click();
   }
