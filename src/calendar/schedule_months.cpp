@@ -69,10 +69,18 @@ void PlannedWorkScreen::paintBand(screen::Grid& g, int lastRow, int lastCol) {
   g.fillStyle = fill;
 }
 
-void PlannedWorkScreen::writeMachineColumns(int r, const ScheduleRow& row, bool withNumber) {
-  if (withNumber) f4Grid1.setTextMatrix(r, 0, platform::numberText(static_cast<double>(row.recordNo)));
-  f4Grid1.setTextMatrix(r, 1, row.machineNo);
-  for (int k = 0; k < 6; ++k) f4Grid1.setTextMatrix(r, 2 + k, row.fields[k]);
+void PlannedWorkScreen::writeItemKeyColumns(int r, const ScheduleRow& row, bool machineOnEveryRow) {
+  // The record number on the machine's first row only; the machine columns there, or on every
+  // row of the machine when the alternative output is on.
+  if (row.firstOfMachine) f4Grid1.setTextMatrix(r, 0, platform::numberText(static_cast<double>(row.recordNo)));
+  if (row.firstOfMachine || machineOnEveryRow) {
+    f4Grid1.setTextMatrix(r, 1, row.machineNo);
+    for (int k = 0; k < 6; ++k) f4Grid1.setTextMatrix(r, 2 + k, row.fields[k]);
+  }
+  f4Grid1.setTextMatrix(r, 8, row.content);
+  f4Grid1.setTextMatrix(r, 9, row.workItem);
+  f4Grid1.setTextMatrix(r, 10, platform::amountText(platform::roundHalfEven(row.budget)));
+  f4Grid1.setTextMatrix(r, 11, row.cycle);
 }
 
 void PlannedWorkScreen::writeTotalsCaptions(int planRow) {
@@ -159,11 +167,7 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
   for (int i = 0; i < items; ++i) {
     const ScheduleRow& row = rows[static_cast<std::size_t>(i)];
     const int r = i + 1;
-    if (row.firstOfMachine || everyRow) writeMachineColumns(r, row, row.firstOfMachine);
-    f4Grid1.setTextMatrix(r, 8, row.content);
-    f4Grid1.setTextMatrix(r, 9, row.workItem);
-    f4Grid1.setTextMatrix(r, 10, platform::amountText(platform::roundHalfEven(row.budget)));
-    f4Grid1.setTextMatrix(r, 11, row.cycle);
+    writeItemKeyColumns(r, row, everyRow);
     for (int m = 0; m < months; ++m) {
       const MarkClass c = row.classes[static_cast<std::size_t>(m)];
       if (c == MarkClass::Blank) continue;

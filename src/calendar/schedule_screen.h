@@ -202,12 +202,11 @@ class PlannedWorkScreen : public screen::Form {
   void paintBand(screen::Grid& g, int lastRow, int lastCol);
   void listScheduleByMonths(long long startMonth, int year, int month, const std::string& value);
   void listScheduleFiveYears(long long startMonth, int month, const std::string& value);
-  void writeMachineColumns(int r, const ScheduleRow& row, bool withNumber);
+  void writeItemKeyColumns(int r, const ScheduleRow& row, bool machineOnEveryRow);
   void writeTotalsCaptions(int planRow);
 
   // Daily report.
   void writeDailyReportRow();
-  void dailyReportListing();
 
   store::AppServices& app_;
   int scheduleMode_ = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/cp932.h"
 #include "platform/numbers.h"
+#include "store/history_record.h"
 #include "store/ledger_record.h"
 
 namespace calendar {
@@ -18,14 +19,9 @@ namespace lf = store::ledgerField;
 constexpr int kFirstPlannedRow = 1;
 constexpr int kLastPlannedRow = 5;
 
-// A member as the readers clean it, still in CP932: cut at the first NUL, blanks trimmed. A
-// blank is never a trail byte of CP932, so trimming the bytes equals trimming the text.
+// A member as the readers clean it, still in CP932 (cut at NUL, blanks trimmed).
 std::string_view cleanedBytes(std::string_view bytes) {
-  const auto nul = bytes.find('\0');
-  if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  while (!bytes.empty() && bytes.front() == ' ') bytes.remove_prefix(1);
-  while (!bytes.empty() && bytes.back() == ' ') bytes.remove_suffix(1);
-  return bytes;
+  return store::cleanedBytes(bytes);
 }
 
 std::string_view member(std::string_view record, std::size_t offset, std::size_t width) {
