@@ -76,10 +76,10 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
   ScheduleSearch search = currentSearch(value);
   search.value = value;  // no trimming on this run: the text is compared as it stands
   // Months before the calendar start (startMonth below 1) or past its end stay empty.
-  const std::vector<ScheduleRow> rows = collectScheduleRows(s.files.at(store::slot::ledger), s.ledgerCount, search,
-                                                            startMonth, kWindowMonths, s.calendarMonths);
-  const int items = static_cast<int>(rows.size());
-  f4Grid1.setRows(items + 3);
+  const ScheduleListing listing = collectScheduleRows(s.files.at(store::slot::ledger), s.ledgerCount, search,
+                                                      startMonth, kWindowMonths, s.calendarMonths);
+  const std::size_t items = listing.rows.size();
+  f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);
 
   // A year column is left-aligned once one of its months lies in the calendar.
@@ -90,35 +90,41 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
   }
 
   // Row, year and grand totals kept apart, 64-bit.
-  std::vector<long long> rowPlanned(rows.size()), rowActual(rows.size());
+  std::vector<long long> rowPlanned(items), rowActual(items);
   std::array<long long, kYears> yearPlanned{}, yearActual{};
   const bool everyRow = s.sharedSettings.isOn(sh::plannedWorkAltOutput);
-  std::string yearText;
-  for (int i = 0; i < items; ++i) {
-    const ScheduleRow& row = rows[static_cast<std::size_t>(i)];
-    const int r = i + 1;
-    writeItemKeyColumns(r, row, everyRow);
+  RowCells row;
+  for (std::size_t i = 0; i < items; ++i) {
+    const double budget = listing.rows[i].budget;
+    fillKeyCells(listing, i, everyRow, row);
     for (int y = 0; y < kYears; ++y) {
       // Month numbers count from the chosen month; a year cut short by the calendar's end shows
       // the marks of the months it has, as its totals count them.
+      std::string& yearText = row.years[static_cast<std::size_t>(y)];
       yearText.clear();
       for (int c = 0; c < 12; ++c) {
-        const std::size_t m = static_cast<std::size_t>(12 * y + c);
-        const MarkClass cls = row.classes[m];
+        const int m = 12 * y + c;
+        const MarkClass cls = listing.markClass(i, m);
         if (cls == MarkClass::Blank) continue;
-        yearText += std::to_string((month - 1 + c) % 12 + 1) + row.marks[m];
+        yearText += std::to_string((month - 1 + c) % 12 + 1);
+        yearText += listing.markText(i, m);
         if (cls == MarkClass::Planned) {
-          addBudget(rowPlanned[static_cast<std::size_t>(i)], row.budget);
-          addBudget(yearPlanned[static_cast<std::size_t>(y)], row.budget);
+          addBudget(rowPlanned[i], budget);
+          addBudget(yearPlanned[static_cast<std::size_t>(y)], budget);
         } else if (cls == MarkClass::Actual) {
-          addBudget(rowActual[static_cast<std::size_t>(i)], row.budget);
-          addBudget(yearActual[static_cast<std::size_t>(y)], row.budget);
+          addBudget(rowActual[i], budget);
+          addBudget(yearActual[static_cast<std::size_t>(y)], budget);
         }
       }
-      if (!yearText.empty()) f4Grid1.setTextMatrix(r, 12 + y, yearText);
+      row.cells[static_cast<std::size_t>(12 + y)] = yearText;
     }
+    row.planned = platform::amountText(rowPlanned[i]);
+    row.actual = platform::amountText(rowActual[i]);
+    row.cells[kPlannedColumn] = row.planned;
+    row.cells[kActualColumn] = row.actual;
+    f4Grid1.setRowTexts(static_cast<int>(i) + 1, row.cells.data(), kActualColumn + 1);
   }
-  paintBand(f4Grid1, items + 2, kActualColumn);
+  paintBand(f4Grid1, static_cast<int>(items) + 2, kActualColumn);
 
   const bool everyMachine = value == s.ledgerColumnTitles[60];
   Label23.caption = value;
@@ -126,7 +132,7 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
   Label24.caption = Label21.caption;
   Label24.visible = !everyMachine;
 
-  const int planRow = items + 1;
+  const int planRow = static_cast<int>(items) + 1;
   writeTotalsCaptions(planRow);
   long long grandPlanned = 0, grandActual = 0;
   for (int y = 0; y < kYears; ++y) {
@@ -134,10 +140,6 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
     f4Grid1.setTextMatrix(planRow + 1, 12 + y, platform::amountText(yearActual[static_cast<std::size_t>(y)]));
     grandPlanned += yearPlanned[static_cast<std::size_t>(y)];
     grandActual += yearActual[static_cast<std::size_t>(y)];
-  }
-  for (int i = 0; i < items; ++i) {
-    f4Grid1.setTextMatrix(i + 1, kPlannedColumn, platform::amountText(rowPlanned[static_cast<std::size_t>(i)]));
-    f4Grid1.setTextMatrix(i + 1, kActualColumn, platform::amountText(rowActual[static_cast<std::size_t>(i)]));
   }
   f4Grid1.setTextMatrix(planRow, kPlannedColumn, platform::amountText(grandPlanned));
   f4Grid1.setTextMatrix(planRow + 1, kActualColumn, platform::amountText(grandActual));

@@ -69,18 +69,24 @@ void PlannedWorkScreen::paintBand(screen::Grid& g, int lastRow, int lastCol) {
   g.fillStyle = fill;
 }
 
-void PlannedWorkScreen::writeItemKeyColumns(int r, const ScheduleRow& row, bool machineOnEveryRow) {
+void PlannedWorkScreen::fillKeyCells(const ScheduleListing& listing, std::size_t i, bool machineOnEveryRow,
+                                     RowCells& out) const {
   // The record number on the machine's first row only; the machine columns there, or on every
   // row of the machine when the alternative output is on.
-  if (row.firstOfMachine) f4Grid1.setTextMatrix(r, 0, platform::numberText(static_cast<double>(row.recordNo)));
+  const ScheduleRow& row = listing.rows[i];
+  const ScheduleMachine& machine = listing.machines[static_cast<std::size_t>(row.machine)];
+  out.cells.fill({});
+  out.number = row.firstOfMachine ? platform::numberText(static_cast<double>(machine.recordNo)) : std::string();
+  out.cells[0] = out.number;
   if (row.firstOfMachine || machineOnEveryRow) {
-    f4Grid1.setTextMatrix(r, 1, row.machineNo);
-    for (int k = 0; k < 6; ++k) f4Grid1.setTextMatrix(r, 2 + k, row.fields[k]);
+    out.cells[1] = machine.machineNo;
+    for (int k = 0; k < 6; ++k) out.cells[static_cast<std::size_t>(2 + k)] = machine.fields[k];
   }
-  f4Grid1.setTextMatrix(r, 8, row.content);
-  f4Grid1.setTextMatrix(r, 9, row.workItem);
-  f4Grid1.setTextMatrix(r, 10, platform::amountText(platform::roundHalfEven(row.budget)));
-  f4Grid1.setTextMatrix(r, 11, row.cycle);
+  out.budget = platform::amountText(platform::roundHalfEven(row.budget));
+  out.cells[8] = row.content;
+  out.cells[9] = row.workItem;
+  out.cells[10] = out.budget;
+  out.cells[11] = row.cycle;
 }
 
 void PlannedWorkScreen::writeTotalsCaptions(int planRow) {
@@ -154,47 +160,50 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
   }
 
   // Months before the calendar start (startMonth below 1) or past its end stay empty.
-  const std::vector<ScheduleRow> rows = collectScheduleRows(
-      s.files.at(store::slot::ledger), s.ledgerCount, currentSearch(value), startMonth, months, s.calendarMonths);
+  const ScheduleListing listing = collectScheduleRows(s.files.at(store::slot::ledger), s.ledgerCount,
+                                                      currentSearch(value), startMonth, months, s.calendarMonths);
 
   // Row, month and grand totals kept apart, 64-bit; the grid is sized from the rows listed.
-  const int items = static_cast<int>(rows.size());
-  std::vector<long long> rowPlanned(rows.size()), rowActual(rows.size());
+  const std::size_t items = listing.rows.size();
+  std::vector<long long> rowPlanned(items), rowActual(items);
   std::vector<long long> monthPlanned(static_cast<std::size_t>(months)), monthActual(static_cast<std::size_t>(months));
-  f4Grid1.setRows(items + 3);
+  f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);
   const bool everyRow = s.sharedSettings.isOn(sh::plannedWorkAltOutput);
-  for (int i = 0; i < items; ++i) {
-    const ScheduleRow& row = rows[static_cast<std::size_t>(i)];
-    const int r = i + 1;
-    writeItemKeyColumns(r, row, everyRow);
+  RowCells row;
+  for (std::size_t i = 0; i < items; ++i) {
+    const double budget = listing.rows[i].budget;
+    fillKeyCells(listing, i, everyRow, row);
     for (int m = 0; m < months; ++m) {
-      const MarkClass c = row.classes[static_cast<std::size_t>(m)];
+      const MarkClass c = listing.markClass(i, m);
       if (c == MarkClass::Blank) continue;
       if (c == MarkClass::Planned) {
-        addBudget(rowPlanned[static_cast<std::size_t>(i)], row.budget);
-        addBudget(monthPlanned[static_cast<std::size_t>(m)], row.budget);
+        addBudget(rowPlanned[i], budget);
+        addBudget(monthPlanned[static_cast<std::size_t>(m)], budget);
       } else if (c == MarkClass::Actual) {
-        addBudget(rowActual[static_cast<std::size_t>(i)], row.budget);
-        addBudget(monthActual[static_cast<std::size_t>(m)], row.budget);
+        addBudget(rowActual[i], budget);
+        addBudget(monthActual[static_cast<std::size_t>(m)], budget);
       }
-      f4Grid1.setTextMatrix(r, 12 + m, row.marks[static_cast<std::size_t>(m)]);
+      row.cells[static_cast<std::size_t>(12 + m)] = listing.markText(i, m);
     }
+    row.planned = platform::amountText(rowPlanned[i]);
+    row.actual = platform::amountText(rowActual[i]);
+    row.cells[static_cast<std::size_t>(12 + months)] = row.planned;
+    row.cells[static_cast<std::size_t>(13 + months)] = row.actual;
+    f4Grid1.setRowTexts(static_cast<int>(i) + 1, row.cells.data(), 14 + months);
   }
-  paintBand(f4Grid1, items + 2, 13 + months);
+  paintBand(f4Grid1, static_cast<int>(items) + 2, 13 + months);
 
-  const int planRow = items + 1;
+  const int planRow = static_cast<int>(items) + 1;
   writeTotalsCaptions(planRow);
   for (int m = 0; m < months; ++m) {
     f4Grid1.setTextMatrix(planRow, 12 + m, platform::amountText(monthPlanned[static_cast<std::size_t>(m)]));
     f4Grid1.setTextMatrix(planRow + 1, 12 + m, platform::amountText(monthActual[static_cast<std::size_t>(m)]));
   }
   long long grandPlanned = 0, grandActual = 0;
-  for (int i = 0; i < items; ++i) {
-    f4Grid1.setTextMatrix(i + 1, 12 + months, platform::amountText(rowPlanned[static_cast<std::size_t>(i)]));
-    f4Grid1.setTextMatrix(i + 1, 13 + months, platform::amountText(rowActual[static_cast<std::size_t>(i)]));
-    grandPlanned += rowPlanned[static_cast<std::size_t>(i)];
-    grandActual += rowActual[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < items; ++i) {
+    grandPlanned += rowPlanned[i];
+    grandActual += rowActual[i];
   }
   f4Grid1.setTextMatrix(planRow, 12 + months, platform::amountText(grandPlanned));
   f4Grid1.setTextMatrix(planRow + 1, 13 + months, platform::amountText(grandActual));

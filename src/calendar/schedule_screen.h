@@ -15,7 +15,9 @@
 //   schedule_walk.cpp            the walk over the ledger that both runs share
 //   daily_report_face.cpp        the daily face: load, date list, grid, start time, closing, help
 //   daily_report_listing.cpp     the daily report's listing
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/schedule_walk.h"
@@ -202,7 +204,13 @@ class PlannedWorkScreen : public screen::Form {
   void paintBand(screen::Grid& g, int lastRow, int lastCol);
   void listScheduleByMonths(long long startMonth, int year, int month, const std::string& value);
   void listScheduleFiveYears(long long startMonth, int month, const std::string& value);
-  void writeItemKeyColumns(int r, const ScheduleRow& row, bool machineOnEveryRow);
+  // The texts of one listed row, written into the grid at once.
+  struct RowCells {
+    std::string number, budget, planned, actual;
+    std::array<std::string, 5> years;
+    std::array<std::string_view, 26> cells{};
+  };
+  void fillKeyCells(const ScheduleListing& listing, std::size_t i, bool machineOnEveryRow, RowCells& out) const;
   void writeTotalsCaptions(int planRow);
 
   // Daily report.

@@ -1,8 +1,6 @@
 #include "calendar/schedule_walk.h"
 
 #include <algorithm>
-#include <array>
-#include <memory>
 
 #include "platform/cp932.h"
 #include "platform/numbers.h"
@@ -18,102 +16,102 @@ namespace lf = store::ledgerField;
 
 constexpr int kFirstPlannedRow = 1;
 constexpr int kLastPlannedRow = 5;
-
-// A member as the readers clean it, still in CP932 (cut at NUL, blanks trimmed).
-std::string_view cleanedBytes(std::string_view bytes) {
-  return store::cleanedBytes(bytes);
-}
+constexpr std::size_t kCodes = 1 << 16;
 
 std::string_view member(std::string_view record, std::size_t offset, std::size_t width) {
   return record.substr(offset, width);
 }
 
-std::string cleanedText(std::string_view bytes) {
-  std::string out;
-  platform::fromCp932(cleanedBytes(bytes), out);
-  return out;
+// A member as its readers take it (cut at NUL, trimmed), decoded into out.
+void decodeCleaned(std::string_view bytes, std::string& out) {
+  platform::fromCp932(store::cleanedBytes(bytes), out);
 }
 
-// The shown text of a mark, decoded once per distinct pair of bytes.
-class MarkTexts {
- public:
-  const std::string& of(std::string_view cleaned) {
-    const std::size_t key = cleaned.size() == 1 ? static_cast<unsigned char>(cleaned[0])
-                                                : 256 + (static_cast<unsigned char>(cleaned[0]) << 8 |
-                                                         static_cast<unsigned char>(cleaned[1]));
-    if (!known_[key]) {
-      texts_[key] = platform::fromCp932(cleaned);
-      known_[key] = true;
-    }
-    return texts_[key];
-  }
+// A cleaned mark of one or two bytes as one number; 0 is blank. One byte b is b, two bytes are
+// 256 * first + second (a lead byte is 0x81 or more, so the two never meet).
+std::uint16_t markCode(std::string_view cleaned) {
+  if (cleaned.empty()) return 0;
+  if (cleaned.size() == 1) return static_cast<unsigned char>(cleaned[0]);
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(cleaned[0]) << 8 |
+                                    static_cast<unsigned char>(cleaned[1]));
+}
 
- private:
-  std::array<std::string, 256 + 65536> texts_{};
-  std::array<bool, 256 + 65536> known_{};
-};
+std::string markBytes(std::uint16_t code) {
+  if (code < 256) return std::string(1, static_cast<char>(code));
+  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
 
 }  // namespace
 
-MarkClass classifyMark(std::string_view markBytes) {
-  const std::string_view m = cleanedBytes(markBytes);
-  if (m.empty()) return MarkClass::Blank;
-  if (m == "\x81\x9B" || m == "\x81\xA2") return MarkClass::Planned;  // ○ △
-  if (m == "\x81\x9C" || m == "\x81\xA3") return MarkClass::Actual;   // ● ▲
-  return MarkClass::Other;
+MarkClass ScheduleListing::classOf(std::uint16_t code) {
+  switch (code) {
+    case 0:
+      return MarkClass::Blank;
+    case 0x819B:  // ○
+    case 0x81A2:  // △
+      return MarkClass::Planned;
+    case 0x819C:  // ●
+    case 0x81A3:  // ▲
+      return MarkClass::Actual;
+    default:
+      return MarkClass::Other;
+  }
 }
 
-std::vector<ScheduleRow> collectScheduleRows(const platform::RecordFile& ledger, long long recordCount,
-                                             const ScheduleSearch& search, long long firstMonth, int count,
-                                             int calendarMonths) {
-  std::vector<ScheduleRow> rows;
-  auto marks = std::make_unique<MarkTexts>();
-  std::string searched;
+const std::string& ScheduleListing::markText(std::size_t row, int month) const {
+  const std::uint16_t c = code(row, month);
+  if (texts_.empty()) texts_.resize(kCodes);
+  if (c != 0 && texts_[c].empty()) texts_[c] = platform::fromCp932(markBytes(c));
+  return texts_[c];
+}
+
+ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long long recordCount,
+                                    const ScheduleSearch& search, long long firstMonth, int count,
+                                    int calendarMonths) {
+  ScheduleListing out;
+  out.months_ = count;
+  const std::size_t reserve = static_cast<std::size_t>(std::max(0LL, recordCount));
+  out.rows.reserve(reserve);
+  out.codes_.reserve(reserve * static_cast<std::size_t>(count));
   const long long lastMonth = std::min(calendarMonths, Record::kCalendarMonths);
+  std::string searched;
   ledger.forEach(1, recordCount, [&](long long n, std::string_view rec) {
     if (!search.everyMachine) {
-      platform::fromCp932(cleanedBytes(member(rec, Record::fieldOffset(search.field), Record::kFieldWidth)),
-                          searched);
+      decodeCleaned(member(rec, Record::fieldOffset(search.field), Record::kFieldWidth), searched);
       if (searched != search.value) return true;
     }
     bool first = true;
     for (int j = kFirstPlannedRow; j <= kLastPlannedRow; ++j) {
-      const std::string_view item = cleanedBytes(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth));
+      const std::string_view item =
+          store::cleanedBytes(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth));
       if (item.empty()) continue;
-      ScheduleRow& row = rows.emplace_back();
-      row.recordNo = n;
-      row.firstOfMachine = first;
       if (first) {
+        ScheduleMachine& machine = out.machines.emplace_back();
+        machine.recordNo = n;
         const std::string_view no = member(rec, Record::fieldOffset(lf::machineNo), Record::kFieldWidth);
-        platform::fromCp932(no.substr(0, no.find('\0')), row.machineNo);
+        platform::fromCp932(no.substr(0, no.find('\0')), machine.machineNo);
         for (int k = 1; k <= 6; ++k)
-          row.fields[k - 1] = cleanedText(member(rec, Record::fieldOffset(k), Record::kFieldWidth));
-      } else {
-        const ScheduleRow& machine = rows[rows.size() - 2];
-        row.machineNo = machine.machineNo;
-        for (int k = 0; k < 6; ++k) row.fields[k] = machine.fields[k];
+          decodeCleaned(member(rec, Record::fieldOffset(k), Record::kFieldWidth), machine.fields[k - 1]);
       }
+      ScheduleRow& row = out.rows.emplace_back();
+      row.machine = static_cast<int>(out.machines.size()) - 1;
+      row.firstOfMachine = first;
       first = false;
       platform::fromCp932(item, row.workItem);
-      row.content = cleanedText(member(rec, Record::contentOffset(j), Record::kContentWidth));
-      row.cycle = cleanedText(member(rec, Record::cycleOffset(j), Record::kCycleWidth));
-      row.budgetText = cleanedText(member(rec, Record::budgetOffset(j), Record::kBudgetWidth));
-      row.budget = platform::val(row.budgetText);
-      row.marks.resize(static_cast<std::size_t>(count));
-      row.classes.assign(static_cast<std::size_t>(count), MarkClass::Blank);
+      decodeCleaned(member(rec, Record::contentOffset(j), Record::kContentWidth), row.content);
+      decodeCleaned(member(rec, Record::cycleOffset(j), Record::kCycleWidth), row.cycle);
+      row.budget = platform::val(store::cleanedBytes(member(rec, Record::budgetOffset(j), Record::kBudgetWidth)));
       for (int m = 0; m < count; ++m) {
         const long long k = firstMonth + m;
-        if (k < 1 || k > lastMonth) continue;
-        const std::string_view mark =
-            cleanedBytes(member(rec, Record::markOffset(j, static_cast<int>(k)), Record::kMarkWidth));
-        if (mark.empty()) continue;
-        row.classes[static_cast<std::size_t>(m)] = classifyMark(mark);
-        row.marks[static_cast<std::size_t>(m)] = marks->of(mark);
+        out.codes_.push_back(k < 1 || k > lastMonth
+                                 ? 0
+                                 : markCode(store::cleanedBytes(
+                                       member(rec, Record::markOffset(j, static_cast<int>(k)), Record::kMarkWidth))));
       }
     }
     return true;
   });
-  return rows;
+  return out;
 }
 
 void addBudget(long long& total, double budget) {

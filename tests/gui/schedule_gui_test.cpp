@@ -73,3 +73,55 @@ TEST(ScheduleGui, ThePlannedWorkScreenOpensFromTheMenuAndListsASchedule) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace hf = store::historyField;
+
+TEST(ScheduleGui, TheDailyReportOpensFromTheHistoryScreenAndListsARecord) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  const std::string dataFolder = program.folder.path() + "data/";
+  guitest::prepareSettings(program.folder.path(), dataFolder,
+                           {{sh::dailyReportDateBasis, "1"}, {sh::dailyReportFunction, "1"}});
+  {
+    platform::RecordFile f;
+    f.open(dataFolder + std::string(store::fileName::history), store::HistoryRecord::kLength);
+    const char* subjects[] = {"ポンプ異音", "コンベア停止", "モーター過熱"};
+    for (int k = 0; k < 3; ++k) {
+      store::HistoryEntry e;
+      e[hf::subject] = subjects[k];
+      e[hf::machineNo] = "P-100";
+      e[hf::workItem] = "故障修理";
+      e[hf::reportNo] = "R-000" + std::to_string(k + 1);
+      e[hf::occurrenceDate] = "2026/04/07";
+      e[hf::occurrenceTime] = "0" + std::to_string(k + 7) + ":30";
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "点検後に再発なし", r);
+      f.write(f.count() + 1, r.bytes());
+    }
+  }
+  QWidget* history = guitest::openFromMenu(program, "Command1", "form5");
+  ASSERT_NE(history, nullptr);
+  QTest::mouseClick(history->findChild<QPushButton*>("Command32"), Qt::LeftButton);
+  QApplication::processEvents();
+  QWidget* top = program.frontEnd.windowWidget("Form4");
+  ASSERT_NE(top, nullptr);
+  auto& model = program.app.screens().window<calendar::PlannedWorkScreen>("Form4");
+  EXPECT_EQ(top->windowTitle().toStdString(), model.caption);
+
+  QTest::mouseClick(top->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+  QApplication::processEvents();
+  QTest::mouseClick(top->findChild<QPushButton*>("Command10"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(model.f4Grid1.rows(), 4);
+  guitest::drawToPng(top, "daily_report.png");
+  guitest::expectLabelsShowModel(top, model, {"Label13", "Label19", "Label37"});
+  auto* grid = top->findChild<QTableView*>("f4Grid1");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->data(grid->model()->index(1, 3)).toString(), QStringLiteral("コンベア停止"));
+  EXPECT_TRUE(top->findChild<QPushButton*>("Command14")->isVisible());
+}
+
+}  // namespace
