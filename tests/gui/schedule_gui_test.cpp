@@ -59,6 +59,10 @@ TEST(ScheduleGui, ThePlannedWorkScreenOpensFromTheMenuAndListsASchedule) {
     ASSERT_NE(b, nullptr) << button;
     QTest::mouseClick(b, Qt::LeftButton);
     QApplication::processEvents();
+    if (std::string(button) == "Command3") {
+      ASSERT_TRUE(top->findChild<QPushButton*>("Command9")->isVisible());
+      guitest::drawToPng(top, "schedule_conditions.png");
+    }
   }
   ASSERT_EQ(model.f4Grid1.rows(), 6);
   guitest::drawToPng(top, "schedule.png");
