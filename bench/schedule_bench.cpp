@@ -61,7 +61,8 @@ struct ScheduleRun {
       std::string bytes(r.bytes());
       for (int j = 1; j <= 5; ++j)
         for (int m = 1 + static_cast<int>((n + j) % 3); m <= 240; m += 3)
-          bytes.replace(store::LedgerRecord::markOffset(j, m), 2, platform::fixedField(kMarks[(n + m) % 5], 2));
+          bytes.replace(store::LedgerRecord::markOffset(j, m), 2,
+                        platform::fixedField(kMarks[(n + m) % 5], 2));
       return bytes;
     });
     app.start();

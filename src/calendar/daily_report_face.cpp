@@ -84,7 +84,7 @@ void PlannedWorkScreen::loadDailyFace() {
     }
   }
   Label12.caption = std::string(s.sharedSettings.isOn(sh::dailyReportDateBasis) ? text::occurrenceDateLabel
-                                                                                 : text::workStartDateLabel);
+                                                                                : text::workStartDateLabel);
   store::initHistoryListColumns(s);
   Picture6.visible = true;
   Picture8.visible = true;
@@ -155,16 +155,25 @@ void PlannedWorkScreen::setupDailyReportGrid() {
     int width;
     int title;  // historyColumnTitles entry; 0 for "No"
   };
-  const Column columns[kDailyColumns] = {{600, 0},    {1400, byOccurrence ? 1 : 23}, {1200, byOccurrence ? 28 : 24},
-                                         {6000, 2},   {1800, 3},
-                                         {1800, 4},   {2000, 5},
-                                         {2000, 6},   {special ? 0 : 2000, 7},
-                                         {1800, 8},   {1800, 9},
-                                         {1800, special ? 18 : 17}, {6000, 66}};
+  const Column columns[kDailyColumns] = {{600, 0},
+                                         {1400, byOccurrence ? 1 : 23},
+                                         {1200, byOccurrence ? 28 : 24},
+                                         {6000, 2},
+                                         {1800, 3},
+                                         {1800, 4},
+                                         {2000, 5},
+                                         {2000, 6},
+                                         {special ? 0 : 2000, 7},
+                                         {1800, 8},
+                                         {1800, 9},
+                                         {1800, special ? 18 : 17},
+                                         {6000, 66}};
   for (int c = 0; c < kDailyColumns; ++c) {
     f4Grid1.setColWidth(c, columns[c].width);
-    f4Grid1.setTextMatrix(0, c, columns[c].title == 0 ? std::string("No")
-                                                      : s.historyColumnTitles[static_cast<std::size_t>(columns[c].title)]);
+    f4Grid1.setTextMatrix(0, c,
+                          columns[c].title == 0
+                              ? std::string("No")
+                              : s.historyColumnTitles[static_cast<std::size_t>(columns[c].title)]);
   }
   reportFlag_ = 0;
   f4Grid1.redraw = true;
@@ -230,8 +239,8 @@ void PlannedWorkScreen::Command7_Click() {
 
 void PlannedWorkScreen::Command14_Click() {
   // No daily-report workbook is written and none is mailed: the user is told so.
-  store::ask(context(), store::msg::lines({text::noDailyWorkbook1, text::noDailyWorkbook2}), screen::Buttons::OK,
-             store::title::notice);
+  store::ask(context(), store::msg::lines({text::noDailyWorkbook1, text::noDailyWorkbook2}),
+             screen::Buttons::OK, store::title::notice);
 }
 
 }  // namespace calendar

@@ -36,8 +36,8 @@ std::string_view text28(std::string_view record, int i) {
 void PlannedWorkScreen::Command10_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
-  const std::string reportDate = store::trimBlanks(Combo3.text()) + "/" + store::trimBlanks(Combo4.text()) + "/" +
-                                 store::trimBlanks(Combo5.text());
+  const std::string reportDate = store::trimBlanks(Combo3.text()) + "/" + store::trimBlanks(Combo4.text()) +
+                                 "/" + store::trimBlanks(Combo5.text());
   const std::string startTime = store::trimBlanks(Combo7.text()) + ":" + store::trimBlanks(Combo8.text());
   const std::string startText = reportDate + " " + startTime;
   Label13.caption = startText;
@@ -121,20 +121,19 @@ void PlannedWorkScreen::writeDailyReportRow() {
   const bool special = s.sharedSettings.isOn(sh::userSpecialRegistration);
   f4Grid1.redraw = false;
   const int r = listedCount_;
-  const std::string cells[] = {
-      platform::numberText(listedCount_),
-      e[byOccurrence ? hf::occurrenceDateKey : hf::workStartDate],
-      e[byOccurrence ? hf::occurrenceTime : hf::workStartTime],
-      e[hf::subject],
-      e[hf::machineNo],
-      e[hf::factoryName],
-      e[hf::processName],
-      e[hf::deviceName],
-      e[hf::machineName],
-      e[hf::workItem],
-      e[hf::workKind],
-      e[special ? hf::contractor : hf::personInCharge],
-      s.workCommentText};
+  const std::string cells[] = {platform::numberText(listedCount_),
+                               e[byOccurrence ? hf::occurrenceDateKey : hf::workStartDate],
+                               e[byOccurrence ? hf::occurrenceTime : hf::workStartTime],
+                               e[hf::subject],
+                               e[hf::machineNo],
+                               e[hf::factoryName],
+                               e[hf::processName],
+                               e[hf::deviceName],
+                               e[hf::machineName],
+                               e[hf::workItem],
+                               e[hf::workKind],
+                               e[special ? hf::contractor : hf::personInCharge],
+                               s.workCommentText};
   f4Grid1.setTextMatrix(r, 0, cells[0]);
   for (int c = 1; c <= 12; ++c) f4Grid1.setTextMatrix(r, c, store::cutAtNulAndTrim(cells[c]));
   Label19.caption = " 対象件数 " + platform::numberText(listedCount_) + " 件";

@@ -45,11 +45,12 @@ void PlannedWorkScreen::Form_Load() {
   const platform::DateTime started = app_.clock().now();
   Label30.caption.clear();
   Label29.caption.clear();
-  for (screen::Control* c : {static_cast<screen::Control*>(&Picture4), static_cast<screen::Control*>(&Picture6),
-                             static_cast<screen::Control*>(&Picture3), static_cast<screen::Control*>(&Picture8),
-                             static_cast<screen::Control*>(&Picture7), static_cast<screen::Control*>(&Picture10),
-                             static_cast<screen::Control*>(&Picture14), static_cast<screen::Control*>(&Command14),
-                             static_cast<screen::Control*>(&Picture25)})
+  for (screen::Control* c :
+       {static_cast<screen::Control*>(&Picture4), static_cast<screen::Control*>(&Picture6),
+        static_cast<screen::Control*>(&Picture3), static_cast<screen::Control*>(&Picture8),
+        static_cast<screen::Control*>(&Picture7), static_cast<screen::Control*>(&Picture10),
+        static_cast<screen::Control*>(&Picture14), static_cast<screen::Control*>(&Command14),
+        static_cast<screen::Control*>(&Picture25)})
     c->visible = false;
   Picture1.height = 8500;
   defaultContentWidth(s.sharedSettings);
@@ -84,8 +85,9 @@ void PlannedWorkScreen::loadScheduleFace() {
   Picture4.move(120, 240);
   Picture3.visible = true;
   Picture3.top = 9500;
-  for (screen::Control* c : {static_cast<screen::Control*>(&Label28), static_cast<screen::Control*>(&Label23),
-                             static_cast<screen::Control*>(&Label24), static_cast<screen::Control*>(&Picture25)})
+  for (screen::Control* c :
+       {static_cast<screen::Control*>(&Label28), static_cast<screen::Control*>(&Label23),
+        static_cast<screen::Control*>(&Label24), static_cast<screen::Control*>(&Picture25)})
     c->visible = false;
   Command5.move(2280, 80);
   f4Grid1.setRowHeight(-1, 350);
@@ -166,7 +168,8 @@ void PlannedWorkScreen::choosePeriod(int period, screen::Label& box) {
     defaultContentWidth(t);
   });
   defaultContentWidth(state().sharedSettings);
-  for (screen::Label* l : {&Label33, &Label34, &Label35}) l->backColor = l == &box ? colour::chosen : colour::white;
+  for (screen::Label* l : {&Label33, &Label34, &Label35})
+    l->backColor = l == &box ? colour::chosen : colour::white;
   Picture2.visible = period != 0;
   Command9.visible = period != 2;
   Command16.visible = period == 2;
@@ -221,8 +224,9 @@ void PlannedWorkScreen::Command1_Click() {
   f4Grid1.clear();
   Label10.caption.clear();
   setupScheduleHeaders();
-  for (screen::Control* c : {static_cast<screen::Control*>(&Command5), static_cast<screen::Control*>(&Label23),
-                             static_cast<screen::Control*>(&Label24), static_cast<screen::Control*>(&Picture25)})
+  for (screen::Control* c :
+       {static_cast<screen::Control*>(&Command5), static_cast<screen::Control*>(&Label23),
+        static_cast<screen::Control*>(&Label24), static_cast<screen::Control*>(&Picture25)})
     c->visible = false;
   scheduleMode_ = 0;
   Command1.caption = std::string(text::endCaption);
@@ -259,7 +263,8 @@ void PlannedWorkScreen::Label1_Click() {
   Picture25.move(6120, 1680);
   Picture25.visible = true;
   if (Combo9.listCount() == 0)
-    for (int w = kMinContentWidth; w <= kMaxContentWidth; w += kContentWidthStep) Combo9.addItem(std::to_string(w));
+    for (int w = kMinContentWidth; w <= kMaxContentWidth; w += kContentWidthStep)
+      Combo9.addItem(std::to_string(w));
   Combo9.setText(store::cutAtNulAndTrim(state().sharedSettings[sh::scheduleContentColumnWidth]));
 }
 

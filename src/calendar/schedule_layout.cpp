@@ -169,9 +169,10 @@ void PlannedWorkScreen::layOutDailyFace() {
   place(Picture13, &Picture8, 17100, 60, 500, 450);
   place(Picture10, nullptr, 120, 960, 4000, 2000);
 
-  for (screen::Control* c : {static_cast<screen::Control*>(&Picture6), static_cast<screen::Control*>(&Picture7),
-                             static_cast<screen::Control*>(&Picture8), static_cast<screen::Control*>(&Picture10),
-                             static_cast<screen::Control*>(&Command14)})
+  for (screen::Control* c :
+       {static_cast<screen::Control*>(&Picture6), static_cast<screen::Control*>(&Picture7),
+        static_cast<screen::Control*>(&Picture8), static_cast<screen::Control*>(&Picture10),
+        static_cast<screen::Control*>(&Command14)})
     c->visible = false;
 }
 
@@ -247,11 +248,12 @@ void PlannedWorkScreen::setupScheduleHeaders() {
 void PlannedWorkScreen::setupScheduleColumns() {
   const store::ProgramState& s = state();
   f4Grid1.redraw = false;
-  const int widths[kKeyColumns] = {600, 2200, 1600, 1600, 1600, 1600, 1000, 1400,
-                                   contentColumnWidth(s.sharedSettings), 1200, 1200, 1200};
+  const int widths[kKeyColumns] = {
+      600, 2200, 1600, 1600, 1600, 1600, 1000, 1400, contentColumnWidth(s.sharedSettings), 1200, 1200, 1200};
   for (int c = 0; c < kKeyColumns; ++c) f4Grid1.setColWidth(c, widths[c]);
   for (int c = 1; c <= 7; ++c) f4Grid1.setTextMatrix(0, c, s.ledgerColumnTitles[static_cast<std::size_t>(c)]);
-  for (int c = 8; c <= 11; ++c) f4Grid1.setTextMatrix(0, c, s.calendarHeaders[static_cast<std::size_t>(c - 7)]);
+  for (int c = 8; c <= 11; ++c)
+    f4Grid1.setTextMatrix(0, c, s.calendarHeaders[static_cast<std::size_t>(c - 7)]);
   for (int c : {10, 11}) f4Grid1.setColAlignment(c, screen::flexAlignCenterCenter);
   f4Grid1.setRowHeight(-1, kRowHeight);
   f4Grid1.redraw = true;

@@ -29,8 +29,9 @@ bool PlannedWorkScreen::readSearchYearMonth(int& year, int& month) {
   const auto ym = store::parseCalendarStart(Label2.caption);
   if (!ym) {
     store::ask(context(),
-               store::msg::lines({std::string(text::badYearMonth1) + Label2.caption + std::string(text::badYearMonth2),
-                                  text::badYearMonth3}),
+               store::msg::lines(
+                   {std::string(text::badYearMonth1) + Label2.caption + std::string(text::badYearMonth2),
+                    text::badYearMonth3}),
                screen::Buttons::OK, store::title::notice);
     return false;
   }
@@ -76,7 +77,8 @@ void PlannedWorkScreen::fillKeyCells(const ScheduleListing& listing, std::size_t
   const ScheduleRow& row = listing.rows[i];
   const ScheduleMachine& machine = listing.machines[static_cast<std::size_t>(row.machine)];
   out.cells.fill({});
-  out.number = row.firstOfMachine ? platform::numberText(static_cast<double>(machine.recordNo)) : std::string();
+  out.number =
+      row.firstOfMachine ? platform::numberText(static_cast<double>(machine.recordNo)) : std::string();
   out.cells[0] = out.number;
   if (row.firstOfMachine || machineOnEveryRow) {
     out.cells[1] = machine.machineNo;
@@ -112,7 +114,8 @@ void PlannedWorkScreen::Command9_Click() {
   Command5.visible = false;
   const std::string& start = s.sharedSettings[sh::calendarStartYearMonth];
   const long long startYear = static_cast<long long>(platform::val(store::firstChars(start, 4)));
-  const long long startMonth = static_cast<long long>(platform::val(start.size() > 5 ? start.substr(5, 2) : ""));
+  const long long startMonth =
+      static_cast<long long>(platform::val(start.size() > 5 ? start.substr(5, 2) : ""));
   Label10.caption.clear();
   Label1.caption = std::string(text::calendarCheck);
   const std::string value = store::cutAtNulAndTrim(Label20.caption);
@@ -134,7 +137,8 @@ void PlannedWorkScreen::Command9_Click() {
   if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) showElapsedSeconds(Label30, started);
 }
 
-void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int month, const std::string& value) {
+void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int month,
+                                             const std::string& value) {
   store::ProgramState& s = state();
   const int months = s.sharedSettings.number(sh::schedulePeriod) == 0 ? 6 : 12;
   auto finish = [&] {
@@ -160,13 +164,15 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
   }
 
   // Months before the calendar start (startMonth below 1) or past its end stay empty.
-  const ScheduleListing listing = collectScheduleRows(s.files.at(store::slot::ledger), s.ledgerCount,
-                                                      currentSearch(value), startMonth, months, s.calendarMonths);
+  const ScheduleListing listing =
+      collectScheduleRows(s.files.at(store::slot::ledger), s.ledgerCount, currentSearch(value), startMonth,
+                          months, s.calendarMonths);
 
   // Row, month and grand totals kept apart, 64-bit; the grid is sized from the rows listed.
   const std::size_t items = listing.rows.size();
   std::vector<long long> rowPlanned(items), rowActual(items);
-  std::vector<long long> monthPlanned(static_cast<std::size_t>(months)), monthActual(static_cast<std::size_t>(months));
+  std::vector<long long> monthPlanned(static_cast<std::size_t>(months)),
+      monthActual(static_cast<std::size_t>(months));
   f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);
   const bool everyRow = s.sharedSettings.isOn(sh::plannedWorkAltOutput);
@@ -198,7 +204,8 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
   writeTotalsCaptions(planRow);
   for (int m = 0; m < months; ++m) {
     f4Grid1.setTextMatrix(planRow, 12 + m, platform::amountText(monthPlanned[static_cast<std::size_t>(m)]));
-    f4Grid1.setTextMatrix(planRow + 1, 12 + m, platform::amountText(monthActual[static_cast<std::size_t>(m)]));
+    f4Grid1.setTextMatrix(planRow + 1, 12 + m,
+                          platform::amountText(monthActual[static_cast<std::size_t>(m)]));
   }
   long long grandPlanned = 0, grandActual = 0;
   for (std::size_t i = 0; i < items; ++i) {

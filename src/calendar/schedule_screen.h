@@ -48,13 +48,13 @@ class PlannedWorkScreen : public screen::Form {
   void setupScheduleColumns();
 
   // Frame of the schedule face (schedule_frame.cpp).
-  void Label33_Click();  // 6 months
-  void Label34_Click();  // 12 months
-  void Label35_Click();  // 5 years
-  void Command4_Click();  // "検索条件設定"
-  void Command8_Click();  // "閉じる" of the conditions panel
-  void Command3_Click();  // the all-word
-  void Command1_Click();  // "終　了" / "閉じる"
+  void Label33_Click();    // 6 months
+  void Label34_Click();    // 12 months
+  void Label35_Click();    // 5 years
+  void Command4_Click();   // "検索条件設定"
+  void Command8_Click();   // "閉じる" of the conditions panel
+  void Command3_Click();   // the all-word
+  void Command1_Click();   // "終　了" / "閉じる"
   void Picture15_Click();  // narrow
   void Picture16_Click();  // restore
   void Label1_Click();     // opens the content-width panel
@@ -210,7 +210,8 @@ class PlannedWorkScreen : public screen::Form {
     std::array<std::string, 5> years;
     std::array<std::string_view, 26> cells{};
   };
-  void fillKeyCells(const ScheduleListing& listing, std::size_t i, bool machineOnEveryRow, RowCells& out) const;
+  void fillKeyCells(const ScheduleListing& listing, std::size_t i, bool machineOnEveryRow,
+                    RowCells& out) const;
   void writeTotalsCaptions(int planRow);
 
   // Daily report.

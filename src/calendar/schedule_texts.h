@@ -8,11 +8,11 @@
 namespace calendar {
 
 namespace colour {
-inline constexpr screen::Color bar = 0xE6D8AD;          // light blue: bars and fixed cells
+inline constexpr screen::Color bar = 0xE6D8AD;           // light blue: bars and fixed cells
 inline constexpr screen::Color chosenAtLoad = 0xC0C0FF;  // the stored period's box
 inline constexpr screen::Color chosen = 0x8080FF;        // the box just clicked
 inline constexpr screen::Color white = 0xFFFFFF;
-inline constexpr screen::Color band = 0xFFFFC0;          // every second listed row
+inline constexpr screen::Color band = 0xFFFFC0;  // every second listed row
 inline constexpr screen::Color lightPink = 0xF5F0FF;
 inline constexpr screen::Color extractionTitleText = 0xFFFF;
 inline constexpr screen::Color extractionTitleBack = 0x800000;

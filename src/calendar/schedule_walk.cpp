@@ -100,13 +100,15 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
       platform::fromCp932(item, row.workItem);
       decodeCleaned(member(rec, Record::contentOffset(j), Record::kContentWidth), row.content);
       decodeCleaned(member(rec, Record::cycleOffset(j), Record::kCycleWidth), row.cycle);
-      row.budget = platform::val(store::cleanedBytes(member(rec, Record::budgetOffset(j), Record::kBudgetWidth)));
+      row.budget =
+          platform::val(store::cleanedBytes(member(rec, Record::budgetOffset(j), Record::kBudgetWidth)));
       for (int m = 0; m < count; ++m) {
         const long long k = firstMonth + m;
-        out.codes_.push_back(k < 1 || k > lastMonth
-                                 ? 0
-                                 : markCode(store::cleanedBytes(
-                                       member(rec, Record::markOffset(j, static_cast<int>(k)), Record::kMarkWidth))));
+        out.codes_.push_back(
+            k < 1 || k > lastMonth
+                ? 0
+                : markCode(store::cleanedBytes(
+                      member(rec, Record::markOffset(j, static_cast<int>(k)), Record::kMarkWidth))));
       }
     }
     return true;

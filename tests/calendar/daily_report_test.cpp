@@ -35,7 +35,8 @@ class DailyReport : public ScheduleTest {
     });
   }
   // The date and time panel, a date and start time chosen, "日報表示".
-  void report(PlannedWorkScreen& f, const std::string& date, const std::string& hour, const std::string& minute) {
+  void report(PlannedWorkScreen& f, const std::string& date, const std::string& hour,
+              const std::string& minute) {
     f.Command2.click();
     f.Combo3.setText(date.substr(0, 4));
     f.Combo4.setText(date.substr(5, 2));
@@ -150,14 +151,16 @@ TEST_F(DailyReport, NothingFoundIsToldAndThePanelComesBack) {
   start();
   PlannedWorkScreen& f = openDaily();
   report(f, "2023/04/05", "00", "00");
-  messages.expect("保全履歴管理確認", "2023/04/06　00:00 期日時刻から24時間以内の\r　保全履歴データはありません。");
+  messages.expect("保全履歴管理確認",
+                  "2023/04/06　00:00 期日時刻から24時間以内の\r　保全履歴データはありません。");
   report(f, "2023/04/06", "00", "00");
   EXPECT_TRUE(f.Picture7.visible);
   EXPECT_EQ(f.Label19.caption, " 対象件数  1 件");
 
   // Boxes typed over with no real date and time are refused before anything is listed.
-  messages.expect("確認", "※日報の期日時刻「2023/02/31 00:00」は正しい年月日と時刻になっていません。\r"
-                          "　年月日と時刻を選び直してください。");
+  messages.expect("確認",
+                  "※日報の期日時刻「2023/02/31 00:00」は正しい年月日と時刻になっていません。\r"
+                  "　年月日と時刻を選び直してください。");
   report(f, "2023/02/31", "00", "00");
   EXPECT_TRUE(f.Picture7.visible);
 }
@@ -166,7 +169,8 @@ TEST_F(DailyReport, TheDateBasisAndTheSpecialRegistrationChooseColumns) {
   writeShared(scheduleSettings({{sh::dailyReportDateBasis, "0"}, {sh::userSpecialRegistration, "1"}}));
   addAt("2023/04/05", "10:00", "発生で当日",
         {{hf::workStartDate, "2023/04/06"}, {hf::workStartTime, "08:00"}, {hf::machineName, "プレス"}});
-  addAt("2023/04/04", "10:00", "開始で当日", {{hf::workStartDate, "2023/04/05"}, {hf::workStartTime, "08:00"}});
+  addAt("2023/04/04", "10:00", "開始で当日",
+        {{hf::workStartDate, "2023/04/05"}, {hf::workStartTime, "08:00"}});
   start();
   PlannedWorkScreen& f = openDaily();
   EXPECT_EQ(f.Label12.caption, "作業開始年月日");
@@ -195,8 +199,8 @@ TEST_F(DailyReport, TheStartTimeIsStoredAtOnceAndKeepsWhatAnotherPcSaved) {
   EXPECT_EQ(f.Combo7.text(), "08");
   {
     testsupport::PcRun other(root.path(), 2, dataFolder, clock);
-    ASSERT_TRUE(store::updateSharedSettings(other.app().context(),
-                                            [](store::SharedSettings& t) { t[sh::plannedBudgetCaption] = "予定額"; }));
+    ASSERT_TRUE(store::updateSharedSettings(
+        other.app().context(), [](store::SharedSettings& t) { t[sh::plannedBudgetCaption] = "予定額"; }));
   }
   f.Command2.click();
   f.Combo8.pick(30);

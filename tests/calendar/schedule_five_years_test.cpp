@@ -36,13 +36,13 @@ TEST_F(FiveYearRun, YearColumnsCountFromTheChosenMonthAndTextsListTheMarks) {
   EXPECT_EQ(g.textMatrix(0, 12), " 2023年");
   EXPECT_EQ(g.textMatrix(0, 16), " 2027年");
   EXPECT_EQ(rowTexts(g, 1),
-            (std::vector<std::string>{" 1", "M-1" + std::string(25, ' '), "第一工場", "工程A", "装置A", "機器A", "機械",
-                                      "ポンプ", "点検", "定期点検", "500", "6", "4○10●1⇒", "4▲", "", "", "", "500",
-                                      "1,000"}));
-  EXPECT_EQ(rowTexts(g, 2), (std::vector<std::string>{"", "", "", "", "", "", "", "", "", "", "", "計画予算", "500",
-                                                       "", "", "", "", "500", ""}));
-  EXPECT_EQ(rowTexts(g, 3), (std::vector<std::string>{"", "", "", "", "", "", "", "", "", "", "", "実施予算", "500",
-                                                       "500", "", "", "", "", "1,000"}));
+            (std::vector<std::string>{" 1", "M-1" + std::string(25, ' '), "第一工場", "工程A", "装置A",
+                                      "機器A", "機械", "ポンプ", "点検", "定期点検", "500", "6", "4○10●1⇒",
+                                      "4▲", "", "", "", "500", "1,000"}));
+  EXPECT_EQ(rowTexts(g, 2), (std::vector<std::string>{"", "", "", "", "", "", "", "", "", "", "", "計画予算",
+                                                      "500", "", "", "", "", "500", ""}));
+  EXPECT_EQ(rowTexts(g, 3), (std::vector<std::string>{"", "", "", "", "", "", "", "", "", "", "", "実施予算",
+                                                      "500", "500", "", "", "", "", "1,000"}));
   EXPECT_EQ(f.Label10.caption, "500");
   EXPECT_EQ(g.colAlignment(12), screen::flexAlignLeftCenter);
   EXPECT_EQ(f.Label23.caption, "全体集計");

@@ -39,7 +39,8 @@ class ScheduleTest : public testsupport::ProgramTest {
   }
 
   static store::LedgerRecord machine(const std::string& machineNo, const std::string& factory,
-                                     const std::vector<CalendarRow>& rows, const std::string& process = "工程A") {
+                                     const std::vector<CalendarRow>& rows,
+                                     const std::string& process = "工程A") {
     store::LedgerRecord r;
     r.setField(lf::machineNo, machineNo);
     r.setField(lf::factoryName, factory);
@@ -63,8 +64,8 @@ class ScheduleTest : public testsupport::ProgramTest {
     return r;
   }
 
-  void addMachine(const std::string& machineNo, const std::string& factory, const std::vector<CalendarRow>& rows,
-                  const std::string& process = "工程A") {
+  void addMachine(const std::string& machineNo, const std::string& factory,
+                  const std::vector<CalendarRow>& rows, const std::string& process = "工程A") {
     addLedgerRecord(machine(machineNo, factory, rows, process));
   }
 
@@ -78,7 +79,8 @@ class ScheduleTest : public testsupport::ProgramTest {
   }
 
   // Conditions chosen on the panel: year, month and a search value, then "予定出力開始".
-  void choose(PlannedWorkScreen& f, const std::string& year, const std::string& month, const std::string& value) {
+  void choose(PlannedWorkScreen& f, const std::string& year, const std::string& month,
+              const std::string& value) {
     if (!f.Picture14.visible) f.Command4.click();
     f.Combo1.setText(year);
     f.Combo2.setText(month);

@@ -82,8 +82,9 @@ TEST_F(ScheduleTest, TheLoadSetsDefaultsTheYearBoxAndTheSearchMonth) {
 TEST_F(ScheduleTest, AMalformedCalendarStartIsToldOnceARunAndTheYearBoxStartsThisYear) {
   writeShared(scheduleSettings({{sh::calendarStartYearMonth, "abc"}}));
   start();
-  messages.expect("確認", "カレンダー開始年月「abc」が年月（yyyy/mm）になっていません。\r"
-                          "　年の選択は今年からの21年を表示します。初期設定で開始年月を設定してください。");
+  messages.expect("確認",
+                  "カレンダー開始年月「abc」が年月（yyyy/mm）になっていません。\r"
+                  "　年の選択は今年からの21年を表示します。初期設定で開始年月を設定してください。");
   PlannedWorkScreen& f = openSchedule();
   ASSERT_EQ(f.Combo1.listCount(), 21);
   EXPECT_EQ(f.Combo1.list(0), "2026");
@@ -96,7 +97,8 @@ TEST_F(ScheduleTest, TheLedgerIndexIsRebuiltUnlessTheStoredDateIsToday) {
     const char* stored;
     bool rebuilt;
   };
-  const Case cases[] = {{"", true}, {"2026/04/06", true}, {"2026/04/07", false}, {"2026/04/08", true}, {"abc", true}};
+  const Case cases[] = {
+      {"", true}, {"2026/04/06", true}, {"2026/04/07", false}, {"2026/04/08", true}, {"abc", true}};
   addMachine("M-1", "第一工場", {});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -115,9 +117,8 @@ TEST_F(ScheduleTest, APeriodBoxStoresItsPeriodAndKeepsWhatAnotherPcSavedMeanwhil
   PlannedWorkScreen& f = openSchedule();
   {
     testsupport::PcRun other(root.path(), 2, dataFolder, clock);
-    ASSERT_TRUE(store::updateSharedSettings(other.app().context(), [](store::SharedSettings& t) {
-      t[sh::plannedBudgetCaption] = "予定額";
-    }));
+    ASSERT_TRUE(store::updateSharedSettings(
+        other.app().context(), [](store::SharedSettings& t) { t[sh::plannedBudgetCaption] = "予定額"; }));
   }
   f.Command4.click();
   f.Label35.click();
@@ -221,8 +222,9 @@ TEST_F(ScheduleTest, HelpBoxesAndTheOutputButton) {
   addMachine("M-1", "第一工場", {{1, "点検", "定期点検", "500", "6", {}}});
   start();
   PlannedWorkScreen& f = openSchedule();
-  messages.expect("登録確認", "カレンダー開始年から20年間設定\r予算策定、点検実施計画策定、実施状況確認等を行えます。\r"
-                              "※出力種類\r　①予定・実績6ケ月間出力\r　②予定・実績12ケ月間出力\r　③予定・実績　5年間出力");
+  messages.expect("登録確認",
+                  "カレンダー開始年から20年間設定\r予算策定、点検実施計画策定、実施状況確認等を行えます。\r"
+                  "※出力種類\r　①予定・実績6ケ月間出力\r　②予定・実績12ケ月間出力\r　③予定・実績　5年間出力");
   messages.expect("登録確認", scheduleHelp2());
   f.Command6.click();
   f.Command4.click();

@@ -37,13 +37,14 @@ TEST_F(MonthRun, TheWindowStartsAtTheChosenCalendarMonthWithItsHeadings) {
   EXPECT_EQ(g.textMatrix(0, 17), "2021/6月");
   ASSERT_EQ(g.rows(), 4);
   const std::string machineNo = "M-1" + std::string(25, ' ');  // as stored, blanks kept
-  EXPECT_EQ(rowTexts(g, 1), (std::vector<std::string>{" 1", machineNo, "第一工場", "工程A", "装置A", "機器A", "機械",
-                                                       "ポンプ", "月次点検", "定期点検", "500", "1", "○", "", "", "",
-                                                       "", "●", "500", "500"}));
-  EXPECT_EQ(rowTexts(g, 2), (std::vector<std::string>{"", "", "", "", "", "", "", "", "", "", "", "計画予算",
-                                                       "500", "", "", "", "", "", "500", ""}));
-  EXPECT_EQ(rowTexts(g, 3), (std::vector<std::string>{"", "", "", "", "", "", "", "", "", "", "", "実施予算", "",
-                                                       "", "", "", "", "500", "", "500"}));
+  EXPECT_EQ(rowTexts(g, 1),
+            (std::vector<std::string>{" 1",     machineNo,  "第一工場", "工程A", "装置A", "機器A", "機械",
+                                      "ポンプ", "月次点検", "定期点検", "500",   "1",     "○",     "",
+                                      "",       "",         "",         "●",     "500",   "500"}));
+  EXPECT_EQ(rowTexts(g, 2), (std::vector<std::string>{"", "",         "",    "", "", "", "", "", "",    "",
+                                                      "", "計画予算", "500", "", "", "", "", "", "500", ""}));
+  EXPECT_EQ(rowTexts(g, 3), (std::vector<std::string>{"", "",         "", "", "", "", "", "",    "", "",
+                                                      "", "実施予算", "", "", "", "", "", "500", "", "500"}));
   EXPECT_EQ(f.Label10.caption, "500");
   EXPECT_TRUE(f.Command5.visible);
   EXPECT_FALSE(f.Picture14.visible);
@@ -66,8 +67,9 @@ TEST_F(MonthRun, TheMonthWindowEndsAtCalendarMonth240) {
     addMachine("M-1", "第一工場", {{1, "点検", "定期点検", "100", "1", {{235, "○"}, {240, "●"}}}});
     start();
     if (!c.listed)
-      messages.expect("カレンダー確認", "※対象年月は設定できません。　 \r"
-                                        "　カレンダー終了年月より6ヶ月以前の年月を設定してください。　　　");
+      messages.expect("カレンダー確認",
+                      "※対象年月は設定できません。　 \r"
+                      "　カレンダー終了年月より6ヶ月以前の年月を設定してください。　　　");
     PlannedWorkScreen& f = run("2039", c.month);
     const screen::Grid& g = f.f4Grid1;
     EXPECT_EQ(f.scheduleMode(), 1);
@@ -166,7 +168,8 @@ TEST_F(MonthRun, TheSearchKeepsTheMatchingMachinesAndAnAltOutputRepeatsTheMachin
 
 TEST_F(MonthRun, EverySecondRowIsStripedFromColumnOne) {
   writeShared(scheduleSettings({{sh::schedulePeriod, "1"}}));
-  for (int k = 1; k <= 3; ++k) addMachine("M-" + std::to_string(k), "第一工場", {{1, "点検", "定期点検", "", "", {}}});
+  for (int k = 1; k <= 3; ++k)
+    addMachine("M-" + std::to_string(k), "第一工場", {{1, "点検", "定期点検", "", "", {}}});
   start();
   PlannedWorkScreen& f = run("2026", "04");
   const screen::Grid& g = f.f4Grid1;
@@ -182,7 +185,8 @@ TEST_F(MonthRun, EverySecondRowIsStripedFromColumnOne) {
 TEST_F(MonthRun, ThousandsOfRowsAndTenDigitBudgetsKeepEveryTotalApart) {
   writeShared(scheduleSettings());
   std::vector<CalendarRow> rows;
-  for (int j = 1; j <= 5; ++j) rows.push_back({j, "点検", "定期点検", "9999999999", "", {{73, "○"}, {74, "●"}}});
+  for (int j = 1; j <= 5; ++j)
+    rows.push_back({j, "点検", "定期点検", "9999999999", "", {{73, "○"}, {74, "●"}}});
   const std::string record(machine("M", "第一工場", rows).bytes());
   std::string bytes;
   for (int k = 0; k < 801; ++k) bytes += record;  // 4,005 item rows
@@ -217,7 +221,8 @@ TEST_F(MonthRun, RefusalsLeaveThePanelShownAndListNothing) {
   EXPECT_TRUE(f.Picture14.visible);
 
   for (const char* year : {"20x6", "", "12345"}) {
-    messages.expect("確認", std::string("※検索年月「") + year + "/04」は年月になっていません。\r"
+    messages.expect("確認", std::string("※検索年月「") + year +
+                                "/04」は年月になっていません。\r"
                                 "　年は4桁の数字、月は01～12から選んでください。");
     choose(f, year, "04", "全体集計");
     f.Command9.click();

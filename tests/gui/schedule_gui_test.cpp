@@ -33,7 +33,8 @@ void writeLedger(const std::string& dataFolder) {
     r.setCalendarBudget(1, "12000");
     r.setCalendarCycleMonths(1, "3");
     std::string bytes(r.bytes());
-    for (int m = 73 + k; m <= 78; m += 3) bytes.replace(store::LedgerRecord::markOffset(1, m), 2, platform::fixedField(m % 2 ? "○" : "●", 2));
+    for (int m = 73 + k; m <= 78; m += 3)
+      bytes.replace(store::LedgerRecord::markOffset(1, m), 2, platform::fixedField(m % 2 ? "○" : "●", 2));
     f.write(f.count() + 1, bytes);
   }
 }
