@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/messages.h"
 #include "store/record_files.h"
@@ -91,8 +92,10 @@ void PlannedWorkScreen::Command10_Click() {
         writeDailyReportRow();
         return true;
       });
-    } catch (const platform::FileError&) {
-      // The rows read so far stay listed; the rest of the file could not be read.
+    } catch (const platform::FileError& e) {
+      // The rows read so far stay listed; the common handler tells that the file failed.
+      s.fileErrorContext = std::string(text::dailyCaption);
+      store::handleFileError(cx, e);
     }
   }
   if (listedCount_ == 0) {

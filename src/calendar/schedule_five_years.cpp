@@ -77,8 +77,11 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
   ScheduleSearch search = currentSearch(value);
   search.value = value;  // no trimming on this run: the text is compared as it stands
   // Months before the calendar start (startMonth below 1) or past its end stay empty.
-  const ScheduleListing listing = collectScheduleRows(s.files.at(store::slot::ledger), s.ledgerCount, search,
-                                                      startMonth, kWindowMonths, s.calendarMonths);
+  ScheduleListing listing;
+  if (!collectRows(listing, search, startMonth, kWindowMonths)) {
+    f4Grid1.redraw = true;
+    return;
+  }
   const std::size_t items = listing.rows.size();
   f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);

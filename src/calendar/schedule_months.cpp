@@ -6,7 +6,9 @@
 
 #include "calendar/schedule_screen.h"
 #include "calendar/schedule_texts.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/file_errors.h"
 #include "store/ledger_calendar.h"
 #include "store/messages.h"
 #include "store/record_files.h"
@@ -54,6 +56,22 @@ ScheduleSearch PlannedWorkScreen::currentSearch(const std::string& value) const 
   search.value = store::cutAtNulAndTrim(value);
   search.everyMachine = value == app_.state().ledgerColumnTitles[60];
   return search;
+}
+
+bool PlannedWorkScreen::collectRows(ScheduleListing& listing, const ScheduleSearch& search,
+                                    long long startMonth, int months) {
+  // A ledger that cannot be read to its end goes to the common file-error handler; nothing is
+  // listed from a part of it.
+  store::ProgramState& s = state();
+  try {
+    listing = collectScheduleRows(s.files.at(store::slot::ledger), s.ledgerCount, search, startMonth, months,
+                                  s.calendarMonths);
+    return true;
+  } catch (const platform::FileError& e) {
+    s.fileErrorContext = std::string(text::scheduleCaption);
+    store::handleFileError(context(), e);
+    return false;
+  }
 }
 
 void PlannedWorkScreen::paintBand(screen::Grid& g, int lastRow, int lastCol) {
@@ -164,9 +182,11 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
   }
 
   // Months before the calendar start (startMonth below 1) or past its end stay empty.
-  const ScheduleListing listing =
-      collectScheduleRows(s.files.at(store::slot::ledger), s.ledgerCount, currentSearch(value), startMonth,
-                          months, s.calendarMonths);
+  ScheduleListing listing;
+  if (!collectRows(listing, currentSearch(value), startMonth, months)) {
+    finish();
+    return;
+  }
 
   // Row, month and grand totals kept apart, 64-bit; the grid is sized from the rows listed.
   const std::size_t items = listing.rows.size();

@@ -239,5 +239,22 @@ TEST_F(MonthRun, RefusalsLeaveThePanelShownAndListNothing) {
   EXPECT_TRUE(f.Picture14.visible);
 }
 
+TEST_F(MonthRun, ALedgerThatCannotBeReadToItsEndGoesToTheFileErrorHandlerAndListsNothing) {
+  writeShared(scheduleSettings());
+  addMachine("M-1", "第一工場", {{1, "点検", "定期点検", "500", "", {{73, "○"}}}});
+  start();
+  PlannedWorkScreen& f = openSchedule();
+  choose(f, "2026", "04", "全体集計");
+  messages.expect("異常確認", "点検・整備予定確認  Cannot read " + ledgerPath() + ": Input/output error");
+  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+  f.Command9.click();
+  platform::testing::clearFaults();
+  ASSERT_FALSE(app->screens().programEnded());
+  EXPECT_FALSE(f.Command5.visible);
+  EXPECT_EQ(f.f4Grid1.textMatrix(1, 1), "");
+  EXPECT_EQ(f.Label10.caption, "");
+  EXPECT_FALSE(state().files.isOpen(store::slot::ledger));
+}
+
 }  // namespace
 }  // namespace calendar::testing

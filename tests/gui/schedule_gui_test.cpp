@@ -77,10 +77,6 @@ TEST(ScheduleGui, ThePlannedWorkScreenOpensFromTheMenuAndListsASchedule) {
   EXPECT_TRUE(top->findChild<QPushButton*>("Command5")->isVisible());
 }
 
-}  // namespace
-
-namespace {
-
 namespace hf = store::historyField;
 
 TEST(ScheduleGui, TheDailyReportOpensFromTheHistoryScreenAndListsARecord) {
