@@ -27,13 +27,16 @@ void decodeCleaned(std::string_view bytes, std::string& out) {
   platform::fromCp932(store::cleanedBytes(bytes), out);
 }
 
-// A cleaned mark of one or two bytes as one number; 0 is blank. One byte b is b, two bytes are
-// 256 * first + second (a lead byte is 0x81 or more, so the two never meet).
-std::uint16_t markCode(std::string_view cleaned) {
-  if (cleaned.empty()) return 0;
-  if (cleaned.size() == 1) return static_cast<unsigned char>(cleaned[0]);
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(cleaned[0]) << 8 |
-                                    static_cast<unsigned char>(cleaned[1]));
+// A stored 2-byte mark, cut at NUL and trimmed, as one number; 0 is blank. One byte b is b, two
+// bytes are 256 * first + second (a lead byte is 0x81 or more, so the two never meet). Worked
+// out on the two bytes directly: the walk meets up to 60 marks a row.
+std::uint16_t markCode(std::string_view stored) {
+  const auto b0 = static_cast<unsigned char>(stored[0]);
+  const auto b1 = static_cast<unsigned char>(stored[1]);
+  if (b0 == 0) return 0;
+  if (b0 == ' ') return b1 == 0 || b1 == ' ' ? 0 : b1;
+  if (b1 == 0 || b1 == ' ') return b0;
+  return static_cast<std::uint16_t>(b0 << 8 | b1);
 }
 
 std::string markBytes(std::uint16_t code) {
@@ -105,10 +108,7 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
       for (int m = 0; m < count; ++m) {
         const long long k = firstMonth + m;
         out.codes_.push_back(
-            k < 1 || k > lastMonth
-                ? 0
-                : markCode(store::cleanedBytes(
-                      member(rec, Record::markOffset(j, static_cast<int>(k)), Record::kMarkWidth))));
+            k < 1 || k > lastMonth ? 0 : markCode(rec.substr(Record::markOffset(j, static_cast<int>(k)))));
       }
     }
     return true;
