@@ -10,6 +10,7 @@
 #include "lists/list_screen.h"
 #include "menu/main_menu.h"
 #include "menu/output_info_window.h"
+#include "settings/initial_settings_screen.h"
 #include "store/messages.h"
 
 namespace app {
@@ -25,7 +26,6 @@ struct StandIn {
 // Windows not built yet. Main screens go back to the menu; the analysis window, which the
 // history screen leaves for, goes back to it; auxiliary windows close over their caller.
 constexpr StandIn kStandIns[] = {
-    {store::window::initialSettings, "初期設定＆保全項目登録 ", store::window::mainMenu},
     {store::window::plannedWork, "点検・整備予定確認 ", store::window::mainMenu},
     {store::window::import, "機器台帳・保全履歴整理 ", store::window::mainMenu},
     {store::window::analysis, "保全履歴解析 ", store::window::historyEntry},
@@ -51,6 +51,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<ledger::LedgerScreen>(*this); });
   windows.registerWindow(std::string(store::window::lists),
                          [this] { return std::make_unique<lists::ListScreen>(*this); });
+  windows.registerWindow(std::string(store::window::initialSettings),
+                         [this] { return std::make_unique<settings::InitialSettingsScreen>(*this); });
   for (const StandIn& s : kStandIns)
     if (!windows.isRegistered(s.window))
       windows.registerWindow(std::string(s.window), [this, s] {

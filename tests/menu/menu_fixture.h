@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/value_file.h"
 #include "screen/messages.h"
+#include "store/data_files.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -84,13 +85,16 @@ struct Pc {
     menu()->Text5.typeKey(13);
   }
 
-  // The screen's end button (a stand-in's own, or the history screen's "終 了"), which brings the
+  // The screen's end button (a stand-in's own, the history screen's "終 了" or the initial
+  // settings' "終      了"), which brings the
   // menu back; closing a screen by its frame unloads it the same way.
   void closeScreen(const char* window) {
     screen::Form* screen = app->screens().loadedWindow(window);
     ASSERT_NE(screen, nullptr) << window;
     auto* end = dynamic_cast<screen::CommandButton*>(screen->findControl("closeButton"));
-    if (!end) end = dynamic_cast<screen::CommandButton*>(screen->findControl("Command4"));
+    // The initial-settings screen ends with "終      了"; its Command4 opens the mail panel.
+    const char* endButton = std::string_view(window) == store::window::initialSettings ? "Command5" : "Command4";
+    if (!end) end = dynamic_cast<screen::CommandButton*>(screen->findControl(endButton));
     ASSERT_NE(end, nullptr);
     end->click();
   }
@@ -151,6 +155,11 @@ class MenuTest : public ::testing::Test, protected SharedGround, public Pc {
   void laterStart(const std::map<int, std::string>& client, const std::map<int, std::string>& shared) {
     writeShared(dataFolder, shared);
     startOnDataFolder(dataFolder, client);
+  }
+  // The data files a set-up data folder holds, which the initial-settings screen checks for.
+  void createDataFiles() {
+    store::dataFolderFromSettings(state());
+    store::createMissingDataFiles(app->context());
   }
 };
 
