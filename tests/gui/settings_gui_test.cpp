@@ -1,0 +1,49 @@
+// The initial-settings screen on Qt's offscreen platform: opened from the menu on a new
+// installation, the work-item list shown on its editor and the window drawn to a PNG.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <string>
+
+#include "gui/front_end.h"
+#include "gui_support.h"
+#include "settings/initial_settings_screen.h"
+
+namespace {
+
+TEST(SettingsGui, TheInitialSettingsOpenFromTheMenuWithAListOnTheEditor) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);  // a first start: the menu creates the data files
+  QWidget* top = guitest::openFromMenu(program, "Command2", "form2");
+  ASSERT_NE(top, nullptr);
+  auto& model = program.app.screens().window<settings::InitialSettingsScreen>("form2");
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_EQ(top->windowTitle().toStdString(), model.caption);
+
+  auto* listButton = top->findChild<QPushButton*>("Command31");
+  ASSERT_NE(listButton, nullptr);
+  EXPECT_EQ(listButton->text().toStdString(), model.Command31.caption);
+  QTest::mouseClick(listButton, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(model.Picture6.visible);
+
+  // The view shows the data rows; the heading row is its header.
+  auto* grid = top->findChild<QTableView*>("sf1Grid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->model()->data(grid->model()->index(0, 2)).toString(), QStringLiteral("故障修理"));
+  EXPECT_EQ(grid->model()->data(grid->model()->index(1, 2)).toString(), QStringLiteral("ちょこ停"));
+  auto* caption = top->findChild<QLabel*>("Label2");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text().toStdString(), model.Label2.caption);
+
+  guitest::drawToPng(top, "initial_settings.png");
+}
+
+}  // namespace
