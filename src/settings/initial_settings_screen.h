@@ -254,9 +254,60 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   int revealState = 0;  // 2 after Label21, consumed by Label38
   int locationCountMax = 0;  // top of the location count picker
 
+  // ---- Initial-settings panel (settings_initial_panel.cpp) ----------------------------------
+  void Command39_Click();  // "初期設定"
+  void paintInitialSettings();
+  void Command35_Click();  // "登　録"
+  void Command40_Click();  // "説明"
+  void Label38_Click();
+  // One switch box: asks its question and stores its value on Yes.
+  void switchClicked(screen::Label& box);
+  void Label33_Click();
+  // A per-PC entry changed on the screen and not yet written to the per-PC file.
+  void setClient(int entry, const std::string& value);
+  // Writes the per-PC file; false (and the entries still pending) when it was not written.
+  bool writeClientChanges();
+  // The shared table read again from the data folder: what the screen had not written is gone.
+  void reloadShared();
+
   // ---- Values (settings_values.cpp) -----------------------------------------------------------
+  void Label12_Click();
+  void Label17_Click();
+  void openYearMonthPanel(int target);
+  void fillYearMonthLists();
+  void Command1_Click();   // "決　定"
+  void Command32_Click();  // "閉じる"
+  void Command47_Click();  // "想定"
+  void pickerClicked(screen::ComboBox& picker, int entry);
+  void Label85_Click();
+  void detailLayoutClicked(bool split);
+  void Command60_Click();  // "説明"
   // The labour rate decided on the keypad: digits only, written to the shared table at once.
   bool storeLabourRate(std::string_view value);
+
+  // ---- Data folder (settings_data_folder.cpp) ------------------------------------------------
+  void normaliseFolderPath();
+  void syncFolderListBoxes();
+  void listFolderFiles();
+  void registerDataFolderChange();
+  void Label18_Click();
+  void Text4_KeyPress(int& keyAscii);
+  void Drive2_Change();
+  void Dir2_Change();
+  void Label65_Click();
+  void Label66_Click();
+  void Label21_Click();
+  void Label22_Click();
+  void Command34_Click();  // "閉じる" of the panel
+  void Command54_Click();
+  void Command56_Click();
+  // Why a folder cannot be the data folder ("" when it can): empty, only separators, missing,
+  // not a folder, or not writable.
+  std::string folderProblem(const std::string& folder) const;
+  // After dataFolder moved: the new folder's own settings and lists, when it has them, replace
+  // the old folder's in memory before anything is written there.
+  void takeSettingsOfNewDataFolder();
+  std::string chosenFolder;
 
   // ---- Count and caption panel (settings_counts.cpp) ---------------------------------------
   void fillCountNameGrids();
@@ -283,6 +334,7 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
 
   store::AppServices& app_;
   std::map<int, std::string> pendingShared_;  // shared entries changed and not yet written
+  std::set<int> pendingClient_;               // per-PC entries changed and not yet written
 };
 
 }  // namespace settings

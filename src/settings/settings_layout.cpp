@@ -8,6 +8,7 @@
 #include "settings/initial_settings_screen.h"
 #include "settings/settings_texts.h"
 #include "store/messages.h"
+#include "store/settings_entries.h"
 
 namespace settings {
 
@@ -314,6 +315,43 @@ void InitialSettingsScreen::wireEvents() {
   Command37.onClick = [this] { Command37_Click(); };
   Command38.onClick = [this] { Command38_Click(); };
   Command36.onClick = [this] { Command36_Click(); };
+
+  // Initial-settings panel.
+  Command39.onClick = [this] { Command39_Click(); };
+  Command35.onClick = [this] { Command35_Click(); };
+  Command40.onClick = [this] { Command40_Click(); };
+  Label38.onClick = [this] { Label38_Click(); };
+  for (screen::Label* box : {&Label35, &Label36, &Label74, &Label75, &Label43, &Label44, &Label27, &Label28, &Label46,
+                             &Label47, &Label40, &Label41, &Label83, &Label84})
+    box->onClick = [this, box] { switchClicked(*box); };
+  Label33.onClick = [this] { Label33_Click(); };
+
+  // Values.
+  Label12.onClick = [this] { Label12_Click(); };
+  Label17.onClick = [this] { Label17_Click(); };
+  Command1.onClick = [this] { Command1_Click(); };
+  Command32.onClick = [this] { Command32_Click(); };
+  Command47.onClick = [this] { Command47_Click(); };
+  Combo7.onClick = [this] { pickerClicked(Combo7, store::shared::detailTextRowHeight); };
+  Combo8.onClick = [this] { pickerClicked(Combo8, store::shared::detailTextColumnWidth); };
+  Combo9.onClick = [this] { pickerClicked(Combo9, store::shared::installationYearDefault); };
+  Label85.onClick = [this] { Label85_Click(); };
+  Label58.onClick = [this] { detailLayoutClicked(true); };
+  Label59.onClick = [this] { detailLayoutClicked(false); };
+  Command60.onClick = [this] { Command60_Click(); };
+
+  // Data folder.
+  Label18.onClick = [this] { Label18_Click(); };
+  Text4.onKeyPress = [this](int& key) { Text4_KeyPress(key); };
+  Drive2.onChange = [this] { Drive2_Change(); };
+  Dir2.onChange = [this] { Dir2_Change(); };
+  Label65.onClick = [this] { Label65_Click(); };
+  Label66.onClick = [this] { Label66_Click(); };
+  Label21.onClick = [this] { Label21_Click(); };
+  Label22.onClick = [this] { Label22_Click(); };
+  Command34.onClick = [this] { Command34_Click(); };
+  Command54.onClick = [this] { Command54_Click(); };
+  Command56.onClick = [this] { Command56_Click(); };
 }
 
 }  // namespace settings

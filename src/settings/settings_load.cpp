@@ -3,6 +3,7 @@
 // way the screen writes the shared table.
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "screen/runtime.h"
@@ -230,7 +231,7 @@ void InitialSettingsScreen::Command33_Click() {
 }
 
 bool InitialSettingsScreen::hasUnwrittenChanges() const {
-  return !editedLists.empty() || !pendingShared_.empty();
+  return !editedLists.empty() || !pendingShared_.empty() || !pendingClient_.empty();
 }
 
 void InitialSettingsScreen::setShared(int entry, const std::string& value) {
@@ -239,6 +240,28 @@ void InitialSettingsScreen::setShared(int entry, const std::string& value) {
 }
 
 bool InitialSettingsScreen::writeSharedChanges() {
+  store::ProgramState& s = state();
+  store::dataFolderFromSettings(s);
+  // A data folder without its shared file (a new one) has nothing to merge with: it gets the
+  // table in memory, which the update's reload could never read.
+  if (!platform::fileExists(s.dataFolder + std::string(store::fileName::sharedSettings))) {
+    s.ioErrorState = 0;
+    try {
+      platform::UpdateLock lock(store::updateLockPath(s));
+      store::writeSharedSettingsFile(s);
+    } catch (const platform::FileError&) {
+      s.ioErrorState = 1;
+    }
+    if (s.ioErrorState == 0) {
+      pendingShared_.clear();
+      return true;
+    }
+    s.ioErrorState = 0;
+    store::saveSharedSettingsWithRetry(context());  // asks to try again
+    const bool written = s.ioErrorState != 2;
+    if (written) pendingShared_.clear();
+    return written;
+  }
   const std::map<int, std::string> pending = pendingShared_;
   const bool written = store::updateSharedSettings(context(), [&](store::SharedSettings& table) {
     for (const auto& [k, v] : pending) table[k] = v;
@@ -255,6 +278,7 @@ void InitialSettingsScreen::Command5_Click() {
       for (int n : lists)
         if (!registerList(n)) return;
       if (!pendingShared_.empty() && !writeSharedChanges()) return;
+      if (!pendingClient_.empty() && !writeClientChanges()) return;
     }
   }
   dttensou();
