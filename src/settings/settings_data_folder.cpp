@@ -121,7 +121,10 @@ void InitialSettingsScreen::Text4_KeyPress(int& keyAscii) {
   if (keyAscii != 13) return;
   store::ProgramState& s = state();
   const std::string typed = store::cutAtNulAndTrim(Text4.text());
-  const std::string problem = folderProblem(normalised(typed).empty() ? typed : normalised(typed));
+  // A text too short to name a folder would become an empty data folder.
+  const std::string problem = normalised(typed).empty()
+                                  ? store::msg::lines({text::folderEmpty, typed, text::folderCheckTail})
+                                  : folderProblem(normalised(typed));
   if (!problem.empty()) {
     ask(problem, screen::Buttons::OK, store::title::confirm);
     return;
@@ -247,7 +250,8 @@ void InitialSettingsScreen::Command34_Click() {
   if (s.datFileCount > 2) {
     Picture7.visible = false;
     Picture8.visible = true;
-    if (!pendingShared_.empty()) writeSharedChanges();
+    // The entries changed on the panel, or the whole table for a folder without its file.
+    writeSharedChanges();
     {
       screen::BusyPointer busy(app_.screens());
       store::loadAllItemLists(context());

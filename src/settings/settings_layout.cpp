@@ -181,8 +181,12 @@ void InitialSettingsScreen::layOut() {
     heading(sw.head, &Picture13, sw.headLeft, sw.headTop, 2400, sw.headText);
     square(sw.on, &Picture13, sw.onLeft, sw.onTop, colour::white);
     square(sw.off, &Picture13, sw.offLeft, sw.offTop, colour::white);
-    const int onWidth = std::string_view(sw.onCaption).size() > 3 ? 1680 : 540;
-    const int offWidth = std::string_view(sw.offCaption).size() > 3 ? 1680 : 540;
+    auto captionWidth = [](const char* c) {
+      const int chars = screen::charCount(c);
+      return chars <= 2 ? 540 : chars <= 7 ? 900 : 1680;
+    };
+    const int onWidth = captionWidth(sw.onCaption);
+    const int offWidth = captionWidth(sw.offCaption);
     label(sw.onText, &Picture13, sw.onLeft - onWidth - 40, sw.onTop - 40, onWidth, sw.onCaption, 270);
     label(sw.offText, &Picture13, sw.offLeft - offWidth - 40, sw.offTop - 40, offWidth, sw.offCaption, 270);
     sw.onText.alignment = sw.offText.alignment = 1;

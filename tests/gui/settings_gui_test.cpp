@@ -46,4 +46,32 @@ TEST(SettingsGui, TheInitialSettingsOpenFromTheMenuWithAListOnTheEditor) {
   guitest::drawToPng(top, "initial_settings.png");
 }
 
+TEST(SettingsGui, TheInitialSettingsPanelShowsTheFolderLists) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  QWidget* menu = program.start();
+  ASSERT_NE(menu, nullptr);
+  program.app.state().clientSettings[store::client::adminRights] = "1";
+  QTest::mouseClick(menu->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+  QApplication::processEvents();
+  QWidget* top = program.frontEnd.windowWidget("form2");
+  ASSERT_NE(top, nullptr);
+  auto& model = program.app.screens().window<settings::InitialSettingsScreen>("form2");
+
+  auto* open = top->findChild<QPushButton*>("Command39");
+  ASSERT_NE(open, nullptr);
+  QTest::mouseClick(open, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(model.Picture7.visible);
+  for (const char* name : {"Dir2", "Drive2", "List1", "Label18", "Label35", "Label12"}) {
+    auto* widget = top->findChild<QWidget*>(name);
+    ASSERT_NE(widget, nullptr) << name;
+    EXPECT_TRUE(widget->isVisible()) << name;
+  }
+  EXPECT_EQ(top->findChild<QLabel*>("Label18")->text().toStdString(), model.Label18.caption);
+  EXPECT_FALSE(model.List1.fileNames().empty());  // the data files of the new installation
+  guitest::drawToPng(top, "initial_settings_panel.png");
+}
+
 }  // namespace
