@@ -33,6 +33,15 @@
 
 namespace settings {
 
+// A folder text as the panel keeps it: trimmed, one separator at its end; under two characters,
+// nothing.
+std::string panelFolder(std::string_view folder);
+
+// The picture names of a ledger file's records (field pictureNo, cut and trimmed), each once in
+// record order, without the default picture and without names that cannot name a file in the
+// picture folder. Empty when the file cannot be read.
+std::vector<std::string> collectPictureNames(const std::string& ledgerPath);
+
 // The 26 list buttons: the button's name, its list and the heading that captions it.
 struct ListButton {
   const char* name;
@@ -311,6 +320,40 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
 
   // ---- Count and caption panel (settings_counts.cpp) ---------------------------------------
   void fillCountNameGrids();
+  void Command12_Click();  // "項目数変更"
+  void countGridClicked(int gridNo);
+  void countPicked(screen::ComboBox& picker);
+  void Combo10_Click();
+  void Combo12_Click();
+  void Text2_KeyPress(int& keyAscii);
+  void Label77_Click();
+  void Command2_Click();  // "登　録"
+  void Command6_Click();  // "閉じる"
+  void Command43_Click();  // "説明"
+  std::set<int> countPanelEntries;  // entries the count panel changed and has not registered
+  int pickerGrid = 0, pickerRow = 0;  // the grid (1..3) and row of the open picker or rename box
+
+  // ---- Mail address panel (settings_mail.cpp) --------------------------------------------------
+  enum class MailEdit { None, Important, Daily };
+  void Command4_Click();   // "メールアドレス設定"
+  void MS2Grid5_Click();
+  void MS2Grid4_Click();
+  void Text3_KeyPress(int& keyAscii);
+  void Command44_Click();  // "登録"
+  void Command45_Click();  // "取り消し"
+  void Command42_Click();  // "閉じる"
+  void Command46_Click();  // "説明"
+  void placeMailEntryBoxImportant();
+  void placeMailEntryBoxDaily();
+  void focusMailEntryBox();
+  MailEdit mailEdit = MailEdit::None;
+
+  // ---- Transfer (settings_transfer.cpp) ------------------------------------------------------
+  void Command51_Click();  // "新フォルダーファイル転送"
+  void transferToNewDataFolder(const std::string& source, const std::string& target);
+  std::string transferTarget;
+  // Makes chosen this PC's data folder, as a Yes to the closing question does.
+  void registerChosenFolder(const std::string& chosen);
 
  private:
   store::ProgramState& state();
@@ -335,6 +378,8 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   store::AppServices& app_;
   std::map<int, std::string> pendingShared_;  // shared entries changed and not yet written
   std::set<int> pendingClient_;               // per-PC entries changed and not yet written
+  // Pending shared entries given up: memory takes the file's values again, the others stay.
+  void dropPending(const std::set<int>& entries);
 };
 
 }  // namespace settings

@@ -19,14 +19,14 @@ namespace settings {
 namespace cl = store::client;
 namespace sh = store::shared;
 
-namespace {
-
-// A folder text as the panel keeps it: trimmed, one separator at its end; under two
-// characters, nothing.
-std::string normalised(std::string_view folder) {
+std::string panelFolder(std::string_view folder) {
   const std::string t = store::trimBlanks(folder);
   return screen::charCount(t) < 2 ? std::string() : store::normalizedFolder(t);
 }
+
+namespace {
+
+constexpr auto normalised = panelFolder;
 
 // A file the check writes and deletes again; hidden from the file list by its leading dot.
 constexpr std::string_view kProbeName = ".orva-write-check.tmp";
@@ -225,10 +225,15 @@ void InitialSettingsScreen::registerDataFolderChange() {
     syncFolderListBoxes();
     return;
   }
-  const std::string chosen = chosenFolder;
+  registerChosenFolder(chosenFolder);
+}
+
+void InitialSettingsScreen::registerChosenFolder(const std::string& chosen) {
+  store::ProgramState& s = state();
   setClient(cl::previousDataFolder, s.clientSettings[cl::dataFolderPath]);
   setClient(cl::dataFolderIsSeparate, "1");
   setClient(cl::dataFolderPath, chosen);
+  chosenFolder = chosen;
   syncFolderListBoxes();
   takeSettingsOfNewDataFolder();
   Label66.backColor = colour::chosen;

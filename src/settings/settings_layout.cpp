@@ -356,6 +356,32 @@ void InitialSettingsScreen::wireEvents() {
   Command34.onClick = [this] { Command34_Click(); };
   Command54.onClick = [this] { Command54_Click(); };
   Command56.onClick = [this] { Command56_Click(); };
+  Command51.onClick = [this] { Command51_Click(); };
+
+  // Count and caption panel.
+  Command12.onClick = [this] { Command12_Click(); };
+  MS1Grid1.onClick = [this] { countGridClicked(1); };
+  MS2Grid2.onClick = [this] { countGridClicked(2); };
+  MS2Grid3.onClick = [this] { countGridClicked(3); };
+  for (screen::ComboBox* picker : {&Combo1, &Combo2, &Combo3})
+    picker->onClick = [this, picker] { countPicked(*picker); };
+  Combo10.onClick = [this] { Combo10_Click(); };
+  Combo12.onClick = [this] { Combo12_Click(); };
+  Text2.onKeyPress = [this](int& key) { Text2_KeyPress(key); };
+  Label77.onClick = [this] { Label77_Click(); };
+  Command2.onClick = [this] { Command2_Click(); };
+  Command6.onClick = [this] { Command6_Click(); };
+  Command43.onClick = [this] { Command43_Click(); };
+
+  // Mail address panel.
+  Command4.onClick = [this] { Command4_Click(); };
+  MS2Grid5.onClick = [this] { MS2Grid5_Click(); };
+  MS2Grid4.onClick = [this] { MS2Grid4_Click(); };
+  Text3.onKeyPress = [this](int& key) { Text3_KeyPress(key); };
+  Command44.onClick = [this] { Command44_Click(); };
+  Command45.onClick = [this] { Command45_Click(); };
+  Command42.onClick = [this] { Command42_Click(); };
+  Command46.onClick = [this] { Command46_Click(); };
 }
 
 }  // namespace settings

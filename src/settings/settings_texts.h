@@ -294,6 +294,71 @@ inline constexpr std::string_view folderNotFolder = " ※これはフォルダ�
 inline constexpr std::string_view folderReadOnly = " ※このフォルダーには書き込みできません。";
 inline constexpr std::string_view folderCheckTail = "　フォルダーを確認してください。";
 
+// ---- Mail address panel -----------------------------------------------------------------------
+inline constexpr std::string_view mailHelp[] = {
+    "保全情報メール送信", "　①保全履歴の件名情報を任意に、", "　　設定したメールアドレスに情報を送信できます。　",
+    "　②送信メールアドレスは8宛名を設定できます。", "保全日報メール送信", "　①保全日報Excelファイルを設定メールアドレスに送信します。",
+    "　②メールアドレスは3宛名設定可能です。", "　　※送信には当パソコンにMicrosoft outlookが必須です。", "　　※送信相手のアドレス先は自由です。"};
+
+// ---- Count and caption panel ------------------------------------------------------------------
+// Shown before a caption may be renamed (title "管理確認").
+inline constexpr std::string_view renameM1[] = {" 職種には４種類の機器詳細仕様が紐付いていますので職種項目入力時は",
+                                                " 機器仕様枠は職種により詳細仕様枠項目が変化します。", " 名称変更は注意が必要です。 "};
+inline constexpr std::string_view renameM2[] = {" 半角英文字、半角数字入力枠で,設備台帳及び保全履歴の", " 機器仕様項目内容入力時は",
+                                                " マウス電卓が画面に表示されます。", " 名称変更は注意が必要です。 "};
+inline constexpr std::string_view renameM3[] = {"設備台帳及び保全履歴機器仕様項目入力時は", "年月入力画面が表示されます。",
+                                                " 名称変更は注意が必要です。 "};
+inline constexpr std::string_view renameM4[] = {"設置年月はMTBF計算の基礎係数で", "設備台帳及び保全履歴の機器仕様項目内容入力時は",
+                                                " 年月入力小画面が表示され年月入力しか出来ません,",
+                                                " 調査で入力設定年月でMTBFの計算が行われます。", " 名称変更は注意が必要です。 "};
+inline constexpr std::string_view renameM5[] = {" 点検整備カレンダーの出力表　金額集項目の計画予算集計名です。",
+                                                "  集計表の項目名称　画面表示、Excel出力表の項目名が全て変わります。 "};
+inline constexpr std::string_view renameM6[] = {" 点検整備カレンダーの出力表　金額集計表の実績予算集計名です。",
+                                                "  集計表の項目名称　画面表示、Excel出力表の項目名が全て変わります。 "};
+// Help (Command43): the location captions go into the third and fifth lines.
+inline constexpr std::string_view countHelp1[] = {"①項目登録数設定画面です、項目数は枠をクリックすると",
+                                                  "　リストボックスが開くので、項目数を設定します。"};
+inline constexpr std::string_view countHelp3Head = "　設備情報";
+inline constexpr std::string_view countHelp3Tail = "の数は";
+inline constexpr std::string_view countHelp4 = "　初期設定でMax1000台(標準500台）迄変更できます。";
+inline constexpr std::string_view countHelp5Head = "②設備設置位置情報　";
+inline constexpr std::string_view countHelpTail[] = {"　機器仕様情報,機器大分類,機器中分類、機器小分類",
+                                                     "　保全履歴作業項目情報　原因（ハード）,原因（ソフト）,使用予備品他",
+                                                     "　薄ピンク部分が変更できます。", "　自分の工場にあった名称にしてください。",
+                                                     "　※変更後は登録を忘れずに！"};
+// A count lowered below the words its list holds.
+inline constexpr std::string_view countLoweredHead = " 項目数を";
+inline constexpr std::string_view countLoweredMiddle = "にすると、登録されている語句のうち";
+inline constexpr std::string_view countLoweredTail1 = "件がリストから外れます。";
+inline constexpr std::string_view countLoweredTail2 = "　このまま変更しますか？";
+
+// ---- Transfer to a new data folder --------------------------------------------------------------
+inline constexpr std::string_view transferQ1Head[] = {"※フォルダー変更位置にデータ転送", "※移動元"};
+inline constexpr std::string_view transferQ1To = "※移動先";
+inline constexpr std::string_view transferQ1Tail = "　　リスト項目データを転送します？　";
+inline constexpr std::string_view transferLedgerQ = "設備台帳(点検・整備カレンダー含め）データを転送します。　";
+inline constexpr std::string_view transferHistoryQ[] = {"保全履歴データを転送しますか？　", "　年度毎管理の新規データフォルダー作成時は転送不要です。　",
+                                                        "　転送した場合は、データフォルダーから", "　Ma保全履歴.dat　ファイルを削除してください。　"};
+inline constexpr std::string_view transferTemplatesQ = "原本Excelフォルダーに、原本Ecxcelファイルを転送します。　";
+inline constexpr std::string_view transferWorkbooksQ = "Excel出力フォルダー（M報告書・M設備台帳・M点検表）のファイルを転送しますか？　";
+inline constexpr std::string_view transferPicturesNotice = "画像フォルダー内画像を転送します。　";
+inline constexpr std::string_view transferNoLedger[] = {"機器台帳登録数が0台です。",
+                                                        "　画像ファイル転送は設備台帳に登録されている画像ファイル転送です。"};
+inline constexpr std::string_view transferFileFailed1 = "のファイル転送が出来ません、";
+inline constexpr std::string_view transferFileFailed2 = "　送信元フォルダーのUsersセキュリテー等確認";
+inline constexpr std::string_view transferSameFolder = " ※転送先が転送元と同じフォルダーです。";
+inline constexpr std::string_view transferSourceMissing = " ※転送元のデータフォルダーがありません。";
+inline constexpr std::string_view transferExisting = "転送先に同じ名前のファイルがあります。";
+inline constexpr std::string_view transferOverwrite = "　上書きしますか？　";
+inline constexpr std::string_view transferMoreFiles = "　ほか";
+inline constexpr std::string_view transferMoreFilesTail = "件";
+inline constexpr std::string_view transferSummaryHead = "※データ転送が終了しました。";
+inline constexpr std::string_view transferSummaryCopied = "　転送：";
+inline constexpr std::string_view transferSummarySkipped = "件　スキップ：";
+inline constexpr std::string_view transferSummaryFailed = "件　失敗：";
+inline constexpr std::string_view transferSummaryTail = "件";
+inline constexpr std::string_view defaultPicture = "T00000";
+
 inline constexpr int codeBytes = 5;
 inline constexpr int wordBytes = 28;
 inline constexpr int codeKeptChars = 6;
