@@ -217,10 +217,11 @@ bool InitialSettingsScreen::registerList(int listNo) {
   } catch (const platform::FileError&) {
     written = false;
   }
-  const std::string countText = s.sharedSettings[sh::itemListCount(listNo)];
-  if (written)
-    written = store::updateSharedSettings(
-        context(), [&](store::SharedSettings& table) { table[sh::itemListCount(listNo)] = countText; });
+  // The count goes with every other entry the screen changed and has not written.
+  if (written) {
+    setShared(sh::itemListCount(listNo), s.sharedSettings[sh::itemListCount(listNo)]);
+    written = writeSharedChanges();
+  }
   if (!written) {
     ask(store::msg::lines({text::listNotWritten1, text::listNotWritten2}), screen::Buttons::OK,
         store::title::confirm);

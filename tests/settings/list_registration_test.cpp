@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "settings/settings_texts.h"
 #include "support/pc_run.h"
 #include "settings_fixture.h"
 
@@ -20,8 +21,11 @@ class ListRegistrationTest : public SettingsTest {
 };
 
 TEST_F(ListRegistrationTest, WritesTheListAndItsCountKeepingWhatAnotherPcSavedMeanwhile) {
-  prepare();
+  prepare({}, {{cl::adminRights, "1"}});
   InitialSettingsScreen& w = open();
+  w.Command39.click();  // a switch changed on the panel goes with the list's count
+  messages.expect("登録確認", joinLines(text::qOccurrenceOff), screen::vbYes);
+  w.Label36.click();
   w.Command31.click();
   typeInto(w, 3, 2, "定期点検");  // into the closing entry: the list grows by one
 
@@ -38,6 +42,7 @@ TEST_F(ListRegistrationTest, WritesTheListAndItsCountKeepingWhatAnotherPcSavedMe
   EXPECT_EQ(rawSharedEntry(sh::itemListCount(16)), "4");
   EXPECT_EQ(rawSharedEntry(sh::stopAllClients), "1");
   EXPECT_EQ(rawSharedEntry(sh::locationLevel2Caption), "ライン名");
+  EXPECT_EQ(rawSharedEntry(sh::occurrenceTimeCapture), "0");
   EXPECT_EQ(w.Label7.backColor, kRed);
   EXPECT_EQ(state().modifiedFlag, 0);
   EXPECT_TRUE(w.editedLists.empty());
