@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int kLists[] = {2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+constexpr int kLists[] = {2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13, 14, 16,
+                          17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
 
 const std::string& folder() {
   static const std::string f = [] {
@@ -86,7 +87,8 @@ void LoadStep(benchmark::State& state) {
       p.app.screens().show(store::window::initialSettings);
     });
   }
-  if (!p.app.screens().isLoaded(store::window::initialSettings)) state.SkipWithError("the screen did not open");
+  if (!p.app.screens().isLoaded(store::window::initialSettings))
+    state.SkipWithError("the screen did not open");
 }
 BENCHMARK(LoadStep)->Unit(benchmark::kMillisecond);
 
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
   std::printf("\n%-14s %12s %14s %8s\n", "step", "ms", "plain read ms", "ratio");
   for (const char* name : {"LoadStep", "FillOneList"}) {
     const double s = reporter.secondsOf(name);
-    if (s > 0) std::printf("%-14s %12.3f %14.3f %7.2fx (the 26 list files)\n", name, s * 1e3, lists * 1e3, s / lists);
+    if (s > 0)
+      std::printf("%-14s %12.3f %14.3f %7.2fx (the 26 list files)\n", name, s * 1e3, lists * 1e3, s / lists);
   }
   benchmark::Shutdown();
   return 0;

@@ -260,7 +260,7 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   screen::CommandButton Command46{*this, "Command46"};
   screen::CommandButton Command42{*this, "Command42"};
 
-  int revealState = 0;  // 2 after Label21, consumed by Label38
+  int revealState = 0;       // 2 after Label21, consumed by Label38
   int locationCountMax = 0;  // top of the location count picker
 
   // ---- Initial-settings panel (settings_initial_panel.cpp) ----------------------------------
@@ -327,15 +327,15 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   void Combo12_Click();
   void Text2_KeyPress(int& keyAscii);
   void Label77_Click();
-  void Command2_Click();  // "登　録"
-  void Command6_Click();  // "閉じる"
-  void Command43_Click();  // "説明"
-  std::set<int> countPanelEntries;  // entries the count panel changed and has not registered
+  void Command2_Click();              // "登　録"
+  void Command6_Click();              // "閉じる"
+  void Command43_Click();             // "説明"
+  std::set<int> countPanelEntries;    // entries the count panel changed and has not registered
   int pickerGrid = 0, pickerRow = 0;  // the grid (1..3) and row of the open picker or rename box
 
   // ---- Mail address panel (settings_mail.cpp) --------------------------------------------------
   enum class MailEdit { None, Important, Daily };
-  void Command4_Click();   // "メールアドレス設定"
+  void Command4_Click();  // "メールアドレス設定"
   void MS2Grid5_Click();
   void MS2Grid4_Click();
   void Text3_KeyPress(int& keyAscii);

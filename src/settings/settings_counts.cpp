@@ -10,8 +10,8 @@
 #include "store/field_checks.h"
 #include "store/heading_tables.h"
 #include "store/messages.h"
-#include "store/settings_files.h"
 #include "store/settings_entries.h"
+#include "store/settings_files.h"
 #include "store/text_routines.h"
 
 namespace settings {
@@ -91,7 +91,8 @@ screen::Color captionColour(CaptionColour c, bool special) {
 }
 
 template <std::size_t N>
-void writeRows(screen::Grid& grid, const CountRow (&rows)[N], std::size_t shown, const store::SharedSettings& t) {
+void writeRows(screen::Grid& grid, const CountRow (&rows)[N], std::size_t shown,
+               const store::SharedSettings& t) {
   const bool special = t.isOn(sh::userSpecialNaming);
   for (std::size_t i = 0; i < shown && i < N; ++i) {
     const CountRow& row = rows[i];
@@ -217,10 +218,10 @@ void InitialSettingsScreen::countGridClicked(int gridNo) {
   if (grid.col() == 1) {
     if (row.listNo == kNoCount) return;
     const int top = row.pickerTop == kLocationTop ? locationCountMax
-                    : row.pickerTop == kClassTop
-                        ? (t.number(sh::deviceClassListMax) != 0 ? static_cast<int>(t.number(sh::deviceClassListMax))
-                                                                 : 500)
-                        : row.pickerTop;
+                    : row.pickerTop == kClassTop  ? (t.number(sh::deviceClassListMax) != 0
+                                                         ? static_cast<int>(t.number(sh::deviceClassListMax))
+                                                         : 500)
+                                                  : row.pickerTop;
     picker.clear();
     for (int v = 1; v <= top; ++v) picker.addItem(std::to_string(v));
     picker.setText(grid.textMatrix(r, 1));
@@ -253,11 +254,10 @@ void InitialSettingsScreen::countPicked(screen::ComboBox& picker) {
   int dropped = 0;
   for (int i = count + 1; i <= before && i <= store::ItemListTable<std::string>::kLastEntry; ++i)
     if (!store::trimBlanks(s.listText(row.listNo, i)).empty()) ++dropped;
-  if (dropped > 0 &&
-      ask(std::string(text::countLoweredHead) + value + std::string(text::countLoweredMiddle) +
-              std::to_string(dropped) + std::string(text::countLoweredTail1) + '\r' +
-              std::string(text::countLoweredTail2),
-          screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) {
+  if (dropped > 0 && ask(std::string(text::countLoweredHead) + value + std::string(text::countLoweredMiddle) +
+                             std::to_string(dropped) + std::string(text::countLoweredTail1) + '\r' +
+                             std::string(text::countLoweredTail2),
+                         screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) {
     picker.setText(grid.textMatrix(pickerRow, 1));
     return;
   }

@@ -154,8 +154,8 @@ void InitialSettingsScreen::Text4_KeyPress(int& keyAscii) {
     Label22.backColor = colour::red;
   } else {
     setClient(cl::previousDataFolder, previous);
-    ask(store::msg::lines({text::sameFolderHead, s.dataFolder, previous, text::sameFolderTail}), screen::Buttons::OK,
-        store::title::confirm);
+    ask(store::msg::lines({text::sameFolderHead, s.dataFolder, previous, text::sameFolderTail}),
+        screen::Buttons::OK, store::title::confirm);
   }
   Text4.visible = false;
   s.modifiedFlag = 0;
@@ -185,9 +185,9 @@ void InitialSettingsScreen::Label65_Click() {
 void InitialSettingsScreen::Label66_Click() {
   const std::string& program = state().clientFolder;
   closePickersAndResetColours();
-  ask(std::string(text::separateFolderHead) + '\r' + std::string(text::separateFolderSetup) + '\r' + program + '\r' +
-          std::string(text::separateFolderPlaced) + '\r' + std::string(text::separateFolderRight) + '\r' + program +
-          '\r' + joinLines(text::separateFolderTail),
+  ask(std::string(text::separateFolderHead) + '\r' + std::string(text::separateFolderSetup) + '\r' + program +
+          '\r' + std::string(text::separateFolderPlaced) + '\r' + std::string(text::separateFolderRight) +
+          '\r' + program + '\r' + joinLines(text::separateFolderTail),
       screen::Buttons::OK, store::title::confirm);
   ask(std::string(text::templateFolderHead) + '\r' + program + '\r' + joinLines(text::templateFolderTail),
       screen::Buttons::OK, store::title::confirm);
@@ -209,9 +209,11 @@ void InitialSettingsScreen::registerDataFolderChange() {
   // Only a folder that would be registered is asked about: the reset is the way back to the
   // program folder.
   const std::string registered = normalised(s.clientSettings[cl::dataFolderPath]);
-  if (chosenFolder.empty() || chosenFolder == registered || chosenFolder == normalised(s.clientFolder)) return;
+  if (chosenFolder.empty() || chosenFolder == registered || chosenFolder == normalised(s.clientFolder))
+    return;
   s.modifiedFlag = 0;
-  bool yes = ask(text::registerChangesQuestion, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes;
+  bool yes =
+      ask(text::registerChangesQuestion, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes;
   if (yes) {
     const std::string problem = folderProblem(chosenFolder);
     if (!problem.empty()) {
@@ -263,7 +265,8 @@ void InitialSettingsScreen::Command34_Click() {
     }
     reloadShared();
     setListButtonCaptions();
-  } else if (ask(joinLines(text::newFolderNotReady), screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
+  } else if (ask(joinLines(text::newFolderNotReady), screen::Buttons::YesNo, store::title::confirm) ==
+             screen::vbYes) {
     Picture7.visible = false;
     Picture8.visible = true;
   }

@@ -58,7 +58,8 @@ const SwitchBox kSwitches[] = {
      text::qBackupOn},
     {&InitialSettingsScreen::Label41, &InitialSettingsScreen::Label40, true, cl::dataBackupEnabled, "0",
      text::qBackupOff},
-    {&InitialSettingsScreen::Label83, &InitialSettingsScreen::Label84, false, sh::excelExtensionMode, "0", text::qXls},
+    {&InitialSettingsScreen::Label83, &InitialSettingsScreen::Label84, false, sh::excelExtensionMode, "0",
+     text::qXls},
     {&InitialSettingsScreen::Label84, &InitialSettingsScreen::Label83, false, sh::excelExtensionMode, "1",
      text::qXlsx},
 };
@@ -201,10 +202,11 @@ void InitialSettingsScreen::Label38_Click() {
 
 void InitialSettingsScreen::Command40_Click() {
   const std::string month = store::trimBlanks(Label17.caption);
-  const std::string box3 = joinLines(text::panelHelp3Head) + '\r' + std::string(text::panelHelp3YesHead) + month +
-                           std::string(text::panelHelp3YesTail) + '\r' + std::string(text::panelHelp3No) + '\r' +
-                           std::string(text::panelHelp3CompareHead) + month +
-                           std::string(text::panelHelp3CompareTail) + '\r' + joinLines(text::panelHelp3Tail);
+  const std::string box3 = joinLines(text::panelHelp3Head) + '\r' + std::string(text::panelHelp3YesHead) +
+                           month + std::string(text::panelHelp3YesTail) + '\r' +
+                           std::string(text::panelHelp3No) + '\r' + std::string(text::panelHelp3CompareHead) +
+                           month + std::string(text::panelHelp3CompareTail) + '\r' +
+                           joinLines(text::panelHelp3Tail);
   for (const std::string& box : {joinLines(text::panelHelp1), joinLines(text::panelHelp2), box3,
                                  joinLines(text::panelHelp4), joinLines(text::panelHelp5)})
     ask(box, screen::Buttons::OK, store::title::confirm);

@@ -35,7 +35,8 @@ void label(screen::Label& l, screen::PictureBox* in, int left, int top, int widt
 }
 
 // A heading of a group of switches: yellow text on blue.
-void heading(screen::Label& l, screen::PictureBox* in, int left, int top, int width, std::string_view caption) {
+void heading(screen::Label& l, screen::PictureBox* in, int left, int top, int width,
+             std::string_view caption) {
   label(l, in, left, top, width, caption, 270);
   l.backColor = colour::headingFace;
   l.foreColor = colour::headingText;
@@ -166,14 +167,18 @@ void InitialSettingsScreen::layOut() {
     int offLeft, offTop;
   };
   const Switch switches[] = {
-      {Label29, "発生年月日時間把握機能", 120, 120, Label35, Label48, "有", 840, 480, Label36, Label54, "無", 1800, 480},
-      {Label73, "作業年月日時間把握機能", 120, 760, Label74, Label76, "有", 840, 1080, Label75, Label78, "無", 1800, 1080},
-      {Label31, "作業項目制限機能", 2880, 120, Label43, Label25, "有", 3840, 480, Label44, Label42, "無", 4800, 480},
-      {Label102, "設備、履歴登録初期画面", 2880, 840, Label27, Label56, "新規", 3840, 1200, Label28, Label71, "訂正",
-       4800, 1200},
-      {Label49, "日報出力年月日設定", 120, 1440, Label46, Label50, "発生年月日時刻", 1920, 1800, Label47, Label51,
-       "作業年月日時刻", 1920, 2160},
-      {Label19, "データバックアップ", 120, 2520, Label40, Label37, "有", 840, 2880, Label41, Label45, "無", 1800, 2880},
+      {Label29, "発生年月日時間把握機能", 120, 120, Label35, Label48, "有", 840, 480, Label36, Label54, "無",
+       1800, 480},
+      {Label73, "作業年月日時間把握機能", 120, 760, Label74, Label76, "有", 840, 1080, Label75, Label78, "無",
+       1800, 1080},
+      {Label31, "作業項目制限機能", 2880, 120, Label43, Label25, "有", 3840, 480, Label44, Label42, "無",
+       4800, 480},
+      {Label102, "設備、履歴登録初期画面", 2880, 840, Label27, Label56, "新規", 3840, 1200, Label28, Label71,
+       "訂正", 4800, 1200},
+      {Label49, "日報出力年月日設定", 120, 1440, Label46, Label50, "発生年月日時刻", 1920, 1800, Label47,
+       Label51, "作業年月日時刻", 1920, 2160},
+      {Label19, "データバックアップ", 120, 2520, Label40, Label37, "有", 840, 2880, Label41, Label45, "無",
+       1800, 2880},
       {Label80, "Excel ファイル拡張子", 2880, 2560, Label84, Label82, "新 xlsx", 4920, 2920, Label83, Label81,
        "旧 xls", 3720, 2920},
   };
@@ -325,8 +330,8 @@ void InitialSettingsScreen::wireEvents() {
   Command35.onClick = [this] { Command35_Click(); };
   Command40.onClick = [this] { Command40_Click(); };
   Label38.onClick = [this] { Label38_Click(); };
-  for (screen::Label* box : {&Label35, &Label36, &Label74, &Label75, &Label43, &Label44, &Label27, &Label28, &Label46,
-                             &Label47, &Label40, &Label41, &Label83, &Label84})
+  for (screen::Label* box : {&Label35, &Label36, &Label74, &Label75, &Label43, &Label44, &Label27, &Label28,
+                             &Label46, &Label47, &Label40, &Label41, &Label83, &Label84})
     box->onClick = [this, box] { switchClicked(*box); };
   Label33.onClick = [this] { Label33_Click(); };
 

@@ -181,7 +181,8 @@ void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
       Text1.setText(store::firstChars(typed, text::codeKeptChars));
       return;
     }
-    if (value != store::cutAtNulAndTrim(s.listCode(n, row).text)) s.listCode(n, row) = store::ListCode::ofText(value);
+    if (value != store::cutAtNulAndTrim(s.listCode(n, row).text))
+      s.listCode(n, row) = store::ListCode::ofText(value);
     sf1Grid.setText(value);
     s.modifiedFlag = 1;
     markEdited();
@@ -223,8 +224,8 @@ void InitialSettingsScreen::Command53_Click() {
     ask(w + std::string(text::m5Tail), screen::Buttons::OK, store::title::confirm);
     return;
   }
-  if (ask(store::msg::lines({w + std::string(text::m6Tail1), text::m6Tail2, text::m6Tail3}), screen::Buttons::YesNo,
-          store::title::confirm) == screen::vbYes) {
+  if (ask(store::msg::lines({w + std::string(text::m6Tail1), text::m6Tail2, text::m6Tail3}),
+          screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
     armedSwapRow = r;
     Label1.caption = std::string(text::swapArmed);
   } else {
@@ -235,11 +236,13 @@ void InitialSettingsScreen::Command53_Click() {
 namespace {
 
 // The protected work item refuses insert, delete and delete-below on its row.
-bool refusedOnProtectedRow(const store::ProgramState& s, int row, std::string_view tail,
-                           const std::function<int(std::string_view, screen::Buttons, std::string_view)>& ask) {
+bool refusedOnProtectedRow(
+    const store::ProgramState& s, int row, std::string_view tail,
+    const std::function<int(std::string_view, screen::Buttons, std::string_view)>& ask) {
   if (s.currentListNo != kWorkItemList) return false;
   if (store::cutAtNulAndTrim(s.listText(kWorkItemList, row)) != text::protectedWorkItem) return false;
-  ask(std::string(text::protectedWorkItem) + std::string(tail), screen::Buttons::OK, store::title::historyCheck);
+  ask(std::string(text::protectedWorkItem) + std::string(tail), screen::Buttons::OK,
+      store::title::historyCheck);
   return true;
 }
 
@@ -251,7 +254,9 @@ void InitialSettingsScreen::Command37_Click() {
   const int r = sf1Grid.row();
   const int c = listCount();
   if (r < 1 || r > c) return;
-  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) { return ask(t, b, title); };
+  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) {
+    return ask(t, b, title);
+  };
   if (refusedOnProtectedRow(s, r, text::noInsertTail, askFn)) {
     fillListGrid();
     setCurrentRow(r);
@@ -266,7 +271,8 @@ void InitialSettingsScreen::Command37_Click() {
         screen::Buttons::OK, store::title::confirm);
     return;
   }
-  for (int i = c - 1; i >= r; --i) slots[static_cast<std::size_t>(i) + 1] = slots[static_cast<std::size_t>(i)];
+  for (int i = c - 1; i >= r; --i)
+    slots[static_cast<std::size_t>(i) + 1] = slots[static_cast<std::size_t>(i)];
   slots[static_cast<std::size_t>(r)] = blankSlot();
   showSlots(slots);
   if (ask(text::m7, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
@@ -291,7 +297,9 @@ void InitialSettingsScreen::Command38_Click() {
     ask(text::m9, screen::Buttons::OK, store::title::historyCheck);
     return;
   }
-  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) { return ask(t, b, title); };
+  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) {
+    return ask(t, b, title);
+  };
   if (refusedOnProtectedRow(s, r, text::noDeleteTail, askFn)) return;
   std::vector<ListSlot> slots = copySlots();
   for (int i = r; i < c; ++i) slots[static_cast<std::size_t>(i)] = slots[static_cast<std::size_t>(i) + 1];
@@ -315,7 +323,9 @@ void InitialSettingsScreen::Command36_Click() {
   if (r < 1 || r > c) return;
   s.clickedRow = r;
   sf1Grid.setCol(1);
-  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) { return ask(t, b, title); };
+  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) {
+    return ask(t, b, title);
+  };
   if (refusedOnProtectedRow(s, r, text::noDeleteBelowTail, askFn)) {
     fillListGrid();
     return;

@@ -103,8 +103,9 @@ void InitialSettingsScreen::chooseList(int listNo) {
 
 int InitialSettingsScreen::listCount() const {
   const double v = app_.state().sharedSettings.number(app_.state().currentListNo);
-  return v < 0 ? 0 : v > store::ItemListTable<std::string>::kLastEntry ? store::ItemListTable<std::string>::kLastEntry
-                                                                       : static_cast<int>(v);
+  return v < 0                                               ? 0
+         : v > store::ItemListTable<std::string>::kLastEntry ? store::ItemListTable<std::string>::kLastEntry
+                                                             : static_cast<int>(v);
 }
 
 void InitialSettingsScreen::fillListGrid() {

@@ -72,8 +72,9 @@ void InitialSettingsScreen::Form_Load() {
     screen::Grid& grid;
     int rows, height, captionWidth, countWidth;
   };
-  for (const CountGrid& g : {CountGrid{MS1Grid1, 4, 1740, 2500, 1200}, CountGrid{MS2Grid2, 13, 5325, 2500, 1200},
-                             CountGrid{MS2Grid3, 12, 5380, 2500, 1000}}) {
+  for (const CountGrid& g :
+       {CountGrid{MS1Grid1, 4, 1740, 2500, 1200}, CountGrid{MS2Grid2, 13, 5325, 2500, 1200},
+        CountGrid{MS2Grid3, 12, 5380, 2500, 1000}}) {
     g.grid.setFixedRows(0);
     g.grid.setFixedCols(0);
     g.grid.setCols(2);
@@ -183,7 +184,8 @@ void InitialSettingsScreen::applyVisibility() {
   const bool newPage = s.sharedSettings.isOn(sh::entryScreenInitialMode);
   Label27.backColor = newPage ? colour::chosen : colour::white;
   Label28.backColor = newPage ? colour::white : colour::chosen;
-  Label86.backColor = s.sharedSettings.isOn(sh::userSpecialRegistration) ? colour::specialMarker : colour::white;
+  Label86.backColor =
+      s.sharedSettings.isOn(sh::userSpecialRegistration) ? colour::specialMarker : colour::white;
   const bool xlsx = s.sharedSettings.isOn(sh::excelExtensionMode);
   Label84.backColor = xlsx ? colour::chosen : colour::white;
   Label83.backColor = xlsx ? colour::white : colour::chosen;
@@ -198,7 +200,8 @@ void InitialSettingsScreen::applyVisibility() {
 }
 
 void InitialSettingsScreen::stopOnDataAccessFailure() {
-  ask(store::msg::lines({text::dataFailure1, text::dataFailure2}), screen::Buttons::OK, text::dataFailureTitle);
+  ask(store::msg::lines({text::dataFailure1, text::dataFailure2}), screen::Buttons::OK,
+      text::dataFailureTitle);
   store::endProgram(context(), screen::exitDataFailure);
 }
 
@@ -206,9 +209,9 @@ void InitialSettingsScreen::closePickersAndResetColours() {
   Label12.backColor = Label17.backColor = colour::valueBox;
   Label7.backColor = Label22.backColor = Label30.backColor = colour::marker;
   Picture15.visible = false;
-  for (screen::Control* c : std::initializer_list<screen::Control*>{&Combo1, &Combo2, &Combo3, &Text2, &Text4,
-                                                                    &Label69, &Label70, &Picture9, &Picture19,
-                                                                    &Picture6, &Picture23, &Picture15})
+  for (screen::Control* c :
+       std::initializer_list<screen::Control*>{&Combo1, &Combo2, &Combo3, &Text2, &Text4, &Label69, &Label70,
+                                               &Picture9, &Picture19, &Picture6, &Picture23, &Picture15})
     c->visible = false;
   // A swap armed in the editor does not outlive the panel.
   armedSwapRow = 0;

@@ -39,7 +39,8 @@ std::vector<std::string> collectPictureNames(const std::string& ledgerPath) {
     constexpr std::size_t offset = store::LedgerRecord::fieldOffset(store::ledgerField::pictureNo);
     ledger.forEach(1, ledger.count(), [&](long long, std::string_view record) {
       std::string name = store::cutAtNulAndTrim(platform::fromCp932(record.substr(offset, 28)));
-      if (!name.empty() && name != text::defaultPicture && store::isSafeNamePart(name) && seen.insert(name).second)
+      if (!name.empty() && name != text::defaultPicture && store::isSafeNamePart(name) &&
+          seen.insert(name).second)
         names.push_back(std::move(name));
       return true;
     });
@@ -76,7 +77,8 @@ void InitialSettingsScreen::Command51_Click() {
   std::string source = panelFolder(s.dataFolder);
   // A folder typed with Enter is the data folder already: its data come from the one before.
   const std::string previous = panelFolder(s.clientSettings[cl::previousDataFolder]);
-  if (sameFolder(transferTarget, source) && !previous.empty() && !sameFolder(previous, source)) source = previous;
+  if (sameFolder(transferTarget, source) && !previous.empty() && !sameFolder(previous, source))
+    source = previous;
   transferToNewDataFolder(source, transferTarget);
 }
 
@@ -93,8 +95,9 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     return;
   }
   if (sameFolder(source, s.dataFolder)) store::loadAllItemLists(context());
-  const std::string question = joinLines(text::transferQ1Head) + '\r' + source + '\r' + std::string(text::transferQ1To) +
-                               '\r' + target + "\r\r" + std::string(text::transferQ1Tail);
+  const std::string question = joinLines(text::transferQ1Head) + '\r' + source + '\r' +
+                               std::string(text::transferQ1To) + '\r' + target + "\r\r" +
+                               std::string(text::transferQ1Tail);
   if (ask(question, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) {
     s.modifiedFlag = 0;
     return;
@@ -102,11 +105,14 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
   chosenFolder = target;
   Tally tally;
   auto notice = [&](std::string_view t) { ask(t, screen::Buttons::OK, store::title::confirm); };
-  auto yes = [&](std::string_view t) { return ask(t, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes; };
+  auto yes = [&](std::string_view t) {
+    return ask(t, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes;
+  };
 
   // The folders the files go into, made before any copy.
-  for (std::string_view sub : {store::fileName::templateFolder, store::fileName::imageFolder, store::kReportFolder,
-                               store::kSpecWorkbookFolder, store::kInspectionSheetFolder}) {
+  for (std::string_view sub :
+       {store::fileName::templateFolder, store::fileName::imageFolder, store::kReportFolder,
+        store::kSpecWorkbookFolder, store::kInspectionSheetFolder}) {
     try {
       platform::makeFolder(target + std::string(sub) + (sub.ends_with('/') ? "" : "/"));
     } catch (const platform::FileError&) {
@@ -160,7 +166,8 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
       if (!found.empty()) lists.push_back({found.front(), name});
     }
     if (platform::fileExists(source + std::string(store::fileName::sharedSettings)))
-      lists.push_back({std::string(store::fileName::sharedSettings), std::string(store::fileName::sharedSettings)});
+      lists.push_back(
+          {std::string(store::fileName::sharedSettings), std::string(store::fileName::sharedSettings)});
     listsCopied = copyGroup(lists);
     listFolderFiles();
   }
@@ -179,7 +186,8 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
   }
   if (yes(text::transferWorkbooksQ)) {
     std::vector<TransferFile> workbooks;
-    for (std::string_view sub : {store::kReportFolder, store::kSpecWorkbookFolder, store::kInspectionSheetFolder}) {
+    for (std::string_view sub :
+         {store::kReportFolder, store::kSpecWorkbookFolder, store::kInspectionSheetFolder}) {
       const std::string folder = std::string(sub) + "/";
       for (const std::string& name : platform::listFolder(source + folder, "*"))
         workbooks.push_back({folder + name, folder + name});
@@ -190,7 +198,8 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
   notice(text::transferPicturesNotice);
   {
     const std::string ledgerPath = source + ledger;
-    if (!platform::fileExists(ledgerPath) || platform::fileSize(ledgerPath) < static_cast<std::int64_t>(store::LedgerRecord::kLength)) {
+    if (!platform::fileExists(ledgerPath) ||
+        platform::fileSize(ledgerPath) < static_cast<std::int64_t>(store::LedgerRecord::kLength)) {
       notice(joinLines(text::transferNoLedger));
     } else {
       screen::BusyPointer busy(app_.screens());
@@ -209,8 +218,9 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     }
   }
   notice(std::string(text::transferSummaryHead) + '\r' + std::string(text::transferSummaryCopied) +
-         std::to_string(tally.copied) + std::string(text::transferSummarySkipped) + std::to_string(tally.skipped) +
-         std::string(text::transferSummaryFailed) + std::to_string(tally.failed) + std::string(text::transferSummaryTail));
+         std::to_string(tally.copied) + std::string(text::transferSummarySkipped) +
+         std::to_string(tally.skipped) + std::string(text::transferSummaryFailed) +
+         std::to_string(tally.failed) + std::string(text::transferSummaryTail));
 
   // The new folder can be the data folder once it holds the lists and settings.
   if (listsCopied > 0 && yes(text::registerChangesQuestion)) {

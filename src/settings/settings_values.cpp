@@ -47,7 +47,8 @@ void InitialSettingsScreen::openYearMonthPanel(int target) {
   s.callerMode = target;
   closePickersAndResetColours();
   Picture15.visible = true;
-  Label20.caption = std::string(target == kCalendarStart ? text::calendarStartHeading : text::mtbfStartHeading);
+  Label20.caption =
+      std::string(target == kCalendarStart ? text::calendarStartHeading : text::mtbfStartHeading);
   screen::Label& box = target == kCalendarStart ? Label12 : Label17;
   box.backColor = colour::entryBox;
   Combo5.clear();
@@ -108,7 +109,8 @@ void InitialSettingsScreen::Command32_Click() {
 
 void InitialSettingsScreen::Command47_Click() {
   store::ProgramState& s = state();
-  if (ask(joinLines(text::proposeQuestion), screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) return;
+  if (ask(joinLines(text::proposeQuestion), screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
+    return;
   store::openHistoryFile(context());
   if (s.historyCount == 0) {
     ask(text::noHistory, screen::Buttons::OK, store::title::confirm);

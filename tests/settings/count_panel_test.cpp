@@ -6,9 +6,9 @@
 #include <string>
 
 #include "settings/settings_texts.h"
+#include "settings_fixture.h"
 #include "store/text_routines.h"
 #include "support/pc_run.h"
-#include "settings_fixture.h"
 
 namespace settings::testing {
 namespace {
@@ -25,8 +25,12 @@ class CountPanelTest : public SettingsTest {
     w.Command12.click();
     return w;
   }
-  screen::Grid& grid(InitialSettingsScreen& w, int g) { return g == 1 ? w.MS1Grid1 : g == 2 ? w.MS2Grid2 : w.MS2Grid3; }
-  screen::ComboBox& picker(InitialSettingsScreen& w, int g) { return g == 1 ? w.Combo1 : g == 2 ? w.Combo2 : w.Combo3; }
+  screen::Grid& grid(InitialSettingsScreen& w, int g) {
+    return g == 1 ? w.MS1Grid1 : g == 2 ? w.MS2Grid2 : w.MS2Grid3;
+  }
+  screen::ComboBox& picker(InitialSettingsScreen& w, int g) {
+    return g == 1 ? w.Combo1 : g == 2 ? w.Combo2 : w.Combo3;
+  }
   void pick(screen::ComboBox& box, const std::string& item) {
     for (int i = 0; i < box.listCount(); ++i)
       if (box.list(i) == item) return box.pick(i);
@@ -42,27 +46,33 @@ struct Row {
   int notice;
 };
 const Row kRows[] = {
-    {1, 0, 30, 2, 120, 'P', 'A', 0},  {1, 1, 31, 3, 120, 'P', 'A', 0},  {1, 2, 32, 4, 120, 'P', 'A', 0},
-    {1, 3, 33, 5, 120, 'P', 'A', 0},  {2, 0, 152, 7, 10, 'B', 'S', 1},  {2, 1, 59, 8, 500, 'P', 'A', 0},
-    {2, 2, 60, 9, 500, 'P', 'A', 0},  {2, 3, 61, 10, 500, 'P', 'A', 0}, {2, 4, 36, 11, 500, 'P', 'A', 0},
-    {2, 5, 156, 12, 500, 'P', 'A', 0}, {2, 6, 64, 13, 500, 'P', 'A', 0}, {2, 7, 94, 14, 500, 'P', 'A', 0},
-    {2, 8, 75, 0, 0, 'S', 'S', 2},    {2, 9, 71, 0, 0, 'S', 'S', 2},    {2, 10, 72, 0, 0, 'S', 'S', 3},
-    {2, 11, 73, 0, 0, 'S', 'S', 2},   {2, 12, 88, 0, 0, 'S', 'S', 4},   {3, 0, 139, 16, 50, 'B', 'N', 0},
-    {3, 1, 140, 17, 50, 'S', 'S', 0}, {3, 2, 129, 18, 50, 'S', 'S', 0}, {3, 3, 141, 19, 50, 'S', 'S', 0},
-    {3, 4, 142, 20, 100, 'S', 'S', 0}, {3, 5, 68, 21, 100, 'P', 'A', 0}, {3, 6, 69, 22, 100, 'P', 'A', 0},
+    {1, 0, 30, 2, 120, 'P', 'A', 0},   {1, 1, 31, 3, 120, 'P', 'A', 0},   {1, 2, 32, 4, 120, 'P', 'A', 0},
+    {1, 3, 33, 5, 120, 'P', 'A', 0},   {2, 0, 152, 7, 10, 'B', 'S', 1},   {2, 1, 59, 8, 500, 'P', 'A', 0},
+    {2, 2, 60, 9, 500, 'P', 'A', 0},   {2, 3, 61, 10, 500, 'P', 'A', 0},  {2, 4, 36, 11, 500, 'P', 'A', 0},
+    {2, 5, 156, 12, 500, 'P', 'A', 0}, {2, 6, 64, 13, 500, 'P', 'A', 0},  {2, 7, 94, 14, 500, 'P', 'A', 0},
+    {2, 8, 75, 0, 0, 'S', 'S', 2},     {2, 9, 71, 0, 0, 'S', 'S', 2},     {2, 10, 72, 0, 0, 'S', 'S', 3},
+    {2, 11, 73, 0, 0, 'S', 'S', 2},    {2, 12, 88, 0, 0, 'S', 'S', 4},    {3, 0, 139, 16, 50, 'B', 'N', 0},
+    {3, 1, 140, 17, 50, 'S', 'S', 0},  {3, 2, 129, 18, 50, 'S', 'S', 0},  {3, 3, 141, 19, 50, 'S', 'S', 0},
+    {3, 4, 142, 20, 100, 'S', 'S', 0}, {3, 5, 68, 21, 100, 'P', 'A', 0},  {3, 6, 69, 22, 100, 'P', 'A', 0},
     {3, 7, 143, 23, 500, 'S', 'S', 0}, {3, 8, 154, 25, 100, 'S', 'S', 0}, {3, 9, 155, 26, 500, 'S', 'A', 0},
     {3, 10, 153, 24, 50, 'S', 'A', 0}, {3, 11, 86, 27, 500, 'P', 'A', 0}, {3, 12, 164, 0, 0, 'P', 'A', 5},
-    {3, 13, 165, 0, 0, 'P', 'A', 6},  {3, 14, 45, 28, 500, 'P', 'E', 0}, {3, 15, 136, 29, 500, 'P', 'A', 0},
+    {3, 13, 165, 0, 0, 'P', 'A', 6},   {3, 14, 45, 28, 500, 'P', 'E', 0}, {3, 15, 136, 29, 500, 'P', 'A', 0},
 };
 
 std::span<const std::string_view> noticeLines(int n) {
   switch (n) {
-    case 1: return text::renameM1;
-    case 2: return text::renameM2;
-    case 3: return text::renameM3;
-    case 4: return text::renameM4;
-    case 5: return text::renameM5;
-    default: return text::renameM6;
+    case 1:
+      return text::renameM1;
+    case 2:
+      return text::renameM2;
+    case 3:
+      return text::renameM3;
+    case 4:
+      return text::renameM4;
+    case 5:
+      return text::renameM5;
+    default:
+      return text::renameM6;
   }
 }
 
@@ -78,7 +88,10 @@ TEST_F(CountPanelTest, EveryRowShowsItsCaptionCountColourPickerAndRenameRule) {
       SCOPED_TRACE(std::to_string(r.grid) + "/" + std::to_string(r.row));
       screen::Grid& g = grid(w, r.grid);
       EXPECT_EQ(g.textMatrix(r.row, 0), state().sharedSettings[r.entry]);
-      const screen::Color colour = r.colour == 'P' ? kPink : r.colour == 'B' ? kBlue : special ? kPink : kBlue;
+      const screen::Color colour = r.colour == 'P'   ? kPink
+                                   : r.colour == 'B' ? kBlue
+                                   : special         ? kPink
+                                                     : kBlue;
       EXPECT_EQ(g.effectiveBackColor(r.row, 0), colour);
       g.click(r.row, 1);
       EXPECT_EQ(picker(w, r.grid).visible, r.list != 0);
@@ -109,7 +122,8 @@ TEST_F(CountPanelTest, EveryRowShowsItsCaptionCountColourPickerAndRenameRule) {
 }
 
 TEST_F(CountPanelTest, TheLimitsSetThePickerTops) {
-  InitialSettingsScreen& w = openCounts({{sh::deviceClassListMaxEnabled, "1"}, {sh::deviceClassListMax, "700"}});
+  InitialSettingsScreen& w =
+      openCounts({{sh::deviceClassListMaxEnabled, "1"}, {sh::deviceClassListMax, "700"}});
   EXPECT_TRUE(w.Combo12.visible);
   w.MS2Grid2.click(2, 1);
   EXPECT_EQ(w.Combo2.listCount(), 700);
@@ -119,7 +133,8 @@ TEST_F(CountPanelTest, TheLimitsSetThePickerTops) {
   EXPECT_EQ(w.Combo1.listCount(), 300);
   EXPECT_EQ(state().sharedSettings[sh::locationListMax], "300");
 
-  InitialSettingsScreen& off = openCounts({{sh::deviceClassListMaxEnabled, "0"}, {sh::deviceClassListMax, "700"}});
+  InitialSettingsScreen& off =
+      openCounts({{sh::deviceClassListMaxEnabled, "0"}, {sh::deviceClassListMax, "700"}});
   EXPECT_FALSE(off.Combo12.visible);
   EXPECT_EQ(state().sharedSettings[sh::deviceClassListMax], "0");
   off.MS2Grid2.click(1, 1);
@@ -160,10 +175,14 @@ TEST_F(CountPanelTest, RenamesAndCountsAreRegisteredBesideAnotherPcsEntries) {
   }));
 
   messages.expect("登録確認",
-                  "①項目登録数設定画面です、項目数は枠をクリックすると\r　リストボックスが開くので、項目数を設定します。\r"
-                  "　設備情報" + state().sharedSettings[30] + ",工程," + state().sharedSettings[32] + "," +
-                      state().sharedSettings[33] + "の数は\r　初期設定でMax1000台(標準500台）迄変更できます。\r"
-                      "②設備設置位置情報　" + state().sharedSettings[30] + ",工程," + state().sharedSettings[32] + "," +
+                  "①項目登録数設定画面です、項目数は枠をクリックすると\r　リストボックスが開くので、項目数を"
+                  "設定します。\r"
+                  "　設備情報" +
+                      state().sharedSettings[30] + ",工程," + state().sharedSettings[32] + "," +
+                      state().sharedSettings[33] +
+                      "の数は\r　初期設定でMax1000台(標準500台）迄変更できます。\r"
+                      "②設備設置位置情報　" +
+                      state().sharedSettings[30] + ",工程," + state().sharedSettings[32] + "," +
                       state().sharedSettings[33] + "\r" + joinLines(text::countHelpTail));
   w.Command43.click();
   w.Command2.click();
@@ -192,7 +211,8 @@ TEST_F(CountPanelTest, TheCloseAsksForItsOwnChanges) {
     w.Command6.click();
     EXPECT_FALSE(w.Picture9.visible);
     EXPECT_EQ(rawSharedEntry(sh::locationLevel1Caption), answer == screen::vbYes ? "本社工場" : before);
-    EXPECT_EQ(state().sharedSettings[sh::locationLevel1Caption], answer == screen::vbYes ? "本社工場" : before);
+    EXPECT_EQ(state().sharedSettings[sh::locationLevel1Caption],
+              answer == screen::vbYes ? "本社工場" : before);
     w.Command5.click();  // nothing unwritten is left to ask about
     EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
   }
@@ -204,7 +224,8 @@ TEST_F(CountPanelTest, DefaultNamesAnsweredNoChangeNothingButRefillAndMark) {
   w.Text2.userEdit("大分類");
   w.Text2.typeKey(13);
   messages.expect("登録確認",
-                  "ORVA設備管理システムの\r　項目名称を初期名称に戻します。\r　はい（初期名称書き換え）　　いいえ（現状維持）",
+                  "ORVA設備管理システムの\r　項目名称を初期名称に戻します。\r　はい（初期名称書き換え）　　い"
+                  "いえ（現状維持）",
                   screen::vbNo);
   w.Label77.click();
   EXPECT_EQ(state().sharedSettings[sh::locationLevel1Caption], "本社");
@@ -212,7 +233,8 @@ TEST_F(CountPanelTest, DefaultNamesAnsweredNoChangeNothingButRefillAndMark) {
   EXPECT_EQ(w.Label8.backColor, 0xFFu);
 
   messages.expect("登録確認",
-                  "ORVA設備管理システムの\r　項目名称を初期名称に戻します。\r　はい（初期名称書き換え）　　いいえ（現状維持）",
+                  "ORVA設備管理システムの\r　項目名称を初期名称に戻します。\r　はい（初期名称書き換え）　　い"
+                  "いえ（現状維持）",
                   screen::vbYes);
   w.Label77.click();
   const store::SharedSettings defaults = store::defaultSharedSettings();
@@ -228,7 +250,8 @@ TEST_F(CountPanelTest, ACountLoweredBelowTheWordsIsStoredOnlyOnYes) {
   w.Command12.click();
   w.MS2Grid3.click(4, 1);
   EXPECT_EQ(w.Combo3.text(), "4");
-  const std::string question = " 項目数を2にすると、登録されている語句のうち1件がリストから外れます。\r　このまま変更しますか？";
+  const std::string question =
+      " 項目数を2にすると、登録されている語句のうち1件がリストから外れます。\r　このまま変更しますか？";
   messages.expect("登録確認", question, screen::vbNo);
   pick(w.Combo3, "2");
   EXPECT_EQ(state().sharedSettings[sh::itemListCount(20)], "4");

@@ -110,8 +110,8 @@ TEST_F(DataFolderTest, AFolderWithoutSettingsGetsTheTableInMemoryAtTheNextWrite)
 
 TEST_F(DataFolderTest, TheSameFolderIsToldAndNothingElseChanges) {
   InitialSettingsScreen& w = openPanel();
-  messages.expect("登録確認",
-                  " ※フォルダー位置が同じです。　\r" + dataFolder + "\r" + dataFolder + "\r　確認してください。");
+  messages.expect("登録確認", " ※フォルダー位置が同じです。　\r" + dataFolder + "\r" + dataFolder +
+                                  "\r　確認してください。");
   typePath(w, dataFolder + "/");
   EXPECT_EQ(entry(cl::dataFolderPath), dataFolder);
   EXPECT_EQ(entry(cl::previousDataFolder), dataFolder);
@@ -142,7 +142,8 @@ TEST_F(DataFolderTest, AFolderThatCannotBeTheDataFolderIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     if (c.failWrite) platform::testing::failNth(platform::testing::FaultOp::Write, 1, EROFS);
-    messages.expect("登録確認", std::string(c.problem) + "\r" + c.shown + "\r　フォルダーを確認してください。");
+    messages.expect("登録確認",
+                    std::string(c.problem) + "\r" + c.shown + "\r　フォルダーを確認してください。");
     typePath(w, c.typed);
     platform::testing::clearFaults();
     EXPECT_EQ(entry(cl::dataFolderPath), dataFolder);
@@ -159,7 +160,8 @@ TEST_F(DataFolderTest, TheResetAsksItsOwnQuestionAndDoesNothingOnNo) {
     messages.expect("登録確認",
                     "※データフォルダー配置位置変更\r　Ma保全履歴基礎・リスト項目・設備台帳・保全履歴・Excel\r"
                     "　出力フォルダーの現在の配置は\r " +
-                        dataFolder + "\r　です。\r" + programFolder + "\rSetup時の初期状態に戻します。\r　変更しますか？",
+                        dataFolder + "\r　です。\r" + programFolder +
+                        "\rSetup時の初期状態に戻します。\r　変更しますか？",
                     answer);
     w.Label65.click();
     EXPECT_FALSE(app->screens().programEnded());

@@ -24,14 +24,17 @@ TEST_F(FrameTest, TheLoadStepStopsTheProgramOnADataFolderOfNineteenFilesOrFewer)
   };
   for (const Case c : {Case{19, false, 20}, Case{20, true, 21}, Case{28, true, 28}}) {
     SCOPED_TRACE(c.files);
-    for (const std::string& name : platform::listFolder(dataFolder, "*")) platform::deleteFile(dataFolder + name);
+    for (const std::string& name : platform::listFolder(dataFolder, "*"))
+      platform::deleteFile(dataFolder + name);
     writeShared({});
     fillDataFolder(dataFolder, c.files);
     start({{cl::adminRights, "1"}});
     if (!c.opens)
-      messages.expect("データ確認",
-                      "データアクセスに失敗しました、ソフトを停止します。\r　※確認  リスト項目データがおかしいいです。");
-    const bool running = app->screens().dispatch([&] { app->screens().show(store::window::initialSettings); });
+      messages.expect(
+          "データ確認",
+          "データアクセスに失敗しました、ソフトを停止します。\r　※確認  リスト項目データがおかしいいです。");
+    const bool running =
+        app->screens().dispatch([&] { app->screens().show(store::window::initialSettings); });
     EXPECT_EQ(running, c.opens);
     EXPECT_EQ(app->screens().programEnded(), !c.opens);
     if (!c.opens) {
@@ -39,7 +42,8 @@ TEST_F(FrameTest, TheLoadStepStopsTheProgramOnADataFolderOfNineteenFilesOrFewer)
       continue;
     }
     EXPECT_EQ(state().datFileCount, c.counted);
-    auto* w = dynamic_cast<InitialSettingsScreen*>(app->screens().loadedWindow(store::window::initialSettings));
+    auto* w =
+        dynamic_cast<InitialSettingsScreen*>(app->screens().loadedWindow(store::window::initialSettings));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->visible);
     EXPECT_EQ(w->caption, "初期設定＆保全項目登録 " + state().editionText);
@@ -86,7 +90,10 @@ TEST_F(FrameTest, TheSettingsShowAndHideTheButtonsOfTheStartPage) {
     std::map<std::string, bool> visible;
   };
   const Case cases[] = {
-      {"administrator", {{cl::adminRights, "1"}}, {}, {{"Command12", true}, {"Command39", true}, {"Command33", true}}},
+      {"administrator",
+       {{cl::adminRights, "1"}},
+       {},
+       {{"Command12", true}, {"Command39", true}, {"Command33", true}}},
       {"no administrator",
        {{cl::adminRights, "0"}},
        {},
@@ -105,7 +112,10 @@ TEST_F(FrameTest, TheSettingsShowAndHideTheButtonsOfTheStartPage) {
       {"mail on", {}, {{sh::mailFunction, "1"}}, {{"Command4", true}}},
       {"mail off", {}, {{sh::mailFunction, "0"}}, {{"Command4", false}}},
       {"extra lists", {}, {{sh::extraHistoryListsEnabled, "1"}}, {{"Command55", true}, {"Command58", true}}},
-      {"no extra lists", {}, {{sh::extraHistoryListsEnabled, " 0"}}, {{"Command55", false}, {"Command58", false}}},
+      {"no extra lists",
+       {},
+       {{sh::extraHistoryListsEnabled, " 0"}},
+       {{"Command55", false}, {"Command58", false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,25 +187,28 @@ TEST_F(FrameTest, HelpBoxesAndTheItemWorkbookNotice) {
                   "　工場の名称にあった名前を登録してください。");
   w.Command59.click();
 
-  messages.expect("登録確認",
-                  "ORVA初期設定画面　\r①設備台帳の設備場所情報：故障・作業解析する場合,どの設備\r"
-                  "　の件数が多いのか等の解析項目として用いる為わかり易い場所・\r　項目を設定します。\r"
-                  "②設備台帳に設備仕様を登録しますが。。履歴分析時,\r"
-                  "　どのような機器の故障が多いのかなどの基礎資料\r　また類似故障の横展開等の調査に用います。\r"
-                  "③保全履歴作業項目情報:保全作業解析の為の情報を登録します。\r"
-                  "　エンジニアリングで長年故障削減・作業削減・効率化などで\r"
-                  "　培ってきた項目が既に登録されています。　\r④各項目数変更：設備台帳の仕様,保全履歴項目等\r"
-                  "　それぞれの個別に登録数量を設定します。  ");
-  messages.expect("登録確認",
-                  "ORVA初期設定画面　\r①作業項目：故障修理・ちょこ停項目は点検カレンダー\r"
-                  "　の内容登録時に基礎名称として用いる為変更できませんが\r　文字位置はどこにあっても構いません。\r"
-                  "②工場名,工程名,装置名,機器名のコマンド名称は\r"
-                  "　項目数変更の個所で変更できます。。例　工程名→ライン名等\r"
-                  "　工場の名称にあった名前を登録してください。\r※ORVAの解析は文字確認集約で途中文字変更も可能です。\r"
-                  "　項目リストは設備台帳・保全履歴入力時だけ使用します。\r"
-                  "　文字リストからの選択の方が入力操作が楽に行う為のリストです。\r"
-                  "　任意に文字入力が可能ですが多すぎると解析結果が散逸します。\r　※解析は、保全履歴の設定項目の文字を抽出し\r"
-                  "　その文字に対して件数・金額・時間を集約します。");
+  messages.expect(
+      "登録確認",
+      "ORVA初期設定画面　\r①設備台帳の設備場所情報：故障・作業解析する場合,どの設備\r"
+      "　の件数が多いのか等の解析項目として用いる為わかり易い場所・\r　項目を設定します。\r"
+      "②設備台帳に設備仕様を登録しますが。。履歴分析時,\r"
+      "　どのような機器の故障が多いのかなどの基礎資料\r　また類似故障の横展開等の調査に用います。\r"
+      "③保全履歴作業項目情報:保全作業解析の為の情報を登録します。\r"
+      "　エンジニアリングで長年故障削減・作業削減・効率化などで\r"
+      "　培ってきた項目が既に登録されています。　\r④各項目数変更：設備台帳の仕様,保全履歴項目等\r"
+      "　それぞれの個別に登録数量を設定します。  ");
+  messages.expect(
+      "登録確認",
+      "ORVA初期設定画面　\r①作業項目：故障修理・ちょこ停項目は点検カレンダー\r"
+      "　の内容登録時に基礎名称として用いる為変更できませんが\r　文字位置はどこにあっても構いません。\r"
+      "②工場名,工程名,装置名,機器名のコマンド名称は\r"
+      "　項目数変更の個所で変更できます。。例　工程名→ライン名等\r"
+      "　工場の名称にあった名前を登録してください。\r※ORVAの解析は文字確認集約で途中文字変更も可能です。\r"
+      "　項目リストは設備台帳・保全履歴入力時だけ使用します。\r"
+      "　文字リストからの選択の方が入力操作が楽に行う為のリストです。\r"
+      "　任意に文字入力が可能ですが多すぎると解析結果が散逸します。\r　※解析は、保全履歴の設定項目の文字を抽"
+      "出し\r"
+      "　その文字に対して件数・金額・時間を集約します。");
   w.Command41.click();
 
   const std::size_t before = platform::listFolder(dataFolder, "*").size();
@@ -215,7 +228,8 @@ TEST_F(FrameTest, LeavingWithAnEditedListAsksAndRegistersOnYesOnly) {
     messages.expect("登録確認", "データ変更を登録しますか？", answer);
     w.Command5.click();
     EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
-    EXPECT_EQ(listFileText(20), answer == screen::vbYes ? ",\"異音\"\r\n,\"振動\"\r\n,\"\"\r\n" : ",\"異音\"\r\n,\"\"\r\n");
+    EXPECT_EQ(listFileText(20),
+              answer == screen::vbYes ? ",\"異音\"\r\n,\"振動\"\r\n,\"\"\r\n" : ",\"異音\"\r\n,\"\"\r\n");
   }
   // Nothing edited: no question.
   InitialSettingsScreen& w = open();

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "settings/settings_texts.h"
-#include "support/pc_run.h"
 #include "settings_fixture.h"
+#include "support/pc_run.h"
 
 namespace settings::testing {
 namespace {
@@ -89,21 +89,26 @@ TEST_F(InitialPanelTest, EverySwitchStoresItsValueOnYesOnly) {
 
 TEST_F(InitialPanelTest, QuestionsAreTheSystemsOwnTexts) {
   InitialSettingsScreen& w = openPanel({{sh::mtbfStartYearMonth, "2012/04"}});
-  messages.expect("登録確認",
-                  " 事象発生年月日,時刻、完了年月日,時刻登録が必須です。\r　※標準設定です。\r　　設定しますか？",
-                  screen::vbNo);
+  messages.expect(
+      "登録確認",
+      " 事象発生年月日,時刻、完了年月日,時刻登録が必須です。\r　※標準設定です。\r　　設定しますか？",
+      screen::vbNo);
   w.Label35.click();
-  messages.expect("登録確認",
-                  "クライアントパソコン毎の設定です。\r DATA buckup の無設定です。\r ※ネットワーク上エラー発生の報告が有ります。\r"
-                  "　この時は無しでマニュアルで\r　Ma保全履歴.datとMa設備台帳.datを定期的にバックアップしてください。",
-                  screen::vbNo);
+  messages.expect(
+      "登録確認",
+      "クライアントパソコン毎の設定です。\r DATA buckup の無設定です。\r "
+      "※ネットワーク上エラー発生の報告が有ります。\r"
+      "　この時は無しでマニュアルで\r　Ma保全履歴.datとMa設備台帳.datを定期的にバックアップしてください。",
+      screen::vbNo);
   w.Label41.click();
   for (const int answer : {screen::vbYes, screen::vbNo}) {
     messages.expect("登録確認",
                     "MTBFの算出基礎年月設定　\rはい＝全機器MTBF開始年月2012/04 のみで算出\r"
-                    "いいえ＝設備台帳機器仕様に登録された設置年月を\r　　　MTBF開始年月として集計、但し機器仕様の年月が、\r"
+                    "いいえ＝設備台帳機器仕様に登録された設置年月を\r　　　MTBF開始年月として集計、但し機器仕"
+                    "様の年月が、\r"
                     "　　　登録無し、年月不備時、ここに登録された\r　　　2012/04年月値を使用して集計する。\r"
-                    "　　　　※注意：保全履歴の設置年月と設備台帳の設置年が　\r　　　　　変わるとMTBF算出結果が変わるので注意。",
+                    "　　　　※注意：保全履歴の設置年月と設備台帳の設置年が　\r　　　　　変わるとMTBF算出結果"
+                    "が変わるので注意。",
                     answer);
     w.Label33.click();
     EXPECT_EQ(state().sharedSettings[sh::mtbfBasis], answer == screen::vbYes ? "1" : "0");
@@ -196,8 +201,10 @@ TEST_F(InitialPanelTest, HelpShowsFiveBoxesNamingTheMtbfStart) {
   messages.expect("登録確認", joinLines(text::panelHelp1));
   messages.expect("登録確認", joinLines(text::panelHelp2));
   messages.expect("登録確認",
-                  " ⑤MTBF開始年月\r　MTBFの初回故障年月を決定します\r　MTBF開始年月左□枠クリックで算出方法を設定可能です。\r"
-                  "　はい＝MTBFの開始年度設定2013/10 のみで算出\r　いいえ＝保全履歴登録時の設置年月または設備台帳設置年月の値と\r"
+                  " ⑤MTBF開始年月\r　MTBFの初回故障年月を決定します\r　MTBF開始年月左□枠クリックで算出方法を"
+                  "設定可能です。\r"
+                  "　はい＝MTBFの開始年度設定2013/10 "
+                  "のみで算出\r　いいえ＝保全履歴登録時の設置年月または設備台帳設置年月の値と\r"
                   "　MTBF開始年月設定2013/10と比較し,より新しい年月を使用し\r" +
                       joinLines(text::panelHelp3Tail));
   messages.expect("登録確認", joinLines(text::panelHelp4));

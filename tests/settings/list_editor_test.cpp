@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/stand_in_screen.h"
-#include "store/text_routines.h"
 #include "settings_fixture.h"
+#include "store/text_routines.h"
 
 namespace settings::testing {
 namespace {
@@ -92,7 +92,8 @@ TEST_F(ListEditorTest, ClicksOnProtectedWordsInTheNormalMode) {
 
   // An armed swap: "故障修理" is swapped all the same, "ちょこ停" cancels it.
   w.sf1Grid.setRow(2);
-  messages.expect("登録確認", "Aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+  messages.expect("登録確認",
+                  "Aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
                   screen::vbYes);
   w.Command53.click();
   EXPECT_EQ(w.Label1.caption, "項目入替");
@@ -100,13 +101,14 @@ TEST_F(ListEditorTest, ClicksOnProtectedWordsInTheNormalMode) {
   clickWord(w, 4);
   EXPECT_EQ(w.armedSwapRow, 0);
   w.sf1Grid.setRow(2);
-  messages.expect("登録確認", "Aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+  messages.expect("登録確認",
+                  "Aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
                   screen::vbYes);
   w.Command53.click();
   messages.expect("登録確認", "故障修理\r 　この項目は変更出来ません。");
   clickWord(w, 1);
   EXPECT_EQ(tableWords(16, 3), (Words{"A", "故障修理", "B"}));
-  EXPECT_EQ(w.sf1Grid.row(), 6);  // the last row after a swap
+  EXPECT_EQ(w.sf1Grid.row(), 6);       // the last row after a swap
   EXPECT_EQ(wordColour(w, 1), kPink);  // row 1 of the work-item list after a copy-back
   EXPECT_EQ(w.Label1.caption, "6");
 }
@@ -136,10 +138,16 @@ TEST_F(ListEditorTest, TypedCodesAndWordsKeepTheirByteLimits) {
     bool accepted;
   };
   const Case cases[] = {
-      {3, 1, "12345", true},         {3, 1, "ｱｲｳｴｵ", true},          {3, 1, "全角A", true},
-      {3, 1, "ｱｲｳｴｵｶ", false},       {3, 1, " 1234", true},          {3, 1, " 12345", false},
-      {3, 1, "全角AB", false},       {20, 2, "あいうえおかきくけこさしすせ", true},
-      {20, 2, "あいうえおかきくけこさしすせX", false},                {20, 2, " あいうえおかきくけこさしす ", true},
+      {3, 1, "12345", true},
+      {3, 1, "ｱｲｳｴｵ", true},
+      {3, 1, "全角A", true},
+      {3, 1, "ｱｲｳｴｵｶ", false},
+      {3, 1, " 1234", true},
+      {3, 1, " 12345", false},
+      {3, 1, "全角AB", false},
+      {20, 2, "あいうえおかきくけこさしすせ", true},
+      {20, 2, "あいうえおかきくけこさしすせX", false},
+      {20, 2, " あいうえおかきくけこさしす ", true},
       {20, 2, "  あいうえおかきくけこさしすせ", false},
   };
   prepare();
@@ -224,7 +232,9 @@ TEST_F(ListEditorTest, InsertAsksAndNeverPushesAWordOutOfTheList) {
   // Now the last slot holds "C": a second insert would drop it.
   InitialSettingsScreen& w = *dynamic_cast<InitialSettingsScreen*>(app->screens().loadedWindow("form2"));
   w.sf1Grid.setRow(3);
-  messages.expect("登録確認", "C　が最終行にあるため挿入できません。\r　項目数変更で項目数を増やしてから挿入してください。");
+  messages.expect(
+      "登録確認",
+      "C　が最終行にあるため挿入できません。\r　項目数変更で項目数を増やしてから挿入してください。");
   w.Command37.click();
   EXPECT_EQ(state().listText(16, 6), "C");
 
@@ -291,7 +301,8 @@ TEST_F(ListEditorTest, ASwapArmedOnOneListIsGoneOnAnotherAndAfterClosing) {
   InitialSettingsScreen& w = open();
   w.Command22.click();
   w.sf1Grid.setRow(5);
-  messages.expect("登録確認", "eと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+  messages.expect("登録確認",
+                  "eと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
                   screen::vbYes);
   w.Command53.click();
   w.Command23.click();  // another list
@@ -299,14 +310,16 @@ TEST_F(ListEditorTest, ASwapArmedOnOneListIsGoneOnAnotherAndAfterClosing) {
   EXPECT_EQ(tableWords(21, 1), Words{"x"});
   w.Command22.click();
   w.sf1Grid.setRow(5);
-  messages.expect("登録確認", "eと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+  messages.expect("登録確認",
+                  "eと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
                   screen::vbYes);
   w.Command53.click();
   clickWord(w, 2);
   EXPECT_EQ(tableWords(20, 5), (Words{"a", "e", "c", "d", "b"}));
   EXPECT_EQ(w.Text1.text(), "");  // the last row, the closing entry
   w.sf1Grid.setRow(1);
-  messages.expect("登録確認", "aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+  messages.expect("登録確認",
+                  "aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
                   screen::vbYes);
   w.Command53.click();
   w.Command7.click();

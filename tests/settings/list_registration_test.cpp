@@ -6,8 +6,8 @@
 #include <string>
 
 #include "settings/settings_texts.h"
-#include "support/pc_run.h"
 #include "settings_fixture.h"
+#include "support/pc_run.h"
 
 namespace settings::testing {
 namespace {

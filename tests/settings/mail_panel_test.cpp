@@ -13,11 +13,10 @@ namespace {
 class MailPanelTest : public SettingsTest {
  protected:
   InitialSettingsScreen& openMail() {
-    prepare({{sh::mailFunction, "1"}},
-            {{cl::adminRights, "1"},
-             {cl::importantWorkMailAddress(1), "a@example.jp"},
-             {cl::importantWorkMailAddress(8), "h@example.jp"},
-             {cl::dailyReportMailAddress(3), "c@example.jp"}});
+    prepare({{sh::mailFunction, "1"}}, {{cl::adminRights, "1"},
+                                        {cl::importantWorkMailAddress(1), "a@example.jp"},
+                                        {cl::importantWorkMailAddress(8), "h@example.jp"},
+                                        {cl::dailyReportMailAddress(3), "c@example.jp"}});
     InitialSettingsScreen& w = open();
     w.Command4.click();
     return w;

@@ -32,7 +32,8 @@ class SettingsTest : public testsupport::ProgramTest {
   // administrator's by default).
   void prepare(const std::map<int, std::string>& shared = {},
                const std::map<int, std::string>& client = {{cl::adminRights, "1"}}) {
-    for (const std::string& name : platform::listFolder(dataFolder, "*")) platform::deleteFile(dataFolder + name);
+    for (const std::string& name : platform::listFolder(dataFolder, "*"))
+      platform::deleteFile(dataFolder + name);
     writeShared(shared);
     start(client);
     store::dataFolderFromSettings(state());

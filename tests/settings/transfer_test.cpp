@@ -50,7 +50,8 @@ class TransferTest : public SettingsTest {
     w.Dir2.setPath(folder);
   }
   std::string firstQuestion(const std::string& from, const std::string& to) {
-    return "※フォルダー変更位置にデータ転送\r※移動元\r" + from + "\r※移動先\r" + to + "\r\r　　リスト項目データを転送します？　";
+    return "※フォルダー変更位置にデータ転送\r※移動元\r" + from + "\r※移動先\r" + to +
+           "\r\r　　リスト項目データを転送します？　";
   }
   // The questions after the first, each answered as given.
   void expectGroups(int ledger, int history, int templates, int workbooks) {
@@ -61,8 +62,8 @@ class TransferTest : public SettingsTest {
     messages.expect("登録確認", std::string(text::transferPicturesNotice));
   }
   std::string summary(int copied, int skipped, int failed) {
-    return "※データ転送が終了しました。\r　転送：" + std::to_string(copied) + "件　スキップ：" + std::to_string(skipped) +
-           "件　失敗：" + std::to_string(failed) + "件";
+    return "※データ転送が終了しました。\r　転送：" + std::to_string(copied) + "件　スキップ：" +
+           std::to_string(skipped) + "件　失敗：" + std::to_string(failed) + "件";
   }
   std::vector<std::string> filesIn(const std::string& folder) { return platform::listFolder(folder, "*"); }
 };
@@ -87,8 +88,9 @@ TEST_F(TransferTest, CopiesTheGroupsIntoTheNewFolderAndRegistersIt) {
   EXPECT_EQ(platform::readWholeFile(target() + std::string(store::fileName::ledger)),
             platform::readWholeFile(ledgerPath()));
   EXPECT_EQ(platform::fileSize(target() + std::string(store::fileName::history)), 2 * 3650);
-  for (std::string_view sub : {store::fileName::templateFolder, std::string_view("設備画像"), store::kReportFolder,
-                               store::kSpecWorkbookFolder, store::kInspectionSheetFolder})
+  for (std::string_view sub :
+       {store::fileName::templateFolder, std::string_view("設備画像"), store::kReportFolder,
+        store::kSpecWorkbookFolder, store::kInspectionSheetFolder})
     EXPECT_TRUE(platform::folderExists(target() + std::string(sub))) << sub;
   EXPECT_EQ(filesIn(target() + "設備画像/"), (std::vector<std::string>{"P1.jpg", "T00000.jpg"}));
   EXPECT_FALSE(platform::fileExists(root.path() + "new/x.jpg"));
@@ -106,7 +108,8 @@ TEST_F(TransferTest, CopiesTheGroupsIntoTheNewFolderAndRegistersIt) {
 
 TEST_F(TransferTest, ADestinationThatCannotBeTrustedIsRefusedBeforeAnyFile) {
   InitialSettingsScreen& w = openTransfer();
-  std::filesystem::create_directory_symlink(std::filesystem::path(dataFolder).parent_path(), root.path() + "link");
+  std::filesystem::create_directory_symlink(std::filesystem::path(dataFolder).parent_path(),
+                                            root.path() + "link");
   const std::string readOnly = root.path() + "readonly/";
   platform::makeFolder(readOnly);
   struct Case {
@@ -117,11 +120,12 @@ TEST_F(TransferTest, ADestinationThatCannotBeTrustedIsRefusedBeforeAnyFile) {
   };
   const std::string tail = "\r　フォルダーを確認してください。";
   const Case cases[] = {
-      {"the data folder", dataFolder, std::string(text::transferSameFolder) + "\r" + dataFolder + tail, false},
-      {"through a link", root.path() + "link/", std::string(text::transferSameFolder) + "\r" + root.path() + "link/" + tail,
+      {"the data folder", dataFolder, std::string(text::transferSameFolder) + "\r" + dataFolder + tail,
        false},
-      {"missing", root.path() + "missing/", std::string(text::folderMissing) + "\r" + root.path() + "missing/" + tail,
-       false},
+      {"through a link", root.path() + "link/",
+       std::string(text::transferSameFolder) + "\r" + root.path() + "link/" + tail, false},
+      {"missing", root.path() + "missing/",
+       std::string(text::folderMissing) + "\r" + root.path() + "missing/" + tail, false},
       {"read-only", readOnly, std::string(text::folderReadOnly) + "\r" + readOnly + tail, true},
   };
   for (const Case& c : cases) {
@@ -147,12 +151,15 @@ TEST_F(TransferTest, ExistingFilesAreNamedAndAFailingCopyLeavesTheOldFileWhole) 
   platform::writeWholeFile(target() + std::string(store::fileName::ledger), "old ledger");
   // No to the lists' replacement: nothing of that group is copied.
   messages.expect("登録確認", firstQuestion(dataFolder, target()), screen::vbYes);
-  messages.expect("登録確認", "転送先に同じ名前のファイルがあります。\rMas003.dat\r　上書きしますか？　", screen::vbNo);
+  messages.expect("登録確認", "転送先に同じ名前のファイルがあります。\rMas003.dat\r　上書きしますか？　",
+                  screen::vbNo);
   messages.expect("登録確認", std::string(text::transferLedgerQ), screen::vbYes);
-  messages.expect("登録確認", "転送先に同じ名前のファイルがあります。\rMa設備台帳.dat\r　上書きしますか？　", screen::vbYes);
+  messages.expect("登録確認", "転送先に同じ名前のファイルがあります。\rMa設備台帳.dat\r　上書きしますか？　",
+                  screen::vbYes);
   // The destination's write check renames once; the ledger's copy is the second rename.
   platform::testing::failNth(platform::testing::FaultOp::Rename, 2, ENOSPC);
-  messages.expect("登録確認", "Ma設備台帳.datのファイル転送が出来ません、\r　送信元フォルダーのUsersセキュリテー等確認");
+  messages.expect("登録確認",
+                  "Ma設備台帳.datのファイル転送が出来ません、\r　送信元フォルダーのUsersセキュリテー等確認");
   messages.expect("登録確認", joinLines(text::transferHistoryQ), screen::vbNo);
   messages.expect("登録確認", std::string(text::transferTemplatesQ), screen::vbNo);
   messages.expect("登録確認", std::string(text::transferWorkbooksQ), screen::vbNo);

@@ -31,7 +31,8 @@ class ValuesTest : public SettingsTest {
 };
 
 TEST_F(ValuesTest, TheYearMonthPanelShowsAndDecidesItsTarget) {
-  InitialSettingsScreen& w = openPanel({{sh::calendarStartYearMonth, "2015/04"}, {sh::mtbfStartYearMonth, "2010/01"}});
+  InitialSettingsScreen& w =
+      openPanel({{sh::calendarStartYearMonth, "2015/04"}, {sh::mtbfStartYearMonth, "2010/01"}});
   for (int twice = 0; twice < 2; ++twice) w.Label12.click();
   EXPECT_TRUE(w.Picture15.visible);
   EXPECT_EQ(state().callerMode, 0);
@@ -127,7 +128,8 @@ TEST_F(ValuesTest, PickersStoreInMemoryAndTheDetailLayoutWritesAtOnce) {
   EXPECT_EQ(w.Label22.backColor, kRed);
   choose(w.Combo9, "2001");
   w.Combo8.userEdit("77");  // typed, not picked: not stored
-  EXPECT_EQ(state().sharedSettings[sh::detailTextColumnWidth], store::defaultSharedSettings()[sh::detailTextColumnWidth]);
+  EXPECT_EQ(state().sharedSettings[sh::detailTextColumnWidth],
+            store::defaultSharedSettings()[sh::detailTextColumnWidth]);
   EXPECT_EQ(rawSharedEntry(sh::detailTextRowHeight), store::defaultSharedSettings()[sh::detailTextRowHeight]);
 
   messages.expect("登録確認", joinLines(text::qOccurrenceOff), screen::vbYes);
