@@ -93,7 +93,8 @@ struct Pc {
     ASSERT_NE(screen, nullptr) << window;
     auto* end = dynamic_cast<screen::CommandButton*>(screen->findControl("closeButton"));
     // The initial-settings screen ends with "終      了"; its Command4 opens the mail panel.
-    const char* endButton = std::string_view(window) == store::window::initialSettings ? "Command5" : "Command4";
+    const char* endButton =
+        std::string_view(window) == store::window::initialSettings ? "Command5" : "Command4";
     if (!end) end = dynamic_cast<screen::CommandButton*>(screen->findControl(endButton));
     ASSERT_NE(end, nullptr);
     end->click();
