@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/cp932.h"
 #include "screen/layout.h"
 #include "settings/initial_settings_screen.h"
 #include "settings/settings_texts.h"
@@ -187,8 +188,8 @@ void InitialSettingsScreen::layOut() {
     square(sw.on, &Picture13, sw.onLeft, sw.onTop, colour::white);
     square(sw.off, &Picture13, sw.offLeft, sw.offTop, colour::white);
     auto captionWidth = [](const char* c) {
-      const int chars = screen::charCount(c);
-      return chars <= 2 ? 540 : chars <= 7 ? 900 : 1680;
+      const std::size_t bytes = platform::cp932Length(c);
+      return bytes <= 4 ? 540 : bytes <= 8 ? 900 : 1680;
     };
     const int onWidth = captionWidth(sw.onCaption);
     const int offWidth = captionWidth(sw.offCaption);
