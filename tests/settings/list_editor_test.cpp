@@ -149,6 +149,8 @@ TEST_F(ListEditorTest, TypedCodesAndWordsKeepTheirByteLimits) {
       {20, 2, "あいうえおかきくけこさしすせX", false},
       {20, 2, " あいうえおかきくけこさしす ", true},
       {20, 2, "  あいうえおかきくけこさしすせ", false},
+      {20, 2, "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌ", true},
+      {20, 2, "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍ", false},
   };
   prepare();
   writeList(3, {{"OLD", "旧ライン"}});
