@@ -8,6 +8,7 @@
 #include "history/history_entry_screen.h"
 #include "ledger/ledger_screen.h"
 #include "lists/list_screen.h"
+#include "mail/search_window.h"
 #include "menu/main_menu.h"
 #include "menu/output_info_window.h"
 #include "store/messages.h"
@@ -30,7 +31,6 @@ constexpr StandIn kStandIns[] = {
     {store::window::import, "機器台帳・保全履歴整理 ", store::window::mainMenu},
     {store::window::analysis, "保全履歴解析 ", store::window::historyEntry},
     {store::window::calendarResults, "点検・整備ｶﾚﾝﾀﾞｰ実績登録 ", ""},
-    {store::window::searchAndMail, "メール送信先設定 ", ""},
     {store::window::keypad, "マウス電卓 ", ""},
 };
 
@@ -51,6 +51,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<ledger::LedgerScreen>(*this); });
   windows.registerWindow(std::string(store::window::lists),
                          [this] { return std::make_unique<lists::ListScreen>(*this); });
+  windows.registerWindow(std::string(store::window::searchAndMail),
+                         [this] { return std::make_unique<mail::SearchWindow>(*this); });
   for (const StandIn& s : kStandIns)
     if (!windows.isRegistered(s.window))
       windows.registerWindow(std::string(s.window), [this, s] {

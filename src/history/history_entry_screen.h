@@ -51,14 +51,19 @@
 #include "screen/lookup_pages.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/handovers.h"
 
 namespace history {
 
-class HistoryEntryScreen : public screen::Form {
+class HistoryEntryScreen : public screen::Form, public store::MachineTaker {
  public:
   explicit HistoryEntryScreen(store::AppServices& app);
 
   void Form_Load() override;
+
+  // history_search_picks.cpp: a machine from the search window's equipment list, into the
+  // entry's equipment fields (62) or the same-work row it was opened for (66).
+  bool takeMachine(const store::MachinePick& pick) override;
 
   // Painting and clearing of the page.
   void showHistoryEntry();

@@ -12,12 +12,14 @@
 #include "ledger/ledger_texts.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/equipment_copy.h"
 #include "store/history_backup.h"
 #include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/record_files.h"
+#include "store/search_window_handover.h"
 #include "store/settings_entries.h"
 #include "store/shared_messages.h"
 #include "store/text_routines.h"
@@ -88,8 +90,7 @@ void LedgerScreen::Command36_Click() {
 
 void LedgerScreen::Command50_Click() {
   resetLedgerScreen();
-  state().callerMode = editCode::equipmentList;
-  app_.screens().show(store::window::searchAndMail);
+  store::openSearchWindow(app_, name(), editCode::equipmentList);
 }
 
 void LedgerScreen::backgroundClick() {
@@ -234,10 +235,25 @@ void LedgerScreen::backUpLedgerFile() {
   }
 }
 
+bool LedgerScreen::takeMachine(const store::MachinePick& pick) {
+  if (pick.code != editCode::equipmentList) return false;
+  store::ProgramState& s = state();
+  store::copyLedgerRecordToEntry(s);
+  s.modifiedFlag = 1;
+  app_.screens().show(name());
+  showLedgerRecord();
+  return true;
+}
+
 void LedgerScreen::acceptKeypadValue(std::string_view value) {
+  takeKeypadValue(state().callerMode, value);
+}
+
+bool LedgerScreen::takeKeypadValue(int editCode, std::string_view value) {
   store::ProgramState& s = state();
   const std::string v = store::cutAtNulAndTrim(value);
-  switch (s.callerMode) {
+  bool known = true;
+  switch (editCode) {
     case editCode::itemRow:
     case editCode::typedRow: {
       const int row = s.clickedRow;
@@ -268,9 +284,11 @@ void LedgerScreen::acceptKeypadValue(std::string_view value) {
       s.modifiedFlag = 1;
       break;
     default:
+      known = false;
       break;
   }
   app_.screens().unload(store::window::keypad);
+  return known;
 }
 
 }  // namespace ledger

@@ -11,6 +11,7 @@
 #include "app/stand_in_screen.h"
 #include "history_fixture.h"
 #include "lists/list_screen.h"
+#include "mail/search_window.h"
 #include "store/shared_messages.h"
 #include "store/text_routines.h"
 
@@ -145,7 +146,11 @@ TEST_F(HandOver, DailyReportAndMailHandOverTheirMode) {
   HistoryEntryScreen& f = open(81, 1);
   f.Command28.click();
   EXPECT_TRUE(loaded("form5"));
-  EXPECT_EQ(standIn("Form11").openedWith().callerMode, 61);
+  auto* mailWindow = dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow("Form11"));
+  ASSERT_NE(mailWindow, nullptr);
+  EXPECT_EQ(mailWindow->face(), mail::Face::Mail);
+  EXPECT_EQ(mailWindow->openedFor().code, 61);
+  EXPECT_EQ(mailWindow->openedFor().opener, "form5");
   EXPECT_EQ(state().operatingRateText, "漏れ");
   const char* items[] = {"", "M-1", "2026/04/01", "故障修理", "田中", "2", "故障修理", "プレス工程"};
   for (int i = 1; i <= 7; ++i) EXPECT_EQ(state().workArray[i], items[i]) << i;
