@@ -6,6 +6,7 @@
 
 #include "app/stand_in_screen.h"
 #include "history/history_entry_screen.h"
+#include "keypad/keypad_window.h"
 #include "ledger/ledger_screen.h"
 #include "lists/list_screen.h"
 #include "mail/search_window.h"
@@ -31,7 +32,6 @@ constexpr StandIn kStandIns[] = {
     {store::window::import, "機器台帳・保全履歴整理 ", store::window::mainMenu},
     {store::window::analysis, "保全履歴解析 ", store::window::historyEntry},
     {store::window::calendarResults, "点検・整備ｶﾚﾝﾀﾞｰ実績登録 ", ""},
-    {store::window::keypad, "マウス電卓 ", ""},
 };
 
 }  // namespace
@@ -53,6 +53,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<lists::ListScreen>(*this); });
   windows.registerWindow(std::string(store::window::searchAndMail),
                          [this] { return std::make_unique<mail::SearchWindow>(*this); });
+  windows.registerWindow(std::string(store::window::keypad),
+                         [this] { return std::make_unique<keypad::KeypadWindow>(*this); });
   for (const StandIn& s : kStandIns)
     if (!windows.isRegistered(s.window))
       windows.registerWindow(std::string(s.window), [this, s] {

@@ -10,6 +10,7 @@
 
 #include "app/stand_in_screen.h"
 #include "history_fixture.h"
+#include "keypad/keypad_window.h"
 #include "lists/list_screen.h"
 #include "mail/search_window.h"
 #include "store/shared_messages.h"
@@ -176,13 +177,13 @@ TEST_F(HandOver, LossGridRowZeroMovesTheDateCursorAndRowsOneAndTwoOpenTheKeypadP
   for (int row : {1, 2}) {
     f.MSFlexGrid2.click(row, 1);
     ASSERT_TRUE(loaded("Form12"));
-    EXPECT_EQ(standIn("Form12").openedWith().callerMode, 22);
-    EXPECT_EQ(standIn("Form12").Text1.text(), preloads[row]);
+    EXPECT_EQ(app->screens().window<keypad::KeypadWindow>("Form12").openedFor().code, 22);
+    EXPECT_EQ(app->screens().window<keypad::KeypadWindow>("Form12").Text1.text(), preloads[row]);
     EXPECT_EQ(f.MSFlexGrid2.row(), row);
   }
 
   f.Command17.click();
-  EXPECT_EQ(standIn("Form12").openedWith().callerMode, 51);
+  EXPECT_EQ(app->screens().window<keypad::KeypadWindow>("Form12").openedFor().code, 51);
 }
 
 TEST_F(HandOver, AutomaticLossComputationReportsWhatItMisses) {
