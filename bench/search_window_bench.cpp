@@ -1,6 +1,8 @@
 // The search window's walks over full-size tables: the equipment list from 50,009 ledger index
-// rows and one filter over them, as ratios to one plain read of the index file; and the location
-// list from 50,009 simple-history cache rows, as a ratio to one plain read of the cache file.
+// rows and one filter over them, as ratios to one plain read of the index file; the location
+// list from 50,009 simple-history cache rows, as a ratio to one plain read of the cache file; and
+// the plan face's location list from the index and its fill with "全体集計" over 50,009 ledger
+// records, as ratios to one plain read of the ledger file.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "mail/search_window.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "store/heading_tables.h"
 #include "store/history_record.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
@@ -50,6 +53,10 @@ const std::string& dataFolder() {
       r.setField(lf::deviceName, "油圧装置" + std::to_string(n % 200));
       r.setField(lf::machineName, "油圧プレス" + std::to_string(n % 40));
       r.setField(lf::jobType, n % 3 ? "機械" : "電気");
+      // One machine in four has planned work in April 2026 (month 73 of a 2020/04 calendar).
+      r.setCalendarWorkItem(1, "定期点検");
+      r.setCalendarBudget(1, "5000");
+      if (n % 4 == 0) r.setCalendarMark(1, 73, store::CalendarMark::Planned);
       return std::string(r.bytes());
     });
     return f;
@@ -70,6 +77,8 @@ struct SearchRun {
     s.dataFolder = dataFolder();
     s.sharedSettings = store::defaultSharedSettings();
     s.sharedSettings[store::shared::equipmentChoiceFromData] = "1";
+    s.sharedSettings[store::shared::calendarStartYearMonth] = "2020/04";
+    store::initHistoryListColumns(s);
     app.screens().dispatch([&] {
       store::openLedgerFile(app.context());
       store::buildLedgerIndex(app.context());
@@ -135,6 +144,36 @@ void LocationListFromCache(benchmark::State& state) {
     state.SkipWithError(("rows: " + std::to_string(w->MSFlexGrid1.rows())).c_str());
 }
 BENCHMARK(LocationListFromCache)->Unit(benchmark::kMillisecond);
+
+void PlainReadLedger(benchmark::State& state) {
+  SearchRun run;
+  bench::plainRead(state, path(store::fileName::ledger));
+}
+BENCHMARK(PlainReadLedger)->Unit(benchmark::kMillisecond);
+
+void PlanLocationList(benchmark::State& state) {
+  SearchRun run;
+  mail::SearchWindow* w = nullptr;
+  bench::timeSteps(
+      state, path(store::fileName::ledger), [] {}, [&] { w = &run.open("form5", 60); });
+  if (w->MSFlexGrid9.rows() != 202)
+    state.SkipWithError(("rows: " + std::to_string(w->MSFlexGrid9.rows())).c_str());
+}
+BENCHMARK(PlanLocationList)->Unit(benchmark::kMillisecond);
+
+void PlanFillWholeLedger(benchmark::State& state) {
+  SearchRun run;
+  mail::SearchWindow* w = nullptr;
+  bench::timeSteps(
+      state, path(store::fileName::ledger),
+      [&] {
+        w = &run.open("form5", 60);
+        run.app.screens().dispatch([&] { w->Command53_Click(); });
+      },
+      [&] { run.app.screens().dispatch([&] { w->Command52_Click(); }); });
+  if (w->Label61.caption != "件数 12502") state.SkipWithError(("listed: " + w->Label61.caption).c_str());
+}
+BENCHMARK(PlanFillWholeLedger)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -54,6 +54,23 @@ class SearchWindow : public screen::Form {
   void Command4_Click();   // "複 写"
   void Command73_Click();  // "閉じる"
 
+  // plan_face.cpp
+  void fillPlanEquipmentList();
+  void Command57_Click();  // "今 月" / "来 月"
+  void Picture36_Click();  // the next location level
+  void MSFlexGrid9_Click();
+  void Command53_Click();  // "全体集計"
+  void Command52_Click();  // "計画出力開始"
+  void fillMonthlyPlanGrid(int targetYear, int targetMonth, int monthIndex);
+  void Picture33_Click();  // compact view
+  void Picture32_Click();  // full view
+  void Command51_Click();  // "閉じる" of the selection panel
+  void Command48_Click();  // "閉じる" of the plan panel
+  bool nextMonth() const { return nextMonth_; }
+  int planLevel() const { return planLevel_; }
+  long long plannedTotal() const { return plannedTotal_; }
+  long long actualTotal() const { return actualTotal_; }
+
   // location_list.cpp
   void MSFlexGrid1_Click();
   void Picture3_Click();   // previous item
@@ -107,9 +124,28 @@ class SearchWindow : public screen::Form {
   screen::CommandButton Command1{*this, "Command1"};
   screen::CommandButton Command7{*this, "Command7"};
   screen::CommandButton Command8{*this, "Command8"};
-  // Plan face.
+  // Plan face: the selection panel and the plan panel.
   screen::PictureBox Picture34{*this, "Picture34"};
+  screen::PictureBox Picture35{*this, "Picture35"};
+  screen::Label Label62{*this, "Label62"};
+  screen::PictureBox Picture36{*this, "Picture36"};
+  screen::Grid MSFlexGrid9{*this, "MSFlexGrid9"};
+  screen::Label Label63{*this, "Label63"};
+  screen::Label Label66{*this, "Label66"};
+  screen::CommandButton Command57{*this, "Command57"};
+  screen::CommandButton Command53{*this, "Command53"};
+  screen::CommandButton Command52{*this, "Command52"};
+  screen::CommandButton Command51{*this, "Command51"};
   screen::PictureBox Picture24{*this, "Picture24"};
+  screen::PictureBox Picture31{*this, "Picture31"};
+  screen::Label Label60{*this, "Label60"};
+  screen::Label Label61{*this, "Label61"};
+  screen::Label Label64{*this, "Label64"};
+  screen::Label Label65{*this, "Label65"};
+  screen::Grid MSFlexGrid8{*this, "MSFlexGrid8"};
+  screen::PictureBox Picture33{*this, "Picture33"};
+  screen::PictureBox Picture32{*this, "Picture32"};
+  screen::CommandButton Command48{*this, "Command48"};
   screen::Label Label59{*this, "Label59"};
   // Equipment list.
   screen::PictureBox Picture41{*this, "Picture41"};
@@ -155,6 +191,10 @@ class SearchWindow : public screen::Form {
   // The record number of the current row, 0 for the heading or a blank row.
   long long currentRowRecordNo();
 
+  // plan_face.cpp
+  void layOutPlanFace();
+  void showPlanLevel();
+
   // location_list.cpp
   void prepareLocationList();
   void showLocationStep(int step);
@@ -178,6 +218,10 @@ class SearchWindow : public screen::Form {
   // Location list: the shown item and the page state.
   int shownStep_ = 1;
   int pageTop_ = 0, pageCount_ = 0;
+  // Plan face: the month switch, the chosen level and the totals of the last fill.
+  bool nextMonth_ = false;
+  int planLevel_ = 1;
+  long long plannedTotal_ = 0, actualTotal_ = 0;
   // Recipients: selection of recipients 1..8 and the edit state.
   std::array<bool, 9> selected_{};
   bool editing_ = false;

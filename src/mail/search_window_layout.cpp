@@ -69,10 +69,7 @@ SearchWindow::SearchWindow(store::AppServices& app)
   Label11.backColor = kWhite;
   Label11.borderStyle = 1;
 
-  // Plan face: its panels hold the plan output.
-  Picture34.move(0, 0, 4160, 7580);
-  Picture24.move(0, 0, 4160, 7580);
-  inPanel(Picture34, Label59, 120, 7100, 2000, 300);
+  layOutPlanFace();
 
   // Equipment list.
   Picture41.move(0, 0, 9900, 10100);
