@@ -30,17 +30,6 @@ constexpr int kActualCostRow = 14;
 constexpr std::string_view kNotInCodePage = "この文字は登録できません。\r　使えない文字が含まれています。";
 constexpr std::string_view kNotAnAmount = "金額・数値は半角数字で入力してください。";
 
-// The digits of an amount keyed with or without separators; nullopt for anything else.
-std::optional<std::string> amountDigits(std::string_view value) {
-  std::string digits;
-  for (char c : value) {
-    if (c == ',') continue;
-    if (c < '0' || c > '9') return std::nullopt;
-    digits += c;
-  }
-  return digits;
-}
-
 }  // namespace
 
 bool HistoryEntryScreen::takeKeypadValue(int editCode, std::string_view value) {
@@ -55,7 +44,7 @@ bool HistoryEntryScreen::takeKeypadValue(int editCode, std::string_view value) {
   const bool amount = editCode == kSpecLoss || editCode == kLossAmount || editCode == kLabourRate ||
                       editCode == kLabourCost || (editCode == kWorkGrid && s.clickedRow == kActualCostRow);
   if (amount) {
-    const std::optional<std::string> digits = amountDigits(v);
+    const std::optional<std::string> digits = platform::plainAmountDigits(v);
     if (!digits) return refuse(kNotAnAmount);
     v = *digits;
   }
@@ -127,10 +116,12 @@ bool HistoryEntryScreen::takeKeypadValue(int editCode, std::string_view value) {
     }
     case kLabourRate:
     case kLabourCost: {
-      if (row < 0 || row >= sf5Grid7.rows()) return false;
+      if (row < 0 || row >= sf5Grid7.rows() || col < 0 || col >= sf5Grid7.cols()) return false;
       const bool stored = editCode == kLabourRate ? store::storeLabourRate(cx, v, sf5Grid7)
                                                   : store::storeLabourCost(cx, v, sf5Grid7);
       if (!stored) return false;
+      // The cost always shows in its own cell; a cell clicked elsewhere keeps the value as keyed.
+      if (editCode == kLabourCost && (row != 3 || col != 1)) sf5Grid7.setTextMatrix(row, col, v);
       sf5Grid7.setFocus();
       Text1.visible = false;
       sf5Grid7.focusRect = 0;

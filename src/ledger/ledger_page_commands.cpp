@@ -4,6 +4,7 @@
 // so the number written (another PC may have appended meanwhile) becomes the page's, and a full
 // ledger refuses it. Both then refresh the page's whole index row and the index file, and make
 // the backup copy on PCs that keep one. The keypad's write-back into the page is here too.
+#include <optional>
 #include <string>
 
 #include "ledger/ledger_entry_rules.h"
@@ -251,7 +252,17 @@ void LedgerScreen::acceptKeypadValue(std::string_view value) {
 
 bool LedgerScreen::takeKeypadValue(int editCode, std::string_view value) {
   store::ProgramState& s = state();
-  const std::string v = store::cutAtNulAndTrim(value);
+  std::string v = store::cutAtNulAndTrim(value);
+  // Amounts are stored without separators, so every reader takes the whole number.
+  if (editCode == editCode::rate || editCode == editCode::budget) {
+    const std::optional<std::string> digits = platform::plainAmountDigits(v);
+    if (!digits) {
+      store::ask(context(), text::keypadNotAnAmount, screen::Buttons::OK, store::title::confirm);
+      app_.screens().unload(store::window::keypad);
+      return false;
+    }
+    v = *digits;
+  }
   bool known = true;
   switch (editCode) {
     case editCode::itemRow:

@@ -14,6 +14,7 @@
 #include "history/history_entry_screen.h"
 #include "mail/search_window.h"
 #include "store/ledger_record.h"
+#include "store/settings_entries.h"
 
 namespace {
 
@@ -75,6 +76,47 @@ TEST(MailGui, TheEquipmentListAndTheMailFaceOpenOverTheHistoryScreen) {
     EXPECT_TRUE(b->isVisible()) << button;
   }
   EXPECT_NE(mailFace->findChild<QTableView*>("MSFlexGrid10"), nullptr);
+}
+
+TEST(MailGui, ThePlanPanelShowsTheMarkedRowsAfterAFill) {
+  guitest::qtApplication();
+  screen::ScriptedMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  const std::string data = program.folder.path() + "data/";
+  guitest::prepareDataFolder(program.folder.path(), data, {"ポンプ点検"});
+  guitest::prepareSettings(program.folder.path(), data, {{store::shared::calendarStartYearMonth, "2020/04"}});
+  {
+    platform::RecordFile f;
+    f.open(data + std::string(store::fileName::ledger), store::LedgerRecord::kLength);
+    store::LedgerRecord r;
+    r.setField(lf::machineNo, "P-100");
+    r.setField(lf::factoryName, "第一工場");
+    r.setCalendarWorkItem(1, "定期点検");
+    r.setCalendarBudget(1, "12000");
+    r.setCalendarMark(1, 73, store::CalendarMark::Planned);  // April 2026
+    f.write(1, r.bytes());
+  }
+  QWidget* menu = program.start();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  QApplication::processEvents();
+  auto& entry = program.app.screens().window<history::HistoryEntryScreen>("form5");
+  program.app.screens().dispatch([&] { entry.Command49_Click(); });
+  QApplication::processEvents();
+  auto& window = program.app.screens().window<mail::SearchWindow>("Form11");
+  window.Command53.click();
+  messages.expect("保全履歴管理確認", " 予定出力を完了しました。　");
+  window.Command52.click();
+  QApplication::processEvents();
+  QWidget* plan = program.frontEnd.windowWidget("Form11");
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->windowTitle(), QStringLiteral("今月予定表出力"));
+  guitest::drawToPng(plan, "mail_plan.png");
+  auto* grid = plan->findChild<QTableView*>("MSFlexGrid8");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1)).toString(), QStringLiteral("P-100"));
+  EXPECT_EQ(plan->findChild<QLabel*>("Label61")->text(), QStringLiteral("件数 1"));
 }
 
 }  // namespace

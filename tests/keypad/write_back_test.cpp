@@ -78,6 +78,30 @@ TEST_F(KeypadTest, LedgerAndOtherWindowsTakeTheirCodesWithTheCellTheKeypadWasOpe
   EXPECT_EQ(calendar.taken, (std::vector<TakerWindow::Taken>{{301, "45000", 4, 3, 7}}));
 }
 
+TEST_F(KeypadTest, TheLabourCostAlwaysShowsInItsOwnCell) {
+  startWith();
+  auto& f = openEntry();
+  openKeypad("form5", 61, 2, 1);
+  typeAndDecide("9000");
+  EXPECT_EQ(state().historyEntry[hf::labourCost], "9000");
+  EXPECT_EQ(f.sf5Grid7.textMatrix(3, 1), "9,000");
+  EXPECT_EQ(f.sf5Grid7.textMatrix(2, 1), "9000") << "the clicked cell keeps the value as keyed";
+}
+
+TEST_F(KeypadTest, LedgerAmountsAreStoredWithoutSeparatorsAndTextIsRefused) {
+  startWith();
+  auto& ledger = openLedger();
+  openKeypad("Form1", 18, 0, 1);
+  typeAndDecide("1,500");
+  EXPECT_EQ(state().ledgerRecord.field(lf::opportunityLossPerHour), "1500");
+  EXPECT_EQ(ledger.f1grid4.textMatrix(0, 1), "1,500");
+  openKeypad("Form1", 101, 2, 3);
+  messages.expect("登録確認", "金額・数値は半角数字で入力してください。");
+  typeAndDecide("abc");
+  EXPECT_FALSE(keypadLoaded());
+  EXPECT_EQ(state().ledgerRecord.calendarBudget(2), "");
+}
+
 TEST_F(KeypadTest, AValueForTheTargetItWasOpenedForEvenAfterOtherClicks) {
   startWith();
   openEntry();
