@@ -277,7 +277,8 @@ bool LedgerScreen::takeKeypadValue(int editCode, std::string_view value) {
     }
     case editCode::machineNo:
       Text4.visible = false;
-      acceptMachineNo(v, text::keypadLengthWrong);
+      // A machine number taken from the keypad marks the page even when it is the same text.
+      if (acceptMachineNo(v, text::keypadLengthWrong)) s.modifiedFlag = 1;
       break;
     case editCode::rate:
       if (s.clickedRow < 0 || s.clickedRow > 2 ||

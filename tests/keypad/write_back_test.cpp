@@ -95,6 +95,10 @@ TEST_F(KeypadTest, LedgerAmountsAreStoredWithoutSeparatorsAndTextIsRefused) {
   typeAndDecide("1,500");
   EXPECT_EQ(state().ledgerRecord.field(lf::opportunityLossPerHour), "1500");
   EXPECT_EQ(ledger.f1grid4.textMatrix(0, 1), "1,500");
+  state().modifiedFlag = 0;
+  openKeypad("Form1", 14);
+  typeAndDecide(store::cutAtNulAndTrim(state().ledgerRecord.field(lf::machineNo)));
+  EXPECT_EQ(state().modifiedFlag, 1) << "the machine number marks the page, changed or not";
   openKeypad("Form1", 101, 2, 3);
   messages.expect("登録確認", "金額・数値は半角数字で入力してください。");
   typeAndDecide("abc");
