@@ -9,8 +9,10 @@
 #include "calendar/schedule_screen.h"
 #include "history/history_entry_screen.h"
 #include "import/import_screen.h"
+#include "keypad/keypad_window.h"
 #include "ledger/ledger_screen.h"
 #include "lists/list_screen.h"
+#include "mail/search_window.h"
 #include "menu/main_menu.h"
 #include "menu/output_info_window.h"
 #include "settings/initial_settings_screen.h"
@@ -30,8 +32,6 @@ struct StandIn {
 // caller.
 constexpr StandIn kStandIns[] = {
     {store::window::calendarResults, "点検・整備ｶﾚﾝﾀﾞｰ実績登録 ", ""},
-    {store::window::searchAndMail, "メール送信先設定 ", ""},
-    {store::window::keypad, "マウス電卓 ", ""},
 };
 
 }  // namespace
@@ -59,6 +59,10 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<calendar::PlannedWorkScreen>(*this); });
   windows.registerWindow(std::string(store::window::initialSettings),
                          [this] { return std::make_unique<settings::InitialSettingsScreen>(*this); });
+  windows.registerWindow(std::string(store::window::searchAndMail),
+                         [this] { return std::make_unique<mail::SearchWindow>(*this); });
+  windows.registerWindow(std::string(store::window::keypad),
+                         [this] { return std::make_unique<keypad::KeypadWindow>(*this); });
   for (const StandIn& s : kStandIns)
     if (!windows.isRegistered(s.window))
       windows.registerWindow(std::string(s.window), [this, s] {

@@ -13,6 +13,7 @@
 #include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/record_files.h"
+#include "store/search_window_handover.h"
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 
@@ -150,8 +151,7 @@ void HistoryEntryScreen::Command60_Click() {
 }
 
 void HistoryEntryScreen::Command49_Click() {
-  state().callerMode = kMonthlyPlan;
-  app_.screens().show(store::window::searchAndMail);
+  store::openSearchWindow(app_, name(), kMonthlyPlan);
 }
 
 }  // namespace history

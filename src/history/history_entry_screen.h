@@ -51,14 +51,21 @@
 #include "screen/lookup_pages.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/handovers.h"
 
 namespace history {
 
-class HistoryEntryScreen : public screen::Form {
+class HistoryEntryScreen : public screen::Form, public store::MachineTaker, public store::KeypadValueTaker {
  public:
   explicit HistoryEntryScreen(store::AppServices& app);
 
   void Form_Load() override;
+
+  // history_search_picks.cpp: a machine from the search window's equipment list, into the
+  // entry's equipment fields (62) or the same-work row it was opened for (66).
+  bool takeMachine(const store::MachinePick& pick) override;
+  // history_keypad_values.cpp: the keypad's value for one of this screen's edit codes.
+  bool takeKeypadValue(int editCode, std::string_view value) override;
 
   // Painting and clearing of the page.
   void showHistoryEntry();

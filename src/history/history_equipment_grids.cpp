@@ -78,7 +78,7 @@ void HistoryEntryScreen::form5SF5Grid2hyuji() {
 }
 
 void HistoryEntryScreen::openKeypad(const std::string* preload) {
-  store::openKeypad(app_, preload);
+  store::openKeypad(app_, name(), preload);
 }
 
 void HistoryEntryScreen::SF5grid1_Click() {

@@ -11,6 +11,7 @@
 #include "store/history_record.h"
 #include "store/messages.h"
 #include "store/record_files.h"
+#include "store/search_window_handover.h"
 #include "store/text_routines.h"
 #include "store/time_computations.h"
 
@@ -126,8 +127,7 @@ void HistoryEntryScreen::Command28_Click() {
   const int items[] = {hf::machineNo,       hf::occurrenceDate, hf::workItem,   hf::personInCharge,
                        hf::completionState, hf::workItem,       hf::processName};
   for (std::size_t i = 0; i < std::size(items); ++i) s.workArray[i + 1] = store::cutAtNulAndTrim(e[items[i]]);
-  s.callerMode = kMailMode;
-  app_.screens().show(store::window::searchAndMail);
+  store::openSearchWindow(app_, name(), kMailMode);
 }
 
 void HistoryEntryScreen::Command17_Click() {

@@ -15,6 +15,7 @@
 #include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/record_files.h"
+#include "store/search_window_handover.h"
 #include "store/settings_entries.h"
 #include "store/shared_messages.h"
 #include "store/text_routines.h"
@@ -53,8 +54,7 @@ void HistoryEntryScreen::Command16_Click() {
 
 void HistoryEntryScreen::Command79_Click() {
   resetHistoryScreen();
-  state().callerMode = kQuoteFromEquipmentTable;
-  app_.screens().show(store::window::searchAndMail);
+  store::openSearchWindow(app_, name(), kQuoteFromEquipmentTable);
 }
 
 void HistoryEntryScreen::Command58_Click() {

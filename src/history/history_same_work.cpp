@@ -21,6 +21,7 @@
 #include "store/messages.h"
 #include "store/record_files.h"
 #include "store/report_workbooks.h"
+#include "store/search_window_handover.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "store/text_routines.h"
@@ -89,8 +90,7 @@ void HistoryEntryScreen::MSFlexGrid12_Click() {
     if (MSFlexGrid12.col() >= 1) app_.screens().show(store::window::lists);
     return;
   }
-  s.callerMode = kPickFromEquipmentTable;
-  app_.screens().show(store::window::searchAndMail);
+  store::openSearchWindow(app_, name(), kPickFromEquipmentTable, MSFlexGrid12.row());
 }
 
 void HistoryEntryScreen::Label81_Click() {

@@ -25,6 +25,7 @@ inline std::string badInstalledCount() {
 // Machine number.
 inline constexpr std::string_view typedLengthWrong = " の桁数(8桁）が違います。";
 inline constexpr std::string_view keypadLengthWrong = " の桁(８桁）数が違います。";
+inline constexpr std::string_view keypadNotAnAmount = "金額・数値は半角数字で入力してください。";
 inline constexpr std::string_view reflectQuestion = "  の番号を機器番号として反映しますか。　";
 inline constexpr std::string_view notFound = " 検索結果機器番号がありません。　";
 

@@ -52,7 +52,7 @@ void LedgerScreen::fillPickList() {
 }
 
 void LedgerScreen::openKeypad(const std::string* preload) {
-  store::openKeypad(app_, preload);
+  store::openKeypad(app_, name(), preload);
 }
 
 void LedgerScreen::f1grid2_Click() {

@@ -4,6 +4,7 @@
 // so the number written (another PC may have appended meanwhile) becomes the page's, and a full
 // ledger refuses it. Both then refresh the page's whole index row and the index file, and make
 // the backup copy on PCs that keep one. The keypad's write-back into the page is here too.
+#include <optional>
 #include <string>
 
 #include "ledger/ledger_entry_rules.h"
@@ -12,12 +13,14 @@
 #include "ledger/ledger_texts.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/equipment_copy.h"
 #include "store/history_backup.h"
 #include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/record_files.h"
+#include "store/search_window_handover.h"
 #include "store/settings_entries.h"
 #include "store/shared_messages.h"
 #include "store/text_routines.h"
@@ -88,8 +91,7 @@ void LedgerScreen::Command36_Click() {
 
 void LedgerScreen::Command50_Click() {
   resetLedgerScreen();
-  state().callerMode = editCode::equipmentList;
-  app_.screens().show(store::window::searchAndMail);
+  store::openSearchWindow(app_, name(), editCode::equipmentList);
 }
 
 void LedgerScreen::backgroundClick() {
@@ -245,10 +247,35 @@ void LedgerScreen::backUpLedgerFile() {
   }
 }
 
-void LedgerScreen::acceptKeypadValue(std::string_view value) {
+bool LedgerScreen::takeMachine(const store::MachinePick& pick) {
+  if (pick.code != editCode::equipmentList) return false;
   store::ProgramState& s = state();
-  const std::string v = store::cutAtNulAndTrim(value);
-  switch (s.callerMode) {
+  store::copyLedgerRecordToEntry(s);
+  s.modifiedFlag = 1;
+  app_.screens().show(name());
+  showLedgerRecord();
+  return true;
+}
+
+void LedgerScreen::acceptKeypadValue(std::string_view value) {
+  takeKeypadValue(state().callerMode, value);
+}
+
+bool LedgerScreen::takeKeypadValue(int editCode, std::string_view value) {
+  store::ProgramState& s = state();
+  std::string v = store::cutAtNulAndTrim(value);
+  // Amounts are stored without separators, so every reader takes the whole number.
+  if (editCode == editCode::rate || editCode == editCode::budget) {
+    const std::optional<std::string> digits = platform::plainAmountDigits(v);
+    if (!digits) {
+      store::ask(context(), text::keypadNotAnAmount, screen::Buttons::OK, store::title::confirm);
+      app_.screens().unload(store::window::keypad);
+      return false;
+    }
+    v = *digits;
+  }
+  bool known = true;
+  switch (editCode) {
     case editCode::itemRow:
     case editCode::typedRow: {
       const int row = s.clickedRow;
@@ -261,7 +288,8 @@ void LedgerScreen::acceptKeypadValue(std::string_view value) {
     }
     case editCode::machineNo:
       Text4.visible = false;
-      acceptMachineNo(v, text::keypadLengthWrong);
+      // A machine number taken from the keypad marks the page even when it is the same text.
+      if (acceptMachineNo(v, text::keypadLengthWrong)) s.modifiedFlag = 1;
       break;
     case editCode::rate:
       if (s.clickedRow < 0 || s.clickedRow > 2 ||
@@ -279,9 +307,11 @@ void LedgerScreen::acceptKeypadValue(std::string_view value) {
       s.modifiedFlag = 1;
       break;
     default:
+      known = false;
       break;
   }
   app_.screens().unload(store::window::keypad);
+  return known;
 }
 
 }  // namespace ledger

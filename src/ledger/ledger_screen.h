@@ -40,16 +40,23 @@
 #include "screen/grid.h"
 #include "screen/lookup_pages.h"
 #include "store/app_services.h"
+#include "store/handovers.h"
 #include "store/context.h"
 #include "store/ledger_record.h"
 
 namespace ledger {
 
-class LedgerScreen : public screen::Form {
+class LedgerScreen : public screen::Form, public store::MachineTaker, public store::KeypadValueTaker {
  public:
   explicit LedgerScreen(store::AppServices& app);
 
   void Form_Load() override;
+
+  // A machine from the search window's equipment list (63), read into ledgerRecord: shown as the
+  // page (ledger_page_commands.cpp).
+  bool takeMachine(const store::MachinePick& pick) override;
+  // The keypad's decided value for one of this screen's edit codes.
+  bool takeKeypadValue(int editCode, std::string_view value) override;
 
   // Painting of the page.
   void showLedgerRecord();
@@ -119,8 +126,7 @@ class LedgerScreen : public screen::Form {
   void backgroundClick();  // Picture18, Picture30: closes every open panel
   void Picture7_Click();
   void confirmSaveEditedPage();
-  // The keypad's decision for the edit code in callerMode: the value goes into the field or box
-  // that code names, as the keypad writes it back.
+  // The keypad's decision for the edit code in callerMode (takeKeypadValue with that code).
   void acceptKeypadValue(std::string_view value);
 
   // ledger_workbook_links.cpp

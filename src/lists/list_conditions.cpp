@@ -13,6 +13,7 @@
 #include "store/file_errors.h"
 #include "store/messages.h"
 #include "store/record_files.h"
+#include "store/search_window_handover.h"
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 
@@ -139,6 +140,29 @@ void ListScreen::f8Grid1_Click() {
   MSFlexGrid1.focusRect = 0;
 }
 
+void ListScreen::takeFilterCondition(int listColumn, std::string_view caption, std::string_view value) {
+  store::ProgramState& s = state();
+  s.clickedCol = MSFlexGrid1.col();
+  s.clickedRow = MSFlexGrid1.row();
+  if (s.lookupStatus >= 0 && s.lookupStatus < kConditionRows) {
+    const int r = std::clamp(MSFlexGrid1.row(), 0, kConditionRows - 1);
+    conditionColumns[static_cast<std::size_t>(s.lookupStatus) + 1] = listColumn;
+    MSFlexGrid1.setTextMatrix(r, 0, std::to_string(listColumn));
+    MSFlexGrid1.setTextMatrix(r, 1, caption);
+    MSFlexGrid1.setTextMatrix(r, 2, value);
+    ++s.lookupStatus;
+    if (s.lookupStatus == kConditionRows || r == kConditionRows - 1) {
+      MSFlexGrid1.setRow(0);
+      s.lookupStatus = 0;
+    } else {
+      MSFlexGrid1.setRow(r + 1);
+    }
+    MSFlexGrid1.setCol(2);
+  }
+  Text1.visible = false;
+  MSFlexGrid1.focusRect = 0;
+}
+
 void ListScreen::MSFlexGrid1_Click() {
   const int r = std::clamp(MSFlexGrid1.row(), 0, kConditionRows - 1);
   MSFlexGrid1.setRow(r);
@@ -174,7 +198,10 @@ void ListScreen::Command50_Click() {
 
 void ListScreen::Command55_Click() {
   Text1.visible = false;
-  showOverList(store::window::searchAndMail, historyMode_ ? kSearchFromHistory : kSearchFromLedger);
+  store::ProgramState& s = state();
+  const int own = s.callerMode;
+  store::openSearchWindow(app_, name(), historyMode_ ? kSearchFromHistory : kSearchFromLedger);
+  s.callerMode = own;
 }
 
 void ListScreen::Command51_Click() {

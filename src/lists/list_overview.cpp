@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "lists/equipment_grid_fillers.h"
+#include "store/equipment_grid_fillers.h"
 #include "lists/list_screen.h"
 #include "lists/list_texts.h"
 #include "platform/datetime.h"
@@ -92,7 +92,7 @@ void ListScreen::fillHistoryOverviewGrid() {
   f5Grid9.setRows(count + 1);
   for (int j = 1; j <= count; ++j) {
     f5Grid9.setRow(j);
-    writeIndexRow(f5Grid9, j, s.historyIndex, j, lastCol);
+    store::writeIndexRow(f5Grid9, j, s.historyIndex, j, lastCol);
     shadeHistoryOverviewRow();
   }
   f5Grid9.setRowHeight(-1, kRowHeight);
@@ -110,7 +110,7 @@ void ListScreen::shadeHistoryOverviewRow() {
 }
 
 void ListScreen::writeHistoryOverviewRow(long long loopJ) {
-  writeIndexRow(f5Grid9, f5Grid9.row(), state().historyIndex, loopJ, overviewLastCol());
+  store::writeIndexRow(f5Grid9, f5Grid9.row(), state().historyIndex, loopJ, overviewLastCol());
 }
 
 void ListScreen::f5Grid9_Click() {

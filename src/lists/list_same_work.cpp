@@ -4,6 +4,7 @@
 // pick writes its slot of the history entry at once ("0" and the machine number) and marks the
 // entry changed, so leaving the history page without registering asks first.
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "store/file_errors.h"
 #include "store/messages.h"
 #include "store/record_files.h"
+#include "store/same_work_slots.h"
 #include "store/settings_entries.h"
 #include "store/shared_messages.h"
 #include "store/text_routines.h"
@@ -28,25 +30,8 @@ namespace cl = store::client;
 
 namespace {
 
-constexpr int kLastSlot = hf::sameWorkMachineNo10 - hf::workComment;  // slot r is field 77 + r
-constexpr std::size_t kSlotBytes = 28;
-constexpr std::string_view kSlotMark = "0";
+constexpr int kLastSlot = store::kSameWorkSlots;  // slot r is field 77 + r
 constexpr int kLastMachineCol = 7;
-
-// The ledger fields shown in columns 1..7 of a same-work row.
-constexpr int kRowFields[kLastMachineCol + 1] = {-1,
-                                                 lf::machineNo,
-                                                 lf::factoryName,
-                                                 lf::processName,
-                                                 lf::deviceName,
-                                                 lf::machineName,
-                                                 lf::importance,
-                                                 lf::applicableRegulation};
-
-void writeMachineRow(screen::Grid& grid, int r, const store::LedgerRecord& machine) {
-  for (int c = 1; c <= kLastMachineCol && c < grid.cols(); ++c)
-    grid.setTextMatrix(r, c, machine.field(kRowFields[c]));
-}
 
 // Column 0 counts the rows that hold a machine; a row without one keeps its number cell.
 void renumberSameWorkRows(screen::Grid& grid) {
@@ -97,11 +82,12 @@ void ListScreen::pickSameWorkMachine(long long n) {
     store::ask(cx, joined(text::sameWorkDuplicate), screen::Buttons::OK, store::title::historyCheck);
     return;
   }
-  if (platform::cp932Length(machineNo) + kSlotMark.size() > kSlotBytes) {
+  const std::optional<std::string> slot = store::sameWorkSlotText(machineNo);
+  if (!slot) {
     store::ask(cx, joined(text::sameWorkTooLong), screen::Buttons::OK, store::title::historyCheck);
     return;
   }
-  const std::string slotText = std::string(kSlotMark) + machineNo;
+  const std::string& slotText = *slot;
 
   if (s.clientSettings.number(cl::sameWorkBatchSelect) == 0) {
     // One machine per visit: into the row clicked on the history screen, which stays as shown.
@@ -113,7 +99,7 @@ void ListScreen::pickSameWorkMachine(long long n) {
       sameWorkGrid->setTextMatrix(r, 0, platform::numberText(r));
       s.historyEntry[hf::workComment + r] = slotText;
       s.modifiedFlag = 1;
-      writeMachineRow(*sameWorkGrid, r, listLedgerRecord);
+      store::writeSameWorkMachineRow(*sameWorkGrid, r, listLedgerRecord);
       sameWorkGrid->setRow(r);
       sameWorkGrid->setCol(1);
       sameWorkGrid->focusRect = 0;
@@ -134,7 +120,7 @@ void ListScreen::pickSameWorkMachine(long long n) {
     MSFlexGrid2.focusRect = 2;
     s.historyEntry[hf::workComment + r] = slotText;
     s.modifiedFlag = 1;
-    writeMachineRow(MSFlexGrid2, r, listLedgerRecord);
+    store::writeSameWorkMachineRow(MSFlexGrid2, r, listLedgerRecord);
     renumberSameWorkRows(MSFlexGrid2);
     MSFlexGrid2.setRow(r + 1 > lastRow ? 1 : r + 1);
     MSFlexGrid2.setCol(1);

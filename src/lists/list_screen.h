@@ -45,6 +45,7 @@
 #include "screen/grid.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/handovers.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/sorted_files.h"
@@ -72,11 +73,14 @@ PageStep previousPage(long long pageNo, long long count);
 // within 0..30000 whatever the shared file holds.
 int machineNameWidthTwips(const store::SharedSettings& settings);
 
-class ListScreen : public screen::Form {
+class ListScreen : public screen::Form, public store::FilterConditionTaker {
  public:
   explicit ListScreen(store::AppServices& app);
 
   void Form_Load() override;
+  // A name picked in the search window's location list: the next condition row (lookupStatus
+  // 0..2) takes it.
+  void takeFilterCondition(int listColumn, std::string_view caption, std::string_view value) override;
 
   // Grids (list_grids.cpp).
   void setUpListGridFrame();

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -326,6 +327,20 @@ std::string fixedField(std::string_view utf8, std::size_t width) {
   if (bytes.size() > width) bytes.resize(wholeCharPrefix(bytes, width));
   bytes.resize(width, ' ');
   return bytes;
+}
+
+bool fitsCodePage(std::string_view utf8) {
+  // The conversion writes "?" for a character it has no place for.
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
+    std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    len = std::min(len, utf8.size() - pos);
+    const std::string_view ch = utf8.substr(pos, len);
+    if (ch != "?" && toCp932(ch) == "?") return false;
+    pos += len;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -31,6 +31,10 @@ bool holdsUnknownBytes(std::string_view utf8);
 // Length in bytes of a UTF-8 text once written in CP932.
 std::size_t cp932Length(std::string_view utf8);
 
+// Whether every character of the text has a place in the code page, so that what is stored in
+// a file reads back as typed.
+bool fitsCodePage(std::string_view utf8);
+
 // The longest leading part of a UTF-8 text whose CP932 form fits in maxBytes: cut at a whole
 // character, never in the middle of a double-byte one.
 std::string cutToCp932Bytes(std::string_view utf8, std::size_t maxBytes);

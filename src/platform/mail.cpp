@@ -247,6 +247,16 @@ std::string mailDateText(const DateTime& local, int utcOffsetMinutes) {
   return buf;
 }
 
+bool isPlainMailAddress(std::string_view address) {
+  if (address.empty()) return false;
+  for (unsigned char c : address)
+    if (c <= 0x20 || c == 0x7F || c == ',' || c == ';' || c == '"' || c == '<' || c == '>') return false;
+  if (address.find("\xE3\x80\x80") != std::string_view::npos) return false;  // the full-width blank
+  const auto at = address.find('@');
+  return at != std::string_view::npos && at > 0 && at + 1 < address.size() &&
+         address.find('@', at + 1) == std::string_view::npos;
+}
+
 MailResult composeMail(const MailMessage& message, const MailEnvelope& envelope, std::string& out) {
   out.clear();
   std::vector<std::string> addresses;
@@ -254,7 +264,9 @@ MailResult composeMail(const MailMessage& message, const MailEnvelope& envelope,
   for (std::string part; std::getline(list, part, ';');) {
     if (hasLineBreak(part)) return {false, "line break in a recipient address"};
     std::string address = trimBlanks(part);
-    if (!address.empty()) addresses.push_back(address);
+    if (address.empty()) continue;
+    if (!isPlainMailAddress(address)) return {false, "not a plain mail address: " + address};
+    addresses.push_back(address);
   }
   if (addresses.empty()) return {false, "no recipient address"};
   if (hasLineBreak(message.subject)) return {false, "line break in the subject"};

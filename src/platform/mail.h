@@ -33,8 +33,14 @@ struct MailEnvelope {
 // The RFC 5322 date text ("Thu, 05 Mar 2026 09:30:00 +0900") of a local time at a UTC offset.
 std::string mailDateText(const DateTime& local, int utcOffsetMinutes);
 
-// Builds the message bytes (CRLF line ends). Refuses, with ok false, an empty recipient list,
-// CR or LF in an address, the subject or From, and an attachment that cannot be read.
+// Whether a text is one plain address: something, "@", something, with no blank (half or full
+// width), control character, ",", ";", quote or angle bracket, which could add a header or a
+// recipient.
+bool isPlainMailAddress(std::string_view address);
+
+// Builds the message bytes (CRLF line ends). Refuses, with ok false, an empty recipient list, an
+// address that is not plain (isPlainMailAddress), CR or LF in the subject or From, and an
+// attachment that cannot be read.
 MailResult composeMail(const MailMessage& message, const MailEnvelope& envelope, std::string& out);
 
 class SendmailTransport {

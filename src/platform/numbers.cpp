@@ -117,4 +117,14 @@ std::string amountFieldText(std::string_view field) {
   return amountText(roundHalfEven(val(field)));
 }
 
+std::optional<std::string> plainAmountDigits(std::string_view keyed) {
+  std::string digits;
+  for (char c : keyed) {
+    if (c == ',') continue;
+    if (c < '0' || c > '9') return std::nullopt;
+    digits += c;
+  }
+  return digits;
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // The number conversions the system applies to every numeric text.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ std::string numberText(double value);
 // A stored amount as the screens show it: its number rounded half to even, "###,###,###";
 // empty for 0 (and for a text that holds no number).
 std::string amountFieldText(std::string_view field);
+// The digits of an amount keyed with or without thousands separators ("1,500" -> "1500", "" ->
+// ""); nullopt when the text holds anything else, such as letters, a sign or a decimal point.
+std::optional<std::string> plainAmountDigits(std::string_view keyed);
 
 // Nearest whole number, exact halves to the even neighbour (0.5 -> 0, 1.5 -> 2, -2.5 -> -2).
 long long roundHalfEven(double value);

@@ -3,10 +3,12 @@
 // their message boxes, and the clock and environment the run was started with. The application
 // object above the subsystems derives from it and registers the windows; a window holds a
 // reference to it and reaches the other windows only by their registered names.
+#include <functional>
 #include <utility>
 
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "platform/mail.h"
 #include "platform/url_opener.h"
 #include "screen/application.h"
 #include "screen/messages.h"
@@ -32,6 +34,12 @@ class AppServices {
   // Opens the web addresses stored in history records; tests put a recorder in its place.
   const platform::UrlOpener& urlOpener() const { return urlOpener_; }
   void setUrlOpener(platform::UrlOpener opener) { urlOpener_ = std::move(opener); }
+  // Sends the mails of the screens through the system's mail transport; tests put a recorder in
+  // its place. The envelope's empty fields are filled in at composition.
+  using MailSender =
+      std::function<platform::MailResult(const platform::MailMessage&, const platform::MailEnvelope&)>;
+  const MailSender& mailSender() const { return mailSender_; }
+  void setMailSender(MailSender sender) { mailSender_ = std::move(sender); }
 
  private:
   ProgramState state_;
@@ -39,6 +47,9 @@ class AppServices {
   const platform::Clock& clock_;
   const platform::Environment& env_;
   platform::UrlOpener urlOpener_;
+  MailSender mailSender_ = [](const platform::MailMessage& m, const platform::MailEnvelope& e) {
+    return platform::sendMail(m, e, platform::SendmailTransport());
+  };
 };
 
 }  // namespace store

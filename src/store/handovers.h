@@ -2,6 +2,7 @@
 // The typed ways one window hands a value or a choice to another loaded window. The giver finds
 // the taker by its registered name and asks for the interface; a window that takes a kind of
 // hand-over implements it. No window calls another's steps by name or includes its header.
+#include <string>
 #include <string_view>
 
 #include "store/app_services.h"
@@ -25,11 +26,30 @@ class HistoryRecordTaker {
   virtual void takeHistoryRecord(long recordNo) = 0;
 };
 
-// A machine chosen in another window, by its ledger record number and machine number.
+// A machine chosen in another window. `code` is the code the giver was opened for (callerMode at
+// its opening), which says where the machine goes; `targetRow` the taker's grid row it was opened
+// for (0 for none). ledgerRecord holds the chosen record, read by the giver.
+struct MachinePick {
+  int code = 0;
+  int targetRow = 0;
+  long long ledgerRecordNo = 0;
+  std::string machineNo;  // cut at NUL and trimmed
+};
+
+// The taker tells the user when it refuses the machine and returns false; the giver then stays
+// open.
 class MachineTaker {
  public:
   virtual ~MachineTaker() = default;
-  virtual void takeMachine(long ledgerRecordNo, std::string_view machineNo) = 0;
+  virtual bool takeMachine(const MachinePick& pick) = 0;
+};
+
+// A name picked as a filter condition of a list: the list column it filters, the item's caption
+// and the picked text. The taker puts it into its next condition row.
+class FilterConditionTaker {
+ public:
+  virtual ~FilterConditionTaker() = default;
+  virtual void takeFilterCondition(int listColumn, std::string_view caption, std::string_view value) = 0;
 };
 
 // The loaded window of that name as a taker of one kind, or nullptr when it is not loaded or

@@ -1,13 +1,25 @@
 #pragma once
-// How an entry screen opens the on-screen keypad: the keypad reads the edit code in callerMode
-// when it loads, so the opener sets callerMode first; a preload goes into the keypad's readout
-// before it shows.
+// How a screen opens the on-screen keypad. The opener stores its edit code in callerMode (and the
+// cell in clickedRow and clickedCol, the list in currentListNo) and calls openKeypad, which notes
+// the opener's registered name with that code, cell and list, so the keypad hands its value to
+// that window for that target whatever callerMode holds when the user decides. A keypad still
+// loaded for another target is loaded afresh; for the same target it only comes to the front,
+// keeping its readout.
 #include <string>
+#include <string_view>
 
 #include "store/app_services.h"
 
 namespace store {
 
+// preload: the target's current value, which the keypad's readout starts with (the keypad itself
+// reads the stored value for the codes whose preload is a record or settings value).
+void openKeypad(AppServices& app, std::string_view openerName, const std::string* preload = nullptr);
+
+// The same for an opener that does not name itself: the window that serves the code.
 void openKeypad(AppServices& app, const std::string* preload = nullptr);
+
+// The registered name of the window whose edit code this is; empty for an unknown code.
+std::string_view keypadOpenerOf(int editCode);
 
 }  // namespace store

@@ -28,6 +28,17 @@ inline constexpr int settings = 5;  // also the ledger index
 inline constexpr int cache = 6;
 }  // namespace slot
 
+// What the search window or the keypad was opened for: the opener's registered name, its code
+// (callerMode at the opening) and the cell or list it serves. The opening routines keep it, so a
+// window shown again for another target is loaded afresh, and the window copies it when it loads.
+struct OpenedFor {
+  std::string opener;
+  int code = 0;
+  int row = 0, col = 0;  // the opener's cell (clickedRow, clickedCol; for the search window the grid row)
+  int listNo = 0;        // currentListNo
+  bool operator==(const OpenedFor&) const = default;
+};
+
 struct ProgramState {
   // Folders, ending in "/".
   std::string clientFolder;          // the program folder, set once at start-up
@@ -140,6 +151,10 @@ struct ProgramState {
   int loginRequired = 0;                   // 1 until a login code is accepted
   int menuLeftOnce = 0;                    // 1 once a main screen has been opened in this run
   std::array<std::string, 12> mailList{};  // 1..3 daily-report, 4..11 important-work recipients
+  std::string mailToText;                  // the recipients of the important-work mail being sent
+  OpenedFor searchWindowOpenedFor;         // the last opening of the search and mail window
+  OpenedFor keypadOpenedFor;               // the last opening of the keypad
+  std::string keypadPreload;               // the opener's value for the keypad's readout
   std::string excelExt = ".xls";
   std::string excelMacroExt = ".xls";
   std::array<std::string, 5> calendarHeaders{};  // 1..4

@@ -7,6 +7,7 @@
 
 #include "equipment_link_fixture.h"
 #include "history/equipment_link_rules.h"
+#include "mail/search_window.h"
 
 namespace history::testing {
 namespace {
@@ -280,8 +281,8 @@ TEST_F(CalendarReflection, AFullLedgerMakesNoRecordAndOpensNoCalendar) {
 TEST_F(CalendarReflection, TheMonthlyPlanOpensTheSearchWindowInItsMode) {
   openRecord({});
   run([](HistoryEntryScreen& s) { s.Command49.click(); });
-  ASSERT_NE(standIn(store::window::searchAndMail), nullptr);
-  EXPECT_EQ(standIn(store::window::searchAndMail)->openedWith().callerMode, 60);
+ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)), nullptr);
+  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))->openedFor().code, 60);
 }
 
 }  // namespace

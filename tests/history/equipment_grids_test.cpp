@@ -109,7 +109,7 @@ TEST_F(EquipmentGrids, EachSpecificationRowOpensItsEditorWithItsCode) {
       EXPECT_EQ(state().historyEntry[31 + c.row], defaultWord(c.codeOrList, 3));
       EXPECT_EQ(f.SF5Grid2.textMatrix(c.row, 1), defaultWord(c.codeOrList, 3));
     } else if (c.editor == Editor::Keypad) {
-      EXPECT_EQ(keypad()->openedWith().callerMode, c.codeOrList);
+      EXPECT_EQ(keypad()->openedFor().code, c.codeOrList);
       EXPECT_EQ(keypad()->Text1.text(), c.preload);
     } else if (c.editor == Editor::YearMonth) {
       EXPECT_EQ(f.Picture10.top, c.row == 10 ? 6500 : 7000);

@@ -8,6 +8,7 @@
 
 #include "app/stand_in_screen.h"
 #include "history_fixture.h"
+#include "keypad/keypad_window.h"
 #include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -50,9 +51,9 @@ class FieldEntryTest : public HistoryScreenTest {
                 [](store::ProgramState& s) { store::dataFolderFromSettings(s); });
   }
 
-  // The keypad stand-in when it is loaded, else nullptr.
-  app::StandInScreen* keypad() {
-    return dynamic_cast<app::StandInScreen*>(app->screens().loadedWindow(store::window::keypad));
+  // The keypad when it is loaded, else nullptr.
+  keypad::KeypadWindow* keypad() {
+    return dynamic_cast<keypad::KeypadWindow*>(app->screens().loadedWindow(store::window::keypad));
   }
   // Chooses line i of the pick list (entry i + 1).
   void pick(int i) { screen().List1.pick(i); }

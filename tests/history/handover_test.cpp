@@ -12,7 +12,9 @@
 #include "app/stand_in_screen.h"
 #include "calendar/schedule_screen.h"
 #include "history_fixture.h"
+#include "keypad/keypad_window.h"
 #include "lists/list_screen.h"
+#include "mail/search_window.h"
 #include "store/shared_messages.h"
 #include "store/text_routines.h"
 
@@ -152,7 +154,11 @@ TEST_F(HandOver, DailyReportAndMailHandOverTheirMode) {
   HistoryEntryScreen& f = open(81, 1);
   f.Command28.click();
   EXPECT_TRUE(loaded("form5"));
-  EXPECT_EQ(standIn("Form11").openedWith().callerMode, 61);
+  auto* mailWindow = dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow("Form11"));
+  ASSERT_NE(mailWindow, nullptr);
+  EXPECT_EQ(mailWindow->face(), mail::Face::Mail);
+  EXPECT_EQ(mailWindow->openedFor().code, 61);
+  EXPECT_EQ(mailWindow->openedFor().opener, "form5");
   EXPECT_EQ(state().operatingRateText, "漏れ");
   const char* items[] = {"", "M-1", "2026/04/01", "故障修理", "田中", "2", "故障修理", "プレス工程"};
   for (int i = 1; i <= 7; ++i) EXPECT_EQ(state().workArray[i], items[i]) << i;
@@ -184,13 +190,13 @@ TEST_F(HandOver, LossGridRowZeroMovesTheDateCursorAndRowsOneAndTwoOpenTheKeypadP
   for (int row : {1, 2}) {
     f.MSFlexGrid2.click(row, 1);
     ASSERT_TRUE(loaded("Form12"));
-    EXPECT_EQ(standIn("Form12").openedWith().callerMode, 22);
-    EXPECT_EQ(standIn("Form12").Text1.text(), preloads[row]);
+    EXPECT_EQ(app->screens().window<keypad::KeypadWindow>("Form12").openedFor().code, 22);
+    EXPECT_EQ(app->screens().window<keypad::KeypadWindow>("Form12").Text1.text(), preloads[row]);
     EXPECT_EQ(f.MSFlexGrid2.row(), row);
   }
 
   f.Command17.click();
-  EXPECT_EQ(standIn("Form12").openedWith().callerMode, 51);
+  EXPECT_EQ(app->screens().window<keypad::KeypadWindow>("Form12").openedFor().code, 51);
 }
 
 TEST_F(HandOver, AutomaticLossComputationReportsWhatItMisses) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "equipment_link_fixture.h"
+#include "mail/search_window.h"
 #include "platform/value_file.h"
 #include "store/record_files.h"
 
@@ -207,8 +208,8 @@ TEST_F(LedgerLink, TheQuoteButtonsLeaveOnlyFromTheMachineRowAndTheTableStaysOver
     s.Command79.click();
   });
   EXPECT_TRUE(app->screens().isLoaded("form5"));
-  ASSERT_NE(standIn(store::window::searchAndMail), nullptr);
-  EXPECT_EQ(standIn(store::window::searchAndMail)->openedWith().callerMode, 62);
+ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)), nullptr);
+  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))->openedFor().code, 62);
 }
 
 class LedgerCheck : public EquipmentLinkTest {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "equipment_link_fixture.h"
+#include "mail/search_window.h"
 #include "store/settings_files.h"
 
 namespace history::testing {
@@ -90,8 +91,9 @@ TEST_F(SameWork, AClickPicksThroughThisPcsSourceAndTheNumberColumnPicksNothing) 
     s.Picture42.visible = true;
     s.MSFlexGrid12.click(1, 1);
   });
-  ASSERT_NE(standIn(store::window::searchAndMail), nullptr);
-  EXPECT_EQ(standIn(store::window::searchAndMail)->openedWith().callerMode, 66);
+ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)), nullptr);
+  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))->openedFor().code, 66);
+  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))->openedFor().row, 1);
 }
 
 TEST_F(SameWork, RemovingARowClosesTheGapAndRenumbers) {

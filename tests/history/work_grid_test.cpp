@@ -57,7 +57,7 @@ TEST_F(WorkGrid, EachRowOpensItsEditorAndAPickStoresTheRowsField) {
       EXPECT_EQ(state().historyEntry[c.field], defaultWord(c.listOrCode, 1));
       EXPECT_EQ(f.SF5Grid3.textMatrix(c.row, 1), defaultWord(c.listOrCode, 1));
     } else if (c.editor == Editor::Keypad) {
-      EXPECT_EQ(keypad()->openedWith().callerMode, 53);
+      EXPECT_EQ(keypad()->openedFor().code, 53);
       EXPECT_EQ(keypad()->Text1.text(), "12345") << "the unformatted cost";
       EXPECT_EQ(f.SF5Grid3.textMatrix(14, 1), "12,345");
     } else {

@@ -9,6 +9,7 @@
 
 #include "app/stand_in_screen.h"
 #include "history_fixture.h"
+#include "keypad/keypad_window.h"
 #include "store/messages.h"
 
 namespace history::testing {
@@ -27,8 +28,8 @@ class WorkTimeGrid : public HistoryScreenTest {
   }
   // The code the keypad was opened with, or -1 when it is not open.
   int keypadCode() {
-    auto* keypad = dynamic_cast<app::StandInScreen*>(app->screens().loadedWindow(store::window::keypad));
-    return keypad ? keypad->openedWith().callerMode : -1;
+    auto* keypad = dynamic_cast<keypad::KeypadWindow*>(app->screens().loadedWindow(store::window::keypad));
+    return keypad ? keypad->openedFor().code : -1;
   }
 };
 

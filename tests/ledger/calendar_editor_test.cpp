@@ -238,7 +238,7 @@ TEST_F(CalendarEditor, ContentBudgetAndCycleCellsOpenTheirEditors) {
 
   f.f1Grid1.click(1, 3);
   ASSERT_NE(keypad(), nullptr);
-  EXPECT_EQ(keypad()->openedWith().callerMode, 101);
+  EXPECT_EQ(keypad()->openedFor().code, 101);
   EXPECT_EQ(keypad()->Text1.text(), "120000");
   keypadDecides("98000");
   EXPECT_EQ(state().ledgerRecord.calendarBudget(1), "98000");

@@ -54,7 +54,7 @@ TEST_F(ItemEntry, EachRowOpensItsWayInAndMaskedRowsNothingUnderTheSpecialLayout)
         EXPECT_EQ(f.List1.list(0), " 1    " + word(c.listOrCode, 1));
       }
       if (way == Keypad) {
-        EXPECT_EQ(keypad()->openedWith().callerMode, c.listOrCode);
+        EXPECT_EQ(keypad()->openedFor().code, c.listOrCode);
       }
       EXPECT_EQ(state().callerMode, way == Keypad ? c.listOrCode : 13);
     }

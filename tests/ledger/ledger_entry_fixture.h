@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/stand_in_screen.h"
+#include "keypad/keypad_window.h"
 #include "ledger_fixture.h"
 #include "store/lookup_tables.h"
 #include "store/messages.h"
@@ -35,8 +36,8 @@ class LedgerEntryTest : public LedgerScreenTest {
   }
   static std::string word(int n, int j) { return "W" + std::to_string(n) + "-" + std::to_string(j); }
 
-  app::StandInScreen* keypad() {
-    return dynamic_cast<app::StandInScreen*>(app->screens().loadedWindow(store::window::keypad));
+  keypad::KeypadWindow* keypad() {
+    return dynamic_cast<keypad::KeypadWindow*>(app->screens().loadedWindow(store::window::keypad));
   }
   void typeAndEnter(screen::TextBox& box, const std::string& text) {
     box.userEdit(text);

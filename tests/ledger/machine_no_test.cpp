@@ -43,7 +43,7 @@ TEST_F(MachineNo, TypedAndKeypadNumbersPassTheChecksOfTheSwitchOrAreRefusedWithT
     ASSERT_TRUE(f.Text4.visible);
     EXPECT_EQ(f.Text4.text(), "M-1");
     ASSERT_NE(keypad(), nullptr);
-    EXPECT_EQ(keypad()->openedWith().callerMode, 14);
+    EXPECT_EQ(keypad()->openedFor().code, 14);
     EXPECT_EQ(keypad()->Text1.text(), "M-1");
     if (c.message) messages.expect("確認", std::string("機番") + c.message);
     if (c.keypad)

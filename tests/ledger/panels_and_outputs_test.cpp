@@ -34,7 +34,7 @@ TEST_F(PanelsAndOutputs, RatesNeedTheMachineAndComeBackFromTheKeypadWithSeparato
   state().modifiedFlag = 0;
   f.f1grid4.click(2, 1);
   ASSERT_NE(keypad(), nullptr);
-  EXPECT_EQ(keypad()->openedWith().callerMode, 18);
+  EXPECT_EQ(keypad()->openedFor().code, 18);
   EXPECT_EQ(keypad()->Text1.text(), "3200");
   EXPECT_EQ(f.f1grid4.textMatrix(2, 1), "3200") << "the raw value while the keypad is open";
   keypadDecides("1234567");

@@ -5,6 +5,7 @@
 
 #include "app/stand_in_screen.h"
 #include "list_fixture.h"
+#include "mail/search_window.h"
 
 namespace lists::testing {
 namespace {
@@ -107,8 +108,9 @@ TEST_F(ConditionPanelTest, TheSearchWindowOpensUnderItsOwnCodeAndTheListKeepsIts
     app->screens().unload(store::window::searchAndMail);
     run([](ListScreen& l) { l.Text1.visible = true; });
     run([](ListScreen& l) { l.Command55_Click(); });
-    auto& search = app->screens().window<app::StandInScreen>(store::window::searchAndMail);
-    EXPECT_EQ(search.openedWith().callerMode, c.whileLoading);
+    auto& search = app->screens().window<mail::SearchWindow>(store::window::searchAndMail);
+    EXPECT_EQ(search.openedFor().code, c.whileLoading);
+    EXPECT_EQ(search.face(), mail::Face::LocationList);
     EXPECT_EQ(state().callerMode, c.mode);
     EXPECT_FALSE(list.Text1.visible);
   }

@@ -1,6 +1,6 @@
 // The search window's equipment grid fillers on a grid of their own: the whole fill from the
 // ledger index and one row written where the caller's filter puts it.
-#include "lists/equipment_grid_fillers.h"
+#include "store/equipment_grid_fillers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "screen/messages.h"
 #include "store/program_state.h"
 
-namespace lists::testing {
+namespace store::testing {
 namespace {
 
 class SearchWindowStandIn : public screen::Form {
@@ -105,4 +105,4 @@ TEST_F(EquipmentGridFillers, ARowGoesWhereTheCallerPutsTheCurrentRow) {
 }
 
 }  // namespace
-}  // namespace lists::testing
+}  // namespace store::testing

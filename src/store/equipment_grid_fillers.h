@@ -8,7 +8,7 @@
 #include "store/context.h"
 #include "store/lookup_tables.h"
 
-namespace lists {
+namespace store {
 
 // Writes record j of the table into row r: column 0 the number, columns 1..lastCol the table's
 // columns of the same number.
@@ -21,13 +21,13 @@ void writeIndexRow(screen::Grid& grid, int r, const Table& table, long long j, i
 inline constexpr int kForm11LedgerLastCol = 6;  // machine number, four location levels, job type
 inline constexpr int kForm11LedgerRowHeight = 320;
 
-// Rows 1..ledgerCount from ledgerIndex, every row 320 high; the drawing is off and the pointer
+// Rows 1..ledgerCount from ledgerIndex, every row 320 high, the last one current; the drawing is off and the pointer
 // busy meanwhile. With no records only the heading row stays. The headings and widths are the
 // search window's.
-void fillForm11LedgerGrid(const store::Context& cx, screen::Grid& grid);
+void fillForm11LedgerGrid(const Context& cx, screen::Grid& grid);
 
 // Ledger record loopJ into the grid's current row; the rows, the drawing and the pointer are the
 // caller's.
-void writeForm11LedgerRow(const store::Context& cx, screen::Grid& grid, long long loopJ);
+void writeForm11LedgerRow(const Context& cx, screen::Grid& grid, long long loopJ);
 
-}  // namespace lists
+}  // namespace store

@@ -1,0 +1,215 @@
+// The keypad: design state, placement and preload by the edit code, keys, typed entry and the
+// hand-over of the decided value.
+#include "keypad/keypad_window.h"
+
+#include <string_view>
+
+#include "store/handovers.h"
+#include "store/keypad_handover.h"
+#include "store/ledger_record.h"
+#include "store/messages.h"
+#include "store/settings_entries.h"
+#include "store/text_routines.h"
+
+namespace keypad {
+
+namespace {
+
+constexpr screen::Color kPink = 0xF5F0FF;
+constexpr int kHalfWidthAlphanumeric = 8;
+
+constexpr std::string_view kCaptions[kKeys] = {
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "A", "B", "C", "D", "E", "F",  "G",  "H", "I", "J",
+    "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "・", "：", "-", "/"};
+
+enum class Preload { None, OpenerValue, SerialNo, CalendarBudget, LabourRate };
+
+struct Placement {
+  int code;
+  std::string_view reference;
+  int topOffset, leftOffset;
+  Preload preload;
+};
+constexpr Placement kPlacements[] = {
+    {51, store::window::historyEntry, 3800, 4500, Preload::OpenerValue},
+    {52, store::window::historyEntry, 4800, 4500, Preload::OpenerValue},
+    {521, store::window::historyEntry, 4800, 4500, Preload::OpenerValue},
+    {53, store::window::historyEntry, 6400, 12000, Preload::OpenerValue},
+    {22, store::window::historyEntry, 6400, 6000, Preload::OpenerValue},
+    {60, store::window::historyEntry, 6500, 12000, Preload::None},
+    {61, store::window::historyEntry, 6500, 12000, Preload::OpenerValue},
+    {13, store::window::ledger, 6000, 6000, Preload::SerialNo},
+    {17, store::window::ledger, 6000, 6000, Preload::OpenerValue},
+    {14, store::window::ledger, 2800, 6500, Preload::OpenerValue},
+    {18, store::window::ledger, 3000, 11000, Preload::OpenerValue},
+    {20, store::window::initialSettings, 5500, 11000, Preload::None},
+    {101, store::window::ledger, 2000, 11000, Preload::OpenerValue},
+    {19, store::window::ledger, 4000, 4000, Preload::None},
+    // The calendar results window lies over the history screen that opened it.
+    {301, store::window::historyEntry, 2200, 11000, Preload::CalendarBudget},
+    {302, store::window::initialSettings, 6000, 4500, Preload::LabourRate},
+};
+
+constexpr std::string_view kHelp =
+    " 電卓表示枠をクリックする事で\r　直接　英文字・数字・全角文字の入力が可能です。\r"
+    "　マウスキー選択でも可能です。\r　※金額入力は半角数字で桁区切りはいりません。";
+
+}  // namespace
+
+KeypadWindow::KeypadWindow(store::AppServices& app) : Form(std::string(store::window::keypad)), app_(app) {
+  caption = "マウス電卓";
+  width = 6600;
+  height = 3600;
+  Readout.move(960, 120, 4800, 375);
+  Readout.backColor = kPink;
+  Readout.borderStyle = 1;
+  Readout.alignment = 1;
+  Text1.move(960, 120, 4800, 375);
+  Text1.backColor = kPink;
+  Picture1.move(120, 120, 735, 375);
+  for (int i = 0; i < kKeys; ++i) {
+    auto b = std::make_unique<screen::CommandButton>(*this, "number", i);
+    b->caption = std::string(kCaptions[i]);
+    if (i <= 8) {
+      b->move(120 + 480 * i, 600, 495, 480);
+    } else if (i == 9) {
+      b->move(4440, 600, 975, 480);
+    } else if (i == 10) {
+      b->move(5400, 600, 975, 480);
+    } else if (i <= 23) {
+      b->move(120 + 480 * (i - 11), 1080, 495, 480);
+    } else if (i <= 36) {
+      b->move(120 + 480 * (i - 24), 1560, 495, 480);
+    } else {
+      constexpr int lefts[] = {3240, 3960, 4690, 5520}, widths[] = {735, 735, 855, 855};
+      b->move(lefts[i - 37], 2040, widths[i - 37], 480);
+    }
+    b->onClick = [this, i] { number_Click(i); };
+    number[static_cast<std::size_t>(i)] = std::move(b);
+  }
+  CANCELENTRY.caption = "決 定";
+  CANCELENTRY.move(120, 2040, 3135, 975);
+  Command2.caption = "決 定";
+  Command2.move(120, 2040, 3135, 975);
+  Command2.visible = false;
+  CENCEL.caption = "取消";
+  CENCEL.move(3240, 2580, 1000, 435);
+  Command1.caption = "閉じる";
+  Command1.move(4300, 2580, 1000, 435);
+  Command40.caption = "説明";
+  Command40.move(5360, 2580, 1000, 435);
+
+  Text1.onClick = [this] { Text1_Click(); };
+  Text1.onKeyPress = [this](int& key) { Text1_KeyPress(key); };
+  CANCELENTRY.onClick = [this] { CANCELENTRY_Click(); };
+  Command2.onClick = [this] { Command2_Click(); };
+  CENCEL.onClick = [this] { CENCEL_Click(); };
+  Command1.onClick = [this] { Command1_Click(); };
+  Command40.onClick = [this] { Command40_Click(); };
+}
+
+void KeypadWindow::Form_Load() {
+  store::ProgramState& s = app_.state();
+  openedFor_ = s.keypadOpenedFor;
+  if (openedFor_.code != s.callerMode)  // shown without the opening routine
+    openedFor_ = {std::string(store::keypadOpenerOf(s.callerMode)), s.callerMode, s.clickedRow, s.clickedCol,
+                  s.currentListNo};
+  keyCount_ = 0;
+  Command2.visible = false;
+  Command2.move(120, 2040);
+  Command40.visible = !s.clientSettings.isOn(store::client::helpButtonsHidden);
+  Text1.visible = true;
+  Text1.imeMode = kHalfWidthAlphanumeric;
+  Readout.caption.clear();
+  for (const Placement& p : kPlacements) {
+    if (p.code != openedFor_.code) continue;
+    const screen::Form* reference = app_.screens().loadedWindow(p.reference);
+    top = (reference ? reference->top : 0) + p.topOffset;
+    left = (reference ? reference->left : 0) + p.leftOffset;
+    std::string value;
+    switch (p.preload) {
+      case Preload::None:
+        break;
+      case Preload::OpenerValue:
+        value = s.keypadPreload;
+        break;
+      case Preload::SerialNo:
+        value = s.ledgerRecord.field(store::ledgerField::serialNo);
+        break;
+      case Preload::CalendarBudget:
+        if (openedFor_.row >= 0 && openedFor_.row <= 6) value = s.ledgerRecord.calendarBudget(openedFor_.row);
+        break;
+      case Preload::LabourRate:
+        value = s.sharedSettings[store::shared::standardLabourRate];
+        break;
+    }
+    Readout.caption = store::trimBlanks(value);
+    break;
+  }
+  Text1.setText(Readout.caption);
+}
+
+void KeypadWindow::number_Click(int index) {
+  Text1.visible = false;
+  Command2.visible = false;
+  const std::string& key = number[static_cast<std::size_t>(index)]->caption;
+  if (keyCount_ == 0)
+    Readout.caption = key;
+  else
+    Readout.caption += key;
+  if (keyCount_ < 32767) ++keyCount_;
+}
+
+void KeypadWindow::Text1_Click() {
+  Command2.visible = true;
+}
+
+void KeypadWindow::Text1_KeyPress(int& keyAscii) {
+  if (keyAscii != 13) return;
+  Readout.caption = store::trimBlanks(Text1.text());
+  Text1.visible = false;
+  decide();
+}
+
+void KeypadWindow::CANCELENTRY_Click() {
+  decide();
+}
+
+void KeypadWindow::Command2_Click() {
+  Readout.caption = store::trimBlanks(Text1.text());
+  decide();
+}
+
+void KeypadWindow::CENCEL_Click() {
+  Readout.caption.clear();
+  Text1.setText("");
+  Text1.visible = true;
+  Text1.setFocus();
+  keyCount_ = 0;
+}
+
+void KeypadWindow::Command1_Click() {
+  app_.screens().unload(name());
+}
+
+void KeypadWindow::Command40_Click() {
+  store::ask(app_.context(), kHelp, screen::Buttons::OK, "入力確認");
+}
+
+void KeypadWindow::storeKeypadValue() {
+  store::ProgramState& s = app_.state();
+  auto* taker = store::loadedTaker<store::KeypadValueTaker>(app_, openedFor_.opener);
+  if (!taker) return;
+  // The target this keypad was opened for, whatever the screens changed since.
+  s.clickedRow = openedFor_.row;
+  s.clickedCol = openedFor_.col;
+  s.currentListNo = openedFor_.listNo;
+  taker->takeKeypadValue(openedFor_.code, Readout.caption);
+}
+
+void KeypadWindow::decide() {
+  storeKeypadValue();
+  app_.screens().unload(name());
+}
+
+}  // namespace keypad

@@ -1,0 +1,390 @@
+// The monthly plan face: the planned calendar rows of this or next month for the machines of one
+// location (or all machines), with the planned and actual budget totals. The totals are 64-bit
+// and kept by the window; the grid is sized from the rows listed.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "mail/search_window.h"
+#include "mail/search_window_texts.h"
+#include "platform/cp932.h"
+#include "platform/datetime.h"
+#include "platform/numbers.h"
+#include "platform/record_file.h"
+#include "store/file_errors.h"
+#include "store/ledger_record.h"
+#include "store/messages.h"
+#include "store/record_files.h"
+#include "store/settings_entries.h"
+#include "store/text_routines.h"
+
+namespace mail {
+
+namespace sh = store::shared;
+namespace cl = store::client;
+namespace lf = store::ledgerField;
+
+namespace {
+
+constexpr int kLevels = 4;
+constexpr int kPlanCols = 13;
+constexpr int kLastMonth = 235;  // five months of the 240 must follow the target
+constexpr screen::Color kFixedColour = 0xE6D8AD, kBand = 0xFFFFC0;
+constexpr std::string_view kSearchHeading = "設備台帳検索　";
+constexpr std::string_view kWholeLedger = "全体集計";
+constexpr int kFillWidths[kPlanCols] = {700,  2000, 1600, 1600, 1600, 1600, 800,
+                                        1400, 2400, 1200, 1000, 1200, 1200};
+constexpr int kFullWidths[kPlanCols] = {700,  2000, 1600, 1600, 1600, 1600, 800,
+                                        1400, 2400, 1000, 1000, 1200, 1200};
+constexpr int kTitleElements[] = {0, 3, 4, 5, 6, 7, 31, 32};
+constexpr int kMachineFields[] = {lf::machineNo,   lf::factoryName, lf::processName, lf::deviceName,
+                                  lf::machineName, lf::jobType,     lf::majorClass};
+
+// The marks that list a row, as the ledger file holds them: planned ("○", "△") and done
+// ("●", "▲"). "〇" and the others list nothing.
+enum class MarkKind { None, Planned, Done };
+MarkKind markKind(std::string_view bytes) {
+  if (bytes == "\x81\x9B" || bytes == "\x81\xA2") return MarkKind::Planned;
+  if (bytes == "\x81\x9C" || bytes == "\x81\xA3") return MarkKind::Done;
+  return MarkKind::None;
+}
+
+// total + budget to the nearest whole number (a half to the even one), in 64 bits: the total is
+// whole already, so only the budget's fraction decides.
+long long addBudget(long long total, double budget) {
+  const double whole = std::floor(budget);
+  const double fraction = budget - whole;
+  const long long t = total + static_cast<long long>(whole);
+  if (fraction > 0.5) return t + 1;
+  if (fraction < 0.5) return t;
+  return t % 2 == 0 ? t : t + 1;
+}
+
+int leadingInt(std::string_view text) {
+  return static_cast<int>(std::clamp(platform::val(text), -1.0e6, 1.0e6));
+}
+
+}  // namespace
+
+void SearchWindow::layOutPlanFace() {
+  auto in = [](screen::PictureBox& panel, screen::Control& c, int l, int t, int w, int h) {
+    c.container = &panel;
+    c.move(l, t, w, h);
+  };
+  Picture34.move(0, 0, 4160, 7580);
+  Picture34.borderStyle = 0;
+  in(Picture34, Picture35, 3000, 60, 1000, 600);
+  in(Picture34, Label66, 120, 120, 2800, 330);
+  Label66.caption = "設備計画作業";
+  in(Picture34, Command57, 120, 540, 1300, 450);
+  in(Picture34, Label62, 120, 1080, 2800, 330);
+  in(Picture34, Picture36, 3000, 1080, 900, 330);
+  in(Picture34, MSFlexGrid9, 120, 1440, 2900, 4200);
+  in(Picture34, Label63, 120, 5760, 2900, 330);
+  Label63.borderStyle = 1;
+  in(Picture34, Command53, 120, 6240, 1300, 450);
+  Command53.caption = std::string(kWholeLedger);
+  in(Picture34, Command52, 1500, 6240, 1500, 450);
+  Command52.caption = "計画出力開始";
+  in(Picture34, Command51, 3060, 6240, 900, 450);
+  Command51.caption = "閉じる";
+  Picture24.move(0, 0, 14950, 10280);
+  Picture24.borderStyle = 0;
+  in(Picture24, Label60, 120, 120, 3000, 330);
+  in(Picture24, Label61, 3300, 120, 1800, 330);
+  in(Picture24, Label64, 5300, 120, 3400, 330);
+  in(Picture24, Label65, 8800, 120, 3000, 330);
+  in(Picture24, Picture33, 12000, 60, 700, 400);
+  in(Picture24, Picture32, 12800, 60, 700, 400);
+  in(Picture24, Command48, 13600, 60, 1100, 450);
+  Command48.caption = "閉じる";
+  in(Picture24, Picture31, 120, 9700, 1000, 400);
+  in(Picture24, MSFlexGrid8, 120, 600, 14600, 9000);
+  Label59.move(120, 7150, 2000, 300);
+
+  Command57.onClick = [this] { Command57_Click(); };
+  Picture36.onClick = [this] { Picture36_Click(); };
+  MSFlexGrid9.onClick = [this] { MSFlexGrid9_Click(); };
+  Command53.onClick = [this] { Command53_Click(); };
+  Command52.onClick = [this] { Command52_Click(); };
+  Picture33.onClick = [this] { Picture33_Click(); };
+  Picture32.onClick = [this] { Picture32_Click(); };
+  Command51.onClick = [this] { Command51_Click(); };
+  Command48.onClick = [this] { Command48_Click(); };
+}
+
+void SearchWindow::showPlanLevel() {
+  for (int c = 0; c < kLevels; ++c) MSFlexGrid9.setColWidth(c, c == planLevel_ - 1 ? 2500 : 0);
+  Label62.caption =
+      std::string(kSearchHeading) + state().sharedSettings[sh::locationLevel1Caption + planLevel_ - 1];
+}
+
+void SearchWindow::fillPlanEquipmentList() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  MSFlexGrid9.redraw = false;
+  MSFlexGrid9.setFixedRows(0);
+  MSFlexGrid9.setFixedCols(0);
+  MSFlexGrid9.clear();
+  MSFlexGrid9.setCols(kLevels);
+  MSFlexGrid9.setRow(0);
+  MSFlexGrid9.setCol(0);
+  MSFlexGrid9.setColWidth(0, 2000);
+  const platform::DateTime start = app_.clock().now();
+  {
+    screen::BusyPointer busy(app_.screens());
+    store::openLedgerFile(cx);
+    const long long count = std::clamp<long long>(s.ledgerCount, 0, store::LedgerIndex::kLastRow - 1);
+    if (count == 0) {
+      app_.screens().setMousePointer(screen::MousePointer::Default);
+      store::ask(cx, text::noLedgerData, screen::Buttons::OK, store::title::ledgerCheck);
+      MSFlexGrid9.setRows(2);
+    } else {
+      std::array<std::unordered_set<std::string>, kLevels> seen;
+      std::array<std::vector<std::string>, kLevels> names;
+      for (long long j = 1; j <= count; ++j)
+        for (int k = 0; k < kLevels; ++k) {
+          std::string v = store::cutAtNulAndTrim(s.ledgerIndex.at(j, k + 2));
+          if (v.empty() || !seen[k].insert(v).second) continue;
+          names[k].push_back(std::move(v));
+        }
+      std::size_t most = 0;
+      for (const auto& n : names) most = std::max(most, n.size());
+      MSFlexGrid9.setRows(static_cast<int>(most) + 2);
+      for (int k = 0; k < kLevels; ++k)
+        for (std::size_t j = 0; j < names[k].size(); ++j)
+          MSFlexGrid9.setTextMatrix(static_cast<int>(j), k, names[k][j]);
+    }
+    planLevel_ = 1;
+    MSFlexGrid9.setRow(std::min(1, MSFlexGrid9.rows() - 1));
+    MSFlexGrid9.setColAlignment(-1, screen::flexAlignLeftCenter);
+    MSFlexGrid9.setRowHeight(-1, 320);
+    showPlanLevel();
+    if (s.clientSettings.isOn(cl::elapsedTimeDisplay))
+      Label59.caption =
+          platform::numberText(static_cast<double>(platform::diffSeconds(start, app_.clock().now()))) + "s";
+    Picture34.visible = true;
+  }
+  MSFlexGrid9.redraw = true;
+}
+
+void SearchWindow::Command57_Click() {
+  nextMonth_ = !nextMonth_;
+  Command57.caption = nextMonth_ ? "来 月" : "今 月";
+  Command57.backColor = nextMonth_ ? 0xE6D8AD : 0xFFC0C0;
+}
+
+void SearchWindow::Picture36_Click() {
+  planLevel_ = planLevel_ % kLevels + 1;
+  showPlanLevel();
+}
+
+void SearchWindow::MSFlexGrid9_Click() {
+  MSFlexGrid9.setCol(planLevel_ - 1);
+  Label63.caption = MSFlexGrid9.textMatrix(MSFlexGrid9.row(), planLevel_ - 1);
+}
+
+void SearchWindow::Command53_Click() {
+  Label63.caption = Command53.caption;
+}
+
+void SearchWindow::Command52_Click() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  const std::string& startText = s.sharedSettings[sh::calendarStartYearMonth];
+  const int startYear = leadingInt(startText.substr(0, std::min<std::size_t>(4, startText.size())));
+  const int startMonth = startText.size() > 5 ? leadingInt(startText.substr(5, 2)) : 0;
+  const platform::DateTime today = app_.clock().now();
+  int year = today.year, month = today.month;
+  if (nextMonth_ && ++month == 13) {
+    month = 1;
+    ++year;
+  }
+  const int monthIndex = (12 * year + month) - (12 * startYear + startMonth) + 1;
+  if (store::trimBlanks(Label63.caption).empty()) {
+    store::ask(cx, "※設置情報が登録されていません、確認してください。　　　", screen::Buttons::OK,
+               store::title::historyCheck);
+    return;
+  }
+  store::openLedgerFile(cx);
+  if (s.ledgerCount == 0) {
+    store::ask(cx, "※設備台帳が登録されていません、確認してください。　　　", screen::Buttons::OK,
+               store::title::historyCheck);
+    return;
+  }
+  Label60.caption = std::to_string(year) + "/" + std::to_string(month) + " 計画作業";
+  MSFlexGrid8.clear();
+  MSFlexGrid8.redraw = false;
+  Picture34.visible = false;
+  fillMonthlyPlanGrid(year, month, monthIndex);
+}
+
+void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int monthIndex) {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  MSFlexGrid8.redraw = false;
+  placeOverOpener(4000, 400);
+  width = 14950;
+  height = 10280;
+  screen::BusyPointer busy(app_.screens());
+  MSFlexGrid8.clear();
+  MSFlexGrid8.setFixedRows(0);
+  MSFlexGrid8.setFixedCols(0);
+  MSFlexGrid8.setCols(kPlanCols);
+  MSFlexGrid8.setRows(2);
+  MSFlexGrid8.setFixedRows(1);
+  MSFlexGrid8.setFixedCols(1);
+  MSFlexGrid8.setRowHeight(-1, 320);
+  MSFlexGrid8.backColorFixed = kFixedColour;
+  for (int c = 0; c < kPlanCols; ++c) MSFlexGrid8.setColWidth(c, kFillWidths[c]);
+  for (int c = 0; c <= 7; ++c)
+    MSFlexGrid8.setTextMatrix(0, c, s.historyColumnTitles[static_cast<std::size_t>(kTitleElements[c])]);
+  for (int c = 8; c <= 11; ++c)
+    MSFlexGrid8.setTextMatrix(0, c, s.calendarHeaders[static_cast<std::size_t>(c - 7)]);
+  MSFlexGrid8.setColAlignment(1, screen::flexAlignLeftCenter);
+  const platform::DateTime start = app_.clock().now();
+  auto finish = [&] {
+    s.files.closeAll();
+    MSFlexGrid8.redraw = true;
+    if (MSFlexGrid8.rows() > 1) MSFlexGrid8.setRow(1);
+  };
+  if (monthIndex + 5 > s.calendarMonths || monthIndex < 0 || monthIndex > kLastMonth) {
+    for (int c = 1; c < kPlanCols; ++c) MSFlexGrid8.setTextMatrix(1, c, "");
+    app_.screens().setMousePointer(screen::MousePointer::Default);
+    store::ask(cx, "※対象カレンダー範囲外です。　　　", screen::Buttons::OK, store::title::historyCheck);
+    finish();
+    return;
+  }
+  MSFlexGrid8.setColAlignment(12, screen::flexAlignCenterCenter);
+  MSFlexGrid8.setTextMatrix(0, 12, std::to_string(targetYear) + "/" + std::to_string(targetMonth) + "月");
+
+  // One walk over the ledger file's bytes; a row is decoded only when it is listed.
+  const std::string chosen = store::trimBlanks(Label63.caption);
+  const bool everyMachine = chosen == store::trimBlanks(s.historyColumnTitles[81]);
+  const std::string chosenBytes = platform::toCp932(chosen);
+  const int levelField = lf::factoryName + planLevel_ - 1;
+  struct Listed {
+    long long recordNo;
+    bool first;
+    std::array<std::string, 13> cells;
+  };
+  std::vector<Listed> listed;
+  plannedTotal_ = actualTotal_ = 0;
+  store::openLedgerFile(cx);
+  if (s.files.isOpen(store::slot::ledger)) {
+    store::LedgerRecord record;
+    try {
+      s.files.at(store::slot::ledger).forEach(1, s.ledgerCount, [&](long long n, std::string_view bytes) {
+        if (!everyMachine) {
+          std::string_view level = bytes.substr(store::LedgerRecord::fieldOffset(levelField), 28);
+          level = level.substr(0, level.find('\0'));
+          const auto b = level.find_first_not_of(' '), e = level.find_last_not_of(' ');
+          level = b == std::string_view::npos ? std::string_view() : level.substr(b, e - b + 1);
+          if (level != chosenBytes) return true;
+        }
+        bool marked = false;
+        for (int r = 1; r <= 5 && !marked; ++r)
+          marked =
+              markKind(bytes.substr(store::LedgerRecord::markOffset(r, monthIndex), 2)) != MarkKind::None;
+        if (!marked) return true;
+        record.assign(bytes);
+        bool anyWork = false;
+        for (int r = 1; r <= 6 && !anyWork; ++r) anyWork = !record.calendarWorkItem(r).empty();
+        if (!anyWork) return true;
+        bool first = true;
+        for (int r = 1; r <= 5; ++r) {
+          const MarkKind kind = markKind(record.calendarMarkBytes(r, monthIndex));
+          if (kind == MarkKind::None) continue;
+          long long& total = kind == MarkKind::Planned ? plannedTotal_ : actualTotal_;
+          total = addBudget(total, platform::val(record.calendarBudget(r)));
+          Listed row{n, first, {}};
+          if (first) {
+            row.cells[0] = platform::numberText(static_cast<double>(n));
+            for (int c = 1; c <= 7; ++c) row.cells[c] = record.field(kMachineFields[c - 1]);
+          }
+          row.cells[8] = record.calendarContent(r);
+          row.cells[9] = record.calendarWorkItem(r);
+          row.cells[10] = platform::amountFieldText(record.calendarBudget(r));
+          row.cells[11] = record.calendarCycleMonths(r);
+          row.cells[12] = platform::fromCp932(record.calendarMarkBytes(r, monthIndex));
+          listed.push_back(std::move(row));
+          first = false;
+        }
+        return true;
+      });
+    } catch (const platform::FileError& e) {
+      s.fileErrorContext = "設備台帳読込";
+      store::handleFileError(cx, e);
+    }
+  }
+
+  // Sized from the rows listed: the heading, the rows and the two total rows.
+  const int n = static_cast<int>(listed.size());
+  MSFlexGrid8.setRows(n + 3);
+  MSFlexGrid8.setRowHeight(-1, 350);
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < kPlanCols; ++c)
+      if (!listed[static_cast<std::size_t>(i)].cells[static_cast<std::size_t>(c)].empty())
+        MSFlexGrid8.setTextMatrix(i + 1, c,
+                                  listed[static_cast<std::size_t>(i)].cells[static_cast<std::size_t>(c)]);
+  if (n > 0) Label61.caption = "件数" + platform::numberText(n);
+  MSFlexGrid8.setTextMatrix(n + 1, 11, s.sharedSettings[sh::plannedBudgetCaption]);
+  MSFlexGrid8.setTextMatrix(n + 1, 12, platform::amountFieldText(std::to_string(plannedTotal_)));
+  MSFlexGrid8.setTextMatrix(n + 2, 11, s.sharedSettings[sh::actualBudgetCaption]);
+  MSFlexGrid8.setTextMatrix(n + 2, 12, platform::amountFieldText(std::to_string(actualTotal_)));
+  for (int r = 2; r <= n + 2; r += 2) {
+    MSFlexGrid8.setRow(r);
+    for (int c = 1; c < kPlanCols; ++c) {
+      MSFlexGrid8.setCol(c);
+      MSFlexGrid8.setCellBackColor(kBand);
+    }
+  }
+  if (!everyMachine) {
+    Label64.visible = true;
+    Label64.caption =
+        std::string(kSearchHeading) + s.sharedSettings[sh::locationLevel1Caption + planLevel_ - 1];
+  } else {
+    Label64.visible = false;
+    Label64.caption.clear();
+  }
+  Label65.caption = chosen;
+  Picture24.visible = true;
+  if (s.clientSettings.isOn(cl::elapsedTimeDisplay))
+    Label59.caption =
+        platform::numberText(static_cast<double>(platform::diffSeconds(start, app_.clock().now()))) + "s";
+  finish();
+  app_.screens().setMousePointer(screen::MousePointer::Default);
+  store::ask(cx, " 予定出力を完了しました。　", screen::Buttons::OK, store::title::historyCheck);
+  MSFlexGrid8.setRow(1);
+  MSFlexGrid8.setCol(1);
+}
+
+void SearchWindow::Picture33_Click() {
+  for (int c : {4, 5, 6, 7, 8, 10, 11}) MSFlexGrid8.setColWidth(c, 0);
+}
+
+void SearchWindow::Picture32_Click() {
+  for (int c = 0; c < kPlanCols; ++c) MSFlexGrid8.setColWidth(c, kFullWidths[c]);
+}
+
+void SearchWindow::Command51_Click() {
+  MSFlexGrid8.setRows(1);
+  MSFlexGrid8.setCols(1);
+  Picture24.visible = false;
+  Picture34.visible = false;
+  state().callerMode = 0;
+  app_.screens().unload(name());
+}
+
+void SearchWindow::Command48_Click() {
+  MSFlexGrid8.setRows(1);
+  MSFlexGrid8.setCols(1);
+  Picture24.visible = false;
+  state().callerMode = 0;
+  app_.screens().unload(name());
+}
+
+}  // namespace mail

@@ -1,0 +1,141 @@
+// The design state of the mail, plan and search window and the wiring of its events.
+#include "mail/search_window.h"
+#include "mail/search_window_texts.h"
+#include "store/messages.h"
+
+namespace mail {
+
+namespace {
+
+constexpr screen::Color kWhite = 0xFFFFFF;
+
+void inPanel(screen::PictureBox& panel, screen::Control& c, int left, int top, int width, int height) {
+  c.container = &panel;
+  c.move(left, top, width, height);
+}
+
+}  // namespace
+
+screen::Label& SearchWindow::recipientToggle(int k) {
+  screen::Label* toggles[] = {&Label30, &Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7};
+  return *toggles[k - 1];
+}
+
+SearchWindow::SearchWindow(store::AppServices& app)
+    : Form(std::string(store::window::searchAndMail)), app_(app) {
+  caption = std::string(text::designCaption);
+  width = 5680;
+  height = 4800;
+
+  // Mail face: the recipients grid with its toggles over the send strip or the edit strip.
+  for (screen::PictureBox* p : {&Picture46, &Picture34, &Picture24, &Picture41, &Picture1}) {
+    p->move(0, 0);
+    p->visible = false;
+    p->borderStyle = 0;
+  }
+  Picture46.move(0, 0, 5680, 4760);
+  inPanel(Picture46, Picture47, 0, 0, 5640, 4060);
+  inPanel(Picture47, MSFlexGrid10, 480, 120, 4545, 2895);
+  MSFlexGrid10.setFixedRows(0);
+  constexpr int kToggleTops[] = {180, 540, 880, 1240, 1580, 1940, 2280, 2640};
+  for (int k = 1; k <= 8; ++k) {
+    screen::Label& t = recipientToggle(k);
+    inPanel(Picture47, t, 120, kToggleTops[k - 1], 240, 240);
+    t.backColor = kWhite;
+    t.borderStyle = 1;
+    t.onClick = [this, k] { recipientToggle_Click(k); };
+  }
+  inPanel(Picture47, Text3, 900, 140, 4000, 330);
+  Text3.visible = false;
+  Text3.backColor = 0xF5F0FF;
+  inPanel(Picture47, Picture8, 120, 3120, 5055, 600);
+  inPanel(Picture47, Picture7, 120, 3120, 5055, 600);
+  Picture7.visible = false;
+  struct Button {
+    screen::CommandButton& b;
+    screen::PictureBox& strip;
+    std::string_view caption;
+    int left;
+  };
+  const Button buttons[] = {{Command3, Picture8, "送　信", 60},  {Command2, Picture8, "全て選択", 1300},
+                            {Command9, Picture8, "終 了", 2540}, {Command80, Picture8, "説明", 3780},
+                            {Command1, Picture7, "登 録", 1300}, {Command7, Picture7, "削 除", 2540},
+                            {Command8, Picture7, "閉じる", 3780}};
+  for (const Button& b : buttons) {
+    inPanel(b.strip, b.b, b.left, 60, 1200, 480);
+    b.b.caption = std::string(b.caption);
+  }
+  inPanel(Picture7, Label11, 400, 200, 195, 195);
+  Label11.backColor = kWhite;
+  Label11.borderStyle = 1;
+
+  layOutPlanFace();
+
+  // Equipment list.
+  Picture41.move(0, 0, 9900, 10100);
+  inPanel(Picture41, Label74, 120, 120, 1500, 330);
+  Label74.caption = std::string(text::equipmentTitle);
+  inPanel(Picture41, Label73, 1800, 120, 1500, 330);
+  inPanel(Picture41, Picture44, 120, 540, 9540, 600);
+  const std::pair<screen::CommandButton*, std::string_view> bar[] = {{&Command72, "決 定"},
+                                                                     {&Command4, "複 写"},
+                                                                     {&Command74, "絞り込み"},
+                                                                     {&Command71, "絞り込解除"},
+                                                                     {&Command73, "閉じる"}};
+  int left = 120;
+  for (const auto& [b, c] : bar) {
+    inPanel(Picture44, *b, left, 60, 1560, 480);
+    b->caption = std::string(c);
+    left += 1680;
+  }
+  inPanel(Picture41, f5Grid9, 120, 1260, 9540, 8280);
+
+  // Location list.
+  Picture1.move(0, 0, 3780, 7220);
+  inPanel(Picture1, Picture2, 0, 0, 3740, 7180);
+  inPanel(Picture2, Label9, 120, 60, 2200, 300);
+  Label9.caption = std::string(text::locationTitle);
+  inPanel(Picture2, Label10, 2400, 60, 1200, 300);
+  inPanel(Picture2, Label8, 120, 420, 2200, 300);
+  inPanel(Picture2, Picture3, 2400, 420, 540, 300);
+  inPanel(Picture2, Picture4, 3000, 420, 540, 300);
+  inPanel(Picture2, MSFlexGrid1, 120, 780, 2560, 5640);
+  inPanel(Picture2, Picture28, 2800, 780, 740, 600);
+  inPanel(Picture2, Picture27, 2800, 1500, 740, 600);
+  inPanel(Picture2, Command5, 120, 6540, 1200, 480);
+  Command5.caption = "閉じる";
+  inPanel(Picture2, Command34, 1440, 6540, 1200, 480);
+  Command34.caption = "説明";
+
+  // Events.
+  Command34.onClick = [this] { Command34_Click(); };
+  Command80.onClick = [this] { Command80_Click(); };
+  f5Grid9.onClick = [this] { f5Grid9_Click(); };
+  Command74.onClick = [this] { Command74_Click(); };
+  Command71.onClick = [this] { Command71_Click(); };
+  Command72.onClick = [this] { Command72_Click(); };
+  Command4.onClick = [this] { Command4_Click(); };
+  Command73.onClick = [this] { Command73_Click(); };
+  MSFlexGrid1.onClick = [this] { MSFlexGrid1_Click(); };
+  Picture3.onClick = [this] { Picture3_Click(); };
+  Picture4.onClick = [this] { Picture4_Click(); };
+  Picture28.onClick = [this] { Picture28_Click(); };
+  Picture27.onClick = [this] { Picture27_Click(); };
+  Command5.onClick = [this] { Command5_Click(); };
+  Command2.onClick = [this] { Command2_Click(); };
+  Command9.onClick = [this] { Command9_Click(); };
+  MSFlexGrid10.onClick = [this] { MSFlexGrid10_Click(); };
+  Text3.onKeyPress = [this](int& key) { Text3_KeyPress(key); };
+  Command7.onClick = [this] { Command7_Click(); };
+  Command1.onClick = [this] { Command1_Click(); };
+  Command8.onClick = [this] { Command8_Click(); };
+  Command3.onClick = [this] { Command3_Click(); };
+}
+
+void SearchWindow::placeOverOpener(int leftOffset, int topOffset) {
+  const screen::Form* opener = app_.screens().loadedWindow(openedFor_.opener);
+  left = (opener ? opener->left : 0) + leftOffset;
+  top = (opener ? opener->top : 0) + topOffset;
+}
+
+}  // namespace mail

@@ -1,0 +1,202 @@
+// The equipment list: its columns, the filter on a clicked cell, and the hand-over of the chosen
+// machine to the history entry (62), the same-work row (66) and the ledger screen (63), and the
+// copy into a new ledger page.
+#include <gtest/gtest.h>
+
+#include "search_window_fixture.h"
+#include "store/shared_messages.h"
+
+namespace mail::testing {
+namespace {
+
+const std::string kDataNotSet = " データが正く設定されてません。　　　　";
+
+TEST_F(SearchWindowTest, TheMachineNameColumnIsNeverNarrowerThan2300) {
+  struct Case {
+    const char* entry;
+    int width;
+    const char* afterwards;
+  } cases[] = {{"1800", 2300, "2300"}, {"", 2300, "2300"}, {"3000", 3000, "3000"}};
+  addHistories(1);
+  addMachines(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    writeShared({{sh::machineNameColumnWidth, c.entry}});
+    start();
+    openEntry();
+    SearchWindow& w = openSearch("form5", 62);
+    EXPECT_EQ(w.f5Grid9.colWidth(5), c.width);
+    EXPECT_EQ(state().sharedSettings[sh::machineNameColumnWidth], c.afterwards);
+    EXPECT_EQ(rawSharedEntry(sh::machineNameColumnWidth), c.entry) << "the file keeps its entry";
+    EXPECT_EQ(w.f5Grid9.colWidth(1), 1600);
+    EXPECT_EQ(w.f5Grid9.textMatrix(0, 0), "No");
+    EXPECT_EQ(w.f5Grid9.textMatrix(0, 1), state().historyColumnTitles[3]);
+    EXPECT_EQ(w.f5Grid9.textMatrix(0, 6), state().historyColumnTitles[31]);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"M-1", "M-2"}));
+    EXPECT_EQ(w.f5Grid9.textMatrix(2, 0), " 2");
+    EXPECT_EQ(w.f5Grid9.textMatrix(2, 6), "職2");
+    EXPECT_EQ(w.Label73.caption, " 2台");
+    EXPECT_EQ(w.f5Grid9.row(), 2) << "the last row written is current";
+  }
+}
+
+class Filter : public SearchWindowTest {
+ protected:
+  void SetUp() override {
+    addHistories(1);
+    for (const char* level : {"AB12", "AB123", "AB", "", "12", "B1"})
+      addLedger(std::string("K-") + level, {{lf::factoryName, level}});
+    writeShared({});
+    start();
+    openEntry();
+    openSearch("form5", 62);
+  }
+};
+
+TEST_F(Filter, KeepsValuesEqualToOrInsideTheClickedTextAndRefusesASecondFilter) {
+  // A filter before any click has nothing to filter by.
+  messages.expect("保全履歴管理確認", kDataNotSet);
+  search().Command74.click();
+  EXPECT_EQ(listed().size(), 6u);
+
+  search().f5Grid9.click(1, 2);  // "AB12"
+  search().Command74.click();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"K-AB12", "K-AB", "K-12", "K-B1", ""}));
+  EXPECT_EQ(search().Label73.caption, " 4台");
+  EXPECT_EQ(search().f5Grid9.textMatrix(2, 0), " 3") << "record numbers stay";
+
+  messages.expect("登録確認", "絞り込み中です。\r絞り込み解除を行って再度行ってください。     ");
+  search().Command74.click();
+  EXPECT_EQ(listed().size(), 5u);
+
+  // The blank row after the kept ones decides nothing.
+  run([](SearchWindow& w) { w.f5Grid9.setRow(5); });
+  search().Command72.click();
+  EXPECT_TRUE(searchLoaded());
+
+  search().Command71.click();
+  EXPECT_EQ(listed().size(), 6u);
+  EXPECT_EQ(search().Label73.caption, " 6台");
+}
+
+TEST_F(Filter, AFilterThatKeepsNothingLeavesTheHeadingAndOneBlankRow) {
+  search().f5Grid9.click(4, 2);  // a blank level: no value lies inside an empty text
+  search().Command74.click();
+  EXPECT_EQ(search().f5Grid9.rows(), 2);
+  EXPECT_EQ(listed(), (std::vector<std::string>{""}));
+  EXPECT_EQ(search().Label73.caption, " 0台");
+  EXPECT_EQ(search().f5Grid9.textMatrix(0, 1), state().historyColumnTitles[3]);
+}
+
+TEST_F(SearchWindowTest, DecidingQuotesTheMachineIntoTheEntryOrShowsItOnTheLedgerScreen) {
+  addHistories(1);
+  addMachines(3);
+  writeShared({});
+  start();
+  openEntry();
+  SearchWindow& w = openSearch("form5", 62);
+  run([](SearchWindow& s) { s.f5Grid9.setRow(2); });
+  state().callerMode = 99;  // what another opener may leave: the window keeps its own code
+  w.Command72.click();
+  EXPECT_FALSE(searchLoaded());
+  EXPECT_EQ(store::cutAtNulAndTrim(state().historyEntry[hf::machineNo]), "M-2");
+  EXPECT_EQ(store::cutAtNulAndTrim(state().historyEntry[hf::factoryName]), "工場2");
+  EXPECT_EQ(state().modifiedFlag, 1);
+
+  auto& ledger = openLedger();
+  state().modifiedFlag = 0;
+  openSearch("Form1", 63);
+  run([](SearchWindow& s) { s.f5Grid9.setRow(3); });
+  search().Command72.click();
+  EXPECT_FALSE(searchLoaded());
+  EXPECT_EQ(state().currentLedgerNo, 3);
+  EXPECT_EQ(ledger.f1Grid3.textMatrix(0, 0).empty() ? ledger.Text4.text() : ledger.f1Grid3.textMatrix(0, 0),
+            ledger.f1Grid3.textMatrix(0, 0).empty() ? ledger.Text4.text() : "M-3");
+  EXPECT_EQ(store::cutAtNulAndTrim(state().ledgerRecord.field(lf::machineNo)), "M-3");
+  EXPECT_EQ(state().modifiedFlag, 1);
+}
+
+TEST_F(SearchWindowTest, TheSameWorkRowTakesOnlyANewMachineThatFitsItsSlot) {
+  addHistories(1);
+  addMachines(2);
+  addLedger("ABCDEFGHIJKLMNOPQRSTUVWXYZ12");       // 28 bytes: no room beside the slot's mark
+  writeShared({{sh::sameWorkMachineCount, "2"}});  // ten same-work rows
+  start();
+  auto& entry = openEntry();
+  const std::string caption = state().sharedSettings[sh::machineNumberCaption];
+
+  struct Case {
+    const char* what;
+    int targetRow, pickRow;
+    std::string message;
+    bool written;
+    bool stays;
+  } cases[] = {
+      {"new machine into row 2", 2, 2, "", true, false},
+      {"the same machine again", 3, 2, " 同一作業" + caption + "がダブっています。\r　登録できません。",
+       false, true},
+      {"the heading row", 0, 1, "", false, false},
+      {"past the ten slots", 11, 1, "", false, false},
+      {"a 28-byte number", 4, 3,
+       " 機器番号が長すぎるため同一作業機器に登録できません。\r　同一作業機器の機器番号は27バイトまでです。",
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const store::HistoryEntry before = state().historyEntry;
+    openSearch("form5", 66, c.targetRow);
+    run([&](SearchWindow& s) { s.f5Grid9.setRow(c.pickRow); });
+    if (!c.message.empty()) messages.expect("保全履歴管理確認", c.message);
+    search().Command72.click();
+    EXPECT_EQ(searchLoaded(), c.stays);
+    if (c.written) {
+      EXPECT_EQ(state().historyEntry[hf::workComment + c.targetRow], "0M-2");
+      EXPECT_EQ(entry.MSFlexGrid12.textMatrix(c.targetRow, 0), " 2");
+      EXPECT_EQ(entry.MSFlexGrid12.textMatrix(c.targetRow, 1), "M-2");
+      EXPECT_EQ(entry.MSFlexGrid12.textMatrix(c.targetRow, 2), "工場2");
+      EXPECT_EQ(entry.Command50.backColor, 0xE6D8AD);
+    } else {
+      for (int f = hf::sameWorkMachineNo1; f <= hf::sameWorkMachineNo10; ++f)
+        EXPECT_EQ(state().historyEntry[f], before[f]) << f;
+      EXPECT_EQ(state().historyEntry[hf::workComment], before[hf::workComment])
+          << "row 0 never writes field 77";
+    }
+    if (searchLoaded()) app->screens().dispatch([&] { app->screens().unload(store::window::searchAndMail); });
+  }
+}
+
+TEST_F(SearchWindowTest, CopyOpensTheLedgerScreenWithTheRecordAsANewPage) {
+  addHistories(1);
+  addMachines(2);
+  writeShared({});
+  start();
+  openLedger();
+  openSearch("Form1", 63);
+  run([](SearchWindow& s) { s.f5Grid9.setRow(0); });
+  messages.expect("保全履歴管理確認", kDataNotSet);
+  search().Command4.click();
+  EXPECT_TRUE(searchLoaded());
+
+  run([](SearchWindow& s) { s.f5Grid9.setRow(2); });
+  search().Command4.click();
+  EXPECT_FALSE(searchLoaded());
+  auto& ledger = app->screens().window<ledger::LedgerScreen>(store::window::ledger);
+  EXPECT_EQ(state().requestedRecordNo, 2);
+  EXPECT_EQ(ledger.Label6.caption, "新 規");
+  EXPECT_EQ(store::cutAtNulAndTrim(state().ledgerRecord.field(lf::machineNo)), "M-2");
+  EXPECT_TRUE(ledger.Command69.visible);
+}
+
+TEST_F(SearchWindowTest, ClosingTheListClearsTheCode) {
+  addHistories(1);
+  addMachines(1);
+  writeShared({});
+  start();
+  openEntry();
+  openSearch("form5", 62).Command73.click();
+  EXPECT_FALSE(searchLoaded());
+  EXPECT_EQ(state().callerMode, 0);
+}
+
+}  // namespace
+}  // namespace mail::testing
