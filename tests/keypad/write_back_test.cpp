@@ -41,7 +41,9 @@ TEST_F(KeypadTest, EachHistoryCodeWritesItsFieldAndCell) {
     EXPECT_EQ(state().historyEntry[c.field], c.stored);
     EXPECT_EQ(c.grid->textMatrix(c.cellRow, c.cellCol), c.cell);
     EXPECT_EQ(state().modifiedFlag, 1);
-    if (c.code != 22) EXPECT_EQ(c.grid->focusRect, 0);
+    if (c.code != 22) {
+      EXPECT_EQ(c.grid->focusRect, 0);
+    }
     if (c.code == 52 || c.code == 520 || c.code == 521 || c.code == 53) {
       EXPECT_EQ(c.grid->row(), c.row);
       EXPECT_EQ(c.grid->col(), c.col);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/stand_in_screen.h"
+#include "keypad/keypad_window.h"
 #include "settings_fixture.h"
 #include "store/text_routines.h"
 
@@ -334,19 +334,24 @@ TEST_F(ListEditorTest, ACodeCellOpensTheKeypadWhichWritesTheCodeBack) {
   InitialSettingsScreen& w = open();
   w.Command10.click();
   w.sf1Grid.click(2, 1);
-  auto* keypad = dynamic_cast<app::StandInScreen*>(app->screens().loadedWindow(store::window::keypad));
+  auto* keypad = dynamic_cast<keypad::KeypadWindow*>(app->screens().loadedWindow(store::window::keypad));
   ASSERT_NE(keypad, nullptr);
-  EXPECT_EQ(keypad->openedWith().callerMode, 20);
+  EXPECT_EQ(keypad->openedFor().code, 20);
+  EXPECT_EQ(keypad->openedFor().opener, store::window::initialSettings);
   EXPECT_EQ(state().clickedRow, 2);
 
-  auto* taker = store::loadedTaker<store::KeypadValueTaker>(*app, store::window::initialSettings);
-  ASSERT_NE(taker, nullptr);
-  EXPECT_TRUE(taker->takeKeypadValue(20, " 42 "));
+  // Typed on the keypad and decided with Enter: the keypad closes and hands the code back.
+  keypad->Text1.click();
+  keypad->Text1.userEdit(" 42 ");
+  keypad->Text1.typeKey(13);
+  EXPECT_FALSE(app->screens().isLoaded(store::window::keypad));
   EXPECT_EQ(state().listCode(4, 2).text, "42");
   EXPECT_EQ(w.sf1Grid.textMatrix(2, 1), "42");
   EXPECT_EQ(w.sf1Grid.col(), 1);
   EXPECT_EQ(w.Text1.text(), "42");
   EXPECT_EQ(w.focusedControl(), &w.Text1);
+  auto* taker = store::loadedTaker<store::KeypadValueTaker>(*app, store::window::initialSettings);
+  ASSERT_NE(taker, nullptr);
   messages.expect("登録確認", "項目名が文字数を超えてます。");
   EXPECT_FALSE(taker->takeKeypadValue(20, "123456"));
   EXPECT_EQ(state().listCode(4, 2).text, "42");

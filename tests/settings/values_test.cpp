@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/stand_in_screen.h"
+#include "keypad/keypad_window.h"
 #include "settings/settings_texts.h"
 #include "settings_fixture.h"
 
@@ -151,11 +151,14 @@ TEST_F(ValuesTest, PickersStoreInMemoryAndTheDetailLayoutWritesAtOnce) {
 TEST_F(ValuesTest, TheLabourRateOpensTheKeypadWithTheRate) {
   InitialSettingsScreen& w = openPanel({{sh::standardLabourRate, " 4200 "}});
   w.Label85.click();
-  auto* keypad = dynamic_cast<app::StandInScreen*>(app->screens().loadedWindow(store::window::keypad));
+  auto* keypad = dynamic_cast<keypad::KeypadWindow*>(app->screens().loadedWindow(store::window::keypad));
   ASSERT_NE(keypad, nullptr);
-  EXPECT_EQ(keypad->openedWith().callerMode, 302);
+  EXPECT_EQ(keypad->openedFor().code, 302);
   EXPECT_EQ(keypad->Text1.text(), "4200");
-  ASSERT_TRUE(w.takeKeypadValue(302, "4800"));
+  keypad->Text1.click();
+  keypad->Text1.userEdit("4800");
+  keypad->Text1.typeKey(13);
+  EXPECT_FALSE(app->screens().isLoaded(store::window::keypad));
   EXPECT_EQ(w.Label85.caption, "4,800");
   EXPECT_EQ(rawSharedEntry(sh::standardLabourRate), "4800");
 }
