@@ -97,4 +97,63 @@ std::optional<int> parseCalendarCycle(std::string_view text) {
   return months;
 }
 
+void applyMonthClick(MarkOption on, std::string_view cellText, MonthClickSteps& steps) {
+  constexpr std::string_view plan = "○", otherPlan = "〇", done = "●";
+  const bool empty = cellText.empty();
+  switch (on) {
+    case MarkOption::Plan:
+      if (empty) {
+        steps.writeMark(CalendarMark::Planned);
+        steps.planFrom(CalendarMark::Planned);
+      } else if (cellText == otherPlan) {
+        steps.planFrom(CalendarMark::Planned);
+      } else if (cellText == done) {
+        steps.selectOption(MarkOption::Done);
+        steps.planFrom(CalendarMark::Done);
+      }
+      return;
+    case MarkOption::Done:
+      if (cellText == otherPlan || cellText == plan) {
+        if (steps.confirmDoneOverPlan()) {
+          steps.writeMark(CalendarMark::Done);
+          steps.planFrom(CalendarMark::Done);
+        } else {
+          if (cellText == otherPlan) steps.selectOption(MarkOption::Plan);
+          steps.planFrom(CalendarMark::Planned);
+        }
+      } else if (empty || cellText == done) {
+        steps.writeMark(CalendarMark::Done);
+        steps.planFrom(CalendarMark::Done);
+      }
+      return;
+    case MarkOption::Unplanned:
+      steps.writeMark(CalendarMark::Unplanned);
+      break;
+    case MarkOption::Cancel:
+      steps.writeMark(CalendarMark::None);
+      break;
+    case MarkOption::UnplannedDone:
+      steps.writeMark(CalendarMark::UnplannedDone);
+      break;
+    case MarkOption::Postponed:
+      steps.writeMark(CalendarMark::Postponed);
+      break;
+  }
+  steps.markEdited();
+}
+
+int fillPlansByCycle(LedgerRecord& record, int row, int fromMonth, int step, CalendarMark first) {
+  constexpr int last = LedgerRecord::kCalendarMonths;
+  if (row < 1 || row > 5 || fromMonth < 1 || fromMonth > last) return 0;
+  for (int m = fromMonth; m <= last; ++m) record.setCalendarMark(row, m, CalendarMark::None);
+  int lastMarked = 0;
+  if (step > 0)
+    for (int m = fromMonth; m <= last; m += step) {
+      record.setCalendarMark(row, m, m == fromMonth ? first : CalendarMark::Planned);
+      lastMarked = m;
+    }
+  record.setField(ledgerField::calendarFlag, "1");
+  return lastMarked;
+}
+
 }  // namespace store
