@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/stand_in_screen.h"
+#include "calendar/calendar_results_screen.h"
 #include "history/history_entry_screen.h"
 #include "ledger/ledger_screen.h"
 #include "lists/list_screen.h"
@@ -29,7 +30,6 @@ constexpr StandIn kStandIns[] = {
     {store::window::plannedWork, "点検・整備予定確認 ", store::window::mainMenu},
     {store::window::import, "機器台帳・保全履歴整理 ", store::window::mainMenu},
     {store::window::analysis, "保全履歴解析 ", store::window::historyEntry},
-    {store::window::calendarResults, "点検・整備ｶﾚﾝﾀﾞｰ実績登録 ", ""},
     {store::window::searchAndMail, "メール送信先設定 ", ""},
     {store::window::keypad, "マウス電卓 ", ""},
 };
@@ -51,6 +51,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<ledger::LedgerScreen>(*this); });
   windows.registerWindow(std::string(store::window::lists),
                          [this] { return std::make_unique<lists::ListScreen>(*this); });
+  windows.registerWindow(std::string(store::window::calendarResults),
+                         [this] { return std::make_unique<calendar::CalendarResultsScreen>(*this); });
   for (const StandIn& s : kStandIns)
     if (!windows.isRegistered(s.window))
       windows.registerWindow(std::string(s.window), [this, s] {

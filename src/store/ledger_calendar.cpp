@@ -32,6 +32,14 @@ void blankCalendarRow(LedgerRecord& record, int row) {
   for (int m = 1; m <= LedgerRecord::kCalendarMonths; ++m) record.setCalendarMark(row, m, CalendarMark::None);
 }
 
+void copyCalendar(const LedgerRecord& from, LedgerRecord& to) {
+  const std::size_t first = LedgerRecord::tagOffset(0);
+  const std::size_t length = LedgerRecord::kReservedOffset - first;
+  std::string bytes(to.bytes());
+  bytes.replace(first, length, from.bytes().substr(first, length));
+  to.assign(bytes);
+}
+
 void findCalendarRowByWorkItem(ProgramState& s) {
   for (int r = 1; r <= 5; ++r) {
     const std::string item = s.ledgerRecord.calendarWorkItem(r);

@@ -22,6 +22,10 @@ void clearLedgerCalendar(LedgerRecord& record);
 // months 1..240 blank; month 0 and calendarFlag stay.
 void blankCalendarRow(LedgerRecord& record, int row);
 
+// The whole inspection calendar (row tags, contents, work items, budgets, cycles, marks) of `from`
+// over that of `to`; the fields, calendarFlag among them, stay.
+void copyCalendar(const LedgerRecord& from, LedgerRecord& to);
+
 // lookupStatus := 2 when keyWord equals the work item of one of the planned rows 1..5 (row 6 is
 // not searched); otherwise it keeps its value. resultText and workArray[1] end up holding the
 // work item of row 5.
