@@ -56,7 +56,7 @@ CalendarResultsScreen::CalendarResultsScreen(store::AppServices& app)
 void CalendarResultsScreen::layOutControls() {
   caption = text::windowCaption;
   width = 18450;
-  height = 4560;
+  height = 4800;
   backColor = kWindow;
 
   label(Label10, {nullptr, 120, 150, 2200, 300}, "点検･整備カレンダー");
@@ -71,10 +71,10 @@ void CalendarResultsScreen::layOutControls() {
   label(restoreArrow, {&Picture3, 20, 20, 360, 320}, "＞", kWhite);
   panel(Picture7, {nullptr, 7960, 100, 420, 380}, kTitle, true);
 
-  screen::place(f3Grid1, nullptr, 120, 600, 18000, 2520);
+  screen::place(f3Grid1, nullptr, 120, 600, 18000, 2820);
 
   // Inspection-sheet labels beside the planned rows.
-  panel(Picture2, {nullptr, 60, 600, 360, 2520}, kWindow, false);
+  panel(Picture2, {nullptr, 60, 600, 360, 2820}, kWindow, false);
   label(Label35, {&Picture2, 20, 20, 320, 330}, "点", kTitle);
   screen::Label* sheets[] = {&Label30, &Label31, &Label32, &Label33, &Label34};
   for (int r = 1; r <= 5; ++r) {
@@ -82,7 +82,7 @@ void CalendarResultsScreen::layOutControls() {
     sheets[r - 1]->borderStyle = 1;
   }
 
-  panel(Picture9, {nullptr, 120, 3300, 8600, 480}, kTitle, true);
+  panel(Picture9, {nullptr, 120, 3560, 8600, 480}, kTitle, true);
   option(Option1, {&Picture9, 60, 60, 1200, 360}, "○ 計画　");
   option(Option2, {&Picture9, 1300, 60, 1200, 360}, "● 実施");
   option(Option3, {&Picture9, 2540, 60, 1500, 360}, "△ 非計画　　");
@@ -90,10 +90,10 @@ void CalendarResultsScreen::layOutControls() {
   option(Option5, {&Picture9, 5320, 60, 1700, 360}, "▲ 非計画実施");
   option(Option6, {&Picture9, 7060, 60, 1400, 360}, "⇒ 延期　");
 
-  button(Command16, {nullptr, 9000, 3330, 1300, kButtonHeight}, "行削除");
-  button(Command1, {nullptr, 10500, 3330, 1300, kButtonHeight}, "説　明");
-  button(Command10, {nullptr, 14700, 3330, 1500, kButtonHeight}, "登　録");
-  button(Command11, {nullptr, 16400, 3330, 1500, kButtonHeight}, "閉じる");
+  button(Command16, {nullptr, 9000, 3590, 1300, kButtonHeight}, "行削除");
+  button(Command1, {nullptr, 10500, 3590, 1300, kButtonHeight}, "説　明");
+  button(Command10, {nullptr, 14700, 3590, 1500, kButtonHeight}, "登　録");
+  button(Command11, {nullptr, 16400, 3590, 1500, kButtonHeight}, "閉じる");
 
   // Work-item pick panel.
   panel(Picture1, {nullptr, 10320, 20, 4600, 3200}, kTitle, false);
