@@ -282,6 +282,27 @@ TEST_F(CalendarReflection, AMissingMachinesLedgerRecordIsInTheFileBeforeTheCalen
   EXPECT_EQ(ledgerRecords(), 2);
 }
 
+TEST_F(CalendarReflection, TheCalendarWindowClosesOverThePageAndLeavesItsPendingEditsAlone) {
+  HistoryEntryScreen& f = openRecord({{hf::workItem, "故障修理"}});
+  const std::string ledgerBefore = platform::readWholeFile(ledgerPath());
+  messages.expect(kConfirm, kExplanation);
+  messages.expect(kConfirm,
+                  "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ",
+                  screen::vbYes);
+  reflect();
+  ASSERT_TRUE(calendarOpened());
+  EXPECT_EQ(calendarWindow()->f3Grid1.textMatrix(6, 63 + 4), "★") << "2015/06 is month 63";
+  run([&](HistoryEntryScreen& s) {
+    state().modifiedFlag = 1;  // the page is edited meanwhile
+    s.Label23.backColor = 0x0000FF;
+  });
+  calendarWindow()->Command11.click();
+  EXPECT_FALSE(calendarOpened());
+  EXPECT_EQ(f.Label23.backColor, kMarker);
+  EXPECT_EQ(state().modifiedFlag, 1) << "the page's edits still ask before they are left";
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), ledgerBefore);
+}
+
 TEST_F(CalendarReflection, AFullLedgerMakesNoRecordAndOpensNoCalendar) {
   openRecord({{hf::machineNo, "NEW-1"}});
   run([&](HistoryEntryScreen&) { state().recordCapacity = 2; });
