@@ -186,6 +186,10 @@ void CalendarResultsScreen::Text1_KeyPress(int& keyAscii) {
   // A text wider than its field is refused rather than stored cut: a cut work item would never
   // match its history records again.
   const bool content = col == kContentColumn;
+  if (!platform::fitsCp932(typed)) {
+    store::ask(context(), store::msg::notInCodePage(), screen::Buttons::OK, store::title::confirm);
+    return;
+  }
   const std::size_t width = content ? store::LedgerRecord::kContentWidth : store::LedgerRecord::kWorkItemWidth;
   if (platform::cp932Length(typed) > width) {
     store::ask(context(),

@@ -91,6 +91,7 @@ void CalendarResultsScreen::Form_Load() {
   headMonthColumns();
   if (!hasRecord_) {
     store::msgNoMachineNoInLedger(cx);
+    selectDoneOption();
     f3Grid1.redraw = true;
     return;
   }

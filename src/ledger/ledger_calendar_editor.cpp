@@ -10,6 +10,7 @@
 #include "ledger/ledger_entry_texts.h"
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
+#include "platform/cp932.h"
 #include "platform/numbers.h"
 #include "store/ledger_calendar.h"
 #include "store/messages.h"
@@ -215,8 +216,8 @@ void LedgerScreen::Text1_KeyPress(int& keyAscii) {
     s.clickedCol = f1Grid1.col();
     const int row = s.clickedRow;
     if (keyAscii == kEnter && s.clickedCol == 1 && row >= 1 && row <= kPlannedRows) {
-      if (!fitsCodePage(Text1.text())) {
-        store::ask(context(), text::notInCodePage(), screen::Buttons::OK, store::title::confirm);
+      if (!platform::fitsCp932(Text1.text())) {
+        store::ask(context(), store::msg::notInCodePage(), screen::Buttons::OK, store::title::confirm);
         return;
       }
       s.ledgerRecord.setCalendarContent(row, Text1.text());

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -294,6 +295,19 @@ std::string fromCp932(std::string_view cp932) {
   std::string out;
   fromCp932(cp932, out);
   return out;
+}
+
+bool fitsCp932(std::string_view utf8) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
+    std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    len = std::min(len, utf8.size() - pos);
+    const std::string_view ch = utf8.substr(pos, len);
+    if (ch != "?" && toCp932(ch) == "?") return false;
+    pos += len;
+  }
+  return true;
 }
 
 std::size_t cp932Length(std::string_view utf8) {

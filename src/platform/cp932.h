@@ -24,6 +24,10 @@ std::string fromCp932(std::string_view cp932);
 // The same into out (replaced), reusing its memory: for the walks that decode field after field.
 void fromCp932(std::string_view cp932, std::string& out);
 
+// Whether every character of the text has a place in CP932, so that what is written reads back
+// as typed (the conversion writes "?" for a character it has no place for).
+bool fitsCp932(std::string_view utf8);
+
 // Length in bytes of a UTF-8 text once written in CP932.
 std::size_t cp932Length(std::string_view utf8);
 

@@ -266,6 +266,11 @@ TEST_F(Editing, TheContentEditorStoresOnEnterAndMovesDownAndAround) {
                   "点検・整備内容は半角30文字（全角15文字）以内で入力してください。\r　入力された内容は登録されません。");
   f.Text1.typeKey(13);
   EXPECT_EQ(record().calendarContent(1), "月例点検");
+  // A character the ledger file cannot hold: refused, nothing replaced by "?".
+  f.Text1.userEdit("𠮷野家点検");
+  messages.expect(kConfirm, "入力された文字に、設備台帳に登録できない文字が含まれています。\r　その文字を除いて入力してください。");
+  f.Text1.typeKey(13);
+  EXPECT_EQ(record().calendarContent(1), "月例点検");
   EXPECT_EQ(f.f3Grid1.row(), 1);
   EXPECT_TRUE(f.hasPendingEdits());
   EXPECT_EQ(state().modifiedFlag, 0);
