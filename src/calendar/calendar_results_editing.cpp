@@ -132,8 +132,8 @@ void CalendarResultsScreen::monthClick(int row, int month, const std::string& ce
     void markEdited() override { f.edited(); }
   } steps(*this, row, month);
 
-  const store::MarkOption options[] = {store::MarkOption::Plan,      store::MarkOption::Done,
-                                       store::MarkOption::Unplanned, store::MarkOption::Cancel,
+  const store::MarkOption options[] = {store::MarkOption::Plan,          store::MarkOption::Done,
+                                       store::MarkOption::Unplanned,     store::MarkOption::Cancel,
                                        store::MarkOption::UnplannedDone, store::MarkOption::Postponed};
   const screen::OptionButton* buttons[] = {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6};
   for (int k = 0; k < 6; ++k)
@@ -190,11 +190,13 @@ void CalendarResultsScreen::Text1_KeyPress(int& keyAscii) {
     store::ask(context(), store::msg::notInCodePage(), screen::Buttons::OK, store::title::confirm);
     return;
   }
-  const std::size_t width = content ? store::LedgerRecord::kContentWidth : store::LedgerRecord::kWorkItemWidth;
+  const std::size_t width =
+      content ? store::LedgerRecord::kContentWidth : store::LedgerRecord::kWorkItemWidth;
   if (platform::cp932Length(typed) > width) {
-    store::ask(context(),
-               text::tooLongForField(s.calendarHeaders[static_cast<std::size_t>(col)], static_cast<int>(width)),
-               screen::Buttons::OK, store::title::confirm);
+    store::ask(
+        context(),
+        text::tooLongForField(s.calendarHeaders[static_cast<std::size_t>(col)], static_cast<int>(width)),
+        screen::Buttons::OK, store::title::confirm);
     return;
   }
   if (content)
@@ -218,10 +220,12 @@ void CalendarResultsScreen::List1_Click() {
   const int line = List1.listIndex();
   if (line < 0 || !isPlannedRow(s.clickedRow) || refuseWithoutRecord()) return;
   // The whole word of the entry the line stands for, never a slice of the line's text.
-  const std::string word = store::cutAtNulAndTrim(s.listText(s.currentListNo, static_cast<int>(List1.itemData(line))));
+  const std::string word =
+      store::cutAtNulAndTrim(s.listText(s.currentListNo, static_cast<int>(List1.itemData(line))));
   if (word.empty()) return;
   if (platform::cp932Length(word) > store::LedgerRecord::kWorkItemWidth) {
-    store::ask(context(), text::tooLongForField(s.calendarHeaders[kWorkItemColumn], store::LedgerRecord::kWorkItemWidth),
+    store::ask(context(),
+               text::tooLongForField(s.calendarHeaders[kWorkItemColumn], store::LedgerRecord::kWorkItemWidth),
                screen::Buttons::OK, store::title::confirm);
     return;
   }
@@ -290,7 +294,8 @@ bool CalendarResultsScreen::takeKeypadValue(int code, std::string_view value) {
     digits += c;
   }
   if (!number || digits.size() > store::LedgerRecord::kBudgetWidth) {
-    store::ask(context(), text::badBudget(store::trimBlanks(value)), screen::Buttons::OK, store::title::confirm);
+    store::ask(context(), text::badBudget(store::trimBlanks(value)), screen::Buttons::OK,
+               store::title::confirm);
     return false;
   }
   s.ledgerRecord.setCalendarBudget(row, digits);

@@ -27,8 +27,8 @@ void CalendarResultsScreen::showInspectionSheetSwitch() {
   screen::Label* label = sheetLabel(s.inspectionSheetNo);
   if (!label) return;
   label->backColor = kSheetPresent;
-  store::ask(context(), store::msg::lines({text::sheetLabelNote1, text::sheetLabelNote2}), screen::Buttons::OK,
-             store::title::confirm);
+  store::ask(context(), store::msg::lines({text::sheetLabelNote1, text::sheetLabelNote2}),
+             screen::Buttons::OK, store::title::confirm);
   // Light again whether the workbook exists or not; the next fill tints it by existence.
   label->backColor = kSheetAbsent;
   s.callerMode = editCode::inspectionSheet;

@@ -15,15 +15,17 @@ inline constexpr std::string_view breakdownRowItem = "故障・作業";
 
 // The reflection's questions (Yes/No, "登録確認").
 inline std::string q1() {
-  return store::msg::lines({"点検・整備内容・作業項目・実績費用を", "　カレンダーに履歴データを引用しますか？       "});
+  return store::msg::lines(
+      {"点検・整備内容・作業項目・実績費用を", "　カレンダーに履歴データを引用しますか？       "});
 }
 inline std::string q2(std::string_view cost) {
   return "予算枠が空白です、保全履歴の実績予算 " + std::string(cost) + " を引用しますか？   ";
 }
 inline std::string q3(std::string_view workItem, std::string_view cost, std::string_view budget) {
-  return store::msg::lines({"保全履歴の対象作業項目 " + std::string(workItem) + " のカレンダー実績予算と " +
-                                std::string(cost) + "　　",
-                            "カレンダー登録予算 " + std::string(budget) + " が違いますが、保全履歴費用に変更しますか？   "});
+  return store::msg::lines(
+      {"保全履歴の対象作業項目 " + std::string(workItem) + " のカレンダー実績予算と " + std::string(cost) +
+           "　　",
+       "カレンダー登録予算 " + std::string(budget) + " が違いますが、保全履歴費用に変更しますか？   "});
 }
 inline std::string q4(std::string_view workItem) {
   return store::msg::lines({"点検カレンダーに作業項目 " + std::string(workItem) + " がありません　",
@@ -34,12 +36,13 @@ inline std::string q4(std::string_view workItem) {
 
 // What the reflection cannot take over as it is (OK, "登録確認").
 inline std::string noFreeRow() {
-  return store::msg::lines({"カレンダーの作業項目の行（1～5行）に空きがありません。",
-                            "　保全履歴は他作業として◆で反映します。"});
+  return store::msg::lines(
+      {"カレンダーの作業項目の行（1～5行）に空きがありません。", "　保全履歴は他作業として◆で反映します。"});
 }
 inline std::string workItemTooLong(std::string_view workItem) {
-  return store::msg::lines({"作業項目 " + std::string(workItem) + " はカレンダーの作業項目枠（半角20文字）に入りません。",
-                            "　保全履歴は他作業として◆で反映します。"});
+  return store::msg::lines(
+      {"作業項目 " + std::string(workItem) + " はカレンダーの作業項目枠（半角20文字）に入りません。",
+       "　保全履歴は他作業として◆で反映します。"});
 }
 inline std::string costTooLong(std::string_view cost) {
   return store::msg::lines({"実績費用 " + std::string(cost) + " はカレンダーの予算枠（10桁）に入りません。",
@@ -49,7 +52,8 @@ inline std::string costTooLong(std::string_view cost) {
 // The editors (OK, "登録確認").
 inline constexpr std::string_view protectedWorkItem = " 故障修理、ちょこ停は登録できません。";
 inline std::string badCycle() {
-  return store::msg::lines({"周期は 1～240 の整数（ヶ月）で入力してください。", "　入力された周期は登録されません。"});
+  return store::msg::lines(
+      {"周期は 1～240 の整数（ヶ月）で入力してください。", "　入力された周期は登録されません。"});
 }
 inline std::string tooLongForField(std::string_view caption, int halfWidthChars) {
   return store::msg::lines({std::string(caption) + "は半角" + std::to_string(halfWidthChars) + "文字（全角" +
@@ -70,7 +74,8 @@ inline std::string machineChanged(long long n, std::string_view machineNo) {
                             "　カレンダーは登録されていません。カレンダー反映をやり直してください。"});
 }
 inline std::string writeFailed(std::string_view path) {
-  return store::msg::lines({"設備台帳に書き込めませんでした。", std::string(path), "　カレンダーは登録されていません。"});
+  return store::msg::lines(
+      {"設備台帳に書き込めませんでした。", std::string(path), "　カレンダーは登録されていません。"});
 }
 
 }  // namespace calendar::text

@@ -171,8 +171,8 @@ void LedgerScreen::monthClick(int row, int m, const std::string& before) {
     void markEdited() override { f.state().modifiedFlag = 1; }
   } steps(*this, row, m);
 
-  const store::MarkOption options[] = {store::MarkOption::Plan,      store::MarkOption::Done,
-                                       store::MarkOption::Unplanned, store::MarkOption::Cancel,
+  const store::MarkOption options[] = {store::MarkOption::Plan,          store::MarkOption::Done,
+                                       store::MarkOption::Unplanned,     store::MarkOption::Cancel,
                                        store::MarkOption::UnplannedDone, store::MarkOption::Postponed};
   const screen::OptionButton* buttons[] = {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6};
   for (int k = 0; k < 6; ++k)
@@ -188,9 +188,9 @@ void LedgerScreen::fillPlanByCycle(Mark first) {
   const int c0 = f1Grid1.col();
   if (row < 1 || row > kPlannedRows || c0 < kFirstMonthColumn || c0 > kLastMonthColumn) return;
   f1Grid1.redraw = false;
-  const int lastMarked = store::fillPlansByCycle(s.ledgerRecord, row, c0 - 4,
-                                                 static_cast<int>(planStep(s.ledgerRecord.calendarCycleMonths(row))),
-                                                 first);
+  const int lastMarked =
+      store::fillPlansByCycle(s.ledgerRecord, row, c0 - 4,
+                              static_cast<int>(planStep(s.ledgerRecord.calendarCycleMonths(row))), first);
   for (int m = c0 - 4; m <= store::LedgerRecord::kCalendarMonths; ++m)
     f1Grid1.setTextMatrix(row, m + 4, store::calendarMarkText(s.ledgerRecord.calendarMark(row, m)));
   if (lastMarked > 0) f1Grid1.setCol(lastMarked + 4);

@@ -10,11 +10,11 @@
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
 #include "platform/cp932.h"
-#include "store/shared_messages.h"
 #include "store/field_checks.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "store/shared_messages.h"
 #include "store/text_routines.h"
 
 namespace ledger {

@@ -43,7 +43,6 @@ struct ItemRow {
 // The row's way in; row 0 and rows past 18 have none.
 ItemRow itemRow(int row);
 
-
 // "yyyy/mm" from the year and month boxes, each trimmed; empty when either is empty.
 std::string yearMonthValue(std::string_view year, std::string_view month);
 

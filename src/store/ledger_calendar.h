@@ -57,7 +57,8 @@ std::vector<std::string> calendarMonthHeadings(std::string_view startYearMonth, 
 std::optional<int> parseCalendarCycle(std::string_view text);
 
 // The texts of a month click that both calendar editors show (all "登録確認").
-inline constexpr std::string_view kDoneOverPlanQuestion = "  既に計画○が登録されてますが、実施●変更しますか？";
+inline constexpr std::string_view kDoneOverPlanQuestion =
+    "  既に計画○が登録されてますが、実施●変更しますか？";
 inline constexpr std::string_view kPlanFillQuestion = "  次回計画を設定周期により○を登録しますか？        ";
 inline constexpr std::string_view kCycleMissing = "　周期が入力されてません。　";
 

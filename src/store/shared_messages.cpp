@@ -66,7 +66,8 @@ std::string calendarRowNotSet() {
   return lines({"カレンダーの行が設定されてません。"});
 }
 std::string notInCodePage() {
-  return lines({"入力された文字に、設備台帳に登録できない文字が含まれています。", "　その文字を除いて入力してください。"});
+  return lines({"入力された文字に、設備台帳に登録できない文字が含まれています。",
+                "　その文字を除いて入力してください。"});
 }
 
 std::string labourAmountTooLarge() {

@@ -37,7 +37,8 @@ class Editing : public CalendarResultsTest {
   }
   screen::OptionButton& option(int n) {
     CalendarResultsScreen& f = window();
-    screen::OptionButton* options[] = {&f.Option1, &f.Option2, &f.Option3, &f.Option4, &f.Option5, &f.Option6};
+    screen::OptionButton* options[] = {&f.Option1, &f.Option2, &f.Option3,
+                                       &f.Option4, &f.Option5, &f.Option6};
     return *options[n - 1];
   }
   void nextCase(int& n) {
@@ -64,18 +65,58 @@ TEST_F(Editing, AMonthClickWritesByOptionAndCellAndOffersPlansByCycle) {
       {"plan on blank, plans", 1, "", "12", {{kPlanFill, screen::vbYes}}, "○", "○", 1, true, 14},
       {"plan on blank, no plans", 1, "", "12", {{kPlanFill, screen::vbNo}}, "○", "△", 1, false, 14},
       {"plan on plan: nothing", 1, "○", "12", {}, "○", "△", 1, false, 14},
-      {"plan on the other plan mark keeps it", 1, otherPlan, "12", {{kPlanFill, screen::vbNo}}, otherPlan, "△", 1,
-       false, 14},
+      {"plan on the other plan mark keeps it",
+       1,
+       otherPlan,
+       "12",
+       {{kPlanFill, screen::vbNo}},
+       otherPlan,
+       "△",
+       1,
+       false,
+       14},
       {"plan on done switches to done", 1, "●", "12", {{kPlanFill, screen::vbYes}}, "●", "○", 2, true, 14},
       {"done on blank", 2, "", "12", {{kPlanFill, screen::vbYes}}, "●", "○", 2, true, 14},
-      {"done on plan, yes", 2, "○", "12", {{kDoneOverPlan, screen::vbYes}, {kPlanFill, screen::vbNo}}, "●", "△", 2,
-       false, 14},
-      {"done on plan, no", 2, "○", "12", {{kDoneOverPlan, screen::vbNo}, {kPlanFill, screen::vbYes}}, "○", "○", 2,
-       true, 14},
-      {"done on the other plan mark, yes", 2, otherPlan, "12",
-       {{kDoneOverPlan, screen::vbYes}, {kPlanFill, screen::vbNo}}, "●", "△", 2, false, 14},
-      {"done on the other plan mark, no", 2, otherPlan, "12",
-       {{kDoneOverPlan, screen::vbNo}, {kPlanFill, screen::vbNo}}, otherPlan, "△", 1, false, 14},
+      {"done on plan, yes",
+       2,
+       "○",
+       "12",
+       {{kDoneOverPlan, screen::vbYes}, {kPlanFill, screen::vbNo}},
+       "●",
+       "△",
+       2,
+       false,
+       14},
+      {"done on plan, no",
+       2,
+       "○",
+       "12",
+       {{kDoneOverPlan, screen::vbNo}, {kPlanFill, screen::vbYes}},
+       "○",
+       "○",
+       2,
+       true,
+       14},
+      {"done on the other plan mark, yes",
+       2,
+       otherPlan,
+       "12",
+       {{kDoneOverPlan, screen::vbYes}, {kPlanFill, screen::vbNo}},
+       "●",
+       "△",
+       2,
+       false,
+       14},
+      {"done on the other plan mark, no",
+       2,
+       otherPlan,
+       "12",
+       {{kDoneOverPlan, screen::vbNo}, {kPlanFill, screen::vbNo}},
+       otherPlan,
+       "△",
+       1,
+       false,
+       14},
       {"done on unplanned: nothing", 2, "△", "12", {}, "△", "△", 2, false, 14},
       {"unplanned on plan", 3, "○", "12", {}, "△", "△", 3, false, 14},
       {"cancel on breakdown", 4, "★", "12", {}, "", "△", 4, false, 14},
@@ -148,7 +189,8 @@ TEST_F(Editing, TheCyclePanelTakesWholeMonthsFromOneTo240Only) {
   f.f3Grid1.click(1, 4);
   EXPECT_TRUE(f.Picture8.visible);
   EXPECT_EQ(f.Combo3.text(), "12  ");
-  const std::string refusal = "周期は 1～240 の整数（ヶ月）で入力してください。\r　入力された周期は登録されません。";
+  const std::string refusal =
+      "周期は 1～240 の整数（ヶ月）で入力してください。\r　入力された周期は登録されません。";
   for (const char* typed : {"0", "-3", "2.5", "abc", "241", ""}) {
     SCOPED_TRACE(typed);
     f.Combo3.userEdit(typed);
@@ -218,7 +260,8 @@ TEST_F(Editing, TheWorkItemListTakesTheWholeWordOfTheEntryPicked) {
       {150, {}, "プレス金型清掃点検"},
       {1200, {}, "油圧作動油交換作業"},
       {7,
-       {{"　カレンダーの作業項目は同一語句項目は登録できません。　\r 　同項目が必要であれば作業項目の語句を\r "
+       {{"　カレンダーの作業項目は同一語句項目は登録できません。　\r "
+         "　同項目が必要であれば作業項目の語句を\r "
          "　少し変えて作業項目を追加し行ってください。     "}},
        "油圧作動油交換作業"},
       {8, {{" 故障修理、ちょこ停は登録できません。"}}, "油圧作動油交換作業"},
@@ -262,13 +305,16 @@ TEST_F(Editing, TheContentEditorStoresOnEnterAndMovesDownAndAround) {
 
   // Wider than the field's 30 bytes: refused, nothing cut.
   f.Text1.userEdit("一二三四五六七八九十一二三四五六");
-  messages.expect(kConfirm,
-                  "点検・整備内容は半角30文字（全角15文字）以内で入力してください。\r　入力された内容は登録されません。");
+  messages.expect(
+      kConfirm,
+      "点検・整備内容は半角30文字（全角15文字）以内で入力してください。\r　入力された内容は登録されません。");
   f.Text1.typeKey(13);
   EXPECT_EQ(record().calendarContent(1), "月例点検");
   // A character the ledger file cannot hold: refused, nothing replaced by "?".
   f.Text1.userEdit("𠮷野家点検");
-  messages.expect(kConfirm, "入力された文字に、設備台帳に登録できない文字が含まれています。\r　その文字を除いて入力してください。");
+  messages.expect(
+      kConfirm,
+      "入力された文字に、設備台帳に登録できない文字が含まれています。\r　その文字を除いて入力してください。");
   f.Text1.typeKey(13);
   EXPECT_EQ(record().calendarContent(1), "月例点検");
   EXPECT_EQ(f.f3Grid1.row(), 1);
@@ -296,8 +342,17 @@ TEST_F(Editing, TheBudgetGoesThroughTheKeypadAsDigits) {
       {301, "1,500", true, "1500", "1,500", {}},
       {301, " 123456789 ", true, "123456789", "123,456,789", {}},
       {301, "", true, "", "", {}},
-      {301, "12a", false, "", "", {{"予算 12a は数字（10桁以内）で入力してください。\r　入力された予算は登録されません。"}}},
-      {301, "12345678901", false, "", "",
+      {301,
+       "12a",
+       false,
+       "",
+       "",
+       {{"予算 12a は数字（10桁以内）で入力してください。\r　入力された予算は登録されません。"}}},
+      {301,
+       "12345678901",
+       false,
+       "",
+       "",
        {{"予算 12345678901 は数字（10桁以内）で入力してください。\r　入力された予算は登録されません。"}}},
       {101, "700", false, "", "", {}},
   };

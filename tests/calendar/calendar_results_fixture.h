@@ -114,7 +114,9 @@ class CalendarResultsTest : public testsupport::ProgramTest {
     app->screens().dispatch([&] { step(window()); });
   }
   store::LedgerRecord& record() { return state().ledgerRecord; }
-  std::string markText(int row, int month) { return store::memberText(record().calendarMarkBytes(row, month)); }
+  std::string markText(int row, int month) {
+    return store::memberText(record().calendarMarkBytes(row, month));
+  }
   std::string cell(int row, int col) { return window().f3Grid1.textMatrix(row, col); }
   // The month column's width: 0 when narrowed away.
   int monthWidth(int month) { return window().f3Grid1.colWidth(month + 4); }

@@ -12,13 +12,14 @@
 namespace calendar::testing {
 namespace {
 
-const std::string kQ1 = "点検・整備内容・作業項目・実績費用を\r　カレンダーに履歴データを引用しますか？       ";
+const std::string kQ1 =
+    "点検・整備内容・作業項目・実績費用を\r　カレンダーに履歴データを引用しますか？       ";
 std::string q2(const std::string& cost) {
   return "予算枠が空白です、保全履歴の実績予算 " + cost + " を引用しますか？   ";
 }
 std::string q3(const std::string& cost, const std::string& budget) {
-  return "保全履歴の対象作業項目 定期点検 のカレンダー実績予算と " + cost + "　　\rカレンダー登録予算 " + budget +
-         " が違いますが、保全履歴費用に変更しますか？   ";
+  return "保全履歴の対象作業項目 定期点検 のカレンダー実績予算と " + cost + "　　\rカレンダー登録予算 " +
+         budget + " が違いますが、保全履歴費用に変更しますか？   ";
 }
 std::string q4(const std::string& workItem) {
   return "点検カレンダーに作業項目 " + workItem +
@@ -59,7 +60,8 @@ TEST_F(Reflection, TheGridShowsTheStoredCalendarInItsLayout) {
   EXPECT_EQ(f.caption, "点検・整備ｶﾚﾝﾀﾞｰ実績登録");
   ASSERT_EQ(f.f3Grid1.rows(), 7);
   ASSERT_EQ(f.f3Grid1.cols(), 245);
-  const std::vector<std::string> headings{"No", "点検・整備内容", "作業項目", "予算", "周期(ヶ月)", "2020/4月"};
+  const std::vector<std::string> headings{"No",   "点検・整備内容", "作業項目",
+                                          "予算", "周期(ヶ月)",     "2020/4月"};
   for (int c = 0; c < 6; ++c) EXPECT_EQ(cell(0, c), headings[static_cast<std::size_t>(c)]);
   EXPECT_EQ(cell(0, 244), "2040/3月");
   const int widths[] = {300, 3500, 1200, 1200, 1100, 1100};
@@ -139,17 +141,57 @@ TEST_F(Reflection, TheRowOfTheWorkItemGetsADoneMarkAndOffersTheCost) {
     Mark row6Before, row6After;
   };
   const Case cases[] = {
-      {"Q1 yes", "", "", "12000", {{kQ1, screen::vbYes}}, "油圧ユニット点検", "12000", "12000", Mark::None,
+      {"Q1 yes",
+       "",
+       "",
+       "12000",
+       {{kQ1, screen::vbYes}},
+       "油圧ユニット点検",
+       "12000",
+       "12000",
+       Mark::None,
        Mark::OtherWork},
-      {"Q1 yes without a cost", "", "", "", {{kQ1, screen::vbYes}}, "油圧ユニット点検", "", "", Mark::None,
+      {"Q1 yes without a cost",
+       "",
+       "",
+       "",
+       {{kQ1, screen::vbYes}},
+       "油圧ユニット点検",
+       "",
+       "",
+       Mark::None,
        Mark::OtherWork},
       {"Q1 no", "", "", "12000", {{kQ1, screen::vbNo}}, "", "", "", Mark::None, Mark::OtherWork},
-      {"Q2 yes", "点検", "", "12000", {{q2("12000"), screen::vbYes}}, "点検", "12000", "12000", Mark::None,
+      {"Q2 yes",
+       "点検",
+       "",
+       "12000",
+       {{q2("12000"), screen::vbYes}},
+       "点検",
+       "12000",
+       "12000",
+       Mark::None,
        Mark::OtherWork},
-      {"Q3 no", "点検", "10000", "12000", {{q3("12000", "10000"), screen::vbNo}}, "点検", "10000", "10,000",
-       Mark::None, Mark::OtherWork},
-      {"Q3 yes", "点検", "10000", "12000", {{q3("12000", "10000"), screen::vbYes}}, "点検", "12000", "12000",
-       Mark::None, Mark::OtherWork},
+      {"Q3 no",
+       "点検",
+       "10000",
+       "12000",
+       {{q3("12000", "10000"), screen::vbNo}},
+       "点検",
+       "10000",
+       "10,000",
+       Mark::None,
+       Mark::OtherWork},
+      {"Q3 yes",
+       "点検",
+       "10000",
+       "12000",
+       {{q3("12000", "10000"), screen::vbYes}},
+       "点検",
+       "12000",
+       "12000",
+       Mark::None,
+       Mark::OtherWork},
       {"same amount", "点検", "10000", "10000", {}, "点検", "10000", "10,000", Mark::None, Mark::OtherWork},
       {"no cost", "点検", "10000", "", {}, "点検", "10000", "10,000", Mark::Breakdown, Mark::Breakdown},
       {"zero cost", "点検", "", "0", {}, "点検", "", "", Mark::None, Mark::OtherWork},
@@ -250,7 +292,8 @@ TEST_F(Reflection, WorkInNoRowAsksForAFreeRowOrMarksOtherWork) {
     });
     start();
     for (const Answer& a : c.answers) messages.expect(kConfirm, a.text, a.answer);
-    CalendarResultsScreen& f = open({.workItem = c.workItem, .year = 2021, .month = 1, .cost = c.cost});  // month 10
+    CalendarResultsScreen& f =
+        open({.workItem = c.workItem, .year = 2021, .month = 1, .cost = c.cost});  // month 10
     if (c.row != 0) {
       EXPECT_EQ(record().calendarWorkItem(c.row), c.workItem);
       EXPECT_EQ(cell(c.row, 2), c.workItem);
@@ -288,9 +331,9 @@ TEST_F(Reflection, WithoutALedgerRecordTheGridStaysEmptyAndEveryEditIsRefused) {
     EXPECT_FALSE(f.hasRecord());
     EXPECT_EQ(cell(1, 2), "");
     EXPECT_EQ(cell(1, 11), "") << "nothing reflected";
-    for (const auto& edit : std::vector<std::function<void()>>{
-             [&] { f.f3Grid1.click(1, 11); }, [&] { f.f3Grid1.click(1, 3); }, [&] { f.Command16.click(); },
-             [&] { f.Command10.click(); }}) {
+    for (const auto& edit :
+         std::vector<std::function<void()>>{[&] { f.f3Grid1.click(1, 11); }, [&] { f.f3Grid1.click(1, 3); },
+                                            [&] { f.Command16.click(); }, [&] { f.Command10.click(); }}) {
       messages.expect(kHistoryCheck, kNoLedgerRecord);
       edit();
     }

@@ -19,7 +19,8 @@ class Sheets : public CalendarResultsTest {
     return open({.workItem = "定期点検", .year = 2040, .month = 5});
   }
   std::string sheetPath(int row) {
-    return dataFolder + "M点検表/設備点検表 第一工場 プレス工程 油圧プレス 200tプレス M-1-" + std::to_string(row) + ".xls";
+    return dataFolder + "M点検表/設備点検表 第一工場 プレス工程 油圧プレス 200tプレス M-1-" +
+           std::to_string(row) + ".xls";
   }
 };
 
@@ -31,7 +32,8 @@ TEST_F(Sheets, LabelsShowWhetherTheSheetExistsAndOpenItsExplanation) {
   EXPECT_EQ(f.f3Grid1.left, 450);
   EXPECT_EQ(f.f3Grid1.width, 17655);
   screen::Label* labels[] = {&f.Label30, &f.Label31, &f.Label32, &f.Label33, &f.Label34};
-  for (int r = 1; r <= 5; ++r) EXPECT_EQ(labels[r - 1]->backColor, r == 2 ? kSheetPresent : kSheetAbsent) << r;
+  for (int r = 1; r <= 5; ++r)
+    EXPECT_EQ(labels[r - 1]->backColor, r == 2 ? kSheetPresent : kSheetAbsent) << r;
 
   messages.expect(kConfirm, "※点検表Excelが登録されていれば\r　コマンドSwの色が濃ピンクに変化します。");
   f.Label31.click();

@@ -30,8 +30,9 @@ namespace lf = store::ledgerField;
 namespace hf = store::historyField;
 
 void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder) {
-  guitest::prepareSettings(programFolder, dataFolder,
-                           {{store::shared::calendarStartYearMonth, "2020/04"}, {store::shared::inspectionSheetOutput, "1"}});
+  guitest::prepareSettings(
+      programFolder, dataFolder,
+      {{store::shared::calendarStartYearMonth, "2020/04"}, {store::shared::inspectionSheetOutput, "1"}});
   platform::RecordFile history;
   history.open(dataFolder + std::string(store::fileName::history), store::HistoryRecord::kLength);
   store::HistoryEntry e;

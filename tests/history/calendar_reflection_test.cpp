@@ -61,7 +61,8 @@ class CalendarReflection : public EquipmentLinkTest {
     run([](HistoryEntryScreen& s) { s.Command60.click(); });
   }
   calendar::CalendarResultsScreen* calendarWindow() {
-    return dynamic_cast<calendar::CalendarResultsScreen*>(app->screens().loadedWindow(store::window::calendarResults));
+    return dynamic_cast<calendar::CalendarResultsScreen*>(
+        app->screens().loadedWindow(store::window::calendarResults));
   }
   bool calendarOpened() { return calendarWindow() != nullptr; }
 };
@@ -183,8 +184,8 @@ TEST_F(CalendarReflection, AFoundMachineIsHandedToTheCalendarWindow) {
     const char* workItem;
     const char* date;
     std::string question;
-    int month;        // of the calendar
-    const char* mark; // row 6 there, once the calendar window has reflected the record
+    int month;         // of the calendar
+    const char* mark;  // row 6 there, once the calendar window has reflected the record
   } cases[] = {
       {"故障修理", "2030/03/31",
        "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ", 240,
@@ -201,11 +202,12 @@ TEST_F(CalendarReflection, AFoundMachineIsHandedToTheCalendarWindow) {
     messages.expect(kConfirm, kExplanation);
     messages.expect(kConfirm, c.question, screen::vbYes);
     if (std::string(c.workItem) != "故障修理")  // no calendar row holds it: the free-row question
-      messages.expect(kConfirm,
-                      "点検カレンダーに作業項目 定期点検 がありません　\r保全履歴の作業項目・件名・予算をカレンダーの空き"
-                      "スペース枠に引用\r　【はい　】履歴内容をカレンダーに引用し、実績●印を反映します。\r　【いいえ】"
-                      "カレンダー管理以外作業として◆を反映します。",
-                      screen::vbNo);
+      messages.expect(
+          kConfirm,
+          "点検カレンダーに作業項目 定期点検 がありません　\r保全履歴の作業項目・件名・予算をカレンダーの空き"
+          "スペース枠に引用\r　【はい　】履歴内容をカレンダーに引用し、実績●印を反映します。\r　【いいえ】"
+          "カレンダー管理以外作業として◆を反映します。",
+          screen::vbNo);
     reflect();
     ASSERT_TRUE(calendarOpened());
     EXPECT_EQ(calendarWindow()->Label4.caption, "2") << "the ledger record handed over";
@@ -270,11 +272,12 @@ TEST_F(CalendarReflection, AMissingMachinesLedgerRecordIsInTheFileBeforeTheCalen
                   "　【はい　】カレンダー管理作業項目結果●印を実績反映します。\r　【いいえ】カレンダー管理不"
                   "要の作業項目 ",
                   screen::vbYes);
-  messages.expect(kConfirm,
-                  "点検カレンダーに作業項目 定期点検 がありません　\r保全履歴の作業項目・件名・予算をカレンダーの空き"
-                  "スペース枠に引用\r　【はい　】履歴内容をカレンダーに引用し、実績●印を反映します。\r　【いいえ】"
-                  "カレンダー管理以外作業として◆を反映します。",
-                  screen::vbYes);
+  messages.expect(
+      kConfirm,
+      "点検カレンダーに作業項目 定期点検 がありません　\r保全履歴の作業項目・件名・予算をカレンダーの空き"
+      "スペース枠に引用\r　【はい　】履歴内容をカレンダーに引用し、実績●印を反映します。\r　【いいえ】"
+      "カレンダー管理以外作業として◆を反映します。",
+      screen::vbYes);
   reflect();
   ASSERT_TRUE(calendarOpened());
   EXPECT_EQ(state().foundLedgerNo, 2);
@@ -286,9 +289,10 @@ TEST_F(CalendarReflection, TheCalendarWindowClosesOverThePageAndLeavesItsPending
   HistoryEntryScreen& f = openRecord({{hf::workItem, "故障修理"}});
   const std::string ledgerBefore = platform::readWholeFile(ledgerPath());
   messages.expect(kConfirm, kExplanation);
-  messages.expect(kConfirm,
-                  "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ",
-                  screen::vbYes);
+  messages.expect(
+      kConfirm,
+      "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ",
+      screen::vbYes);
   reflect();
   ASSERT_TRUE(calendarOpened());
   EXPECT_EQ(calendarWindow()->f3Grid1.textMatrix(6, 63 + 4), "★") << "2015/06 is month 63";

@@ -127,8 +127,9 @@ TEST(LedgerCalendar, PlansByCycleStopAtTheLastMonth) {
     EXPECT_EQ(r.calendarMark(3, c.from - 1), CalendarMark::Postponed);
     for (int m = c.from; m <= 240; ++m) {
       const bool plan = std::find(c.planned.begin(), c.planned.end(), m) != c.planned.end();
-      const CalendarMark expected =
-          m == c.from && c.step > 0 ? c.first : plan ? CalendarMark::Planned : CalendarMark::None;
+      const CalendarMark expected = m == c.from && c.step > 0 ? c.first
+                                    : plan                    ? CalendarMark::Planned
+                                                              : CalendarMark::None;
       ASSERT_EQ(r.calendarMark(3, m), expected) << m;
     }
     EXPECT_EQ(r.field(ledgerField::calendarFlag), "1");
