@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/analysis_screen.h"
 #include "app/stand_in_screen.h"
 #include "calendar/calendar_results_screen.h"
 #include "history/history_entry_screen.h"
+#include "import/import_screen.h"
 #include "ledger/ledger_screen.h"
 #include "lists/list_screen.h"
 #include "menu/main_menu.h"
@@ -23,13 +25,11 @@ struct StandIn {
   std::string_view returnTo;
 };
 
-// Windows not built yet. Main screens go back to the menu; the analysis window, which the
-// history screen leaves for, goes back to it; auxiliary windows close over their caller.
+// Windows not built yet. Main screens go back to the menu; auxiliary windows close over their
+// caller.
 constexpr StandIn kStandIns[] = {
     {store::window::initialSettings, "初期設定＆保全項目登録 ", store::window::mainMenu},
     {store::window::plannedWork, "点検・整備予定確認 ", store::window::mainMenu},
-    {store::window::import, "機器台帳・保全履歴整理 ", store::window::mainMenu},
-    {store::window::analysis, "保全履歴解析 ", store::window::historyEntry},
     {store::window::searchAndMail, "メール送信先設定 ", ""},
     {store::window::keypad, "マウス電卓 ", ""},
 };
@@ -53,6 +53,10 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<lists::ListScreen>(*this); });
   windows.registerWindow(std::string(store::window::calendarResults),
                          [this] { return std::make_unique<calendar::CalendarResultsScreen>(*this); });
+  windows.registerWindow(std::string(store::window::analysis),
+                         [this] { return std::make_unique<analysis::AnalysisScreen>(*this); });
+  windows.registerWindow(std::string(store::window::import),
+                         [this] { return std::make_unique<import::ImportScreen>(*this); });
   for (const StandIn& s : kStandIns)
     if (!windows.isRegistered(s.window))
       windows.registerWindow(std::string(s.window), [this, s] {

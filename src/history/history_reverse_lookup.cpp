@@ -5,11 +5,9 @@
 // Each value is kept once, in the order it first appears; one pass with a hash set.
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "history/history_entry_screen.h"
 #include "history/history_texts.h"
-#include "platform/cp932.h"
 #include "platform/datetime.h"
 #include "platform/numbers.h"
 #include "store/heading_tables.h"
@@ -17,6 +15,7 @@
 #include "store/messages.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
+#include "store/simple_history_cache.h"
 #include "store/text_routines.h"
 
 namespace history {
@@ -84,21 +83,7 @@ std::string ledgerLookupHelp(const store::SharedSettings& t) {
 std::vector<std::string> HistoryEntryScreen::distinctCacheValues(const store::SimpleHistoryCache& cache,
                                                                  long long count, int valueCol, int keyCol,
                                                                  const std::string& key) {
-  // The cache keeps CP932 bytes: compare bytes, convert only the words kept.
-  const std::string keyBytes = platform::toCp932(key);
-  std::unordered_set<std::string_view> seen;
-  std::vector<std::string_view> order;
-  const long long last = std::min<long long>(count, store::SimpleHistoryCache::kLastRow);
-  for (long long j = 1; j <= last; ++j) {
-    if (!cache.filled(j)) continue;
-    const std::string_view value = cache.bytes(j, valueCol);
-    if (value.empty() || cache.bytes(j, keyCol) != keyBytes) continue;
-    if (seen.insert(value).second) order.push_back(value);
-  }
-  std::vector<std::string> words;
-  words.reserve(order.size());
-  for (std::string_view v : order) words.push_back(platform::fromCp932(v));
-  return words;
+  return store::distinctCacheValues(cache, count, valueCol, keyCol, key);
 }
 
 std::vector<std::string> HistoryEntryScreen::distinctIndexValues(const store::LedgerIndex& index,

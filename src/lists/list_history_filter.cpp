@@ -21,23 +21,6 @@ namespace {
 
 using Record = store::HistoryRecord;
 
-// The member that holds field k in the record; empty for fields that are not stored.
-std::string_view memberOf(std::string_view record, int k) {
-  auto at = [&](std::size_t offset, std::size_t width) { return record.substr(offset, width); };
-  if (k == hf::subject) return at(Record::text60Offset(1), Record::kText60Width);
-  if (k == hf::workComment) return at(Record::text60Offset(2), Record::kText60Width);
-  if (k == hf::extraItem1) return at(Record::text28Offset(78), Record::kText28Width);
-  if (k == hf::extraItem2) return at(Record::text28Offset(79), Record::kText28Width);
-  if (k == hf::url) return at(Record::text120Offset(0), Record::kText120Width);
-  if (k >= hf::occurrenceDateKey && k <= hf::completionState)
-    return at(Record::text28Offset(k), Record::kText28Width);
-  if (k >= hf::subjectDetail1 && k <= hf::actionDetail3)
-    return at(Record::text120Offset(k - hf::subjectDetail1 + 1), Record::kText120Width);
-  if (k >= hf::sameWorkMachineNo1 && k <= hf::sameWorkMachineNo10)
-    return at(Record::text28Offset(k - 10), Record::kText28Width);
-  return {};
-}
-
 constexpr int kUnfinishedField = hf::completionState;
 
 }  // namespace
@@ -71,13 +54,13 @@ void historyFilterValue(std::string_view recordBytes, int field, std::string& ou
     return;
   }
   if (field != hf::subjectDetail1) {
-    store::decodeMember(memberOf(recordBytes, field), out);
+    store::decodeMember(store::historyFieldMember(recordBytes, field), out);
     return;
   }
   std::string line;
   out.clear();
   for (int k = hf::subjectDetail1; k <= hf::subjectDetail3; ++k) {
-    store::decodeMember(memberOf(recordBytes, k), line);
+    store::decodeMember(store::historyFieldMember(recordBytes, k), line);
     out += line;
   }
 }

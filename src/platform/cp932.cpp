@@ -310,6 +310,13 @@ bool fitsCp932(std::string_view utf8) {
   return true;
 }
 
+bool holdsUnknownBytes(std::string_view utf8) {
+  // U+F780..U+F7FF are EF 9E 80..EF 9F BF in UTF-8.
+  for (std::size_t at = utf8.find('\xEF'); at != std::string_view::npos; at = utf8.find('\xEF', at + 1))
+    if (at + 1 < utf8.size() && (utf8[at + 1] == '\x9E' || utf8[at + 1] == '\x9F')) return true;
+  return false;
+}
+
 std::size_t cp932Length(std::string_view utf8) {
   return toCp932(utf8).size();
 }

@@ -28,6 +28,10 @@ void fromCp932(std::string_view cp932, std::string& out);
 // as typed (the conversion writes "?" for a character it has no place for).
 bool fitsCp932(std::string_view utf8);
 
+// Whether a UTF-8 text holds the reserved character of a byte that was no CP932 (read from a
+// damaged file).
+bool holdsUnknownBytes(std::string_view utf8);
+
 // Length in bytes of a UTF-8 text once written in CP932.
 std::size_t cp932Length(std::string_view utf8);
 

@@ -149,7 +149,9 @@ void RecordFile::forEach(long long first, long long last,
   for (long long start = first; start <= last; start += perBlock) {
     long long records = std::min(perBlock, last - start + 1);
     std::size_t bytes = static_cast<std::size_t>(records) * recordLength_;
-    const ssize_t got = readAt(fd_, block.get(), bytes, static_cast<off_t>((start - 1) * recordLength_));
+    const ssize_t got = detail::recordReadFails() ? -1
+                                                  : readAt(fd_, block.get(), bytes,
+                                                           static_cast<off_t>((start - 1) * recordLength_));
     if (got < 0) fail("Cannot read", path_, errno);
     // A last record cut short at the end of the file, or records the file lost since it was
     // counted, read NUL-padded.

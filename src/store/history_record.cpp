@@ -89,6 +89,24 @@ std::string memberText(std::string_view memberBytes) {
   return text;
 }
 
+std::string_view historyFieldMember(std::string_view record, int k) {
+  namespace f = historyField;
+  using Record = HistoryRecord;
+  auto at = [&](std::size_t offset, std::size_t width) { return record.substr(offset, width); };
+  if (k == f::subject) return at(Record::text60Offset(1), Record::kText60Width);
+  if (k == f::workComment) return at(Record::text60Offset(2), Record::kText60Width);
+  if (k == f::extraItem1) return at(Record::text28Offset(78), Record::kText28Width);
+  if (k == f::extraItem2) return at(Record::text28Offset(79), Record::kText28Width);
+  if (k == f::url) return at(Record::text120Offset(0), Record::kText120Width);
+  if (k >= f::occurrenceDateKey && k <= f::completionState)
+    return at(Record::text28Offset(k), Record::kText28Width);
+  if (k >= f::subjectDetail1 && k <= f::actionDetail3)
+    return at(Record::text120Offset(k - f::subjectDetail1 + 1), Record::kText120Width);
+  if (k >= f::sameWorkMachineNo1 && k <= f::sameWorkMachineNo10)
+    return at(Record::text28Offset(k - 10), Record::kText28Width);
+  return {};
+}
+
 std::size_t historyFieldWidth(int k) {
   namespace f = historyField;
   if (k == f::subject || k == f::workComment) return HistoryRecord::kText60Width;

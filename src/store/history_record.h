@@ -147,6 +147,9 @@ void decodeMember(std::string_view memberBytes, std::string& out);
 // readers take (NUL and blank are never the second byte of a CP932 character).
 std::string_view cleanedBytes(std::string_view memberBytes);
 
+// The member of record bytes that holds history field k; empty for fields that are not stored.
+std::string_view historyFieldMember(std::string_view recordBytes, int k);
+
 // The bytes that field k takes in the record: 60 (subject, work comment), 120 (detail texts, URL)
 // or 28; 0 for fields 0, 1 and 90, which are not stored from the entry.
 std::size_t historyFieldWidth(int k);

@@ -7,6 +7,7 @@
 
 #include "platform/datetime.h"
 #include "platform/file_slots.h"
+#include "store/analysis_conditions.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/lookup_tables.h"
@@ -136,6 +137,9 @@ struct ProgramState {
   int pageTop = 0;
   std::string jobTypeWord;  // a job type handed on: the reverse lookup's key word, the calendar results'
   bool calendarStartNoticeShown = false;  // a bad calendar start is pointed out once per run
+
+  // What the analysis conditions screen recorded for the analysis run.
+  AnalysisConditions analysis;
 
   platform::FileSlots files;
 };

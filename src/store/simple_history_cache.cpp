@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -86,6 +87,25 @@ bool saveSimpleHistoryCache(const Context& cx) {
     return false;
   }
   return true;
+}
+
+std::vector<std::string> distinctCacheValues(const SimpleHistoryCache& cache, long long count, int valueCol,
+                                             int keyCol, std::string_view key) {
+  // The cache keeps CP932 bytes: compare bytes, convert only the values kept.
+  const std::string keyBytes = keyCol >= 0 ? platform::toCp932(key) : std::string();
+  std::unordered_set<std::string_view> seen;
+  std::vector<std::string_view> order;
+  const long long last = std::min<long long>(count, SimpleHistoryCache::kLastRow);
+  for (long long j = 1; j <= last; ++j) {
+    if (!cache.filled(j)) continue;
+    const std::string_view value = cache.bytes(j, valueCol);
+    if (value.empty() || (keyCol >= 0 && cache.bytes(j, keyCol) != keyBytes)) continue;
+    if (seen.insert(value).second) order.push_back(value);
+  }
+  std::vector<std::string> values;
+  values.reserve(order.size());
+  for (std::string_view v : order) values.push_back(platform::fromCp932(v));
+  return values;
 }
 
 void loadHistoryIndex(const Context& cx) {

@@ -5,6 +5,10 @@
 //
 // Both walks read the records into buffers of their own: historyRecord, historyEntry and
 // workCommentText, where a page being edited lives, are left as they were.
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "store/context.h"
 #include "store/program_state.h"
 
@@ -19,6 +23,12 @@ bool rebuildSimpleHistoryCache(const Context& cx);
 // (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole. Failures are silent; returns
 // whether the file was written.
 bool saveSimpleHistoryCache(const Context& cx);
+
+// The distinct non-blank values of column valueCol over cache rows 1..count, in the order they
+// first occur, as UTF-8; with keyCol >= 0 only the rows whose column keyCol holds key. One pass
+// with a hash set over the cache's own bytes, so any number of values costs one walk.
+std::vector<std::string> distinctCacheValues(const SimpleHistoryCache& cache, long long count, int valueCol,
+                                             int keyCol = -1, std::string_view key = {});
 
 // Rows 1..historyCount (recounted, at most the capacity of 50009) of the history index; the
 // history file is closed afterwards. File errors of the walk reach the caller.

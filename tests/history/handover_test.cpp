@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "analysis/analysis_screen.h"
 #include "app/stand_in_screen.h"
 #include "history_fixture.h"
 #include "lists/list_screen.h"
@@ -118,9 +119,14 @@ TEST_F(HandOver, AnalysisTakesTheYearAndMonthOfTheFirstDatedOfRecordsOneAndTwo) 
     screen().Command30.click();
     if (c.year) {
       EXPECT_FALSE(loaded("form5"));
-      EXPECT_EQ(standIn("Form6").openedWith().requestedRecordNo, 3);
+      ASSERT_TRUE(loaded("Form6"));
+      EXPECT_EQ(state().requestedRecordNo, 3);
       EXPECT_EQ(state().timeFrom, c.year);
       EXPECT_EQ(state().timeTo, c.month);
+      // The analysis screen builds its year list from the handed-over year.
+      auto& analysis = app->screens().window<analysis::AnalysisScreen>("Form6");
+      EXPECT_EQ(analysis.Combo1.list(0), c.year);
+      EXPECT_EQ(analysis.Label10.caption, " 3");
     } else {
       EXPECT_TRUE(loaded("form5"));
       EXPECT_FALSE(loaded("Form6"));

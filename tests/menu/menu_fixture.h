@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/orva_app.h"
 #include "menu/main_menu.h"
@@ -84,12 +85,16 @@ struct Pc {
     menu()->Text5.typeKey(13);
   }
 
-  // The screen's end button (a stand-in's own, or the history screen's "終 了"), which brings the
-  // menu back; closing a screen by its frame unloads it the same way.
+  // The screen's end button (a stand-in's own, the import screen's "終　了", or the history
+  // screen's "終 了"), which brings the menu back; closing a screen by its frame unloads it the
+  // same way.
   void closeScreen(const char* window) {
     screen::Form* screen = app->screens().loadedWindow(window);
     ASSERT_NE(screen, nullptr) << window;
     auto* end = dynamic_cast<screen::CommandButton*>(screen->findControl("closeButton"));
+    // The import screen's Command4 is a list button; its end button is Command7.
+    if (!end && std::string_view(window) == store::window::import)
+      end = dynamic_cast<screen::CommandButton*>(screen->findControl("Command7"));
     if (!end) end = dynamic_cast<screen::CommandButton*>(screen->findControl("Command4"));
     ASSERT_NE(end, nullptr);
     end->click();

@@ -154,6 +154,28 @@ TEST(Cp932, UnknownBytesComeBackAsTheyWere) {
   EXPECT_EQ(fromCp932("a\xFF"), "a\xEF\x9F\xBF");  // U+F7FF
 }
 
+TEST(Cp932, UnknownBytesAreToldApartFromEveryCharacter) {
+  // iconv as the reference: a text holds an unknown byte when iconv stopped at one of its bytes.
+  auto iconvStopped = [](const std::string& bytes) {
+    const std::string utf8 = iconvFrom(bytes);
+    for (int b = 0x80; b <= 0xFF; ++b)
+      if (utf8.find(unknownByte(static_cast<unsigned char>(b))) != std::string::npos) return true;
+    return false;
+  };
+  std::vector<std::string> wrong;
+  for (int b = 0x20; b <= 0xFF; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    if (holdsUnknownBytes(fromCp932(one)) != iconvStopped(one)) wrong.push_back(one);
+    for (int next = 0x40; next <= 0xFC; ++next) {
+      const std::string two = one + static_cast<char>(next);
+      if (holdsUnknownBytes(fromCp932(two)) != iconvStopped(two)) wrong.push_back(two);
+    }
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong";
+  EXPECT_TRUE(holdsUnknownBytes(fromCp932("\x91\xE6\xFD")));
+  EXPECT_FALSE(holdsUnknownBytes("第一工場"));
+}
+
 TEST(Cp932, DecodingIntoABufferMayReadFromIt) {
   std::string buffer = "\x95\xDB\x91\x53 AB";
   fromCp932(buffer, buffer);

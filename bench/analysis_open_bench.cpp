@@ -1,0 +1,109 @@
+// Opening the analysis conditions screen on full-size data: its load step rebuilds the
+// simple-history cache from 50,009 history records and lists the distinct location names and
+// persons found in them (here 5,000 persons, more than the old comparison limit of 2,100), next to
+// a plain read of the history file. After the runs a line gives the opening as a ratio to that read.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "analysis/analysis_screen.h"
+#include "app/orva_app.h"
+#include "bench_support.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "store/history_record.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/simple_history_cache.h"
+
+namespace {
+
+constexpr long long kRecords = bench::kFullRecords;
+constexpr int kPersons = 5000;
+
+namespace hf = store::historyField;
+
+const std::string& dataFolder() {
+  static const std::string folder = [] {
+    const std::string f = bench::makeRunFolder("orva-analysis-bench");
+    bench::appendRecords(f + std::string(store::fileName::history), kRecords, [](long long n) {
+      store::HistoryEntry e;
+      e[hf::occurrenceDate] = "2015/04/01";
+      e[hf::subject] = "油圧ユニットの点検";
+      e[hf::factoryName] = "第" + std::to_string(n % 6 + 1) + "工場";
+      e[hf::processName] = "工程" + std::to_string(n % 40);
+      e[hf::deviceName] = n % 11 == 0 ? std::string() : "装置" + std::to_string(n % 300);
+      e[hf::machineName] = "機器" + std::to_string(n % 1500);
+      e[hf::personInCharge] = "担当者" + std::to_string(n % kPersons);
+      e[hf::workItem] = "故障修理";
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "", r);
+      return std::string(r.bytes());
+    });
+    return f;
+  }();
+  return folder;
+}
+
+struct Run {
+  bench::OkMessages messages;
+  platform::FixedClock clock{platform::DateTime{2026, 4, 1, 9, 0, 0}};
+  platform::FixedEnvironment env{"PC01", "/tmp/"};
+  app::OrvaApp app{messages, clock, env};
+  Run() {
+    store::ProgramState& s = app.state();
+    s.dataFolder = dataFolder();
+    s.clientSettings[store::client::dataFolderPath] = dataFolder();
+    s.timeFrom = "2015";
+    s.timeTo = "04";
+    s.historyCount = kRecords;
+  }
+  // As the history screen's "解　析" opens it.
+  std::size_t open() {
+    app.screens().dispatch([&] {
+      app.screens().unload(store::window::analysis);
+      app.screens().show(store::window::analysis);
+    });
+    return app.screens().window<analysis::AnalysisScreen>(store::window::analysis).sf6grid3.rows();
+  }
+};
+
+void PlainReadHistory(benchmark::State& state) {
+  bench::plainRead(state, dataFolder() + std::string(store::fileName::history));
+}
+BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
+
+// The part of the opening that is the cache rebuild, to tell what the name list adds.
+void RebuildCacheOnly(benchmark::State& state) {
+  Run run;
+  for (auto _ : state) store::rebuildSimpleHistoryCache(run.app.context());
+}
+BENCHMARK(RebuildCacheOnly)->Unit(benchmark::kMillisecond);
+
+void OpenAnalysisScreen(benchmark::State& state) {
+  Run run;
+  std::size_t rows = 0;
+  for (auto _ : state) rows = run.open();
+  if (rows != kPersons + 2) state.SkipWithError("wrong name count");
+}
+BENCHMARK(OpenAnalysisScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double read = reporter.secondsOf("PlainReadHistory");
+  std::printf("\n%-20s %12s %14s %8s %s\n", "step", "ms", "plain read ms", "ratio", "aim");
+  for (const char* name : {"RebuildCacheOnly", "OpenAnalysisScreen"}) {
+    const double s = reporter.secondsOf(name);
+    if (s == 0 || read == 0) continue;
+    std::printf("%-20s %12.1f %14.1f %7.2fx %s\n", name, s * 1e3, read * 1e3, s / read,
+                "<= 15x, the opening close to the rebuild alone");
+  }
+  benchmark::Shutdown();
+  return 0;
+}

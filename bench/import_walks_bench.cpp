@@ -1,0 +1,111 @@
+// The two walks of the import screen's organisation panel over 50,009 history records: the reverse
+// lookup of a word list (2,000 distinct words, so the walk reads every record) and the ledger made
+// anew from the history (5,000 machines), next to a plain read of the history file. After the runs
+// a table gives each as a ratio to that read.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench_support.h"
+#include "import/record_walks.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "platform/record_file.h"
+#include "store/context.h"
+#include "store/history_record.h"
+#include "store/paths.h"
+#include "store/program_state.h"
+#include "store/settings_entries.h"
+
+namespace {
+
+constexpr long long kRecords = bench::kFullRecords;
+constexpr long long kWords = 2000;
+constexpr long long kMachines = 5000;
+
+namespace hf = store::historyField;
+
+const std::string& dataFolder() {
+  static const std::string folder = [] {
+    const std::string f = bench::makeRunFolder("orva-import-bench");
+    bench::appendRecords(f + std::string(store::fileName::history), kRecords, [](long long n) {
+      store::HistoryEntry e;
+      e[hf::subject] = "油圧ユニットの点検";
+      e[hf::machineNo] = "M" + std::to_string(n % kMachines);
+      e[hf::factoryName] = "第一工場";
+      e[hf::machineName] = "200tプレス";
+      e[hf::jobType] = "機械設備";
+      e[hf::workItem] = "故障修理";
+      e[hf::phenomenon] = n % 11 == 0 ? std::string() : "異音・振動の発生その" + std::to_string(n % kWords);
+      e[hf::occurrenceDate] = "2024/05/01";
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "", r);
+      return std::string(r.bytes());
+    });
+    return f;
+  }();
+  return folder;
+}
+
+std::string historyPath() {
+  return dataFolder() + std::string(store::fileName::history);
+}
+
+struct Run {
+  bench::QuietRuntime rt;
+  platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
+  platform::FixedEnvironment env{"PC01", "/tmp/"};
+  store::ProgramState state;
+  store::Context cx{state, rt, clock, env};
+  Run() {
+    state.dataFolder = dataFolder();
+    state.clientSettings[store::client::dataFolderPath] = dataFolder();
+  }
+};
+
+void PlainReadHistory(benchmark::State& state) {
+  bench::plainRead(state, historyPath());
+}
+BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
+
+void ReverseLookup(benchmark::State& state) {
+  platform::RecordFile history;
+  history.open(historyPath(), store::HistoryRecord::kLength);
+  const std::string blank(store::HistoryRecord::kLength, ' ');
+  const std::string_view member = store::historyFieldMember(blank, hf::phenomenon);
+  const auto offset = static_cast<std::size_t>(member.data() - blank.data());
+  std::size_t found = 0;
+  for (auto _ : state)
+    found = import::distinctMemberValues(history, history.count(), offset, member.size(), {}, 2100).size();
+  if (found != kWords) state.SkipWithError("wrong word count");
+}
+BENCHMARK(ReverseLookup)->Unit(benchmark::kMillisecond);
+
+void LedgerRebuild(benchmark::State& state) {
+  Run run;
+  long long built = 0;
+  for (auto _ : state) {
+    if (import::rebuildLedgerFromHistory(run.cx, built) != import::RebuildResult::Built)
+      state.SkipWithError("failed");
+  }
+  if (built != kMachines) state.SkipWithError("wrong machine count");
+}
+BENCHMARK(LedgerRebuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double history = reporter.secondsOf("PlainReadHistory");
+  std::printf("\n%-20s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
+  for (const char* name : {"ReverseLookup", "LedgerRebuild"}) {
+    const double s = reporter.secondsOf(name);
+    if (s == 0 || history == 0) continue;
+    std::printf("%-20s %12.3f %14.1f %7.2fx %s\n", name, s * 1e3, history * 1e3, s / history, "<= 3x");
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,48 @@
+// "保全履歴逆引き設備台帳": the ledger made anew from the equipment part of the history, after a
+// warning. The old ledger stays whole until the new one is complete.
+#include "import/import_screen.h"
+#include "import/import_texts.h"
+#include "import/record_walks.h"
+#include "platform/numbers.h"
+#include "store/messages.h"
+
+namespace import {
+
+namespace {
+constexpr screen::Color kRebuilt = 0x0000FF;
+}  // namespace
+
+void ImportScreen::Command47_Click() {
+  setubidaizen();
+}
+
+void ImportScreen::setubidaizen() {
+  const store::Context cx = context();
+  if (store::ask(cx, text::rebuildWarning(), screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
+    return;
+  Label17.visible = true;
+  long long built = 0;
+  RebuildResult result;
+  {
+    screen::BusyPointer busy(app_.screens());
+    result = rebuildLedgerFromHistory(cx, built);
+  }
+  Label17.caption = platform::numberText(static_cast<double>(state().historyCount));
+  Label17.visible = false;
+  switch (result) {
+    case RebuildResult::Unreadable:
+      return;  // the history's opening has told the user
+    case RebuildResult::NoHistory:
+      store::ask(cx, text::noHistoryData, screen::Buttons::OK, store::title::confirm);
+      return;
+    case RebuildResult::Failed:
+      store::ask(cx, text::rebuildFailed(), screen::Buttons::OK, store::title::confirm);
+      return;
+    case RebuildResult::Built:
+      break;
+  }
+  Label11.backColor = kRebuilt;
+  store::ask(cx, text::rebuildDone(built), screen::Buttons::OK, store::title::confirm);
+}
+
+}  // namespace import

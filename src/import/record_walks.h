@@ -1,0 +1,35 @@
+#pragma once
+// The two walks of the organisation panel over all records, without the screen: the distinct
+// words a field holds (the reverse lookup) and the ledger made anew from the history. Each reads
+// its file once, in record order.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/record_file.h"
+#include "store/context.h"
+
+namespace import {
+
+// The distinct non-blank values (cut at NUL, trimmed) of a member at offset/width of records
+// 1..count, in the order they first occur, after the seed words; at most limit words in all.
+// Values are compared exactly (full and half width differ). FileError when a read fails.
+std::vector<std::string> distinctMemberValues(const platform::RecordFile& file, long long count,
+                                              std::size_t offset, std::size_t width,
+                                              const std::vector<std::string>& seed, std::size_t limit);
+
+enum class RebuildResult {
+  Built,
+  NoHistory,   // the history holds no record: nothing was changed
+  Unreadable,  // the history could not be opened (its opening told the user): nothing was changed
+  Failed,      // the new ledger could not be written: the ledger is as it was
+};
+
+// Makes the ledger anew from the history: one record per machine number, in the order of its
+// first history record, from that record's equipment part (a cleared record, empty calendar,
+// calendar flag "0"). The new ledger is written beside the old one, the old one kept as its
+// backup, then renamed over it, all under the data folder's update lock; then the ledger index is
+// rebuilt and saved. built is the number of ledger records made.
+RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& built);
+
+}  // namespace import
