@@ -318,6 +318,22 @@ TEST_F(Editing, TheContentEditorStoresOnEnterAndMovesDownAndAround) {
   f.Text1.typeKey(13);
   EXPECT_EQ(record().calendarContent(1), "月例点検");
   EXPECT_EQ(f.f3Grid1.row(), 1);
+
+  // With the work-item column current the editor takes work items, never cut.
+  f.f3Grid1.setCol(2);
+  f.Text1.userEdit("油圧ユニット定期点検整備");  // 24 bytes
+  messages.expect(
+      kConfirm,
+      "作業項目は半角20文字（全角10文字）以内で入力してください。\r　入力された内容は登録されません。");
+  f.Text1.typeKey(13);
+  EXPECT_EQ(record().calendarWorkItem(1), "定期点検");
+  f.Text1.userEdit("月例点検");
+  f.Text1.typeKey(13);
+  EXPECT_EQ(record().calendarWorkItem(1), "月例点検");
+  EXPECT_EQ(cell(1, 2), "月例点検");
+  EXPECT_EQ(f.f3Grid1.row(), 2);
+  EXPECT_EQ(f.Text1.text(), "") << "row 2's work item";
+  EXPECT_EQ(f.Text1.top, 960) << "the editor stays in place";
   EXPECT_TRUE(f.hasPendingEdits());
   EXPECT_EQ(state().modifiedFlag, 0);
 }

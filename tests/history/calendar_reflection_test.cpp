@@ -282,6 +282,10 @@ TEST_F(CalendarReflection, AMissingMachinesLedgerRecordIsInTheFileBeforeTheCalen
   ASSERT_TRUE(calendarOpened());
   EXPECT_EQ(state().foundLedgerNo, 2);
   EXPECT_EQ(calendarWindow()->f3Grid1.textMatrix(1, 2), "定期点検") << "the new machine's first row";
+  calendarWindow()->Command10.click();
+  EXPECT_EQ(ledgerAt(2).calendarWorkItem(1), "定期点検") << "registered into the new machine's record";
+  EXPECT_EQ(ledgerAt(2).field(lf::calendarFlag), "1");
+  EXPECT_EQ(ledgerRecords(), 2);
   EXPECT_EQ(ledgerRecords(), 2);
 }
 
