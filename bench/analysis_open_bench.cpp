@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "analysis/analysis_screen.h"
@@ -62,10 +63,7 @@ struct Run {
   }
   // As the history screen's "解　析" opens it.
   std::size_t open() {
-    app.screens().dispatch([&] {
-      app.screens().unload(store::window::analysis);
-      app.screens().show(store::window::analysis);
-    });
+    app.screens().dispatch([&] { app.screens().show(store::window::analysis); });
     return app.screens().window<analysis::AnalysisScreen>(store::window::analysis).sf6grid3.rows();
   }
 };
@@ -83,9 +81,18 @@ void RebuildCacheOnly(benchmark::State& state) {
 BENCHMARK(RebuildCacheOnly)->Unit(benchmark::kMillisecond);
 
 void OpenAnalysisScreen(benchmark::State& state) {
-  Run run;
+  // A program run of its own for each opening (made and ended untimed): closing the screen would
+  // open the history screen.
   std::size_t rows = 0;
-  for (auto _ : state) rows = run.open();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<Run>();
+    state.ResumeTiming();
+    rows = run->open();
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
+  }
   if (rows != kPersons + 2) state.SkipWithError("wrong name count");
 }
 BENCHMARK(OpenAnalysisScreen)->Unit(benchmark::kMillisecond);

@@ -72,12 +72,12 @@ BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
 void ReverseLookup(benchmark::State& state) {
   platform::RecordFile history;
   history.open(historyPath(), store::HistoryRecord::kLength);
-  const std::string blank(store::HistoryRecord::kLength, ' ');
-  const std::string_view member = store::historyFieldMember(blank, hf::phenomenon);
-  const auto offset = static_cast<std::size_t>(member.data() - blank.data());
+  const import::MemberOf phenomenon = [](std::string_view record) {
+    return store::historyFieldMember(record, hf::phenomenon);
+  };
   std::size_t found = 0;
   for (auto _ : state)
-    found = import::distinctMemberValues(history, history.count(), offset, member.size(), {}, 2100).size();
+    found = import::distinctMemberValues(history, history.count(), phenomenon, {}, 2100).size();
   if (found != kWords) state.SkipWithError("wrong word count");
 }
 BENCHMARK(ReverseLookup)->Unit(benchmark::kMillisecond);

@@ -22,14 +22,21 @@ const KeyButton* keyOf(const std::vector<KeyButton>& keys, const screen::Command
 void AnalysisScreen::chooseItemOne(screen::CommandButton& button) {
   const KeyButton* key = keyOf(itemOneKeys_, button);
   if (!key) return;
-  store::AnalysisConditions& a = state().analysis;
   prepareItemOneList();
   sf6grid2.setText(button.caption);
-  a.analysisItemKey = a.panelMode = key->key;
-  a.analysisItemColumn = a.wordAddedFlag = key->cacheColumn;
-  a.hintShownFlag = key->scope;
-  a.analysisItemKey2 = 0;
+  store::AnalysisConditions& a = recordKey(*key, 0);
+  a.panelMode = key->key;
+  a.wordAddedFlag = key->cacheColumn;
   markItemOneChoice();
+}
+
+store::AnalysisConditions& AnalysisScreen::recordKey(const KeyButton& key, int itemTwo) {
+  store::AnalysisConditions& a = state().analysis;
+  a.analysisItemKey = key.key;
+  a.analysisItemColumn = key.cacheColumn;
+  a.hintShownFlag = key.scope;
+  a.analysisItemKey2 = itemTwo;
+  return a;
 }
 
 void AnalysisScreen::prepareItemOneList() {
@@ -61,12 +68,10 @@ void AnalysisScreen::chooseItemTwo(screen::CommandButton& button) {
   if (!key) return;
   if (key->key == kStopMinutesKey)
     store::ask(context(), text::stopMinutesNotice, screen::Buttons::OK, text::analysisCheck);
-  store::AnalysisConditions& a = state().analysis;
   prepareItemTwoList();
-  a.analysisItemKey = a.specLabelBase = key->key;
-  a.analysisItemColumn = a.pageOffset = key->cacheColumn;
-  a.hintShownFlag = key->scope;
-  a.analysisItemKey2 = 1;
+  store::AnalysisConditions& a = recordKey(*key, 1);
+  a.specLabelBase = key->key;
+  a.pageOffset = key->cacheColumn;
   markItemTwoChoice();
 }
 

@@ -46,6 +46,25 @@ void optionBox(screen::Label& box, screen::PictureBox* in, int left, int top) {
   box.backColor = screen::palette::white;
 }
 
+// One option of a pair: its box and the caption beside it.
+struct Option {
+  screen::Label& box;
+  screen::Label& caption;
+  std::string_view text;
+};
+
+// A panel with an option pair, one above the other.
+void optionPanel(screen::PictureBox& p, screen::PictureBox* in, int top, Option first, Option second) {
+  screen::place(p, in, 120, top, 4560, 780);
+  p.backColor = kPanel;
+  int y = 90;
+  for (const Option& o : {first, second}) {
+    optionBox(o.box, &p, 120, y);
+    captionLabel(o.caption, &p, 480, y - 30, 2400, o.text);
+    y += 330;
+  }
+}
+
 void panel(screen::PictureBox& p, int width, int height, screen::Color color) {
   p.width = width;
   p.height = height;
@@ -111,19 +130,10 @@ void AnalysisScreen::layOutConditionPanel() {
   grid(MSFlexGrid2, &Picture4, 120, 2120, 3780, 440);
   grid(sf6grid1, &Picture4, 120, 2760, 3780, 1640);
 
-  screen::place(Picture8, &Picture4, 120, 4560, 4560, 780);
-  Picture8.backColor = kPanel;
-  optionBox(Label20, &Picture8, 120, 90);
-  captionLabel(Label14, &Picture8, 480, 60, 2400, "全件名抽出");
-  optionBox(Label21, &Picture8, 120, 420);
-  captionLabel(Label7, &Picture8, 480, 390, 2400, "故障件名のみ抽出");
-
-  screen::place(Picture7, &Picture4, 120, 5460, 4560, 780);
-  Picture7.backColor = kPanel;
-  optionBox(Label23, &Picture7, 120, 90);
-  captionLabel(Label16, &Picture7, 480, 60, 2400, "未完件名含む");
-  optionBox(Label24, &Picture7, 120, 420);
-  captionLabel(Label19, &Picture7, 480, 390, 2400, "未完了件名除き");
+  optionPanel(Picture8, &Picture4, 4560, {Label20, Label14, "全件名抽出"},
+              {Label21, Label7, "故障件名のみ抽出"});
+  optionPanel(Picture7, &Picture4, 5460, {Label23, Label16, "未完件名含む"},
+              {Label24, Label19, "未完了件名除き"});
 
   screen::place(Picture3, &Picture4, 120, 6360, 4560, 1020);
   Picture3.backColor = kPanel;

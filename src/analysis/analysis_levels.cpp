@@ -216,6 +216,11 @@ void AnalysisScreen::Command3_Click() {
   Picture9.visible = false;
 }
 
+void AnalysisScreen::Form_Unload() {
+  // Without it the program would be left with no window and end.
+  if (!app_.screens().isLoaded(store::window::historyEntry)) app_.screens().show(store::window::historyEntry);
+}
+
 void AnalysisScreen::Command50_Click() {
   {
     screen::BusyPointer busy(app_.screens());

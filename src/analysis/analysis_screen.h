@@ -49,6 +49,8 @@ class AnalysisScreen : public screen::Form {
   explicit AnalysisScreen(store::AppServices& app);
 
   void Form_Load() override;
+  // Closed by its title bar: back to the history screen, as "閉じる" goes.
+  void Form_Unload() override;
 
   // Frame (analysis_load.cpp).
   void Command31_Click();  // "取り消し"
@@ -207,6 +209,8 @@ class AnalysisScreen : public screen::Form {
   void prepareItemTwoList();
   void markItemTwoChoice();
   void lightScopeBox();
+  // Records the key chosen last, its column and scope, and which item it belongs to (0 or 1).
+  store::AnalysisConditions& recordKey(const KeyButton& key, int itemTwo);
   const KeyButton* itemTwoKey(int key) const;
   // Levels (analysis_levels.cpp).
   void selectLevelRow();

@@ -673,6 +673,7 @@ class HistoryEntryScreen : public screen::Form {
   bool storeCorrection();
   bool storeNewPage();
   void tellRegistrationFailed();
+  void tellChangedMeanwhile();  // a correction refused: another PC changed the record
 
   // Report numbers (history_report_numbers.cpp). The renumbering and the free-number search run
   // while the caller holds the data folder's update lock.
@@ -754,6 +755,9 @@ class HistoryEntryScreen : public screen::Form {
     std::array<std::string, 8> values;  // detailSpec1..8
   };
   SpecPanel specPanel_;
+  // The stored page's record as it was read, or as this page last wrote it: a correction writes
+  // only over these bytes (history_registration.cpp).
+  std::string recordAsShown_;
   void showSpecPanelValues();
   void placeSpecEditor(int row, int col);
 

@@ -164,15 +164,10 @@ bool HistoryEntryScreen::appendLedgerRecordFromEntry() {
     store::handleFileError(cx, e);
     return false;
   }
-  // Brings the index up to the file (rows other PCs appended meanwhile, and this one) before it
-  // is saved; the lookup's own answer is not needed.
+  // The index file is reloaded, given this row and saved under the lock: rows other PCs wrote
+  // meanwhile (a sort register renumbers them all) survive.
   s.keyWord = machineNo;
-  const long long found = s.foundLedgerNo;
-  store::findLedgerByMachineNo(cx);
-  s.foundLedgerNo = found;
-  s.ledgerIndex.at(s.currentLedgerNo, 1) = machineNo;
-  s.ledgerIndex.at(s.currentLedgerNo, 7) = store::cutAtNulAndTrim(s.ledgerRecord.field(lf::calendarFlag));
-  store::saveLedgerIndex(cx);
+  store::storeLedgerIndexRow(cx, s.currentLedgerNo);
   Label23.backColor = colour::markerSet;
   return true;
 }
@@ -205,8 +200,7 @@ void HistoryEntryScreen::Label23_Click() {
   const platform::DateTime started = app_.clock().now();
   try {
     store::openLedgerFile(cx);
-    store::buildLedgerIndex(cx);
-    store::saveLedgerIndex(cx);
+    store::rebuildLedgerIndexFile(cx);
   } catch (const platform::FileError& e) {
     s.fileErrorContext = "設備台帳インデックス作成";
     store::handleFileError(cx, e);

@@ -175,6 +175,7 @@ bool HistoryEntryScreen::readStoredRecord(long long n) {
     store::handleFileError(context(), e);
     return false;
   }
+  recordAsShown_ = s.historyRecord.bytes();
   store::unpackHistoryRecord(s);
   Label6.caption = std::string(text::storedPage);
   return true;

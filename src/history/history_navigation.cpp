@@ -75,6 +75,7 @@ bool HistoryEntryScreen::moveToPage(long long n, bool newPage) {
     clearHistoryEntry();
   } else {
     s.historyRecord = record;
+    recordAsShown_ = record.bytes();
     store::unpackHistoryRecord(s);
     Label6.caption = std::string(text::storedPage);
     showHistoryEntry();

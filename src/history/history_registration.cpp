@@ -99,9 +99,14 @@ bool HistoryEntryScreen::storeCorrection() {
   const auto lock = store::lockSharedFilesQuietly(s);
   const std::optional<Renamed> renamed = renumberReportsOnDateChange();
   store::packHistoryRecord(s);
+  store::Correction result = store::Correction::ChangedMeanwhile;
+  bool failed = false;
   try {
-    store::writeHistoryRecord(s, n);
+    result = store::correctHistoryRecord(s, n, recordAsShown_);
   } catch (const platform::FileError&) {
+    failed = true;
+  }
+  if (failed || result != store::Correction::Written) {
     if (renamed) {
       try {
         platform::renameFile(renamed->to, renamed->from);
@@ -112,9 +117,13 @@ bool HistoryEntryScreen::storeCorrection() {
     } else {
       s.historyEntry[hf::reportNo] = previousNo;
     }
-    tellRegistrationFailed();
+    if (failed)
+      tellRegistrationFailed();
+    else
+      tellChangedMeanwhile();
     return false;
   }
+  recordAsShown_ = s.historyRecord.bytes();
   return true;
 }
 
@@ -145,6 +154,7 @@ bool HistoryEntryScreen::storeNewPage() {
     }
   }
   s.currentHistoryNo = written;
+  recordAsShown_ = s.historyRecord.bytes();
   if (plan.wanted) copyReportWorkbookFile(plan);
   s.recordCopiedFlag = 0;
   return true;
@@ -160,18 +170,24 @@ void HistoryEntryScreen::Label19_Click() {
   if (!recountHistoryFile()) return;
   const long long n = s.currentHistoryNo;
   bool written = false;
+  bool changed = false;
   if (n >= 1 && n <= s.historyCount) {
     store::packHistoryRecord(s);
     try {
-      store::writeHistoryRecord(s, n);
-      written = true;
+      changed = store::correctHistoryRecord(s, n, recordAsShown_) != store::Correction::Written;
+      written = !changed;
     } catch (const platform::FileError&) {
     }
+  }
+  if (changed) {
+    tellChangedMeanwhile();
+    return;
   }
   if (!written) {
     tellRegistrationFailed();
     return;
   }
+  recordAsShown_ = s.historyRecord.bytes();
   Label19.backColor = colour::markerSet;
 }
 
@@ -236,6 +252,13 @@ bool HistoryEntryScreen::recountHistoryFile() {
   store::openHistoryFile(context());
   s.currentHistoryNo = page;
   return s.files.isOpen(store::slot::history);
+}
+
+void HistoryEntryScreen::tellChangedMeanwhile() {
+  std::string path;
+  store::historyFilePath(state(), path);
+  store::ask(context(), store::msg::recordChangedMeanwhile(path), screen::Buttons::OK,
+             store::title::historyCheck);
 }
 
 void HistoryEntryScreen::tellRegistrationFailed() {

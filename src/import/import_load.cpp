@@ -1,5 +1,6 @@
 // The load step of the import and organisation screen, the buttons of the main strip that switch
 // between its panels, the bars' "閉じる" and "終　了", which is the only way back to the menu.
+#include <initializer_list>
 #include <string>
 
 #include "import/import_screen.h"
@@ -21,6 +22,10 @@ namespace {
 constexpr screen::Color kRest = screen::palette::marker;               // the indicator at rest
 constexpr screen::Color kCalendarOpen = screen::palette::recommended;  // while the calendar panel is open
 constexpr screen::Color kLavender = 0xFAE6E6;
+
+void hide(std::initializer_list<screen::Control*> controls) {
+  for (screen::Control* c : controls) c->visible = false;
+}
 }  // namespace
 
 void ImportScreen::Form_Load() {
@@ -201,10 +206,7 @@ void ImportScreen::openOrganisationPanel(bool reverseLookup) {
 // ---- The bars' "閉じる" and the end --------------------------------------------------------------
 
 void ImportScreen::Command38_Click() {
-  for (screen::Control* c :
-       {static_cast<screen::Control*>(&Picture2), static_cast<screen::Control*>(&Picture3),
-        static_cast<screen::Control*>(&Picture15), static_cast<screen::Control*>(&Label15)})
-    c->visible = false;
+  hide({&Picture2, &Picture3, &Picture15, &Label15});
   Picture4.visible = true;
   Label11.backColor = kRest;
   Label3.backColor = kLavender;
@@ -222,11 +224,7 @@ void ImportScreen::Command39_Click() {
 }
 
 void ImportScreen::Command41_Click() {
-  for (screen::Control* c :
-       {static_cast<screen::Control*>(&Picture2), static_cast<screen::Control*>(&Picture3),
-        static_cast<screen::Control*>(&Picture9), static_cast<screen::Control*>(&Picture15),
-        static_cast<screen::Control*>(&Label15)})
-    c->visible = false;
+  hide({&Picture2, &Picture3, &Picture9, &Picture15, &Label15});
   Picture4.visible = true;
   Label11.backColor = kRest;
   Label3.backColor = kLavender;

@@ -64,25 +64,22 @@ void ImportScreen::searchItemsInRecords() {
       // A file that could not be opened has told the user; nothing is read from it.
       if (s.files.isOpen(slot)) {
         const long long count = fromHistory ? s.historyCount : s.ledgerCount;
-        std::size_t offset, width;
-        if (fromHistory) {
-          const std::string blank(store::HistoryRecord::kLength, ' ');
-          const std::string_view member = store::historyFieldMember(blank, b.historyField);
-          offset = static_cast<std::size_t>(member.data() - blank.data());
-          width = member.size();
-        } else {
-          offset = store::LedgerRecord::fieldOffset(b.ledgerField);
-          width = store::LedgerRecord::kFieldWidth;
-        }
+        const int historyField = b.historyField, ledgerField = b.ledgerField;
+        const MemberOf memberOf = fromHistory
+                                      ? MemberOf([historyField](std::string_view record) {
+                                          return store::historyFieldMember(record, historyField);
+                                        })
+                                      : MemberOf([ledgerField](std::string_view record) {
+                                          return record.substr(store::LedgerRecord::fieldOffset(ledgerField),
+                                                               store::LedgerRecord::kFieldWidth);
+                                        });
         try {
-          words = distinctMemberValues(s.files.at(slot), count, offset, width, seed,
+          words = distinctMemberValues(s.files.at(slot), count, memberOf, seed,
                                        static_cast<std::size_t>(s.wordListLimit));
         } catch (const platform::FileError&) {
           store::ask(cx, text::recordsUnreadable, screen::Buttons::OK, store::title::confirm);
           words.clear();
         }
-      } else {
-        words.clear();
       }
     }
   }

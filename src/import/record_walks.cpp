@@ -35,8 +35,8 @@ constexpr int kEquipmentFields[] = {3,  4,  5,  6,  7,  31, 32, 33, 34, 35, 36,
 }  // namespace
 
 std::vector<std::string> distinctMemberValues(const platform::RecordFile& file, long long count,
-                                              std::size_t offset, std::size_t width,
-                                              const std::vector<std::string>& seed, std::size_t limit) {
+                                              const MemberOf& memberOf, const std::vector<std::string>& seed,
+                                              std::size_t limit) {
   std::vector<std::string> words;
   ByteSet seen;
   for (const std::string& w : seed) {
@@ -45,7 +45,7 @@ std::vector<std::string> distinctMemberValues(const platform::RecordFile& file, 
   }
   if (words.size() >= limit || count < 1) return words;
   file.forEach(1, count, [&](long long, std::string_view record) {
-    const std::string_view value = store::cleanedBytes(record.substr(offset, width));
+    const std::string_view value = store::cleanedBytes(memberOf(record));
     if (value.empty() || seen.find(value) != seen.end()) return true;
     seen.emplace(value);
     words.push_back(platform::fromCp932(value));

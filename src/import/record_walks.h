@@ -3,7 +3,9 @@
 // words a field holds (the reverse lookup) and the ledger made anew from the history. Each reads
 // its file once, in record order.
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/record_file.h"
@@ -11,12 +13,15 @@
 
 namespace import {
 
-// The distinct non-blank values (cut at NUL, trimmed) of a member at offset/width of records
-// 1..count, in the order they first occur, after the seed words; at most limit words in all.
-// Values are compared exactly (full and half width differ). FileError when a read fails.
+// The member of a record that a walk reads.
+using MemberOf = std::function<std::string_view(std::string_view record)>;
+
+// The distinct non-blank values (cut at NUL, trimmed) of one member of records 1..count, in the
+// order they first occur, after the seed words; at most limit words in all. Values are compared
+// exactly (full and half width differ). FileError when a read fails.
 std::vector<std::string> distinctMemberValues(const platform::RecordFile& file, long long count,
-                                              std::size_t offset, std::size_t width,
-                                              const std::vector<std::string>& seed, std::size_t limit);
+                                              const MemberOf& memberOf, const std::vector<std::string>& seed,
+                                              std::size_t limit);
 
 enum class RebuildResult {
   Built,

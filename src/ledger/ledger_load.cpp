@@ -316,6 +316,7 @@ bool LedgerScreen::readPage(long long n) {
     store::handleFileError(context(), e);
     return false;
   }
+  pageAsRead_ = s.ledgerRecord.bytes();
   s.currentLedgerNo = n;
   Label6.caption = std::string(text::storedPage);
   return true;

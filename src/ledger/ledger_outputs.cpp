@@ -72,10 +72,7 @@ void LedgerScreen::Label1_Click() {
       screen::vbYes)
     return;
   const platform::DateTime started = app_.clock().now();
-  runIndexWalk([&] {
-    store::buildLedgerIndex(cx);
-    store::saveLedgerIndex(cx);
-  });
+  runIndexWalk([&] { store::rebuildLedgerIndexFile(cx); });
   showElapsedSince(started);
 }
 
@@ -84,10 +81,7 @@ void LedgerScreen::Label10_Click() {
   if (store::ask(cx, text::flagRebuildQuestion(), screen::Buttons::YesNo, store::title::confirm) !=
       screen::vbYes)
     return;
-  runIndexWalk([&] {
-    store::rebuildLedgerIndexFlags(cx);
-    store::saveLedgerIndex(cx);
-  });
+  runIndexWalk([&] { store::rebuildLedgerIndexFlagsFile(cx); });
 }
 
 }  // namespace ledger

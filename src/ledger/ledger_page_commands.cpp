@@ -142,12 +142,20 @@ bool LedgerScreen::saveStoredPage() {
   s.currentLedgerNo = page;  // a full ledger's notice must not move the page
   s.ledgerRecord.setField(lf::calendarFlag, calendarFlagOf(s.ledgerRecord));
   bool written = false;
+  bool changed = false;
   if (s.files.isOpen(store::slot::ledger) && page >= 1 && page <= s.ledgerCount) {
     try {
-      store::writeLedgerRecord(s, page);
-      written = true;
+      changed = store::correctLedgerRecord(s, page, pageAsRead_) != store::Correction::Written;
+      written = !changed;
     } catch (const platform::FileError&) {
     }
+  }
+  if (changed) {
+    // The page stays as it is: the user may save it as a new page or page away.
+    std::string path;
+    store::ask(cx, store::msg::recordChangedMeanwhile(store::ledgerFilePath(s, path)), screen::Buttons::OK,
+               store::title::ledgerCheck);
+    return false;
   }
   if (!written) {
     std::string path;
@@ -155,6 +163,7 @@ bool LedgerScreen::saveStoredPage() {
                store::title::ledgerCheck);
     return false;
   }
+  pageAsRead_ = s.ledgerRecord.bytes();
   storeIndexRow(page);
   return true;
 }
@@ -162,9 +171,7 @@ bool LedgerScreen::saveStoredPage() {
 void LedgerScreen::storeIndexRow(long long n) {
   // Refreshed and written under the update lock, so the file written holds every record counted
   // then, whichever PC writes it last.
-  const auto lock = store::lockSharedFilesQuietly(state());
-  store::refreshLedgerIndexRow(context(), n);
-  store::saveLedgerIndex(context());
+  store::storeLedgerIndexRow(context(), n);
 }
 
 bool LedgerScreen::saveNewPage() {
@@ -209,6 +216,10 @@ bool LedgerScreen::saveNewPage() {
     return false;
   }
   s.currentLedgerNo = written;
+  pageAsRead_ = s.ledgerRecord.bytes();
+  // The page took the last place: told once here, not by each step of the index refresh.
+  if (written >= limit)
+    store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);
   Label6.caption = std::string(text::storedPage);
   return true;
 }

@@ -426,6 +426,9 @@ class LedgerScreen : public screen::Form {
   bool saveStoredPage();
   bool saveNewPage();
   void storeIndexRow(long long n);
+  // The stored page's record as read, or as this page last wrote it: a save of the page writes
+  // only over these bytes, never over a record another PC changed or renumbered meanwhile.
+  std::string pageAsRead_;
   void afterSave();
   void backUpLedgerFile();
   void showPageCounters();

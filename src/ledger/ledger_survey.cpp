@@ -81,6 +81,7 @@ void LedgerScreen::Command24_Click() {
     // The start settings are checked before the page is replaced: a refused survey loses nothing.
     if (known && !store::prepareSurveyStart(cx, stored.field(lf::installYearMonth))) return;
     s.ledgerRecord = stored;
+    pageAsRead_ = stored.bytes();
     if (!known) {
       store::msgCannotInvestigate(cx);
       for (int f : {lf::operatingRatePercent, lf::mtbfHours, lf::mttrMinutes, lf::failureCount,

@@ -50,7 +50,8 @@ void ListScreen::openHistoryUpkeepPanel(bool deleteMode) {
   Picture25.visible = false;
   Label15.caption.clear();
   if (!askUpkeepWarning(deleteMode ? text::historyDeleteFirstLine : text::historySortFirstLine,
-                        store::fileName::history)) {
+                        store::fileName::history) ||
+      !holdUpkeepPanel(store::RecordKind::History)) {
     Command41.visible = false;
     return;
   }
@@ -126,6 +127,7 @@ void ListScreen::sortHistoryToWorkFile() {
     Command31.visible = false;
     return;
   }
+  noteCopyWritten(store::RecordKind::History);
   store::openHistoryTempFile(cx);
   if (!s.files.isOpen(store::slot::historyTemp)) {
     Command31.visible = false;
@@ -188,6 +190,7 @@ void ListScreen::Command26_Click() {
       Command31.visible = false;
       return;
     }
+    noteCopyWritten(store::RecordKind::History);
     refreshHistoryIndexRows(file, r, historySortCount);
   } catch (const platform::FileError& e) {
     Command31.visible = false;
@@ -270,6 +273,7 @@ void ListScreen::closeHistoryUpkeepPanel() {
     // Nothing to throw away.
   }
   historySorted = false;
+  historyPanelLock.reset();
   store::openHistoryFile(cx);
   listPageNo = 1;
   listCursor = 0;

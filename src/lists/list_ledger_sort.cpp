@@ -21,7 +21,8 @@ void ListScreen::Command12_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   Picture25.visible = false;
-  if (askUpkeepWarning(text::ledgerFirstLine, store::fileName::ledger)) {
+  if (askUpkeepWarning(text::ledgerFirstLine, store::fileName::ledger) &&
+      holdUpkeepPanel(store::RecordKind::Ledger)) {
     showPreparingIndicator();
     const platform::DateTime from = now();
     screen::BusyPointer busy(app_.screens());
@@ -83,6 +84,7 @@ void ListScreen::sortLedgerToWorkFile() {
     Command30.visible = false;
     return;
   }
+  noteCopyWritten(store::RecordKind::Ledger);
   s.files.close(store::slot::ledger);
   store::openLedgerTempFile(cx);
   if (!s.files.isOpen(store::slot::ledgerTemp)) {
@@ -141,6 +143,7 @@ void ListScreen::closeLedgerUpkeepPanel() {
   store::openLedgerTempFile(cx);
   store::deleteLedgerTempFile(s);
   ledgerSorted = false;
+  ledgerPanelLock.reset();
   store::openLedgerFile(cx);
   try {
     store::restoreLedgerIndex(cx);

@@ -28,7 +28,8 @@ void ListScreen::Command33_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   Picture25.visible = false;
-  if (askUpkeepWarning(text::ledgerFirstLine, store::fileName::ledger)) {
+  if (askUpkeepWarning(text::ledgerFirstLine, store::fileName::ledger) &&
+      holdUpkeepPanel(store::RecordKind::Ledger)) {
     showPreparingIndicator();
     const platform::DateTime from = now();
     for (screen::Control* c : {&Picture27, &Picture7, &Picture8, &Picture6, &Picture13}) c->visible = false;
@@ -123,6 +124,7 @@ void ListScreen::Command25_Click() {
       Command30.visible = false;
       return;
     }
+    noteCopyWritten(store::RecordKind::Ledger);
     store::readLedgerIndexRows(s.ledgerIndex, file, r, live);
   } catch (const platform::FileError& e) {
     Command30.visible = false;

@@ -198,6 +198,14 @@ class ListScreen : public screen::Form {
   bool ledgerSorted = false;
   bool ledgerRowChosen = false;
   platform::FileStamp ledgerStampAtOpen;
+  // The panel locks of both record files while a sort or delete panel is open, and the stamp
+  // of the provisional copy as this panel last wrote it: register takes no other copy.
+  std::unique_ptr<platform::HeldByte> historyPanelLock, ledgerPanelLock;
+  platform::FileStamp historyCopyWritten, ledgerCopyWritten;
+  // Takes the panel lock of a record file; false (after a message) when another PC holds it.
+  bool holdUpkeepPanel(store::RecordKind kind);
+  // Remembers the provisional copy as this panel has just written it.
+  void noteCopyWritten(store::RecordKind kind);
 
   // Ledger machine delete and the sort bar's row delete (list_machine_delete.cpp).
   void Command33_Click();  // "削　除"

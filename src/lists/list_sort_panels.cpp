@@ -15,6 +15,26 @@ namespace lists {
 
 namespace cl = store::client;
 
+bool ListScreen::holdUpkeepPanel(store::RecordKind kind) {
+  const bool history = kind == store::RecordKind::History;
+  std::unique_ptr<platform::HeldByte>& held = history ? historyPanelLock : ledgerPanelLock;
+  if (held) return true;
+  store::PanelHold hold = store::holdUpkeepPanel(state(), kind);
+  if (hold.refused) {
+    store::ask(context(), text::panelBusyNotice(history ? store::fileName::history : store::fileName::ledger),
+               screen::Buttons::OK, text::upkeepTitle);
+    return false;
+  }
+  held = std::move(hold.lock);
+  (history ? historyCopyWritten : ledgerCopyWritten) = {};
+  return true;
+}
+
+void ListScreen::noteCopyWritten(store::RecordKind kind) {
+  const bool history = kind == store::RecordKind::History;
+  (history ? historyCopyWritten : ledgerCopyWritten) = platform::fileStamp(provisionalFilePath(history));
+}
+
 bool ListScreen::askUpkeepWarning(std::string_view firstLine, std::string_view fileName) {
   return store::ask(context(), text::upkeepWarning(firstLine, fileName), screen::Buttons::YesNo,
                     store::title::confirm) == screen::vbYes;
@@ -66,6 +86,9 @@ bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStam
     case store::RegisterResult::Registered:
       store::ask(cx, text::registeredNotice(file, count), screen::Buttons::OK, text::upkeepTitle);
       return true;
+    case store::RegisterResult::RegisteredIndexUnread:
+      store::ask(cx, text::registeredIndexUnreadNotice(file, count), screen::Buttons::OK, text::upkeepTitle);
+      return true;
     case store::RegisterResult::FileChanged:
       store::ask(cx, text::fileChangedNotice(file), screen::Buttons::OK, text::upkeepTitle);
       break;
@@ -85,9 +108,18 @@ bool ListScreen::registerSortedCopy(store::RecordKind kind, bool sorted, long lo
     store::ask(context(), text::sortBeforeRegister, screen::Buttons::OK, text::upkeepTitle);
     return false;
   }
+  const bool history = kind == store::RecordKind::History;
+  // Another PC's panel, or a row delete of this one that failed midway, may have left another
+  // copy than the one this panel showed.
+  const platform::FileStamp& written = history ? historyCopyWritten : ledgerCopyWritten;
+  if (!written.exists || platform::fileStamp(provisionalFilePath(history)) != written) {
+    store::ask(context(), text::copyNotOursNotice(history ? store::fileName::history : store::fileName::ledger),
+               screen::Buttons::OK, text::upkeepTitle);
+    return false;
+  }
   std::vector<long long> numbers;
   for (long long n = 1; n <= count; ++n) numbers.push_back(n);
-  return registerUpkeep(kind, opened, provisionalFilePath(kind == store::RecordKind::History), numbers);
+  return registerUpkeep(kind, opened, provisionalFilePath(history), numbers);
 }
 
 bool ListScreen::registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,

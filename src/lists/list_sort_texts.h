@@ -73,6 +73,21 @@ inline std::string registeredNotice(std::string_view fileName, long long count) 
   return store::msg::lines({std::string("　【") + std::string(fileName) + "】を " + std::to_string(count) +
                             " 件で登録しました。　"});
 }
+inline std::string panelBusyNotice(std::string_view fileName) {
+  return store::msg::lines(
+      {std::string("　【") + std::string(fileName) + "】のSort・行削除は他のパソコンで実行中です。",
+       "　そちらが閉じてから、もう一度開いてください。　"});
+}
+inline std::string copyNotOursNotice(std::string_view fileName) {
+  return store::msg::lines(
+      {std::string("　【") + std::string(fileName) + "】の仮ファイルが、この画面で最後に書いたものではありません。",
+       "　登録を中止しました。Sort開始からやり直してください。　"});
+}
+inline std::string registeredIndexUnreadNotice(std::string_view fileName, long long count) {
+  return store::msg::lines(
+      {std::string("　【") + std::string(fileName) + "】を " + std::to_string(count) + " 件で登録しました。　",
+       "　ただし索引の作成中に読み込みエラーがありました。索引を作り直してください。　"});
+}
 inline std::string fileChangedNotice(std::string_view fileName) {
   return store::msg::lines(
       {std::string("　画面を開いた後に【") + std::string(fileName) + "】が他のパソコンで変更されました。",

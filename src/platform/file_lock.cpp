@@ -51,6 +51,28 @@ ByteLock::~ByteLock() {
   fcntl(fd_, F_OFD_SETLK, &lock);
 }
 
+HeldByte::HeldByte(const std::string& lockFilePath, off_t offset) {
+  fd_ = ::open(lockFilePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) failToLock(lockFilePath, errno);
+  struct flock lock = byteRequest(F_WRLCK, offset);
+  int rc;
+  do rc = fcntl(fd_, F_OFD_SETLK, &lock);
+  while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    taken_ = true;
+    return;
+  }
+  const int err = errno;
+  if (err == EAGAIN || err == EACCES) return;  // held elsewhere
+  ::close(fd_);
+  fd_ = -1;
+  failToLock(lockFilePath, err);
+}
+
+HeldByte::~HeldByte() {
+  if (fd_ >= 0) ::close(fd_);  // closing the description releases its lock
+}
+
 UpdateLock::UpdateLock(const std::string& lockFilePath) : path_(lockFilePath) {
   auto it = held.find(path_);
   if (it != held.end()) {

@@ -23,6 +23,21 @@ class ByteLock {
   off_t offset_;
 };
 
+// Holds one byte of a lock file for as long as it lives, taken without waiting: taken() is false
+// when another holder (another PC's panel) has it. FileError when the file cannot be opened.
+class HeldByte {
+ public:
+  HeldByte(const std::string& lockFilePath, off_t offset);
+  ~HeldByte();
+  HeldByte(const HeldByte&) = delete;
+  HeldByte& operator=(const HeldByte&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  int fd_ = -1;
+  bool taken_ = false;
+};
+
 // Serializes a read-change-replace of files that several PCs share: holds the lock file at
 // lockFilePath (made when missing) for as long as it lives. In one thread the locks of the same
 // lock file nest (the inner one shares the outer), so an update may run another update inside

@@ -8,11 +8,14 @@
 
 namespace platform {
 
-// What tells a file changed since it was last looked at: its size and modification time.
+// What tells a file changed since it was last looked at: its size and modification time, and
+// which file the name stands for (a file renamed into place is another file, even within one
+// tick of a coarse clock).
 struct FileStamp {
   bool exists = false;
   std::int64_t size = 0;
   std::int64_t modifiedNs = 0;
+  std::uint64_t device = 0, inode = 0;
   bool operator==(const FileStamp&) const = default;
 };
 FileStamp fileStamp(const std::string& path);

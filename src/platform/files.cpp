@@ -23,7 +23,7 @@ struct Fault {
   int countdown = 0;  // 0: none planned
   int errnoValue = 0;
 };
-thread_local Fault faults[5];
+thread_local Fault faults[6];
 
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
@@ -45,6 +45,13 @@ void clearFaults() {
 namespace detail {
 bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
   if (injected(testing::FaultOp::Write)) return false;
+  if (injected(testing::FaultOp::ShortWrite)) {
+    const int err = errno;
+    const std::size_t half = size / 2;
+    if (half > 0 && (offset >= 0 ? pwrite(fd, data, half, offset) : ::write(fd, data, half)) < 0) return false;
+    errno = err;
+    return false;
+  }
   while (size > 0) {
     ssize_t n = offset >= 0 ? pwrite(fd, data, size, offset) : ::write(fd, data, size);
     if (n < 0) {

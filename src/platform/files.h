@@ -54,8 +54,9 @@ std::vector<std::string> listSubFolders(const std::string& folder);
 namespace testing {
 // Makes the nth next write, fsync, rename or delete of a file, or read of a record, in this thread
 // (1 = the very next one) fail with errnoValue, to show what a failure midway leaves behind.
-// Tests only.
-enum class FaultOp { Write, Fsync, Rename, Read, Delete };
+// ShortWrite is a write that puts down half its bytes before it fails, as on a disk that fills
+// up during it. Tests only.
+enum class FaultOp { Write, Fsync, Rename, Read, Delete, ShortWrite };
 void failNth(FaultOp op, int nth, int errnoValue);
 void clearFaults();
 }  // namespace testing

@@ -99,15 +99,20 @@ bool RecordFile::reopensAs(const std::string& path) const {
          ::access(path.c_str(), R_OK | W_OK) == 0;
 }
 
+bool RecordFile::isFileAtPath() const {
+  struct stat held {};
+  struct stat named {};
+  return fd_ >= 0 && fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 long long RecordFile::count() const {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   struct stat st {};
   if (fstat(fd_, &st) != 0) fail("Cannot measure", path_, errno);
-  auto length = static_cast<unsigned long long>(st.st_size);
-  unsigned long long whole = length / recordLength_, rest = length % recordLength_;
-  // Half to even, as the original's division of the length rounds.
-  if (2 * rest > recordLength_ || (2 * rest == recordLength_ && rest != 0 && whole % 2 == 1)) ++whole;
-  return static_cast<long long>(whole);
+  // Whole records only: a rounded-up partial tail would be taken for a record, and the next
+  // append would land one number too far, leaving the torn bytes in between.
+  return static_cast<long long>(static_cast<unsigned long long>(st.st_size) / recordLength_);
 }
 
 void RecordFile::read(long long n, std::string& buffer) const {
@@ -124,13 +129,35 @@ void RecordFile::write(long long n, std::string_view record) {
   if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
   std::string bytes(record.substr(0, recordLength_));
   bytes.resize(recordLength_, '\0');
-  if (!detail::writeAll(fd_, bytes.data(), bytes.size(), static_cast<off_t>((n - 1) * recordLength_)))
-    fail("Cannot write", path_, errno);
+  const off_t offset = static_cast<off_t>((n - 1) * recordLength_);
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) fail("Cannot write", path_, errno);
+  // What the write may overwrite, to put back when it fails midway (a full disk, a lost share).
+  std::string old;
+  if (st.st_size > offset) {
+    old.resize(static_cast<std::size_t>(std::min<off_t>(st.st_size - offset, static_cast<off_t>(recordLength_))));
+    const ssize_t got = readAt(fd_, old.data(), old.size(), offset);
+    old.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+  }
+  if (detail::writeAll(fd_, bytes.data(), bytes.size(), offset)) return;
+  const int err = errno;
+  if (!old.empty()) {
+    // Best effort: the bytes go back where they were, which needs no new space.
+    for (std::size_t done = 0; done < old.size();) {
+      const ssize_t put = pwrite(fd_, old.data() + done, old.size() - done, offset + static_cast<off_t>(done));
+      if (put <= 0 && errno != EINTR) break;
+      if (put > 0) done += static_cast<std::size_t>(put);
+    }
+  }
+  while (ftruncate(fd_, st.st_size) != 0 && errno == EINTR) {
+  }
+  fail("Cannot write", path_, err);
 }
 
 long long RecordFile::append(std::string_view record) {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   ByteLock lock(fd_, kAppendLockOffset, path_);
+  // At the whole-record boundary: a partial tail is overwritten, never counted.
   long long n = count() + 1;
   write(n, record);
   return n;

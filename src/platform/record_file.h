@@ -28,13 +28,19 @@ class RecordFile {
   // Whether opening path now would give this same file, readable and writable, so that a caller
   // that would only reopen it to learn its length can keep it.
   bool reopensAs(const std::string& path) const;
-  // File length / record length, rounded half to even (2.5 records count 2, 3.5 count 4).
+  // Whether the path it was opened at still names this file (device and inode): another PC may
+  // have renamed a new file into its place since.
+  bool isFileAtPath() const;
+  // The whole records of the file: a partial tail left by a torn write of another program is
+  // no record, and the next append starts at the whole-record boundary over it.
   long long count() const;
   // Operations on a closed file throw FileError 52, a record number below 1 FileError 63.
   // Record n into buffer (resized to the record length and cleared to NULs first); a record past
   // the end, or its missing tail, stays NUL. FileError on a read failure.
   void read(long long n, std::string& buffer) const;
-  // Writes record n (padded with NULs or cut to the record length), extending the file.
+  // Writes record n (padded with NULs or cut to the record length), extending the file. A write
+  // that fails leaves the file as it was: its old length, and the old bytes of the record put
+  // back where they were overwritten.
   void write(long long n, std::string_view record);
   // Appends at the current count + 1 under an operating-system lock that every process of this
   // program takes for appends and that dies with the process; returns the number written.

@@ -102,8 +102,8 @@ void investigateEquipment(const Context& cx) {
   double shortStopSum = 0;
   std::string previousEnd = s.mtbfStartTime;
 
-  openHistoryFile(cx);
-  openLedgerFile(cx);
+  openHistoryFileQuietly(cx);
+  openLedgerFileQuietly(cx);
   const int months = std::clamp(s.calendarMonths, 0, static_cast<int>(s.monthMarks.size()) - 1);
 
   // The calendar is marked only for a ledger record that exists and a readable start month.

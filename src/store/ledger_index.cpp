@@ -72,7 +72,7 @@ void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, l
 void buildLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
-  openLedgerFile(cx);
+  openLedgerFileQuietly(cx);
   readRows(s, 1, s.ledgerCount);
   if (s.files.isOpen(slot::ledger)) s.ledgerIndex.rowsCovered = s.ledgerCount;
   s.files.close(slot::ledger);
@@ -81,7 +81,7 @@ void buildLedgerIndex(const Context& cx) {
 void rebuildLedgerIndexFlags(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
-  openLedgerFile(cx);
+  openLedgerFileQuietly(cx);
   if (!s.files.isOpen(slot::ledger)) return;
   const long long covered = std::min(s.ledgerIndex.rowsCovered, s.ledgerCount);
   if (covered >= 1)
@@ -118,7 +118,7 @@ bool saveLedgerIndex(const Context& cx) {
   // one after the other, each for the ledger as it stands then.
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return false;
-  openLedgerFile(cx);
+  openLedgerFileQuietly(cx);
   std::string out;
   for (long long j = 1; j <= s.ledgerCount; ++j) {
     const bool filled = s.ledgerIndex.filled(j);
@@ -142,7 +142,7 @@ void loadLedgerIndex(const Context& cx) {
   bool loaded = false;
   {
     screen::BusyPointer busy(cx.rt);
-    openLedgerFile(cx);
+    openLedgerFileQuietly(cx);
     s.filePath = indexPath(s);
     try {
       const std::string bytes = platform::readWholeFile(s.filePath);
@@ -205,7 +205,7 @@ bool refreshLedgerIndexRow(const Context& cx, long long n) {
   ProgramState& s = cx.state;
   // The file the record was just written to is counted as it stands; the capacity notice is left
   // to the openers.
-  if (!s.files.isOpen(slot::ledger)) openLedgerFile(cx);
+  if (!s.files.isOpen(slot::ledger)) openLedgerFileQuietly(cx);
   if (!s.files.isOpen(slot::ledger)) return false;
   try {
     const long long count = s.files.at(slot::ledger).count();
@@ -221,6 +221,27 @@ bool refreshLedgerIndexRow(const Context& cx, long long n) {
   return true;
 }
 
+bool storeLedgerIndexRow(const Context& cx, long long n) {
+  const auto lock = lockSharedFilesQuietly(cx.state);
+  if (!lock) return false;
+  loadLedgerIndex(cx);
+  if (!refreshLedgerIndexRow(cx, n)) return false;
+  return saveLedgerIndex(cx);
+}
+
+bool rebuildLedgerIndexFile(const Context& cx) {
+  const auto lock = lockSharedFilesQuietly(cx.state);
+  buildLedgerIndex(cx);
+  return saveLedgerIndex(cx);
+}
+
+bool rebuildLedgerIndexFlagsFile(const Context& cx) {
+  const auto lock = lockSharedFilesQuietly(cx.state);
+  loadLedgerIndex(cx);
+  rebuildLedgerIndexFlags(cx);
+  return saveLedgerIndex(cx);
+}
+
 void rebuildOrLoadLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   const platform::DateTime now = cx.clock.now();
@@ -232,8 +253,7 @@ void rebuildOrLoadLedgerIndex(const Context& cx) {
   }
   bool built = false;
   try {
-    buildLedgerIndex(cx);
-    built = saveLedgerIndex(cx);
+    built = rebuildLedgerIndexFile(cx);
   } catch (const platform::FileError& e) {
     s.fileErrorContext = "設備台帳インデックス作成";
     handleFileError(cx, e);

@@ -38,6 +38,18 @@ bool saveLedgerIndex(const Context& cx);
 // not be read; the rows keep what they held.
 bool refreshLedgerIndexRow(const Context& cx, long long n);
 
+// The read-modify-write of the index file after ledger record n was written: under the update
+// lock the index is reloaded from its file (built when the file is missing or short), row n and
+// the rows of records appended since are read from the ledger file at its path now, and the
+// file is saved. Never a save of a table held since before another PC's write (a sort register
+// renumbers every row). False when the index could not be refreshed or saved.
+bool storeLedgerIndexRow(const Context& cx, long long n);
+// The whole index built from the ledger file and saved, or its calendar flags worked out again
+// from a freshly loaded index and saved, both under the update lock, so that no PC's write
+// falls between the walk and the save. File errors of the walk reach the caller.
+bool rebuildLedgerIndexFile(const Context& cx);
+bool rebuildLedgerIndexFlagsFile(const Context& cx);
+
 // The distinct non-blank values of column valueCol of rows 1..count whose column keyCol equals key
 // (exact text), in the order they first appear: the reverse lookups of both entry screens.
 std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long count, int valueCol,

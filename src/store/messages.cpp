@@ -59,6 +59,17 @@ std::string missingHistoryFileMessage(std::string_view path) {
                 "データの有無を確認してください。"});
 }
 
+std::string recordFileNotWritable(std::string_view path) {
+  return lines({path, "このファイルはありますが、書き込み用に開けません。",
+                "アクセス権か、同じ名前のフォルダーがないかを確認してください。"});
+}
+
+std::string recordChangedMeanwhile(std::string_view path) {
+  return lines({"このページは表示した後に他のPCで変更されました。", "　" + std::string(path),
+                "　登録していません。画面の内容はそのまま残っています。",
+                "　新しいページとして登録するか、ページを移動してください。"});
+}
+
 std::string missingLedgerFileMessage(std::string_view path) {
   return lines({path, "データフォルダーに　Ma設備台帳.dat ファイルがありません。",
                 "データの有無を確認してください。"});

@@ -54,6 +54,13 @@ std::string ledgerCapacityMessage(long long maxRecords);
 std::string missingHistoryFileMessage(std::string_view path);
 std::string missingLedgerFileMessage(std::string_view path);
 
+// A record file that is there but cannot be opened for writing (no permission, a folder of its
+// name in its place).
+std::string recordFileNotWritable(std::string_view path);
+
+// A correction refused: the record shown was changed or renumbered by another PC meanwhile.
+std::string recordChangedMeanwhile(std::string_view path);
+
 // The per-PC settings file could not be written.
 std::string clientSettingsNotSaved(std::string_view path);
 

@@ -4,6 +4,7 @@
 // members here.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/datetime.h"
 #include "platform/file_slots.h"
@@ -39,6 +40,17 @@ struct ProgramState {
   // Settings tables and the shared-file retry state (0 none, 1 one failed attempt, 2 two).
   SharedSettings sharedSettings;
   ClientSettings clientSettings;
+  // Each settings file as this run last read or wrote it: its lines (line ends included) and the
+  // table as it stood then. A save writes an entry the table did not change with the bytes the
+  // file holds for it, so untouched entries keep NULs, blanks and foreign bytes.
+  template <typename Table>
+  struct SettingsImage {
+    bool held = false;
+    std::vector<std::string> lines;
+    Table table;
+  };
+  SettingsImage<SharedSettings> sharedSettingsImage;
+  SettingsImage<ClientSettings> clientSettingsImage;
   int ioErrorState = 0;
   int msgAnswer = 0;  // the answer of the last message box (Yes 6, No 7, OK 1)
 

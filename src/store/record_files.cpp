@@ -6,6 +6,8 @@
 #include "platform/numbers.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "store/text_routines.h"
+#include "platform/file_lock.h"
 
 namespace store {
 namespace {
@@ -25,21 +27,61 @@ bool openAndCount(const Context& cx, int slotNo, PathBuilder buildPath, std::siz
     if (s.dataFolder.empty()) throw platform::FileError(76, "no data folder");
     count = s.files.open(slotNo, s.filePath, recordLength).count();
     return true;
-  } catch (const platform::FileError&) {
+  } catch (const platform::FileError& e) {
     s.files.close(slotNo);
-    ask(cx, missing(s.filePath), screen::Buttons::OK, title::confirm);
+    // A file that is there but refuses writing is no missing file: saying so would send the
+    // user looking for data that exists.
+    const bool there = !s.dataFolder.empty() &&
+                       (e.number() == 70 || platform::fileExists(s.filePath) || platform::folderExists(s.filePath));
+    ask(cx, there ? msg::recordFileNotWritable(s.filePath) : missing(s.filePath), screen::Buttons::OK,
+        title::confirm);
     return false;
   }
 }
 
 void applyCapacity(const Context& cx, long long& count, long long& currentNo,
-                   std::string (*message)(long long)) {
+                   std::string (*message)(long long), bool quiet = false) {
   ProgramState& s = cx.state;
   const long long limit = s.recordCapacity - 1;
   if (count < limit) return;
+  if (quiet) {
+    count = limit;
+    return;
+  }
   ask(cx, message(limit), screen::Buttons::OK, title::capacity);
   count = limit;
   currentNo = limit;
+}
+
+// Under the update lock the caller holds: the file under slotNo, made the file at its path now.
+platform::RecordFile& currentFile(ProgramState& s, int slotNo) {
+  platform::RecordFile& file = s.files.at(slotNo);
+  if (!file.isOpen()) throw platform::FileError(52, "Record file not open");
+  if (file.isFileAtPath()) return file;
+  const std::string path = file.path();
+  const std::size_t length = file.recordLength();
+  // Gone (deleted, not replaced): a write must not create an empty file in its place.
+  if (!platform::fileExists(path)) throw platform::FileError(53, "Record file gone: " + path);
+  return s.files.open(slotNo, path, length);
+}
+
+platform::UpdateLock lockForRecordWrite(const ProgramState& s) {
+  if (s.dataFolder.empty()) throw platform::FileError(76, "no data folder");
+  return platform::UpdateLock(updateLockPath(s));
+}
+
+template <typename Record>
+Correction correct(ProgramState& s, int slotNo, long long n, const Record& record, std::string_view asShown) {
+  const auto lock = lockForRecordWrite(s);
+  platform::RecordFile& file = currentFile(s, slotNo);
+  if (n < 1 || n > file.count()) return Correction::ChangedMeanwhile;
+  std::string now;
+  file.read(n, now);
+  std::string shown(asShown.substr(0, now.size()));
+  shown.resize(now.size(), '\0');
+  if (now != shown) return Correction::ChangedMeanwhile;
+  file.write(n, record.bytes());
+  return Correction::Written;
 }
 
 template <typename Record>
@@ -52,24 +94,39 @@ void readInto(const platform::RecordFile& file, long long n, Record& record) {
 
 }  // namespace
 
-void openHistoryFile(const Context& cx) {
+namespace {
+void openHistory(const Context& cx, bool quiet) {
   ProgramState& s = cx.state;
   long long count = 0;
   if (!openAndCount(cx, slot::history, historyFilePath, HistoryRecord::kLength,
                     msg::missingHistoryFileMessage, count))
     return;
-  applyCapacity(cx, count, s.currentHistoryNo, msg::historyCapacityMessage);
+  applyCapacity(cx, count, s.currentHistoryNo, msg::historyCapacityMessage, quiet);
   s.historyCount = count;
 }
 
-void openLedgerFile(const Context& cx) {
+void openLedger(const Context& cx, bool quiet) {
   ProgramState& s = cx.state;
   long long count = 0;
   if (!openAndCount(cx, slot::ledger, ledgerFilePath, LedgerRecord::kLength, msg::missingLedgerFileMessage,
                     count))
     return;
-  applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage);
+  applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage, quiet);
   s.ledgerCount = count;
+}
+}  // namespace
+
+void openHistoryFile(const Context& cx) {
+  openHistory(cx, false);
+}
+void openLedgerFile(const Context& cx) {
+  openLedger(cx, false);
+}
+void openHistoryFileQuietly(const Context& cx) {
+  openHistory(cx, true);
+}
+void openLedgerFileQuietly(const Context& cx) {
+  openLedger(cx, true);
 }
 
 void recountLedgerFile(const Context& cx) {
@@ -83,15 +140,15 @@ void recountLedgerFile(const Context& cx) {
       try {
         count = file.count();
       } catch (const platform::FileError&) {
-        openLedgerFile(cx);
+        openLedgerFileQuietly(cx);
         return;
       }
-      applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage);
+      applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage, true);
       s.ledgerCount = count;
       return;
     }
   }
-  openLedgerFile(cx);
+  openLedgerFileQuietly(cx);
 }
 
 void openHistoryTempFile(const Context& cx) {
@@ -150,21 +207,45 @@ void readHistoryRecord(ProgramState& s, long long n) {
   readRecord(s.files.at(slot::history), n, s.historyRecord);
 }
 void writeHistoryRecord(ProgramState& s, long long n) {
-  writeRecord(s.files.at(slot::history), n, s.historyRecord);
+  const auto lock = lockForRecordWrite(s);
+  writeRecord(currentFile(s, slot::history), n, s.historyRecord);
 }
 long long appendHistoryRecord(ProgramState& s) {
-  s.historyCount = appendRecord(s.files.at(slot::history), s.historyRecord);
+  const auto lock = lockForRecordWrite(s);
+  s.historyCount = appendRecord(currentFile(s, slot::history), s.historyRecord);
   return s.historyCount;
 }
 void readLedgerRecord(ProgramState& s, long long n) {
   readRecord(s.files.at(slot::ledger), n, s.ledgerRecord);
 }
 void writeLedgerRecord(ProgramState& s, long long n) {
-  writeRecord(s.files.at(slot::ledger), n, s.ledgerRecord);
+  const auto lock = lockForRecordWrite(s);
+  writeRecord(currentFile(s, slot::ledger), n, s.ledgerRecord);
 }
 long long appendLedgerRecord(ProgramState& s) {
-  s.ledgerCount = appendRecord(s.files.at(slot::ledger), s.ledgerRecord);
+  const auto lock = lockForRecordWrite(s);
+  s.ledgerCount = appendRecord(currentFile(s, slot::ledger), s.ledgerRecord);
   return s.ledgerCount;
+}
+
+Correction correctHistoryRecord(ProgramState& s, long long n, std::string_view asShown) {
+  return correct(s, slot::history, n, s.historyRecord, asShown);
+}
+Correction correctLedgerRecord(ProgramState& s, long long n, std::string_view asShown) {
+  return correct(s, slot::ledger, n, s.ledgerRecord, asShown);
+}
+
+bool updateLedgerRecordOfMachine(ProgramState& s, long long n, std::string_view machineNo,
+                                 const std::function<void(LedgerRecord&)>& change) {
+  const auto lock = lockForRecordWrite(s);
+  platform::RecordFile& file = currentFile(s, slot::ledger);
+  if (n < 1 || n > file.count()) return false;
+  LedgerRecord record;
+  readRecord(file, n, record);
+  if (cutAtNulAndTrim(record.field(ledgerField::machineNo)) != cutAtNulAndTrim(machineNo)) return false;
+  change(record);
+  writeRecord(file, n, record);
+  return true;
 }
 
 void packHistoryRecord(ProgramState& s) {

@@ -1,6 +1,9 @@
 #pragma once
 // The history and ledger record files and their provisional copies: open under their slots,
 // count, capacity limit, delete, and records read, written and appended by number.
+#include <functional>
+#include <string_view>
+
 #include "store/context.h"
 #include "store/program_state.h"
 
@@ -15,9 +18,14 @@ void openHistoryFile(const Context& cx);      // slot 2, historyCount, currentHi
 void openLedgerFile(const Context& cx);       // slot 3, ledgerCount, currentLedgerNo
 void openHistoryTempFile(const Context& cx);  // slot 3, historyTempCount
 void openLedgerTempFile(const Context& cx);   // slot 4, ledgerTempCount
+// The same for the walks and saves behind one user action (index loads and saves, lookups, the
+// cache, the sort): the count is limited alike, but no capacity notice is shown and the current
+// record number is left alone, so a full file tells the user once, not once per step.
+void openHistoryFileQuietly(const Context& cx);
+void openLedgerFileQuietly(const Context& cx);
 // openLedgerFile for a caller that needs only the count brought up to date: while slot 3 holds
 // the file now at the ledger's path, and it could be opened again, the count is taken from its
-// size without reopening it.
+// size without reopening it. Quiet, as openLedgerFileQuietly.
 void recountLedgerFile(const Context& cx);
 
 // Close the slot and delete the file. deleteLedgerTempFile ignores every failure; the other two
@@ -41,12 +49,32 @@ long long appendRecord(platform::RecordFile& file, const LedgerRecord& record);
 
 // The module buffers on the master files (history: slot 2, ledger: slot 3). The appends also set
 // the count to the number written, so the caller takes it as the page's number.
+//
+// Every write and append to a master file takes the data folder's update lock first and then
+// makes sure the slot holds the file at its path at that moment (device and inode), reopening
+// it when another PC's sort or delete register renamed a new file into place: a record written
+// into the old file would be lost with its backup. FileError when the lock cannot be taken or
+// the file is gone.
 void readHistoryRecord(ProgramState& s, long long n);
 void writeHistoryRecord(ProgramState& s, long long n);
 long long appendHistoryRecord(ProgramState& s);
 void readLedgerRecord(ProgramState& s, long long n);
 void writeLedgerRecord(ProgramState& s, long long n);
 long long appendLedgerRecord(ProgramState& s);
+
+// A correction: the buffer is written over record n only when record n, read under the lock in
+// the file at its path now, still has the bytes asShown (the record as the page read it, or as
+// it last wrote it). ChangedMeanwhile (nothing written) when another PC corrected it, or a sort
+// or row delete renumbered the file, or the file no longer holds record n. FileError on failure.
+enum class Correction { Written, ChangedMeanwhile };
+Correction correctHistoryRecord(ProgramState& s, long long n, std::string_view asShown);
+Correction correctLedgerRecord(ProgramState& s, long long n, std::string_view asShown);
+
+// A read-change-write of ledger record n under the lock on the file at its path now: change is
+// applied to the record as stored, and written, only while it still holds machine machineNo
+// (compared as stored, blanks cut); false, nothing written, otherwise. FileError on failure.
+bool updateLedgerRecordOfMachine(ProgramState& s, long long n, std::string_view machineNo,
+                                 const std::function<void(LedgerRecord&)>& change);
 
 // historyEntry and workCommentText to and from historyRecord.
 void packHistoryRecord(ProgramState& s);

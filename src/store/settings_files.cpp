@@ -24,23 +24,77 @@ std::string sharedSettingsPath(const ProgramState& s) {
   return s.dataFolder + std::string(fileName::sharedSettings);
 }
 
+std::string cleanedSetting(std::string_view value) {
+  return cutAtNulAndTrim(value);
+}
+
 void advanceIoErrorState(ProgramState& s) {
   s.ioErrorState = s.ioErrorState == 1 ? 2 : 1;
 }
 
 // Reads the first lines of the file into entries 1..last, one value ending each line, and no
 // more of the file than those lines; false when the file ends early, FileError when it cannot be
-// read (a line far too long among them).
+// read (a line far too long among them). The lines themselves go to lines, and so do the
+// following ones up to entry kept, as far as they can be read.
 template <typename Table>
-bool readEntries(const std::string& path, Table& table, int last) {
+bool readEntries(const std::string& path, Table& table, int last, std::vector<std::string>* lines = nullptr,
+                 int kept = 0) {
   platform::TextFileLines file(path);
-  platform::RawValueReader reader(file);
+  std::string_view line;
   platform::RawValueReader::Value value;
+  if (lines) lines->clear();
   for (int k = 1; k <= last; ++k) {
-    if (!reader.nextEndingLine(value)) return false;
+    if (!file.next(line)) return false;
+    if (lines) lines->emplace_back(line);
+    platform::RawValueReader reader(line);
+    if (!reader.nextEndingLine(value)) value = {};
     platform::fromCp932(value.bytes, table[k]);
   }
+  try {
+    for (int k = last + 1; lines && k <= kept && file.next(line); ++k) lines->emplace_back(line);
+  } catch (const platform::FileError&) {
+    // Past the entries read: what cannot be read is written from the table.
+  }
   return true;
+}
+
+// The lines of a settings file for entries 1..lastWritten: an entry the table holds as it did
+// when the file was last read or written keeps the line it had then, byte for byte; a changed
+// one is cleaned and written anew. (Changes of other PCs are kept by updating through
+// updateSharedSettings, which reads the file again under the lock first.)
+template <typename Table>
+std::vector<std::string> mergedLines(Table& table, const ProgramState::SettingsImage<Table>& image,
+                                     int lastWritten, int lastRead, std::string (*clean)(std::string_view)) {
+  const std::vector<std::string>& current = image.lines;
+  std::vector<std::string> out;
+  out.reserve(static_cast<std::size_t>(lastWritten));
+  for (int k = 1; k <= lastWritten; ++k) {
+    const bool untouched = image.held && table[k] == image.table[k];
+    if (untouched && k <= static_cast<int>(current.size())) {
+      std::string line = current[static_cast<std::size_t>(k) - 1];
+      if (line.empty() || (line.back() != '\n' && line.back() != '\r')) line += "\r\n";
+      if (k <= lastRead) {
+        platform::RawValueReader reader(line);
+        platform::RawValueReader::Value value;
+        if (!reader.nextEndingLine(value)) value = {};
+        platform::fromCp932(value.bytes, table[k]);
+      }
+      out.push_back(std::move(line));
+      continue;
+    }
+    table[k] = clean(table[k]);
+    platform::ValueWriter one;
+    one.textEndingLine(table[k]);
+    one.endLine();
+    out.push_back(one.bytes());
+  }
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line;
+  return bytes;
 }
 
 void fillDetailSpecCaptions(SharedSettings& t) {
@@ -77,18 +131,18 @@ void withRetry(const Context& cx, msg::SettingsAccess access, Attempt attempt) {
 
 bool writeClientSettingsFile(ProgramState& s) {
   s.files.close(slot::settings);
-  platform::ValueWriter out;
-  for (int k = 1; k <= client::kLastWritten; ++k) {
-    s.clientSettings[k] = trimBlanks(s.clientSettings[k]);
-    out.textEndingLine(s.clientSettings[k]);
-    out.endLine();
-  }
+  const std::string path = clientSettingsPath(s);
+  ClientSettings table = s.clientSettings;
+  const std::vector<std::string> lines =
+      mergedLines(table, s.clientSettingsImage, client::kLastWritten, client::kLastRead, trimBlanks);
   try {
-    platform::writeWholeFile(clientSettingsPath(s), out.bytes());
-    return true;
+    platform::writeWholeFile(path, joined(lines));
   } catch (const platform::FileError&) {
     return false;  // the old file stays as it was
   }
+  s.clientSettings = table;
+  s.clientSettingsImage = {true, lines, table};
+  return true;
 }
 
 bool saveClientSettings(const Context& cx) {
@@ -100,7 +154,9 @@ bool saveClientSettings(const Context& cx) {
 void loadClientSettings(ProgramState& s) {
   s.files.close(slot::settings);
   try {
-    readEntries(clientSettingsPath(s), s.clientSettings, client::kLastRead);
+    std::vector<std::string> lines;
+    if (readEntries(clientSettingsPath(s), s.clientSettings, client::kLastRead, &lines, client::kLastWritten))
+      s.clientSettingsImage = {true, std::move(lines), s.clientSettings};
   } catch (const platform::FileError&) {
     // Missing or unreadable: the entries keep their values.
   }
@@ -112,17 +168,19 @@ void writeSharedSettingsFile(ProgramState& s) {
     advanceIoErrorState(s);
     return;
   }
-  platform::ValueWriter out;
-  for (int k = 1; k <= shared::kLastWritten; ++k) {
-    s.sharedSettings[k] = cutAtNulAndTrim(s.sharedSettings[k]);
-    out.textEndingLine(s.sharedSettings[k]);
-    out.endLine();
-  }
+  const std::string path = sharedSettingsPath(s);
+  SharedSettings table = s.sharedSettings;
+  const std::vector<std::string> lines =
+      mergedLines(table, s.sharedSettingsImage, shared::kLastWritten, shared::kLastRead, cleanedSetting);
   try {
-    platform::writeWholeFile(sharedSettingsPath(s), out.bytes());
+    platform::writeWholeFile(path, joined(lines));
   } catch (const platform::FileError&) {
     advanceIoErrorState(s);
+    return;
   }
+  fillDetailSpecCaptions(table);
+  s.sharedSettings = table;
+  s.sharedSettingsImage = {true, lines, table};
 }
 
 void readSharedSettingsFile(ProgramState& s) {
@@ -131,8 +189,9 @@ void readSharedSettingsFile(ProgramState& s) {
     advanceIoErrorState(s);
     return;
   }
+  std::vector<std::string> lines;
   try {
-    if (!readEntries(sharedSettingsPath(s), s.sharedSettings, shared::kLastRead)) {
+    if (!readEntries(sharedSettingsPath(s), s.sharedSettings, shared::kLastRead, &lines, shared::kLastWritten)) {
       advanceIoErrorState(s);
       return;
     }
@@ -141,6 +200,7 @@ void readSharedSettingsFile(ProgramState& s) {
     return;
   }
   fillDetailSpecCaptions(s.sharedSettings);
+  s.sharedSettingsImage = {true, std::move(lines), s.sharedSettings};
 }
 
 SharedSettings defaultSharedSettings() {

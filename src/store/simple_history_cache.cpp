@@ -44,7 +44,7 @@ bool rebuildSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
   {
     screen::BusyPointer busy(cx.rt);
-    openHistoryFile(cx);
+    openHistoryFileQuietly(cx);
     if (!s.files.isOpen(slot::history)) return false;
     try {
       s.simpleHistoryCache.reserve(s.historyCount);
@@ -69,7 +69,7 @@ bool saveSimpleHistoryCache(const Context& cx) {
   // Counted and written under the update lock, one PC after the other.
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return false;
-  openHistoryFile(cx);
+  openHistoryFileQuietly(cx);
   std::string out;
   out.reserve(static_cast<std::size_t>(std::max(s.historyCount, 0LL)) * 256);
   for (long long j = 1; j <= s.historyCount; ++j) {
@@ -110,7 +110,7 @@ std::vector<std::string> distinctCacheValues(const SimpleHistoryCache& cache, lo
 
 void loadHistoryIndex(const Context& cx) {
   ProgramState& s = cx.state;
-  openHistoryFile(cx);
+  openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history)) return;
   if (s.historyCount != 0) {
     // Every record the file holds: the opener has already clamped the count to the capacity.

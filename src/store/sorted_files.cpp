@@ -273,6 +273,23 @@ bool removeProvisionalRecord(RecordKind kind, platform::RecordFile& file, long l
   return true;
 }
 
+PanelHold holdUpkeepPanel(const ProgramState& s, RecordKind kind) {
+  // Byte 0 is the update lock's; each record file's panels have a byte of their own.
+  const off_t byte = kind == RecordKind::History ? 1 : 2;
+  PanelHold hold;
+  if (s.dataFolder.empty()) return hold;
+  try {
+    hold.lock = std::make_unique<platform::HeldByte>(updateLockPath(s), byte);
+  } catch (const platform::FileError&) {
+    return hold;
+  }
+  if (!hold.lock->taken()) {
+    hold.lock.reset();
+    hold.refused = true;
+  }
+  return hold;
+}
+
 std::string backupPathOf(const std::string& recordFilePath) {
   return recordFilePath + ".bak";
 }
@@ -325,14 +342,19 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
     return RegisterResult::Failed;
   }
 
-  if (kind == RecordKind::History) {
-    rebuildSimpleHistoryCache(cx);
-    const long long before = s.historyIndex.rowsHeld();
-    loadHistoryIndex(cx);
-    for (long long j = s.historyCount + 1; j < before; ++j) s.historyIndex.row(j) = {};
-  } else {
-    restoreLedgerIndex(cx);
-    saveLedgerIndex(cx);
+  // The file is registered; a read error of what follows is told as such and undoes nothing.
+  try {
+    if (kind == RecordKind::History) {
+      rebuildSimpleHistoryCache(cx);
+      const long long before = s.historyIndex.rowsHeld();
+      loadHistoryIndex(cx);
+      for (long long j = s.historyCount + 1; j < before; ++j) s.historyIndex.row(j) = {};
+    } else {
+      restoreLedgerIndex(cx);
+      saveLedgerIndex(cx);
+    }
+  } catch (const platform::FileError&) {
+    return RegisterResult::RegisteredIndexUnread;
   }
   return RegisterResult::Registered;
 }

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
+#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/record_file.h"
 #include "store/context.h"
@@ -72,6 +75,19 @@ void writeProvisionalCopy(RecordKind kind, const platform::RecordFile& source, c
 // length. False (nothing written) unless 1 <= r <= live <= the file's count. FileError on failure.
 bool removeProvisionalRecord(RecordKind kind, platform::RecordFile& file, long long r, long long live);
 
+// ---- The panel ---------------------------------------------------------------------------------
+
+// The lock of the sort and row-delete panels of one record file: one such panel per data folder
+// and file at a time, since they share the provisional copy. Held while the panel is open (a
+// byte of the data folder's lock file, apart from the update lock's); refused when another PC's
+// panel holds it. When the lock file cannot be made at all (a read-only folder) nothing is held
+// and nothing refused: the panel's own writes fail then and say so.
+struct PanelHold {
+  bool refused = false;
+  std::unique_ptr<platform::HeldByte> lock;
+};
+PanelHold holdUpkeepPanel(const ProgramState& s, RecordKind kind);
+
 // ---- Register ---------------------------------------------------------------------------------
 
 // The names of the files a register step leaves beside the record file: the old file as a backup,
@@ -81,6 +97,7 @@ std::string stagePathOf(const std::string& recordFilePath);
 
 enum class RegisterResult {
   Registered,
+  RegisteredIndexUnread,  // registered, but the index or cache could not be rebuilt from it
   FileChanged,   // the record file's size or time is not what it was when the panel opened
   BadSelection,  // a record number outside the source, a record of the file named twice, or a
                  // file holding more records than the capacity, of which the panels saw only part

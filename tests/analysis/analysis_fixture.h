@@ -32,8 +32,12 @@ inline constexpr int kFocusNone = 0, kFocusHeavy = 2;
 
 class AnalysisScreenTest : public testsupport::ProgramTest {
  protected:
+  // An open analysis screen is closed first, which shows the history screen again; the history
+  // screen then hands over and unloads itself.
   AnalysisScreen& open(const std::string& year = "2015", const std::string& month = "04") {
-    return openWindow<AnalysisScreen>("Form6", [&](store::ProgramState& s) {
+    app->screens().dispatch([&] {
+      app->screens().unload("Form6");
+      store::ProgramState& s = app->state();
       store::dataFolderFromSettings(s);  // as the menu does before it opens the history screen
       s.timeFrom = year;
       s.timeTo = month;
@@ -41,7 +45,10 @@ class AnalysisScreenTest : public testsupport::ProgramTest {
           platform::fileExists(historyPath())
               ? static_cast<long long>(platform::fileSize(historyPath())) / store::HistoryRecord::kLength
               : 0;
+      app->screens().show("Form6");
+      app->screens().unload("form5");
     });
+    return screen();
   }
   // A new run of the program on this PC's settings file as the last run left it.
   void restart() {

@@ -270,6 +270,12 @@ TEST_F(Load, CloseShowsTheHistoryScreenAndUnloadsTheAnalysis) {
   AnalysisScreen& again = open();
   EXPECT_EQ(again.Label27.backColor, kLit);
   EXPECT_EQ(conditions().timeValue, 0);
+
+  // Closed by its title bar, it goes back the same way instead of leaving no window.
+  ASSERT_FALSE(app->screens().isLoaded("form5"));
+  app->screens().dispatch([&] { app->screens().unload("Form6"); });
+  EXPECT_FALSE(app->screens().isLoaded("Form6"));
+  EXPECT_TRUE(app->screens().isLoaded("form5"));
 }
 
 }  // namespace

@@ -315,7 +315,7 @@ TEST_F(CalendarReflection, AFullLedgerMakesNoRecordAndOpensNoCalendar) {
   openRecord({{hf::machineNo, "NEW-1"}});
   run([&](HistoryEntryScreen&) { state().recordCapacity = 2; });
   messages.expect(kConfirm, kExplanation);
-  messages.expect("データ容量確認", store::msg::ledgerCapacityMessage(1));  // the lookup's recount
+  // The lookup's recount is quiet; the history's opener tells that it is full.
   messages.expect("データ容量確認", store::msg::historyCapacityMessage(1));
   messages.expect(kConfirm,
                   "当保全履歴の機器番号は、設備台帳にない機番です。\r  新規に設備台帳に登録しますか？      ",

@@ -288,8 +288,7 @@ TEST_F(LedgerCheck, NoNoLedgerMachineBlankNumberAndAFullLedgerMakeNoRecord) {
 
   // Full: the capacity notice, and nothing is written.
   run([&](HistoryEntryScreen&) { state().recordCapacity = 2; });
-  // The lookup's recount tells it first, then the opening before the write.
-  messages.expect("データ容量確認", store::msg::ledgerCapacityMessage(1));
+  // The lookup's recount is quiet; the opening before the write tells it, once.
   messages.expect(kConfirm, question, screen::vbYes);
   messages.expect("データ容量確認", store::msg::ledgerCapacityMessage(1));
   check("NEW-9");

@@ -134,6 +134,28 @@ TEST_F(Registration, ACorrectionRewritesItsRecordInPlaceAndSettlesTheCompletionS
   EXPECT_EQ(f.Label5.caption, " P-3");
 }
 
+// Another PC's sort register renames a reordered file into place while the page is shown: the
+// correction is refused with its message, nothing is written, and the page stays as it is.
+TEST_F(Registration, ACorrectionAfterAnotherPcsSortIsRefusedAndWritesNothing) {
+  writeShared({});
+  addHistories(5);
+  start();
+  HistoryEntryScreen& f = open(81, 2);
+  fillRequired("件名2 訂正");
+  const std::string file = platform::readWholeFile(historyPath());
+  const std::size_t len = store::HistoryRecord::kLength;
+  std::string reversed;
+  for (std::size_t n = 5; n >= 1; --n) reversed += file.substr((n - 1) * len, len);
+  platform::writeWholeFile(historyPath() + ".new", reversed);
+  platform::renameFile(historyPath() + ".new", historyPath());
+  messages.expect(kFailedTitle, store::msg::recordChangedMeanwhile(historyPath()));
+  f.Command5.click();
+  EXPECT_EQ(platform::readWholeFile(historyPath()), reversed);
+  EXPECT_EQ(f.Label6.caption, "訂 正");
+  EXPECT_EQ(state().historyEntry[hf::subject], "件名2 訂正");
+  EXPECT_EQ(state().modifiedFlag, 1);
+}
+
 TEST_F(Registration, AFailedWriteIsToldAndLeavesMarkersFlagAndStateAsTheyWere) {
   writeShared({});
   addHistories(5);

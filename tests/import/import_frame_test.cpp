@@ -82,12 +82,16 @@ TEST_F(ImportFrameTest, ExtraListButtonInBothViewsOnlyWithTheSwitch) {
     s.Command13.click();
     EXPECT_EQ(s.Command54.isShown(), on);
     EXPECT_TRUE(s.Command45.isShown());
-    if (on) EXPECT_EQ((std::pair{s.Command54.left, s.Command54.top}), (std::pair{2520, 5880}));
+    if (on) {
+      EXPECT_EQ((std::pair{s.Command54.left, s.Command54.top}), (std::pair{2520, 5880}));
+    }
     s.Command20.click();
     s.Command50.click();
     EXPECT_EQ(s.Command54.isShown(), on);
     EXPECT_FALSE(s.Command45.isShown());
-    if (on) EXPECT_EQ((std::pair{s.Command54.left, s.Command54.top}), (std::pair{2520, 5400}));
+    if (on) {
+      EXPECT_EQ((std::pair{s.Command54.left, s.Command54.top}), (std::pair{2520, 5400}));
+    }
   }
 }
 
@@ -120,10 +124,18 @@ TEST_F(ImportFrameTest, PanelSwitchesSetTheRegionsAsTheTableSays) {
       EXPECT_EQ(s.Label15.caption, w.panelTitle);
     }
     EXPECT_EQ(s.Picture15.visible, w.picture == -1 ? pictureBefore : w.picture == 1);
-    if (w.ledgerBar != -1) EXPECT_EQ(s.Picture3.visible, w.ledgerBar == 1);
-    if (w.historyBar != -1) EXPECT_EQ(s.Picture5.visible, w.historyBar == 1);
-    if (w.calendarBar != -1) EXPECT_EQ(s.Picture9.visible, w.calendarBar == 1);
-    if (w.strip != -1) EXPECT_EQ(s.Picture4.visible, w.strip == 1);
+    if (w.ledgerBar != -1) {
+      EXPECT_EQ(s.Picture3.visible, w.ledgerBar == 1);
+    }
+    if (w.historyBar != -1) {
+      EXPECT_EQ(s.Picture5.visible, w.historyBar == 1);
+    }
+    if (w.calendarBar != -1) {
+      EXPECT_EQ(s.Picture9.visible, w.calendarBar == 1);
+    }
+    if (w.strip != -1) {
+      EXPECT_EQ(s.Picture4.visible, w.strip == 1);
+    }
     EXPECT_EQ(s.Picture6.visible, w.organisation == 1);
     EXPECT_EQ(s.Label11.backColor, w.indicator ? w.indicator : 0x123456);
   }

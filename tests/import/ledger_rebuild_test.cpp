@@ -134,7 +134,9 @@ TEST_F(LedgerRebuild, AFailureMidwayLeavesTheOldLedgerWhole) {
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), oldBytes);
     EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));
     EXPECT_EQ(platform::fileExists(store::backupPathOf(ledgerPath())), c.backupKept);
-    if (c.backupKept) EXPECT_EQ(platform::readWholeFile(store::backupPathOf(ledgerPath())), oldBytes);
+    if (c.backupKept) {
+      EXPECT_EQ(platform::readWholeFile(store::backupPathOf(ledgerPath())), oldBytes);
+    }
   }
 }
 

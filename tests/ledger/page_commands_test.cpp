@@ -112,6 +112,32 @@ TEST_F(PageCommands, TheClearEmptiesWhatEachYesAllows) {
   }
 }
 
+// Another PC corrected the record since the page was read: the save is refused with its message
+// and writes neither the record nor the index.
+TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
+  writeLedgerShared();
+  addLedgers(3);
+  start();
+  LedgerScreen& f = open(21, 2);
+  setLedgerLists();
+  f.f1grid2.click(1, 1);
+  f.List1.pick(0);
+  state().modifiedFlag = 1;
+  {
+    platform::RecordFile other;
+    other.open(ledgerPath(), store::LedgerRecord::kLength);
+    store::LedgerRecord changed = storedRecord(ledgerPath(), 2);
+    changed.setField(lf::factoryName, "他PC");
+    store::writeRecord(other, 2, changed);
+  }
+  const std::string before = platform::readWholeFile(ledgerPath());
+  messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+  messages.expect("設備台帳確認", store::msg::recordChangedMeanwhile(ledgerPath()));
+  f.Command5.click();
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
+  EXPECT_EQ(f.Label6.caption, "訂 正");
+}
+
 TEST_F(PageCommands, ASavedStoredPageIsWrittenAtItsNumberWithItsWholeIndexRow) {
   writeLedgerShared();
   addLedgers(3);

@@ -162,6 +162,36 @@ TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcAppendedMeanwhile) {
   EXPECT_TRUE(l.Picture12.visible);
 }
 
+// One panel per data folder and file: another PC's panel is refused while this one is open, and
+// a provisional copy this panel did not write last is never registered.
+TEST_F(HistorySort, OnePanelAtATimeAndOnlyItsOwnCopyIsRegistered) {
+  addDated({"2024/05/02", "2024/05/01", "2024/05/03"});
+  start();
+  {
+    const store::PanelHold otherPc = store::holdUpkeepPanel(state(), store::RecordKind::History);
+    ASSERT_TRUE(otherPc.lock);
+    ListScreen& l = open(kHistoryMode);
+    messages.expect("登録確認", kSortWarning, screen::vbYes);
+    messages.expect("登録確認", text::panelBusyNotice(kFile));
+    l.Command8.click();
+    EXPECT_FALSE(l.Picture12.visible);
+  }
+  ListScreen& l = openPanel(false);
+  EXPECT_TRUE(store::holdUpkeepPanel(state(), store::RecordKind::History).refused);
+  EXPECT_FALSE(store::holdUpkeepPanel(state(), store::RecordKind::Ledger).refused) << "the ledger's is apart";
+  sort();
+  // Another program writes into the copy: one record of it deleted.
+  const std::string history = platform::readWholeFile(historyPath());
+  std::string copy = platform::readWholeFile(tempPath());
+  copy.resize(2 * store::HistoryRecord::kLength);
+  platform::writeWholeFile(tempPath(), copy);
+  messages.expect("登録確認", text::copyNotOursNotice(kFile));
+  l.Command28.click();
+  EXPECT_EQ(platform::readWholeFile(historyPath()), history);
+  l.Command27.click();
+  EXPECT_FALSE(store::holdUpkeepPanel(state(), store::RecordKind::History).refused) << "released on close";
+}
+
 TEST_F(HistorySort, DeleteModeTakesRowsOutOfTheTableAndRegistersTheRest) {
   addHistories(5);
   start();

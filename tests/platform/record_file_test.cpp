@@ -28,17 +28,17 @@ class RecordFileTest : public ::testing::Test {
   std::string path = folder.file("Ma保全履歴.dat");
 };
 
-TEST_F(RecordFileTest, CountRoundsHalfToEven) {
+TEST_F(RecordFileTest, CountsWholeRecordsOnly) {
   struct Case {
     std::size_t bytes;
     long long count;
   } cases[] = {{0, 0},
                {kLength / 2, 0},
-               {kLength / 2 + 1, 1},
+               {kLength / 2 + 1, 0},
                {kLength, 1},
                {kLength * 5 / 2, 2},
-               {kLength * 7 / 2, 4},
-               {kLength * 3 - 1, 3},
+               {kLength * 7 / 2, 3},
+               {kLength * 3 - 1, 2},
                {kLength * 2 + 1, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -74,9 +74,59 @@ TEST_F(RecordFileTest, ReadWriteByNumber) {
   file.close();
   writeWholeFile(path, recordOf('a') + std::string(kLength - 100, 'z'));
   file.open(path, kLength);
-  EXPECT_EQ(file.count(), 2);
+  EXPECT_EQ(file.count(), 1);
   file.read(2, buffer);
   EXPECT_EQ(buffer, std::string(kLength - 100, 'z') + std::string(100, '\0'));
+}
+
+// A torn page left by another program (2,066 bytes of a record) is no record: the next append
+// lands on the whole-record boundary over it, and the file ends whole.
+TEST_F(RecordFileTest, AppendAfterAPartialTailLandsAtTheBoundary) {
+  writeWholeFile(path, recordOf('a') + recordOf('b') + std::string(2066, 't'));
+  RecordFile file;
+  file.open(path, kLength);
+  EXPECT_EQ(file.count(), 2);
+  EXPECT_EQ(file.append(recordOf('c')), 3);
+  EXPECT_EQ(fileSize(path), static_cast<long long>(3 * kLength));
+  std::string buffer;
+  file.read(3, buffer);
+  EXPECT_EQ(buffer, recordOf('c'));
+}
+
+// A write that fails, whole or midway, leaves the file at its old length with its old bytes,
+// so a retry is no duplicate and a correction that failed has changed nothing.
+TEST_F(RecordFileTest, FailedWritesLeaveTheFileAsItWas) {
+  struct Case {
+    const char* what;
+    testing::FaultOp op;
+    std::string before;
+    long long n;  // 0: append
+  } cases[] = {
+      {"append, nothing written", testing::FaultOp::Write, recordOf('a'), 0},
+      {"append, half written", testing::FaultOp::ShortWrite, recordOf('a'), 0},
+      {"append over a partial tail", testing::FaultOp::ShortWrite, recordOf('a') + std::string(2066, 't'), 0},
+      {"write past the end", testing::FaultOp::ShortWrite, recordOf('a'), 4},
+      {"correction in place", testing::FaultOp::ShortWrite, recordOf('a') + recordOf('b'), 2},
+      {"correction of a last record cut short", testing::FaultOp::ShortWrite, recordOf('a') + "short", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeWholeFile(path, c.before);
+    RecordFile file;
+    file.open(path, kLength);
+    testing::failNth(c.op, 1, ENOSPC);
+    try {
+      if (c.n == 0)
+        file.append(recordOf('n'));
+      else
+        file.write(c.n, recordOf('n'));
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.number(), 61);
+    }
+    testing::clearFaults();
+    EXPECT_EQ(readWholeFile(path), c.before);
+  }
 }
 
 TEST_F(RecordFileTest, Errors) {
@@ -104,11 +154,11 @@ TEST_F(RecordFileTest, ForEachWalksInBlocksAndStopsEarly) {
   const std::size_t length = 7;
   std::string bytes;
   for (int i = 0; i < 2000; ++i) bytes += recordOf(static_cast<char>('A' + i % 26), length);
-  bytes += "xxxx";  // 2000.57 records: the cut-short last one counts and reads NUL-padded
+  bytes += "xxxx";  // 2000.57 records: the cut-short tail is no record
   writeWholeFile(path, bytes);
   RecordFile file;
   file.open(path, length);
-  ASSERT_EQ(file.count(), 2001);
+  ASSERT_EQ(file.count(), 2000);
 
   long long expected = 1;
   file.forEach(-5, 99999, [&](long long n, std::string_view record) {
@@ -118,7 +168,7 @@ TEST_F(RecordFileTest, ForEachWalksInBlocksAndStopsEarly) {
     EXPECT_EQ(record, single) << n;
     return true;
   });
-  EXPECT_EQ(expected, 2002);
+  EXPECT_EQ(expected, 2001);
 
   std::vector<long long> seen;
   file.forEach(10, 20, [&](long long n, std::string_view) {

@@ -26,7 +26,7 @@ class RecordFilesTest : public StoreTest {
   }
 };
 
-TEST_F(RecordFilesTest, OpeningCreatesAMissingFileAndCountsRoundingHalfToEven) {
+TEST_F(RecordFilesTest, OpeningCreatesAMissingFileAndCountsWholeRecords) {
   openHistoryFile(cx);
   EXPECT_TRUE(std::filesystem::exists(historyPath()));
   EXPECT_EQ(state.historyCount, 0);
@@ -36,7 +36,7 @@ TEST_F(RecordFilesTest, OpeningCreatesAMissingFileAndCountsRoundingHalfToEven) {
   struct Case {
     std::uintmax_t bytes;
     long long count;
-  } cases[] = {{3650 * 5, 5}, {3650 * 5 / 2, 2}, {3650 * 7 / 2, 4}, {3650 * 3 + 1, 3}, {3650 * 3 - 1, 3}};
+  } cases[] = {{3650 * 5, 5}, {3650 * 5 / 2, 2}, {3650 * 7 / 2, 3}, {3650 * 3 + 1, 3}, {3650 * 3 - 1, 2}};
   for (const auto& c : cases) {
     state.files.closeAll();
     sizeFile(historyPath(), c.bytes);
@@ -156,20 +156,20 @@ TEST_F(RecordFilesTest, RecountingKeepsTheLedgerFileOnlyWhileItIsTheOneAtItsPath
   EXPECT_EQ(state.files.at(slot::ledger).path(), ledgerPath());
   EXPECT_EQ(state.files.at(slot::ledger).recordLength(), 5205u);
 
-  // The capacity notice comes on every recount, as on every open.
+  // A recount runs once per machine lookup: the count is limited, but it tells nothing and
+  // leaves the page's number alone (the user hears of a full ledger from the screen's opener).
   std::filesystem::resize_file(ledgerPath(), 5205ULL * 50100);
   for (int i = 0; i < 2; ++i) {
     state.currentLedgerNo = 3;
-    rt.expect("データ容量確認", msg::ledgerCapacityMessage(50009));
     recountLedgerFile(cx);
     EXPECT_EQ(state.ledgerCount, 50009);
-    EXPECT_EQ(state.currentLedgerNo, 50009);
+    EXPECT_EQ(state.currentLedgerNo, 3);
   }
 
   if (geteuid() != 0) {  // root opens a read-only file all the same
     std::filesystem::permissions(ledgerPath(), std::filesystem::perms::owner_read);
     state.ledgerCount = 8;
-    rt.expect("登録確認", msg::missingLedgerFileMessage(ledgerPath()));
+    rt.expect("登録確認", msg::recordFileNotWritable(ledgerPath()));
     recountLedgerFile(cx);
     EXPECT_EQ(state.ledgerCount, 8);
     EXPECT_FALSE(state.files.isOpen(slot::ledger));

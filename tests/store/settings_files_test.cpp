@@ -208,6 +208,49 @@ TEST_F(SettingsFilesTest, AnEntryNobodyChangedIsWrittenBackWithTheBytesItWasRead
   }
 }
 
+// A damaged or hand-edited file: NULs, bytes that are no Shift-JIS, a leading blank, empty
+// captions the reader fills with defaults, entries past those read. Changing one entry, in
+// either file, rewrites that line only: every other line keeps its bytes.
+TEST_F(SettingsFilesTest, AWriteChangesOnlyTheLinesOfTheEntriesItChanged) {
+  const std::string odd[] = {
+      std::string("\"1\0\0x\"", 6),           // NULs inside
+      "\"\x80\xFF\xA0\"",                       // no Shift-JIS
+      "\" " + platform::toCp932("工場名") + "\"",  // a leading blank
+      "  \"padded\"  ",                          // blanks around the quotes
+      "bare value",                               // no quotes at all
+      "\"\"",                                       // empty: a caption the reader fills in
+  };
+  struct File {
+    const char* name;
+    std::string path;
+    int lines, changed;
+  } files[] = {{"shared", sharedPath(), 300, 160}, {"per-PC", clientPath(), 100, 29}};
+  for (const File& f : files) {
+    SCOPED_TRACE(f.name);
+    std::vector<std::string> lines;
+    for (int k = 1; k <= f.lines; ++k)
+      lines.push_back(k == 1 ? "\"" + dataFolder + "\"" : odd[k % std::size(odd)]);
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    writeFile(f.path, bytes);
+    if (f.path == sharedPath()) {
+      ASSERT_TRUE(updateSharedSettings(cx, [&](SharedSettings& t) { t[f.changed] = "1"; }));
+    } else {
+      loadClientSettings(state);
+      state.clientSettings[f.changed] = "1";
+      ASSERT_TRUE(saveClientSettings(cx));
+    }
+    const std::string after = readFile(f.path);
+    for (int k = 1; k <= f.lines; ++k)
+      EXPECT_EQ(lineOf(after, k), k == f.changed ? "\"1\"" : lines[static_cast<std::size_t>(k) - 1])
+          << "entry " << k;
+  }
+  // A second save of the same table writes the same bytes.
+  const std::string once = readFile(sharedPath());
+  saveSharedSettingsWithRetry(cx);
+  EXPECT_EQ(readFile(sharedPath()), once);
+}
+
 // A file far larger than the memory (made sparse, so it costs no disk) is read no further than
 // the lines the table needs; a file whose first line never ends, a pipe or a folder is a failed
 // read with the usual outcome: the shared file's retry question, a silent keep of the per-PC

@@ -130,8 +130,7 @@ TEST_F(SimpleHistoryCacheTest, AFullHistoryFileIsCoveredUpToItsLastRecord) {
   std::filesystem::resize_file(historyPath(), HistoryRecord::kLength * 50009ULL);  // sparse
   appendRecord(entryFor(1), 50001);
   appendRecord(entryFor(9), 50009);
-  rt.expect("データ容量確認", msg::historyCapacityMessage(50009));
-  loadHistoryIndex(cx);
+  loadHistoryIndex(cx);  // a walk: no capacity notice of its own
   EXPECT_EQ(state.historyIndex.at(50001, 3), "M1");
   EXPECT_EQ(state.historyIndex.at(50009, 3), "M9");
   EXPECT_EQ(state.historyIndex.at(50009, 9), " 50009");

@@ -1,0 +1,245 @@
+// Record writes while other PCs register sorts: every write goes to the file at its path under the
+// update lock, a correction writes only over the record it read, and the ledger index follows
+// the ledger whichever PC saves it last.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "platform/file_replace.h"
+#include "platform/files.h"
+#include "store/ledger_index.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/record_files.h"
+#include "store/sorted_files.h"
+#include "store_fixture.h"
+#include "support/child_processes.h"
+
+namespace store {
+namespace {
+
+using testing::StoreTest;
+namespace hf = historyField;
+namespace lf = ledgerField;
+
+class RecordWritesTest : public StoreTest {
+ protected:
+  std::string historyPath() const { return dataFolder + "Ma保全履歴.dat"; }
+  std::string ledgerPath() const { return dataFolder + "Ma設備台帳.dat"; }
+
+  static void putHistory(ProgramState& s, const std::string& subject) {
+    s.historyEntry = HistoryEntry{};
+    s.historyEntry[hf::subject] = subject;
+    s.historyEntry[hf::occurrenceDate] = "2024/04/01";
+    s.workCommentText.clear();
+    packHistoryRecord(s);
+  }
+  static std::string subjectOf(std::string_view bytes) {
+    HistoryEntry e;
+    std::string comment;
+    unpackHistoryRecord(bytes, e, comment);
+    return e[hf::subject];
+  }
+  std::vector<std::string> historySubjects() {
+    platform::RecordFile file;
+    file.open(historyPath(), HistoryRecord::kLength);
+    std::vector<std::string> out;
+    file.forEach(1, file.count(), [&](long long, std::string_view r) {
+      out.push_back(subjectOf(r));
+      return true;
+    });
+    return out;
+  }
+  // Another PC's sort register: the history in reverse order, renamed into place.
+  static RegisterResult registerReversed(const Context& cx, RecordKind kind) {
+    std::string path;
+    if (kind == RecordKind::History)
+      historyFilePath(cx.state, path);
+    else
+      ledgerFilePath(cx.state, path);
+    const platform::FileStamp stamp = platform::fileStamp(path);
+    const long long count =
+        stamp.size / static_cast<long long>(kind == RecordKind::History ? HistoryRecord::kLength
+                                                                        : LedgerRecord::kLength);
+    std::vector<long long> numbers(static_cast<std::size_t>(count));
+    std::iota(numbers.rbegin(), numbers.rend(), 1LL);
+    return registerRecordFile(cx, kind, stamp, path, numbers);
+  }
+};
+
+TEST_F(RecordWritesTest, AnAppendAfterAnotherPcsRegisterGoesIntoTheNewFile) {
+  openHistoryFile(cx);
+  for (const char* subject : {"一", "二"}) {
+    putHistory(state, subject);
+    appendHistoryRecord(state);
+  }
+  // The slot stays open on the old file while another PC registers a sort.
+  ProgramState other;
+  other.dataFolder = dataFolder;
+  testing::ScriptedRuntime quiet;
+  Context otherCx{other, quiet, clock, env};
+  ASSERT_EQ(registerReversed(otherCx, RecordKind::History), RegisterResult::Registered);
+
+  putHistory(state, "三");
+  EXPECT_EQ(appendHistoryRecord(state), 3);
+  EXPECT_EQ(historySubjects(), (std::vector<std::string>{"二", "一", "三"}));
+  putHistory(state, "訂正");
+  writeHistoryRecord(state, 3);
+  EXPECT_EQ(historySubjects(), (std::vector<std::string>{"二", "一", "訂正"}));
+}
+
+TEST_F(RecordWritesTest, ACorrectionWritesOnlyOverTheRecordItRead) {
+  openHistoryFile(cx);
+  for (const char* subject : {"一", "二", "三", "四"}) {
+    putHistory(state, subject);
+    appendHistoryRecord(state);
+  }
+  readHistoryRecord(state, 2);
+  const std::string shown(state.historyRecord.bytes());
+
+  ProgramState other;
+  other.dataFolder = dataFolder;
+  testing::ScriptedRuntime quiet;
+  Context otherCx{other, quiet, clock, env};
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    Correction expected;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"nothing changed", [] {}, Correction::Written, {"一", "訂正", "三", "四"}},
+      {"another PC corrected it",
+       [&] {
+         openHistoryFile(otherCx);
+         putHistory(other, "他PC");
+         writeHistoryRecord(other, 2);
+         other.files.closeAll();
+       },
+       Correction::ChangedMeanwhile,
+       {"一", "他PC", "三", "四"}},
+      {"another PC's sort renumbered the file",
+       [&] { ASSERT_EQ(registerReversed(otherCx, RecordKind::History), RegisterResult::Registered); },
+       Correction::ChangedMeanwhile,
+       {"四", "三", "二", "一"}},
+      {"another PC's row delete shortened the file",
+       [&] {
+         const platform::FileStamp stamp = platform::fileStamp(historyPath());
+         ASSERT_EQ(registerRecordFile(otherCx, RecordKind::History, stamp, historyPath(), {1}),
+                   RegisterResult::Registered);
+       },
+       Correction::ChangedMeanwhile,
+       {"一"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.files.closeAll();
+    std::filesystem::remove(historyPath());
+    openHistoryFile(cx);
+    for (const char* subject : {"一", "二", "三", "四"}) {
+      putHistory(state, subject);
+      appendHistoryRecord(state);
+    }
+    c.meanwhile();
+    putHistory(state, "訂正");
+    EXPECT_EQ(correctHistoryRecord(state, 2, shown), c.expected);
+    EXPECT_EQ(historySubjects(), c.after);
+  }
+}
+
+TEST_F(RecordWritesTest, AFileThereButNotWritableHasItsOwnMessage) {
+  std::filesystem::create_directory(historyPath());  // a folder in its place
+  rt.expect("登録確認", msg::recordFileNotWritable(historyPath()));
+  openHistoryFile(cx);
+  EXPECT_FALSE(state.files.isOpen(slot::history));
+  std::filesystem::remove(historyPath());
+  std::filesystem::remove(dataFolder);
+  rt.expect("登録確認", msg::missingHistoryFileMessage(historyPath()));
+  openHistoryFile(cx);
+}
+
+// Three PCs append pages while a fourth registers sorts and row deletes of the same history:
+// every page acknowledged is in the file once.
+TEST_F(RecordWritesTest, PagesAppendedWhileAnotherPcRegistersSortsAndDeletesAreNeverLost) {
+  constexpr int kWriters = 3, kEach = 120, kRegisters = 25;
+  openHistoryFile(cx);
+  putHistory(state, "消す");
+  appendHistoryRecord(state);
+  state.files.closeAll();
+  testsupport::runInChildProcesses(kWriters + 1, [&](int pc) {
+    ProgramState s;
+    s.dataFolder = dataFolder;
+    testing::ScriptedRuntime quiet;
+    Context c{s, quiet, clock, env};
+    if (pc == kWriters) {
+      for (int i = 0; i < kRegisters; ++i) {
+        registerReversed(c, RecordKind::History);
+        // A row delete: every record but the marked one, when it is still there.
+        std::string path;
+        historyFilePath(s, path);
+        const platform::FileStamp stamp = platform::fileStamp(path);
+        platform::RecordFile file;
+        file.open(path, HistoryRecord::kLength);
+        std::vector<long long> keep;
+        file.forEach(1, file.count(), [&](long long n, std::string_view r) {
+          if (subjectOf(r) != "消す") keep.push_back(n);
+          return true;
+        });
+        file.close();
+        registerRecordFile(c, RecordKind::History, stamp, path, keep);
+      }
+      return;
+    }
+    openHistoryFile(c);
+    for (int i = 0; i < kEach; ++i) {
+      putHistory(s, "PC" + std::to_string(pc) + "-" + std::to_string(i));
+      appendHistoryRecord(s);
+    }
+  });
+  std::map<std::string, int> seen;
+  for (const std::string& subject : historySubjects()) ++seen[subject];
+  for (int pc = 0; pc < kWriters; ++pc)
+    for (int i = 0; i < kEach; ++i) {
+      const std::string key = "PC" + std::to_string(pc) + "-" + std::to_string(i);
+      EXPECT_EQ(seen[key], 1) << key;
+    }
+  EXPECT_EQ(std::filesystem::file_size(historyPath()) % HistoryRecord::kLength, 0u);
+}
+
+// Four PCs save ledger pages while a fifth registers ledger sorts: the index file ends equal to
+// the ledger.
+TEST_F(RecordWritesTest, TheLedgerIndexFollowsTheLedgerThroughAnotherPcsSorts) {
+  constexpr int kWriters = 4, kEach = 40, kRegisters = 15;
+  testsupport::runInChildProcesses(kWriters + 1, [&](int pc) {
+    ProgramState s;
+    s.dataFolder = dataFolder;
+    testing::ScriptedRuntime quiet;
+    Context c{s, quiet, clock, env};
+    if (pc == kWriters) {
+      for (int i = 0; i < kRegisters; ++i) registerReversed(c, RecordKind::Ledger);
+      return;
+    }
+    loadLedgerIndex(c);
+    for (int i = 0; i < kEach; ++i) {
+      openLedgerFile(c);
+      s.ledgerRecord.clear();
+      s.ledgerRecord.setField(lf::machineNo, "M" + std::to_string(pc) + "-" + std::to_string(i));
+      s.ledgerRecord.setField(lf::factoryName, "工場" + std::to_string(pc));
+      const long long n = appendLedgerRecord(s);
+      storeLedgerIndexRow(c, n);
+    }
+  });
+  const std::string saved = readFile(dataFolder + "Ma機器番号.dat");
+  buildLedgerIndex(cx);
+  ASSERT_EQ(state.ledgerCount, kWriters * kEach);
+  saveLedgerIndex(cx);
+  EXPECT_EQ(saved, readFile(dataFolder + "Ma機器番号.dat"));
+}
+
+}  // namespace
+}  // namespace store
