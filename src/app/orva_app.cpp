@@ -7,6 +7,7 @@
 #include "analysis/analysis_screen.h"
 #include "app/stand_in_screen.h"
 #include "calendar/calendar_results_screen.h"
+#include "calendar/schedule_screen.h"
 #include "history/history_entry_screen.h"
 #include "import/import_screen.h"
 #include "ledger/ledger_screen.h"
@@ -29,7 +30,6 @@ struct StandIn {
 // caller.
 constexpr StandIn kStandIns[] = {
     {store::window::initialSettings, "初期設定＆保全項目登録 ", store::window::mainMenu},
-    {store::window::plannedWork, "点検・整備予定確認 ", store::window::mainMenu},
     {store::window::searchAndMail, "メール送信先設定 ", ""},
     {store::window::keypad, "マウス電卓 ", ""},
 };
@@ -57,6 +57,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<analysis::AnalysisScreen>(*this); });
   windows.registerWindow(std::string(store::window::import),
                          [this] { return std::make_unique<import::ImportScreen>(*this); });
+  windows.registerWindow(std::string(store::window::plannedWork),
+                         [this] { return std::make_unique<calendar::PlannedWorkScreen>(*this); });
   for (const StandIn& s : kStandIns)
     if (!windows.isRegistered(s.window))
       windows.registerWindow(std::string(s.window), [this, s] {

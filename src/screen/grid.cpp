@@ -129,6 +129,23 @@ void Grid::setTextMatrix(int r, int c, std::string_view text) {
     row.ends.pop_back();
 }
 
+void Grid::setRowTexts(int r, const std::string_view* texts, int n) {
+  checkRow(r);
+  if (n < 0 || n > cols_) throw std::out_of_range("grid " + name() + ": too many texts for a row");
+  Row& row = rows_[static_cast<std::size_t>(r)];
+  std::size_t total = 0;
+  int last = 0;  // cells after the last non-empty one are not kept
+  for (int c = 0; c < n; ++c)
+    if (!texts[c].empty()) total += texts[c].size(), last = c + 1;
+  row.bytes.clear();
+  row.bytes.reserve(total);
+  row.ends.resize(static_cast<std::size_t>(last));
+  for (int c = 0; c < last; ++c) {
+    row.bytes.append(texts[c]);
+    row.ends[static_cast<std::size_t>(c)] = static_cast<std::uint32_t>(row.bytes.size());
+  }
+}
+
 template <class F>
 void Grid::forSelection(F f) {
   if (fillStyle != flexFillRepeat) {

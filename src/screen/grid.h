@@ -56,6 +56,9 @@ class Grid : public Control {
   std::string textMatrix(int r, int c) const;
   std::string_view cellView(int r, int c) const;  // valid until the next change of the row
   void setTextMatrix(int r, int c, std::string_view text);
+  // Row r's cells 0..n-1 take the n texts at once and its cells beyond become empty; colours and
+  // alignments stay. For fills of many rows: one allocation a row instead of one per cell.
+  void setRowTexts(int r, const std::string_view* texts, int n);
 
   // -1 as column or row applies to all of them.
   int colWidth(int c) const;

@@ -246,8 +246,10 @@ void rebuildOrLoadLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   const platform::DateTime now = cx.clock.now();
   const std::string stored = cutAtNulAndTrim(s.sharedSettings[shared::lastIndexRebuildDate]);
+  // Only today's date skips the rebuild: a later date (one PC's clock ahead) would otherwise stop
+  // every PC's rebuild until that day.
   const std::optional<platform::DateTime> last = platform::parseDate(stored);
-  if (last && platform::diffDays(*last, now) < 1) {
+  if (last && platform::diffDays(*last, now) == 0) {
     loadLedgerIndex(cx);
     return;
   }

@@ -66,8 +66,9 @@ void loadLedgerIndex(const Context& cx);
 // (recountLedgerFile), not reopened, and left open; the answer comes from the index's map.
 void findLedgerByMachineNo(const Context& cx);
 
-// The once-a-day upkeep of the entry screens' load steps: when lastIndexRebuildDate is empty or
-// a day or more before today, builds the index, saves it and then stores today's date in the
+// The once-a-day upkeep of the entry screens' and the planned-work screen's load steps: when
+// lastIndexRebuildDate is not today's date (empty, malformed, earlier or later), builds the index,
+// saves it and then stores today's date in the
 // shared settings; otherwise loads the stored index. The date is stored only once the index is
 // built and saved: a rebuild that fails leaves the date as it was, so this PC (and every other)
 // tries again instead of using a stale index all day. A file error of the build goes to

@@ -10,6 +10,7 @@
 
 #include "analysis/analysis_screen.h"
 #include "app/stand_in_screen.h"
+#include "calendar/schedule_screen.h"
 #include "history_fixture.h"
 #include "lists/list_screen.h"
 #include "store/shared_messages.h"
@@ -159,8 +160,14 @@ TEST_F(HandOver, DailyReportAndMailHandOverTheirMode) {
   f.Command32.click();
   EXPECT_FALSE(loaded("form5"));
   EXPECT_FALSE(loaded("Form11"));
-  EXPECT_EQ(standIn("Form4").openedWith().callerMode, 61);
-  EXPECT_EQ(standIn("Form4").openedWith().requestedRecordNo, 1);
+  // The planned-work screen opens in its daily face and goes back to the history screen.
+  auto& daily = app->screens().window<calendar::PlannedWorkScreen>("Form4");
+  EXPECT_EQ(state().callerMode, 61);
+  EXPECT_EQ(state().requestedRecordNo, 1);
+  EXPECT_EQ(daily.caption, "日報出力 " + state().editionText);
+  daily.Command12.click();
+  EXPECT_FALSE(loaded("Form4"));
+  EXPECT_TRUE(loaded("form5"));
 }
 
 TEST_F(HandOver, LossGridRowZeroMovesTheDateCursorAndRowsOneAndTwoOpenTheKeypadPreloaded) {

@@ -153,7 +153,7 @@ struct RebuildCase {
 };
 
 TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndTheDateStoredOnlyAfterTheBuild) {
-  const RebuildCase cases[] = {{"2026/04/07", false}, {"2026/04/09", false}, {"2026/04/06", true}, {"", true},
+  const RebuildCase cases[] = {{"2026/04/07", false}, {"2026/04/09", true}, {"2026/04/06", true}, {"", true},
                                {"昨日", true},        {"2026/13/45", true}};
   writeShared({});
   addLedger("L-001");

@@ -107,7 +107,7 @@ TEST_F(LedgerRebuild, NoEmptyOrUnreadableHistoryLeavesTheLedgerAsItWas) {
 
   std::filesystem::remove(historyPath());
   platform::makeFolder(historyPath());  // a history that cannot be opened
-  rebuild(screen::vbYes, store::msg::missingHistoryFileMessage(historyPath()));
+  rebuild(screen::vbYes, store::msg::recordFileNotWritable(historyPath()));
   EXPECT_EQ(platform::readWholeFile(ledgerPath()), before.at(std::string(store::fileName::ledger)));
   EXPECT_FALSE(platform::fileExists(store::backupPathOf(ledgerPath())));
   EXPECT_NE(s.Label11.backColor, 0x0000FFu);

@@ -168,7 +168,7 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndReadFromItsFileOtherwise) {
       {"never rebuilt", "", true},
       {"yesterday", "2026/04/06", true},
       {"today", "2026/04/07", false},
-      {"another PC's clock ahead", "2026/04/08", false},
+      {"another PC's clock ahead", "2026/04/08", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -85,17 +85,24 @@ struct Pc {
     menu()->Text5.typeKey(13);
   }
 
-  // The screen's end button (a stand-in's own, the import screen's "終　了", or the history
-  // screen's "終 了"), which brings the menu back; closing a screen by its frame unloads it the
-  // same way.
+  // The screen's end button, which brings the menu back (a stand-in's is "closeButton"); closing
+  // a screen by its frame unloads it the same way.
+  // Command4 is a list button on the import screen, so a screen whose end button is another
+  // names it here.
+  static std::string endButtonOf(std::string_view window) {
+    static const std::pair<std::string_view, std::string_view> kEndButtons[] = {
+        {store::window::import, "Command7"},
+        {store::window::plannedWork, "Command1"},
+    };
+    for (const auto& [name, button] : kEndButtons)
+      if (name == window) return std::string(button);
+    return "Command4";
+  }
   void closeScreen(const char* window) {
     screen::Form* screen = app->screens().loadedWindow(window);
     ASSERT_NE(screen, nullptr) << window;
     auto* end = dynamic_cast<screen::CommandButton*>(screen->findControl("closeButton"));
-    // The import screen's Command4 is a list button; its end button is Command7.
-    if (!end && std::string_view(window) == store::window::import)
-      end = dynamic_cast<screen::CommandButton*>(screen->findControl("Command7"));
-    if (!end) end = dynamic_cast<screen::CommandButton*>(screen->findControl("Command4"));
+    if (!end) end = dynamic_cast<screen::CommandButton*>(screen->findControl(endButtonOf(window)));
     ASSERT_NE(end, nullptr);
     end->click();
   }

@@ -99,6 +99,27 @@ TEST(GridTest, CellTextsStayApartWhenNeighboursChange) {
   EXPECT_EQ(g.textMatrix(1, 3), "");
 }
 
+TEST(GridTest, AWholeRowTakesItsTextsAtOnceAndLaterCellsBecomeEmpty) {
+  GridWindow w;
+  screen::Grid& g = w.grid;
+  g.setTextMatrix(1, 3, "old");
+  g.setCellBackColor(0xFF);  // the current cell (1, 1) keeps its colour
+  const std::string_view texts[] = {"", "設備", "", "x"};
+  g.setRowTexts(1, texts, 3);
+  EXPECT_EQ(g.textMatrix(1, 0), "");
+  EXPECT_EQ(g.textMatrix(1, 1), "設備");
+  EXPECT_EQ(g.textMatrix(1, 3), "") << "cells past the texts are emptied";
+  EXPECT_EQ(g.cellBackColorAt(1, 1), 0xFFu);
+  g.setTextMatrix(1, 2, "c");
+  EXPECT_EQ(g.textMatrix(1, 1), "設備");
+  EXPECT_EQ(g.textMatrix(1, 2), "c");
+  g.setRowTexts(1, texts, 4);
+  EXPECT_EQ(g.textMatrix(1, 2), "");
+  EXPECT_EQ(g.textMatrix(1, 3), "x");
+  EXPECT_THROW(g.setRowTexts(1, texts, g.cols() + 1), std::out_of_range);
+  EXPECT_THROW(g.setRowTexts(g.rows(), texts, 1), std::out_of_range);
+}
+
 TEST(GridTest, HiddenRowsAndColumnsAndAllRowHeights) {
   GridWindow w;
   screen::Grid& g = w.grid;

@@ -1,0 +1,130 @@
+// The daily report on a full-size history (50,009 records, about 183 MB): the opening of its face
+// (the simple-history cache rebuilt and written, the date list built) and one report over every
+// record, each next to a plain read of the history file. After the runs a table gives each as a
+// ratio to that read.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/orva_app.h"
+#include "bench_support.h"
+#include "calendar/schedule_screen.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "store/history_record.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+
+namespace {
+
+namespace hf = store::historyField;
+namespace sh = store::shared;
+
+struct DailyRun {
+  DailyRun() {
+    store::ProgramState s;
+    s.clientFolder = programFolder;
+    s.dataFolder = dataFolder;
+    platform::makeFolder(programFolder);
+    platform::makeFolder(dataFolder);
+    s.clientSettings[store::client::dataFolderPath] = dataFolder;
+    s.clientSettings[store::client::firstStartDone] = "1";
+    store::writeClientSettingsFile(s);
+    s.sharedSettings = store::defaultSharedSettings();
+    s.sharedSettings[sh::dailyReportDateBasis] = "1";
+    s.sharedSettings[sh::dailyReportStartTime] = "00:00";
+    store::writeSharedSettingsFile(s);
+    // Two years of records, about 68 a day.
+    bench::appendRecords(historyPath(), bench::kFullRecords, [](long long n) {
+      store::HistoryEntry e;
+      const platform::DateTime day = platform::addDays(platform::DateTime{2024, 4, 8}, n % 730);
+      e[hf::occurrenceDate] = platform::formatDate(day);
+      e[hf::occurrenceTime] = (n % 24 < 10 ? "0" : "") + std::to_string(n % 24) + ":15";
+      e[hf::subject] = "ポンプ異音点検 " + std::to_string(n);
+      e[hf::machineNo] = "PRS" + std::to_string(100000 + n % 5000);
+      e[hf::factoryName] = "第一工場";
+      e[hf::workItem] = "故障修理";
+      e[hf::personInCharge] = "田中";
+      e[hf::reportNo] = "R-" + std::to_string(n);
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "軸受を交換した", r);
+      return std::string(r.bytes());
+    });
+    app.start();
+    openFace();
+  }
+  void openFace() {
+    app.screens().dispatch([&] {
+      store::loadSharedSettingsWithRetry(app.context());
+      app.state().callerMode = calendar::kDailyReportMode;
+      app.screens().unload("Form4");
+      app.screens().show("Form4");
+    });
+  }
+  calendar::PlannedWorkScreen& screen() { return app.screens().window<calendar::PlannedWorkScreen>("Form4"); }
+  std::string historyPath() const { return dataFolder + std::string(store::fileName::history); }
+
+  std::string folder = bench::makeRunFolder("daily-report-bench");
+  std::string programFolder = folder + "program/";
+  std::string dataFolder = folder + "data/";
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env{"BENCH-PC", programFolder};
+  bench::OkMessages messages;
+  app::OrvaApp app{messages, clock, env};
+};
+
+DailyRun& run() {
+  static DailyRun* r = new DailyRun;
+  return *r;
+}
+
+void PlainReadHistory(benchmark::State& state) {
+  bench::plainRead(state, run().historyPath());
+}
+BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
+
+void DailyReportFaceOpening(benchmark::State& state) {
+  DailyRun& r = run();
+  for (auto _ : state) r.openFace();
+  if (r.screen().Combo6.listCount() != 730) state.SkipWithError("dates not listed");
+}
+BENCHMARK(DailyReportFaceOpening)->Unit(benchmark::kMillisecond);
+
+void DailyReportListing(benchmark::State& state) {
+  DailyRun& r = run();
+  for (auto _ : state)
+    r.app.screens().dispatch([&] {
+      calendar::PlannedWorkScreen& f = r.screen();
+      f.Command2_Click();
+      f.Combo3.setText("2026");
+      f.Combo4.setText("04");
+      f.Combo5.setText("06");
+      f.Command10_Click();
+    });
+  if (r.screen().f4Grid1.rows() < 60) state.SkipWithError("records not listed");
+}
+BENCHMARK(DailyReportListing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double plain = reporter.seconds["PlainReadHistory"];
+  std::printf("\n%-24s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
+  for (const auto& [name, aim] : std::vector<std::pair<std::string, const char*>>{
+           {"DailyReportFaceOpening", "cache rebuilt and written, date list"},
+           {"DailyReportListing", "<= 2x (every record read)"}}) {
+    const double s = reporter.seconds[name];
+    if (s > 0 && plain > 0)
+      std::printf("%-24s %12.3f %14.1f %7.3fx %s\n", name.c_str(), s * 1e3, plain * 1e3, s / plain, aim);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,159 @@
+// The planned-work schedule on a full-size ledger (50,009 records of five calendar rows each,
+// about 260 MB): the six-, twelve-month and five-year runs over every machine ("全体集計"), and the
+// location list extracted from the 50,009 rows of the ledger index, each next to a plain read of
+// the ledger file. After the runs a table gives each as a ratio to that read.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/orva_app.h"
+#include "bench_support.h"
+#include "calendar/schedule_screen.h"
+#include "platform/cp932.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "store/ledger_record.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+
+namespace {
+
+namespace lf = store::ledgerField;
+namespace sh = store::shared;
+
+const char* const kFactories[] = {"第一工場", "第二工場", "東京工場", "大阪物流センター"};
+const char* const kMarks[] = {"○", "●", "△", "▲", "⇒"};
+
+struct ScheduleRun {
+  ScheduleRun() {
+    store::ProgramState s;
+    s.clientFolder = programFolder;
+    s.dataFolder = dataFolder;
+    platform::makeFolder(programFolder);
+    platform::makeFolder(dataFolder);
+    s.clientSettings[store::client::dataFolderPath] = dataFolder;
+    s.clientSettings[store::client::firstStartDone] = "1";
+    store::writeClientSettingsFile(s);
+    s.sharedSettings = store::defaultSharedSettings();
+    s.sharedSettings[sh::calendarStartYearMonth] = "2020/04";
+    s.sharedSettings[sh::lastIndexRebuildDate] = "2026/04/07";
+    s.sharedSettings[sh::equipmentChoiceFromData] = "1";
+    store::writeSharedSettingsFile(s);
+    bench::appendRecords(ledgerPath(), bench::kFullRecords, [](long long n) {
+      store::LedgerRecord r;
+      r.setField(lf::machineNo, "PRS" + std::to_string(100000 + n));
+      r.setField(lf::factoryName, kFactories[n % 4]);
+      r.setField(lf::processName, "工程" + std::to_string(n % 50));
+      r.setField(lf::deviceName, "装置" + std::to_string(n % 1000));
+      r.setField(lf::machineName, "機器" + std::to_string(n));  // every name distinct
+      r.setField(lf::jobType, "機械");
+      for (int j = 1; j <= 5; ++j) {
+        r.setCalendarContent(j, "定期点検内容" + std::to_string(j));
+        r.setCalendarWorkItem(j, "定期点検" + std::to_string(j));
+        r.setCalendarBudget(j, std::to_string(1000 * j + n % 7));
+        r.setCalendarCycleMonths(j, "3");
+      }
+      std::string bytes(r.bytes());
+      for (int j = 1; j <= 5; ++j)
+        for (int m = 1 + static_cast<int>((n + j) % 3); m <= 240; m += 3)
+          bytes.replace(store::LedgerRecord::markOffset(j, m), 2,
+                        platform::fixedField(kMarks[(n + m) % 5], 2));
+      return bytes;
+    });
+    app.start();
+    app.screens().dispatch([&] {
+      store::loadSharedSettingsWithRetry(app.context());
+      app.state().callerMode = 0;
+      app.screens().show("Form4");
+    });
+  }
+  calendar::PlannedWorkScreen& screen() { return app.screens().window<calendar::PlannedWorkScreen>("Form4"); }
+  // One run over every machine from 2026/04 for the period ("0", "1" or "2").
+  void runSchedule(const char* period) {
+    app.screens().dispatch([&] {
+      app.state().sharedSettings[sh::schedulePeriod] = period;
+      calendar::PlannedWorkScreen& f = screen();
+      f.Command4_Click();
+      f.Combo1.setText("2026");
+      f.Combo2.setText("04");
+      f.Command3_Click();
+      if (std::string(period) == "2")
+        f.Command16_Click();
+      else
+        f.Command9_Click();
+    });
+  }
+  std::string ledgerPath() const { return dataFolder + std::string(store::fileName::ledger); }
+
+  std::string folder = bench::makeRunFolder("schedule-bench");
+  std::string programFolder = folder + "program/";
+  std::string dataFolder = folder + "data/";
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env{"BENCH-PC", programFolder};
+  bench::OkMessages messages;
+  app::OrvaApp app{messages, clock, env};
+};
+
+ScheduleRun& run() {
+  static ScheduleRun* r = new ScheduleRun;
+  return *r;
+}
+
+void PlainReadLedger(benchmark::State& state) {
+  bench::plainRead(state, run().ledgerPath());
+}
+BENCHMARK(PlainReadLedger)->Unit(benchmark::kMillisecond);
+
+void schedule(benchmark::State& state, const char* period, int rowsExpected) {
+  ScheduleRun& r = run();
+  for (auto _ : state) r.runSchedule(period);
+  if (r.screen().f4Grid1.rows() != rowsExpected) state.SkipWithError("rows not listed");
+}
+
+void ScheduleSixMonths(benchmark::State& state) {
+  schedule(state, "0", 5 * bench::kFullRecords + 3);
+}
+BENCHMARK(ScheduleSixMonths)->Unit(benchmark::kMillisecond);
+
+void ScheduleTwelveMonths(benchmark::State& state) {
+  schedule(state, "1", 5 * bench::kFullRecords + 3);
+}
+BENCHMARK(ScheduleTwelveMonths)->Unit(benchmark::kMillisecond);
+
+void ScheduleFiveYears(benchmark::State& state) {
+  schedule(state, "2", 5 * bench::kFullRecords + 3);
+}
+BENCHMARK(ScheduleFiveYears)->Unit(benchmark::kMillisecond);
+
+void ScheduleLocationList(benchmark::State& state) {
+  ScheduleRun& r = run();
+  for (auto _ : state) r.app.screens().dispatch([&] { r.screen().fillLocationList(); });
+  if (r.screen().MSFlexGrid1.rows() != bench::kFullRecords + 2) state.SkipWithError("names not listed");
+}
+BENCHMARK(ScheduleLocationList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double plain = reporter.seconds["PlainReadLedger"];
+  std::printf("\n%-24s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
+  for (const auto& [name, aim] : std::vector<std::pair<std::string, const char*>>{
+           {"ScheduleSixMonths", "<= 2x (every record read, 250,045 rows listed)"},
+           {"ScheduleTwelveMonths", "<= 2x"},
+           {"ScheduleFiveYears", "<= 2x"},
+           {"ScheduleLocationList", "<= 1x (index in memory, no file read)"}}) {
+    const double s = reporter.seconds[name];
+    if (s > 0 && plain > 0)
+      std::printf("%-24s %12.3f %14.1f %7.3fx %s\n", name.c_str(), s * 1e3, plain * 1e3, s / plain, aim);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

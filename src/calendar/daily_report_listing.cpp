@@ -1,0 +1,157 @@
+// The daily report ("日報表示"): the history records whose date and time lie in the 24 hours from
+// the chosen start, one grid row each. Dates and times are parsed strictly: a record whose date
+// or time is no real one is skipped and counted, a start that is none is refused.
+#include <string>
+#include <string_view>
+
+#include "calendar/schedule_screen.h"
+#include "calendar/schedule_texts.h"
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "store/file_errors.h"
+#include "store/history_record.h"
+#include "store/messages.h"
+#include "store/record_files.h"
+#include "store/settings_entries.h"
+#include "store/text_routines.h"
+
+namespace calendar {
+
+namespace sh = store::shared;
+namespace hf = store::historyField;
+
+namespace {
+
+constexpr long long kWindowMinutes = 24 * 60;
+constexpr std::size_t kDateLength = 10;
+constexpr std::size_t kTimeLength = 5;
+constexpr std::string_view kMidnight = "00:00";
+
+std::string_view text28(std::string_view record, int i) {
+  return record.substr(store::HistoryRecord::text28Offset(i), store::HistoryRecord::kText28Width);
+}
+
+}  // namespace
+
+void PlannedWorkScreen::Command10_Click() {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  const std::string reportDate = store::trimBlanks(Combo3.text()) + "/" + store::trimBlanks(Combo4.text()) +
+                                 "/" + store::trimBlanks(Combo5.text());
+  const std::string startTime = store::trimBlanks(Combo7.text()) + ":" + store::trimBlanks(Combo8.text());
+  const std::string startText = reportDate + " " + startTime;
+  Label13.caption = startText;
+  const auto start = platform::parseDateTime(startText);
+  if (!start) {
+    store::ask(cx,
+               store::msg::lines({std::string(text::badStart1) + startText + std::string(text::badStart2),
+                                  text::badStart3}),
+               screen::Buttons::OK, store::title::notice);
+    return;
+  }
+
+  Picture7.visible = false;
+  f4Grid1.redraw = false;
+  reportFlag_ = 0;
+  rowToggle_ = 0;
+  listedCount_ = 0;
+  long long badRecords = 0;
+  {
+    const screen::BusyPointer busy(app_.screens());
+    store::openHistoryFile(cx);
+    if (s.historyCount == 0 || !s.files.isOpen(store::slot::history)) {
+      if (s.files.isOpen(store::slot::history))
+        store::ask(cx, text::noHistoryForReport, screen::Buttons::OK, store::title::historyCheck);
+      f4Grid1.redraw = true;
+      return;
+    }
+    const bool byOccurrence = s.sharedSettings.isOn(sh::dailyReportDateBasis);
+    const int dateMember = byOccurrence ? hf::occurrenceDateKey : hf::workStartDate;
+    const int timeMember = byOccurrence ? hf::occurrenceTime : hf::workStartTime;
+    std::string date, time;
+    try {
+      s.files.at(store::slot::history).forEach(1, s.historyCount, [&](long long, std::string_view record) {
+        platform::fromCp932(store::cleanedBytes(text28(record, dateMember)), date);
+        platform::fromCp932(store::cleanedBytes(text28(record, timeMember)), time);
+        const bool shortTime = time.size() != kTimeLength;
+        if (shortTime) time = kMidnight;  // an empty or short time counts, and shows, as midnight
+        if (date.size() != kDateLength) return true;
+        const auto at = platform::parseDateTime(date + " " + time);
+        if (!at) {
+          ++badRecords;
+          return true;
+        }
+        const long long minutes = platform::diffMinutes(*start, *at);
+        if (minutes < 0 || minutes >= kWindowMinutes) return true;
+        store::unpackHistoryRecord(record, s.historyEntry, s.workCommentText);
+        if (shortTime) s.historyEntry[hf::occurrenceTime] = s.historyEntry[hf::workStartTime] = kMidnight;
+        ++listedCount_;
+        f4Grid1.setRows(listedCount_ + 1);
+        f4Grid1.setRowHeight(-1, 400);
+        writeDailyReportRow();
+        return true;
+      });
+    } catch (const platform::FileError& e) {
+      // The rows read so far stay listed; the common handler tells that the file failed.
+      s.fileErrorContext = std::string(text::dailyCaption);
+      store::handleFileError(cx, e);
+    }
+  }
+  if (listedCount_ == 0) {
+    f4Grid1.redraw = true;
+    store::ask(cx,
+               store::msg::lines({reportDate + "　" + startTime + std::string(text::nothingInWindow1),
+                                  text::nothingInWindow2}),
+               screen::Buttons::OK, store::title::historyCheck);
+    Picture7.visible = true;
+  } else {
+    reportFlag_ = 1;
+    Command14.visible = true;
+  }
+  f4Grid1.redraw = true;
+  if (badRecords > 0)
+    store::ask(cx,
+               std::string(text::badRecordsSkipped1) + platform::numberText(static_cast<double>(badRecords)) +
+                   std::string(text::badRecordsSkipped2),
+               screen::Buttons::OK, store::title::notice);
+}
+
+void PlannedWorkScreen::writeDailyReportRow() {
+  const store::ProgramState& s = state();
+  const store::HistoryEntry& e = s.historyEntry;
+  const bool byOccurrence = s.sharedSettings.isOn(sh::dailyReportDateBasis);
+  const bool special = s.sharedSettings.isOn(sh::userSpecialRegistration);
+  f4Grid1.redraw = false;
+  const int r = listedCount_;
+  const std::string cells[] = {platform::numberText(listedCount_),
+                               e[byOccurrence ? hf::occurrenceDateKey : hf::workStartDate],
+                               e[byOccurrence ? hf::occurrenceTime : hf::workStartTime],
+                               e[hf::subject],
+                               e[hf::machineNo],
+                               e[hf::factoryName],
+                               e[hf::processName],
+                               e[hf::deviceName],
+                               e[hf::machineName],
+                               e[hf::workItem],
+                               e[hf::workKind],
+                               e[special ? hf::contractor : hf::personInCharge],
+                               s.workCommentText};
+  f4Grid1.setTextMatrix(r, 0, cells[0]);
+  for (int c = 1; c <= 12; ++c) f4Grid1.setTextMatrix(r, c, store::cutAtNulAndTrim(cells[c]));
+  Label19.caption = " 対象件数 " + platform::numberText(listedCount_) + " 件";
+  if (rowToggle_ == 1) {
+    const int fill = f4Grid1.fillStyle;
+    f4Grid1.fillStyle = screen::flexFillRepeat;
+    f4Grid1.setRow(r);
+    f4Grid1.setCol(1);
+    f4Grid1.setRowSel(r);
+    f4Grid1.setColSel(12);
+    f4Grid1.setCellBackColor(colour::band);
+    f4Grid1.fillStyle = fill;
+  }
+  rowToggle_ = 1 - rowToggle_;
+  f4Grid1.redraw = true;
+}
+
+}  // namespace calendar

@@ -1,0 +1,159 @@
+// The five-year schedule ("5年間出力"): the same machines and calendar rows as the month runs,
+// over 60 months from the chosen one folded into five year columns whose texts list each mark
+// after its month number, with planned and actual totals per row, per year and in total.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "calendar/schedule_screen.h"
+#include "calendar/schedule_texts.h"
+#include "platform/numbers.h"
+#include "store/ledger_calendar.h"
+#include "store/messages.h"
+#include "store/record_files.h"
+#include "store/settings_entries.h"
+#include "store/text_routines.h"
+
+namespace calendar {
+
+namespace sh = store::shared;
+namespace cl = store::client;
+
+namespace {
+
+constexpr int kYears = 5;
+constexpr int kWindowMonths = 12 * kYears;
+constexpr int kPlannedColumn = 17, kActualColumn = 18;
+
+}  // namespace
+
+void PlannedWorkScreen::Command16_Click() {
+  store::ProgramState& s = state();
+  f4Grid1.redraw = false;
+  f4Grid1.setCols(1);
+  const screen::BusyPointer busy(app_.screens());
+  Label24.visible = true;
+  const platform::DateTime started = app_.clock().now();
+  Label30.caption.clear();
+
+  const std::string& start = s.sharedSettings[sh::calendarStartYearMonth];
+  const long long startYear = static_cast<long long>(platform::val(store::firstChars(start, 4)));
+  const long long startMonth =
+      static_cast<long long>(platform::val(start.size() > 5 ? start.substr(5, 2) : ""));
+  Label2.caption = store::trimBlanks(Combo1.text()) + "/" + store::trimBlanks(Combo2.text());
+  const auto chosen = store::parseCalendarStart(Label2.caption);
+  // Taken as it stands for the comparison; a value of blanks only counts as none.
+  const std::string value = Label20.caption;
+  Label24.caption = value;
+
+  f4Grid1.setRow(0);
+  headingYear_ = chosen ? chosen->year : static_cast<int>(platform::val(Combo1.text()));
+  setupScheduleHeaders();
+  Command5.visible = false;
+  clearScheduleGrid();
+  Label10.caption.clear();
+  Label1.caption = std::string(text::calendarCheck);
+
+  const long long count = openLedgerForRun();
+  int year = 0, month = 0;
+  if (count == 0) {
+    store::ask(context(), text::noLedger, screen::Buttons::OK, store::title::notice);
+  } else if (count > 0 && store::cutAtNulAndTrim(value).empty()) {
+    store::ask(context(), text::noSearchValue, screen::Buttons::OK, store::title::notice);
+  } else if (count > 0 && readSearchYearMonth(year, month)) {
+    Picture14.visible = false;
+    f4Grid1.redraw = false;
+    const long long first = (12LL * year + month) - (12 * startYear + startMonth) + 1;
+    listScheduleFiveYears(first, month, value);
+  }
+  f4Grid1.redraw = true;
+  if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) showElapsedSeconds(Label30, started);
+}
+
+void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, const std::string& value) {
+  store::ProgramState& s = state();
+  f4Grid1.redraw = false;
+
+  ScheduleSearch search = currentSearch(value);
+  search.value = value;  // no trimming on this run: the text is compared as it stands
+  // Months before the calendar start (startMonth below 1) or past its end stay empty.
+  ScheduleListing listing;
+  if (!collectRows(listing, search, startMonth, kWindowMonths)) {
+    f4Grid1.redraw = true;
+    return;
+  }
+  const std::size_t items = listing.rows.size();
+  f4Grid1.setRows(static_cast<int>(items) + 3);
+  f4Grid1.setRowHeight(-1, 350);
+
+  // A year column is left-aligned once one of its months lies in the calendar.
+  for (int y = 0; y < kYears; ++y) {
+    const long long firstOfYear = startMonth + 12 * y;
+    if (firstOfYear + 11 >= 1 && firstOfYear <= s.calendarMonths)
+      f4Grid1.setColAlignment(12 + y, screen::flexAlignLeftCenter);
+  }
+
+  // Row, year and grand totals kept apart, 64-bit.
+  std::vector<long long> rowPlanned(items), rowActual(items);
+  std::array<long long, kYears> yearPlanned{}, yearActual{};
+  const bool everyRow = s.sharedSettings.isOn(sh::plannedWorkAltOutput);
+  RowCells row;
+  for (std::size_t i = 0; i < items; ++i) {
+    const double budget = listing.rows[i].budget;
+    fillKeyCells(listing, i, everyRow, row);
+    for (int y = 0; y < kYears; ++y) {
+      // Month numbers count from the chosen month; a year cut short by the calendar's end shows
+      // the marks of the months it has, as its totals count them.
+      std::string& yearText = row.years[static_cast<std::size_t>(y)];
+      yearText.clear();
+      for (int c = 0; c < 12; ++c) {
+        const int m = 12 * y + c;
+        const MarkClass cls = listing.markClass(i, m);
+        if (cls == MarkClass::Blank) continue;
+        yearText += std::to_string((month - 1 + c) % 12 + 1);
+        yearText += listing.markText(i, m);
+        if (cls == MarkClass::Planned) {
+          addBudget(rowPlanned[i], budget);
+          addBudget(yearPlanned[static_cast<std::size_t>(y)], budget);
+        } else if (cls == MarkClass::Actual) {
+          addBudget(rowActual[i], budget);
+          addBudget(yearActual[static_cast<std::size_t>(y)], budget);
+        }
+      }
+      row.cells[static_cast<std::size_t>(12 + y)] = yearText;
+    }
+    row.planned = platform::amountText(rowPlanned[i]);
+    row.actual = platform::amountText(rowActual[i]);
+    row.cells[kPlannedColumn] = row.planned;
+    row.cells[kActualColumn] = row.actual;
+    f4Grid1.setRowTexts(static_cast<int>(i) + 1, row.cells.data(), kActualColumn + 1);
+  }
+  paintBand(f4Grid1, static_cast<int>(items) + 2, kActualColumn);
+
+  const bool everyMachine = value == s.ledgerColumnTitles[60];
+  Label23.caption = value;
+  Label23.visible = true;
+  Label24.caption = Label21.caption;
+  Label24.visible = !everyMachine;
+
+  const int planRow = static_cast<int>(items) + 1;
+  writeTotalsCaptions(planRow);
+  long long grandPlanned = 0, grandActual = 0;
+  for (int y = 0; y < kYears; ++y) {
+    f4Grid1.setTextMatrix(planRow, 12 + y, platform::amountText(yearPlanned[static_cast<std::size_t>(y)]));
+    f4Grid1.setTextMatrix(planRow + 1, 12 + y, platform::amountText(yearActual[static_cast<std::size_t>(y)]));
+    grandPlanned += yearPlanned[static_cast<std::size_t>(y)];
+    grandActual += yearActual[static_cast<std::size_t>(y)];
+  }
+  f4Grid1.setTextMatrix(planRow, kPlannedColumn, platform::amountText(grandPlanned));
+  f4Grid1.setTextMatrix(planRow + 1, kActualColumn, platform::amountText(grandActual));
+  Label10.caption = platform::amountText(grandPlanned);
+
+  Command5.visible = true;
+  for (screen::Label* l : {&Label31, &Label32, &Label33, &Label34}) l->visible = true;
+  scheduleMode_ = 1;
+  s.files.closeAll();
+  f4Grid1.redraw = true;
+}
+
+}  // namespace calendar

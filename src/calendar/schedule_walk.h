@@ -1,0 +1,77 @@
+#pragma once
+// The walk of the planned-work schedule over the ledger file: the machines whose location field
+// holds the search value (or every machine), each calendar row 1..5 that names a work item, with
+// its marks over a window of calendar months, and the budget totals. Both schedule runs and their
+// benchmarks use it; it reads the file in large blocks and writes nothing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/record_file.h"
+
+namespace calendar {
+
+// What a calendar mark adds to: "○" and "△" the planned totals, "●" and "▲" the actual ones;
+// every other non-blank mark ("〇", "⇒", ...) is shown and added nowhere.
+enum class MarkClass : unsigned char { Blank, Planned, Actual, Other };
+
+struct ScheduleSearch {
+  int field = 1;              // ledger field 1..4 compared with value
+  std::string value;          // compared as exact text
+  bool everyMachine = false;  // the all-word was chosen
+};
+
+// A machine with at least one listed row: its record number and the machine columns.
+struct ScheduleMachine {
+  long long recordNo = 0;
+  std::string machineNo;  // as stored, trailing blanks kept
+  std::string fields[6];  // ledger fields 1..6, trimmed
+};
+
+// One listed calendar row.
+struct ScheduleRow {
+  int machine = 0;  // index into ScheduleListing::machines
+  bool firstOfMachine = false;
+  std::string content, workItem, cycle;
+  double budget = 0;  // the budget's leading number
+};
+
+// The rows of one walk and their marks over a window of months (index 0 = first month). A mark
+// is kept as its cleaned bytes in one number, so a walk over 250,000 rows allocates nothing per
+// month; its text is decoded once per distinct mark.
+class ScheduleListing {
+ public:
+  std::vector<ScheduleMachine> machines;
+  std::vector<ScheduleRow> rows;
+
+  int months() const { return months_; }
+  MarkClass markClass(std::size_t row, int month) const { return classOf(code(row, month)); }
+  // The trimmed mark, empty when blank or outside the calendar.
+  const std::string& markText(std::size_t row, int month) const;
+  // The class of a mark's cleaned bytes held as one number (0 blank, b, or 256 * lead + trail).
+  static MarkClass classOf(std::uint16_t code);
+
+ private:
+  friend ScheduleListing collectScheduleRows(const platform::RecordFile&, long long, const ScheduleSearch&,
+                                             long long, int, int);
+  std::uint16_t code(std::size_t row, int month) const {
+    return codes_[row * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month)];
+  }
+  int months_ = 0;
+  std::vector<std::uint16_t> codes_;
+  mutable std::vector<std::string> texts_;  // by code, filled as marks are met
+};
+
+// The calendar months first..first + count - 1 of rows 1..5 of records 1..recordCount of an open
+// ledger file, matched by search. Months outside 1..calendarMonths stay blank. File errors reach
+// the caller.
+ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long long recordCount,
+                                    const ScheduleSearch& search, long long firstMonth, int count,
+                                    int calendarMonths);
+
+// A budget added to a total, stored as the nearest whole number with halves to the even one.
+// 64-bit, so ten-digit budgets over thousands of rows never wrap.
+void addBudget(long long& total, double budget);
+
+}  // namespace calendar
