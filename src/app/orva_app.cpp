@@ -14,6 +14,7 @@
 #include "lists/list_screen.h"
 #include "menu/main_menu.h"
 #include "menu/output_info_window.h"
+#include "settings/initial_settings_screen.h"
 #include "store/messages.h"
 
 namespace app {
@@ -29,7 +30,6 @@ struct StandIn {
 // Windows not built yet. Main screens go back to the menu; auxiliary windows close over their
 // caller.
 constexpr StandIn kStandIns[] = {
-    {store::window::initialSettings, "初期設定＆保全項目登録 ", store::window::mainMenu},
     {store::window::searchAndMail, "メール送信先設定 ", ""},
     {store::window::keypad, "マウス電卓 ", ""},
 };
@@ -59,6 +59,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<import::ImportScreen>(*this); });
   windows.registerWindow(std::string(store::window::plannedWork),
                          [this] { return std::make_unique<calendar::PlannedWorkScreen>(*this); });
+  windows.registerWindow(std::string(store::window::initialSettings),
+                         [this] { return std::make_unique<settings::InitialSettingsScreen>(*this); });
   for (const StandIn& s : kStandIns)
     if (!windows.isRegistered(s.window))
       windows.registerWindow(std::string(s.window), [this, s] {

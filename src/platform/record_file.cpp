@@ -163,6 +163,12 @@ long long RecordFile::append(std::string_view record) {
   return n;
 }
 
+void RecordFile::whileAppendsWait(const std::function<void()>& work) {
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  ByteLock lock(fd_, kAppendLockOffset, path_);
+  work();
+}
+
 void RecordFile::forEach(long long first, long long last,
                          const std::function<bool(long long, std::string_view)>& visit) const {
   if (fd_ < 0) throw FileError(52, "Record file not open");

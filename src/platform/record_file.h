@@ -47,6 +47,9 @@ class RecordFile {
   // The lock belongs to this open file, so two RecordFiles in one process also exclude each
   // other; it orders appends only, never reads or numbered writes.
   long long append(std::string_view record);
+  // Runs work while holding the lock that appends take, so that no append lands while the whole
+  // file is copied, say.
+  void whileAppendsWait(const std::function<void()>& work);
 
   // Walks records first..last (inclusive, clipped to 1..count()) in large blocks, calling
   // visit(n, bytes) for each record, exactly as read(n) gives it (a last record cut short by the

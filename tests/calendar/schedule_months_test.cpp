@@ -233,7 +233,7 @@ TEST_F(MonthRun, RefusalsLeaveThePanelShownAndListNothing) {
   // A ledger that cannot be opened ends the run with the store's own message.
   std::filesystem::remove(ledgerPath());
   platform::makeFolder(ledgerPath());
-  messages.expect("登録確認", store::msg::missingLedgerFileMessage(ledgerPath()));
+  messages.expect("登録確認", store::msg::recordFileNotWritable(ledgerPath()));
   choose(f, "2026", "04", "全体集計");
   f.Command9.click();
   EXPECT_TRUE(f.Picture14.visible);

@@ -42,6 +42,7 @@ class GateTest : public MenuTest {
 
 TEST_F(GateTest, EveryButtonOpensItsScreenAndTheScreenReturnsToTheMenu) {
   laterStart({}, {});
+  createDataFiles();
   for (const MenuButton& b : kButtons) {
     SCOPED_TRACE(b.name);
     const auto firstLoad = menu()->loadNumber();
@@ -95,6 +96,7 @@ TEST_F(GateTest, StopOfAllClientsRefusesEveryButtonOnOtherPcsAndNotOnTheOwner) {
   EXPECT_EQ(state().menuLeftOnce, 0);
 
   laterStart({{client::stopAllClientsOwner, "1"}}, {{shared::stopAllClients, "1"}});
+  createDataFiles();
   for (const MenuButton& b : kButtons) {
     press(b.name);
     EXPECT_TRUE(opened(b.opens)) << b.name;

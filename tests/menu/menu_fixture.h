@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/value_file.h"
 #include "screen/messages.h"
+#include "store/data_files.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -86,13 +87,14 @@ struct Pc {
   }
 
   // The screen's end button, which brings the menu back (a stand-in's is "closeButton"); closing
-  // a screen by its frame unloads it the same way.
-  // Command4 is a list button on the import screen, so a screen whose end button is another
+  // a screen by its frame unloads it the same way. Command4 is a list button on the import screen
+  // and opens the mail panel of the initial settings, so a screen whose end button is another
   // names it here.
   static std::string endButtonOf(std::string_view window) {
     static const std::pair<std::string_view, std::string_view> kEndButtons[] = {
         {store::window::import, "Command7"},
         {store::window::plannedWork, "Command1"},
+        {store::window::initialSettings, "Command5"},
     };
     for (const auto& [name, button] : kEndButtons)
       if (name == window) return std::string(button);
@@ -163,6 +165,11 @@ class MenuTest : public ::testing::Test, protected SharedGround, public Pc {
   void laterStart(const std::map<int, std::string>& client, const std::map<int, std::string>& shared) {
     writeShared(dataFolder, shared);
     startOnDataFolder(dataFolder, client);
+  }
+  // The data files a set-up data folder holds, which the initial-settings screen checks for.
+  void createDataFiles() {
+    store::dataFolderFromSettings(state());
+    store::createMissingDataFiles(app->context());
   }
 };
 

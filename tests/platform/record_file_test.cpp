@@ -300,6 +300,36 @@ TEST_F(RecordFileTest, ConcurrentAppendsFromManyProcessesLandOnceAndIntact) {
   EXPECT_EQ(first, recordOf('#'));
 }
 
+TEST_F(RecordFileTest, AppendsWaitWhileTheFileIsHeldForACopy) {
+  RecordFile file;
+  file.open(path, kLength);
+  file.write(1, recordOf('a'));
+  const std::string copy = folder.file("copy.dat");
+  pid_t child = -1;
+  file.whileAppendsWait([&] {
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int status = 0;
+      try {
+        RecordFile other;
+        other.open(path, kLength);
+        other.append(recordOf('b'));  // waits for the copy
+      } catch (...) {
+        status = 1;
+      }
+      _exit(status);
+    }
+    usleep(300 * 1000);  // time enough for an append that did not wait to land
+    copyFile(path, copy);
+  });
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(fileSize(copy), static_cast<long long>(kLength));
+  EXPECT_EQ(file.count(), 2);
+}
+
 TEST_F(RecordFileTest, SlotsCloseWhatTheirNumberHolds) {
   FileSlots slots;
   std::string ledger = folder.file("Ma設備台帳.dat"), provisional = folder.file("Ma保全履歴仮.dat");

@@ -1,0 +1,287 @@
+// The data folder of this PC on the initial-settings panel: the drive, folder and file lists, the
+// typed path, the reset to the program folder, the registration of a chosen folder when the
+// panel closes, the explanations and the check that a folder can be the data folder.
+#include <string>
+
+#include "platform/files.h"
+#include "screen/runtime.h"
+#include "settings/initial_settings_screen.h"
+#include "settings/settings_texts.h"
+#include "store/item_lists.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+#include "store/text_routines.h"
+
+namespace settings {
+
+namespace cl = store::client;
+namespace sh = store::shared;
+
+std::string panelFolder(std::string_view folder) {
+  const std::string t = store::trimBlanks(folder);
+  return screen::charCount(t) < 2 ? std::string() : store::normalizedFolder(t);
+}
+
+namespace {
+
+constexpr auto normalised = panelFolder;
+
+// A file the check writes and deletes again; hidden from the file list by its leading dot.
+constexpr std::string_view kProbeName = ".orva-write-check.tmp";
+
+}  // namespace
+
+std::string InitialSettingsScreen::folderProblem(const std::string& folder) const {
+  std::string_view problem;
+  if (folder.find_first_not_of("/ ") == std::string::npos) {
+    problem = text::folderEmpty;
+  } else if (platform::fileExists(folder.substr(0, folder.size() - (folder.ends_with('/') ? 1 : 0)))) {
+    problem = text::folderNotFolder;
+  } else if (!platform::folderExists(folder)) {
+    problem = text::folderMissing;
+  } else {
+    const std::string probe = normalised(folder) + std::string(kProbeName);
+    try {
+      platform::writeWholeFile(probe, "");
+      platform::deleteFile(probe);
+    } catch (const platform::FileError&) {
+      problem = text::folderReadOnly;
+    }
+  }
+  if (problem.empty()) return {};
+  return store::msg::lines({problem, folder, text::folderCheckTail});
+}
+
+void InitialSettingsScreen::normaliseFolderPath() {
+  chosenFolder = normalised(Label18.caption);
+}
+
+void InitialSettingsScreen::syncFolderListBoxes() {
+  if (!Dir2.setPath(chosenFolder)) return;
+  Dir2.refresh();
+  Drive2.setDrive(Drive2.roots.front());
+}
+
+void InitialSettingsScreen::listFolderFiles() {
+  store::ProgramState& s = state();
+  if (List1.path() == chosenFolder)
+    List1.refresh();
+  else
+    List1.setPath(chosenFolder);
+  if (!platform::folderExists(chosenFolder)) s.modifiedFlag = 0;
+  s.datFileCount = static_cast<int>(List1.fileNames().size());
+}
+
+void InitialSettingsScreen::Drive2_Change() {
+  closePickersAndResetColours();
+  // The folder list moves only when it shows a folder of another drive.
+  if (!Dir2.path().starts_with(Drive2.drive()) && !Dir2.setPath(Drive2.drive())) state().modifiedFlag = 0;
+}
+
+void InitialSettingsScreen::Dir2_Change() {
+  store::ProgramState& s = state();
+  closePickersAndResetColours();
+  Label18.caption = Dir2.path();
+  normaliseFolderPath();
+  Label18.caption = chosenFolder;
+  Label69.caption = s.clientSettings[cl::dataFolderPath];
+  s.modifiedFlag = 0;
+  listFolderFiles();
+}
+
+void InitialSettingsScreen::Label18_Click() {
+  Text4.move(240, 600);
+  Text4.width = 8175;
+  Text4.visible = true;
+  Text4.setText(Label18.caption);
+  Text4.setSelStart(screen::charCount(store::trimBlanks(Label18.caption)));
+  Text4.setFocus();
+  Text4.imeMode = 8;
+  Text4.backColor = colour::required;
+}
+
+void InitialSettingsScreen::takeSettingsOfNewDataFolder() {
+  store::ProgramState& s = state();
+  store::dataFolderFromSettings(s);
+  if (!platform::fileExists(s.dataFolder + std::string(store::fileName::sharedSettings))) return;
+  reloadShared();
+  {
+    screen::BusyPointer busy(app_.screens());
+    store::loadAllItemLists(context());
+  }
+  // The lists in memory are the new folder's now; edits of the old folder's lists are gone.
+  editedLists.clear();
+  setListButtonCaptions();
+  paintInitialSettings();
+}
+
+void InitialSettingsScreen::Text4_KeyPress(int& keyAscii) {
+  if (keyAscii != 13) return;
+  store::ProgramState& s = state();
+  const std::string typed = store::cutAtNulAndTrim(Text4.text());
+  // A text too short to name a folder would become an empty data folder.
+  const std::string problem = normalised(typed).empty()
+                                  ? store::msg::lines({text::folderEmpty, typed, text::folderCheckTail})
+                                  : folderProblem(normalised(typed));
+  if (!problem.empty()) {
+    ask(problem, screen::Buttons::OK, store::title::confirm);
+    return;
+  }
+  Label69.visible = Label70.visible = true;
+  Label18.caption = typed;
+  Label69.caption = s.clientSettings[cl::dataFolderPath];
+  normaliseFolderPath();
+  Label18.caption = chosenFolder;
+  const std::string previous = Label69.caption;
+  if (chosenFolder != normalised(previous)) {
+    setClient(cl::dataFolderPath, Label18.caption);
+    setClient(cl::previousDataFolder, previous);
+    setClient(cl::dataFolderIsSeparate, "1");
+    store::dataFolderFromSettings(s);
+    chosenFolder = previous;
+    listFolderFiles();
+    chosenFolder = s.clientSettings[cl::dataFolderPath];
+    syncFolderListBoxes();
+    takeSettingsOfNewDataFolder();
+    chosenFolder = previous;
+    Label18.caption = s.clientSettings[cl::dataFolderPath];
+    Label69.caption = previous;
+    Label69.visible = Label70.visible = true;
+    Label66.backColor = colour::chosen;
+    Label65.backColor = colour::white;
+    Label22.backColor = colour::red;
+  } else {
+    setClient(cl::previousDataFolder, previous);
+    ask(store::msg::lines({text::sameFolderHead, s.dataFolder, previous, text::sameFolderTail}),
+        screen::Buttons::OK, store::title::confirm);
+  }
+  Text4.visible = false;
+  s.modifiedFlag = 0;
+}
+
+void InitialSettingsScreen::Label65_Click() {
+  store::ProgramState& s = state();
+  closePickersAndResetColours();
+  const std::string question = joinLines(text::resetQuestion1) + "\r " + s.dataFolder + '\r' +
+                               std::string(text::resetQuestion2) + '\r' + s.clientFolder + '\r' +
+                               joinLines(text::resetQuestion3);
+  if (ask(question, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) return;
+  setClient(cl::dataFolderIsSeparate, "0");
+  setClient(cl::dataFolderPath, s.clientFolder);
+  setClient(cl::previousDataFolder, s.clientFolder);
+  store::dataFolderFromSettings(s);
+  chosenFolder = s.dataFolder;
+  syncFolderListBoxes();
+  takeSettingsOfNewDataFolder();
+  Label18.caption = s.clientSettings[cl::dataFolderPath];
+  Label65.backColor = colour::chosen;
+  Label66.backColor = colour::white;
+  Label22.backColor = colour::red;
+  s.modifiedFlag = 0;
+}
+
+void InitialSettingsScreen::Label66_Click() {
+  const std::string& program = state().clientFolder;
+  closePickersAndResetColours();
+  ask(std::string(text::separateFolderHead) + '\r' + std::string(text::separateFolderSetup) + '\r' + program +
+          '\r' + std::string(text::separateFolderPlaced) + '\r' + std::string(text::separateFolderRight) +
+          '\r' + program + '\r' + joinLines(text::separateFolderTail),
+      screen::Buttons::OK, store::title::confirm);
+  ask(std::string(text::templateFolderHead) + '\r' + program + '\r' + joinLines(text::templateFolderTail),
+      screen::Buttons::OK, store::title::confirm);
+}
+
+void InitialSettingsScreen::Label21_Click() {
+  revealState = 2;
+}
+
+void InitialSettingsScreen::Label22_Click() {
+  Label69.caption = state().dataFolder;
+  Label69.visible = Label70.visible = true;
+}
+
+void InitialSettingsScreen::registerDataFolderChange() {
+  store::ProgramState& s = state();
+  if (s.clientSettings.number(cl::viewOnlyClient) != 0) return;
+  normaliseFolderPath();
+  // Only a folder that would be registered is asked about: the reset is the way back to the
+  // program folder.
+  const std::string registered = normalised(s.clientSettings[cl::dataFolderPath]);
+  if (chosenFolder.empty() || chosenFolder == registered || chosenFolder == normalised(s.clientFolder))
+    return;
+  s.modifiedFlag = 0;
+  bool yes =
+      ask(text::registerChangesQuestion, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes;
+  if (yes) {
+    const std::string problem = folderProblem(chosenFolder);
+    if (!problem.empty()) {
+      ask(problem, screen::Buttons::OK, store::title::confirm);
+      yes = false;
+    }
+  }
+  if (!yes) {
+    Label18.caption = s.clientSettings[cl::dataFolderPath];
+    normaliseFolderPath();
+    syncFolderListBoxes();
+    return;
+  }
+  registerChosenFolder(chosenFolder);
+}
+
+void InitialSettingsScreen::registerChosenFolder(const std::string& chosen) {
+  store::ProgramState& s = state();
+  setClient(cl::previousDataFolder, s.clientSettings[cl::dataFolderPath]);
+  setClient(cl::dataFolderIsSeparate, "1");
+  setClient(cl::dataFolderPath, chosen);
+  chosenFolder = chosen;
+  syncFolderListBoxes();
+  takeSettingsOfNewDataFolder();
+  Label66.backColor = colour::chosen;
+  Label65.backColor = colour::white;
+  Label18.caption = chosen;
+  Label69.caption = s.clientSettings[cl::previousDataFolder];
+  Command8.caption = s.sharedSettings[sh::locationLevel1Caption];
+  Command9.caption = s.sharedSettings[sh::locationLevel2Caption];
+  Command10.caption = s.sharedSettings[sh::locationLevel3Caption];
+  Command11.caption = s.sharedSettings[sh::locationLevel4Caption];
+  Label8.backColor = Label22.backColor = colour::red;
+}
+
+void InitialSettingsScreen::Command34_Click() {
+  store::ProgramState& s = state();
+  registerDataFolderChange();
+  resetPanelHighlights();
+  store::countDataFiles(s);
+  if (s.datFileCount > 2) {
+    Picture7.visible = false;
+    Picture8.visible = true;
+    // The entries changed on the panel, or the whole table for a folder without its file.
+    if (!pendingShared_.empty() || !platform::fileExists(s.dataFolder + std::string(store::fileName::sharedSettings)))
+      writeSharedChanges();
+    {
+      screen::BusyPointer busy(app_.screens());
+      store::loadAllItemLists(context());
+    }
+    reloadShared();
+    setListButtonCaptions();
+  } else if (ask(joinLines(text::newFolderNotReady), screen::Buttons::YesNo, store::title::confirm) ==
+             screen::vbYes) {
+    Picture7.visible = false;
+    Picture8.visible = true;
+  }
+  s.modifiedFlag = 0;
+}
+
+void InitialSettingsScreen::Command54_Click() {
+  Command51.visible = Command54.visible = false;
+}
+
+void InitialSettingsScreen::Command56_Click() {
+  for (const std::string& box : {joinLines(text::folderHelp1), joinLines(text::folderHelp2),
+                                 joinLines(text::folderHelp3), joinLines(text::folderHelp4)})
+    ask(box, screen::Buttons::OK, store::title::confirm);
+}
+
+}  // namespace settings

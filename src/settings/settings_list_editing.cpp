@@ -1,0 +1,389 @@
+// Editing the list on the item-list editor: clicks on a word or a code, typed codes and words,
+// the keypad's code, swap, insert, delete, delete-below and the return of "ちょこ停".
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "settings/initial_settings_screen.h"
+#include "settings/settings_texts.h"
+#include "store/item_lists.h"
+#include "store/keypad_handover.h"
+#include "store/messages.h"
+#include "store/settings_entries.h"
+#include "store/text_routines.h"
+
+namespace settings {
+
+namespace sh = store::shared;
+
+namespace {
+
+constexpr int kWorkItemList = 16;
+constexpr int kKeypadListCode = 20;
+constexpr int kKeypadLabourRate = 302;
+
+// Without half-width and full-width blanks at either end.
+std::string trimAllBlanks(std::string_view word) {
+  std::string_view w = word;
+  for (;;) {
+    if (!w.empty() && (w.front() == ' ' || w.front() == '\0')) {
+      w.remove_prefix(1);
+    } else if (w.starts_with(text::blankSlot)) {
+      w.remove_prefix(text::blankSlot.size());
+    } else if (!w.empty() && w.back() == ' ') {
+      w.remove_suffix(1);
+    } else if (w.ends_with(text::blankSlot)) {
+      w.remove_suffix(text::blankSlot.size());
+    } else {
+      return std::string(w);
+    }
+  }
+}
+
+ListSlot blankSlot() {
+  return {store::ListCode::ofText(std::string(text::blankSlot)), std::string(text::blankSlot)};
+}
+
+}  // namespace
+
+void InitialSettingsScreen::markEdited() {
+  editedLists.insert(state().currentListNo);
+}
+
+std::vector<ListSlot> InitialSettingsScreen::copySlots() const {
+  const store::ProgramState& s = app_.state();
+  const int n = s.currentListNo;
+  const int count = listCount();
+  std::vector<ListSlot> slots(static_cast<std::size_t>(count) + 1);
+  for (int i = 1; i <= count; ++i) slots[static_cast<std::size_t>(i)] = {s.listCode(n, i), s.listText(n, i)};
+  return slots;
+}
+
+void InitialSettingsScreen::showSlots(const std::vector<ListSlot>& slots) {
+  for (std::size_t i = 1; i < slots.size() && static_cast<int>(i) < sf1Grid.rows(); ++i) {
+    const int r = static_cast<int>(i);
+    sf1Grid.setTextMatrix(r, 1, store::cutAtNulAndTrim(slots[i].code.text));
+    sf1Grid.setTextMatrix(r, 2, store::cutAtNulAndTrim(slots[i].word));
+  }
+}
+
+void InitialSettingsScreen::takeSlots(const std::vector<ListSlot>& slots) {
+  store::ProgramState& s = state();
+  const int n = s.currentListNo;
+  for (std::size_t i = 1; i < slots.size(); ++i) {
+    s.listCode(n, static_cast<int>(i)) = slots[i].code;
+    s.listText(n, static_cast<int>(i)) = slots[i].word;
+  }
+}
+
+void InitialSettingsScreen::setCurrentRow(int row) {
+  const int last = sf1Grid.rows() - 1;
+  if (last < 1) return;
+  const int col = sf1Grid.col();
+  sf1Grid.setRow(std::clamp(row, 1, last));
+  sf1Grid.setCol(col);
+}
+
+void InitialSettingsScreen::focusText1OnCurrentCell() {
+  const std::string cell = sf1Grid.text();
+  Text1.setText(cell);
+  Text1.setFocus();
+  Text1.setSelStart(screen::charCount(store::cutAtNulAndTrim(cell)));
+}
+
+bool InitialSettingsScreen::laterWordAfter(int slot) const {
+  const store::ProgramState& s = app_.state();
+  const int count = listCount();
+  for (int i = slot + 1; i <= count; ++i)
+    if (!s.listText(s.currentListNo, i).empty()) return true;
+  return false;
+}
+
+void InitialSettingsScreen::swapWith(int row) {
+  store::ProgramState& s = state();
+  const int n = s.currentListNo;
+  const int armed = armedSwapRow;
+  armedSwapRow = 0;
+  selectedListRow = 0;
+  Label1.caption = s.sharedSettings[n];
+  if (armed == row || armed < 1 || armed > listCount()) return;
+  std::swap(s.listCode(n, armed), s.listCode(n, row));
+  std::swap(s.listText(n, armed), s.listText(n, row));
+  showSlots(copySlots());
+  storeListGridToTables();
+  markEdited();
+}
+
+void InitialSettingsScreen::sf1Grid_Click() {
+  store::ProgramState& s = state();
+  const int n = s.currentListNo;
+  resetPanelHighlights();
+  Label1.caption = s.sharedSettings[n];
+  const int r = sf1Grid.row();
+  if (r < 1 || r > listCount()) return;
+  selectedListRow = r;
+  const std::string w = store::cutAtNulAndTrim(s.listText(n, r));
+  const auto notice = [&](std::initializer_list<std::string_view> lines) {
+    ask(store::msg::lines(lines), screen::Buttons::OK, store::title::confirm);
+  };
+
+  if (sf1Grid.col() == 1) {
+    Text1.setText(sf1Grid.text());
+    s.clickedRow = r;
+    s.clickedCol = 1;
+    s.callerMode = kKeypadListCode;
+    const std::string preload = Text1.text();
+    store::openKeypad(app_, &preload);
+    return;
+  }
+  if (sf1Grid.col() != 2) return;
+
+  if (n == kWorkItemList && s.sharedSettings.isOn(sh::userSpecialRegistration)) {
+    if (r == 1) {
+      notice({w, text::m1Tail});
+      setCurrentRow(2);
+    } else if (w == text::shortStop && armedSwapRow == 0) {
+      notice({w, text::m2Tail, text::m3Tail2});
+    } else if (w == text::shortStop && armedSwapRow == 1) {
+      notice({w, text::m4Tail1, text::m3Tail2});
+    }
+    if (armedSwapRow != 0) swapWith(r);
+    return;
+  }
+
+  if (w == text::breakdownRepair) {
+    notice({w, text::m1Tail});
+    setCurrentRow(3);
+  } else if (w == text::shortStop) {
+    notice({w, text::m2Tail});
+    setCurrentRow(3);
+    armedSwapRow = 0;
+  }
+  if (armedSwapRow != 0) swapWith(r);
+  focusText1OnCurrentCell();
+  s.modifiedFlag = 1;
+}
+
+void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
+  if (keyAscii != 13) return;
+  store::ProgramState& s = state();
+  const int n = s.currentListNo;
+  const int row = sf1Grid.row();
+  if (!store::isItemList(n) || row < 1 || row > listCount()) return;
+  const std::string typed = Text1.text();
+  const std::string value = store::cutAtNulAndTrim(typed);
+
+  if (sf1Grid.col() == 1) {
+    if (platform::cp932Length(typed) > text::codeBytes) {
+      ask(text::m10, screen::Buttons::OK, store::title::confirm);
+      Text1.setText(store::firstChars(typed, text::codeKeptChars));
+      return;
+    }
+    if (value != store::cutAtNulAndTrim(s.listCode(n, row).text))
+      s.listCode(n, row) = store::ListCode::ofText(value);
+    sf1Grid.setText(value);
+    s.modifiedFlag = 1;
+    markEdited();
+    sf1Grid.setCol(2);
+    focusText1OnCurrentCell();
+    return;
+  }
+
+  if (n == kWorkItemList && row <= 2) {
+    ask(text::m11, screen::Buttons::OK, store::title::historyCheck);
+    setCurrentRow(3);
+    return;
+  }
+  if (platform::cp932Length(typed) > text::wordBytes) {
+    ask(text::m10, screen::Buttons::OK, store::title::confirm);
+    Text1.setText(store::firstChars(typed, text::wordKeptChars));
+    return;
+  }
+  // An empty word ends the list when it is read back: amid the list it becomes a blank slot.
+  const std::string word = value.empty() && laterWordAfter(row) ? std::string(text::blankSlot) : value;
+  if (word != store::cutAtNulAndTrim(s.listText(n, row))) s.listText(n, row) = word;
+  sf1Grid.setText(word);
+  const int last = sf1Grid.rows() - 1;
+  sf1Grid.setRow(row >= last ? 1 : row + 1);
+  sf1Grid.setCol(n >= 8 ? 2 : 1);
+  focusText1OnCurrentCell();
+  s.modifiedFlag = 1;
+  markEdited();
+}
+
+void InitialSettingsScreen::Command53_Click() {
+  store::ProgramState& s = state();
+  resetPanelHighlights();
+  const int r = sf1Grid.row();
+  if (r < 1 || r > listCount()) return;
+  sf1Grid.setCol(2);
+  const std::string w = store::cutAtNulAndTrim(sf1Grid.text());
+  if (s.currentListNo == kWorkItemList && r == 1) {
+    ask(w + std::string(text::m5Tail), screen::Buttons::OK, store::title::confirm);
+    return;
+  }
+  if (ask(store::msg::lines({w + std::string(text::m6Tail1), text::m6Tail2, text::m6Tail3}),
+          screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
+    armedSwapRow = r;
+    Label1.caption = std::string(text::swapArmed);
+  } else {
+    armedSwapRow = 0;
+  }
+}
+
+namespace {
+
+// The protected work item refuses insert, delete and delete-below on its row.
+bool refusedOnProtectedRow(
+    const store::ProgramState& s, int row, std::string_view tail,
+    const std::function<int(std::string_view, screen::Buttons, std::string_view)>& ask) {
+  if (s.currentListNo != kWorkItemList) return false;
+  if (store::cutAtNulAndTrim(s.listText(kWorkItemList, row)) != text::protectedWorkItem) return false;
+  ask(std::string(text::protectedWorkItem) + std::string(tail), screen::Buttons::OK,
+      store::title::historyCheck);
+  return true;
+}
+
+}  // namespace
+
+void InitialSettingsScreen::Command37_Click() {
+  store::ProgramState& s = state();
+  resetPanelHighlights();
+  const int r = sf1Grid.row();
+  const int c = listCount();
+  if (r < 1 || r > c) return;
+  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) {
+    return ask(t, b, title);
+  };
+  if (refusedOnProtectedRow(s, r, text::noInsertTail, askFn)) {
+    fillListGrid();
+    setCurrentRow(r);
+    return;
+  }
+  s.clickedRow = r;
+  std::vector<ListSlot> slots = copySlots();
+  // The last slot leaves the list: a word there would be lost without a word.
+  const std::string lastWord = trimAllBlanks(slots[static_cast<std::size_t>(c)].word);
+  if (!lastWord.empty()) {
+    ask(store::msg::lines({lastWord + std::string(text::listFullForInsert1), text::listFullForInsert2}),
+        screen::Buttons::OK, store::title::confirm);
+    return;
+  }
+  for (int i = c - 1; i >= r; --i)
+    slots[static_cast<std::size_t>(i) + 1] = slots[static_cast<std::size_t>(i)];
+  slots[static_cast<std::size_t>(r)] = blankSlot();
+  showSlots(slots);
+  if (ask(text::m7, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
+    takeSlots(slots);
+    s.modifiedFlag = 1;
+    storeListGridToTables();
+    markEdited();
+  }
+  fillListGrid();
+  setCurrentRow(r);
+}
+
+void InitialSettingsScreen::Command38_Click() {
+  store::ProgramState& s = state();
+  resetPanelHighlights();
+  const int r = sf1Grid.row();
+  const int c = listCount();
+  if (r < 1 || r > c) return;
+  const int n = s.currentListNo;
+  const std::string w = s.listText(n, r);
+  if (n == kWorkItemList && store::cutAtNulAndTrim(w) == text::shortStop) {
+    ask(text::m9, screen::Buttons::OK, store::title::historyCheck);
+    return;
+  }
+  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) {
+    return ask(t, b, title);
+  };
+  if (refusedOnProtectedRow(s, r, text::noDeleteTail, askFn)) return;
+  std::vector<ListSlot> slots = copySlots();
+  for (int i = r; i < c; ++i) slots[static_cast<std::size_t>(i)] = slots[static_cast<std::size_t>(i) + 1];
+  slots[static_cast<std::size_t>(c)] = ListSlot{};
+  showSlots(slots);
+  if (ask(w + std::string(text::m8Tail), screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
+    takeSlots(slots);
+    s.modifiedFlag = 1;
+    storeListGridToTables();
+    markEdited();
+  }
+  fillListGrid();
+  setCurrentRow(r);
+}
+
+void InitialSettingsScreen::Command36_Click() {
+  store::ProgramState& s = state();
+  resetPanelHighlights();
+  const int r = sf1Grid.row();
+  const int c = listCount();
+  if (r < 1 || r > c) return;
+  s.clickedRow = r;
+  sf1Grid.setCol(1);
+  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) {
+    return ask(t, b, title);
+  };
+  if (refusedOnProtectedRow(s, r, text::noDeleteBelowTail, askFn)) {
+    fillListGrid();
+    return;
+  }
+  std::vector<ListSlot> slots = copySlots();
+  for (int i = r; i <= c; ++i) slots[static_cast<std::size_t>(i)] = blankSlot();
+  showSlots(slots);
+  if (ask(text::m7, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
+    takeSlots(slots);
+    s.modifiedFlag = 1;
+    markEdited();
+    if (s.currentListNo == kWorkItemList) restoreShortStopItem();
+  }
+  fillListGrid();
+}
+
+void InitialSettingsScreen::restoreShortStopItem() {
+  store::ProgramState& s = state();
+  armedSwapRow = 0;
+  selectedListRow = 0;
+  const int n = s.currentListNo;
+  const int c = listCount();
+  int lastWord = 0;
+  for (int i = 1; i <= c; ++i) {
+    const std::string w = trimAllBlanks(s.listText(n, i));
+    if (w == text::shortStop) return;
+    if (!w.empty()) lastWord = i;
+  }
+  // The first free slot after the words, so that no word is written over.
+  for (int i = lastWord + 1; i <= c; ++i) {
+    if (!trimAllBlanks(s.listText(n, i)).empty()) continue;
+    s.listCode(n, i) = store::ListCode::absent();
+    s.listText(n, i) = std::string(text::shortStop);
+    return;
+  }
+}
+
+bool InitialSettingsScreen::takeKeypadValue(int editCode, std::string_view value) {
+  store::ProgramState& s = state();
+  if (editCode == kKeypadLabourRate) return storeLabourRate(value);
+  if (editCode != kKeypadListCode) return false;
+  const int n = s.currentListNo;
+  const int r = s.clickedRow;
+  if (!store::isItemList(n) || r < 1 || r > listCount() || r >= sf1Grid.rows()) return false;
+  const std::string code = store::cutAtNulAndTrim(value);
+  if (platform::cp932Length(code) > text::codeBytes) {
+    ask(text::m10, screen::Buttons::OK, store::title::confirm);
+    return false;
+  }
+  sf1Grid.setRow(r);
+  sf1Grid.setCol(1);
+  if (code != store::cutAtNulAndTrim(s.listCode(n, r).text)) s.listCode(n, r) = store::ListCode::ofText(code);
+  sf1Grid.setText(code);
+  Text1.setText(sf1Grid.text());
+  Text1.setFocus();
+  s.modifiedFlag = 1;
+  markEdited();
+  return true;
+}
+
+}  // namespace settings

@@ -1,0 +1,234 @@
+// The copy of this PC's data into a new data folder: the destination checked first, its
+// subfolders made, each group of files offered with the names it would replace, every file
+// copied whole (a record file while no append can land), the pictures the ledger names, one
+// summary at the end and the registration of the new folder.
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/record_file.h"
+#include "screen/runtime.h"
+#include "settings/initial_settings_screen.h"
+#include "settings/settings_texts.h"
+#include "store/history_record.h"
+#include "store/item_lists.h"
+#include "store/ledger_record.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "store/report_workbooks.h"
+#include "store/settings_entries.h"
+#include "store/text_routines.h"
+#include "store/workbook_paths.h"
+
+namespace settings {
+
+namespace cl = store::client;
+namespace sh = store::shared;
+
+std::vector<std::string> collectPictureNames(const std::string& ledgerPath) {
+  std::vector<std::string> names;
+  if (!platform::fileExists(ledgerPath)) return names;
+  std::set<std::string> seen;
+  try {
+    platform::RecordFile ledger;
+    ledger.open(ledgerPath, store::LedgerRecord::kLength);
+    constexpr std::size_t offset = store::LedgerRecord::fieldOffset(store::ledgerField::pictureNo);
+    ledger.forEach(1, ledger.count(), [&](long long, std::string_view record) {
+      std::string name = store::cutAtNulAndTrim(platform::fromCp932(record.substr(offset, 28)));
+      if (!name.empty() && name != text::defaultPicture && store::isSafeNamePart(name) &&
+          seen.insert(name).second)
+        names.push_back(std::move(name));
+      return true;
+    });
+  } catch (const platform::FileError&) {
+  }
+  return names;
+}
+
+namespace {
+
+bool sameFolder(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) || panelFolder(a) == panelFolder(b);
+}
+
+// One file of a group: its path under both folders (the names may differ in case) and, for a
+// record file, its record length.
+struct TransferFile {
+  std::string from;  // relative to the source
+  std::string to;    // relative to the destination
+  std::size_t recordLength = 0;
+};
+
+struct Tally {
+  int copied = 0, skipped = 0, failed = 0;
+};
+
+}  // namespace
+
+void InitialSettingsScreen::Command51_Click() {
+  store::ProgramState& s = state();
+  normaliseFolderPath();
+  transferTarget = chosenFolder;
+  std::string source = panelFolder(s.dataFolder);
+  // A folder typed with Enter is the data folder already: its data come from the one before.
+  const std::string previous = panelFolder(s.clientSettings[cl::previousDataFolder]);
+  if (sameFolder(transferTarget, source) && !previous.empty() && !sameFolder(previous, source))
+    source = previous;
+  transferToNewDataFolder(source, transferTarget);
+}
+
+void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, const std::string& target) {
+  store::ProgramState& s = state();
+  std::string problem = folderProblem(target);
+  if (problem.empty() && !platform::folderExists(source))
+    problem = store::msg::lines({text::transferSourceMissing, source, text::folderCheckTail});
+  // Copying a file onto itself would empty it.
+  if (problem.empty() && sameFolder(source, target))
+    problem = store::msg::lines({text::transferSameFolder, target, text::folderCheckTail});
+  if (!problem.empty()) {
+    ask(problem, screen::Buttons::OK, store::title::confirm);
+    return;
+  }
+  if (sameFolder(source, s.dataFolder)) store::loadAllItemLists(context());
+  const std::string question = joinLines(text::transferQ1Head) + '\r' + source + '\r' +
+                               std::string(text::transferQ1To) + '\r' + target + "\r\r" +
+                               std::string(text::transferQ1Tail);
+  if (ask(question, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) {
+    s.modifiedFlag = 0;
+    return;
+  }
+  chosenFolder = target;
+  Tally tally;
+  auto notice = [&](std::string_view t) { ask(t, screen::Buttons::OK, store::title::confirm); };
+  auto yes = [&](std::string_view t) {
+    return ask(t, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes;
+  };
+
+  // The folders the files go into, made before any copy.
+  for (std::string_view sub :
+       {store::fileName::templateFolder, store::fileName::imageFolder, store::kReportFolder,
+        store::kSpecWorkbookFolder, store::kInspectionSheetFolder}) {
+    try {
+      platform::makeFolder(target + std::string(sub) + (sub.ends_with('/') ? "" : "/"));
+    } catch (const platform::FileError&) {
+    }
+  }
+
+  auto copyGroup = [&](const std::vector<TransferFile>& files) {
+    std::vector<std::string> existing;
+    for (const TransferFile& f : files)
+      if (platform::fileExists(target + f.to)) existing.push_back(f.to);
+    if (!existing.empty()) {
+      std::string names;
+      for (std::size_t i = 0; i < existing.size() && i < 20; ++i) names += '\r' + existing[i];
+      if (existing.size() > 20)
+        names += '\r' + std::string(text::transferMoreFiles) + std::to_string(existing.size() - 20) +
+                 std::string(text::transferMoreFilesTail);
+      if (!yes(std::string(text::transferExisting) + names + '\r' + std::string(text::transferOverwrite))) {
+        tally.skipped += static_cast<int>(files.size());
+        return 0;
+      }
+    }
+    int copied = 0;
+    for (const TransferFile& f : files) {
+      s.files.closeAll();
+      try {
+        if (!platform::fileExists(source + f.from)) throw platform::FileError(53, "missing " + f.from);
+        if (f.recordLength > 0) {
+          platform::RecordFile records;
+          records.open(source + f.from, f.recordLength);
+          records.whileAppendsWait([&] { platform::copyFile(source + f.from, target + f.to); });
+        } else {
+          platform::copyFile(source + f.from, target + f.to);
+        }
+        ++tally.copied;
+        ++copied;
+      } catch (const platform::FileError&) {
+        notice(store::msg::lines({f.to + std::string(text::transferFileFailed1), text::transferFileFailed2}));
+        ++tally.failed;
+      }
+    }
+    return copied;
+  };
+
+  int listsCopied = 0;
+  {
+    screen::BusyPointer busy(app_.screens());
+    std::vector<TransferFile> lists;
+    for (const ListButton& b : listButtons()) {
+      const std::string name = store::itemListFileName(b.listNo);
+      const std::vector<std::string> found = platform::listFolder(source, name);  // "mas002.dat" too
+      if (!found.empty()) lists.push_back({found.front(), name});
+    }
+    if (platform::fileExists(source + std::string(store::fileName::sharedSettings)))
+      lists.push_back(
+          {std::string(store::fileName::sharedSettings), std::string(store::fileName::sharedSettings)});
+    listsCopied = copyGroup(lists);
+    listFolderFiles();
+  }
+  const std::string ledger(store::fileName::ledger), history(store::fileName::history);
+  if (yes(text::transferLedgerQ)) copyGroup({{ledger, ledger, store::LedgerRecord::kLength}});
+  listFolderFiles();
+  if (yes(joinLines(text::transferHistoryQ))) copyGroup({{history, history, store::HistoryRecord::kLength}});
+  listFolderFiles();
+  if (s.clientSettings.number(cl::templateFolderOnDataSide) == 0 && yes(text::transferTemplatesQ)) {
+    const std::string folder = std::string(store::fileName::templateFolder) + "/";
+    std::vector<TransferFile> templates;
+    for (const std::string& name : {"設備出力台帳" + s.excelExt, "設備出力台帳" + s.excelMacroExt,
+                                    "設備点検表00" + s.excelExt, "保全報告書00" + s.excelExt})
+      templates.push_back({folder + name, folder + name});
+    copyGroup(templates);
+  }
+  if (yes(text::transferWorkbooksQ)) {
+    std::vector<TransferFile> workbooks;
+    for (std::string_view sub :
+         {store::kReportFolder, store::kSpecWorkbookFolder, store::kInspectionSheetFolder}) {
+      const std::string folder = std::string(sub) + "/";
+      for (const std::string& name : platform::listFolder(source + folder, "*"))
+        workbooks.push_back({folder + name, folder + name});
+    }
+    copyGroup(workbooks);
+  }
+
+  notice(text::transferPicturesNotice);
+  {
+    const std::string ledgerPath = source + ledger;
+    if (!platform::fileExists(ledgerPath) ||
+        platform::fileSize(ledgerPath) < static_cast<std::int64_t>(store::LedgerRecord::kLength)) {
+      notice(joinLines(text::transferNoLedger));
+    } else {
+      screen::BusyPointer busy(app_.screens());
+      const std::string folder(store::fileName::imageFolder);
+      std::vector<TransferFile> pictures;
+      std::vector<std::string> names{std::string(text::defaultPicture)};
+      for (std::string& name : collectPictureNames(ledgerPath)) names.push_back(std::move(name));
+      for (const std::string& name : names) {
+        const std::string file = folder + name + ".jpg";
+        if (platform::fileExists(source + file))
+          pictures.push_back({file, file});
+        else
+          ++tally.skipped;
+      }
+      copyGroup(pictures);
+    }
+  }
+  notice(std::string(text::transferSummaryHead) + '\r' + std::string(text::transferSummaryCopied) +
+         std::to_string(tally.copied) + std::string(text::transferSummarySkipped) +
+         std::to_string(tally.skipped) + std::string(text::transferSummaryFailed) +
+         std::to_string(tally.failed) + std::string(text::transferSummaryTail));
+
+  // The new folder can be the data folder once it holds the lists and settings.
+  if (listsCopied > 0 && yes(text::registerChangesQuestion)) {
+    if (!sameFolder(target, s.clientSettings[cl::dataFolderPath])) registerChosenFolder(target);
+    writeClientChanges();
+  }
+  chosenFolder = target;
+  s.modifiedFlag = 0;
+}
+
+}  // namespace settings

@@ -1,0 +1,374 @@
+// The item-list editor: choosing a list, clicks on words in both modes of the work-item list,
+// typed codes and words with their byte limits, swap, insert, delete, delete-below and the
+// return of "ちょこ停", the keypad's code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/stand_in_screen.h"
+#include "settings_fixture.h"
+#include "store/text_routines.h"
+
+namespace settings::testing {
+namespace {
+
+using Words = std::vector<std::string>;
+constexpr screen::Color kPink = 0xE1E4FF;
+constexpr screen::Color kWhite = 0xFFFFFF;
+
+class ListEditorTest : public SettingsTest {
+ protected:
+  // The work-item list 故障修理, A, B, ちょこ停, C (and its closing entry) on the editor.
+  InitialSettingsScreen& workItems(const std::map<int, std::string>& shared = {}) {
+    prepare(shared);
+    writeList(16, {{"", "故障修理"}, {"", "A"}, {"", "B"}, {"", "ちょこ停"}, {"", "C"}});
+    InitialSettingsScreen& w = open();
+    w.Command31.click();
+    return w;
+  }
+  screen::Color wordColour(InitialSettingsScreen& w, int row) { return w.sf1Grid.effectiveBackColor(row, 2); }
+  void clickWord(InitialSettingsScreen& w, int row) { w.sf1Grid.click(row, 2); }
+};
+
+TEST_F(ListEditorTest, AListButtonShowsItsListInItsLayout) {
+  prepare();
+  writeList(3, {{"L1", "第一ライン"}, {"", " 第二ライン"}});
+  writeList(20, {{"", "異音"}});
+  InitialSettingsScreen& w = open();
+  w.Picture19.visible = true;  // the mail panel, which a list of the location layout leaves open
+  w.Command9.click();
+  EXPECT_TRUE(w.Picture6.visible);
+  EXPECT_TRUE(w.Picture19.visible);
+  EXPECT_EQ(state().currentListNo, 3);
+  EXPECT_EQ(w.Label2.caption, w.Command9.caption);
+  EXPECT_EQ(w.Label1.caption, "3");
+  EXPECT_EQ(w.sf1Grid.colWidth(1), 800);
+  EXPECT_EQ(w.sf1Grid.colWidth(2), 2800);
+  EXPECT_EQ(w.sf1Grid.rows(), 4);
+  EXPECT_EQ(w.sf1Grid.textMatrix(1, 1), "L1");
+  EXPECT_EQ(w.sf1Grid.textMatrix(2, 0), "2");
+  EXPECT_EQ(w.sf1Grid.textMatrix(2, 2), "第二ライン");
+  EXPECT_EQ(w.sf1Grid.row(), 1);
+  EXPECT_EQ(w.sf1Grid.col(), 2);
+  EXPECT_EQ(w.Text1.text(), "第一ライン");
+
+  w.Command22.click();  // a list of the general layout closes the mail panel
+  EXPECT_FALSE(w.Picture19.visible);
+  EXPECT_EQ(w.sf1Grid.colWidth(1), 0);
+  EXPECT_EQ(w.sf1Grid.colWidth(2), 3800);
+
+  // A list counted 0 shows its heading row only.
+  state().sharedSettings[sh::itemListCount(21)] = "0";
+  w.Command23.click();
+  EXPECT_EQ(w.sf1Grid.rows(), 1);
+  EXPECT_EQ(w.Text1.text(), "");
+}
+
+TEST_F(ListEditorTest, TheWorkItemListOpensOnRowThreeWithItsProtectedWordsPink) {
+  InitialSettingsScreen& w = workItems();
+  EXPECT_EQ(gridWords(w), (Words{"故障修理", "A", "B", "ちょこ停", "C", ""}));
+  EXPECT_EQ(w.sf1Grid.row(), 3);
+  EXPECT_EQ(w.Text1.text(), "B");
+  EXPECT_EQ(wordColour(w, 1), kPink);
+  EXPECT_EQ(wordColour(w, 4), kPink);
+  EXPECT_EQ(wordColour(w, 2), kWhite);
+
+  InitialSettingsScreen& special = workItems({{sh::userSpecialNaming, "1"}});
+  EXPECT_EQ(wordColour(special, 4), kWhite);  // "ちょこ停" is not protected by name
+}
+
+TEST_F(ListEditorTest, ClicksOnProtectedWordsInTheNormalMode) {
+  InitialSettingsScreen& w = workItems();
+  messages.expect("登録確認", "故障修理\r 　この項目は変更出来ません。");
+  clickWord(w, 1);
+  EXPECT_EQ(w.sf1Grid.row(), 3);
+  EXPECT_EQ(w.Text1.text(), "B");
+  EXPECT_EQ(state().modifiedFlag, 1);
+
+  messages.expect("登録確認", "ちょこ停\r 　この項目名称は変更出来ません。");
+  clickWord(w, 4);
+  EXPECT_EQ(w.sf1Grid.row(), 3);
+
+  // An armed swap: "故障修理" is swapped all the same, "ちょこ停" cancels it.
+  w.sf1Grid.setRow(2);
+  messages.expect("登録確認",
+                  "Aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+                  screen::vbYes);
+  w.Command53.click();
+  EXPECT_EQ(w.Label1.caption, "項目入替");
+  messages.expect("登録確認", "ちょこ停\r 　この項目名称は変更出来ません。");
+  clickWord(w, 4);
+  EXPECT_EQ(w.armedSwapRow, 0);
+  w.sf1Grid.setRow(2);
+  messages.expect("登録確認",
+                  "Aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+                  screen::vbYes);
+  w.Command53.click();
+  messages.expect("登録確認", "故障修理\r 　この項目は変更出来ません。");
+  clickWord(w, 1);
+  EXPECT_EQ(tableWords(16, 3), (Words{"A", "故障修理", "B"}));
+  EXPECT_EQ(w.sf1Grid.row(), 6);       // the last row after a swap
+  EXPECT_EQ(wordColour(w, 1), kPink);  // row 1 of the work-item list after a copy-back
+  EXPECT_EQ(w.Label1.caption, "6");
+}
+
+TEST_F(ListEditorTest, ClicksInTheSpecialModeNeverLoadTheEditBox) {
+  InitialSettingsScreen& w = workItems({{sh::userSpecialRegistration, "1"}});
+  w.Text1.setText("untouched");
+  messages.expect("登録確認", "故障修理\r 　この項目は変更出来ません。");
+  clickWord(w, 1);
+  EXPECT_EQ(w.sf1Grid.row(), 2);
+  messages.expect("登録確認", "ちょこ停\r 　この項目名称は変更出来ません。\r 　移動は可能です。");
+  clickWord(w, 4);
+  clickWord(w, 2);
+  EXPECT_EQ(w.Text1.text(), "untouched");
+  EXPECT_EQ(state().modifiedFlag, 0);
+
+  w.sf1Grid.setRow(1);
+  messages.expect("登録確認", "故障修理  項目は重要項目で移動出来ません。　");
+  w.Command53.click();
+  EXPECT_EQ(w.armedSwapRow, 0);
+}
+
+TEST_F(ListEditorTest, TypedCodesAndWordsKeepTheirByteLimits) {
+  struct Case {
+    int list, col;
+    std::string typed;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {3, 1, "12345", true},
+      {3, 1, "ｱｲｳｴｵ", true},
+      {3, 1, "全角A", true},
+      {3, 1, "ｱｲｳｴｵｶ", false},
+      {3, 1, " 1234", true},
+      {3, 1, " 12345", false},
+      {3, 1, "全角AB", false},
+      {20, 2, "あいうえおかきくけこさしすせ", true},
+      {20, 2, "あいうえおかきくけこさしすせX", false},
+      {20, 2, " あいうえおかきくけこさしす ", true},
+      {20, 2, "  あいうえおかきくけこさしすせ", false},
+      {20, 2, "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌ", true},
+      {20, 2, "ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍ", false},
+  };
+  prepare();
+  writeList(3, {{"OLD", "旧ライン"}});
+  writeList(20, {{"", "旧異音"}});
+  InitialSettingsScreen& w = open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    (c.list == 3 ? w.Command9 : w.Command22).click();
+    if (!c.accepted) messages.expect("登録確認", "項目名が文字数を超えてます。");
+    typeInto(w, 1, c.col, c.typed);
+    const std::string stored = c.col == 1 ? state().listCode(c.list, 1).text : state().listText(c.list, 1);
+    const std::string trimmed = store::cutAtNulAndTrim(c.typed);
+    if (c.accepted) {
+      EXPECT_EQ(stored, trimmed);
+      EXPECT_EQ(w.sf1Grid.textMatrix(1, c.col), trimmed);
+    } else {
+      EXPECT_EQ(stored, c.col == 1 ? "OLD" : "旧異音");
+      EXPECT_EQ(w.Text1.text(), store::firstChars(c.typed, c.col == 1 ? 6 : 20));
+    }
+    // Put the old value back for the next case.
+    state().listCode(3, 1) = store::ListCode::ofText("OLD");
+    state().listText(20, 1) = "旧異音";
+  }
+}
+
+TEST_F(ListEditorTest, EnterMovesOnAndWrapsAtTheLastRow) {
+  prepare();
+  writeList(3, {{"", "第一"}, {"", "第二"}});
+  InitialSettingsScreen& w = open();
+  w.Command9.click();
+  typeInto(w, 1, 1, "C1");
+  EXPECT_EQ(w.sf1Grid.col(), 2);  // a code goes on to its word
+  EXPECT_EQ(w.Text1.text(), "第一");
+  typeInto(w, 3, 2, "第三");
+  EXPECT_EQ(w.sf1Grid.row(), 1);  // wrapped, to the code of a location list
+  EXPECT_EQ(w.sf1Grid.col(), 1);
+  EXPECT_EQ(w.Text1.text(), "C1");
+
+  InitialSettingsScreen& work = workItems();
+  for (int row : {1, 2}) {
+    messages.expect("保全履歴管理確認", " 故障修理とちょこ停は変更できません。");
+    typeInto(work, row, 2, "X");
+    EXPECT_EQ(work.sf1Grid.row(), 3);
+  }
+  typeInto(work, 4, 2, "ちょこ停2");  // "ちょこ停" below row 2 takes a word
+  EXPECT_EQ(state().listText(16, 4), "ちょこ停2");
+  EXPECT_EQ(work.sf1Grid.row(), 5);
+  EXPECT_EQ(work.sf1Grid.col(), 2);
+}
+
+TEST_F(ListEditorTest, AnEmptyWordAmidTheListBecomesABlankSlot) {
+  prepare();
+  writeList(20, {{"", "異音"}, {"", "振動"}, {"", "発熱"}});
+  InitialSettingsScreen& w = open();
+  w.Command22.click();
+  typeInto(w, 2, 2, "  ");
+  EXPECT_EQ(state().listText(20, 2), "　");
+  typeInto(w, 3, 2, "");  // the last word: the list may end there
+  EXPECT_EQ(state().listText(20, 3), "");
+  w.Command3.click();
+  EXPECT_EQ(listFileText(20), ",\"異音\"\r\n,\"　\"\r\n,\"\"\r\n,\"\"\r\n");
+  // Read back, the words before the blank slot and after it stay.
+  InitialSettingsScreen& again = open();
+  again.Command22.click();
+  EXPECT_EQ(gridWords(again), (Words{"異音", "　", ""}));
+}
+
+TEST_F(ListEditorTest, InsertAsksAndNeverPushesAWordOutOfTheList) {
+  for (const int answer : {screen::vbNo, screen::vbYes}) {
+    InitialSettingsScreen& w = workItems();
+    w.sf1Grid.setRow(2);
+    messages.expect("登録確認", " このまま実行しますか？　　　", answer);
+    w.Command37.click();
+    const Words after = answer == screen::vbYes ? Words{"故障修理", "　", "A", "B", "ちょこ停", "C"}
+                                                : Words{"故障修理", "A", "B", "ちょこ停", "C", ""};
+    EXPECT_EQ(tableWords(16, 6), after);
+    EXPECT_EQ(gridWords(w), after);
+    EXPECT_EQ(w.sf1Grid.row(), 2);
+    EXPECT_EQ(state().listCode(16, 2).text, answer == screen::vbYes ? "　" : "");
+  }
+  // Now the last slot holds "C": a second insert would drop it.
+  InitialSettingsScreen& w = *dynamic_cast<InitialSettingsScreen*>(app->screens().loadedWindow("form2"));
+  w.sf1Grid.setRow(3);
+  messages.expect(
+      "登録確認",
+      "C　が最終行にあるため挿入できません。\r　項目数変更で項目数を増やしてから挿入してください。");
+  w.Command37.click();
+  EXPECT_EQ(state().listText(16, 6), "C");
+
+  w.sf1Grid.setRow(1);
+  messages.expect("保全履歴管理確認", "故障修理 は挿入できません。");
+  w.Command37.click();
+  EXPECT_EQ(state().listText(16, 1), "故障修理");
+}
+
+TEST_F(ListEditorTest, DeleteAsksAndProtectsBothWorkItems) {
+  for (const int answer : {screen::vbNo, screen::vbYes}) {
+    InitialSettingsScreen& w = workItems();
+    w.sf1Grid.setRow(3);
+    messages.expect("登録確認", "B　を削除します、このまま実行しますか？　", answer);
+    w.Command38.click();
+    const Words after = answer == screen::vbYes ? Words{"故障修理", "A", "ちょこ停", "C", "", ""}
+                                                : Words{"故障修理", "A", "B", "ちょこ停", "C", ""};
+    EXPECT_EQ(tableWords(16, 6), after);
+    EXPECT_EQ(w.sf1Grid.row(), 3);
+  }
+  InitialSettingsScreen& w = *dynamic_cast<InitialSettingsScreen*>(app->screens().loadedWindow("form2"));
+  w.sf1Grid.setRow(3);
+  messages.expect("保全履歴管理確認", " ちょこ停は削除できません。");
+  w.Command38.click();
+  w.sf1Grid.setRow(1);
+  messages.expect("保全履歴管理確認", "故障修理 は削除できません。");
+  w.Command38.click();
+  EXPECT_EQ(tableWords(16, 3), (Words{"故障修理", "A", "ちょこ停"}));
+}
+
+TEST_F(ListEditorTest, DeleteBelowPutsShortStopBackAfterTheWords) {
+  {
+    InitialSettingsScreen& w = workItems();
+    w.sf1Grid.setRow(3);
+    messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbNo);
+    w.Command36.click();
+    EXPECT_EQ(tableWords(16, 6), (Words{"故障修理", "A", "B", "ちょこ停", "C", ""}));
+    messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbYes);
+    w.sf1Grid.setRow(3);
+    w.Command36.click();
+    EXPECT_EQ(tableWords(16, 6), (Words{"故障修理", "A", "ちょこ停", "　", "　", "　"}));
+    EXPECT_EQ(w.sf1Grid.row(), 3);
+    EXPECT_EQ(gridWords(w)[2], "ちょこ停");
+  }
+  // A gap between the words: "ちょこ停" goes after the last word, over no word.
+  prepare();
+  writeList(16, {{"", "故障修理"}, {"", "　"}, {"", "A"}, {"", "ちょこ停"}, {"", "B"}});
+  InitialSettingsScreen& w = open();
+  w.Command31.click();
+  w.sf1Grid.setRow(4);
+  messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbYes);
+  w.Command36.click();
+  EXPECT_EQ(tableWords(16, 6), (Words{"故障修理", "　", "A", "ちょこ停", "　", "　"}));
+
+  w.sf1Grid.setRow(1);
+  messages.expect("保全履歴管理確認", "故障修理 は以下削除はできません。");
+  w.Command36.click();
+}
+
+TEST_F(ListEditorTest, ASwapArmedOnOneListIsGoneOnAnotherAndAfterClosing) {
+  prepare();
+  writeList(20, {{"", "a"}, {"", "b"}, {"", "c"}, {"", "d"}, {"", "e"}});
+  writeList(21, {{"", "x"}});
+  InitialSettingsScreen& w = open();
+  w.Command22.click();
+  w.sf1Grid.setRow(5);
+  messages.expect("登録確認",
+                  "eと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+                  screen::vbYes);
+  w.Command53.click();
+  w.Command23.click();  // another list
+  clickWord(w, 1);
+  EXPECT_EQ(tableWords(21, 1), Words{"x"});
+  w.Command22.click();
+  w.sf1Grid.setRow(5);
+  messages.expect("登録確認",
+                  "eと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+                  screen::vbYes);
+  w.Command53.click();
+  clickWord(w, 2);
+  EXPECT_EQ(tableWords(20, 5), (Words{"a", "e", "c", "d", "b"}));
+  EXPECT_EQ(w.Text1.text(), "");  // the last row, the closing entry
+  w.sf1Grid.setRow(1);
+  messages.expect("登録確認",
+                  "aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+                  screen::vbYes);
+  w.Command53.click();
+  w.Command7.click();
+  EXPECT_EQ(w.armedSwapRow, 0);
+}
+
+TEST_F(ListEditorTest, ACodeCellOpensTheKeypadWhichWritesTheCodeBack) {
+  prepare();
+  writeList(4, {{"K1", "装置A"}, {"", "装置B"}});
+  InitialSettingsScreen& w = open();
+  w.Command10.click();
+  w.sf1Grid.click(2, 1);
+  auto* keypad = dynamic_cast<app::StandInScreen*>(app->screens().loadedWindow(store::window::keypad));
+  ASSERT_NE(keypad, nullptr);
+  EXPECT_EQ(keypad->openedWith().callerMode, 20);
+  EXPECT_EQ(state().clickedRow, 2);
+
+  auto* taker = store::loadedTaker<store::KeypadValueTaker>(*app, store::window::initialSettings);
+  ASSERT_NE(taker, nullptr);
+  EXPECT_TRUE(taker->takeKeypadValue(20, " 42 "));
+  EXPECT_EQ(state().listCode(4, 2).text, "42");
+  EXPECT_EQ(w.sf1Grid.textMatrix(2, 1), "42");
+  EXPECT_EQ(w.sf1Grid.col(), 1);
+  EXPECT_EQ(w.Text1.text(), "42");
+  EXPECT_EQ(w.focusedControl(), &w.Text1);
+  messages.expect("登録確認", "項目名が文字数を超えてます。");
+  EXPECT_FALSE(taker->takeKeypadValue(20, "123456"));
+  EXPECT_EQ(state().listCode(4, 2).text, "42");
+  EXPECT_FALSE(taker->takeKeypadValue(19, "7"));
+}
+
+TEST_F(ListEditorTest, TheKeypadsLabourRateTakesDigitsOnlyAndIsWrittenAtOnce) {
+  prepare({{sh::standardLabourRate, "3000"}});
+  InitialSettingsScreen& w = open();
+  EXPECT_EQ(w.Label85.caption, "3000");
+  auto* taker = store::loadedTaker<store::KeypadValueTaker>(*app, store::window::initialSettings);
+  ASSERT_NE(taker, nullptr);
+  EXPECT_TRUE(taker->takeKeypadValue(302, "2500"));
+  EXPECT_EQ(w.Label85.caption, "2,500");
+  EXPECT_EQ(rawSharedEntry(sh::standardLabourRate), "2500");
+  EXPECT_EQ(w.Label22.backColor, 0xFFu);
+  for (const char* bad : {"25a0", "", "1,500", "-3"}) {
+    messages.expect("登録確認", "　工賃単価は数字のみで入力してください。　");
+    EXPECT_FALSE(taker->takeKeypadValue(302, bad)) << bad;
+  }
+  EXPECT_EQ(rawSharedEntry(sh::standardLabourRate), "2500");
+}
+
+}  // namespace
+}  // namespace settings::testing

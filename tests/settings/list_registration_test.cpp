@@ -1,0 +1,111 @@
+// Registering an item list: the bytes of its file and its count in the shared file, another
+// PC's newer entries kept, a list the store could not load, a write that fails.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "settings/settings_texts.h"
+#include "settings_fixture.h"
+#include "support/pc_run.h"
+
+namespace settings::testing {
+namespace {
+
+constexpr screen::Color kRed = 0x0000FF;
+constexpr screen::Color kAtRest = 0xC0C0FF;
+
+class ListRegistrationTest : public SettingsTest {
+ protected:
+  ~ListRegistrationTest() override { platform::testing::clearFaults(); }
+};
+
+TEST_F(ListRegistrationTest, WritesTheListAndItsCountKeepingWhatAnotherPcSavedMeanwhile) {
+  prepare({}, {{cl::adminRights, "1"}});
+  InitialSettingsScreen& w = open();
+  w.Command39.click();  // a switch changed on the panel goes with the list's count
+  messages.expect("登録確認", joinLines(text::qOccurrenceOff), screen::vbYes);
+  w.Label36.click();
+  w.Command31.click();
+  typeInto(w, 3, 2, "定期点検");  // into the closing entry: the list grows by one
+
+  testsupport::PcRun other(root.path(), 2, dataFolder, clock);
+  ASSERT_TRUE(store::updateSharedSettings(other.app().context(), [](store::SharedSettings& t) {
+    t[sh::stopAllClients] = "1";
+    t[sh::locationLevel2Caption] = "ライン名";
+  }));
+  other.expectNoMessage();
+
+  w.Command3.click();
+  EXPECT_EQ(platform::readWholeFile(listPath(16)),
+            platform::toCp932(",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"定期点検\"\r\n,\"\"\r\n"));
+  EXPECT_EQ(rawSharedEntry(sh::itemListCount(16)), "4");
+  EXPECT_EQ(rawSharedEntry(sh::stopAllClients), "1");
+  EXPECT_EQ(rawSharedEntry(sh::locationLevel2Caption), "ライン名");
+  EXPECT_EQ(rawSharedEntry(sh::occurrenceTimeCapture), "0");
+  EXPECT_EQ(w.Label7.backColor, kRed);
+  EXPECT_EQ(state().modifiedFlag, 0);
+  EXPECT_TRUE(w.editedLists.empty());
+  EXPECT_EQ(w.sf1Grid.rows(), 5);  // the closing entry the file now has
+
+  // The words reach the pick lists of the other screens: a new load reads them.
+  state().currentListNo = 16;
+  ASSERT_TRUE(store::loadItemList(state()));
+  EXPECT_EQ(state().listText(16, 3), "定期点検");
+}
+
+TEST_F(ListRegistrationTest, CodesAndWordsNobodyChangedKeepTheirBytes) {
+  prepare();
+  platform::writeWholeFile(listPath(3), platform::toCp932("12,\" 第一 \"\r\n\"A\",\"第二\"\r\n,\"\"\r\n"));
+  InitialSettingsScreen& w = open();
+  w.Command9.click();
+  typeInto(w, 2, 2, "第二改");
+  w.Command3.click();
+  EXPECT_EQ(listFileText(3), "12,\" 第一 \"\r\n\"A\",\"第二改\"\r\n,\"\"\r\n");
+}
+
+TEST_F(ListRegistrationTest, AListTheStoreCouldNotLoadIsNeverSavedOver) {
+  prepare();
+  const std::string bytes = platform::toCp932(",\"a\"\r\n,\"\"\r\n,\"b\"\r\n");
+  platform::writeWholeFile(listPath(20), bytes);
+  InitialSettingsScreen& w = open();
+  w.Command22.click();
+  EXPECT_EQ(gridWords(w), (std::vector<std::string>{"a", ""}));  // shown all the same
+  typeInto(w, 2, 2, "c");
+  messages.expect("登録確認",
+                  " 項目リストのファイルが読み込めなかったため登録できません。\r"
+                  "　データフォルダーのMas***.datファイルを確認してください。");
+  w.Command3.click();
+  EXPECT_EQ(platform::readWholeFile(listPath(20)), bytes);
+  EXPECT_EQ(w.Label7.backColor, kAtRest);
+  EXPECT_EQ(w.editedLists.count(20), 1u);
+  EXPECT_EQ(state().modifiedFlag, 1);
+}
+
+TEST_F(ListRegistrationTest, AFailedWriteIsToldAndTheListStaysUnregistered) {
+  for (const auto op : {platform::testing::FaultOp::Write, platform::testing::FaultOp::Rename}) {
+    prepare();
+    writeList(20, {{"", "異音"}});
+    const std::string before = platform::readWholeFile(listPath(20));
+    InitialSettingsScreen& w = open();
+    w.Command22.click();
+    typeInto(w, 1, 2, "振動");
+    platform::testing::failNth(op, 1, ENOSPC);
+    messages.expect("登録確認",
+                    " 項目リストのファイルに書き込めなかったため登録できません。\r"
+                    "　データフォルダーを確認して、もう一度登録してください。");
+    w.Command3.click();
+    platform::testing::clearFaults();
+    EXPECT_EQ(platform::readWholeFile(listPath(20)), before);
+    EXPECT_EQ(w.Label7.backColor, kAtRest);
+    EXPECT_EQ(w.editedLists.count(20), 1u);
+
+    // Leaving asks, and a Yes now registers it.
+    messages.expect("登録確認", "データ変更を登録しますか？", screen::vbYes);
+    w.Command5.click();
+    EXPECT_EQ(listFileText(20), ",\"振動\"\r\n,\"\"\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace settings::testing

@@ -1,0 +1,94 @@
+// The mail address panel: Enter on the last row of each grid, an empty Enter, "取り消し" then
+// "登録", the recipient table and the per-PC file afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/settings_texts.h"
+#include "settings_fixture.h"
+
+namespace settings::testing {
+namespace {
+
+class MailPanelTest : public SettingsTest {
+ protected:
+  InitialSettingsScreen& openMail() {
+    prepare({{sh::mailFunction, "1"}}, {{cl::adminRights, "1"},
+                                        {cl::importantWorkMailAddress(1), "a@example.jp"},
+                                        {cl::importantWorkMailAddress(8), "h@example.jp"},
+                                        {cl::dailyReportMailAddress(3), "c@example.jp"}});
+    InitialSettingsScreen& w = open();
+    w.Command4.click();
+    return w;
+  }
+  std::string fileEntry(int k) {
+    store::ProgramState s;
+    s.clientFolder = programFolder;
+    store::loadClientSettings(s);
+    return s.clientSettings[k];
+  }
+};
+
+TEST_F(MailPanelTest, EnterStoresTheRowAndMovesOnWrappingToRowOne) {
+  InitialSettingsScreen& w = openMail();
+  EXPECT_TRUE(w.Picture19.visible);
+  EXPECT_EQ(w.MS2Grid5.textMatrix(8, 1), "h@example.jp");
+  EXPECT_EQ(w.MS2Grid4.textMatrix(3, 1), "c@example.jp");
+
+  w.MS2Grid5.click(8, 1);
+  EXPECT_TRUE(w.Text3.visible);
+  EXPECT_EQ(w.Text3.text(), "h@example.jp");
+  EXPECT_EQ(w.Text3.top, 3510);
+  w.Text3.userEdit(" hh@example.jp ");
+  w.Text3.typeKey(13);
+  EXPECT_EQ(state().clientSettings[17], "hh@example.jp");
+  EXPECT_EQ(w.MS2Grid5.textMatrix(8, 1), "hh@example.jp");
+  EXPECT_EQ(w.MS2Grid5.row(), 1);
+  EXPECT_EQ(w.Text3.top, 1100);
+  EXPECT_EQ(w.Text3.text(), "a@example.jp");
+  EXPECT_EQ(state().modifiedFlag, 1);
+
+  w.MS2Grid4.click(3, 0);
+  EXPECT_EQ(w.MS2Grid4.col(), 1);
+  EXPECT_EQ(w.Text3.top, 5870);
+  w.Text3.userEdit("cc@example.jp");
+  w.Text3.typeKey(13);
+  EXPECT_EQ(state().clientSettings[22], "cc@example.jp");
+  EXPECT_EQ(w.MS2Grid4.row(), 1);
+  EXPECT_EQ(w.Text3.top, 5180);
+
+  w.Text3.userEdit("");  // an empty Enter clears the row's address
+  w.Text3.typeKey(13);
+  EXPECT_EQ(state().clientSettings[20], "");
+  EXPECT_EQ(w.MS2Grid4.textMatrix(1, 1), "");
+  EXPECT_EQ(fileEntry(22), "c@example.jp");  // nothing written before the registration
+}
+
+TEST_F(MailPanelTest, ClearingThenRegisteringStoresEveryRowAndTheRecipientTable) {
+  InitialSettingsScreen& w = openMail();
+  w.MS2Grid5.click(1, 1);
+  w.Command45.click();
+  EXPECT_FALSE(w.Text3.visible);
+  EXPECT_EQ(w.MS2Grid5.textMatrix(1, 1), "");
+  EXPECT_EQ(state().clientSettings[10], "a@example.jp");  // until the registration
+  w.Command44.click();
+  EXPECT_EQ(fileEntry(10), "");
+  EXPECT_EQ(fileEntry(17), "h@example.jp");
+  EXPECT_EQ(fileEntry(22), "c@example.jp");
+  EXPECT_EQ(state().mailList[4], "");
+  EXPECT_EQ(state().mailList[11], "h@example.jp");
+  EXPECT_EQ(state().mailList[3], "c@example.jp");
+  EXPECT_EQ(w.Label30.backColor, 0xFFu);
+  EXPECT_EQ(state().modifiedFlag, 0);
+
+  messages.expect("登録確認", joinLines(text::mailHelp));
+  w.Command46.click();
+  w.Command42.click();
+  EXPECT_FALSE(w.Picture19.visible);
+  EXPECT_EQ(w.Label30.backColor, 0xC0C0FFu);
+  w.Command5.click();  // registered: no question
+  EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
+}
+
+}  // namespace
+}  // namespace settings::testing
