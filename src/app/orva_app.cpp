@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "analysis/analysis_screen.h"
-#include "app/stand_in_screen.h"
+#include "calendar/calendar_results_screen.h"
 #include "calendar/schedule_screen.h"
 #include "history/history_entry_screen.h"
 #include "import/import_screen.h"
@@ -19,22 +19,6 @@
 #include "store/messages.h"
 
 namespace app {
-
-namespace {
-
-struct StandIn {
-  std::string_view window;
-  std::string_view caption;
-  std::string_view returnTo;
-};
-
-// Windows not built yet. Main screens go back to the menu; auxiliary windows close over their
-// caller.
-constexpr StandIn kStandIns[] = {
-    {store::window::calendarResults, "点検・整備ｶﾚﾝﾀﾞｰ実績登録 ", ""},
-};
-
-}  // namespace
 
 OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                  const platform::Environment& env)
@@ -51,6 +35,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<ledger::LedgerScreen>(*this); });
   windows.registerWindow(std::string(store::window::lists),
                          [this] { return std::make_unique<lists::ListScreen>(*this); });
+  windows.registerWindow(std::string(store::window::calendarResults),
+                         [this] { return std::make_unique<calendar::CalendarResultsScreen>(*this); });
   windows.registerWindow(std::string(store::window::analysis),
                          [this] { return std::make_unique<analysis::AnalysisScreen>(*this); });
   windows.registerWindow(std::string(store::window::import),
@@ -63,11 +49,6 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                          [this] { return std::make_unique<mail::SearchWindow>(*this); });
   windows.registerWindow(std::string(store::window::keypad),
                          [this] { return std::make_unique<keypad::KeypadWindow>(*this); });
-  for (const StandIn& s : kStandIns)
-    if (!windows.isRegistered(s.window))
-      windows.registerWindow(std::string(s.window), [this, s] {
-        return std::make_unique<StandInScreen>(*this, s.window, s.caption, s.returnTo);
-      });
 }
 
 bool OrvaApp::start() {

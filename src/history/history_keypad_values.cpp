@@ -40,7 +40,7 @@ bool HistoryEntryScreen::takeKeypadValue(int editCode, std::string_view value) {
     store::ask(cx, message, screen::Buttons::OK, title);
     return false;
   };
-  if (!platform::fitsCodePage(v)) return refuse(kNotInCodePage);
+  if (!platform::fitsCp932(v)) return refuse(kNotInCodePage);
   const bool amount = editCode == kSpecLoss || editCode == kLossAmount || editCode == kLabourRate ||
                       editCode == kLabourCost || (editCode == kWorkGrid && s.clickedRow == kActualCostRow);
   if (amount) {

@@ -10,7 +10,9 @@
 #include "ledger/ledger_entry_texts.h"
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
+#include "platform/cp932.h"
 #include "platform/numbers.h"
+#include "store/ledger_calendar.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
 #include "store/shared_messages.h"
@@ -30,10 +32,6 @@ constexpr int kWorkItemColumn = 2;
 constexpr int kCycleColumn = 4;
 constexpr int kRestoredWidth = 1100;
 constexpr int kPlannedRows = 5;
-
-constexpr std::string_view kPlan = "○";
-constexpr std::string_view kOtherPlan = "〇";
-constexpr std::string_view kDone = "●";
 
 // The months between plan marks: the whole part of the cycle's numeric value. 0 or less writes
 // no plan marks (a negative step would run off the calendar); anything past the calendar leaves
@@ -150,83 +148,58 @@ void LedgerScreen::monthClick(int row, int m, const std::string& before) {
   s.panelMode = Option1.value() ? 1 : Option2.value() ? 2 : 0;
   if (s.keyWord.empty()) return refuseWithoutWorkItem(false);
 
-  // The plan step: a fill from this month when the row has a cycle, else the request for one.
-  auto planStepFrom = [&](Mark first) {
-    if (platform::val(s.ledgerRecord.calendarCycleMonths(row)) != 0)
-      fillPlanByCycle(first);
-    else
-      requireCycle();
-  };
-  auto askDone = [&] {
-    return store::ask(context(), text::doneOverPlanQuestion, screen::Buttons::YesNo, store::title::confirm) ==
-           screen::vbYes;
-  };
+  struct Steps final : store::MonthClickSteps {
+    LedgerScreen& f;
+    int row, m;
+    Steps(LedgerScreen& screen, int r, int month) : f(screen), row(r), m(month) {}
+    bool confirmDoneOverPlan() override {
+      return store::ask(f.context(), store::kDoneOverPlanQuestion, screen::Buttons::YesNo,
+                        store::title::confirm) == screen::vbYes;
+    }
+    void writeMark(Mark mark) override { f.writeMonthMark(row, m, mark, store::calendarMarkText(mark)); }
+    void selectOption(store::MarkOption o) override {
+      if (o == store::MarkOption::Done) f.selectDoneMark();
+      if (o == store::MarkOption::Plan) f.selectPlanMark();
+    }
+    // The plan step: a fill from this month when the row has a cycle, else the request for one.
+    void planFrom(Mark first) override {
+      if (platform::val(f.state().ledgerRecord.calendarCycleMonths(row)) != 0)
+        f.fillPlanByCycle(first);
+      else
+        f.requireCycle();
+    }
+    void markEdited() override { f.state().modifiedFlag = 1; }
+  } steps(*this, row, m);
 
-  if (Option1.value()) {
-    if (before.empty()) {
-      writeMonthMark(row, m, Mark::Planned, kPlan);
-      planStepFrom(Mark::Planned);
-    } else if (before == kOtherPlan) {
-      writeMonthMark(row, m, Mark::Planned, kOtherPlan);
-      planStepFrom(Mark::Planned);
-    } else if (before == kDone) {
-      selectDoneMark();
-      planStepFrom(Mark::Done);
-    }
-    return;
-  }
-  if (Option2.value()) {
-    if (before == kOtherPlan || before == kPlan) {
-      if (askDone()) {
-        writeMonthMark(row, m, Mark::Done, kDone);
-        planStepFrom(Mark::Done);
-      } else {
-        if (before == kOtherPlan) selectPlanMark();
-        planStepFrom(Mark::Planned);
-      }
-    } else if (before.empty() || before == kDone) {
-      writeMonthMark(row, m, Mark::Done, kDone);
-      planStepFrom(Mark::Done);
-    }
-    return;
-  }
-  struct Other {
-    const screen::OptionButton* option;
-    Mark mark;
-  };
-  for (const Other& o : {Other{&Option3, Mark::Unplanned}, Other{&Option5, Mark::UnplannedDone},
-                         Other{&Option4, Mark::None}, Other{&Option6, Mark::Postponed}})
-    if (o.option->value()) {
-      writeMonthMark(row, m, o.mark, store::calendarMarkText(o.mark));
-      s.modifiedFlag = 1;
-      return;
-    }
+  const store::MarkOption options[] = {store::MarkOption::Plan,          store::MarkOption::Done,
+                                       store::MarkOption::Unplanned,     store::MarkOption::Cancel,
+                                       store::MarkOption::UnplannedDone, store::MarkOption::Postponed};
+  const screen::OptionButton* buttons[] = {&Option1, &Option2, &Option3, &Option4, &Option5, &Option6};
+  for (int k = 0; k < 6; ++k)
+    if (buttons[k]->value()) return store::applyMonthClick(options[k], before, steps);
 }
 
 void LedgerScreen::fillPlanByCycle(Mark first) {
   store::ProgramState& s = state();
-  if (store::ask(context(), text::planFillQuestion, screen::Buttons::YesNo, store::title::confirm) !=
+  if (store::ask(context(), store::kPlanFillQuestion, screen::Buttons::YesNo, store::title::confirm) !=
       screen::vbYes)
     return;
   const int row = f1Grid1.row();
   const int c0 = f1Grid1.col();
   if (row < 1 || row > kPlannedRows || c0 < kFirstMonthColumn || c0 > kLastMonthColumn) return;
-  const long long step = planStep(s.ledgerRecord.calendarCycleMonths(row));
   f1Grid1.redraw = false;
-  for (int k = c0; k <= kLastMonthColumn; ++k) writeMonthMark(row, k - 4, Mark::None, "");
-  if (step > 0)
-    for (long long k = c0; k <= kLastMonthColumn; k += step) {
-      f1Grid1.setCol(static_cast<int>(k));
-      const Mark mark = (k == c0 && first == Mark::Done) ? Mark::Done : Mark::Planned;
-      writeMonthMark(row, static_cast<int>(k) - 4, mark, store::calendarMarkText(mark));
-    }
+  const int lastMarked =
+      store::fillPlansByCycle(s.ledgerRecord, row, c0 - 4,
+                              static_cast<int>(planStep(s.ledgerRecord.calendarCycleMonths(row))), first);
+  for (int m = c0 - 4; m <= store::LedgerRecord::kCalendarMonths; ++m)
+    f1Grid1.setTextMatrix(row, m + 4, store::calendarMarkText(s.ledgerRecord.calendarMark(row, m)));
+  if (lastMarked > 0) f1Grid1.setCol(lastMarked + 4);
   f1Grid1.redraw = true;
   s.modifiedFlag = 1;
-  s.ledgerRecord.setField(store::ledgerField::calendarFlag, "1");
 }
 
 void LedgerScreen::requireCycle() {
-  store::ask(context(), text::cycleMissing, screen::Buttons::OK, store::title::confirm);
+  store::ask(context(), store::kCycleMissing, screen::Buttons::OK, store::title::confirm);
   const int row = f1Grid1.row();
   const int col = f1Grid1.col();
   if (row >= 1 && row <= kPlannedRows && col >= kFirstMonthColumn && col <= kLastMonthColumn)
@@ -243,8 +216,8 @@ void LedgerScreen::Text1_KeyPress(int& keyAscii) {
     s.clickedCol = f1Grid1.col();
     const int row = s.clickedRow;
     if (keyAscii == kEnter && s.clickedCol == 1 && row >= 1 && row <= kPlannedRows) {
-      if (!fitsCodePage(Text1.text())) {
-        store::ask(context(), text::notInCodePage(), screen::Buttons::OK, store::title::confirm);
+      if (!platform::fitsCp932(Text1.text())) {
+        store::ask(context(), store::msg::notInCodePage(), screen::Buttons::OK, store::title::confirm);
         return;
       }
       s.ledgerRecord.setCalendarContent(row, Text1.text());

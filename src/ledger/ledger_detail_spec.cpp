@@ -9,10 +9,12 @@
 #include "ledger/ledger_entry_texts.h"
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
+#include "platform/cp932.h"
 #include "store/field_checks.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "store/shared_messages.h"
 #include "store/text_routines.h"
 
 namespace ledger {
@@ -102,8 +104,8 @@ void LedgerScreen::Text5_KeyPress(int& keyAscii) {
   const int row = specRow_;
   const int col = specCol_;
   const std::string typed = Text5.text();
-  if (!fitsCodePage(typed)) {
-    store::ask(context(), text::notInCodePage(), screen::Buttons::OK, store::title::confirm);
+  if (!platform::fitsCp932(typed)) {
+    store::ask(context(), store::msg::notInCodePage(), screen::Buttons::OK, store::title::confirm);
     return;
   }
   if (isCaptionColumn(col)) {

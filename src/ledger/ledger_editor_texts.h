@@ -1,5 +1,5 @@
 #pragma once
-// The fixed texts of the ledger screen's calendar editor, survey, detail specification, reverse
+// The fixed texts of the ledger screen's survey, detail specification, reverse
 // lookup, picture, outputs and explanation boxes.
 #include <string>
 #include <string_view>
@@ -7,11 +7,6 @@
 #include "store/messages.h"
 
 namespace ledger::text {
-
-// Calendar editor.
-inline constexpr std::string_view doneOverPlanQuestion = "  既に計画○が登録されてますが、実施●変更しますか？";
-inline constexpr std::string_view planFillQuestion = "  次回計画を設定周期により○を登録しますか？        ";
-inline constexpr std::string_view cycleMissing = "　周期が入力されてません。　";
 
 // Detail specification.
 inline constexpr std::string_view specNewPageRefusal = "　新規画面では編集出来ません。　";

@@ -26,10 +26,6 @@ ItemRow itemRow(int row) {
   return kRows[static_cast<std::size_t>(row)];
 }
 
-bool fitsCodePage(std::string_view utf8) {
-  return platform::fitsCodePage(utf8);
-}
-
 std::string yearMonthValue(std::string_view year, std::string_view month) {
   const std::string y = store::trimBlanks(year);
   const std::string m = store::trimBlanks(month);

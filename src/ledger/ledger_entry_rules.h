@@ -43,10 +43,6 @@ struct ItemRow {
 // The row's way in; row 0 and rows past 18 have none.
 ItemRow itemRow(int row);
 
-// Whether every character of the text has a place in the ledger file's code page, so that what
-// is stored reads back as typed.
-bool fitsCodePage(std::string_view utf8);
-
 // "yyyy/mm" from the year and month boxes, each trimmed; empty when either is empty.
 std::string yearMonthValue(std::string_view year, std::string_view month);
 

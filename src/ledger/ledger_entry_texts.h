@@ -13,10 +13,6 @@ inline constexpr std::string_view breakdownWord = "故障修理";
 inline constexpr std::string_view shortStopWord = "ちょこ停";
 inline constexpr std::string_view scopeMiddle = " を　 ";
 inline constexpr std::string_view scopeTail = "   正しく設定してください。";
-inline std::string notInCodePage() {
-  return store::msg::lines({"入力された文字に、設備台帳に登録できない文字が含まれています。",
-                            "　その文字を除いて入力してください。"});
-}
 inline std::string badInstalledCount() {
   return store::msg::lines(
       {"設置台数は 1～500 の整数で選んでください。", "　入力された台数は登録されません。"});

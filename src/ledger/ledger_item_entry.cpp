@@ -8,6 +8,7 @@
 #include "ledger/ledger_entry_texts.h"
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
+#include "platform/cp932.h"
 #include "platform/numbers.h"
 #include "store/keypad_handover.h"
 #include "store/ledger_calendar.h"
@@ -31,8 +32,8 @@ constexpr int kMaxInstalled = 500;
 
 bool LedgerScreen::storePageField(int k, std::string_view text) {
   store::ProgramState& s = state();
-  if (!fitsCodePage(text)) {
-    store::ask(context(), text::notInCodePage(), screen::Buttons::OK, store::title::confirm);
+  if (!platform::fitsCp932(text)) {
+    store::ask(context(), store::msg::notInCodePage(), screen::Buttons::OK, store::title::confirm);
     return false;
   }
   const std::string before(s.ledgerRecord.fieldBytes(k));

@@ -297,6 +297,19 @@ std::string fromCp932(std::string_view cp932) {
   return out;
 }
 
+bool fitsCp932(std::string_view utf8) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
+    std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    len = std::min(len, utf8.size() - pos);
+    const std::string_view ch = utf8.substr(pos, len);
+    if (ch != "?" && toCp932(ch) == "?") return false;
+    pos += len;
+  }
+  return true;
+}
+
 bool holdsUnknownBytes(std::string_view utf8) {
   // U+F780..U+F7FF are EF 9E 80..EF 9F BF in UTF-8.
   for (std::size_t at = utf8.find('\xEF'); at != std::string_view::npos; at = utf8.find('\xEF', at + 1))
@@ -329,18 +342,5 @@ std::string fixedField(std::string_view utf8, std::size_t width) {
   return bytes;
 }
 
-bool fitsCodePage(std::string_view utf8) {
-  // The conversion writes "?" for a character it has no place for.
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
-    std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    len = std::min(len, utf8.size() - pos);
-    const std::string_view ch = utf8.substr(pos, len);
-    if (ch != "?" && toCp932(ch) == "?") return false;
-    pos += len;
-  }
-  return true;
-}
 
 }  // namespace platform

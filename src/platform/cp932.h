@@ -24,16 +24,16 @@ std::string fromCp932(std::string_view cp932);
 // The same into out (replaced), reusing its memory: for the walks that decode field after field.
 void fromCp932(std::string_view cp932, std::string& out);
 
+// Whether every character of the text has a place in CP932, so that what is written reads back
+// as typed (the conversion writes "?" for a character it has no place for).
+bool fitsCp932(std::string_view utf8);
+
 // Whether a UTF-8 text holds the reserved character of a byte that was no CP932 (read from a
 // damaged file).
 bool holdsUnknownBytes(std::string_view utf8);
 
 // Length in bytes of a UTF-8 text once written in CP932.
 std::size_t cp932Length(std::string_view utf8);
-
-// Whether every character of the text has a place in the code page, so that what is stored in
-// a file reads back as typed.
-bool fitsCodePage(std::string_view utf8);
 
 // The longest leading part of a UTF-8 text whose CP932 form fits in maxBytes: cut at a whole
 // character, never in the middle of a double-byte one.

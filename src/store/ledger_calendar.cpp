@@ -32,6 +32,14 @@ void blankCalendarRow(LedgerRecord& record, int row) {
   for (int m = 1; m <= LedgerRecord::kCalendarMonths; ++m) record.setCalendarMark(row, m, CalendarMark::None);
 }
 
+void copyCalendar(const LedgerRecord& from, LedgerRecord& to) {
+  const std::size_t first = LedgerRecord::tagOffset(0);
+  const std::size_t length = LedgerRecord::kReservedOffset - first;
+  std::string bytes(to.bytes());
+  bytes.replace(first, length, from.bytes().substr(first, length));
+  to.assign(bytes);
+}
+
 void findCalendarRowByWorkItem(ProgramState& s) {
   for (int r = 1; r <= 5; ++r) {
     const std::string item = s.ledgerRecord.calendarWorkItem(r);
@@ -95,6 +103,65 @@ std::optional<int> parseCalendarCycle(std::string_view text) {
   const int months = static_cast<int>(platform::val(t));
   if (months < 1 || months > kMaxCalendarCycleMonths) return std::nullopt;
   return months;
+}
+
+void applyMonthClick(MarkOption on, std::string_view cellText, MonthClickSteps& steps) {
+  constexpr std::string_view plan = "○", otherPlan = "〇", done = "●";
+  const bool empty = cellText.empty();
+  switch (on) {
+    case MarkOption::Plan:
+      if (empty) {
+        steps.writeMark(CalendarMark::Planned);
+        steps.planFrom(CalendarMark::Planned);
+      } else if (cellText == otherPlan) {
+        steps.planFrom(CalendarMark::Planned);
+      } else if (cellText == done) {
+        steps.selectOption(MarkOption::Done);
+        steps.planFrom(CalendarMark::Done);
+      }
+      return;
+    case MarkOption::Done:
+      if (cellText == otherPlan || cellText == plan) {
+        if (steps.confirmDoneOverPlan()) {
+          steps.writeMark(CalendarMark::Done);
+          steps.planFrom(CalendarMark::Done);
+        } else {
+          if (cellText == otherPlan) steps.selectOption(MarkOption::Plan);
+          steps.planFrom(CalendarMark::Planned);
+        }
+      } else if (empty || cellText == done) {
+        steps.writeMark(CalendarMark::Done);
+        steps.planFrom(CalendarMark::Done);
+      }
+      return;
+    case MarkOption::Unplanned:
+      steps.writeMark(CalendarMark::Unplanned);
+      break;
+    case MarkOption::Cancel:
+      steps.writeMark(CalendarMark::None);
+      break;
+    case MarkOption::UnplannedDone:
+      steps.writeMark(CalendarMark::UnplannedDone);
+      break;
+    case MarkOption::Postponed:
+      steps.writeMark(CalendarMark::Postponed);
+      break;
+  }
+  steps.markEdited();
+}
+
+int fillPlansByCycle(LedgerRecord& record, int row, int fromMonth, int step, CalendarMark first) {
+  constexpr int last = LedgerRecord::kCalendarMonths;
+  if (row < 1 || row > 5 || fromMonth < 1 || fromMonth > last) return 0;
+  for (int m = fromMonth; m <= last; ++m) record.setCalendarMark(row, m, CalendarMark::None);
+  int lastMarked = 0;
+  if (step > 0)
+    for (int m = fromMonth; m <= last; m += step) {
+      record.setCalendarMark(row, m, m == fromMonth ? first : CalendarMark::Planned);
+      lastMarked = m;
+    }
+  record.setField(ledgerField::calendarFlag, "1");
+  return lastMarked;
 }
 
 }  // namespace store

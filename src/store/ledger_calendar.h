@@ -22,6 +22,10 @@ void clearLedgerCalendar(LedgerRecord& record);
 // months 1..240 blank; month 0 and calendarFlag stay.
 void blankCalendarRow(LedgerRecord& record, int row);
 
+// The whole inspection calendar (row tags, contents, work items, budgets, cycles, marks) of `from`
+// over that of `to`; the fields, calendarFlag among them, stay.
+void copyCalendar(const LedgerRecord& from, LedgerRecord& to);
+
 // lookupStatus := 2 when keyWord equals the work item of one of the planned rows 1..5 (row 6 is
 // not searched); otherwise it keeps its value. resultText and workArray[1] end up holding the
 // work item of row 5.
@@ -51,5 +55,40 @@ std::vector<std::string> calendarMonthHeadings(std::string_view startYearMonth, 
 // it allowed); nothing for anything else, so a cycle that a plan fill would loop on or divide by
 // never reaches the record.
 std::optional<int> parseCalendarCycle(std::string_view text);
+
+// The texts of a month click that both calendar editors show (all "登録確認").
+inline constexpr std::string_view kDoneOverPlanQuestion =
+    "  既に計画○が登録されてますが、実施●変更しますか？";
+inline constexpr std::string_view kPlanFillQuestion = "  次回計画を設定周期により○を登録しますか？        ";
+inline constexpr std::string_view kCycleMissing = "　周期が入力されてません。　";
+
+// The mark options of the calendar editors, in the order of their buttons Option1..Option6.
+enum class MarkOption { Plan, Done, Unplanned, Cancel, UnplannedDone, Postponed };
+
+// The window's part of a month click on a planned row; the rules of which part runs when are
+// applyMonthClick's.
+class MonthClickSteps {
+ public:
+  virtual ~MonthClickSteps() = default;
+  // "既に計画○が登録されてますが、実施●変更しますか？": true on Yes.
+  virtual bool confirmDoneOverPlan() = 0;
+  // The clicked cell and its stored mark get the mark.
+  virtual void writeMark(CalendarMark mark) = 0;
+  virtual void selectOption(MarkOption option) = 0;
+  // Plans by cycle from the clicked month with this first mark (Done or Planned) when the row
+  // has a cycle, else the missing-cycle report.
+  virtual void planFrom(CalendarMark first) = 0;
+  // The page counts as edited.
+  virtual void markEdited() = 0;
+};
+
+// A month click with option `on` on a cell showing `cellText` (trimmed). With ○ or ● on, a
+// cell holding any other mark is left alone. "〇" is never rewritten: it already holds itself.
+void applyMonthClick(MarkOption on, std::string_view cellText, MonthClickSteps& steps);
+
+// Plans by cycle on the record: the row's marks of months fromMonth..240 are cleared, then
+// fromMonth gets `first` and every `step` months after it "○" (step 0 or less: cleared only);
+// calendarFlag becomes "1". Returns the last month marked, 0 when none.
+int fillPlansByCycle(LedgerRecord& record, int row, int fromMonth, int step, CalendarMark first);
 
 }  // namespace store

@@ -65,6 +65,11 @@ std::string newPageCannotInvestigate() {
 std::string calendarRowNotSet() {
   return lines({"カレンダーの行が設定されてません。"});
 }
+std::string notInCodePage() {
+  return lines({"入力された文字に、設備台帳に登録できない文字が含まれています。",
+                "　その文字を除いて入力してください。"});
+}
+
 std::string labourAmountTooLarge() {
   return lines(
       {" 工賃の値が大きすぎて登録できません。", "　作業人数・工賃単価/Hr・作業時間を確認してください。"});

@@ -51,6 +51,8 @@ inline constexpr std::string_view machineNoLettersWrong = " の最初の4桁の�
 inline constexpr std::string_view machineNoDigitsWrong = " の5桁目からの数字構成が違います。";
 // restoreDefaultItemNames.
 std::string restoreDefaultNamesQuestion();
+// A typed text with a character that the ledger file's code page cannot hold (OK, "登録確認").
+std::string notInCodePage();
 // A labour rate, count or cost beyond what the labour fields hold.
 std::string labourAmountTooLarge();
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "calendar/calendar_results_screen.h"
 #include "equipment_link_fixture.h"
 #include "history/equipment_link_rules.h"
 #include "mail/search_window.h"
@@ -60,7 +61,11 @@ class CalendarReflection : public EquipmentLinkTest {
   void reflect() {
     run([](HistoryEntryScreen& s) { s.Command60.click(); });
   }
-  bool calendarOpened() { return standIn(store::window::calendarResults) != nullptr; }
+  calendar::CalendarResultsScreen* calendarWindow() {
+    return dynamic_cast<calendar::CalendarResultsScreen*>(
+        app->screens().loadedWindow(store::window::calendarResults));
+  }
+  bool calendarOpened() { return calendarWindow() != nullptr; }
 };
 
 TEST_F(CalendarReflection, EachRefusalInItsOrderWithItsText) {
@@ -180,10 +185,13 @@ TEST_F(CalendarReflection, AFoundMachineIsHandedToTheCalendarWindow) {
     const char* workItem;
     const char* date;
     std::string question;
+    int month;         // of the calendar
+    const char* mark;  // row 6 there, once the calendar window has reflected the record
   } cases[] = {
       {"故障修理", "2030/03/31",
-       "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     "},
-      {"定期点検", "2010/04/01", kFoundPlanned},
+       "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ", 240,
+       "★"},
+      {"定期点検", "2010/04/01", kFoundPlanned, 1, "◆"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -194,10 +202,18 @@ TEST_F(CalendarReflection, AFoundMachineIsHandedToTheCalendarWindow) {
     openRecord({{hf::workItem, c.workItem}, {hf::occurrenceDate, c.date}});
     messages.expect(kConfirm, kExplanation);
     messages.expect(kConfirm, c.question, screen::vbYes);
+    if (std::string(c.workItem) != "故障修理")  // no calendar row holds it: the free-row question
+      messages.expect(
+          kConfirm,
+          "点検カレンダーに作業項目 定期点検 がありません　\r保全履歴の作業項目・件名・予算をカレンダーの空き"
+          "スペース枠に引用\r　【はい　】履歴内容をカレンダーに引用し、実績●印を反映します。\r　【いいえ】"
+          "カレンダー管理以外作業として◆を反映します。",
+          screen::vbNo);
     reflect();
     ASSERT_TRUE(calendarOpened());
-    EXPECT_EQ(standIn(store::window::calendarResults)->openedWith().currentLedgerNo, 2);
-    EXPECT_EQ(standIn(store::window::calendarResults)->openedWith().currentHistoryNo, 1);
+    EXPECT_EQ(calendarWindow()->Label4.caption, "2") << "the ledger record handed over";
+    EXPECT_EQ(calendarWindow()->Label5.caption, "1") << "the history record on the page";
+    EXPECT_EQ(calendarWindow()->f3Grid1.textMatrix(6, c.month + 4), c.mark);
     const store::ProgramState& s = state();
     EXPECT_EQ(s.foundLedgerNo, 2);
     EXPECT_EQ(s.calendarStartYear, 2010);
@@ -257,10 +273,43 @@ TEST_F(CalendarReflection, AMissingMachinesLedgerRecordIsInTheFileBeforeTheCalen
                   "　【はい　】カレンダー管理作業項目結果●印を実績反映します。\r　【いいえ】カレンダー管理不"
                   "要の作業項目 ",
                   screen::vbYes);
+  messages.expect(
+      kConfirm,
+      "点検カレンダーに作業項目 定期点検 がありません　\r保全履歴の作業項目・件名・予算をカレンダーの空き"
+      "スペース枠に引用\r　【はい　】履歴内容をカレンダーに引用し、実績●印を反映します。\r　【いいえ】"
+      "カレンダー管理以外作業として◆を反映します。",
+      screen::vbYes);
   reflect();
   ASSERT_TRUE(calendarOpened());
   EXPECT_EQ(state().foundLedgerNo, 2);
+  EXPECT_EQ(calendarWindow()->f3Grid1.textMatrix(1, 2), "定期点検") << "the new machine's first row";
+  calendarWindow()->Command10.click();
+  EXPECT_EQ(ledgerAt(2).calendarWorkItem(1), "定期点検") << "registered into the new machine's record";
+  EXPECT_EQ(ledgerAt(2).field(lf::calendarFlag), "1");
   EXPECT_EQ(ledgerRecords(), 2);
+  EXPECT_EQ(ledgerRecords(), 2);
+}
+
+TEST_F(CalendarReflection, TheCalendarWindowClosesOverThePageAndLeavesItsPendingEditsAlone) {
+  HistoryEntryScreen& f = openRecord({{hf::workItem, "故障修理"}});
+  const std::string ledgerBefore = platform::readWholeFile(ledgerPath());
+  messages.expect(kConfirm, kExplanation);
+  messages.expect(
+      kConfirm,
+      "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ",
+      screen::vbYes);
+  reflect();
+  ASSERT_TRUE(calendarOpened());
+  EXPECT_EQ(calendarWindow()->f3Grid1.textMatrix(6, 63 + 4), "★") << "2015/06 is month 63";
+  run([&](HistoryEntryScreen& s) {
+    state().modifiedFlag = 1;  // the page is edited meanwhile
+    s.Label23.backColor = 0x0000FF;
+  });
+  calendarWindow()->Command11.click();
+  EXPECT_FALSE(calendarOpened());
+  EXPECT_EQ(f.Label23.backColor, kMarker);
+  EXPECT_EQ(state().modifiedFlag, 1) << "the page's edits still ask before they are left";
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), ledgerBefore);
 }
 
 TEST_F(CalendarReflection, AFullLedgerMakesNoRecordAndOpensNoCalendar) {

@@ -141,6 +141,8 @@ TEST_F(ClearAndReset, TheResetClosesEveryEditorPanelAndAuxiliaryWindow) {
     s.Text1.width = 100;
     s.sf5grid6.focusRect = 0;
     app->screens().show(store::window::keypad);
+    messages.expect("保全履歴管理確認",
+                    "　　  設備台帳に機器番号データがありません。　　　　");  // none handed over
     app->screens().show(store::window::calendarResults);
   });
   ASSERT_NE(app->screens().loadedWindow(store::window::keypad), nullptr);

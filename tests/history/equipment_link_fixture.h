@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/stand_in_screen.h"
 #include "history_fixture.h"
 #include "store/messages.h"
 
@@ -41,10 +40,6 @@ class EquipmentLinkTest : public HistoryScreenTest {
     std::string bytes;
     f.read(n, bytes);
     return bytes;
-  }
-  // The stand-in of a window the screen opened, or nullptr when it is not loaded.
-  app::StandInScreen* standIn(std::string_view window) {
-    return dynamic_cast<app::StandInScreen*>(app->screens().loadedWindow(window));
   }
   // A stored record with its machine, opened for correction.
   HistoryEntryScreen& openStored(const Fields& fields, const std::map<int, std::string>& shared = {},

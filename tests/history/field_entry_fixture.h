@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/stand_in_screen.h"
 #include "history_fixture.h"
 #include "keypad/keypad_window.h"
 #include "store/item_lists.h"

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "analysis/analysis_screen.h"
-#include "app/stand_in_screen.h"
 #include "calendar/schedule_screen.h"
 #include "history_fixture.h"
 #include "keypad/keypad_window.h"
@@ -26,9 +25,6 @@ const std::string kConfirm = "登録確認";
 class HandOver : public HistoryScreenTest {
  protected:
   bool loaded(std::string_view window) { return app->screens().isLoaded(window); }
-  app::StandInScreen& standIn(std::string_view window) {
-    return app->screens().window<app::StandInScreen>(window);
-  }
 };
 
 TEST_F(HandOver, HistoryListOpensTheRealListWithThePageAndWhetherItWasNew) {

@@ -201,7 +201,7 @@ TEST_F(LedgerLink, TheQuoteButtonsLeaveOnlyFromTheMachineRowAndTheTableStaysOver
     s.Command16.click();
   });
   EXPECT_TRUE(app->screens().isLoaded("form5"));
-  EXPECT_EQ(standIn(store::window::lists), nullptr);
+  EXPECT_FALSE(app->screens().isLoaded(store::window::lists));
   EXPECT_FALSE(f.Picture2.visible) << "the reset closed the panel";
   run([](HistoryEntryScreen& s) {
     s.Picture2.visible = true;

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/stand_in_screen.h"
 #include "history_fixture.h"
 #include "keypad/keypad_window.h"
 #include "store/messages.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/stand_in_screen.h"
 #include "keypad/keypad_window.h"
 #include "ledger_fixture.h"
 #include "store/lookup_tables.h"

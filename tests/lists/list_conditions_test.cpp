@@ -3,7 +3,6 @@
 // panel's move, and its close.
 #include <string>
 
-#include "app/stand_in_screen.h"
 #include "list_fixture.h"
 #include "mail/search_window.h"
 

@@ -1,10 +1,13 @@
 // The calendar routines that several screens share: the work-item lookup among the planned rows,
-// the clears down to their bytes, and the new page's defaults.
+// the clears down to their bytes, the new page's defaults, the calendar copied between records
+// and plans by cycle at the calendar's end.
 #include "store/ledger_calendar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "store/settings_entries.h"
 
@@ -85,6 +88,51 @@ TEST(LedgerCalendar, ANewPageIsNulButForItsDefaults) {
       EXPECT_EQ(s.ledgerRecord.fieldBytes(k), expected) << k;
     }
     EXPECT_EQ(s.ledgerRecord.calendarMarkBytes(2, 5), std::string(2, '\0'));
+  }
+}
+
+TEST(LedgerCalendar, TheCalendarCopyTakesEveryCalendarByteAndNothingElse) {
+  LedgerRecord from, to;
+  std::string bytes(LedgerRecord::kLength, 'F');
+  from.assign(bytes);
+  bytes.assign(LedgerRecord::kLength, 'T');
+  to.assign(bytes);
+  copyCalendar(from, to);
+  const std::string_view b = to.bytes();
+  EXPECT_EQ(b.substr(0, LedgerRecord::tagOffset(0)), std::string(LedgerRecord::tagOffset(0), 'T'))
+      << "the 46 fields stay";
+  EXPECT_EQ(b.substr(LedgerRecord::tagOffset(0), LedgerRecord::kReservedOffset - LedgerRecord::tagOffset(0)),
+            std::string(LedgerRecord::kReservedOffset - LedgerRecord::tagOffset(0), 'F'));
+  EXPECT_EQ(to.reservedText4(), "TTTT");
+}
+
+TEST(LedgerCalendar, PlansByCycleStopAtTheLastMonth) {
+  struct Case {
+    int from, step;
+    CalendarMark first;
+    std::vector<int> planned;
+    int last;
+  };
+  const Case cases[] = {
+      {238, 1, CalendarMark::Done, {239, 240}, 240},
+      {240, 6, CalendarMark::Planned, {240}, 240},
+      {200, 240, CalendarMark::Planned, {200}, 200},
+      {10, 0, CalendarMark::Planned, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    LedgerRecord r;
+    for (int m = 1; m <= 240; ++m) r.setCalendarMark(3, m, CalendarMark::Postponed);
+    EXPECT_EQ(fillPlansByCycle(r, 3, c.from, c.step, c.first), c.last);
+    EXPECT_EQ(r.calendarMark(3, c.from - 1), CalendarMark::Postponed);
+    for (int m = c.from; m <= 240; ++m) {
+      const bool plan = std::find(c.planned.begin(), c.planned.end(), m) != c.planned.end();
+      const CalendarMark expected = m == c.from && c.step > 0 ? c.first
+                                    : plan                    ? CalendarMark::Planned
+                                                              : CalendarMark::None;
+      ASSERT_EQ(r.calendarMark(3, m), expected) << m;
+    }
+    EXPECT_EQ(r.field(ledgerField::calendarFlag), "1");
   }
 }
 

@@ -1,0 +1,112 @@
+// The calendar results window on Qt's offscreen platform: opened over the history screen as its
+// calendar reflection opens it, with a breakdown reflected into month 8; it is drawn to a PNG,
+// its grid shows the month headings and marks with the months before narrowed away, and
+// "閉じる" closes it over the history screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <string>
+
+#include "calendar/calendar_results_screen.h"
+#include "gui/front_end.h"
+#include "gui_support.h"
+#include "platform/files.h"
+#include "platform/record_file.h"
+#include "store/history_record.h"
+#include "store/ledger_record.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+
+namespace {
+
+namespace lf = store::ledgerField;
+namespace hf = store::historyField;
+
+void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder) {
+  guitest::prepareSettings(
+      programFolder, dataFolder,
+      {{store::shared::calendarStartYearMonth, "2020/04"}, {store::shared::inspectionSheetOutput, "1"}});
+  platform::RecordFile history;
+  history.open(dataFolder + std::string(store::fileName::history), store::HistoryRecord::kLength);
+  store::HistoryEntry e;
+  e[hf::subject] = "油圧ポンプ異音";
+  e[hf::machineNo] = "PRS-0001";
+  e[hf::workItem] = "故障修理";
+  e[hf::occurrenceDate] = "2020/11/05";
+  store::HistoryRecord h;
+  store::packHistoryRecord(e, "", h);
+  history.write(1, h.bytes());
+
+  platform::RecordFile ledger;
+  ledger.open(dataFolder + std::string(store::fileName::ledger), store::LedgerRecord::kLength);
+  store::LedgerRecord r;
+  r.setField(lf::machineNo, "PRS-0001");
+  r.setField(lf::factoryName, "第一工場");
+  r.setField(lf::machineName, "200tプレス");
+  r.setCalendarContent(1, "油圧ユニット点検");
+  r.setCalendarWorkItem(1, "定期点検");
+  r.setCalendarBudget(1, "25000");
+  r.setCalendarCycleMonths(1, "6");
+  for (int m = 2; m <= 240; m += 6) r.setCalendarMark(1, m, store::CalendarMark::Planned);
+  r.setCalendarMark(1, 14, store::CalendarMark::Done);
+  ledger.write(1, r.bytes());
+}
+
+TEST(CalendarResultsGui, TheWindowOpensOverTheHistoryScreenAndDrawsTheCalendar) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  prepareDataFolder(program.folder.path(), program.folder.path() + "data/");
+  QWidget* history = guitest::openFromMenu(program, "Command1", "form5");
+  ASSERT_NE(history, nullptr);
+
+  // The hand-over of the calendar reflection for the record on the page, then the show.
+  program.app.screens().dispatch([&] {
+    store::ProgramState& s = program.app.state();
+    s.foundLedgerNo = 1;
+    s.currentHistoryNo = 1;
+    s.calendarStartYear = 2020;
+    s.calendarStartMonth = 4;
+    s.historyYear = 2020;
+    s.historyMonth = 11;
+    s.operatingRateText = "油圧ポンプ異音";
+    s.machineNoArg = "";
+    s.workArray[3] = "故障修理";
+    s.historyEntry[hf::workItem] = "故障修理";
+    program.app.screens().show(store::window::calendarResults);
+  });
+  QApplication::processEvents();
+  QWidget* top = program.frontEnd.windowWidget(std::string(store::window::calendarResults));
+  ASSERT_NE(top, nullptr);
+  auto& model = program.app.screens().window<calendar::CalendarResultsScreen>(store::window::calendarResults);
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_EQ(top->windowTitle().toStdString(), model.caption);
+  EXPECT_NE(program.frontEnd.windowWidget("form5"), nullptr) << "the history screen stays";
+
+  guitest::drawToPng(top, "calendar_results.png");
+  guitest::expectLabelsShowModel(top, model, {"Label10", "Label11", "Label3", "Label7"});
+  auto* grid = top->findChild<QTableView*>("f3Grid1");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->model()->columnCount(), 245);
+  EXPECT_EQ(grid->model()->headerData(12, Qt::Horizontal).toString(), QStringLiteral("2020/11月"));
+  EXPECT_EQ(grid->model()->data(grid->model()->index(0, 2)).toString(), QStringLiteral("定期点検"));
+  EXPECT_EQ(grid->model()->data(grid->model()->index(0, 3)).toString(), QStringLiteral("25,000"));
+  EXPECT_EQ(grid->model()->data(grid->model()->index(5, 12)).toString(), QStringLiteral("★"));
+  EXPECT_EQ(grid->model()->data(grid->model()->index(0, 18)).toString(), QStringLiteral("●"));
+  for (int c = 5; c <= 11; ++c) EXPECT_EQ(grid->horizontalHeader()->sectionSize(c), 0) << c;
+  EXPECT_GT(grid->horizontalHeader()->sectionSize(12), 0);
+
+  QTest::mouseClick(top->findChild<QPushButton*>("Command11"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(program.frontEnd.windowWidget(std::string(store::window::calendarResults)), nullptr);
+  EXPECT_NE(program.frontEnd.windowWidget("form5"), nullptr);
+}
+
+}  // namespace
