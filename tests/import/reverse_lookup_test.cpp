@@ -80,7 +80,6 @@ TEST_F(ReverseLookup, BlanksAreTrimmedAndEmptyValuesSkippedButWidthsDiffer) {
 
 TEST_F(ReverseLookup, NothingFoundLeavesTheListAlone) {
   historyWith(hf::contractor, {"", ""});
-  state();  // before the screen: the list as another screen left it
   openWith();
   state().listText(26, 1) = "既存会社";
   ImportScreen& s = screen();
