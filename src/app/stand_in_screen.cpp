@@ -17,6 +17,8 @@ StandInScreen::StandInScreen(store::AppServices& app, std::string_view windowNam
   closeButton.move(3300, 2400, 2400, 600);
   closeButton.caption = "終　了";
   closeButton.onClick = [this] { app_.screens().unload(name()); };
+  closeControl = &closeButton;
+  escapeControl = &closeButton;
   Label58.move(7800, 120, 900, 300);
   Label58.backColor = 0x400000;
   Label58.visible = false;

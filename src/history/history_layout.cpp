@@ -425,6 +425,7 @@ void HistoryEntryScreen::layOut() {
 
 void HistoryEntryScreen::wireEvents() {
   Command4.onClick = [this] { Command4_Click(); };
+  closeControl = &Command4;  // the title bar's close asks as "終 了" does
   Combo7.onDropDown = [this] { Combo7_DropDown(); };
   Combo7.onClick = [this] { Combo7_Click(); };
   Picture16.onClick = [this] { Picture16_Click(); };
@@ -498,9 +499,14 @@ void HistoryEntryScreen::wireEvents() {
   Command75.onClick = [this] { Command75_Click(); };
   Command56.onClick = [this] { Command56_Click(); };
   Text10.onKeyPress = [this](int& keyAscii) { Text10_KeyPress(keyAscii); };
+  Text10.onLeave = [this] { Text10_Leave(); };
   sf5grid6.onClick = [this] { sf5grid6_Click(); };
   MSFlexGrid3.onClick = [this] { MSFlexGrid3_Click(); };
   Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
+  Text1.onLeave = [this] {
+    // Kept as Enter keeps it, without moving on to the next line.
+    if (storeOneLineText()) Picture1.visible = false;
+  };
 
   // Equipment part and ledger link, survey, calendar reflection, same-work machines.
   Command16.onClick = [this] { Command16_Click(); };

@@ -26,20 +26,6 @@ ItemRow itemRow(int row) {
   return kRows[static_cast<std::size_t>(row)];
 }
 
-bool fitsCodePage(std::string_view utf8) {
-  // The code page writes "?" for a character it has no place for.
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
-    std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    len = std::min(len, utf8.size() - pos);
-    const std::string_view ch = utf8.substr(pos, len);
-    if (ch != "?" && platform::toCp932(ch) == "?") return false;
-    pos += len;
-  }
-  return true;
-}
-
 std::string yearMonthValue(std::string_view year, std::string_view month) {
   const std::string y = store::trimBlanks(year);
   const std::string m = store::trimBlanks(month);

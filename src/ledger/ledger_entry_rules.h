@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "store/ledger_record.h"
+#include "store/text_routines.h"
 
 namespace ledger {
 
@@ -45,7 +46,7 @@ ItemRow itemRow(int row);
 
 // Whether every character of the text has a place in the ledger file's code page, so that what
 // is stored reads back as typed.
-bool fitsCodePage(std::string_view utf8);
+using store::fitsCodePage;
 
 // "yyyy/mm" from the year and month boxes, each trimmed; empty when either is empty.
 std::string yearMonthValue(std::string_view year, std::string_view month);

@@ -35,6 +35,11 @@ bool LedgerScreen::storePageField(int k, std::string_view text) {
     store::ask(context(), text::notInCodePage(), screen::Buttons::OK, store::title::confirm);
     return false;
   }
+  const std::string refusal = store::typedTextRefusal(text, store::LedgerRecord::kFieldWidth);
+  if (!refusal.empty()) {
+    store::ask(context(), refusal, screen::Buttons::OK, store::title::confirm);
+    return false;
+  }
   const std::string before(s.ledgerRecord.fieldBytes(k));
   s.ledgerRecord.setField(k, text);
   if (s.ledgerRecord.fieldBytes(k) != before) s.modifiedFlag = 1;

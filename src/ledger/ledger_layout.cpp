@@ -271,6 +271,7 @@ void LedgerScreen::wireEvents() {
   Command1.onClick = [this] { Command1_Click(); };
   Command2.onClick = [this] { Command2_Click(); };
   Command4.onClick = [this] { Command4_Click(); };
+  closeControl = &Command4;  // the title bar's close asks as "終　了" does
   Command8.onClick = [this] { Command8_Click(); };
   Command11.onClick = [this] { Command11_Click(); };
   Command14.onClick = [this] { Command14_Click(); };

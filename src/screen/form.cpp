@@ -26,7 +26,21 @@ Control* firstInputIn(const std::vector<Control*>& controls, const Control* pane
 
 }  // namespace
 
+// A pop-up panel (hidden in the design state) closes on Escape as its "閉じる" button closes it.
+void Form::noteEscapeButtons() {
+  for (Control* c : controls_) {
+    if (c->kind() != ControlKind::CommandButton || !c->container) continue;
+    std::string caption;
+    for (char ch : static_cast<CommandButton*>(c)->caption)
+      if (ch != ' ') caption += ch;
+    while (caption.find("　") != std::string::npos) caption.erase(caption.find("　"), std::string("　").size());
+    PictureBox* panel = c->container;
+    if (caption == "閉じる" && !panel->visible && !panel->escapeControl) panel->escapeControl = c;
+  }
+}
+
 void Form::settleShownControls() {
+  if (!settledOnce_) noteEscapeButtons();
   Control* input = nullptr;
   for (Control* c : controls_) {
     const bool shown = c->visible && !c->seenVisible_;

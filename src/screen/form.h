@@ -72,6 +72,7 @@ class Form {
  private:
   friend class Control;
   friend class Application;
+  void noteEscapeButtons();
   std::string name_;
   std::vector<Control*> controls_;
   Control* focused_ = nullptr;

@@ -2,9 +2,31 @@
 
 #include <algorithm>
 
+#include "platform/cp932.h"
 #include "screen/application.h"
+#include "store/shared_messages.h"
 
 namespace store {
+
+bool fitsCodePage(std::string_view utf8) {
+  // The code page writes "?" for a character it has no place for.
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
+    std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    len = std::min(len, utf8.size() - pos);
+    const std::string_view ch = utf8.substr(pos, len);
+    if (ch != "?" && platform::toCp932(ch) == "?") return false;
+    pos += len;
+  }
+  return true;
+}
+
+std::string typedTextRefusal(std::string_view utf8, std::size_t fieldBytes) {
+  if (!fitsCodePage(utf8)) return msg::notInCodePage();
+  if (fieldBytes > 0 && platform::cp932Length(trimBlanks(utf8)) > fieldBytes) return msg::typedTextTooLong(fieldBytes);
+  return {};
+}
 
 std::string trimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
