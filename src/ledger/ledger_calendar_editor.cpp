@@ -53,6 +53,8 @@ void LedgerScreen::placeCalendarEditBox() {
   Text1.left = state().sharedSettings.isOn(sh::inspectionSheetOutput) ? 840 : 460;
   const int row = f1Grid1.row();
   if (row >= 1 && row <= kPlannedRows) Text1.top = kTops[row - 1];
+  // On screen the box lies over the content cell it edits, wherever the calendar has scrolled.
+  Text1.overCell = {&f1Grid1, row, 1};
 }
 
 void LedgerScreen::selectPlanMark() {
