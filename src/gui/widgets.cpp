@@ -94,12 +94,14 @@ void ButtonWidget::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);
-  const QString caption = option.text;
+  const QVariant lines = property("orvaLines");
+  const QString caption = lines.isValid() ? lines.toString() : option.text;
   option.text.clear();
   painter.drawControl(QStyle::CE_PushButton, option);
   painter.setPen(
       option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-  painter.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, caption);
+  // The caption comes broken into lines that fit (caption_fit.h).
+  painter.drawText(rect().adjusted(2, 1, -2, -1), Qt::AlignCenter, caption);
   if (hasFocus()) {
     // A graphical button has no focus frame of its own: the keyboard's place must show.
     QStyleOptionFocusRect frame;
@@ -121,6 +123,7 @@ void ButtonWidget::keyPressEvent(QKeyEvent* e) {
 
 PanelWidget::PanelWidget(screen::PictureBox& p, QWidget* parent) : QLabel(parent), Bound(p) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setProperty("orvaPanel", true);  // a container: it may lie over other controls
 }
 
 void PanelWidget::mousePressEvent(QMouseEvent* e) {

@@ -61,7 +61,7 @@ class ClickLabel : public QLabel, public Bound {
   void mouseDoubleClickEvent(QMouseEvent*) override;
 };
 
-// A push button: Return and Enter press it as Space does. Long captions wrap onto centred lines.
+// A push button: Return and Enter press it as Space does. Its caption lines are centred.
 class ButtonWidget : public QPushButton, public Bound {
  public:
   ButtonWidget(screen::Control& c, QWidget* parent);

@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QShortcut>
+#include <QStyle>
 #include <algorithm>
 #include <functional>
 
+#include "gui/caption_fit.h"
 #include "gui/front_end.h"
 #include "gui/grid_view.h"
 #include "gui/widgets.h"
@@ -220,30 +222,33 @@ void Window::rereadControl(screen::Control& c, QWidget* w) {
   if (c.overCell.grid && w->size() != geometry.size()) w->setGeometry(geometry);
   if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
-  if (c.fontSize > 0 || c.fontBold) {
-    QFont font = top_->font();
-    if (c.fontSize > 0) font.setPointSize(c.fontSize);
-    font.setBold(c.fontBold);
-    if (w->font() != font) w->setFont(font);
-  }
+  QFont wanted = top_->font();
+  if (c.fontSize > 0) wanted.setPointSize(c.fontSize);
+  wanted.setBold(c.fontBold);
+  const bool captioned =
+      c.kind() == K::Label || c.kind() == K::CommandButton || c.kind() == K::OptionButton;
+  // A caption's font is chosen by its fitting (below).
+  if (!captioned && (c.fontSize > 0 || c.fontBold) && w->font() != wanted) w->setFont(wanted);
+  const QSize size = geometry.size();
   switch (c.kind()) {
     case K::Label: {
       auto& m = static_cast<screen::Label&>(c);
       auto* l = static_cast<QLabel*>(w);
-      if (l->text() != qs(m.caption)) l->setText(qs(m.caption));
       l->setAlignment((m.alignment == 1   ? Qt::AlignRight
                        : m.alignment == 2 ? Qt::AlignHCenter
                                           : Qt::AlignLeft) |
                       Qt::AlignTop);
       l->setFrameStyle(m.borderStyle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
-      l->setWordWrap(true);
+      const int frame = m.borderStyle ? 1 : 0;
+      showFittedCaption(l, qs(m.caption), wanted, QRect(0, 0, size.width() - 2 * frame, size.height() - 2 * frame),
+                        true);
       setColors(w, m.backColor, m.foreColor, QPalette::Window);
       break;
     }
     case K::CommandButton: {
       auto& m = static_cast<screen::CommandButton&>(c);
       auto* b = static_cast<QPushButton*>(w);
-      if (b->text() != qs(m.caption)) b->setText(qs(m.caption));
+      showFittedCaption(b, qs(m.caption), wanted, QRect(0, 0, size.width() - 4, size.height() - 2), false);
       if (m.style == 1) {
         const QString sheet =
             QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid gray; }")
@@ -295,7 +300,9 @@ void Window::rereadControl(screen::Control& c, QWidget* w) {
     case K::OptionButton: {
       auto& m = static_cast<screen::OptionButton&>(c);
       auto* o = static_cast<QRadioButton*>(w);
-      if (o->text() != qs(m.caption)) o->setText(qs(m.caption));
+      const int indicator = o->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, o) +
+                            o->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, o);
+      showFittedCaption(o, qs(m.caption), wanted, QRect(0, 0, size.width() - indicator, size.height()), false);
       o->setChecked(m.value());
       setColors(w, m.backColor, m.foreColor, QPalette::Window);
       break;

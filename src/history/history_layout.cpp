@@ -156,8 +156,9 @@ void HistoryEntryScreen::layOut() {
   button(Command35, nullptr, 2640, 2490, 700, "取消", 300);
   button(Command17, nullptr, 3400, 2490, 960, "ﾏｳｽ電卓", 300);
   grid(SF5grid1, nullptr, 120, 2822, 4260, 1940);
+  // The grid starts below its "説明" button, which would otherwise cover its first row.
   button(Command27, nullptr, 3660, 4780, 700, "説明", 300);
-  grid(SF5Grid2, nullptr, 120, 4800, 4260, 5140);
+  grid(SF5Grid2, nullptr, 120, 5100, 4260, 5140);
 
   // Subject and work comment.
   heading(Label59, 4560, 2080, 1300, "件　名");

@@ -80,7 +80,8 @@ void LedgerScreen::layOut() {
   // Items, rates and survey results.
   put(f1grid2, {nullptr, 120, 600, 5380, 6330});
   put(f1grid4, {nullptr, 120, 7000, 4170, 990});
-  put(f1grid5, {nullptr, 120, 8060, 4170, 1920});
+  // Below the heading "設備稼動状況", which needs a line of its own to be read.
+  put(f1grid5, {nullptr, 120, 8300, 4170, 1920});
   button(Command24, {nullptr, 4380, 8060, 1100, kButtonHeight}, "調 査");
   button(Command26, {nullptr, 4380, 8480, 1100, kButtonHeight}, "説明");
   button(Command9, {nullptr, 4380, 7000, 1100, 600}, "設備台帳リスト");
@@ -132,7 +133,6 @@ void LedgerScreen::layOut() {
   // Picture panel.
   panel(Picture21, {nullptr, 11640, 80, 7000, 5400}, colour::white);
   panel(Picture22, {&Picture21, 100, 100, 6560, 4700}, colour::white, true);
-  label(pictureNoTitle, {&Picture21, 100, 4900, 1000, 330}, "画像No", colour::title);
   put(Combo6, {&Picture21, 1160, 4900, 2400, 330});
   button(Command46, {&Picture21, 3660, 4900, 700, 330}, "説明");
 
@@ -235,7 +235,7 @@ void LedgerScreen::layOut() {
   button(Command37, {&Picture25, 1160, 480, 1000, kButtonHeight}, "閉じる");
   button(Command32, {nullptr, 5600, 400, 400, 300}, "-");
   button(Command28, {nullptr, 6060, 400, 700, 300}, "取消");
-  label(Label38, {nullptr, 120, 7990, 4170, 70}, "設備稼動状況", colour::title);
+  label(Label38, {nullptr, 120, 7990, 4170, 300}, "設備稼動状況", colour::title);
   button(Command27, {nullptr, 5600, 2680, 1000, kButtonHeight}, "新 規");
   button(Command36, {nullptr, 6660, 2680, 1000, kButtonHeight}, "取 消");
   button(Command50, {nullptr, 7720, 2680, 1940, kButtonHeight}, "設備一覧表リスト");

@@ -256,7 +256,6 @@ class LedgerScreen : public screen::Form {
   // Picture panel.
   screen::PictureBox Picture21{*this, "Picture21"};
   screen::PictureBox Picture22{*this, "Picture22"};  // the equipment picture
-  screen::Label pictureNoTitle{*this, "pictureNoTitle"};
   screen::ComboBox Combo6{*this, "Combo6"};  // picture number and the picture list
 
   // List panel: pick list, reverse lookup and the item editor.
