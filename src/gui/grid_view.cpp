@@ -1,6 +1,7 @@
 #include "gui/grid_view.h"
 
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <algorithm>
 
@@ -38,9 +39,26 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       return toQColor(r < g_->fixedRows() || c < g_->fixedCols() ? g_->foreColorFixed : g_->foreColor);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(gridAlignment(g_->effectiveAlignment(r, c)));
+    case Qt::FontRole:
+      return fittedFont(qs(g_->cellView(r, c)), c);
     default:
       return {};
   }
+}
+
+QVariant GridModel::fittedFont(const QString& text, int col) const {
+  // A date or a number cut to "2026/12…" reads wrong: a text wider than its column is drawn
+  // smaller until it fits (down to 6 points).
+  if (text.isEmpty()) return {};
+  const int room = px(g_->colWidth(col)) - 6;
+  if (room <= 0 || QFontMetrics(base_).horizontalAdvance(text) <= room) return {};
+  QFont font = base_;
+  const qreal from = base_.pointSizeF() > 0 ? base_.pointSizeF() : 9;
+  for (qreal size = from - 0.5; size >= 6; size -= 0.5) {
+    font.setPointSizeF(size);
+    if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+  }
+  return font;
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -48,6 +66,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
   if (role == Qt::DisplayRole) return qs(g_->cellView(0, section));
   if (role == Qt::BackgroundRole) return toQColor(g_->effectiveBackColor(0, section));
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(gridAlignment(g_->effectiveAlignment(0, section)));
+  if (role == Qt::FontRole) return fittedFont(qs(g_->cellView(0, section)), section);
   return {};
 }
 
@@ -146,6 +165,7 @@ void GridWidget::reread() {
   screen::Grid* g = grid();
   if (!g || !g->redraw) return;  // a bulk fill is running; it switches drawing on again at the end
   rereading_ = true;
+  model_.setBaseFont(font());
   const bool reset = model_.reread();  // a reset puts every row back to the default height
   bool allRowsDefault = reset;
   for (int c = 0; c < g->cols(); ++c) {

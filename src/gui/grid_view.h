@@ -4,6 +4,7 @@
 // its scroll position when the model moves the current cell, and its keyboard works on the model:
 // the cell reached with the arrows is the grid's current cell, Return or Space clicks it.
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QTableView>
 #include <cstdint>
 #include <unordered_map>
@@ -26,9 +27,13 @@ class GridModel : public QAbstractTableModel {
   int head() const { return head_; }
   // The grid is gone: the model is empty from now on.
   void detach();
+  // The view's font: a text wider than its column is drawn in a smaller one.
+  void setBaseFont(const QFont& font) { base_ = font; }
 
  private:
+  QVariant fittedFont(const QString& text, int col) const;
   screen::Grid* g_;
+  QFont base_;
   int shownRows_ = 0, shownCols_ = 0, head_ = 0;
 };
 

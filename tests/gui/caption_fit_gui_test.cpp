@@ -47,3 +47,49 @@ TEST(CaptionFitGui, EveryCaptionFitsAndNothingOverlapsOnEachWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The history list over three records: its dates, numbers and headings fit their columns.
+TEST(CaptionFitGui, TheHistoryListShowsWholeDatesNumbersAndHeadings) {
+  guitest::qtApplication();
+  screen::ScriptedMessages messages;
+  testsupport::ScriptedMessagesCheck check(messages);
+  guitest::ProgramOnScreen program(messages);
+  const std::string data = program.folder.path() + "data/";
+  guitest::prepareSettings(program.folder.path(), data);
+  {
+    // Twenty dated records: two-digit numbers and whole dates in the list.
+    namespace hf = store::historyField;
+    platform::RecordFile f;
+    f.open(data + std::string(store::fileName::history), store::HistoryRecord::kLength);
+    for (int n = 1; n <= 20; ++n) {
+      store::HistoryEntry e;
+      e[hf::subject] = "コンベア異音の点検と調整 " + std::to_string(n);
+      e[hf::machineNo] = "PRS-0001";
+      e[hf::workItem] = "故障修理";
+      e[hf::occurrenceDate] = "2026/12/" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+      e[hf::occurrenceTime] = "08:30";
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "", r);
+      f.write(f.count() + 1, r.bytes());
+    }
+  }
+  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
+  program.app.screens().dispatch([&] {
+    store::ProgramState& s = program.app.state();
+    s.callerMode = 81;
+    s.requestedRecordNo = s.currentHistoryNo;
+    s.reopenFlag = 0;
+    program.app.screens().show(store::window::lists);
+    program.app.screens().unload(store::window::historyEntry);
+  });
+  QApplication::processEvents();
+  QWidget* top = program.frontEnd.windowWidget("Form8");
+  ASSERT_NE(top, nullptr);
+  guitest::drawToPng(top, "fit_Form8.png");
+  const std::vector<std::string> faults = guitest::layoutFaults(top);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << joined(faults);
+}
+
+}  // namespace

@@ -47,16 +47,17 @@ inline void checkGrid(const QTableView* grid, std::vector<std::string>& faults) 
   for (int c = 0; c < m->columnCount(); ++c) {
     if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 2) continue;
     const int room = grid->columnWidth(c) - 2;
+    auto fontOf = [](const QVariant& v, const QFont& otherwise) { return v.isValid() ? v.value<QFont>() : otherwise; };
     if (h->isVisible()) {
       const QString heading = m->headerData(c, Qt::Horizontal).toString();
-      if (textWidth(h->font(), heading) > room)
+      if (textWidth(fontOf(m->headerData(c, Qt::Horizontal, Qt::FontRole), h->font()), heading) > room)
         faults.push_back(nameOf(grid) + " heading " + std::to_string(c) + " \"" + heading.toStdString() +
                          "\" is wider than its column");
     }
     for (int r = 0; r < rows; ++r) {
       if (grid->isRowHidden(r) || grid->rowHeight(r) <= 1) continue;
       const QString text = m->data(m->index(r, c)).toString();
-      if (textWidth(grid->font(), text) > room)
+      if (textWidth(fontOf(m->data(m->index(r, c), Qt::FontRole), grid->font()), text) > room)
         faults.push_back(nameOf(grid) + " cell " + std::to_string(r) + "," + std::to_string(c) + " \"" +
                          text.toStdString() + "\" is wider than its column");
     }
