@@ -24,6 +24,7 @@
 #include "history/history_texts.h"
 #include "ledger/ledger_screen.h"
 #include "screen/grid.h"
+#include "store/ledger_record.h"
 #include "store/shared_messages.h"
 #include "support/scripted_messages_check.h"
 
@@ -115,6 +116,11 @@ TEST(RealWindowGui, HistoryPanelsLieInFrontAndThePickListBoxHasTheFocusEveryTime
   ASSERT_NE(top, nullptr);
   auto& form = p.screens().window<history::HistoryEntryScreen>("form5");
   top->activateWindow();
+  // Every caption of a first start has its text: the labour grid's work-time row too.
+  auto* labour = top->findChild<QTableView*>("sf5Grid7");
+  ASSERT_NE(labour, nullptr);
+  EXPECT_EQ(labour->model()->data(labour->model()->index(2, 0)).toString(), QStringLiteral("作業時間"));
+
   auto* work = top->findChild<QTableView*>("SF5Grid3");
   auto* box = top->findChild<QLineEdit*>("Text10");
   ASSERT_NE(box, nullptr);
@@ -225,6 +231,13 @@ TEST(RealWindowGui, LedgerCalendarOpensAtItsFirstColumnAndItsEditorLiesOnItsCell
   QWidget* top = p.open("Command7", "Form1");
   ASSERT_NE(top, nullptr);
   auto& form = p.screens().window<ledger::LedgerScreen>("Form1");
+  // A new page without a default installation year shows an empty 設置年, not "/01".
+  auto* items = top->findChild<QTableView*>("f1grid2");
+  ASSERT_NE(items, nullptr);
+  for (int r = 0; r < items->model()->rowCount(); ++r)
+    EXPECT_NE(items->model()->data(items->model()->index(r, 1)).toString(), QStringLiteral("/01")) << r;
+  EXPECT_EQ(p.state().ledgerRecord.field(store::ledgerField::installYearMonth), "");
+
   auto* calendar = top->findChild<QTableView*>("f1Grid1");
   ASSERT_NE(calendar, nullptr);
   EXPECT_EQ(calendar->horizontalScrollBar()->value(), 0) << "the calendar opens at its first column";
