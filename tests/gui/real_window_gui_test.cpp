@@ -260,3 +260,22 @@ TEST(RealWindowGui, LedgerCalendarOpensAtItsFirstColumnAndItsEditorLiesOnItsCell
 }
 
 }  // namespace
+
+namespace {
+
+// The login box has the keyboard focus when the menu opens with it.
+TEST(RealWindowGui, TheLoginBoxHasTheFocusWhenTheMenuOpens) {
+  ScriptedProgram p;
+  guitest::prepareSettings(p.program.folder.path(), p.program.folder.path() + "data/",
+                           {{store::shared::loginPasswordRequired, "1"}});
+  QWidget* menu = p.program.start();
+  ASSERT_NE(menu, nullptr);
+  menu->activateWindow();
+  QApplication::processEvents();
+  auto* login = menu->findChild<QLineEdit*>("Text7");
+  ASSERT_NE(login, nullptr);
+  ASSERT_TRUE(login->isVisible());
+  EXPECT_EQ(menu->focusWidget(), login);
+}
+
+}  // namespace
