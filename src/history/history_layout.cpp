@@ -393,14 +393,15 @@ void HistoryEntryScreen::layOut() {
   Label77.caption = "作業終了年月日";
   label(Label48, &Picture29, 60, 900, 600, "開始");
   label(Label49, &Picture29, 60, 1320, 600, "終了");
+  // Each box with its unit after it, clear of the next box.
   for (auto [combo, unit, left, top, cap] : {std::tuple{&Combo11, &Label50, 700, 880, "年"},
                                              {&Combo12, &Label51, 1900, 880, "月"},
-                                             {&Combo13, &Label52, 2900, 880, "日"},
+                                             {&Combo13, &Label52, 3100, 880, "日"},
                                              {&Combo14, &Label53, 700, 1300, "年"},
                                              {&Combo15, &Label54, 1900, 1300, "月"},
-                                             {&Combo16, &Label55, 2900, 1300, "日"}}) {
-    put(*combo, &Picture29, left, top, 900, 300);
-    label(*unit, &Picture29, left + 920, top + 20, 300, cap);
+                                             {&Combo16, &Label55, 3100, 1300, "日"}}) {
+    put(*combo, &Picture29, left, top, 860, 300);
+    label(*unit, &Picture29, left + 880, top + 20, 300, cap);
   }
   label(Label56, &Picture29, 60, 1760, 1150, "Excel形式");
   label(Label47, &Picture29, 3680, 1760, 915, "");

@@ -147,12 +147,13 @@ void LedgerScreen::layOut() {
   // List panel: the pick list, the reverse lookup and the item editor.
   panel(Picture1, {nullptr, 12600, 800, 4420, 7900}, colour::title);
   panel(Picture18, {&Picture1, 40, 40, 4340, 7335}, colour::title, true);
-  put(List1, {&Picture18, 80, 80, 4180, 6600});
-  button(Command41, {&Picture18, 2080, 6760, 2000, kButtonHeight}, "設備台帳紐付");
-  button(Command3, {&Picture18, 80, 6760, 900, kButtonHeight}, "全体");
-  button(Command53, {&Picture18, 1000, 6760, 900, kButtonHeight}, "追加");
-  button(pickListClose, {&Picture18, 80, 6940, 900, kButtonHeight}, "閉じる");
-  button(Command47, {&Picture18, 1000, 6940, 900, kButtonHeight}, "説明");
+  // The list, its title and two rows of buttons one under the other, all within the panel.
+  put(List1, {&Picture18, 80, 80, 4180, 6000});
+  button(Command41, {&Picture18, 2080, 6480, 2000, kButtonHeight}, "設備台帳紐付");
+  button(Command3, {&Picture18, 80, 6480, 900, kButtonHeight}, "全体");
+  button(Command53, {&Picture18, 1000, 6480, 900, kButtonHeight}, "追加");
+  button(pickListClose, {&Picture18, 80, 6880, 900, kButtonHeight}, "閉じる");
+  button(Command47, {&Picture18, 1000, 6880, 900, kButtonHeight}, "説明");
   panel(Picture28, {&Picture1, 40, 40, 4340, 7335}, colour::title);
   put(MSFlexGrid7, {&Picture28, 40, 40, 4260, 7250});
   editor(Text2, {&Picture1, 80, 7460, 4200, 360});
@@ -226,7 +227,7 @@ void LedgerScreen::layOut() {
   button(Command19, {&Picture12, 1300, 1260, 1200, kButtonHeight}, "中 止");
 
   // Item entry, machine number, values and page commands.
-  label(Label2, {&Picture18, 80, 6700, 2800, 300}, "", colour::title);
+  label(Label2, {&Picture18, 80, 6120, 2800, 300}, "", colour::title);
   label(Label41, {&Picture18, 2900, 6700, 1300, 300}, "", colour::title);
   label(countTitle, {&Picture25, 100, 100, 900, 330}, "設置台数", colour::title);
   put(Combo7, {&Picture25, 1020, 100, 900, 330});

@@ -91,6 +91,16 @@ inline std::vector<std::string> layoutFaults(QWidget* top) {
       checkGrid(g, faults);
     }
   }
+  // A control running past its panel or the window is cut there.
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->isWindow() || w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")))
+      continue;
+    const QWidget* parent = w->parentWidget();
+    if (parent != top && !parent->property("orvaPanel").toBool()) continue;  // inside a Qt widget
+    const QRect inside = parent->rect().adjusted(-1, -1, 1, 1);
+    if (!inside.contains(w->geometry()))
+      faults.push_back(nameOf(w) + " runs past " + nameOf(parent) + " and is cut");
+  }
   // Siblings that overlap: the one in front must be a panel (a container shown over the rest).
   QList<QWidget*> parents = top->findChildren<QWidget*>();
   parents << top;
