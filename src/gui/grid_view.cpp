@@ -173,6 +173,7 @@ void GridWidget::reread() {
     setColumnHidden(c, w == 0);
     if (w > 0 && columnWidth(c) != px(w)) setColumnWidth(c, std::max(1, px(w)));
   }
+  fitLastColumn();
   QHeaderView* v = verticalHeader();
   const int def = std::max(1, px(g->defaultRowHeight()));
   if (v->defaultSectionSize() != def) {
@@ -197,6 +198,23 @@ void GridWidget::reread() {
   }
   setShowGrid(g->gridLines != 0);
   rereading_ = false;
+}
+
+// Columns a few pixels wider than the grid (its frame, the rounding of twips) would bring a
+// scroll bar that hides the last row: the last column gives up those pixels instead.
+void GridWidget::fitLastColumn() {
+  screen::Grid* g = grid();
+  int last = -1, total = 0;
+  for (int c = 0; c < g->cols(); ++c)
+    if (g->colWidth(c) > 0) {
+      total += std::max(1, px(g->colWidth(c)));
+      last = c;
+    }
+  if (last < 0) return;
+  const int room = width() - 2 * frameWidth();
+  const int excess = total - room;
+  const int designed = std::max(1, px(g->colWidth(last)));
+  if (excess > 0 && excess <= 40 && designed > 4 * excess) setColumnWidth(last, designed - excess);
 }
 
 // Resizes only the rows whose height differs from what was applied (every override after a

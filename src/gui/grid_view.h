@@ -53,6 +53,7 @@ class GridWidget : public QTableView, public Bound {
  private:
   screen::Grid* grid() const { return static_cast<screen::Grid*>(control_); }
   void applyRowHeights(bool allRowsDefault, int def);
+  void fitLastColumn();
 
   GridModel model_;
   std::unordered_map<int, int> applied_;  // model row -> pixels set on the header

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QWidget>
@@ -43,6 +44,24 @@ inline void checkCaption(const QWidget* w, const QString& text, int roomWidth, i
 inline void checkGrid(const QTableView* grid, std::vector<std::string>& faults) {
   const QAbstractItemModel* m = grid->model();
   const QHeaderView* h = grid->horizontalHeader();
+  // A scroll bar for a few pixels of columns would hide a row instead.
+  if (grid->horizontalScrollBar()->isVisible()) {
+    int columnsWidth = 0;
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (!grid->isColumnHidden(c)) columnsWidth += grid->columnWidth(c);
+    if (columnsWidth <= grid->viewport()->width() + 40)
+      faults.push_back(nameOf(grid) + ": a scroll bar for " +
+                       std::to_string(columnsWidth - grid->viewport()->width()) + " pixels of columns");
+  }
+  // A grid without a scroll bar shows all its rows: the last one is not cut at the bottom.
+  if (!grid->verticalScrollBar()->isVisible() && m->rowCount() > 0 && m->rowCount() <= 40) {
+    int rowsHeight = 0;
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (!grid->isRowHidden(r)) rowsHeight += grid->rowHeight(r);
+    if (rowsHeight > grid->viewport()->height() + 1)
+      faults.push_back(nameOf(grid) + ": its last row is cut (" + std::to_string(rowsHeight) + " > " +
+                       std::to_string(grid->viewport()->height()) + ")");
+  }
   const int rows = std::min(m->rowCount(), 30);
   for (int c = 0; c < m->columnCount(); ++c) {
     if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 2) continue;
