@@ -40,12 +40,13 @@ std::vector<std::string> faultsWithEachPanel(guitest::ProgramOnScreen& program, 
 }
 
 struct WindowCase {
-  const char* menuButton;  // nullptr: the menu itself
+  const char* menuButton;  // nullptr: the menu itself; "": shown by code
   const char* window;
 };
 
 TEST(CaptionFitGui, EveryCaptionFitsAndNothingOverlapsOnEachWindow) {
-  const WindowCase cases[] = {{nullptr, "ORVAmenu"}, {"Command1", "form5"}, {"Command7", "Form1"}};
+  const WindowCase cases[] = {
+      {nullptr, "ORVAmenu"}, {"Command1", "form5"}, {"Command7", "Form1"}, {"", store::window::outputInfo.data()}};
   for (const WindowCase& c : cases) {
     SCOPED_TRACE(c.window);
     guitest::qtApplication();
@@ -54,7 +55,16 @@ TEST(CaptionFitGui, EveryCaptionFitsAndNothingOverlapsOnEachWindow) {
     guitest::ProgramOnScreen program(messages);
     guitest::prepareSettings(program.folder.path(), program.folder.path() + "data/",
                              {{store::shared::calendarStartYearMonth, "2020/04"}});
-    QWidget* top = c.menuButton ? guitest::openFromMenu(program, c.menuButton, c.window) : program.start();
+    QWidget* top = nullptr;
+    if (!c.menuButton) {
+      top = program.start();
+    } else if (!*c.menuButton) {  // shown by the window that explains an output
+      ASSERT_NE(program.start(), nullptr);
+      program.app.screens().dispatch([&] { program.app.screens().show(c.window); });
+      top = program.frontEnd.windowWidget(c.window);
+    } else {
+      top = guitest::openFromMenu(program, c.menuButton, c.window);
+    }
     ASSERT_NE(top, nullptr);
     QApplication::processEvents();
     guitest::drawToPng(top, std::string("fit_") + c.window + ".png");
