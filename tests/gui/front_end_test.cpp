@@ -201,6 +201,24 @@ TEST_F(FrontEndTest, ArrowsMoveTheModelsCurrentCellAndReturnClicks) {
   EXPECT_EQ(model().Label1.caption, "登録しました");
 }
 
+// A repaint in the middle of a handler (a message box repaints the windows) finds the grid
+// emptied: the view reads nothing, and nothing is thrown into Qt.
+TEST_F(FrontEndTest, AGridEmptiedWhileAHandlerRunsReadsAsEmpty) {
+  auto* view = child<QTableView>("f1Grid1");
+  ASSERT_TRUE(view);
+  QAbstractItemModel* m = view->model();
+  app.dispatch([&] {
+    model().grid.setRows(0);
+    EXPECT_NO_THROW({
+      EXPECT_FALSE(m->headerData(0, Qt::Horizontal).isValid());
+      EXPECT_FALSE(m->data(m->index(0, 0)).isValid());
+      EXPECT_FALSE(m->data(m->index(4, 3), Qt::BackgroundRole).isValid());
+      view->grab();  // a full repaint
+    });
+  });
+  EXPECT_EQ(m->rowCount(), 0);
+}
+
 TEST_F(FrontEndTest, TheEndOfTheProgramRemovesTheWindows) {
   QTest::mouseClick(child<QPushButton>("Command6"), Qt::LeftButton);
   EXPECT_TRUE(app.programEnded());
