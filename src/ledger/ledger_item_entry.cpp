@@ -247,6 +247,13 @@ void LedgerScreen::Text2_KeyPress(int& keyAscii) {
   form1f1grid2hyouji();
 }
 
+void LedgerScreen::Text2_Leave() {
+  store::ProgramState& s = state();
+  const int row = f1grid2.row();
+  if (s.callerMode != editCode::itemRow || row < 1 || row > 16) return;
+  if (storePageField(row, Text2.text())) f1grid2.setTextMatrix(row, 1, s.ledgerRecord.field(row));
+}
+
 void LedgerScreen::pickListClose_Click() {
   Picture1.visible = false;
   Text2.visible = false;

@@ -284,6 +284,7 @@ void LedgerScreen::wireEvents() {
   f1grid2.onClick = [this] { f1grid2_Click(); };
   List1.onClick = [this] { List1_Click(); };
   Text2.onKeyPress = [this](int& keyAscii) { Text2_KeyPress(keyAscii); };
+  Text2.onLeave = [this] { Text2_Leave(); };
   pickListClose.onClick = [this] { pickListClose_Click(); };
   Command38.onClick = [this] { Command38_Click(); };
   Command37.onClick = [this] { Command37_Click(); };
@@ -326,6 +327,7 @@ void LedgerScreen::wireEvents() {
   // Calendar editor, survey, detail specification, reverse lookup, picture, outputs and help.
   f1Grid1.onClick = [this] { f1Grid1_Click(); };
   Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
+  Text1.onLeave = [this] { storeCalendarContent(); };
   Picture36.onClick = [this] { Picture36_Click(); };
   Picture37.onClick = [this] { Picture37_Click(); };
   Command24.onClick = [this] { Command24_Click(); };
@@ -333,6 +335,7 @@ void LedgerScreen::wireEvents() {
   Command43.onClick = [this] { Command43_Click(); };
   MSFlexGrid1.onClick = [this] { MSFlexGrid1_Click(); };
   Text5.onKeyPress = [this](int& keyAscii) { Text5_KeyPress(keyAscii); };
+  Text5.onLeave = [this] { Text5_Leave(); };
   Command45.onClick = [this] { Command45_Click(); };
   Command44.onClick = [this] { Command44_Click(); };
   Label43.onClick = [this] { Label43_Click(); };
