@@ -23,6 +23,7 @@
 #include "history/history_entry_screen.h"
 #include "history/history_texts.h"
 #include "ledger/ledger_screen.h"
+#include "lists/list_screen.h"
 #include "screen/grid.h"
 #include "store/ledger_record.h"
 #include "store/shared_messages.h"
@@ -276,6 +277,49 @@ TEST(RealWindowGui, TheLoginBoxHasTheFocusWhenTheMenuOpens) {
   ASSERT_NE(login, nullptr);
   ASSERT_TRUE(login->isVisible());
   EXPECT_EQ(menu->focusWidget(), login);
+}
+
+}  // namespace
+
+namespace {
+
+// The list's condition cells: each click puts the editor over the clicked cell with the focus,
+// the second and third time too, and typing reaches the model.
+TEST(RealWindowGui, TheListsConditionEditorLiesOnItsCellWithTheFocusEveryTime) {
+  ScriptedProgram p;
+  guitest::prepareDataFolder(p.program.folder.path(), p.program.folder.path() + "data/",
+                             {"ポンプ点検", "コンベア異音", "モーター過熱"});
+  ASSERT_NE(p.open("Command1", "form5"), nullptr);
+  p.screens().dispatch([&] {
+    p.state().callerMode = 81;
+    p.state().requestedRecordNo = p.state().currentHistoryNo;
+    p.state().reopenFlag = 0;
+    p.screens().show(store::window::lists);
+    p.screens().unload(store::window::historyEntry);
+  });
+  QApplication::processEvents();
+  QWidget* top = p.program.frontEnd.windowWidget("Form8");
+  ASSERT_NE(top, nullptr);
+  top->activateWindow();
+  QTest::mouseClick(top->findChild<QPushButton*>("Command5"), Qt::LeftButton);  // 絞　込
+  QApplication::processEvents();
+  auto* conditions = top->findChild<QTableView*>("MSFlexGrid1");
+  ASSERT_NE(conditions, nullptr);
+  ASSERT_TRUE(conditions->isVisible());
+  auto* editor = top->findChild<QLineEdit*>("Text1");
+  const int head = conditions->horizontalHeader()->isVisible() ? 1 : 0;
+  for (int r : {0, 1, 2}) {
+    SCOPED_TRACE(r);
+    if (r < head) continue;
+    clickCell(conditions, r, 2);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    const QRect cell = conditions->visualRect(conditions->model()->index(r - head, 2));
+    EXPECT_EQ(editor->mapTo(top, QPoint(0, 0)), conditions->viewport()->mapTo(top, cell.topLeft()));
+  }
+  typeText(editor, QStringLiteral("P-100"));
+  auto& list = p.screens().window<lists::ListScreen>("Form8");
+  EXPECT_EQ(list.Text1.text(), "P-100");
 }
 
 }  // namespace
