@@ -227,7 +227,8 @@ void TextBox::leave() {
     userAction([this] { onLeave(); });
     return;
   }
-  typeKey(13);
+  // A code box is confirmed by Enter only: clicking elsewhere is no attempt at the code.
+  if (passwordChar.empty()) typeKey(13);
 }
 
 // ComboBox

@@ -183,7 +183,8 @@ class TextBox : public Control {
   void typeText(std::string_view utf8);  // each ASCII character as a key; others inserted whole
   // The user's edit as a whole (the front end's line editor): sets the text and raises Change.
   void userEdit(std::string_view text, int caretChars = -1);
-  // The user left the box after changing its text: onLeave when set, else Enter.
+  // The user left the box after changing its text: onLeave when set, else Enter (not for a box
+  // that hides what is typed: a code is confirmed by Enter only).
   void leave();
 
  private:
