@@ -257,6 +257,20 @@ TEST(RealWindowGui, LedgerCalendarOpensAtItsFirstColumnAndItsEditorLiesOnItsCell
     EXPECT_EQ(QApplication::focusWidget(), editor);
     EXPECT_EQ(calendar->horizontalScrollBar()->value(), 0);
   }
+
+  // Scrolled to the later months, a click that brings a message box leaves the calendar there.
+  QScrollBar* scroll = calendar->horizontalScrollBar();
+  scroll->setValue(scroll->maximum() / 2);
+  QApplication::processEvents();
+  const int scrolled = scroll->value();
+  ASSERT_GT(scrolled, 0);
+  const int month = calendar->horizontalHeader()->logicalIndexAt(calendar->viewport()->width() / 2);
+  ASSERT_GE(month, 5);
+  p.messages.expect(std::string(store::title::historyCheck), store::msg::workItemRequired());
+  QTest::mouseClick(calendar->viewport(), Qt::LeftButton, {},
+                    calendar->visualRect(calendar->model()->index(1, month)).center());
+  QApplication::processEvents();
+  EXPECT_EQ(scroll->value(), scrolled) << "no jump back after the box";
   expectEveryPanelInFront(p, top, form);
 }
 
