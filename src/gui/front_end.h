@@ -3,6 +3,7 @@
 // models' events. After every event (and before a message box) it re-reads the models, so what a
 // handler changed is what the user sees.
 #include <QColor>
+#include <QMetaObject>
 #include <QPalette>
 #include <QString>
 #include <functional>
@@ -16,6 +17,8 @@
 class QWidget;
 
 namespace gui {
+
+class Window;
 
 // &HBBGGRR to a colour; system colours (high bit) come from the palette.
 QColor toQColor(screen::Color color);
@@ -42,13 +45,16 @@ class FrontEnd {
   // returns the status the process exits with.
   int run(const std::string& startWindow);
 
-  struct Window;
+  // The window on screen of a loaded form, nullptr when it has none.
+  class Window* window(const std::string& windowName) const;
 
  private:
   screen::Application& app_;
-  std::vector<std::unique_ptr<Window>> windows_;
+  std::vector<std::unique_ptr<class Window>> windows_;
+  QMetaObject::Connection focusWatch_;
   bool busyCursor_ = false;
   bool running_ = false;
+  bool syncing_ = false;
 };
 
 // The font of the system's Japanese texts.

@@ -52,6 +52,9 @@ inline constexpr std::string_view notARealMonth = "月は期日間違いです�
 inline constexpr std::string_view dateIncomplete = "年・月・日のすべてを選んでください。";
 inline constexpr std::string_view yearMonthIncomplete = "年・月の両方を選んでください。";
 inline constexpr std::string_view timeIncomplete = "時・分の両方を数字で選んでください。";
+inline std::string timeOutOfRange(int hourTop) {
+  return "時は0～" + std::to_string(hourTop) + "、分は0～59の数字で入力してください。";
+}
 // Lines are joined by a carriage return, as in every box of the system.
 inline constexpr std::string_view shortStopWorkTime =
     "ちょこ停の作業時間登録は直接作業時間枠に\rちょこ停件数に対する合計作業時間を入力してください。\r"

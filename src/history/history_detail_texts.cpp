@@ -87,6 +87,7 @@ void HistoryEntryScreen::Text4_KeyPress(int& keyAscii) {
   const int row = g.row();
   if (row < 0 || row > 2) return;
   const std::string line = store::trimBlanks(Text4.text());
+  if (refuseTypedText(kFirstField[n - 1] + row, line)) return;  // the editor keeps the text
   g.setTextMatrix(row, 0, line);
   Text4.setText(line);
   s.historyEntry[kFirstField[n - 1] + row] = line;

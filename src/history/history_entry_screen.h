@@ -727,6 +727,15 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   void recomputeAfterWorkItemPick();
   // Field k := text as the record will keep it; returns the stored text.
   const std::string& storeTypedField(int k, std::string_view text);
+  // A typed text that field k cannot hold (too long, or a character of no code-page place) is
+  // refused with a message: true.
+  bool refuseTypedText(int k, std::string_view text);
+  // The pick list's typed word into the clicked row's field (Enter, or leaving the box); false
+  // when refused.
+  bool storePickListText();
+  void Text10_Leave();
+  // The one-line editor's text into the subject or the work comment; false when refused.
+  bool storeOneLineText();
   // Field k := value; an actual change marks the page as modified.
   void changeField(int k, const std::string& value);
 

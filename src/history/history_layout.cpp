@@ -156,8 +156,9 @@ void HistoryEntryScreen::layOut() {
   button(Command35, nullptr, 2640, 2490, 700, "取消", 300);
   button(Command17, nullptr, 3400, 2490, 960, "ﾏｳｽ電卓", 300);
   grid(SF5grid1, nullptr, 120, 2822, 4260, 1940);
+  // The grid starts below its "説明" button, which would otherwise cover its first row.
   button(Command27, nullptr, 3660, 4780, 700, "説明", 300);
-  grid(SF5Grid2, nullptr, 120, 4800, 4260, 5140);
+  grid(SF5Grid2, nullptr, 120, 5100, 4260, 5140);
 
   // Subject and work comment.
   heading(Label59, 4560, 2080, 1300, "件　名");
@@ -392,14 +393,15 @@ void HistoryEntryScreen::layOut() {
   Label77.caption = "作業終了年月日";
   label(Label48, &Picture29, 60, 900, 600, "開始");
   label(Label49, &Picture29, 60, 1320, 600, "終了");
+  // Each box with its unit after it, clear of the next box.
   for (auto [combo, unit, left, top, cap] : {std::tuple{&Combo11, &Label50, 700, 880, "年"},
                                              {&Combo12, &Label51, 1900, 880, "月"},
-                                             {&Combo13, &Label52, 2900, 880, "日"},
+                                             {&Combo13, &Label52, 3100, 880, "日"},
                                              {&Combo14, &Label53, 700, 1300, "年"},
                                              {&Combo15, &Label54, 1900, 1300, "月"},
-                                             {&Combo16, &Label55, 2900, 1300, "日"}}) {
-    put(*combo, &Picture29, left, top, 900, 300);
-    label(*unit, &Picture29, left + 920, top + 20, 300, cap);
+                                             {&Combo16, &Label55, 3100, 1300, "日"}}) {
+    put(*combo, &Picture29, left, top, 860, 300);
+    label(*unit, &Picture29, left + 880, top + 20, 300, cap);
   }
   label(Label56, &Picture29, 60, 1760, 1150, "Excel形式");
   label(Label47, &Picture29, 3680, 1760, 915, "");
@@ -425,6 +427,7 @@ void HistoryEntryScreen::layOut() {
 
 void HistoryEntryScreen::wireEvents() {
   Command4.onClick = [this] { Command4_Click(); };
+  closeControl = &Command4;  // the title bar's close asks as "終 了" does
   Combo7.onDropDown = [this] { Combo7_DropDown(); };
   Combo7.onClick = [this] { Combo7_Click(); };
   Picture16.onClick = [this] { Picture16_Click(); };
@@ -498,9 +501,14 @@ void HistoryEntryScreen::wireEvents() {
   Command75.onClick = [this] { Command75_Click(); };
   Command56.onClick = [this] { Command56_Click(); };
   Text10.onKeyPress = [this](int& keyAscii) { Text10_KeyPress(keyAscii); };
+  Text10.onLeave = [this] { Text10_Leave(); };
   sf5grid6.onClick = [this] { sf5grid6_Click(); };
   MSFlexGrid3.onClick = [this] { MSFlexGrid3_Click(); };
   Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
+  Text1.onLeave = [this] {
+    // Kept as Enter keeps it, without moving on to the next line.
+    if (storeOneLineText()) Picture1.visible = false;
+  };
 
   // Equipment part and ledger link, survey, calendar reflection, same-work machines.
   Command16.onClick = [this] { Command16_Click(); };

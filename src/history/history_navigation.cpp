@@ -1,6 +1,6 @@
 // Paging through the history ("次 項", "前 項"), the new page, the end button, the two clears of
-// the date and time groups and the background clicks. Paging drops the page's edits without a
-// question; only the buttons that leave for another screen ask.
+// the date and time groups and the background clicks. Every button that leaves the page asks the
+// unsaved-change question first when the page holds unregistered edits.
 #include "history/history_entry_screen.h"
 #include "history/history_registration_texts.h"
 #include "history/history_texts.h"
@@ -13,8 +13,14 @@ namespace history {
 
 void HistoryEntryScreen::Command1_Click() {
   store::ProgramState& s = state();
+  // A page that cannot be left (the next record unreadable) keeps its edits and their mark.
+  const int mark = s.modifiedFlag;
+  if (!confirmUnsavedChanges()) return;
   const long long page = s.currentHistoryNo;
-  if (!recountHistoryFile()) return;
+  if (!recountHistoryFile()) {
+    s.modifiedFlag = mark;
+    return;
+  }
   long long n = page + 1;
   bool newPage = false;
   if (s.historyCount == 0) {
@@ -25,13 +31,18 @@ void HistoryEntryScreen::Command1_Click() {
   } else if (n >= s.historyCount + 2 || n < 1) {
     n = 1;  // from the new page round to the first record
   }
-  moveToPage(n, newPage);
+  if (!moveToPage(n, newPage)) s.modifiedFlag = mark;
 }
 
 void HistoryEntryScreen::Command2_Click() {
   store::ProgramState& s = state();
+  const int mark = s.modifiedFlag;
+  if (!confirmUnsavedChanges()) return;
   const long long page = s.currentHistoryNo;
-  if (!recountHistoryFile()) return;
+  if (!recountHistoryFile()) {
+    s.modifiedFlag = mark;
+    return;
+  }
   long long n = page - 1;
   if (s.historyCount == 0) {
     moveToPage(1, true);
@@ -39,8 +50,9 @@ void HistoryEntryScreen::Command2_Click() {
     // From the first record round to the new page; the last record shows on the way.
     n = s.historyCount + 1;
     if (n < 2 || moveToPage(n - 1, false)) moveToPage(n, true);
+    else s.modifiedFlag = mark;
   } else if (n <= s.historyCount) {
-    moveToPage(n, false);
+    if (!moveToPage(n, false)) s.modifiedFlag = mark;
   } else {
     // A page numbered beyond the new page (the count fell meanwhile): nothing is read, the page
     // keeps its entry and labels.
@@ -89,6 +101,7 @@ bool HistoryEntryScreen::moveToPage(long long n, bool newPage) {
 
 void HistoryEntryScreen::Command21_Click() {
   store::ProgramState& s = state();
+  if (!confirmUnsavedChanges()) return;
   Label6.caption = std::string(text::newPage);
   Picture42.visible = false;
   Picture38.visible = false;
@@ -103,7 +116,7 @@ void HistoryEntryScreen::Command21_Click() {
 }
 
 void HistoryEntryScreen::Command4_Click() {
-  // Nothing is asked or stored; an unsaved edit stays marked in modifiedFlag.
+  if (!confirmUnsavedChanges()) return;
   app_.screens().show(store::window::mainMenu);
   app_.screens().unload(store::window::keypad);
   app_.screens().unload(store::window::searchAndMail);

@@ -28,6 +28,13 @@ const std::string& HistoryEntryScreen::storeTypedField(int k, std::string_view t
   return field;
 }
 
+bool HistoryEntryScreen::refuseTypedText(int k, std::string_view text) {
+  const std::string refusal = store::typedTextRefusal(text, store::historyFieldWidth(k));
+  if (refusal.empty()) return false;
+  store::ask(context(), refusal, screen::Buttons::OK, store::title::confirm);
+  return true;
+}
+
 void HistoryEntryScreen::changeField(int k, const std::string& value) {
   store::ProgramState& s = state();
   if (s.historyEntry[k] == value) return;
@@ -152,6 +159,8 @@ void HistoryEntryScreen::recomputeAfterWorkItemPick() {
 void HistoryEntryScreen::Command70_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
+  // The word is what the box shows now, typed or not.
+  s.keyWord = store::cutAtNulAndTrim(Text10.text());
   try {
     store::addWordToItemList(cx);
   } catch (const platform::FileError& error) {
@@ -201,33 +210,52 @@ void HistoryEntryScreen::forn5gazou() {
 }
 
 void HistoryEntryScreen::Text10_KeyPress(int& keyAscii) {
-  store::ProgramState& s = state();
   if (keyAscii != kEnterKey) return;
+  const store::ProgramState& s = state();
   if (s.callerMode != editCode::equipmentGrid && s.callerMode != editCode::specGrid &&
       s.callerMode != editCode::workGrid)
     return;
+  if (storePickListText()) Picture1.visible = false;
+}
+
+void HistoryEntryScreen::Text10_Leave() {
+  // Stored as Enter stores it; the list stays open for a pick or "追加".
+  const store::ProgramState& s = state();
+  if (s.callerMode == editCode::equipmentGrid || s.callerMode == editCode::specGrid ||
+      s.callerMode == editCode::workGrid)
+    storePickListText();
+}
+
+bool HistoryEntryScreen::storePickListText() {
+  store::ProgramState& s = state();
+  const int row = s.callerMode == editCode::equipmentGrid ? SF5grid1.row()
+                  : s.callerMode == editCode::specGrid    ? SF5Grid2.row()
+                                                          : SF5Grid3.row();
+  const int field = s.callerMode == editCode::equipmentGrid ? row + 2
+                    : s.callerMode == editCode::specGrid    ? row + store::specFieldBase
+                                                            : workGridField(row);
+  if (refuseTypedText(field, Text10.text())) return false;
   s.modifiedFlag = 1;
   // The cell shows the field as the record will keep it: trimmed and cut to the field's width.
   switch (s.callerMode) {
     case editCode::equipmentGrid:
-      s.clickedRow = SF5grid1.row();
-      if (s.clickedRow >= 1 && s.clickedRow <= 5)
-        SF5grid1.setText(storeTypedField(s.clickedRow + 2, Text10.text()));
+      s.clickedRow = row;
+      if (s.clickedRow >= 1 && s.clickedRow <= 5) SF5grid1.setText(storeTypedField(s.clickedRow + 2, Text10.text()));
       break;
     case editCode::specGrid:
-      s.clickedRow = SF5Grid2.row();
+      s.clickedRow = row;
       if (s.clickedRow >= 0 && s.clickedRow <= 15 && s.clickedRow != 10 && s.clickedRow != 12) {
         SF5Grid2.setText(storeTypedField(s.clickedRow + store::specFieldBase, Text10.text()));
         Text10.setText("");
       }
       break;
     default:
-      s.clickedRow = SF5Grid3.row();
+      s.clickedRow = row;
       if (s.clickedRow >= 1 && s.clickedRow <= 17 && s.clickedRow != 9 && s.clickedRow < SF5Grid3.rows())
         SF5Grid3.setText(storeTypedField(workGridField(s.clickedRow), Text10.text()));
       break;
   }
-  Picture1.visible = false;
+  return true;
 }
 
 }  // namespace history

@@ -102,15 +102,16 @@ void HistoryEntryScreen::showLookupElapsed(const platform::DateTime& started) {
 
 void HistoryEntryScreen::Command41_Click() {
   store::ProgramState& s = state();
-  Text10.visible = false;
-  Command46.visible = s.clientSettings.number(cl::helpButtonsHidden) == 0;
-  Command61.visible = false;
   s.jobTypeWord = store::cutAtNulAndTrim(s.historyEntry[hf::jobType]);
   if (s.jobTypeWord.empty()) {
+    // Refused before anything changes: the pick list keeps its text box.
     store::ask(context(), "職種が登録されていません。　　　　", screen::Buttons::OK,
                store::title::historyCheck);
     return;
   }
+  Text10.visible = false;
+  Command46.visible = s.clientSettings.number(cl::helpButtonsHidden) == 0;
+  Command61.visible = false;
   const platform::DateTime started = app_.clock().now();
   buildHistoryReverseLookupList();
   SF5Grid2.focusRect = 0;
@@ -141,9 +142,6 @@ void HistoryEntryScreen::buildHistoryReverseLookupList() {
 
 void HistoryEntryScreen::Command47_Click() {
   store::ProgramState& s = state();
-  Text10.visible = false;
-  Command61.visible = s.clientSettings.number(cl::helpButtonsHidden) == 0;
-  Command46.visible = false;
   const auto* lookup = findLookup(kLedgerLookups, s.currentListNo);
   s.jobTypeWord = lookup ? store::cutAtNulAndTrim(s.historyEntry[lookup->keyField]) : std::string();
   if (s.jobTypeWord.empty()) {
@@ -151,6 +149,9 @@ void HistoryEntryScreen::Command47_Click() {
                store::title::historyCheck);
     return;
   }
+  Text10.visible = false;
+  Command61.visible = s.clientSettings.number(cl::helpButtonsHidden) == 0;
+  Command46.visible = false;
   const platform::DateTime started = app_.clock().now();
   buildLedgerReverseLookupList();
   Picture22.visible = true;

@@ -65,6 +65,7 @@ void HistoryEntryScreen::Text2_KeyPress(int& keyAscii) {
       s.clickedRow = sf5grid8.row();
       sf5grid8.setCol(0);
       if (keyAscii != kEnter || s.clickedRow < 0 || s.clickedRow > 2) return;
+      if (refuseTypedText(hf::sparePart1 + s.clickedRow, Text2.text())) return;
       s.modifiedFlag = 1;
       std::string& field = s.historyEntry[hf::sparePart1 + s.clickedRow];
       field = store::trimBlanks(Text2.text());

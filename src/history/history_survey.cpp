@@ -65,6 +65,9 @@ void HistoryEntryScreen::Command15_Click() {
     return;
   }
   const std::string workItem = store::cutAtNulAndTrim(s.historyEntry[hf::workItem]);
+  // What the page held before the survey: a registration the user declines leaves it so.
+  const store::HistoryEntry before = s.historyEntry;
+  const int markBefore = s.modifiedFlag;
   bool surveyed = false;
   if (machineNo.empty() || workItem.empty()) {
     store::msgCannotInvestigate(cx);
@@ -125,7 +128,15 @@ void HistoryEntryScreen::Command15_Click() {
   if (!surveyed || platform::val(s.historyEntry[hf::workCount]) == 0 ||
       s.clientSettings.number(cl::viewOnlyClient) != 0)
     return;
-  if (!store::askSurveyRegistration(cx)) return;
+  if (!store::askSurveyRegistration(cx)) {
+    // いいえ holds: the figures are not stored by the page's next registration either.
+    for (int f : {hf::mtbfHours, hf::mttrMinutes, hf::failureCount, hf::operatingRatePercent, hf::shortStopCount,
+                  hf::workCount})
+      s.historyEntry[f] = before[f];
+    s.modifiedFlag = markBefore;
+    paintSurveyResults();
+    return;
+  }
   // The capacity clamp of the reopen must not move the write to another machine's record.
   const long long ledgerNo = s.currentLedgerNo;
   try {

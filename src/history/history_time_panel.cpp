@@ -166,8 +166,17 @@ void HistoryEntryScreen::decideDuration(int code) {
 void HistoryEntryScreen::Command13_Click() {
   store::ProgramState& s = state();
   // The combos take typing too: only hours and minutes that read as a time are stored.
-  if (!splitTimeText(store::cutAtNulAndTrim(Combo4.text()) + ":" + store::cutAtNulAndTrim(Combo5.text()))) {
+  const auto parts =
+      splitTimeText(store::cutAtNulAndTrim(Combo4.text()) + ":" + store::cutAtNulAndTrim(Combo5.text()));
+  if (!parts) {
     store::ask(context(), datetimeText::timeIncomplete, screen::Buttons::OK, store::title::historyCheck);
+    return;
+  }
+  // A clock time is an hour of the day: a typed 25 (or "1623") is no time and nothing is stored.
+  constexpr int kLastHour = 23;
+  const bool clockTime = s.callerMode == editCode::occurrence || s.callerMode == editCode::work;
+  if (clockTime && platform::val(parts->hours) > kLastHour) {
+    store::ask(context(), datetimeText::timeOutOfRange(kLastHour), screen::Buttons::OK, store::title::historyCheck);
     return;
   }
   Picture9.visible = false;

@@ -51,6 +51,8 @@ void LedgerScreen::placeCalendarEditBox() {
   Text1.left = state().sharedSettings.isOn(sh::inspectionSheetOutput) ? 840 : 460;
   const int row = f1Grid1.row();
   if (row >= 1 && row <= kPlannedRows) Text1.top = kTops[row - 1];
+  // On screen the box lies over the content cell it edits, wherever the calendar has scrolled.
+  Text1.overCell = {&f1Grid1, row, 1};
 }
 
 void LedgerScreen::selectPlanMark() {
@@ -216,13 +218,7 @@ void LedgerScreen::Text1_KeyPress(int& keyAscii) {
     s.clickedCol = f1Grid1.col();
     const int row = s.clickedRow;
     if (keyAscii == kEnter && s.clickedCol == 1 && row >= 1 && row <= kPlannedRows) {
-      if (!platform::fitsCp932(Text1.text())) {
-        store::ask(context(), store::msg::notInCodePage(), screen::Buttons::OK, store::title::confirm);
-        return;
-      }
-      s.ledgerRecord.setCalendarContent(row, Text1.text());
-      s.modifiedFlag = 1;
-      f1Grid1.setText(s.ledgerRecord.calendarContent(row));
+      if (!storeCalendarContent()) return;
       const int next = row == kPlannedRows ? 1 : row + 1;
       f1Grid1.setRow(next);
       placeCalendarEditBox();
@@ -234,6 +230,21 @@ void LedgerScreen::Text1_KeyPress(int& keyAscii) {
   s.keyWord = store::trimBlanks(Text1.text());
   Text1.setSelStart(screen::charCount(s.keyWord));
   Picture1.visible = false;
+}
+
+bool LedgerScreen::storeCalendarContent() {
+  store::ProgramState& s = state();
+  const int row = f1Grid1.row();
+  if (s.callerMode != editCode::typedRow || f1Grid1.col() != 1 || row < 1 || row > kPlannedRows) return false;
+  const std::string refusal = store::typedTextRefusal(Text1.text(), store::LedgerRecord::kContentWidth);
+  if (!refusal.empty()) {
+    store::ask(context(), refusal, screen::Buttons::OK, store::title::confirm);
+    return false;
+  }
+  s.ledgerRecord.setCalendarContent(row, Text1.text());
+  s.modifiedFlag = 1;
+  f1Grid1.setText(s.ledgerRecord.calendarContent(row));
+  return true;
 }
 
 void LedgerScreen::Picture36_Click() {

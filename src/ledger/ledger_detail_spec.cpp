@@ -98,6 +98,14 @@ void LedgerScreen::MSFlexGrid1_Click() {
   }
 }
 
+void LedgerScreen::Text5_Leave() {
+  store::ProgramState& s = state();
+  // A caption is renamed only on Enter, after its question.
+  if (s.panelMode != 0 || specRow_ < 0 || isCaptionColumn(specCol_)) return;
+  const int field = specField(specRow_, specCol_);
+  if (storePageField(field, Text5.text())) MSFlexGrid1.setTextMatrix(specRow_, specCol_, s.ledgerRecord.field(field));
+}
+
 void LedgerScreen::Text5_KeyPress(int& keyAscii) {
   store::ProgramState& s = state();
   if (keyAscii != kEnter || s.panelMode != 0 || specRow_ < 0) return;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "store/ledger_record.h"
+#include "store/text_routines.h"
 
 namespace ledger {
 

@@ -36,6 +36,11 @@ bool LedgerScreen::storePageField(int k, std::string_view text) {
     store::ask(context(), store::msg::notInCodePage(), screen::Buttons::OK, store::title::confirm);
     return false;
   }
+  const std::string refusal = store::typedTextRefusal(text, store::LedgerRecord::kFieldWidth);
+  if (!refusal.empty()) {
+    store::ask(context(), refusal, screen::Buttons::OK, store::title::confirm);
+    return false;
+  }
   const std::string before(s.ledgerRecord.fieldBytes(k));
   s.ledgerRecord.setField(k, text);
   if (s.ledgerRecord.fieldBytes(k) != before) s.modifiedFlag = 1;
@@ -241,6 +246,13 @@ void LedgerScreen::Text2_KeyPress(int& keyAscii) {
     }
   }
   form1f1grid2hyouji();
+}
+
+void LedgerScreen::Text2_Leave() {
+  store::ProgramState& s = state();
+  const int row = f1grid2.row();
+  if (s.callerMode != editCode::itemRow || row < 1 || row > 16) return;
+  if (storePageField(row, Text2.text())) f1grid2.setTextMatrix(row, 1, s.ledgerRecord.field(row));
 }
 
 void LedgerScreen::pickListClose_Click() {

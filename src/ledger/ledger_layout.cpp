@@ -80,7 +80,8 @@ void LedgerScreen::layOut() {
   // Items, rates and survey results.
   put(f1grid2, {nullptr, 120, 600, 5380, 6330});
   put(f1grid4, {nullptr, 120, 7000, 4170, 990});
-  put(f1grid5, {nullptr, 120, 8060, 4170, 1920});
+  // Below the heading "設備稼動状況", which needs a line of its own to be read.
+  put(f1grid5, {nullptr, 120, 8300, 4170, 1920});
   button(Command24, {nullptr, 4380, 8060, 1100, kButtonHeight}, "調 査");
   button(Command26, {nullptr, 4380, 8480, 1100, kButtonHeight}, "説明");
   button(Command9, {nullptr, 4380, 7000, 1100, 600}, "設備台帳リスト");
@@ -132,7 +133,6 @@ void LedgerScreen::layOut() {
   // Picture panel.
   panel(Picture21, {nullptr, 11640, 80, 7000, 5400}, colour::white);
   panel(Picture22, {&Picture21, 100, 100, 6560, 4700}, colour::white, true);
-  label(pictureNoTitle, {&Picture21, 100, 4900, 1000, 330}, "画像No", colour::title);
   put(Combo6, {&Picture21, 1160, 4900, 2400, 330});
   button(Command46, {&Picture21, 3660, 4900, 700, 330}, "説明");
 
@@ -147,12 +147,13 @@ void LedgerScreen::layOut() {
   // List panel: the pick list, the reverse lookup and the item editor.
   panel(Picture1, {nullptr, 12600, 800, 4420, 7900}, colour::title);
   panel(Picture18, {&Picture1, 40, 40, 4340, 7335}, colour::title, true);
-  put(List1, {&Picture18, 80, 80, 4180, 6600});
-  button(Command41, {&Picture18, 2080, 6760, 2000, kButtonHeight}, "設備台帳紐付");
-  button(Command3, {&Picture18, 80, 6760, 900, kButtonHeight}, "全体");
-  button(Command53, {&Picture18, 1000, 6760, 900, kButtonHeight}, "追加");
-  button(pickListClose, {&Picture18, 80, 6940, 900, kButtonHeight}, "閉じる");
-  button(Command47, {&Picture18, 1000, 6940, 900, kButtonHeight}, "説明");
+  // The list, its title and two rows of buttons one under the other, all within the panel.
+  put(List1, {&Picture18, 80, 80, 4180, 6000});
+  button(Command41, {&Picture18, 2080, 6480, 2000, kButtonHeight}, "設備台帳紐付");
+  button(Command3, {&Picture18, 80, 6480, 900, kButtonHeight}, "全体");
+  button(Command53, {&Picture18, 1000, 6480, 900, kButtonHeight}, "追加");
+  button(pickListClose, {&Picture18, 80, 6880, 900, kButtonHeight}, "閉じる");
+  button(Command47, {&Picture18, 1000, 6880, 900, kButtonHeight}, "説明");
   panel(Picture28, {&Picture1, 40, 40, 4340, 7335}, colour::title);
   put(MSFlexGrid7, {&Picture28, 40, 40, 4260, 7250});
   editor(Text2, {&Picture1, 80, 7460, 4200, 360});
@@ -226,7 +227,7 @@ void LedgerScreen::layOut() {
   button(Command19, {&Picture12, 1300, 1260, 1200, kButtonHeight}, "中 止");
 
   // Item entry, machine number, values and page commands.
-  label(Label2, {&Picture18, 80, 6700, 2800, 300}, "", colour::title);
+  label(Label2, {&Picture18, 80, 6120, 2800, 300}, "", colour::title);
   label(Label41, {&Picture18, 2900, 6700, 1300, 300}, "", colour::title);
   label(countTitle, {&Picture25, 100, 100, 900, 330}, "設置台数", colour::title);
   put(Combo7, {&Picture25, 1020, 100, 900, 330});
@@ -235,7 +236,7 @@ void LedgerScreen::layOut() {
   button(Command37, {&Picture25, 1160, 480, 1000, kButtonHeight}, "閉じる");
   button(Command32, {nullptr, 5600, 400, 400, 300}, "-");
   button(Command28, {nullptr, 6060, 400, 700, 300}, "取消");
-  label(Label38, {nullptr, 120, 7990, 4170, 70}, "設備稼動状況", colour::title);
+  label(Label38, {nullptr, 120, 7990, 4170, 300}, "設備稼動状況", colour::title);
   button(Command27, {nullptr, 5600, 2680, 1000, kButtonHeight}, "新 規");
   button(Command36, {nullptr, 6660, 2680, 1000, kButtonHeight}, "取 消");
   button(Command50, {nullptr, 7720, 2680, 1940, kButtonHeight}, "設備一覧表リスト");
@@ -271,6 +272,7 @@ void LedgerScreen::wireEvents() {
   Command1.onClick = [this] { Command1_Click(); };
   Command2.onClick = [this] { Command2_Click(); };
   Command4.onClick = [this] { Command4_Click(); };
+  closeControl = &Command4;  // the title bar's close asks as "終　了" does
   Command8.onClick = [this] { Command8_Click(); };
   Command11.onClick = [this] { Command11_Click(); };
   Command14.onClick = [this] { Command14_Click(); };
@@ -282,6 +284,7 @@ void LedgerScreen::wireEvents() {
   f1grid2.onClick = [this] { f1grid2_Click(); };
   List1.onClick = [this] { List1_Click(); };
   Text2.onKeyPress = [this](int& keyAscii) { Text2_KeyPress(keyAscii); };
+  Text2.onLeave = [this] { Text2_Leave(); };
   pickListClose.onClick = [this] { pickListClose_Click(); };
   Command38.onClick = [this] { Command38_Click(); };
   Command37.onClick = [this] { Command37_Click(); };
@@ -324,6 +327,7 @@ void LedgerScreen::wireEvents() {
   // Calendar editor, survey, detail specification, reverse lookup, picture, outputs and help.
   f1Grid1.onClick = [this] { f1Grid1_Click(); };
   Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
+  Text1.onLeave = [this] { storeCalendarContent(); };
   Picture36.onClick = [this] { Picture36_Click(); };
   Picture37.onClick = [this] { Picture37_Click(); };
   Command24.onClick = [this] { Command24_Click(); };
@@ -331,6 +335,7 @@ void LedgerScreen::wireEvents() {
   Command43.onClick = [this] { Command43_Click(); };
   MSFlexGrid1.onClick = [this] { MSFlexGrid1_Click(); };
   Text5.onKeyPress = [this](int& keyAscii) { Text5_KeyPress(keyAscii); };
+  Text5.onLeave = [this] { Text5_Leave(); };
   Command45.onClick = [this] { Command45_Click(); };
   Command44.onClick = [this] { Command44_Click(); };
   Label43.onClick = [this] { Label43_Click(); };

@@ -93,6 +93,8 @@ class LedgerScreen : public screen::Form, public store::MachineTaker, public sto
   void f1grid2_Click();
   void List1_Click();
   void Text2_KeyPress(int& keyAscii);
+  // Leaving the box after typing stores the word as Enter does; the list stays open.
+  void Text2_Leave();
   void pickListClose_Click();  // "閉じる" of the pick list
   void Command38_Click();      // installed count "決　定"
   void Command37_Click();      // installed count "閉じる"
@@ -151,6 +153,9 @@ class LedgerScreen : public screen::Form, public store::MachineTaker, public sto
   // ledger_calendar_editor.cpp
   void f1Grid1_Click();
   void Text1_KeyPress(int& keyAscii);
+  // Leaving the editor after typing stores the content as Enter does, without moving on; a text
+  // too long for the field or outside the code page is refused (false).
+  bool storeCalendarContent();
   void Picture36_Click();  // "＜" shrink the month columns
   void Picture37_Click();  // "＞" restore them
 
@@ -162,6 +167,8 @@ class LedgerScreen : public screen::Form, public store::MachineTaker, public sto
   void Command43_Click();  // "閉じる"
   void MSFlexGrid1_Click();
   void Text5_KeyPress(int& keyAscii);
+  // Leaving the editor after typing stores a value as Enter does, without moving on.
+  void Text5_Leave();
   void Command45_Click();  // "取消"
   void Command44_Click();  // "説明"
   void Label43_Click();
@@ -262,7 +269,6 @@ class LedgerScreen : public screen::Form, public store::MachineTaker, public sto
   // Picture panel.
   screen::PictureBox Picture21{*this, "Picture21"};
   screen::PictureBox Picture22{*this, "Picture22"};  // the equipment picture
-  screen::Label pictureNoTitle{*this, "pictureNoTitle"};
   screen::ComboBox Combo6{*this, "Combo6"};  // picture number and the picture list
 
   // List panel: pick list, reverse lookup and the item editor.

@@ -168,8 +168,10 @@ void ListScreen::MSFlexGrid1_Click() {
   MSFlexGrid1.setRow(r);
   MSFlexGrid1.setCol(2);
   Text1.move(2040, kTextTops[r], 3100, 330);
+  Text1.overCell = {&MSFlexGrid1, r, 2};  // on screen: over the condition cell it edits
   Text1.visible = true;
   Text1.setText(MSFlexGrid1.textMatrix(r, 2));
+  Text1.setFocus();  // every time: the box may have been open already for another row
   MSFlexGrid1.focusRect = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "lists/list_screen.h"
+#include "store/text_routines.h"
 #include "lists/list_texts.h"
 #include "screen/layout.h"
 #include "store/messages.h"
@@ -262,6 +263,11 @@ void ListScreen::wireEvents() {
   f8Grid1.onClick = [this] { f8Grid1_Click(); };
   MSFlexGrid1.onClick = [this] { MSFlexGrid1_Click(); };
   Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
+  // Leaving the condition box keeps the typed condition in its cell, without moving on.
+  Text1.onLeave = [this] {
+    const int r = MSFlexGrid1.row();
+    if (!MSFlexGrid1.textMatrix(r, 0).empty()) MSFlexGrid1.setTextMatrix(r, 2, store::trimBlanks(Text1.text()));
+  };
   Command48.onClick = [this] { Command48_Click(); };
   Command50.onClick = [this] { Command50_Click(); };
   Command55.onClick = [this] { Command55_Click(); };

@@ -126,6 +126,7 @@ void ListScreen::openHistoryList() {
   Command32.visible = true;
   Picture3.visible = true;
   Picture4.visible = true;
+  closeControl = &Command6;  // the title bar's close goes back as "閉じる" does
   setUpHistoryLayout();
   Label2.caption = std::string(text::historyTitle);
   f8Grid1.fontSize = 10;
@@ -140,6 +141,7 @@ void ListScreen::openLedgerList() {
   Picture6.visible = true;
   Picture7.visible = true;
   Command32.visible = false;
+  closeControl = &Command11;
 
   setUpLedgerLayout();
   setUpLedgerSortTable();

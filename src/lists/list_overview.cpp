@@ -57,7 +57,8 @@ void ListScreen::Command62_Click() {
   store::rebuildSimpleHistoryCache(cx);
 
   const OverviewLayout& layout = layoutFor(s.historyCount);
-  Picture41.move(2040, 60);
+  // The wide panel would run past the window's right edge at its usual place: it moves left.
+  Picture41.move(std::min(2040, width - layout.panelWidth - 240), 60);
   Picture41.width = layout.panelWidth;
   f5Grid9.width = layout.gridWidth;
   f5Grid9.setCols(layout.lastCol + 1);

@@ -13,6 +13,8 @@ namespace client = store::client;
 namespace shared = store::shared;
 
 void MainMenu::showAdminRows(bool shown) {
+  // The rows live in their own panel: it shows and hides with them, at once, not at the next load.
+  Picture9.visible = shown;
   for (screen::Label* l : {&Label25, &Label14, &Label80, &Label81, &Label107, &Label108}) l->visible = shown;
 }
 

@@ -68,6 +68,7 @@ MainMenu::MainMenu(store::AppServices& app) : Form(std::string(store::window::ma
   Command10.onClick = [this] { Command10_Click(); };
   Command9.onClick = [this] { Command9_Click(); };
   Command6.onClick = [this] { Command6_Click(); };
+  closeControl = &Command6;
 }
 
 store::ProgramState& MainMenu::state() {

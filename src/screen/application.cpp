@@ -75,6 +75,7 @@ Form& Application::load(std::string_view windowName) {
   std::unique_ptr<Form> made = reg->factory();
   if (!made) throw std::logic_error("the factory of " + std::string(windowName) + " built nothing");
   Form& form = *made;
+  form.settleShownControls();  // the design state: what the load step shows comes to the front
   form.app_ = this;
   form.loaded_ = true;
   form.loadNumber_ = ++loads_;
@@ -142,6 +143,7 @@ bool Application::dispatch(const std::function<void()>& handler) {
     ~Leave() {
       if (--app.dispatchDepth_ == 0) {
         app.unloaded_.clear();
+        for (const auto& f : app.loaded_) f->settleShownControls();
         if (app.onModelsChanged) app.onModelsChanged();
       }
     }

@@ -58,6 +58,19 @@ void eraseItem(std::vector<std::string>& items, int& listIndex, int at) {
 Control::Control(Form& form, std::string name, ControlKind kind, int index)
     : form_(form), name_(std::move(name)), kind_(kind), index_(index) {
   form_.controls_.push_back(this);
+  stackOrder_ = ++form_.frontMost_;
+}
+
+void Control::bringToFront() {
+  if (stackOrder_ == form_.frontMost_) return;
+  stackOrder_ = ++form_.frontMost_;
+  ++form_.stackingVersion_;
+}
+
+void Control::sendToBack() {
+  if (stackOrder_ == form_.backMost_) return;
+  stackOrder_ = --form_.backMost_;
+  ++form_.stackingVersion_;
 }
 
 void Control::move(int newLeft, int newTop, int newWidth, int newHeight) {
@@ -84,6 +97,11 @@ int Control::windowTop() const {
 
 void Control::setFocus() {
   form_.focused_ = this;
+  ++form_.focusRequests_;
+}
+
+bool Control::hasFocus() const {
+  return form_.focused_ == this;
 }
 
 void Control::userAction(const std::function<void()>& action) {
@@ -202,6 +220,15 @@ void TextBox::userEdit(std::string_view text, int caretChars) {
     selStart_ = caretChars < 0 ? charCount(text_) : std::clamp(caretChars, 0, charCount(text_));
     if (onChange) onChange();
   });
+}
+
+void TextBox::leave() {
+  if (onLeave) {
+    userAction([this] { onLeave(); });
+    return;
+  }
+  // A code box is confirmed by Enter only: clicking elsewhere is no attempt at the code.
+  if (passwordChar.empty()) typeKey(13);
 }
 
 // ComboBox

@@ -71,8 +71,28 @@ class Control {
   // Left/Top within the window, through the containers.
   int windowLeft() const;
   int windowTop() const;
-  // The window's focus moves here; the front end follows it.
+  // The window's focus moves here; the front end follows it, every time it is asked.
   void setFocus();
+  bool hasFocus() const;
+
+  // Stacking among the controls of the same container: later ones lie in front. A control is
+  // created in front of those made before it; one that a handler shows comes to the front
+  // (Form::settleShownControls); ZOrder 0 and 1 of the original.
+  std::int64_t stackOrder() const { return stackOrder_; }
+  void bringToFront();
+  void sendToBack();
+
+  // An in-cell editor: the front end lays it over this cell of a grid (its top and height, and
+  // its left when col >= 0), wherever the grid has scrolled. No grid: Left and Top hold.
+  struct CellAnchor {
+    const Control* grid = nullptr;
+    int row = 0, col = -1;
+  };
+  CellAnchor overCell;
+
+  // What Escape presses while this panel is the open one in front (its close button), nullptr
+  // when Escape does nothing here.
+  Control* escapeControl = nullptr;
 
   std::function<void()> onClick;
   std::function<void()> onDblClick;
@@ -87,10 +107,13 @@ class Control {
   bool takesInput() const { return enabled && isShown(); }
 
  private:
+  friend class Form;
   Form& form_;
   std::string name_;
   ControlKind kind_;
   int index_;
+  std::int64_t stackOrder_ = 0;
+  bool seenVisible_ = true;  // visible at the last settling of the window
 };
 
 class Label : public Control {
@@ -144,6 +167,9 @@ class TextBox : public Control {
   int selStart() const { return selStart_; }
   void setSelStart(int chars);
   std::string passwordChar;  // "" or one character shown for each typed one
+  // Typed text that changed is stored on leaving the box (Tab, a click elsewhere): the front end
+  // then sends Enter through onLeave when the window set one, so nothing typed is lost silently.
+  std::function<void()> onLeave;
   int imeMode = 0;           // input-method hint only: 0 none, 4 hiragana, 8 alphanumeric
   bool locked = false;
 
@@ -157,6 +183,9 @@ class TextBox : public Control {
   void typeText(std::string_view utf8);  // each ASCII character as a key; others inserted whole
   // The user's edit as a whole (the front end's line editor): sets the text and raises Change.
   void userEdit(std::string_view text, int caretChars = -1);
+  // The user left the box after changing its text: onLeave when set, else Enter (not for a box
+  // that hides what is typed: a code is confirmed by Enter only).
+  void leave();
 
  private:
   std::string text_;

@@ -12,6 +12,53 @@ Control* Form::findControl(std::string_view name, int index) const {
   return nullptr;
 }
 
+namespace {
+
+// The first input box shown in a panel (by creation order), nullptr when none.
+Control* firstInputIn(const std::vector<Control*>& controls, const Control* panel) {
+  for (Control* c : controls) {
+    if (c->kind() != ControlKind::TextBox || !c->enabled || !c->isShown()) continue;
+    for (const Control* p = c->container; p; p = p->container)
+      if (p == panel) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// A pop-up panel (hidden in the design state) closes on Escape as its "閉じる" button closes it.
+void Form::noteEscapeButtons() {
+  for (Control* c : controls_) {
+    if (c->kind() != ControlKind::CommandButton || !c->container) continue;
+    std::string caption;
+    for (char ch : static_cast<CommandButton*>(c)->caption)
+      if (ch != ' ') caption += ch;
+    while (caption.find("　") != std::string::npos) caption.erase(caption.find("　"), std::string("　").size());
+    PictureBox* panel = c->container;
+    if (caption == "閉じる" && !panel->visible && !panel->escapeControl) panel->escapeControl = c;
+  }
+}
+
+void Form::settleShownControls() {
+  if (!settledOnce_) noteEscapeButtons();
+  Control* input = nullptr;
+  for (Control* c : controls_) {
+    const bool shown = c->visible && !c->seenVisible_;
+    c->seenVisible_ = c->visible;
+    if (!settledOnce_ || !shown) continue;
+    c->bringToFront();
+    if (input || !c->enabled || !c->isShown()) continue;
+    if (c->kind() == ControlKind::TextBox && !static_cast<TextBox*>(c)->locked)
+      input = c;
+    else if (c->kind() == ControlKind::PictureBox)
+      input = firstInputIn(controls_, c);
+  }
+  settledOnce_ = true;
+  // A handler that gave the focus itself keeps its choice.
+  if (input && focusRequests_ == focusRequestsSettled_) input->setFocus();
+  focusRequestsSettled_ = focusRequests_;
+}
+
 void Form::dispatch(const std::function<void()>& handler) {
   if (app_)
     app_->dispatch(handler);

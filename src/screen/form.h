@@ -37,6 +37,26 @@ class Form {
   const std::vector<Control*>& controls() const { return controls_; }
   Control* findControl(std::string_view name, int index = -1) const;
   Control* focusedControl() const { return focused_; }
+  // Counts the requests for the focus (setFocus and an input box a handler showed), so the front
+  // end gives the focus again even when the same control asks twice.
+  std::uint64_t focusRequests() const { return focusRequests_; }
+  // The user moved the focus (a click or Tab): the model follows without a new request.
+  void noteFocus(Control* c) { focused_ = c; }
+  // Grows with every change of the stacking order.
+  std::uint64_t stackingVersion() const { return stackingVersion_; }
+
+  // Brings every control that a handler showed since the last call to the front of its
+  // container, in creation order; an input box shown so (itself or in a shown panel) takes the
+  // focus unless the handler gave it elsewhere. The application calls it after each event; the
+  // first call only notes what the design state shows.
+  void settleShownControls();
+
+  // The window's own end button: the title bar's close button presses it (with its questions)
+  // instead of unloading the window directly; nullptr unloads.
+  Control* closeControl = nullptr;
+  // What Escape presses when no panel with an escapeControl is open (a stand-in's close button);
+  // nullptr: Escape does nothing there.
+  Control* escapeControl = nullptr;
 
   // The application that loaded the window; nullptr for a window built on its own.
   Application* application() const { return app_; }
@@ -52,9 +72,15 @@ class Form {
  private:
   friend class Control;
   friend class Application;
+  void noteEscapeButtons();
   std::string name_;
   std::vector<Control*> controls_;
   Control* focused_ = nullptr;
+  std::uint64_t focusRequests_ = 0;
+  std::uint64_t focusRequestsSettled_ = 0;
+  std::uint64_t stackingVersion_ = 0;
+  std::int64_t frontMost_ = 0, backMost_ = 0;
+  bool settledOnce_ = false;
   Application* app_ = nullptr;
   bool loaded_ = false;
   std::uint64_t frontRequests_ = 0;

@@ -22,7 +22,7 @@ constexpr std::string_view kOtherJobType = "その他";
 
 }  // namespace
 
-const std::array<DefaultItemName, 38> kDefaultItemNames{{
+const std::array<DefaultItemName, 39> kDefaultItemNames{{
     {shared::subjectCaption, "件 名"},
     {shared::machineNumberCaption, "機器番号"},
     {shared::locationLevel1Caption, " 工場名"},
@@ -38,6 +38,8 @@ const std::array<DefaultItemName, 38> kDefaultItemNames{{
     {shared::causeSoftCaption, "原因(ソフト)"},
     {shared::countermeasureCaption, "対策･処置"},
     {shared::stopTimeCaption, "停止時間"},
+    // The work-time row of the labour grid would have no caption on a new installation.
+    {shared::workTimeCaption, "作業時間"},
     {shared::personInChargeCaption, "担当"},
     {shared::contractorCaption, "施工会社"},
     {shared::maintenanceTimingCaption, "保全時期"},

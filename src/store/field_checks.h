@@ -20,7 +20,7 @@ struct DefaultItemName {
   int entry;
   std::string_view name;
 };
-extern const std::array<DefaultItemName, 38> kDefaultItemNames;
+extern const std::array<DefaultItemName, 39> kDefaultItemNames;
 
 // Asks; Yes stores the 38 default captions through updateSharedSettings (reloaded, changed, saved).
 void restoreDefaultItemNames(const Context& cx);

@@ -55,9 +55,11 @@ void clearLedgerPageDefaults(ProgramState& s) {
   s.ledgerRecord.clearAllButReserved();
   if (s.sharedSettings.isOn(sh::ledgerSpecHeadingSet))
     s.ledgerRecord.setField(ledgerField::manufactureYearMonth, "");
-  else
-    s.ledgerRecord.setField(ledgerField::installYearMonth,
-                            s.sharedSettings[sh::installationYearDefault] + "/01");
+  else {
+    // Without a default year the field stays empty: "/01" is no year-month.
+    const std::string year = cutAtNulAndTrim(s.sharedSettings[sh::installationYearDefault]);
+    s.ledgerRecord.setField(ledgerField::installYearMonth, year.empty() ? std::string() : year + "/01");
+  }
   s.ledgerRecord.setField(ledgerField::labourRatePerHour, s.sharedSettings[sh::standardLabourRate]);
 }
 

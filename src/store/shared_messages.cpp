@@ -65,10 +65,6 @@ std::string newPageCannotInvestigate() {
 std::string calendarRowNotSet() {
   return lines({"カレンダーの行が設定されてません。"});
 }
-std::string notInCodePage() {
-  return lines({"入力された文字に、設備台帳に登録できない文字が含まれています。",
-                "　その文字を除いて入力してください。"});
-}
 
 std::string labourAmountTooLarge() {
   return lines(
@@ -76,6 +72,13 @@ std::string labourAmountTooLarge() {
 }
 std::string autoCalculatedField() {
   return lines({"　自動計算枠または自動集計枠です！"});
+}
+std::string notInCodePage() {
+  return lines({"入力された文字に、登録できない文字が含まれています。", "　その文字を除いて入力してください。"});
+}
+std::string typedTextTooLong(std::size_t fieldBytes) {
+  return lines({"入力された文字が長すぎます。", "　この項目は半角" + std::to_string(fieldBytes) + "文字（全角" +
+                                                     std::to_string(fieldBytes / 2) + "文字）までです。"});
 }
 std::string unsavedChangesQuestion() {
   return lines({"データが変更されてます、変更されたデータを反映する時は",

@@ -2,6 +2,7 @@
 // The fixed messages and help series that several screens show, each with its title, and the
 // texts of the survey, time computations, field checks and file-error handler. Every box is an
 // OK box; lines are joined by "\r".
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ std::string calendarShrinkHelp();
 std::string newPageCannotInvestigate();
 std::string calendarRowNotSet();
 std::string autoCalculatedField();
+// A typed text refused: a character the files cannot hold, or longer than its field.
+std::string notInCodePage();
+std::string typedTextTooLong(std::size_t fieldBytes);
 // The entry screens' question before a page with unsaved edits is left (Yes/No, "登録確認").
 std::string unsavedChangesQuestion();
 
@@ -51,8 +55,6 @@ inline constexpr std::string_view machineNoLettersWrong = " の最初の4桁の�
 inline constexpr std::string_view machineNoDigitsWrong = " の5桁目からの数字構成が違います。";
 // restoreDefaultItemNames.
 std::string restoreDefaultNamesQuestion();
-// A typed text with a character that the ledger file's code page cannot hold (OK, "登録確認").
-std::string notInCodePage();
 // A labour rate, count or cost beyond what the labour fields hold.
 std::string labourAmountTooLarge();
 

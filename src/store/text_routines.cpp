@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/cp932.h"
 #include "screen/application.h"
+#include "store/shared_messages.h"
 
 namespace store {
+
+
+std::string typedTextRefusal(std::string_view utf8, std::size_t fieldBytes) {
+  if (!platform::fitsCp932(utf8)) return msg::notInCodePage();
+  if (fieldBytes > 0 && platform::cp932Length(trimBlanks(utf8)) > fieldBytes) return msg::typedTextTooLong(fieldBytes);
+  return {};
+}
 
 std::string trimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(' ');

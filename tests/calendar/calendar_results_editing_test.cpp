@@ -11,6 +11,7 @@
 #include "keypad/keypad_window.h"
 #include "calendar_results_fixture.h"
 #include "store/settings_entries.h"
+#include "store/shared_messages.h"
 
 namespace calendar::testing {
 namespace {
@@ -314,7 +315,7 @@ TEST_F(Editing, TheContentEditorStoresOnEnterAndMovesDownAndAround) {
   f.Text1.userEdit("𠮷野家点検");
   messages.expect(
       kConfirm,
-      "入力された文字に、設備台帳に登録できない文字が含まれています。\r　その文字を除いて入力してください。");
+      store::msg::notInCodePage());
   f.Text1.typeKey(13);
   EXPECT_EQ(record().calendarContent(1), "月例点検");
   EXPECT_EQ(f.f3Grid1.row(), 1);

@@ -173,6 +173,52 @@ TEST_F(FrontEndTest, ClicksThroughQtReachTheModelAndTheWidgetsFollowIt) {
   EXPECT_EQ(child<QLabel>("Label1")->text(), QString::fromUtf8("ちょこ停"));
 }
 
+// The keyboard works on the model: the cell reached with the arrows is the grid's current cell
+// (without a click), Return on it clicks it, and Return on a focused button presses it.
+TEST_F(FrontEndTest, ArrowsMoveTheModelsCurrentCellAndReturnClicks) {
+  auto* view = child<QTableView>("f1Grid1");
+  ASSERT_TRUE(view);
+  top->activateWindow();
+  view->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(model().grid.row(), 3);
+  QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Right);
+  EXPECT_EQ(model().grid.row(), 5);
+  EXPECT_EQ(model().grid.col(), 3);
+  EXPECT_EQ(model().clicked, "") << "moving is no click";
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(model().clicked, "5,3");
+  QTest::keyClick(view, Qt::Key_Up);
+  QTest::keyClick(view, Qt::Key_Space);
+  EXPECT_EQ(model().clicked, "4,3");
+
+  auto* button = child<QPushButton>("Command1");
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_Return);
+  QTest::qWait(200);  // the button's press animation
+  EXPECT_EQ(model().Label1.caption, "登録しました");
+}
+
+// A repaint in the middle of a handler (a message box repaints the windows) finds the grid
+// emptied: the view reads nothing, and nothing is thrown into Qt.
+TEST_F(FrontEndTest, AGridEmptiedWhileAHandlerRunsReadsAsEmpty) {
+  auto* view = child<QTableView>("f1Grid1");
+  ASSERT_TRUE(view);
+  QAbstractItemModel* m = view->model();
+  app.dispatch([&] {
+    model().grid.setRows(0);
+    EXPECT_NO_THROW({
+      EXPECT_FALSE(m->headerData(0, Qt::Horizontal).isValid());
+      EXPECT_FALSE(m->data(m->index(0, 0)).isValid());
+      EXPECT_FALSE(m->data(m->index(4, 3), Qt::BackgroundRole).isValid());
+      view->grab();  // a full repaint
+    });
+  });
+  EXPECT_EQ(m->rowCount(), 0);
+}
+
 TEST_F(FrontEndTest, TheEndOfTheProgramRemovesTheWindows) {
   QTest::mouseClick(child<QPushButton>("Command6"), Qt::LeftButton);
   EXPECT_TRUE(app.programEnded());

@@ -117,6 +117,15 @@ inline QImage drawToPng(QWidget* top, const std::string& fileName) {
   return image;
 }
 
+// A caption without its blanks and line breaks: the front end breaks captions into lines at their
+// blanks and drops blanks at the ends of lines, so this is what both sides must agree on.
+inline QString captionWords(QString text) {
+  text.remove(QChar(' '));
+  text.remove(QChar(0x3000));
+  text.remove(QChar('\n'));
+  return text;
+}
+
 // Each named label widget shows its model's caption.
 inline void expectLabelsShowModel(QWidget* top, const screen::Form& model,
                                   std::initializer_list<const char*> names) {
@@ -125,7 +134,9 @@ inline void expectLabelsShowModel(QWidget* top, const screen::Form& model,
     auto* m = dynamic_cast<screen::Label*>(model.findControl(name));
     ASSERT_NE(label, nullptr) << name;
     ASSERT_NE(m, nullptr) << name;
-    EXPECT_EQ(label->text().toStdString(), m->caption) << name;
+    EXPECT_EQ(captionWords(label->text()).toStdString(),
+              captionWords(QString::fromStdString(m->caption)).toStdString())
+        << name;
   }
 }
 

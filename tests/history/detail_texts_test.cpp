@@ -3,6 +3,8 @@
 // next row of the same grid, from the last back to the first.
 #include <gtest/gtest.h>
 
+#include "store/shared_messages.h"
+
 #include <string>
 
 #include "history_fixture.h"
@@ -99,18 +101,25 @@ TEST_F(DetailTexts, TheEditorCommitsToTheGridItWasOpenedOn) {
   EXPECT_EQ(f.MSFlexGrid4.textMatrix(0, 0), "行1");
 }
 
-TEST_F(DetailTexts, ALongLineIsHeldWholeUntilPacked) {
+// A line fills its 120-byte field whole; a longer one is refused with a message naming the limit,
+// never cut silently.
+TEST_F(DetailTexts, ALineFillsItsFieldAndALongerOneIsRefused) {
   HistoryEntryScreen& f = openPanel();
-  const std::string longLine(150, 'x');
+  const std::string fullLine(120, 'x');
   f.MSFlexGrid4.click(0, 0);
-  enter(f, longLine);
-  EXPECT_EQ(state().historyEntry[hf::subjectDetail1], longLine);
+  enter(f, fullLine);
+  EXPECT_EQ(state().historyEntry[hf::subjectDetail1], fullLine);
   store::HistoryRecord r;
   store::packHistoryRecord(state().historyEntry, state().workCommentText, r);
   store::HistoryEntry back;
   std::string comment;
   store::unpackHistoryRecord(r, back, comment);
-  EXPECT_EQ(back[hf::subjectDetail1], std::string(120, 'x'));
+  EXPECT_EQ(back[hf::subjectDetail1], fullLine);
+
+  f.MSFlexGrid4.click(0, 0);
+  messages.expect("登録確認", store::msg::typedTextTooLong(120));
+  enter(f, std::string(150, 'y'));
+  EXPECT_EQ(state().historyEntry[hf::subjectDetail1], fullLine);
 }
 
 }  // namespace

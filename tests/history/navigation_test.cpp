@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "registration_fixture.h"
 #include "store/messages.h"
+#include "store/shared_messages.h"
 
 namespace history::testing {
 namespace {
@@ -51,38 +52,55 @@ TEST_F(Navigation, NextAndPreviousGoRoundTheRecordsAndTheNewPage) {
   }
 }
 
-TEST_F(Navigation, PagingDropsEditsAndTheCopyWithoutAQuestion) {
+// Every way off the page asks before unregistered edits go: はい stays to register them,
+// いいえ drops them and moves on.
+TEST_F(Navigation, LeavingAnEditedPageAsksAndYesKeepsTheEdits) {
+  struct LeaveCase {
+    const char* button;
+    int answer;
+  };
+  const LeaveCase cases[] = {{"Command1", screen::vbYes}, {"Command1", screen::vbNo}, {"Command2", screen::vbYes},
+                             {"Command2", screen::vbNo},  {"Command21", screen::vbYes}, {"Command21", screen::vbNo}};
   writeShared({});
   addHistories(30);
   start();
-  HistoryEntryScreen& f = open(82, 12);  // a copy of record 12 as a new page
-  ASSERT_TRUE(f.Command78.visible);
-  run([&](HistoryEntryScreen&) {
-    state().historyEntry[hf::subject] = "書きかけ";
-    state().modifiedFlag = 1;
-  });
-  f.Command1.click();
-  EXPECT_EQ(state().currentHistoryNo, 1);
-  EXPECT_EQ(state().historyEntry[hf::subject], "件名1");
-  EXPECT_EQ(state().modifiedFlag, 0);
-  EXPECT_EQ(state().recordCopiedFlag, 0);
-  EXPECT_FALSE(f.Command78.visible);
-  EXPECT_EQ(storedCount(), 30) << "nothing stored";
+  for (const LeaveCase& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + (c.answer == screen::vbYes ? " はい" : " いいえ"));
+    HistoryEntryScreen& f = open(82, 12);  // a copy of record 12 as a new page
+    ASSERT_TRUE(f.Command78.visible);
+    run([&](HistoryEntryScreen&) {
+      state().historyEntry[hf::subject] = "書きかけ";
+      state().modifiedFlag = 1;
+    });
+    messages.expect("登録確認", store::msg::unsavedChangesQuestion(), c.answer);
+    f.findControl(c.button)->click();
+    if (c.answer == screen::vbYes) {
+      EXPECT_EQ(state().currentHistoryNo, 31);
+      EXPECT_EQ(state().historyEntry[hf::subject], "書きかけ");
+      EXPECT_EQ(state().modifiedFlag, 1);
+      EXPECT_TRUE(f.Command78.visible);
+    } else {
+      EXPECT_EQ(state().historyEntry[hf::subject], std::string(c.button) == "Command1" ? "件名1" : c.button == std::string("Command2") ? "件名30" : "");
+      EXPECT_EQ(state().modifiedFlag, 0);
+      EXPECT_EQ(state().recordCopiedFlag, 0);
+      EXPECT_FALSE(f.Command78.visible);
+    }
+    EXPECT_EQ(storedCount(), 30) << "nothing stored";
+    app->screens().unload("form5");
+  }
 }
 
-TEST_F(Navigation, TheNewPageButtonNumbersFromTheCountKnownHere) {
+TEST_F(Navigation, TheNewPageButtonNumbersFromTheCountItFinds) {
   writeShared({});
   addHistories(30);
   start();
   HistoryEntryScreen& f = open(81, 12);
-  run([&](HistoryEntryScreen&) { state().modifiedFlag = 1; });
   addHistories(2);  // another PC stores two records meanwhile
   f.Command21.click();
   EXPECT_EQ(f.Label6.caption, "新 規");
-  EXPECT_EQ(f.Label5.caption, " P-31");
-  EXPECT_EQ(f.Label4.caption, "30件");
+  EXPECT_EQ(f.Label5.caption, " P-33");
+  EXPECT_EQ(f.Label4.caption, "32件");
   EXPECT_EQ(state().historyEntry[hf::subject], "");
-  EXPECT_EQ(state().modifiedFlag, 1) << "the new page keeps the mark as it was";
 }
 
 TEST_F(Navigation, AReadThatFailsKeepsThePageItsEntryAndItsMark) {
@@ -94,6 +112,7 @@ TEST_F(Navigation, AReadThatFailsKeepsThePageItsEntryAndItsMark) {
     state().historyEntry[hf::subject] = "訂正中の件名";
     state().modifiedFlag = 1;
   });
+  messages.expect("登録確認", store::msg::unsavedChangesQuestion(), screen::vbNo);
   messages.expect("異常確認", historyPath() + " Cannot read " + historyPath() + ": " + std::strerror(EIO));
   platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
   f.Command1.click();

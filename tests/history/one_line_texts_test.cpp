@@ -5,6 +5,7 @@
 #include <string>
 
 #include "field_entry_fixture.h"
+#include "store/shared_messages.h"
 
 namespace history::testing {
 namespace {
@@ -25,7 +26,8 @@ TEST_F(OneLineTexts, EnterOnTheSubjectStoresItAndGoesOnToTheComment) {
     std::string subject, storedSubject, comment, storedComment;
   } cases[] = {
       {"  新しい件名  ", "新しい件名", " 部品交換 ", "部品交換"},
-      {thirtyOne, thirtyOne.substr(0, 30 * 3), thirtyOne + "x", thirtyOne.substr(0, 30 * 3)},  // 60 bytes
+      {thirtyOne.substr(0, 30 * 3), thirtyOne.substr(0, 30 * 3), thirtyOne.substr(0, 30 * 3),
+       thirtyOne.substr(0, 30 * 3)},  // 60 bytes: the whole field
       {"", "", "", ""},
   };
   HistoryEntryScreen& f = openStored();
@@ -54,6 +56,38 @@ TEST_F(OneLineTexts, EnterOnTheSubjectStoresItAndGoesOnToTheComment) {
     EXPECT_EQ(f.MSFlexGrid3.textMatrix(0, 0), c.storedComment);
     EXPECT_FALSE(f.Text1.visible);
     EXPECT_EQ(f.Text1.text(), "");
+  }
+}
+
+// A text the field cannot hold is refused with a message naming the limit, or the character the
+// files cannot hold; nothing is stored and the editor keeps the text for a correction.
+TEST_F(OneLineTexts, TooLongOrUnstorableTextIsRefusedAndNothingIsStored) {
+  const std::string thirtyOne = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま";
+  struct Case {
+    bool subject;
+    std::string typed, message;
+  } cases[] = {
+      {true, thirtyOne, store::msg::typedTextTooLong(60)},
+      {true, std::string(200, 'x'), store::msg::typedTextTooLong(60)},
+      {true, "ポンプ\xF0\x9F\x94\xA7交換", store::msg::notInCodePage()},
+      {false, thirtyOne + "x", store::msg::typedTextTooLong(60)},
+      {false, "\xF0\x9F\x98\x80", store::msg::notInCodePage()},
+  };
+  HistoryEntryScreen& f = openStored();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string subject = state().historyEntry[hf::subject];
+    const std::string comment = state().historyEntry[hf::workComment];
+    state().modifiedFlag = 0;
+    (c.subject ? f.sf5grid6 : f.MSFlexGrid3).click(0, 0);
+    messages.expect("登録確認", c.message);
+    typeAndEnter(f.Text1, c.typed);
+    EXPECT_EQ(state().historyEntry[hf::subject], subject);
+    EXPECT_EQ(state().historyEntry[hf::workComment], comment);
+    EXPECT_EQ(state().modifiedFlag, 0);
+    EXPECT_TRUE(f.Text1.visible) << "the editor stays open with the text";
+    EXPECT_EQ(f.Text1.text().substr(0, 3), c.typed.substr(0, 3));
+    EXPECT_EQ(state().callerMode, c.subject ? 57 : 62) << "no moving on";
   }
 }
 

@@ -3,6 +3,10 @@
 // explanation picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "store/shared_messages.h"
+
 #include <filesystem>
 #include <string>
 
@@ -159,7 +163,7 @@ TEST_F(PickList, EnterStoresTheTypedWordAsTheRecordWillKeepIt) {
   } cases[] = {
       {&HistoryEntryScreen::SF5grid1, 2, hf::factoryName, "  第二工場  ", "第二工場", false},
       {&HistoryEntryScreen::SF5Grid2, 1, hf::majorClass, " 大分類 ", "大分類", true},
-      {&HistoryEntryScreen::SF5Grid3, 2, hf::workKind, long20, long20.substr(0, 14 * 3), false},
+      {&HistoryEntryScreen::SF5Grid3, 2, hf::workKind, long20.substr(0, 14 * 3), long20.substr(0, 14 * 3), false},
       {&HistoryEntryScreen::SF5Grid3, 17, hf::extraItem2, "", "", false},
   };
   writeListsAndSettings({}, {{sh::extraHistoryListsEnabled, "1"}});
@@ -179,6 +183,50 @@ TEST_F(PickList, EnterStoresTheTypedWordAsTheRecordWillKeepIt) {
     EXPECT_EQ(state().modifiedFlag, 1);
     EXPECT_FALSE(f.Picture1.visible);
   }
+}
+
+// A typed word the field cannot hold is refused with a message; the field, the cell and the mark
+// stay, and the list stays open with the word in its box.
+TEST_F(PickList, EnterRefusesAWordTooLongOrWithACharacterTheFilesCannotHold) {
+  const std::string long15 = "あいうえおかきくけこさしすせそ";  // 30 bytes in a 28-byte field
+  writeListsAndSettings({});
+  addHistory({{hf::subject, "件名"}, {hf::workItem, "故障修理"}, {hf::workKind, "点検"}});
+  start();
+  HistoryEntryScreen& f = openAsTheMenuDoes(81, 1);
+  for (const auto& [typed, message] : {std::pair{long15, store::msg::typedTextTooLong(28)},
+                                        std::pair{std::string("点検\xF0\x9F\x94\xA7"), store::msg::notInCodePage()}}) {
+    SCOPED_TRACE(typed);
+    f.SF5Grid3.click(2, 1);
+    state().modifiedFlag = 0;
+    messages.expect("登録確認", message);
+    typeAndEnter(f.Text10, typed);
+    EXPECT_EQ(state().historyEntry[hf::workKind], "点検");
+    EXPECT_EQ(f.SF5Grid3.textMatrix(2, 1), "点検");
+    EXPECT_EQ(state().modifiedFlag, 0);
+    EXPECT_TRUE(f.Picture1.visible);
+  }
+}
+
+// "追加" adds the word the box shows now: typed after the list opened, it is no longer refused as
+// empty.
+TEST_F(PickList, AddingAddsTheWordTypedIntoTheBox) {
+  writeListsAndSettings({});
+  addHistory({{hf::subject, "件名"}, {hf::workItem, "故障修理"}});
+  start();
+  HistoryEntryScreen& f = openAsTheMenuDoes(81, 1);
+  f.SF5Grid3.click(2, 1);
+  ASSERT_EQ(f.Text10.text(), "");
+  const int before = f.List1.listCount();
+  f.Text10.typeText("配管修理");
+  messages.expect("登録確認",
+                  "項目リストに 配管修理 を追加しますか？\r※リスト最下部に追加され\r"
+                  "　登録確認は入力枠再クリックで確認できます。",
+                  screen::vbYes);
+  f.Command70.click();
+  ASSERT_EQ(f.List1.listCount(), before + 1);
+  const auto& lines = f.List1.items();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("配管修理") != std::string::npos; }));
 }
 
 TEST_F(PickList, AddingAWordAppendsItAndRefillsTheList) {

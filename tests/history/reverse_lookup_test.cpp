@@ -159,6 +159,7 @@ TEST_F(ReverseLookup, PagesByFifteenRowsToTheEndAndBackAndEveryListStartsOnItsFi
   }
 }
 
+// Refused before anything changes: the pick list keeps its text box.
 TEST_F(ReverseLookup, AnEmptyKeyIsRefused) {
   addLedger("M-1");
   addHistory({{hf::workItem, "定期点検"}, {hf::machineNo, "M-1"}});
@@ -167,11 +168,13 @@ TEST_F(ReverseLookup, AnEmptyKeyIsRefused) {
   messages.expect(kHistoryCheck, "職種が登録されていません。　　　　");
   openPhenomenonLookup(f);
   EXPECT_FALSE(f.Picture22.visible);
+  EXPECT_TRUE(f.Text10.visible);
 
   f.SF5grid1.click(3, 1);
   messages.expect(kHistoryCheck, "上枠項目が登録されていません。　　　　");
   f.Command47.click();
   EXPECT_FALSE(f.Picture22.visible);
+  EXPECT_TRUE(f.Text10.visible);
 }
 
 }  // namespace

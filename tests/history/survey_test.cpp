@@ -144,9 +144,16 @@ TEST_F(Survey, ResultsGoIntoTheEntryTheGridAndOnYesTheLedgerWhileTypedEditsStay)
 TEST_F(Survey, NoLeavesTheLedgerAndViewOnlyOrWorklessPagesAreNotAsked) {
   openBreakdown("1", "");
   const std::string before(ledgerAt(1).bytes());
+  const store::HistoryEntry entry = state().historyEntry;
+  const int mark = state().modifiedFlag;
   messages.expect(kConfirm, kRegister, screen::vbNo);
   survey();
   EXPECT_EQ(std::string(ledgerAt(1).bytes()), before);
+  // いいえ holds for the page too: the figures go, so the next 登録 does not store them.
+  for (int f : {hf::mtbfHours, hf::mttrMinutes, hf::failureCount, hf::operatingRatePercent, hf::shortStopCount,
+                hf::workCount})
+    EXPECT_EQ(state().historyEntry[f], entry[f]) << f;
+  EXPECT_EQ(state().modifiedFlag, mark);
 
   // A machine number typed on the page that no history record has yet: no works, no question.
   addLedger("M-9");

@@ -298,6 +298,30 @@ TEST_F(TimePanel, TypedTextThatIsNoTimeIsRefused) {
   }
 }
 
+// A clock time takes hours 0..23 only: a typed 25 or "1623" (typed after the preset "16") is
+// refused with a message naming the range, and nothing is stored.
+TEST_F(TimePanel, AClockTimeTakesOnlyHoursTheListOffers) {
+  const struct {
+    const char *hours, *minutes;
+  } cases[] = {{"25", "30"}, {"1623", "37"}, {"24", "00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hours) + ":" + c.minutes);
+    HistoryEntryScreen& f = openStored({{hf::occurrenceTime, "08:00"}});
+    run([&](HistoryEntryScreen& s) { s.sf5grid4.click(1, 1); });
+    choose(c.hours, c.minutes);
+    messages.expect(std::string(store::title::historyCheck), "時は0～23、分は0～59の数字で入力してください。");
+    f.Command13.click();
+    EXPECT_TRUE(f.Picture9.visible);
+    EXPECT_EQ(field(hf::occurrenceTime), "08:00");
+    EXPECT_EQ(state().modifiedFlag, 0);
+  }
+  HistoryEntryScreen& f = openStored({{hf::occurrenceTime, "08:00"}});
+  run([&](HistoryEntryScreen& s) { s.sf5grid4.click(1, 1); });
+  choose("23", "59");
+  f.Command13.click();
+  EXPECT_EQ(field(hf::occurrenceTime), "23:59");
+}
+
 TEST_F(TimePanel, DurationsEnteredDirectlyIntoTheWorkTimeAndTheHourRows) {
   const struct {
     int code;

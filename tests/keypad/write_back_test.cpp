@@ -4,6 +4,7 @@
 
 #include "keypad_fixture.h"
 #include "store/heading_tables.h"
+#include "store/shared_messages.h"
 #include "store/text_routines.h"
 
 namespace keypad::testing {
@@ -209,7 +210,7 @@ TEST_F(KeypadTest, ValuesTheFieldCannotHoldAreRefusedOrCutAtAWholeCharacter) {
        hf::opportunityLossAmount, ""},
       {"a sign for an amount", 53, 14, "-5", "金額・数値は半角数字で入力してください。", hf::actualCost, ""},
       {"a character outside the code page", 521, 11, "A😀",
-       "この文字は登録できません。\r　使えない文字が含まれています。", hf::fixedAssetNo, ""},
+       store::msg::notInCodePage(), hf::fixedAssetNo, ""},
       {"30 bytes into 28", 521, 11, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "", hf::fixedAssetNo,
        "ABCDEFGHIJKLMNOPQRSTUVWXYZ12"},
       {"a double-byte character across the end", 521, 8, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1全", "", hf::makerModel,

@@ -87,7 +87,7 @@ TEST_F(DetailSpec, EnterStoresAValueAndMovesOnRowByRow) {
   ASSERT_TRUE(f.Text5.visible);
   EXPECT_EQ(f.Text5.text(), "V8");
   EXPECT_EQ(f.Text5.left, 7160);
-  typeAndEnter(f.Text5, "定格出力５５ｋＷ三相二百ボルト六十ヘルツ");  // 40 bytes
+  typeAndEnter(f.Text5, "定格出力５５ｋＷ三相二百ボル");  // 28 bytes, the whole field
   EXPECT_EQ(state().ledgerRecord.field(lf::detailSpec8), "定格出力５５ｋＷ三相二百ボル");
   EXPECT_EQ(f.MSFlexGrid1.textMatrix(3, 3), "定格出力５５ｋＷ三相二百ボル");
   EXPECT_EQ(state().modifiedFlag, 1);

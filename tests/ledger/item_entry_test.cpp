@@ -3,6 +3,8 @@
 // year-month and installed-count panels, and which entries mark the page edited.
 #include <gtest/gtest.h>
 
+#include "store/shared_messages.h"
+
 #include <string>
 #include <vector>
 
@@ -107,20 +109,22 @@ TEST_F(ItemEntry, APickStoresTheWordOfTheLinesEntryNumberWithTheCodeOfLocationRo
   EXPECT_EQ(f.Label43.caption.empty(), false) << "the job type refills the specification captions";
 }
 
-TEST_F(ItemEntry, EnterStoresTypedTextOfRowsOneToSixteenCutAtAWholeCharacterAndRefusesWhatTheFileCannotHold) {
+TEST_F(ItemEntry, EnterStoresTypedTextOfRowsOneToSixteenAndRefusesTextTooLongOrThatTheFileCannotHold) {
   struct Case {
     const char* what;
     int row;
     std::string typed;
     const char* stored;  // nullptr: refused, nothing stored
-    bool notice;
+    std::string notice;
   };
+  const std::string notInCodePage = store::msg::notInCodePage();
   const Case cases[] = {
-      {"a word", 2, "手入力工程", "手入力工程", false},
-      {"blanks around", 10, "  予防保全  ", "予防保全", false},
-      // 15 double-byte characters are 30 bytes: the field keeps 14 whole ones.
-      {"too long", 12, "ああああああああああああああい", "ああああああああああああああ", false},
-      {"not in the code page", 3, "装置😀", nullptr, true},
+      {"a word", 2, "手入力工程", "手入力工程", ""},
+      {"blanks around", 10, "  予防保全  ", "予防保全", ""},
+      {"the whole field", 12, "ああああああああああああああ", "ああああああああああああああ", ""},
+      // 15 double-byte characters are 30 bytes in a 28-byte field: refused, never cut silently.
+      {"too long", 12, "ああああああああああああああい", nullptr, store::msg::typedTextTooLong(28)},
+      {"not in the code page", 3, "装置😀", nullptr, notInCodePage},
   };
   writeLedgerShared();
   addLedgers(1);
@@ -132,10 +136,7 @@ TEST_F(ItemEntry, EnterStoresTypedTextOfRowsOneToSixteenCutAtAWholeCharacterAndR
     const std::string before = state().ledgerRecord.field(c.row);
     state().modifiedFlag = 0;
     f.f1grid2.click(c.row, 1);
-    if (c.notice)
-      messages.expect("登録確認",
-                      "入力された文字に、設備台帳に登録できない文字が含まれています。\r"
-                      "　その文字を除いて入力してください。");
+    if (!c.notice.empty()) messages.expect("登録確認", c.notice);
     typeAndEnter(f.Text2, c.typed);
     EXPECT_EQ(state().ledgerRecord.field(c.row), c.stored ? c.stored : before);
     EXPECT_EQ(f.f1grid2.textMatrix(c.row, 1), c.stored ? c.stored : before);

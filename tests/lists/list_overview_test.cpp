@@ -47,7 +47,8 @@ TEST_F(HistoryOverview, ColumnsAndWidthsSwitchAbove38000Records) {
                                  static_cast<std::uintmax_t>(c.records) * store::HistoryRecord::kLength);
     ListScreen& list = switchToOverview();
     EXPECT_TRUE(list.Picture41.visible);
-    EXPECT_EQ(list.Picture41.left, 2040);
+    EXPECT_LE(list.Picture41.left, 2040);
+    EXPECT_LE(list.Picture41.left + list.Picture41.width, list.width) << "within the window";
     EXPECT_EQ(list.Picture41.top, 60);
     EXPECT_FALSE(list.Picture3.visible);
     EXPECT_FALSE(list.Picture4.visible);

@@ -119,7 +119,8 @@ TEST_F(AdminTest, StopSwitchRefusesAPcWithoutAdministratorRights) {
   EXPECT_EQ(clientEntry(client::stopAllClientsOwner), "");
 }
 
-TEST_F(AdminTest, AdministratorRightsOnShowTheRowsAndTheBlockFollowsAtTheNextShowing) {
+// The rows and their panel appear at once, not only when the menu is shown again.
+TEST_F(AdminTest, AdministratorRightsOnShowTheRowsAndTheirPanelAtOnce) {
   laterStart({{client::viewOnlyClient, "1"}}, {});
   openAdminArea();
   MainMenu* m = menu();
@@ -131,8 +132,8 @@ TEST_F(AdminTest, AdministratorRightsOnShowTheRowsAndTheBlockFollowsAtTheNextSho
   EXPECT_EQ(m->Label44.backColor, kSwitchOn);
   EXPECT_EQ(m->Label81.backColor, kSwitchOn);
   for (screen::Label* row : {&m->Label25, &m->Label14, &m->Label80, &m->Label81, &m->Label107, &m->Label108})
-    EXPECT_TRUE(row->visible && !row->isShown()) << row->name();
-  EXPECT_FALSE(m->Picture9.visible);
+    EXPECT_TRUE(row->isShown()) << row->name();
+  EXPECT_TRUE(m->Picture9.visible);
 
   showMenuAgain();
   EXPECT_TRUE(menu()->Picture9.visible);

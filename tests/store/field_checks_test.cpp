@@ -58,7 +58,7 @@ TEST_F(FieldChecksTest, RestoreDefaultItemNames) {
   writeSharedSettingsFile(otherPc);
   rt.expect(std::string(title::confirm), question, screen::vbYes);
   restoreDefaultItemNames(cx);
-  EXPECT_EQ(kDefaultItemNames.size(), 38u);
+  EXPECT_EQ(kDefaultItemNames.size(), 39u);
   // Saved: the save trims every value, the leading blank of " 工場名" too, and a fresh table
   // reads the defaults back.
   EXPECT_EQ(state.sharedSettings[shared::locationLevel1Caption], "工場名");
@@ -69,6 +69,7 @@ TEST_F(FieldChecksTest, RestoreDefaultItemNames) {
   EXPECT_EQ(other.sharedSettings[shared::actionDetailCaption], "処置対策詳細");
   EXPECT_EQ(other.sharedSettings[shared::equipmentMakerCaption], "設備ﾒｰｶｰ");
   EXPECT_EQ(other.sharedSettings[shared::causeHardCaption], "原因(ハ-ド)");
+  EXPECT_EQ(other.sharedSettings[shared::workTimeCaption], "作業時間") << "no caption is left empty";
   EXPECT_EQ(other.sharedSettings[shared::stopAllClients], "1") << "another PC's entry was set back";
 }
 

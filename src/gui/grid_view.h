@@ -1,0 +1,65 @@
+#pragma once
+// A grid control as a table view. A single fixed row is drawn as the header so it stays while the
+// rows scroll. The view reads the grid defensively (a cell the grid no longer has is empty), keeps
+// its scroll position when the model moves the current cell, and its keyboard works on the model:
+// the cell reached with the arrows is the grid's current cell, Return or Space clicks it.
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QTableView>
+#include <cstdint>
+#include <unordered_map>
+
+#include "gui/widgets.h"
+#include "screen/grid.h"
+
+namespace gui {
+
+class GridModel : public QAbstractTableModel {
+ public:
+  explicit GridModel(screen::Grid& g) : g_(&g) {}
+  int headRows() const;
+  int rowCount(const QModelIndex& = {}) const override { return shownRows_; }
+  int columnCount(const QModelIndex& = {}) const override { return shownCols_; }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  // Re-reads the grid: a reset when its shape changed (true), else a repaint of what is visible.
+  bool reread();
+  int head() const { return head_; }
+  // The grid is gone: the model is empty from now on.
+  void detach();
+  // The view's font: a text wider than its column is drawn in a smaller one.
+  void setBaseFont(const QFont& font) { base_ = font; }
+
+ private:
+  QVariant fittedFont(const QString& text, int col) const;
+  screen::Grid* g_;
+  QFont base_;
+  int shownRows_ = 0, shownCols_ = 0, head_ = 0;
+};
+
+class GridWidget : public QTableView, public Bound {
+ public:
+  GridWidget(screen::Grid& g, QWidget* parent);
+  void reread();
+  void detachGrid();
+  // The rectangle of the grid's cell (r, c) in this widget's coordinates; empty when it is not
+  // on screen.
+  QRect cellRect(int r, int c) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  screen::Grid* grid() const { return static_cast<screen::Grid*>(control_); }
+  void applyRowHeights(bool allRowsDefault, int def);
+  void fitLastColumn();
+
+  GridModel model_;
+  std::unordered_map<int, int> applied_;  // model row -> pixels set on the header
+  std::uint64_t heightsVersion_ = 0;
+  int shownRow_ = -1, shownCol_ = -1;  // the grid's current cell as last applied
+  bool rereading_ = false;
+};
+
+}  // namespace gui

@@ -1,0 +1,348 @@
+#include "gui/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QShortcut>
+#include <QStyle>
+#include <algorithm>
+#include <functional>
+
+#include "gui/caption_fit.h"
+#include "gui/front_end.h"
+#include "gui/grid_view.h"
+#include "gui/widgets.h"
+#include "screen/grid.h"
+
+namespace gui {
+
+// TopLevel
+
+TopLevel::TopLevel(screen::Application& app, screen::Form& form) : app_(app), form_(&form), name_(form.name()) {
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  esc->setContext(Qt::WindowShortcut);
+  connect(esc, &QShortcut::activated, this, [this] { escape(); });
+}
+
+void TopLevel::closeEvent(QCloseEvent* e) {
+  // The model decides: its end button asks its questions and closes the window (or not).
+  e->ignore();
+  if (!form_) return;
+  screen::Application& app = app_;
+  const std::string name = name_;
+  screen::Control* end = form_->closeControl;
+  guarded([&] {
+    app.dispatch([&] {
+      if (end && end->isShown() && end->enabled)
+        end->click();
+      else if (!end)
+        app.unload(name);
+    });
+  });
+}
+
+void TopLevel::escape() {
+  if (!form_) return;
+  // The innermost open panel around the focus, else the open panel in front.
+  screen::Control* target = nullptr;
+  std::int64_t front = 0;
+  const QWidget* fw = focusWidget();
+  screen::Control* focused = form_->focusedControl();
+  if (fw && fw->isVisible() && focused)
+    for (const screen::Control* c = focused; c && !target; c = c->container)
+      if (c->escapeControl && c->isShown()) target = c->escapeControl;
+  if (!target)
+    for (screen::Control* c : form_->controls())
+      if (c->escapeControl && c->isShown() && (!target || c->stackOrder() > front)) {
+        target = c->escapeControl;
+        front = c->stackOrder();
+      }
+  if (!target) target = form_->escapeControl;
+  if (target && target->isShown()) guarded([&] { target->click(); });
+}
+
+// Window
+
+Window::Window(screen::Application& app, screen::Form& f) : form_(&f), loadNumber_(f.loadNumber()) {
+  top_ = new TopLevel(app, f);
+  top_->setObjectName(qs(f.name()));
+  // Containers first, so children find their parent widget whatever the declaration order.
+  std::function<int(const screen::Control*)> depth = [&](const screen::Control* c) {
+    return c->container ? 1 + depth(c->container) : 0;
+  };
+  std::vector<screen::Control*> order = f.controls();
+  std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return depth(a) < depth(b); });
+  for (screen::Control* c : order) {
+    QWidget* parent = c->container ? byControl_.at(c->container) : top_;
+    QWidget* w = make(*c, parent);
+    QString name = qs(c->name());
+    if (c->index() >= 0) name += QStringLiteral("(%1)").arg(c->index());
+    w->setObjectName(name);
+    byControl_[c] = w;
+    byWidget_[w] = c;
+    widgets_.push_back({c, w});
+  }
+  applyTabOrder();
+}
+
+Window::~Window() {
+  // The widgets go later (a slot of one of them may be running); from now on they reach no model.
+  for (auto& [c, w] : widgets_) {
+    if (auto* g = dynamic_cast<GridWidget*>(w))
+      g->detachGrid();
+    else if (auto* b = dynamic_cast<Bound*>(w))
+      b->detach();
+  }
+  top_->detach();
+  top_->hide();
+  top_->deleteLater();
+}
+
+QWidget* Window::widgetOf(const screen::Control* c) const {
+  auto it = byControl_.find(c);
+  return it == byControl_.end() ? nullptr : it->second;
+}
+
+screen::Control* Window::controlOf(const QWidget* w) const {
+  for (; w && w != top_; w = w->parentWidget()) {
+    auto it = byWidget_.find(w);
+    if (it != byWidget_.end()) return it->second;
+  }
+  return nullptr;
+}
+
+QWidget* Window::make(screen::Control& c, QWidget* parent) {
+  using K = screen::ControlKind;
+  switch (c.kind()) {
+    case K::Label:
+      return new ClickLabel(c, parent);
+    case K::CommandButton:
+      return new ButtonWidget(c, parent);
+    case K::PictureBox:
+      return new PanelWidget(static_cast<screen::PictureBox&>(c), parent);
+    case K::TextBox:
+      return new TextBoxWidget(static_cast<screen::TextBox&>(c), parent);
+    case K::ComboBox:
+      return new ComboWidget(static_cast<screen::ComboBox&>(c), parent);
+    case K::OptionButton:
+      return new OptionWidget(static_cast<screen::OptionButton&>(c), parent);
+    case K::DriveList:
+      return new DriveWidget(static_cast<screen::DriveList&>(c), parent);
+    case K::ListBox:
+    case K::DirList:
+    case K::FileList:
+      return new ListWidget(c, parent);
+    case K::Grid:
+      return new GridWidget(static_cast<screen::Grid&>(c), parent);
+  }
+  return new QWidget(parent);
+}
+
+void Window::applyTabOrder() {
+  // Tab goes through the fields in the layout's order: top to bottom, then left to right.
+  std::vector<std::pair<screen::Control*, QWidget*>> fields;
+  for (auto& [c, w] : widgets_)
+    if (w->focusPolicy() & Qt::TabFocus) fields.push_back({c, w});
+  std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+    const int at = a.first->windowTop(), bt = b.first->windowTop();
+    if (at != bt) return at < bt;
+    return a.first->windowLeft() < b.first->windowLeft();
+  });
+  for (std::size_t i = 1; i < fields.size(); ++i) QWidget::setTabOrder(fields[i - 1].second, fields[i].second);
+}
+
+void Window::applyStacking() {
+  if (stackingVersion_ == form_->stackingVersion()) return;
+  stackingVersion_ = form_->stackingVersion();
+  std::vector<std::pair<screen::Control*, QWidget*>> order = widgets_;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first->stackOrder() < b.first->stackOrder(); });
+  for (auto& [c, w] : order) w->raise();  // each to the front of its siblings, back ones first
+}
+
+void Window::applyFocus() {
+  if (focusRequests_ == form_->focusRequests()) return;
+  focusRequests_ = form_->focusRequests();
+  screen::Control* c = form_->focusedControl();
+  QWidget* w = widgetOf(c);
+  if (!c || !w || !c->isShown() || !c->enabled) return;
+  if (top_->isVisible() && !top_->isActiveWindow()) top_->activateWindow();
+  w->setFocus(Qt::OtherFocusReason);
+}
+
+void Window::layOverCell(const screen::Control& c, QWidget* w) {
+  auto* grid = dynamic_cast<GridWidget*>(widgetOf(c.overCell.grid));
+  if (!grid || !grid->isVisible()) return;
+  const QRect cell = grid->cellRect(c.overCell.row, c.overCell.col);
+  if (!cell.isValid()) return;
+  const QPoint inTop = grid->mapTo(top_, cell.topLeft());
+  const QPoint at = w->parentWidget() == top_ ? inTop : w->parentWidget()->mapFrom(top_, inTop);
+  QRect g = w->geometry();
+  g.moveTop(at.y());
+  g.setHeight(cell.height());
+  if (c.overCell.col >= 0) g.moveLeft(at.x());
+  w->setGeometry(g);
+}
+
+void Window::reread() {
+  const screen::Form& f = *form_;
+  top_->setWindowTitle(qs(f.caption));
+  // Only a change by the model moves the window; the user may have moved it since.
+  const QRect geometry(px(f.left), px(f.top), px(f.width), px(f.height));
+  if (geometry != placed_) {
+    placed_ = geometry;
+    top_->setGeometry(geometry);
+  }
+  setColors(top_, f.backColor, screen::kWindowText, QPalette::Window);
+  QFont base(japaneseFontFamily());
+  base.setPointSize(f.fontSize > 0 ? f.fontSize : 9);
+  if (top_->font() != base) top_->setFont(base);
+  for (auto& [c, w] : widgets_) rereadControl(*c, w);
+  // Editors over grid cells once the grids have their rows and scroll positions.
+  for (auto& [c, w] : widgets_)
+    if (c->overCell.grid && c->visible) layOverCell(*c, w);
+  applyStacking();
+  const bool appearing = !top_->isVisible() && f.visible;
+  top_->setVisible(f.visible);
+  if (f.frontRequests() != frontRequests_) {
+    frontRequests_ = f.frontRequests();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) top_->raise();
+    top_->activateWindow();
+  }
+  if (appearing) focusRequests_ = ~form_->focusRequests();  // a window shown gives its focus again
+  applyFocus();
+}
+
+void Window::rereadControl(screen::Control& c, QWidget* w) {
+  using K = screen::ControlKind;
+  const QRect geometry(px(c.left), px(c.top), std::max(1, px(c.width)), std::max(1, px(c.height)));
+  if (w->geometry() != geometry && !c.overCell.grid) w->setGeometry(geometry);
+  if (c.overCell.grid && w->size() != geometry.size()) w->setGeometry(geometry);
+  if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
+  if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+  QFont wanted = top_->font();
+  if (c.fontSize > 0) wanted.setPointSize(c.fontSize);
+  wanted.setBold(c.fontBold);
+  const bool captioned =
+      c.kind() == K::Label || c.kind() == K::CommandButton || c.kind() == K::OptionButton;
+  // A caption's font is chosen by its fitting (below).
+  if (!captioned && (c.fontSize > 0 || c.fontBold) && w->font() != wanted) w->setFont(wanted);
+  const QSize size = geometry.size();
+  switch (c.kind()) {
+    case K::Label: {
+      auto& m = static_cast<screen::Label&>(c);
+      auto* l = static_cast<QLabel*>(w);
+      l->setAlignment((m.alignment == 1   ? Qt::AlignRight
+                       : m.alignment == 2 ? Qt::AlignHCenter
+                                          : Qt::AlignLeft) |
+                      Qt::AlignTop);
+      l->setFrameStyle(m.borderStyle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+      const int frame = m.borderStyle ? 1 : 0;
+      showFittedCaption(l, qs(m.caption), wanted, QRect(0, 0, size.width() - 2 * frame, size.height() - 2 * frame),
+                        true);
+      setColors(w, m.backColor, m.foreColor, QPalette::Window);
+      break;
+    }
+    case K::CommandButton: {
+      auto& m = static_cast<screen::CommandButton&>(c);
+      auto* b = static_cast<QPushButton*>(w);
+      showFittedCaption(b, qs(m.caption), wanted, QRect(0, 0, size.width() - 4, size.height() - 2), false);
+      if (m.style == 1) {
+        const QString sheet =
+            QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid gray; }")
+                .arg(toQColor(m.backColor).name(), toQColor(m.foreColor).name());
+        if (b->styleSheet() != sheet) b->setStyleSheet(sheet);
+      }
+      break;
+    }
+    case K::PictureBox: {
+      auto& m = static_cast<screen::PictureBox&>(c);
+      auto* p = static_cast<PanelWidget*>(w);
+      if (p->shownPicture != m.picturePath()) {
+        p->shownPicture = m.picturePath();
+        p->setPixmap(m.picturePath().empty() ? QPixmap() : QPixmap(qs(m.picturePath())));
+      }
+      p->setFrameStyle(m.borderStyle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+      setColors(w, m.backColor, m.foreColor, QPalette::Window);
+      break;
+    }
+    case K::TextBox: {
+      auto& m = static_cast<screen::TextBox&>(c);
+      auto* t = static_cast<TextBoxWidget*>(w);
+      t->showModelText(qs(m.text()), m.selStart());
+      t->setEchoMode(m.passwordChar.empty() ? QLineEdit::Normal : QLineEdit::Password);
+      t->setReadOnly(m.locked);
+      setColors(w, m.backColor, m.foreColor, QPalette::Base);
+      break;
+    }
+    case K::ComboBox: {
+      auto& m = static_cast<screen::ComboBox&>(c);
+      auto* cb = static_cast<ComboWidget*>(w);
+      QSignalBlocker block(cb);
+      if (cb->shownItems != m.items()) {
+        cb->clear();
+        for (const auto& s : m.items()) cb->addItem(qs(s));
+        cb->shownItems = m.items();
+      }
+      if (cb->currentIndex() != m.listIndex()) cb->setCurrentIndex(m.listIndex());
+      if (cb->isEditable() && cb->currentText() != qs(m.text())) cb->setEditText(qs(m.text()));
+      setColors(w, m.backColor, m.foreColor, QPalette::Base);
+      break;
+    }
+    case K::ListBox: {
+      auto& m = static_cast<screen::ListBox&>(c);
+      static_cast<ListWidget*>(w)->setItems(m.items(), m.listIndex());
+      setColors(w, m.backColor, m.foreColor, QPalette::Base);
+      break;
+    }
+    case K::OptionButton: {
+      auto& m = static_cast<screen::OptionButton&>(c);
+      auto* o = static_cast<QRadioButton*>(w);
+      const int indicator = o->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, o) +
+                            o->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, o);
+      showFittedCaption(o, qs(m.caption), wanted, QRect(0, 0, size.width() - indicator, size.height()), false);
+      o->setChecked(m.value());
+      setColors(w, m.backColor, m.foreColor, QPalette::Window);
+      break;
+    }
+    case K::DriveList: {
+      auto& m = static_cast<screen::DriveList&>(c);
+      auto* d = static_cast<QComboBox*>(w);
+      QSignalBlocker block(d);
+      if (d->count() != static_cast<int>(m.roots.size())) {
+        d->clear();
+        for (const auto& r : m.roots) d->addItem(qs(r));
+      }
+      for (int i = 0; i < d->count(); ++i)
+        if (utf8(d->itemText(i)) == m.drive()) d->setCurrentIndex(i);
+      break;
+    }
+    case K::DirList: {
+      auto& m = static_cast<screen::DirList&>(c);
+      std::vector<std::string> items{".."};
+      for (auto& s : m.subfolders()) items.push_back(s);
+      static_cast<ListWidget*>(w)->setItems(items, -1);
+      w->setToolTip(qs(m.path()));
+      break;
+    }
+    case K::FileList: {
+      auto& m = static_cast<screen::FileList&>(c);
+      static_cast<ListWidget*>(w)->setItems(m.fileNames(), m.listIndex());
+      break;
+    }
+    case K::Grid: {
+      auto& m = static_cast<screen::Grid&>(c);
+      static_cast<GridWidget*>(w)->reread();
+      if (m.fontSize > 0) {
+        QFont font = top_->font();
+        font.setPointSize(m.fontSize);
+        if (w->font() != font) w->setFont(font);
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace gui

@@ -1,0 +1,68 @@
+#pragma once
+// One loaded window on screen: its top-level widget and a widget per control, re-read from the
+// form after every event. The widgets follow the form's stacking order and its focus requests;
+// the title bar's close button and Escape press the buttons the form names for them.
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "screen/application.h"
+#include "screen/form.h"
+
+namespace gui {
+
+class TopLevel : public QWidget {
+ public:
+  TopLevel(screen::Application& app, screen::Form& form);
+  void detach() { form_ = nullptr; }
+  // Escape: the close button of the open panel in front, else the window's own escape button.
+  void escape();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  screen::Application& app_;
+  screen::Form* form_;
+  std::string name_;
+};
+
+class Window {
+ public:
+  Window(screen::Application& app, screen::Form& f);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void reread();
+  screen::Form* form() const { return form_; }
+  std::uint64_t loadNumber() const { return loadNumber_; }
+  TopLevel* top() const { return top_; }
+  QWidget* widgetOf(const screen::Control* c) const;
+  screen::Control* controlOf(const QWidget* w) const;
+
+ private:
+  static QWidget* make(screen::Control& c, QWidget* parent);
+  void rereadControl(screen::Control& c, QWidget* w);
+  void layOverCell(const screen::Control& c, QWidget* w);
+  void applyStacking();
+  void applyTabOrder();
+  void applyFocus();
+
+  screen::Form* form_;
+  std::uint64_t loadNumber_;
+  std::uint64_t frontRequests_ = 0;
+  std::uint64_t focusRequests_ = 0;
+  std::uint64_t stackingVersion_ = ~std::uint64_t{0};
+  QRect placed_;
+  TopLevel* top_;
+  std::vector<std::pair<screen::Control*, QWidget*>> widgets_;
+  std::unordered_map<const screen::Control*, QWidget*> byControl_;
+  std::unordered_map<const QWidget*, screen::Control*> byWidget_;
+};
+
+}  // namespace gui

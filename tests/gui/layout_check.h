@@ -1,0 +1,151 @@
+#pragma once
+// Walks a window as drawn and reports what a user would see as broken: a caption wider or taller
+// than its label or button, a column heading or a cell text wider than its column, and sibling
+// controls that overlap where neither is a panel.
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace guitest {
+
+inline std::string nameOf(const QWidget* w) {
+  return w->objectName().toStdString();
+}
+
+// The widest line of a text drawn in a font.
+inline int textWidth(const QFont& font, const QString& text) {
+  const QFontMetrics m(font);
+  int widest = 0;
+  for (const QString& line : text.split(QChar('\n'))) widest = std::max(widest, m.horizontalAdvance(line));
+  return widest;
+}
+
+inline void checkCaption(const QWidget* w, const QString& text, int roomWidth, int roomHeight,
+                         std::vector<std::string>& faults) {
+  if (text.trimmed().isEmpty()) return;
+  const QFontMetrics m(w->font());
+  const int lines = static_cast<int>(text.count(QChar('\n'))) + 1;
+  if (textWidth(w->font(), text) > roomWidth)
+    faults.push_back(nameOf(w) + " \"" + text.toStdString() + "\" is wider than its control (" +
+                     std::to_string(textWidth(w->font(), text)) + " > " + std::to_string(roomWidth) + ")");
+  else if (lines * m.height() > roomHeight + 2)
+    faults.push_back(nameOf(w) + " \"" + text.toStdString() + "\" is taller than its control");
+}
+
+inline void checkGrid(const QTableView* grid, std::vector<std::string>& faults) {
+  const QAbstractItemModel* m = grid->model();
+  const QHeaderView* h = grid->horizontalHeader();
+  // A scroll bar for a few pixels of columns would hide a row instead.
+  if (grid->horizontalScrollBar()->isVisible()) {
+    int columnsWidth = 0;
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (!grid->isColumnHidden(c)) columnsWidth += grid->columnWidth(c);
+    if (columnsWidth <= grid->viewport()->width() + 40)
+      faults.push_back(nameOf(grid) + ": a scroll bar for " +
+                       std::to_string(columnsWidth - grid->viewport()->width()) + " pixels of columns");
+  }
+  // A grid without a scroll bar shows all its rows: the last one is not cut at the bottom.
+  if (!grid->verticalScrollBar()->isVisible() && m->rowCount() > 0 && m->rowCount() <= 40) {
+    int rowsHeight = 0;
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (!grid->isRowHidden(r)) rowsHeight += grid->rowHeight(r);
+    if (rowsHeight > grid->viewport()->height() + 1)
+      faults.push_back(nameOf(grid) + ": its last row is cut (" + std::to_string(rowsHeight) + " > " +
+                       std::to_string(grid->viewport()->height()) + ")");
+  }
+  const int rows = std::min(m->rowCount(), 30);
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 2) continue;
+    const int room = grid->columnWidth(c) - 2;
+    auto fontOf = [](const QVariant& v, const QFont& otherwise) { return v.isValid() ? v.value<QFont>() : otherwise; };
+    if (h->isVisible()) {
+      const QString heading = m->headerData(c, Qt::Horizontal).toString();
+      if (textWidth(fontOf(m->headerData(c, Qt::Horizontal, Qt::FontRole), h->font()), heading) > room)
+        faults.push_back(nameOf(grid) + " heading " + std::to_string(c) + " \"" + heading.toStdString() +
+                         "\" is wider than its column");
+    }
+    for (int r = 0; r < rows; ++r) {
+      if (grid->isRowHidden(r) || grid->rowHeight(r) <= 1) continue;
+      const QString text = m->data(m->index(r, c)).toString();
+      if (textWidth(fontOf(m->data(m->index(r, c), Qt::FontRole), grid->font()), text) > room)
+        faults.push_back(nameOf(grid) + " cell " + std::to_string(r) + "," + std::to_string(c) + " \"" +
+                         text.toStdString() + "\" is wider than its column");
+    }
+  }
+}
+
+// Every fault of the window as it is drawn now.
+inline std::vector<std::string> layoutFaults(QWidget* top) {
+  std::vector<std::string> faults;
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->objectName().startsWith(QStringLiteral("qt_"))) continue;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      const int indicator =
+          qobject_cast<QRadioButton*>(w)
+              ? w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+                    w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w)
+              : 4;
+      const QVariant lines = b->property("orvaLines");  // what the button draws
+      checkCaption(w, lines.isValid() ? lines.toString() : b->text(), w->width() - indicator, w->height() - 2,
+                   faults);
+    } else if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull()) {
+      const QRect room = l->contentsRect();
+      if (l->wordWrap()) {  // a block of text: it must show whole
+        const QRect needed = QFontMetrics(l->font()).boundingRect(room, Qt::TextWordWrap, l->text());
+        if (needed.height() > room.height() + 1)
+          faults.push_back(nameOf(w) + " \"" + l->text().toStdString() + "\" is cut at the bottom");
+      } else {
+        checkCaption(w, l->text(), room.width(), room.height(), faults);
+      }
+    } else if (auto* g = qobject_cast<QTableView*>(w)) {
+      checkGrid(g, faults);
+    }
+  }
+  // A control running past its panel or the window is cut there.
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->isWindow() || w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")))
+      continue;
+    const QWidget* parent = w->parentWidget();
+    if (parent != top && !parent->property("orvaPanel").toBool()) continue;  // inside a Qt widget
+    const QRect inside = parent->rect().adjusted(-1, -1, 1, 1);
+    if (!inside.contains(w->geometry()))
+      faults.push_back(nameOf(w) + " runs past " + nameOf(parent) + " and is cut");
+  }
+  // Siblings that overlap: the one in front must be a panel (a container shown over the rest).
+  QList<QWidget*> parents = top->findChildren<QWidget*>();
+  parents << top;
+  for (QWidget* parent : parents) {
+    std::vector<QWidget*> shown;
+    for (QObject* o : parent->children())
+      if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && !w->isWindow() &&
+                                              !w->objectName().startsWith(QStringLiteral("qt_")) &&
+                                              !w->objectName().isEmpty())
+        shown.push_back(w);  // in stacking order, back first
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const QRect overlap = shown[i]->geometry().intersected(shown[j]->geometry());
+        if (overlap.width() <= 1 || overlap.height() <= 1) continue;
+        // A panel may lie over controls (shown in front) or under them (a backdrop).
+        if (shown[i]->property("orvaPanel").toBool() || shown[j]->property("orvaPanel").toBool()) continue;
+        // A button in front of a grid's heading row, wholly within it.
+        if (auto* g = qobject_cast<QTableView*>(shown[i]); g && qobject_cast<QAbstractButton*>(shown[j])) {
+          const QHeaderView* h = g->horizontalHeader();
+          const QRect heading(h->mapTo(parent, QPoint(0, 0)), h->size());
+          if (h->isVisible() && heading.adjusted(-2, -2, 2, 2).contains(overlap)) continue;
+        }
+        faults.push_back(nameOf(shown[j]) + " overlaps " + nameOf(shown[i]) + " and neither is a panel");
+      }
+  }
+  return faults;
+}
+
+}  // namespace guitest

@@ -1,0 +1,90 @@
+// The stacking order and focus requests the front end follows: controls stack in creation order,
+// one a handler shows comes to the front of its container, an input box shown so (itself or in a
+// shown panel) asks for the focus unless the handler gave it elsewhere, and every setFocus is a
+// new request even for the same box.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "screen/application.h"
+#include "screen/grid.h"
+#include "support/scripted_messages_check.h"
+
+namespace {
+
+class PanelWindow : public screen::Form {
+ public:
+  PanelWindow() : Form("Form1") {
+    Panel.visible = false;
+    Close.container = &Panel;
+    Close.caption = "閉じる";
+    Box.container = &Panel;
+    Editor.visible = false;
+  }
+  screen::PictureBox Panel{*this, "Picture1"};  // created before the grid it pops up over
+  screen::CommandButton Close{*this, "Command3"};
+  screen::TextBox Box{*this, "Text10"};
+  screen::Grid Table{*this, "grid"};
+  screen::TextBox Editor{*this, "Text1"};
+  screen::TextBox Other{*this, "Text2"};
+};
+
+class StackingFocusTest : public ::testing::Test {
+ protected:
+  StackingFocusTest() {
+    app.registerWindow("Form1", [] { return std::make_unique<PanelWindow>(); });
+    app.dispatch([&] { app.show("Form1"); });
+  }
+  PanelWindow& win() { return app.window<PanelWindow>("Form1"); }
+
+  screen::ScriptedMessages messages;
+  testsupport::ScriptedMessagesCheck check{messages};
+  screen::Application app{messages};
+};
+
+TEST_F(StackingFocusTest, AShownPanelComesToTheFrontAndItsBoxAsksForTheFocusEveryTime) {
+  PanelWindow& w = win();
+  EXPECT_LT(w.Panel.stackOrder(), w.Table.stackOrder()) << "creation order at first";
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    const auto requests = w.focusRequests();
+    const auto version = w.stackingVersion();
+    app.dispatch([&] { w.Panel.visible = true; });
+    EXPECT_GT(w.Panel.stackOrder(), w.Table.stackOrder());
+    if (round == 1) {
+      EXPECT_GT(w.stackingVersion(), version);  // later rounds: in front already
+    }
+    EXPECT_EQ(w.focusedControl(), &w.Box);
+    EXPECT_GT(w.focusRequests(), requests) << "a new request, though the same box had the focus";
+    EXPECT_EQ(w.Panel.escapeControl, &w.Close) << "Escape presses the panel's 閉じる";
+    app.dispatch([&] { w.Panel.visible = false; });
+  }
+}
+
+TEST_F(StackingFocusTest, AHandlersOwnFocusWinsAndAShownEditorTakesItOtherwise) {
+  PanelWindow& w = win();
+  app.dispatch([&] {
+    w.Panel.visible = true;
+    w.Other.setFocus();
+  });
+  EXPECT_EQ(w.focusedControl(), &w.Other);
+  app.dispatch([&] { w.Editor.visible = true; });
+  EXPECT_EQ(w.focusedControl(), &w.Editor);
+  EXPECT_GT(w.Editor.stackOrder(), w.Table.stackOrder());
+  const auto requests = w.focusRequests();
+  app.dispatch([&] { w.Editor.setFocus(); });
+  EXPECT_EQ(w.focusRequests(), requests + 1);
+}
+
+TEST_F(StackingFocusTest, NothingShownLeavesOrderAndFocusAlone) {
+  PanelWindow& w = win();
+  const auto version = w.stackingVersion();
+  const auto requests = w.focusRequests();
+  app.dispatch([&] { w.Table.setTextMatrix(1, 1, "x"); });
+  EXPECT_EQ(w.stackingVersion(), version);
+  EXPECT_EQ(w.focusRequests(), requests);
+  w.Table.sendToBack();
+  EXPECT_LT(w.Table.stackOrder(), w.Panel.stackOrder());
+}
+
+}  // namespace
