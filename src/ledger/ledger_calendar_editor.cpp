@@ -167,7 +167,7 @@ void LedgerScreen::monthClick(int row, int m, const std::string& before) {
       writeMonthMark(row, m, Mark::Planned, kPlan);
       planStepFrom(Mark::Planned);
     } else if (before == kOtherPlan) {
-      writeMonthMark(row, m, Mark::Planned, kOtherPlan);
+      writeMonthMark(row, m, Mark::OtherPlanned, kOtherPlan);
       planStepFrom(Mark::Planned);
     } else if (before == kDone) {
       selectDoneMark();
