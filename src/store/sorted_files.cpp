@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -211,9 +212,10 @@ SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& so
   const std::size_t length = recordLength(kind);
   count = std::max(0LL, std::min(count, source.count()));
   // The whole file in memory (at most some 260 MB at the capacity): it is read once, in order.
-  std::string all(static_cast<std::size_t>(count) * length, '\0');
+  const std::size_t bytes = static_cast<std::size_t>(count) * length;
+  const auto all = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(bytes, 1));
   auto keep = [&](long long n, std::string_view record) {
-    std::memcpy(all.data() + static_cast<std::size_t>(n - 1) * length, record.data(), length);
+    std::memcpy(all.get() + static_cast<std::size_t>(n - 1) * length, record.data(), length);
   };
   const SortPlan p = kind == RecordKind::History ? plan(source, count, historyKey, numberEqualDates, keep)
                                                  : plan(source, count, ledgerKey, leaveKeys, keep);
@@ -221,7 +223,7 @@ SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& so
   std::string made;
   long long j = 0;
   for (long long n : p.order) {
-    makeProvisional(kind, std::string_view(all).substr(static_cast<std::size_t>(n - 1) * length, length), made);
+    makeProvisional(kind, std::string_view(all.get() + static_cast<std::size_t>(n - 1) * length, length), made);
     out.append(made);
     if (written) written(++j, made);
   }
