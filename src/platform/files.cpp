@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -311,6 +312,33 @@ std::string readWholeFile(const std::string& path) {
 void writeWholeFile(const std::string& path, std::string_view bytes) {
   replaceThroughTemporary(
       path, [&](int fd) { return detail::writeAll(fd, bytes.data(), bytes.size(), -1) ? 0 : errno; });
+}
+
+bool linkStaysInside(const std::string& path, const std::vector<std::string>& folders) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+  std::string target;
+  try {
+    target = followLinks(path);
+  } catch (const FileError&) {
+    return false;  // a loop or an unreadable link leads nowhere safe
+  }
+  // The target's folder resolved (the target itself may not exist yet), then its name.
+  const std::string folder = parentFolder(target);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return false;
+  const std::string resolved = std::string(real) + "/" + baseName(target);
+  std::free(real);
+  for (const std::string& f : folders) {
+    if (f.empty()) continue;
+    char* root = ::realpath(f.c_str(), nullptr);
+    if (!root) continue;
+    std::string prefix = root;
+    std::free(root);
+    if (prefix.back() != '/') prefix += '/';
+    if (resolved.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
 }
 
 void copyFile(const std::string& from, const std::string& to) {

@@ -39,6 +39,11 @@ std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, std::string_view bytes);
 
 void copyFile(const std::string& from, const std::string& to);  // overwrites as writeWholeFile
+
+// False when path is a symbolic link (or a chain of them) whose final target lies outside every
+// one of folders (each resolved itself): a folder that every PC may write must not lead a write
+// to another user's files. A path that is no link, or does not exist, is true.
+bool linkStaysInside(const std::string& path, const std::vector<std::string>& folders);
 // An existing target is replaced; across file systems it copies and deletes.
 void renameFile(const std::string& from, const std::string& to);
 void deleteFile(const std::string& path);

@@ -132,6 +132,7 @@ bool saveLedgerIndex(const Context& cx) {
     out += "\r\n";
   }
   s.filePath = indexPath(s);
+  if (!staysInOurFolders(s, s.filePath)) return false;
   try {
     platform::writeWholeFile(s.filePath, out);
   } catch (const platform::FileError&) {

@@ -52,6 +52,10 @@ void normalizeDataFolderPath(ProgramState& s) {
   s.dataFolder = normalizedFolder(s.dataFolder);
 }
 
+bool staysInOurFolders(const ProgramState& s, const std::string& path) {
+  return platform::linkStaysInside(path, {s.dataFolder, s.clientFolder});
+}
+
 std::string updateLockPath(const ProgramState& s) {
   return s.dataFolder + std::string(fileName::updateLock);
 }

@@ -93,8 +93,10 @@ bool saveSimpleHistoryCache(const Context& cx) {
     }
     out += "\r\n";
   }
+  const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
+  if (!staysInOurFolders(s, path)) return false;
   try {
-    platform::writeWholeFile(s.dataFolder + std::string(fileName::simpleHistoryCache), out);
+    platform::writeWholeFile(path, out);
   } catch (const platform::FileError&) {
     return false;
   }
