@@ -147,6 +147,14 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
                                               store::readLedgerIndexRow(s.ledgerIndex, j, record);
                                           });
   } catch (const platform::FileError& e) {
+    // An empty copy left by the open before the sort would only be taken for a result.
+    const std::string copy = provisionalFilePath(history);
+    if (platform::fileExists(copy) && platform::fileSize(copy) == 0) {
+      try {
+        platform::deleteFile(copy);
+      } catch (const platform::FileError&) {
+      }
+    }
     s.fileErrorContext = history ? "保全履歴のSort中" : "設備台帳のSort中";
     store::handleFileError(cx, e);
     return false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -385,6 +386,34 @@ std::vector<std::string> listFolder(const std::string& folder, std::string_view 
   return listNames(folder, [&](const std::string& name, const struct stat& st) {
     return S_ISREG(st.st_mode) && matches(characters(name), wanted);
   });
+}
+
+int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds) {
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  const auto isTemporary = [](const std::string& name) {
+    const std::size_t mark = name.rfind(".~");
+    if (name.size() > 1 && name[0] == '.' && mark != std::string::npos && mark > 1) {
+      const std::string tail = name.substr(mark + 2);  // pid "-" counter
+      const std::size_t dash = tail.find('-');
+      const auto digits = [](std::string_view d) {
+        return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+      };
+      if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1))) return true;
+    }
+    // The staged copies of the record files: "Ma" name ".dat.new".
+    return name.size() > 10 && name.compare(0, 2, "Ma") == 0 && name.compare(name.size() - 8, 8, ".dat.new") == 0;
+  };
+  const auto now = ::time(nullptr);
+  int removed = 0;
+  for (const std::string& name : listNames(folder, [&](const std::string& n, const struct stat& st) {
+         return S_ISREG(st.st_mode) && isTemporary(n) && now - st.st_mtime > maxAgeSeconds;
+       })) {
+    struct stat st {};
+    // Never through a link: only the writer's own files are taken away.
+    if (lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink((prefix + name).c_str()) == 0)
+      ++removed;
+  }
+  return removed;
 }
 
 std::vector<std::string> listSubFolders(const std::string& folder) {

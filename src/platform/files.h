@@ -53,6 +53,12 @@ void makeFolder(const std::string& path);  // parents too; an existing folder is
 // compared case-insensitively ("*.dat" finds "A.DAT"), sorted by name. Empty when the folder
 // cannot be read.
 std::vector<std::string> listFolder(const std::string& folder, std::string_view pattern);
+// Deletes the temporary files that a whole-file write or a staged file of this program left in
+// folder when its process was killed ("." name ".~" pid "-" n, and "Ma" name ".dat.new"), once they are
+// older than maxAgeSeconds: a younger one may still be another PC's write in progress. Returns
+// how many were deleted; failures are passed over.
+int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds);
+
 // Names of the sub-folders, sorted.
 std::vector<std::string> listSubFolders(const std::string& folder);
 
