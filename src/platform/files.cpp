@@ -81,6 +81,11 @@ bool renamePath(const char* from, const char* to) {
   return ::rename(from, to) == 0;
 }
 
+bool linkPath(const char* from, const char* to) {
+  if (injected(testing::FaultOp::Rename)) return false;
+  return ::link(from, to) == 0;
+}
+
 bool unlinkPath(const char* path) {
   if (injected(testing::FaultOp::Delete)) return false;
   return ::unlink(path) == 0;
@@ -368,6 +373,59 @@ void renameFile(const std::string& from, const std::string& to) {
     return;
   }
   fail("Cannot rename", from, err);
+}
+
+namespace {
+constexpr std::string_view kNameTaken = "name taken: ";
+[[noreturn]] void failTaken(const std::string& path) {
+  throw FileError(fileErrorNumber(EEXIST), std::string(kNameTaken) + path);
+}
+}  // namespace
+
+bool isNameTaken(const FileError& e) {
+  return std::string_view(e.what()).substr(0, kNameTaken.size()) == kNameTaken;
+}
+
+void renameWithoutReplacing(const std::string& from, const std::string& to) {
+  // A hard link is made only where the name is free; the old name then goes.
+  if (detail::linkPath(from.c_str(), to.c_str())) {
+    deleteFile(from);
+    return;
+  }
+  const int err = errno;
+  if (err == EEXIST) failTaken(to);
+  if (err != EPERM && err != ENOTSUP && err != EXDEV) fail("Cannot rename", from, err);
+  // No hard links here: the name is taken exclusively by a copy.
+  copyWithoutReplacing(from, to);
+  deleteFile(from);
+}
+
+void copyWithoutReplacing(const std::string& from, const std::string& to) {
+  Fd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (source.get() < 0) fail("Cannot copy", from, errno);
+  Fd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (target.get() < 0) {
+    if (errno == EEXIST) failTaken(to);
+    fail("Cannot copy", to, errno);
+  }
+  std::string buffer(1 << 20, '\0');
+  int err = 0;
+  for (;;) {
+    ssize_t n = ::read(source.get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    if (!detail::writeAll(target.get(), buffer.data(), static_cast<std::size_t>(n), -1)) {
+      err = errno;
+      break;
+    }
+  }
+  if (err == 0 && !detail::syncFile(target.get())) err = errno;
+  if (::close(target.release()) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    ::unlink(to.c_str());  // the name was ours: a half copy is not left under it
+    fail("Cannot copy", to, err);
+  }
 }
 
 void deleteFile(const std::string& path) {

@@ -46,6 +46,11 @@ void copyFile(const std::string& from, const std::string& to);  // overwrites as
 bool linkStaysInside(const std::string& path, const std::vector<std::string>& folders);
 // An existing target is replaced; across file systems it copies and deletes.
 void renameFile(const std::string& from, const std::string& to);
+// Onto a name that does not exist only: FileError with errno EEXIST's number (75) and
+// clash() true when another file (another PC's workbook) took the name first; nothing is replaced.
+void renameWithoutReplacing(const std::string& from, const std::string& to);
+void copyWithoutReplacing(const std::string& from, const std::string& to);
+bool isNameTaken(const FileError& e);
 void deleteFile(const std::string& path);
 void makeFolder(const std::string& path);  // parents too; an existing folder is fine
 

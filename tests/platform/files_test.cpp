@@ -220,5 +220,29 @@ TEST_F(FilesTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
   for (const Case& c : cases) EXPECT_EQ(fileExists(folder.file(c.name)), !c.removed) << c.name;
 }
 
+// Two PCs that chose one workbook name in the same second: the second rename or copy finds the
+// name taken and replaces nothing.
+TEST_F(FilesTest, RenameAndCopyWithoutReplacingNeverReplaceATakenName) {
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy" : "rename");
+    const std::string from = folder.file("mine.xls"), to = folder.file("taken.xls"), free = folder.file("free.xls");
+    writeWholeFile(from, "mine");
+    writeWholeFile(to, "theirs");
+    try {
+      copy ? copyWithoutReplacing(from, to) : renameWithoutReplacing(from, to);
+      ADD_FAILURE() << "replaced";
+    } catch (const FileError& e) {
+      EXPECT_TRUE(isNameTaken(e));
+    }
+    EXPECT_EQ(readWholeFile(to), "theirs");
+    EXPECT_EQ(readWholeFile(from), "mine");
+    copy ? copyWithoutReplacing(from, free) : renameWithoutReplacing(from, free);
+    EXPECT_EQ(readWholeFile(free), "mine");
+    EXPECT_EQ(fileExists(from), copy);
+    for (const std::string& p : {from, to, free})
+      if (fileExists(p)) deleteFile(p);
+  }
+}
+
 }  // namespace
 }  // namespace platform
