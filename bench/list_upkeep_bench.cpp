@@ -1,10 +1,14 @@
 // The list screen's upkeep of the record files on a full-size data folder (50,009 history records,
 // about 183 MB, and 50,009 ledger records, about 260 MB): the sort of each file into its
-// provisional copy, and each register step (the result written beside the file and flushed to
-// disk, the old file kept as a backup, the rename, and the rebuild of the simple-history cache and
-// history index, or of the ledger index). After the runs a table gives each as a ratio to one
-// plain read of the file it works on.
+// provisional copy, and each register step (the copy flushed to disk, the old file kept as a
+// backup, the rename, and the rebuild of the simple-history cache and history index, or of the
+// ledger index). A sort cannot cost less than one read and one write of the file, so besides the
+// ratio to a plain read the table gives each as a ratio to a plain copy of the same file made in
+// the same run (sort + register: to a plain copy followed by a flush to disk).
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <numeric>
@@ -14,6 +18,7 @@
 #include "bench_support.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "store/context.h"
 #include "store/history_record.h"
@@ -87,11 +92,42 @@ void sortInto(store::RecordKind kind) {
   platform::RecordFile source;
   source.open(pathOf(history ? store::fileName::history : store::fileName::ledger),
               history ? store::HistoryRecord::kLength : store::LedgerRecord::kLength);
-  const store::SortPlan plan = history ? store::planHistorySort(source, source.count())
-                                       : store::planLedgerSort(source, source.count());
-  store::writeProvisionalCopy(kind, source, plan,
-                              pathOf(history ? store::fileName::historyTemp : store::fileName::ledgerTemp));
+  store::sortIntoProvisionalCopy(kind, source, source.count(),
+                                 pathOf(history ? store::fileName::historyTemp : store::fileName::ledgerTemp));
 }
+
+// One read of the file and one write of a copy beside it: the floor of any sort.
+void plainCopy(benchmark::State& state, std::string_view name, bool durable) {
+  const std::string from = pathOf(name), to = pathOf(name) + ".copy";
+  std::string buffer(4u << 20, '\0');
+  for (auto _ : state) {
+    platform::StagedFile out(to + ".new");
+    const int fd = ::open(from.c_str(), O_RDONLY);
+    ssize_t n;
+    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) out.append(std::string_view(buffer.data(), n));
+    ::close(fd);
+    out.finish(durable);
+    out.commitOver(to);
+  }
+  platform::deleteFile(to);
+}
+
+void PlainCopyHistory(benchmark::State& state) {
+  plainCopy(state, store::fileName::history, false);
+}
+BENCHMARK(PlainCopyHistory)->Unit(benchmark::kMillisecond);
+void PlainCopyLedger(benchmark::State& state) {
+  plainCopy(state, store::fileName::ledger, false);
+}
+BENCHMARK(PlainCopyLedger)->Unit(benchmark::kMillisecond);
+void PlainCopySyncHistory(benchmark::State& state) {
+  plainCopy(state, store::fileName::history, true);
+}
+BENCHMARK(PlainCopySyncHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+void PlainCopySyncLedger(benchmark::State& state) {
+  plainCopy(state, store::fileName::ledger, true);
+}
+BENCHMARK(PlainCopySyncLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void PlainReadHistory(benchmark::State& state) {
   bench::plainRead(state, pathOf(store::fileName::history));
@@ -130,24 +166,34 @@ void SortLedger(benchmark::State& state) {
 }
 BENCHMARK(SortLedger)->Unit(benchmark::kMillisecond);
 
-// Registers the provisional copy of a sort; every iteration replaces the file with the same
-// records, so each starts from a full file.
-void registerSorted(benchmark::State& state, store::RecordKind kind) {
+// Registers the provisional copy of a sort (made anew before each, untimed unless withSort);
+// every iteration replaces the file with the same records, so each starts from a full file.
+void registerSorted(benchmark::State& state, store::RecordKind kind, bool withSort = false) {
   const bool history = kind == store::RecordKind::History;
-  sortInto(kind);
   const std::string target = pathOf(history ? store::fileName::history : store::fileName::ledger);
   const std::string source = pathOf(history ? store::fileName::historyTemp : store::fileName::ledgerTemp);
   std::vector<long long> numbers(static_cast<std::size_t>(kFullRecords));
   std::iota(numbers.begin(), numbers.end(), 1LL);
   Store st;
   for (auto _ : state) {
-    state.PauseTiming();
+    if (!withSort) state.PauseTiming();
+    sortInto(kind);
     const platform::FileStamp opened = platform::fileStamp(target);
-    state.ResumeTiming();
+    if (!withSort) state.ResumeTiming();
     if (store::registerRecordFile(st.cx, kind, opened, source, numbers) != store::RegisterResult::Registered)
       state.SkipWithError("not registered");
   }
 }
+
+void SortAndRegisterHistory(benchmark::State& state) {
+  registerSorted(state, store::RecordKind::History, true);
+}
+BENCHMARK(SortAndRegisterHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SortAndRegisterLedger(benchmark::State& state) {
+  registerSorted(state, store::RecordKind::Ledger, true);
+}
+BENCHMARK(SortAndRegisterLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void RegisterHistory(benchmark::State& state) {
   registerSorted(state, store::RecordKind::History);
@@ -170,16 +216,22 @@ int main(int argc, char** argv) {
     return it == reporter.seconds.end() ? 0.0 : it->second;
   };
   const double history = t("PlainReadHistory"), ledger = t("PlainReadLedger");
-  std::printf("\n%-20s %12s %14s %8s %s\n", "step", "ms", "plain read ms", "ratio", "aim");
-  auto line = [&](const char* name, double base, const char* baseName, const char* aim) {
-    const double s = t(name);
+  std::printf("\n%-24s %12s %12s %8s %s\n", "step", "ms", "base ms", "ratio", "base, aim");
+  auto line = [&](const char* name, const char* baseName, const char* aim) {
+    const double s = t(name), base = t(baseName);
     if (s == 0 || base == 0) return;
-    std::printf("%-20s %12.3f %14.1f %7.2fx %s (%s)\n", name, s * 1e3, base * 1e3, s / base, aim, baseName);
+    std::printf("%-24s %12.3f %12.1f %7.2fx %s, %s\n", name, s * 1e3, base * 1e3, s / base, baseName, aim);
   };
-  line("SortHistory", history, "history", "<= 5x");
-  line("SortLedger", ledger, "ledger", "<= 5x");
-  line("RegisterHistory", history, "history", "(with the flush to disk and the cache rebuild)");
-  line("RegisterLedger", ledger, "ledger", "(with the flush to disk and the index rebuild)");
+  (void)history;
+  (void)ledger;
+  line("SortHistory", "PlainReadHistory", "-");
+  line("SortHistory", "PlainCopyHistory", "<= 1.3x");
+  line("SortLedger", "PlainReadLedger", "-");
+  line("SortLedger", "PlainCopyLedger", "<= 1.3x");
+  line("SortAndRegisterHistory", "PlainCopySyncHistory", "<= 1.6x");
+  line("SortAndRegisterLedger", "PlainCopySyncLedger", "<= 1.6x");
+  line("RegisterHistory", "PlainReadHistory", "(the flush to disk, the rename and the cache rebuild)");
+  line("RegisterLedger", "PlainReadLedger", "(the flush to disk, the rename and the index rebuild)");
   benchmark::Shutdown();
   return 0;
 }

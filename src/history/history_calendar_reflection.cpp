@@ -54,7 +54,7 @@ void HistoryEntryScreen::Command60_Click() {
   const std::string calendarStart = store::cutAtNulAndTrim(s.sharedSettings[sh::calendarStartYearMonth]);
   const std::string& occurrence = e[hf::occurrenceDate];
   auto number = [](const std::string& t, std::size_t from, std::size_t count) {
-    return from < t.size() ? static_cast<int>(platform::val(t.substr(from, count))) : 0;
+    return from < t.size() ? platform::truncateToInt(platform::val(t.substr(from, count))) : 0;
   };
   s.calendarStartYear = number(calendarStart, 0, 4);
   s.calendarStartMonth = number(calendarStart, 5, 2);

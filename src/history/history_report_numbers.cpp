@@ -89,7 +89,8 @@ void HistoryEntryScreen::copyReportWorkbookFile(const CopyPlan& plan) {
   }
   s.recordCopiedFlag = 0;
   try {
-    platform::copyFile(plan.source, plan.target);
+    // Never over a workbook of that name another PC made meanwhile.
+    platform::copyWithoutReplacing(plan.source, plan.target);
     Label19.backColor = colour::markerSet;
   } catch (const platform::FileError&) {
     store::ask(cx, text::reportCopyFailed(fileNameOf(plan.source), fileNameOf(plan.target)),
@@ -106,23 +107,35 @@ std::optional<HistoryEntryScreen::Renamed> HistoryEntryScreen::renumberReportsOn
     return std::nullopt;
   }
   if (n.substr(0, 8) == store::reportDatePart(s.historyEntry[hf::occurrenceDate])) return std::nullopt;
-  const std::string next = freeReportNumberForEntry();
+  std::string next = freeReportNumberForEntry();
   Label38.backColor = kRenumbered;
   if (next.empty()) return std::nullopt;  // the whole day is taken: the number stays
   const store::ReportKind kind = store::reportKindOfEntry(s.historyEntry);
   const std::string from = store::reportWorkbookPath(s, kind, n);
-  const std::string to = store::reportWorkbookPath(s, kind, next);
+  std::string to = store::reportWorkbookPath(s, kind, next);
   if (from.empty() || !platform::fileExists(from)) {
     reportNo = next;
     return std::nullopt;
   }
-  try {
-    platform::renameFile(from, to);
-  } catch (const platform::FileError&) {
-    // The record keeps the number that still names its workbook.
-    store::ask(context(), text::reportRenameFailed(fileNameOf(from)), screen::Buttons::OK,
-               store::title::historyCheck);
-    return std::nullopt;
+  // Renamed only onto a free name: another PC that took the number in the same second keeps
+  // its workbook, and this one takes the next free number.
+  for (int attempt = 0;; ++attempt) {
+    try {
+      platform::renameWithoutReplacing(from, to);
+      break;
+    } catch (const platform::FileError& e) {
+      if (platform::isNameTaken(e) && attempt < 10) {
+        next = freeReportNumberForEntry();
+        if (!next.empty()) {
+          to = store::reportWorkbookPath(s, kind, next);
+          continue;
+        }
+      }
+      // The record keeps the number that still names its workbook.
+      store::ask(context(), text::reportRenameFailed(fileNameOf(from)), screen::Buttons::OK,
+                 store::title::historyCheck);
+      return std::nullopt;
+    }
   }
   reportNo = next;
   return Renamed{from, to};

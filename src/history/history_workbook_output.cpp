@@ -2,6 +2,7 @@
 // default, or the start of the previous output), which date of a record it applies to, and the
 // cell format. Each choice is saved at the click; "開 始" turns the period into day numbers and
 // opens the output-information window.
+#include <algorithm>
 #include <string>
 
 #include "history/date_time_entry.h"
@@ -94,8 +95,8 @@ void HistoryEntryScreen::Command11_Click() {
 
   Combo11.clear();
   Combo14.clear();
-  long long from = static_cast<long long>(platform::val(firstYear_));
-  long long to = static_cast<long long>(platform::val(lastYear)) + 1;
+  long long from = platform::floorToLong(platform::val(firstYear_));
+  long long to = std::min(platform::floorToLong(platform::val(lastYear)), 1000000LL) + 1;
   if (from >= 1 && to > 1 && to - from >= kMaxYears) from = to - kMaxYears + 1;
   if (from >= 1 && to > 1)
     for (long long y = from; y <= to; ++y) {

@@ -108,8 +108,8 @@ void LedgerScreen::f1grid2_Click() {
       Picture10.move(5800, 5800);
       Picture10.visible = true;
       const int thisYear = app_.clock().now().year;
-      s.timeFrom = std::to_string(
-          static_cast<long long>(platform::val(s.sharedSettings[sh::installationYearDefault])));
+      s.timeFrom =
+          std::to_string(platform::floorToLong(platform::val(s.sharedSettings[sh::installationYearDefault])));
       s.timeTo = std::to_string(thisYear);
       Combo1.clear();
       f1nenseltuei();
@@ -146,9 +146,9 @@ void LedgerScreen::form1f1grid2hyouji() {
 void LedgerScreen::f1nenseltuei() {
   const store::ProgramState& s = state();
   // A year setting below 0 (or far off) would list years without end.
-  const long long last = static_cast<long long>(platform::val(s.timeTo));
+  const long long last = platform::floorToLong(platform::val(s.timeTo));
   const long long first =
-      std::max(static_cast<long long>(platform::val(s.timeFrom)), std::max(0LL, last - 10000));
+      std::max(platform::floorToLong(platform::val(s.timeFrom)), std::max(0LL, last - 10000));
   for (long long y = first; y <= last; ++y) Combo1.addItem(std::to_string(y));
 }
 

@@ -1,6 +1,7 @@
 // The load step of the equipment ledger screen: it lays the screen out from both settings tables,
 // brings the shared data up to date (word lists, the ledger index once a day), lists the
 // pictures and opens the page the opener asked for through callerMode.
+#include <algorithm>
 #include <string>
 
 #include "ledger/ledger_screen.h"
@@ -281,8 +282,11 @@ void LedgerScreen::fillLists() {
   const store::ProgramState& s = state();
   const platform::DateTime now = app_.clock().now();
   Combo1.clear();
-  const int firstYear = static_cast<int>(platform::val(s.sharedSettings[sh::installationYearDefault]));
-  for (int y = firstYear; y <= now.year; ++y) Combo1.addItem(std::to_string(y));
+  // Read saturating and bounded as the year list's own fill is: "9E99" or "-9E99" lists no
+  // endless years.
+  const long long firstYear = std::max(
+      platform::floorToLong(platform::val(s.sharedSettings[sh::installationYearDefault])), now.year - 10000LL);
+  for (long long y = firstYear; y <= now.year; ++y) Combo1.addItem(std::to_string(y));
   Combo2.clear();
   for (int m = 1; m <= 12; ++m) Combo2.addItem((m < 10 ? "0" : "") + std::to_string(m));
   Combo3.clear();

@@ -133,7 +133,7 @@ void ListScreen::sortHistoryToWorkFile() {
     Command31.visible = false;
     return;
   }
-  refreshHistoryIndexRows(s.files.at(store::slot::historyTemp), 1, s.historyTempCount);
+  // The rows were filled from the copy as it was written.
   historySortCount = s.historyTempCount;
   historySorted = true;
   fillForm8HistoryGrid();
@@ -149,20 +149,20 @@ void ListScreen::sortHistoryToWorkFile() {
 
 // Rows first..last of the history index, columns 1..3, from the provisional file.
 void ListScreen::refreshHistoryIndexRows(const platform::RecordFile& file, long long first, long long last) {
-  store::HistoryIndex& index = state().historyIndex;
   file.forEach(first, last, [&](long long j, std::string_view record) {
-    auto& row = index.row(j);
-    store::decodeMember(
-        record.substr(store::HistoryRecord::text28Offset(1), store::HistoryRecord::kText28Width),
-        row[kKeyColumn]);
-    store::decodeMember(
-        record.substr(store::HistoryRecord::text60Offset(1), store::HistoryRecord::kText60Width),
-        row[kSubjectColumn]);
-    store::decodeMember(
-        record.substr(store::HistoryRecord::text28Offset(3), store::HistoryRecord::kText28Width),
-        row[kMachineColumn]);
+    setHistoryIndexRow(j, record);
     return true;
   });
+}
+
+void ListScreen::setHistoryIndexRow(long long j, std::string_view record) {
+  auto& row = state().historyIndex.row(j);
+  store::decodeMember(record.substr(store::HistoryRecord::text28Offset(1), store::HistoryRecord::kText28Width),
+                      row[kKeyColumn]);
+  store::decodeMember(record.substr(store::HistoryRecord::text60Offset(1), store::HistoryRecord::kText60Width),
+                      row[kSubjectColumn]);
+  store::decodeMember(record.substr(store::HistoryRecord::text28Offset(3), store::HistoryRecord::kText28Width),
+                      row[kMachineColumn]);
 }
 
 void ListScreen::f8Grid3_Click() {

@@ -91,15 +91,7 @@ void ListScreen::sortLedgerToWorkFile() {
     Command30.visible = false;
     return;
   }
-  counterD = s.ledgerTempCount;
-  try {
-    store::readLedgerIndexRows(s.ledgerIndex, s.files.at(store::slot::ledgerTemp), 1, s.ledgerTempCount);
-  } catch (const platform::FileError& e) {
-    Command30.visible = false;
-    s.fileErrorContext = "設備台帳のSort中";
-    store::handleFileError(cx, e);
-    return;
-  }
+  counterD = s.ledgerTempCount;  // the rows were filled from the copy as it was written
   // Rows the copy does not reach stay blank rather than show records of the ledger file.
   for (long long j = s.ledgerTempCount + 1; j <= s.ledgerCount; ++j) s.ledgerIndex.row(j) = {};
   ledgerSorted = true;

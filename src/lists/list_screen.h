@@ -488,6 +488,7 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   void openHistoryUpkeepPanel(bool deleteMode);
   void closeHistoryUpkeepPanel();
   void refreshHistoryIndexRows(const platform::RecordFile& file, long long first, long long last);
+  void setHistoryIndexRow(long long j, std::string_view record);  // columns 1..3 from record j
   void closeLedgerUpkeepPanel();
 
   // Hand-over (list_handover.cpp): the record number in column 0 of the grid's current row, 0

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "store/file_errors.h"
+#include "store/ledger_index.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
 
@@ -136,11 +137,24 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
   const bool history = kind == store::RecordKind::History;
   const platform::RecordFile& file = s.files.at(history ? store::slot::history : store::slot::ledger);
   try {
-    plan =
-        history ? store::planHistorySort(file, s.historyCount) : store::planLedgerSort(file, s.ledgerCount);
     s.files.close(history ? store::slot::historyTemp : store::slot::ledgerTemp);
-    store::writeProvisionalCopy(kind, file, plan, provisionalFilePath(history));
+    // One read and one write; the panel's table rows come from the copy as it is written.
+    plan = store::sortIntoProvisionalCopy(kind, file, history ? s.historyCount : s.ledgerCount,
+                                          provisionalFilePath(history), [&](long long j, std::string_view record) {
+                                            if (history)
+                                              setHistoryIndexRow(j, record);
+                                            else
+                                              store::readLedgerIndexRow(s.ledgerIndex, j, record);
+                                          });
   } catch (const platform::FileError& e) {
+    // An empty copy left by the open before the sort would only be taken for a result.
+    const std::string copy = provisionalFilePath(history);
+    if (platform::fileExists(copy) && platform::fileSize(copy) == 0) {
+      try {
+        platform::deleteFile(copy);
+      } catch (const platform::FileError&) {
+      }
+    }
     s.fileErrorContext = history ? "保全履歴のSort中" : "設備台帳のSort中";
     store::handleFileError(cx, e);
     return false;

@@ -398,6 +398,7 @@ void MainMenu::Form_Load() {
     createDataFilesIfMissing();
   }
   store::loadSharedSettingsWithRetry(cx);
+  store::removeLeftoverTemporaryFiles(s);
 
   // 8..10
   app_.screens().setMousePointer(screen::MousePointer::Default);

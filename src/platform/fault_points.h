@@ -12,6 +12,8 @@ namespace platform::detail {
 bool writeAll(int fd, const char* data, std::size_t size, off_t offset);
 bool syncFile(int fd);
 bool renamePath(const char* from, const char* to);
+// A hard link made at a name that must be free; its faults are planned as a rename's.
+bool linkPath(const char* from, const char* to);
 bool unlinkPath(const char* path);
 // True (errno set) when a test planned the next record read to fail.
 bool recordReadFails();

@@ -37,6 +37,18 @@ void keepBackup(const std::string& path, const std::string& backupPath) {
   copyFile(path, backupPath);
 }
 
+void promoteFile(const std::string& path, std::int64_t length, const std::string& target) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) fail("Cannot open", path, errno);
+  struct stat st {};
+  int err = fstat(fd, &st) != 0 ? errno : 0;
+  if (err == 0 && st.st_size != length && ftruncate(fd, static_cast<off_t>(length)) != 0) err = errno;
+  if (err == 0 && !detail::syncFile(fd)) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) fail("Cannot write", path, err);
+  if (!detail::renamePath(path.c_str(), target.c_str())) fail("Cannot rename", path, errno);
+}
+
 StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) fail("Cannot create", path_, errno);

@@ -24,6 +24,10 @@ FileStamp fileStamp(const std::string& path);
 // where the file system has them, else a copy. FileError on failure.
 void keepBackup(const std::string& path, const std::string& backupPath);
 
+// Makes the file at path, cut to length bytes and flushed to disk, the file at target (renamed
+// over it). FileError on failure; target is then untouched.
+void promoteFile(const std::string& path, std::int64_t length, const std::string& target);
+
 // A new file written from its start, buffered, under its own name. finish writes what is
 // buffered, flushes it to disk (unless it need not outlive a crash) and closes it; commitOver
 // finishes it when that is not done and renames it over target. A staged file never committed

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -77,6 +79,11 @@ bool recordReadFails() {
 bool renamePath(const char* from, const char* to) {
   if (injected(testing::FaultOp::Rename)) return false;
   return ::rename(from, to) == 0;
+}
+
+bool linkPath(const char* from, const char* to) {
+  if (injected(testing::FaultOp::Rename)) return false;
+  return ::link(from, to) == 0;
 }
 
 bool unlinkPath(const char* path) {
@@ -313,6 +320,33 @@ void writeWholeFile(const std::string& path, std::string_view bytes) {
       path, [&](int fd) { return detail::writeAll(fd, bytes.data(), bytes.size(), -1) ? 0 : errno; });
 }
 
+bool linkStaysInside(const std::string& path, const std::vector<std::string>& folders) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+  std::string target;
+  try {
+    target = followLinks(path);
+  } catch (const FileError&) {
+    return false;  // a loop or an unreadable link leads nowhere safe
+  }
+  // The target's folder resolved (the target itself may not exist yet), then its name.
+  const std::string folder = parentFolder(target);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return false;
+  const std::string resolved = std::string(real) + "/" + baseName(target);
+  std::free(real);
+  for (const std::string& f : folders) {
+    if (f.empty()) continue;
+    char* root = ::realpath(f.c_str(), nullptr);
+    if (!root) continue;
+    std::string prefix = root;
+    std::free(root);
+    if (prefix.back() != '/') prefix += '/';
+    if (resolved.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
 void copyFile(const std::string& from, const std::string& to) {
   Fd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (source.get() < 0) fail("Cannot copy", from, errno);
@@ -341,6 +375,59 @@ void renameFile(const std::string& from, const std::string& to) {
   fail("Cannot rename", from, err);
 }
 
+namespace {
+constexpr std::string_view kNameTaken = "name taken: ";
+[[noreturn]] void failTaken(const std::string& path) {
+  throw FileError(fileErrorNumber(EEXIST), std::string(kNameTaken) + path);
+}
+}  // namespace
+
+bool isNameTaken(const FileError& e) {
+  return std::string_view(e.what()).substr(0, kNameTaken.size()) == kNameTaken;
+}
+
+void renameWithoutReplacing(const std::string& from, const std::string& to) {
+  // A hard link is made only where the name is free; the old name then goes.
+  if (detail::linkPath(from.c_str(), to.c_str())) {
+    deleteFile(from);
+    return;
+  }
+  const int err = errno;
+  if (err == EEXIST) failTaken(to);
+  if (err != EPERM && err != ENOTSUP && err != EXDEV) fail("Cannot rename", from, err);
+  // No hard links here: the name is taken exclusively by a copy.
+  copyWithoutReplacing(from, to);
+  deleteFile(from);
+}
+
+void copyWithoutReplacing(const std::string& from, const std::string& to) {
+  Fd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (source.get() < 0) fail("Cannot copy", from, errno);
+  Fd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (target.get() < 0) {
+    if (errno == EEXIST) failTaken(to);
+    fail("Cannot copy", to, errno);
+  }
+  std::string buffer(1 << 20, '\0');
+  int err = 0;
+  for (;;) {
+    ssize_t n = ::read(source.get(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    if (!detail::writeAll(target.get(), buffer.data(), static_cast<std::size_t>(n), -1)) {
+      err = errno;
+      break;
+    }
+  }
+  if (err == 0 && !detail::syncFile(target.get())) err = errno;
+  if (::close(target.release()) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    ::unlink(to.c_str());  // the name was ours: a half copy is not left under it
+    fail("Cannot copy", to, err);
+  }
+}
+
 void deleteFile(const std::string& path) {
   if (!detail::unlinkPath(path.c_str())) fail("Cannot delete", path, errno);
 }
@@ -357,6 +444,34 @@ std::vector<std::string> listFolder(const std::string& folder, std::string_view 
   return listNames(folder, [&](const std::string& name, const struct stat& st) {
     return S_ISREG(st.st_mode) && matches(characters(name), wanted);
   });
+}
+
+int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds) {
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  const auto isTemporary = [](const std::string& name) {
+    const std::size_t mark = name.rfind(".~");
+    if (name.size() > 1 && name[0] == '.' && mark != std::string::npos && mark > 1) {
+      const std::string tail = name.substr(mark + 2);  // pid "-" counter
+      const std::size_t dash = tail.find('-');
+      const auto digits = [](std::string_view d) {
+        return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+      };
+      if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1))) return true;
+    }
+    // The staged copies of the record files: "Ma" name ".dat.new".
+    return name.size() > 10 && name.compare(0, 2, "Ma") == 0 && name.compare(name.size() - 8, 8, ".dat.new") == 0;
+  };
+  const auto now = ::time(nullptr);
+  int removed = 0;
+  for (const std::string& name : listNames(folder, [&](const std::string& n, const struct stat& st) {
+         return S_ISREG(st.st_mode) && isTemporary(n) && now - st.st_mtime > maxAgeSeconds;
+       })) {
+    struct stat st {};
+    // Never through a link: only the writer's own files are taken away.
+    if (lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink((prefix + name).c_str()) == 0)
+      ++removed;
+  }
+  return removed;
 }
 
 std::vector<std::string> listSubFolders(const std::string& folder) {

@@ -39,8 +39,18 @@ std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, std::string_view bytes);
 
 void copyFile(const std::string& from, const std::string& to);  // overwrites as writeWholeFile
+
+// False when path is a symbolic link (or a chain of them) whose final target lies outside every
+// one of folders (each resolved itself): a folder that every PC may write must not lead a write
+// to another user's files. A path that is no link, or does not exist, is true.
+bool linkStaysInside(const std::string& path, const std::vector<std::string>& folders);
 // An existing target is replaced; across file systems it copies and deletes.
 void renameFile(const std::string& from, const std::string& to);
+// Onto a name that does not exist only: FileError with errno EEXIST's number (75) and
+// clash() true when another file (another PC's workbook) took the name first; nothing is replaced.
+void renameWithoutReplacing(const std::string& from, const std::string& to);
+void copyWithoutReplacing(const std::string& from, const std::string& to);
+bool isNameTaken(const FileError& e);
 void deleteFile(const std::string& path);
 void makeFolder(const std::string& path);  // parents too; an existing folder is fine
 
@@ -48,6 +58,12 @@ void makeFolder(const std::string& path);  // parents too; an existing folder is
 // compared case-insensitively ("*.dat" finds "A.DAT"), sorted by name. Empty when the folder
 // cannot be read.
 std::vector<std::string> listFolder(const std::string& folder, std::string_view pattern);
+// Deletes the temporary files that a whole-file write or a staged file of this program left in
+// folder when its process was killed ("." name ".~" pid "-" n, and "Ma" name ".dat.new"), once they are
+// older than maxAgeSeconds: a younger one may still be another PC's write in progress. Returns
+// how many were deleted; failures are passed over.
+int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds);
+
 // Names of the sub-folders, sorted.
 std::vector<std::string> listSubFolders(const std::string& folder);
 

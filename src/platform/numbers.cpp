@@ -109,6 +109,13 @@ long long roundHalfEven(double value) {
   return clampToLong(std::nearbyint(value));
 }
 
+int truncateToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
 long long floorToLong(double value) {
   return clampToLong(std::floor(value));
 }

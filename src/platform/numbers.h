@@ -30,4 +30,8 @@ long long roundHalfEven(double value);
 // Largest whole number not above the value.
 long long floorToLong(double value);
 
+// The whole part of a number (towards zero) saturated to int's range; NaN reads 0. A number read
+// from a record or a setting ("9E99") never converts out of range.
+int truncateToInt(double value);
+
 }  // namespace platform

@@ -77,9 +77,9 @@ std::optional<YearMonth> parseCalendarStart(std::string_view text) {
   const std::string_view year = std::string_view(t).substr(0, 4);
   const std::string_view month = std::string_view(t).substr(5);
   if (!allDigits(year) || !allDigits(month)) return std::nullopt;
-  const int m = static_cast<int>(platform::val(month));
+  const int m = platform::truncateToInt(platform::val(month));
   if (m < 1 || m > 12) return std::nullopt;
-  return YearMonth{static_cast<int>(platform::val(year)), m};
+  return YearMonth{platform::truncateToInt(platform::val(year)), m};
 }
 
 std::vector<std::string> calendarMonthHeadings(std::string_view startYearMonth, int months) {
@@ -102,7 +102,7 @@ std::vector<std::string> calendarMonthHeadings(std::string_view startYearMonth, 
 std::optional<int> parseCalendarCycle(std::string_view text) {
   const std::string t = trimBlanks(text);
   if (!allDigits(t) || t.size() > 3) return std::nullopt;
-  const int months = static_cast<int>(platform::val(t));
+  const int months = platform::truncateToInt(platform::val(t));
   if (months < 1 || months > kMaxCalendarCycleMonths) return std::nullopt;
   return months;
 }

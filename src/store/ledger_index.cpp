@@ -59,14 +59,17 @@ void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, l
   if (first > last) return;
   index.reserve(last);
   file.forEach(first, last, [&](long long j, std::string_view record) {
-    auto& row = index.row(j);
-    for (int c : kStoredColumns)
-      decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth),
-                   row[c]);
-    row[7] = calendarFlagOf(record);
-    row[8] = numberWithBlank(j);
+    readLedgerIndexRow(index, j, record);
     return true;
   });
+}
+
+void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record) {
+  auto& row = index.row(j);
+  for (int c : kStoredColumns)
+    decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth), row[c]);
+  row[7] = calendarFlagOf(record);
+  row[8] = numberWithBlank(j);
 }
 
 void buildLedgerIndex(const Context& cx) {
@@ -129,6 +132,7 @@ bool saveLedgerIndex(const Context& cx) {
     out += "\r\n";
   }
   s.filePath = indexPath(s);
+  if (!staysInOurFolders(s, s.filePath)) return false;
   try {
     platform::writeWholeFile(s.filePath, out);
   } catch (const platform::FileError&) {

@@ -21,6 +21,8 @@ void buildLedgerIndex(const Context& cx);
 // column 8 numbering them. File errors reach the caller.
 void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, long long first,
                          long long last);
+// Row j of the index from record j's bytes.
+void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record);
 
 // Column 7 (the calendar flag) of rows 1..ledgerCount (the file reopened) worked out again from
 // the records' work items; rows not yet in the index are read in whole. The walk reads in

@@ -14,9 +14,9 @@ struct MarkBytes {
   char lead, trail;
   std::string_view text;
 };
-// CP932 bytes of the marks; the first entry of a mark is the one written.
+// CP932 bytes of the marks.
 constexpr MarkBytes kMarks[] = {
-    {CalendarMark::Planned, '\x81', '\x9B', "○"},       {CalendarMark::Planned, '\x81', '\x5A', "○"},
+    {CalendarMark::Planned, '\x81', '\x9B', "○"},       {CalendarMark::OtherPlanned, '\x81', '\x5A', "〇"},
     {CalendarMark::Done, '\x81', '\x9C', "●"},          {CalendarMark::Unplanned, '\x81', '\xA2', "△"},
     {CalendarMark::UnplannedDone, '\x81', '\xA3', "▲"}, {CalendarMark::Postponed, '\x81', '\xCB', "⇒"},
     {CalendarMark::Breakdown, '\x81', '\x9A', "★"},     {CalendarMark::OtherWork, '\x81', '\x9F', "◆"},

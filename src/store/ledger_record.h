@@ -45,10 +45,12 @@ inline constexpr int reservedField38 = 38;  // ..45, never given a value
 inline constexpr int reservedField45 = 45;
 }  // namespace ledgerField
 
-// One calendar cell. "〇" (81 5A) reads as Planned; Unknown is any other non-blank content.
+// One calendar cell. "○" (81 9B) and "〇" (81 5A) are two plan marks, each read, shown and
+// written back as stored; Unknown is any other non-blank content.
 enum class CalendarMark {
   None,
   Planned,
+  OtherPlanned,
   Done,
   Unplanned,
   UnplannedDone,

@@ -64,6 +64,10 @@ std::string recordFileNotWritable(std::string_view path) {
                 "アクセス権か、同じ名前のフォルダーがないかを確認してください。"});
 }
 
+std::string linkLeadsOutside(std::string_view path) {
+  return lines({path, "このファイルはデータフォルダーの外を指すリンクです。", "安全のため開きません。リンクを確認してください。"});
+}
+
 std::string recordChangedMeanwhile(std::string_view path) {
   return lines({"このページは表示した後に他のPCで変更されました。", "　" + std::string(path),
                 "　登録していません。画面の内容はそのまま残っています。",

@@ -58,6 +58,9 @@ std::string missingLedgerFileMessage(std::string_view path);
 // name in its place).
 std::string recordFileNotWritable(std::string_view path);
 
+// A file of the data folder that is a link to somewhere outside it: nothing is written through it.
+std::string linkLeadsOutside(std::string_view path);
+
 // A correction refused: the record shown was changed or renumbered by another PC meanwhile.
 std::string recordChangedMeanwhile(std::string_view path);
 

@@ -52,6 +52,15 @@ void normalizeDataFolderPath(ProgramState& s) {
   s.dataFolder = normalizedFolder(s.dataFolder);
 }
 
+bool staysInOurFolders(const ProgramState& s, const std::string& path) {
+  return platform::linkStaysInside(path, {s.dataFolder, s.clientFolder});
+}
+
+void removeLeftoverTemporaryFiles(const ProgramState& s) {
+  if (s.dataFolder.empty()) return;
+  platform::removeStaleTemporaryFiles(s.dataFolder, 24 * 60 * 60);
+}
+
 std::string updateLockPath(const ProgramState& s) {
   return s.dataFolder + std::string(fileName::updateLock);
 }

@@ -35,6 +35,14 @@ std::string& ledgerTempFilePath(const ProgramState& s, std::string& path);
 std::string& itemListFilePath(const ProgramState& s, std::string& path);
 std::string itemListFileName(int listNo);
 
+// Whether a write to path may go ahead: a symbolic link in the data folder is followed only
+// while its target stays inside the data folder or the program folder.
+bool staysInOurFolders(const ProgramState& s, const std::string& path);
+
+// Removes what writes killed midway left in the data folder: their temporary and staged files
+// older than a day. Run when the program starts on the data folder.
+void removeLeftoverTemporaryFiles(const ProgramState& s);
+
 // The lock file of the data folder: every whole-file update of a shared file (the shared
 // settings, a word list, the ledger index) holds a platform::UpdateLock on it from its reload to
 // its rename, so that PCs changing them at the same moment never undo each other's change.

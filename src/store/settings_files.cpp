@@ -169,6 +169,10 @@ void writeSharedSettingsFile(ProgramState& s) {
     return;
   }
   const std::string path = sharedSettingsPath(s);
+  if (!staysInOurFolders(s, path)) {
+    advanceIoErrorState(s);
+    return;
+  }
   SharedSettings table = s.sharedSettings;
   const std::vector<std::string> lines =
       mergedLines(table, s.sharedSettingsImage, shared::kLastWritten, shared::kLastRead, cleanedSetting);

@@ -40,7 +40,15 @@ constexpr int kCacheMember[36] = {0,  1,                           // 0 record n
 
 }  // namespace
 
-bool rebuildSimpleHistoryCache(const Context& cx) {
+void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view record) {
+  auto& row = index.row(j);
+  decodeMember(text28(record, 1), row[1]);
+  decodeMember(subjectMember(record), row[2]);
+  for (int c = 3; c <= 8; ++c) decodeMember(text28(record, c), row[c]);
+  row[9] = numberWithBlank(j);
+}
+
+bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
   ProgramState& s = cx.state;
   {
     screen::BusyPointer busy(cx.rt);
@@ -48,19 +56,24 @@ bool rebuildSimpleHistoryCache(const Context& cx) {
     if (!s.files.isOpen(slot::history)) return false;
     try {
       s.simpleHistoryCache.reserve(s.historyCount);
+      if (withIndex) s.historyIndex.reserve(s.historyCount);
       SimpleHistoryCache::CellBytes cells;
       s.files.at(slot::history).forEach(1, s.historyCount, [&](long long j, std::string_view record) {
         cells[0] = {};
         for (int c = 1; c <= 34; ++c) cells[c] = cleanedBytes(text28(record, kCacheMember[c]));
         cells[35] = cleanedBytes(subjectMember(record));
         s.simpleHistoryCache.setRowBytes(j, cells);
+        if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
         return true;
       });
     } catch (const platform::FileError&) {
+      if (withIndex) s.files.close(slot::history);
       return false;
     }
   }
-  return saveSimpleHistoryCache(cx);
+  const bool saved = saveSimpleHistoryCache(cx);
+  if (withIndex) s.files.close(slot::history);
+  return saved;
 }
 
 bool saveSimpleHistoryCache(const Context& cx) {
@@ -81,8 +94,10 @@ bool saveSimpleHistoryCache(const Context& cx) {
     }
     out += "\r\n";
   }
+  const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
+  if (!staysInOurFolders(s, path)) return false;
   try {
-    platform::writeWholeFile(s.dataFolder + std::string(fileName::simpleHistoryCache), out);
+    platform::writeWholeFile(path, out);
   } catch (const platform::FileError&) {
     return false;
   }
@@ -117,11 +132,7 @@ void loadHistoryIndex(const Context& cx) {
     const long long last = s.historyCount;
     s.historyIndex.reserve(last);
     s.files.at(slot::history).forEach(1, last, [&](long long j, std::string_view record) {
-      auto& row = s.historyIndex.row(j);
-      decodeMember(text28(record, 1), row[1]);
-      decodeMember(subjectMember(record), row[2]);
-      for (int c = 3; c <= 8; ++c) decodeMember(text28(record, c), row[c]);
-      row[9] = numberWithBlank(j);
+      readHistoryIndexRow(s.historyIndex, j, record);
       return true;
     });
   }

@@ -17,7 +17,9 @@ namespace store {
 // Rows 1..historyCount (recounted) of the cache, then saveSimpleHistoryCache. A file error ends
 // the walk silently with the rows built so far. Returns whether every row was read and the file
 // written, for the callers that tell the user.
-bool rebuildSimpleHistoryCache(const Context& cx);
+// withIndex: the history index is filled by the same walk, as loadHistoryIndex fills it (the
+// history file is then closed as well).
+bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false);
 
 // Writes rows 1..historyCount (recounted), numbering column 0: 34 quoted values per line
 // (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole. Failures are silent; returns
@@ -33,5 +35,7 @@ std::vector<std::string> distinctCacheValues(const SimpleHistoryCache& cache, lo
 // Rows 1..historyCount (recounted, at most the capacity of 50009) of the history index; the
 // history file is closed afterwards. File errors of the walk reach the caller.
 void loadHistoryIndex(const Context& cx);
+// Row j of the history index from record j's bytes.
+void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view record);
 
 }  // namespace store

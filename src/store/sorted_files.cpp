@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -82,13 +83,15 @@ std::string historyKey(std::string_view record) {
 }
 
 // Collects the keys of records 1..count: the records with one are sorted, the others follow.
+// also(n, record) sees each record as it is read.
 template <typename Number>
 SortPlan plan(const platform::RecordFile& file, long long count, std::string (*keyOf)(std::string_view),
-              Number numberKeys) {
+              Number numberKeys, const std::function<void(long long, std::string_view)>& also = {}) {
   std::vector<std::string> keys;
   std::vector<long long> keyed, unkeyed;
   if (count > 0)
     file.forEach(1, count, [&](long long n, std::string_view record) {
+      if (also) also(n, record);
       std::string key = keyOf(record);
       if (key.empty()) {
         unkeyed.push_back(n);
@@ -187,15 +190,47 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
   return order;
 }
 
+namespace {
+void numberEqualDates(std::vector<std::string>& keys) {
+  std::unordered_map<std::string, long long> seen;
+  for (std::string& k : keys) k += std::to_string(++seen[k]);
+}
+void leaveKeys(std::vector<std::string>&) {}
+}  // namespace
+
 SortPlan planHistorySort(const platform::RecordFile& history, long long count) {
-  return plan(history, count, historyKey, [](std::vector<std::string>& keys) {
-    std::unordered_map<std::string, long long> seen;
-    for (std::string& k : keys) k += std::to_string(++seen[k]);
-  });
+  return plan(history, count, historyKey, numberEqualDates);
 }
 
 SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
-  return plan(ledger, count, ledgerKey, [](std::vector<std::string>&) {});
+  return plan(ledger, count, ledgerKey, leaveKeys);
+}
+
+SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
+                                 const std::string& path,
+                                 const std::function<void(long long, std::string_view)>& written) {
+  const std::size_t length = recordLength(kind);
+  count = std::max(0LL, std::min(count, source.count()));
+  // The whole file in memory (at most some 260 MB at the capacity): it is read once, in order.
+  const std::size_t bytes = static_cast<std::size_t>(count) * length;
+  const auto all = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(bytes, 1));
+  auto keep = [&](long long n, std::string_view record) {
+    std::memcpy(all.get() + static_cast<std::size_t>(n - 1) * length, record.data(), length);
+  };
+  const SortPlan p = kind == RecordKind::History ? plan(source, count, historyKey, numberEqualDates, keep)
+                                                 : plan(source, count, ledgerKey, leaveKeys, keep);
+  platform::StagedFile out(stagePathOf(path));
+  std::string made;
+  long long j = 0;
+  for (long long n : p.order) {
+    makeProvisional(kind, std::string_view(all.get() + static_cast<std::size_t>(n - 1) * length, length), made);
+    out.append(made);
+    if (written) written(++j, made);
+  }
+  // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
+  out.finish(false);
+  out.commitOver(path);
+  return p;
 }
 
 void makeProvisionalHistoryRecord(std::string_view record, std::string& out) {
@@ -326,18 +361,28 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       if (n < 1 || n > available || (sourcePath == target && !taken.insert(n).second))
         return RegisterResult::BadSelection;
 
-    platform::StagedFile out(stagePathOf(target));
-    std::string record;
-    for (long long n : numbers) {
-      source.read(n, record);
-      out.append(record);
+    // A provisional copy registered whole, in its own order (a sort, and its row deletes): it
+    // becomes the file itself, cut to the records kept, without being read or copied.
+    bool whole = sourcePath != target;
+    for (std::size_t i = 0; i < numbers.size() && whole; ++i) whole = numbers[i] == static_cast<long long>(i) + 1;
+    if (whole) {
+      source.close();
+      platform::keepBackup(target, backupPathOf(target));
+      platform::promoteFile(sourcePath, static_cast<std::int64_t>(numbers.size() * length), target);
+    } else {
+      platform::StagedFile out(stagePathOf(target));
+      std::string record;
+      for (long long n : numbers) {
+        source.read(n, record);
+        out.append(record);
+      }
+      source.close();
+      out.finish();
+      // Another PC may have appended while the result was written.
+      if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+      platform::keepBackup(target, backupPathOf(target));
+      out.commitOver(target);
     }
-    source.close();
-    out.finish();
-    // Another PC may have appended while the result was written.
-    if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
-    platform::keepBackup(target, backupPathOf(target));
-    out.commitOver(target);
   } catch (const platform::FileError&) {
     return RegisterResult::Failed;
   }
@@ -345,9 +390,8 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
   // The file is registered; a read error of what follows is told as such and undoes nothing.
   try {
     if (kind == RecordKind::History) {
-      rebuildSimpleHistoryCache(cx);
       const long long before = s.historyIndex.rowsHeld();
-      loadHistoryIndex(cx);
+      if (!rebuildSimpleHistoryCache(cx, true)) throw platform::FileError(57, "history not read whole");
       for (long long j = s.historyCount + 1; j < before; ++j) s.historyIndex.row(j) = {};
     } else {
       restoreLedgerIndex(cx);

@@ -4,6 +4,7 @@
 // are written to, the row delete inside a provisional copy, and the register step that makes a
 // result the history or ledger file.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,16 @@ enum class RecordKind { History, Ledger };
 // provisional form, numbered from 1. FileError on failure.
 void writeProvisionalCopy(RecordKind kind, const platform::RecordFile& source, const SortPlan& plan,
                           const std::string& path);
+
+// The sort of records 1..count of source into a new provisional copy at path at the cost of one
+// read and one write: the file is read once in large blocks into memory, ordered there, and each
+// record, made into its provisional form, written once in its new place. written(j, record) sees
+// record j of the copy as written, so a caller fills its tables without reading the copy again.
+// Returns the plan (the source's record numbers in their new order). FileError on failure; the
+// copy at path is then as it was.
+SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
+                                 const std::string& path,
+                                 const std::function<void(long long, std::string_view)>& written = {});
 
 // Takes record r out of the first `live` records of an open provisional file: records r+1..live
 // move one slot towards the start and slot `live` becomes the blank record; the file keeps its

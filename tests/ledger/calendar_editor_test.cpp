@@ -150,6 +150,37 @@ TEST_F(CalendarEditor, AMonthClickWritesByOptionAndCellAndAsksBeforeTheFill) {
   }
 }
 
+// "○" (81 9B) and "〇" (81 5A) are two marks: each is read as itself, painted as itself, kept by
+// a plan click that changes nothing and saved with its own bytes.
+TEST_F(CalendarEditor, TheTwoPlanMarksKeepTheirOwnCharacterThroughReadPaintClickAndSave) {
+  struct Case {
+    const char* bytes;
+    Mark mark;
+    const char* text;
+    bool asksFill;  // a plan click on "〇" runs the plan step, one on "○" does nothing
+  } cases[] = {{"\x81\x9B", Mark::Planned, "○", false}, {"\x81\x5A", Mark::OtherPlanned, "〇", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LedgerScreen& f = openRow("12", [&](store::LedgerRecord& r) { r.setCalendarMark(1, 10, c.mark); });
+    EXPECT_EQ(storedLedger(1).calendarMarkBytes(1, 10), c.bytes);
+    EXPECT_EQ(mark(1, 10), c.mark);
+    EXPECT_EQ(f.f1Grid1.textMatrix(1, 14), c.text);
+    option(f, 1).pick();
+    if (c.asksFill) messages.expect("登録確認", kFill, screen::vbNo);
+    f.f1Grid1.click(1, 14);
+    EXPECT_EQ(mark(1, 10), c.mark);
+    EXPECT_EQ(f.f1Grid1.textMatrix(1, 14), c.text);
+    EXPECT_EQ(state().modifiedFlag, 0);
+    state().ledgerRecord.setCalendarBudget(2, "1000");  // another change, so that the page saves
+    state().modifiedFlag = 1;
+    messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+    f.Command5.click();
+    EXPECT_EQ(storedLedger(1).calendarMarkBytes(1, 10), c.bytes);
+    app.reset();
+    platform::deleteFile(ledgerPath());
+  }
+}
+
 TEST_F(CalendarEditor, ThePlanFillUsesTheWholeCycleAndNeverRunsOffTheCalendar) {
   struct Case {
     const char* cycle;

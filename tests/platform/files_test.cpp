@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "support/temp_folder.h"
@@ -196,6 +198,50 @@ TEST_F(FilesTest, ListFolderMatchesPatternsWithoutCase) {
     EXPECT_EQ(listFolder(folder.path(), c.pattern), c.names);
   }
   EXPECT_EQ(listSubFolders(folder.path()), std::vector<std::string>{"sub.dat"});
+}
+
+// What a killed writer leaves is removed once it is older than the age given; a younger one may
+// be another PC's write in progress, and files of other names are never touched.
+TEST_F(FilesTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
+  struct Case {
+    const char* name;
+    bool old, removed;
+  } cases[] = {{".Ma保全履歴基礎.dat.~4242-7", true, true},  {".Ma機器番号.dat.~1-0", false, false},
+               {"Ma保全履歴.dat.new", true, true},          {"Ma設備台帳仮.dat.new", true, true},
+               {"notes.new", true, false},                   {"Ma保全履歴.dat", true, false},
+               {".hidden.~x-1", true, false},                {"Ma設備台帳.dat.bak", true, false}};
+  for (const Case& c : cases) {
+    const std::string path = folder.file(c.name);
+    writeWholeFile(path, "x");
+    if (c.old)
+      std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
+  }
+  EXPECT_EQ(removeStaleTemporaryFiles(folder.path(), 24 * 3600), 3);
+  for (const Case& c : cases) EXPECT_EQ(fileExists(folder.file(c.name)), !c.removed) << c.name;
+}
+
+// Two PCs that chose one workbook name in the same second: the second rename or copy finds the
+// name taken and replaces nothing.
+TEST_F(FilesTest, RenameAndCopyWithoutReplacingNeverReplaceATakenName) {
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy" : "rename");
+    const std::string from = folder.file("mine.xls"), to = folder.file("taken.xls"), free = folder.file("free.xls");
+    writeWholeFile(from, "mine");
+    writeWholeFile(to, "theirs");
+    try {
+      copy ? copyWithoutReplacing(from, to) : renameWithoutReplacing(from, to);
+      ADD_FAILURE() << "replaced";
+    } catch (const FileError& e) {
+      EXPECT_TRUE(isNameTaken(e));
+    }
+    EXPECT_EQ(readWholeFile(to), "theirs");
+    EXPECT_EQ(readWholeFile(from), "mine");
+    copy ? copyWithoutReplacing(from, free) : renameWithoutReplacing(from, free);
+    EXPECT_EQ(readWholeFile(free), "mine");
+    EXPECT_EQ(fileExists(from), copy);
+    for (const std::string& p : {from, to, free})
+      if (fileExists(p)) deleteFile(p);
+  }
 }
 
 }  // namespace

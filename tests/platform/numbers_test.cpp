@@ -76,6 +76,24 @@ TEST(Numbers, RoundHalfEvenAndFloor) {
   EXPECT_EQ(roundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
+// A year such as "9E99" in a record or a setting converts saturated, never out of range.
+TEST(Numbers, TruncateToIntSaturates) {
+  struct Case {
+    const char* text;
+    int whole;
+  } cases[] = {{"2024", 2024},
+               {"-7.9", -7},
+               {"9E99", std::numeric_limits<int>::max()},
+               {"-9E99", std::numeric_limits<int>::min()},
+               {"2147483648", std::numeric_limits<int>::max()},
+               {"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(truncateToInt(val(c.text)), c.whole);
+  }
+  EXPECT_EQ(truncateToInt(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
 // A stored amount as the screens show it: the text's number, rounded half to even, grouped.
 TEST(NumbersTest, AmountFieldTextShowsTheStoredNumberGrouped) {
   const struct {

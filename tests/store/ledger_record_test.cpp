@@ -47,7 +47,7 @@ TEST(LedgerRecord, CalendarMarksByTheirBytes) {
     const char* bytes;
     CalendarMark mark;
   } cases[] = {{"\x81\x9B", CalendarMark::Planned},
-               {"\x81\x5A", CalendarMark::Planned},
+               {"\x81\x5A", CalendarMark::OtherPlanned},
                {"\x81\x9C", CalendarMark::Done},
                {"\x81\xA2", CalendarMark::Unplanned},
                {"\x81\xA3", CalendarMark::UnplannedDone},
@@ -66,8 +66,8 @@ TEST(LedgerRecord, CalendarMarksByTheirBytes) {
   LedgerRecord r;
   EXPECT_EQ(r.calendarMark(2, 5), CalendarMark::None);  // NUL NUL
   for (CalendarMark m :
-       {CalendarMark::Planned, CalendarMark::Done, CalendarMark::Unplanned, CalendarMark::UnplannedDone,
-        CalendarMark::Postponed, CalendarMark::Breakdown, CalendarMark::OtherWork, CalendarMark::None}) {
+       {CalendarMark::Planned, CalendarMark::OtherPlanned, CalendarMark::Done, CalendarMark::Unplanned,
+        CalendarMark::UnplannedDone, CalendarMark::Postponed, CalendarMark::Breakdown, CalendarMark::OtherWork, CalendarMark::None}) {
     r.setCalendarMark(2, 5, m);
     EXPECT_EQ(r.calendarMark(2, 5), m);
     EXPECT_EQ(platform::toCp932(calendarMarkText(m)),

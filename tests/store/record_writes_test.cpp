@@ -163,6 +163,35 @@ TEST_F(RecordWritesTest, AFileThereButNotWritableHasItsOwnMessage) {
   openHistoryFile(cx);
 }
 
+// A link in the data folder is followed only while it leads inside the data folder or the
+// program folder: one that leads elsewhere is refused, and nothing is written through it.
+TEST_F(RecordWritesTest, ALinkOutOfTheDataFolderIsRefusedAndNothingIsWrittenThroughIt) {
+  const std::string outside = root + "/elsewhere/";
+  std::filesystem::create_directories(outside);
+  writeFile(outside + "victim.dat", "someone else's");
+  struct Case {
+    const char* what;
+    std::string target;
+    bool refused;
+  } cases[] = {{"outside", outside + "victim.dat", true},
+               {"inside the data folder", dataFolder + "real.dat", false},
+               {"inside the program folder", clientFolder + "real.dat", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.files.closeAll();
+    std::filesystem::remove(historyPath());
+    std::filesystem::create_symlink(c.target, historyPath());
+    if (c.refused) rt.expect("登録確認", msg::linkLeadsOutside(historyPath()));
+    openHistoryFile(cx);
+    EXPECT_EQ(state.files.isOpen(slot::history), !c.refused);
+    // The whole-file writers of the data folder refuse it too.
+    std::filesystem::remove(dataFolder + "Ma機器番号.dat");
+    std::filesystem::create_symlink(c.target, dataFolder + "Ma機器番号.dat");
+    saveLedgerIndex(cx);
+  }
+  EXPECT_EQ(readFile(outside + "victim.dat"), "someone else's");
+}
+
 // Three PCs append pages while a fourth registers sorts and row deletes of the same history:
 // every page acknowledged is in the file once.
 TEST_F(RecordWritesTest, PagesAppendedWhileAnotherPcRegistersSortsAndDeletesAreNeverLost) {

@@ -431,8 +431,10 @@ TEST_F(SettingsFilesTest, AnUpdateRetriedAfterAFailedSaveKeepsWhatAnotherPcSaved
 
 // An administrator may link the settings or a word list to another folder: a save changes the
 // file the link names and leaves the link in place.
+// Links that stay inside the data folder (here a sub-folder of it) are followed; one that leads
+// out of it is refused (see record_writes_test).
 TEST_F(SettingsFilesTest, SavesThroughASymbolicLinkReachTheTargetAndKeepTheLink) {
-  const std::string elsewhere = root + "/elsewhere/";
+  const std::string elsewhere = dataFolder + "kept/";
   std::filesystem::create_directories(elsewhere);
   struct Case {
     const char* name;

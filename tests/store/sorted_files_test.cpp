@@ -276,6 +276,37 @@ TEST_F(SortedFilesTest, ProvisionalCopyHoldsThePlannedRecordsInOrder) {
   EXPECT_FALSE(platform::fileExists(stagePathOf(historyTempPath())));
 }
 
+// The one-pass sort writes the same copy as the plan and the copy by record number, and hands
+// every record over as written.
+TEST_F(SortedFilesTest, TheOnePassSortWritesWhatThePlanAndTheCopyWrite) {
+  writeHistories({"2024/05/02", "", "2024/05/01", "2024/05/01", "2023/12/31"});
+  writeLedgers({"m-9", "", "M-1", "Ｍ-5", "M-10"});
+  struct Case {
+    RecordKind kind;
+    std::string source, copy;
+    std::size_t length;
+  } cases[] = {{RecordKind::History, historyPath(), historyTempPath(), HistoryRecord::kLength},
+               {RecordKind::Ledger, ledgerPath(), dataFolder + "Ma設備台帳仮.dat", LedgerRecord::kLength}};
+  for (const Case& c : cases) {
+    platform::RecordFile source;
+    source.open(c.source, c.length);
+    const SortPlan expected = c.kind == RecordKind::History ? planHistorySort(source, 5) : planLedgerSort(source, 5);
+    writeProvisionalCopy(c.kind, source, expected, c.copy);
+    const std::string byPlan = platform::readWholeFile(c.copy);
+    std::string handed;
+    long long next = 1;
+    const SortPlan p = sortIntoProvisionalCopy(c.kind, source, 5, c.copy, [&](long long j, std::string_view r) {
+      EXPECT_EQ(j, next++);
+      handed += r;
+    });
+    EXPECT_EQ(p.order, expected.order);
+    EXPECT_EQ(p.sorted, expected.sorted);
+    EXPECT_EQ(platform::readWholeFile(c.copy), byPlan);
+    EXPECT_EQ(handed, byPlan);
+    EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
+  }
+}
+
 // ---- Register ----
 
 TEST_F(SortedFilesTest, RegisterReplacesTheFileKeepsABackupAndRebuildsTheIndex) {
@@ -309,6 +340,8 @@ TEST_F(SortedFilesTest, RegisterOfTheHistoryRebuildsTheCache) {
   source.close();
   ASSERT_EQ(registerRecordFile(cx, RecordKind::History, opened, historyTempPath(), {1, 2}),
             RegisterResult::Registered);
+  EXPECT_FALSE(platform::fileExists(historyTempPath())) << "the copy itself became the file";
+  EXPECT_EQ(platform::fileSize(historyPath()), 2 * static_cast<long long>(HistoryRecord::kLength));
   EXPECT_EQ(subjectOf(recordOf(historyPath(), HistoryRecord::kLength, 1)), "件名2");
   EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名2");
   EXPECT_EQ(state.historyIndex.at(2, 2), "件名1");
