@@ -80,6 +80,7 @@ void SearchWindow::layOutPlanFace() {
   in(Picture34, Label66, 120, 120, 2800, 330);
   Label66.caption = "設備計画作業";
   in(Picture34, Command57, 120, 540, 1300, 450);
+  Command57.style = 1;  // its face colour tells this month from next month
   in(Picture34, Label62, 120, 1080, 2800, 330);
   in(Picture34, Picture36, 3000, 1080, 900, 330);
   in(Picture34, MSFlexGrid9, 120, 1440, 2900, 4200);
@@ -342,6 +343,10 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
       MSFlexGrid8.setCellBackColor(kBand);
     }
   }
+  // The shading walked the current cell to the last column: back to the first row and column
+  // before the grid is shown, so that the list opens at its left edge, not scrolled to the marks.
+  MSFlexGrid8.setRow(1);
+  MSFlexGrid8.setCol(1);
   if (!everyMachine) {
     Label64.visible = true;
     Label64.caption =

@@ -79,6 +79,13 @@ TEST_F(PlanFace, TheLocationListHoldsEachLevelsNamesAndTheLevelButtonWraps) {
   EXPECT_TRUE(w.Picture34.visible);
   EXPECT_FALSE(w.Picture24.visible);
   EXPECT_EQ(w.Command57.caption, "今 月");
+  // The month switch shows its state by its face colour, so it is drawn with it.
+  EXPECT_EQ(w.Command57.style, 1);
+  EXPECT_EQ(w.Command57.backColor, 0xFFC0C0u);
+  w.Command57.click();
+  EXPECT_EQ(w.Command57.caption, "来 月");
+  EXPECT_EQ(w.Command57.backColor, 0xE6D8ADu);
+  w.Command57.click();
   EXPECT_EQ(w.MSFlexGrid9.textMatrix(0, 0), "北工場");
   EXPECT_EQ(w.MSFlexGrid9.textMatrix(1, 0), "南工場");
   EXPECT_EQ(w.MSFlexGrid9.textMatrix(0, 1), "工程");
