@@ -69,6 +69,7 @@ void CalendarResultsScreen::layOutControls() {
   label(narrowArrow, {&Picture10, 20, 20, 360, 320}, "＜", kWhite);
   panel(Picture3, {nullptr, 7480, 100, 420, 380}, kWhite, true);
   label(restoreArrow, {&Picture3, 20, 20, 360, 320}, "＞", kWhite);
+  narrowArrow.alignment = restoreArrow.alignment = 2;  // each arrow in the middle of its button
   panel(Picture7, {nullptr, 7960, 100, 420, 380}, kTitle, true);
 
   screen::place(f3Grid1, nullptr, 120, 600, 18000, 2820);
