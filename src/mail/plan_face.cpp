@@ -106,6 +106,20 @@ void SearchWindow::layOutPlanFace() {
   in(Picture24, MSFlexGrid8, 120, 600, 14600, 9000);
   Label59.move(120, 7150, 2000, 300);
 
+  // The picture buttons carry a mark, so that a user sees what they do.
+  const auto mark = [&](screen::Label& l, screen::PictureBox& on, const char* text) {
+    in(on, l, 0, 0, on.width, on.height);
+    l.caption = text;
+    l.alignment = 2;
+    l.backColor = 0xFFFFFF;
+  };
+  mark(levelMark, Picture36, "▶");
+  mark(compactMark, Picture33, "＜");
+  mark(fullMark, Picture32, "＞");
+  levelMark.onClick = [this] { Picture36_Click(); };
+  compactMark.onClick = [this] { Picture33_Click(); };
+  fullMark.onClick = [this] { Picture32_Click(); };
+
   Command57.onClick = [this] { Command57_Click(); };
   Picture36.onClick = [this] { Picture36_Click(); };
   MSFlexGrid9.onClick = [this] { MSFlexGrid9_Click(); };
