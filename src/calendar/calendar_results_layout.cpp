@@ -69,6 +69,8 @@ void CalendarResultsScreen::layOutControls() {
   label(narrowArrow, {&Picture10, 20, 20, 360, 320}, "＜", kWhite);
   panel(Picture3, {nullptr, 7480, 100, 420, 380}, kWhite, true);
   label(restoreArrow, {&Picture3, 20, 20, 360, 320}, "＞", kWhite);
+  label(closeMark, {&Picture7, 20, 20, 360, 320}, "×", kTitle);
+  narrowArrow.alignment = restoreArrow.alignment = closeMark.alignment = 2;  // in the middle of the button
   panel(Picture7, {nullptr, 7960, 100, 420, 380}, kTitle, true);
 
   screen::place(f3Grid1, nullptr, 120, 600, 18000, 2820);
@@ -138,6 +140,7 @@ void CalendarResultsScreen::wireEvents() {
   Picture3.onClick = [this] { Picture3_Click(); };
   restoreArrow.onClick = [this] { Picture3_Click(); };
   Picture7.onClick = [this] { Picture7_Click(); };
+  closeMark.onClick = [this] { Picture7_Click(); };
   screen::Label* sheets[] = {&Label30, &Label31, &Label32, &Label33, &Label34};
   for (int r = 1; r <= 5; ++r) sheets[r - 1]->onClick = [this, r] { sheetLabelClick(r); };
 }

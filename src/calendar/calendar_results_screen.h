@@ -111,6 +111,7 @@ class CalendarResultsScreen : public screen::Form, public store::KeypadValueTake
   // The arrows drawn on the narrow and restore buttons; a click on them is a click on the button.
   screen::Label narrowArrow{*this, "narrowArrow"};
   screen::Label restoreArrow{*this, "restoreArrow"};
+  screen::Label closeMark{*this, "closeMark"};  // on the button that closes the two panels
 
  private:
   store::ProgramState& state() { return app_.state(); }

@@ -1,6 +1,7 @@
 // Design state of the planned-work screen (both faces), the wiring of its events, and the column
 // layout of the schedule grid for the stored period.
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -186,6 +187,19 @@ void PlannedWorkScreen::wireEvents() {
   Command1.onClick = [this] { Command1_Click(); };
   Picture15.onClick = [this] { Picture15_Click(); };
   Picture16.onClick = [this] { Picture16_Click(); };
+  // The picture buttons carry a mark, so that a user sees what they do.
+  const auto mark = [](screen::Label& l, screen::PictureBox& on, const char* text, std::function<void()> click) {
+    place(l, &on, 0, 0, on.width, on.height);
+    l.caption = text;
+    l.alignment = 2;
+    l.backColor = 0xFFFFFF;
+    l.onClick = std::move(click);
+  };
+  mark(levelMark, Picture36, "▶", [this] { Picture36_Click(); });
+  mark(narrowMark, Picture15, "＜", [this] { Picture15_Click(); });
+  mark(restoreMark, Picture16, "＞", [this] { Picture16_Click(); });
+  mark(compactMark, Picture12, "＜", [this] { Picture12_Click(); });
+  mark(fullMark, Picture13, "＞", [this] { Picture13_Click(); });
   Label1.onClick = [this] { Label1_Click(); };
   Command56.onClick = [this] { Command56_Click(); };
   Command49.onClick = [this] { Command49_Click(); };

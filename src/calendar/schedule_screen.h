@@ -181,6 +181,12 @@ class PlannedWorkScreen : public screen::Form {
   screen::PictureBox Picture12{*this, "Picture12"};
   screen::PictureBox Picture13{*this, "Picture13"};
   screen::PictureBox Picture10{*this, "Picture10"};
+  // The marks drawn on the picture buttons; a click on one is a click on its button.
+  screen::Label levelMark{*this, "levelMark"};
+  screen::Label narrowMark{*this, "narrowMark"};
+  screen::Label restoreMark{*this, "restoreMark"};
+  screen::Label compactMark{*this, "compactMark"};
+  screen::Label fullMark{*this, "fullMark"};
 
  private:
   store::ProgramState& state() { return app_.state(); }

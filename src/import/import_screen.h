@@ -121,19 +121,6 @@ class ImportScreen : public screen::Form {
   screen::CommandButton Command43{*this, "Command43"};
   screen::CommandButton Command41{*this, "Command41"};
 
-  // Import-folder panel.
-  screen::PictureBox Picture2{*this, "Picture2"};
-  screen::PictureBox Picture7{*this, "Picture7"};
-  screen::Label Label14{*this, "Label14"};
-  screen::Label Label10{*this, "Label10"};
-  screen::DriveList Drive3{*this, "Drive3"};
-  screen::DirList Dir3{*this, "Dir3"};
-  screen::Label Label16{*this, "Label16"};
-  screen::FileList List1{*this, "List1"};
-  screen::CommandButton Command9{*this, "Command9"};
-  screen::CommandButton Command57{*this, "Command57"};
-  screen::CommandButton Command46{*this, "Command46"};
-
   // Organisation panel.
   screen::PictureBox Picture6{*this, "Picture6"};
   screen::Label Label12{*this, "Label12"};
@@ -186,6 +173,19 @@ class ImportScreen : public screen::Form {
   screen::CommandButton Command49{*this, "Command49"};
   screen::CommandButton Command51{*this, "Command51"};
   screen::CommandButton Command53{*this, "Command53"};
+
+  // Import-folder panel: declared last, as it lies over every other region.
+  screen::PictureBox Picture2{*this, "Picture2"};
+  screen::PictureBox Picture7{*this, "Picture7"};
+  screen::Label Label14{*this, "Label14"};
+  screen::Label Label10{*this, "Label10"};
+  screen::DriveList Drive3{*this, "Drive3"};
+  screen::DirList Dir3{*this, "Dir3"};
+  screen::Label Label16{*this, "Label16"};
+  screen::FileList List1{*this, "List1"};
+  screen::CommandButton Command9{*this, "Command9"};
+  screen::CommandButton Command57{*this, "Command57"};
+  screen::CommandButton Command46{*this, "Command46"};
 
   // ---- Handlers --------------------------------------------------------------------------------
   // Main strip and frame.

@@ -107,7 +107,8 @@ void SearchWindow::sendImportantWorkMail() {
     if (!path.empty() && platform::fileExists(path)) {
       attachment = path;
     } else {
-      const std::string relative = std::string(store::kReportFolder) + "\\" +
+      // Named as the user finds it in the data folder, with this system's separator.
+      const std::string relative = std::string(store::kReportFolder) + "/" +
                                    std::string(store::reportPrefix(kind)) + reportNo + s.excelExt;
       store::ask(cx, relative + std::string(text::workbookMissing), screen::Buttons::OK,
                  store::title::confirm);

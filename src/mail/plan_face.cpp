@@ -80,6 +80,7 @@ void SearchWindow::layOutPlanFace() {
   in(Picture34, Label66, 120, 120, 2800, 330);
   Label66.caption = "設備計画作業";
   in(Picture34, Command57, 120, 540, 1300, 450);
+  Command57.style = 1;  // its face colour tells this month from next month
   in(Picture34, Label62, 120, 1080, 2800, 330);
   in(Picture34, Picture36, 3000, 1080, 900, 330);
   in(Picture34, MSFlexGrid9, 120, 1440, 2900, 4200);
@@ -104,6 +105,20 @@ void SearchWindow::layOutPlanFace() {
   in(Picture24, Picture31, 120, 9700, 1000, 400);
   in(Picture24, MSFlexGrid8, 120, 600, 14600, 9000);
   Label59.move(120, 7150, 2000, 300);
+
+  // The picture buttons carry a mark, so that a user sees what they do.
+  const auto mark = [&](screen::Label& l, screen::PictureBox& on, const char* text) {
+    in(on, l, 0, 0, on.width, on.height);
+    l.caption = text;
+    l.alignment = 2;
+    l.backColor = 0xFFFFFF;
+  };
+  mark(levelMark, Picture36, "▶");
+  mark(compactMark, Picture33, "＜");
+  mark(fullMark, Picture32, "＞");
+  levelMark.onClick = [this] { Picture36_Click(); };
+  compactMark.onClick = [this] { Picture33_Click(); };
+  fullMark.onClick = [this] { Picture32_Click(); };
 
   Command57.onClick = [this] { Command57_Click(); };
   Picture36.onClick = [this] { Picture36_Click(); };
@@ -342,6 +357,10 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
       MSFlexGrid8.setCellBackColor(kBand);
     }
   }
+  // The shading walked the current cell to the last column: back to the first row and column
+  // before the grid is shown, so that the list opens at its left edge, not scrolled to the marks.
+  MSFlexGrid8.setRow(1);
+  MSFlexGrid8.setCol(1);
   if (!everyMachine) {
     Label64.visible = true;
     Label64.caption =

@@ -145,6 +145,11 @@ class SearchWindow : public screen::Form {
   screen::Grid MSFlexGrid8{*this, "MSFlexGrid8"};
   screen::PictureBox Picture33{*this, "Picture33"};
   screen::PictureBox Picture32{*this, "Picture32"};
+  // The marks drawn on the level, compact and full picture buttons; a click on one is a click on
+  // its button.
+  screen::Label levelMark{*this, "levelMark"};
+  screen::Label compactMark{*this, "compactMark"};
+  screen::Label fullMark{*this, "fullMark"};
   screen::CommandButton Command48{*this, "Command48"};
   screen::Label Label59{*this, "Label59"};
   // Equipment list.

@@ -206,15 +206,6 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   screen::CommandButton Command60{*this, "Command60"};
   screen::CommandButton Command35{*this, "Command35"};
   screen::CommandButton Command34{*this, "Command34"};
-  // Year-month panel.
-  screen::PictureBox Picture15{*this, "Picture15"};
-  screen::PictureBox Picture10{*this, "Picture10"};
-  screen::Label Label20{*this, "Label20"}, Label14{*this, "Label14"}, Label15{*this, "Label15"};
-  screen::ComboBox Combo5{*this, "Combo5"};
-  screen::ComboBox Combo4{*this, "Combo4"};
-  screen::CommandButton Command1{*this, "Command1"};
-  screen::CommandButton Command32{*this, "Command32"};
-  screen::CommandButton Command47{*this, "Command47"};
   // Data folder.
   screen::Label Label60{*this, "Label60"}, Label64{*this, "Label64"}, Label65{*this, "Label65"};
   screen::Label Label67{*this, "Label67"}, Label66{*this, "Label66"};
@@ -229,6 +220,15 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   screen::CommandButton Command56{*this, "Command56"};
   screen::CommandButton Command57{*this, "Command57"};
   screen::Label Label69{*this, "Label69"}, Label70{*this, "Label70"};
+  // Year-month panel: declared after the data-folder frame, which it lies over.
+  screen::PictureBox Picture15{*this, "Picture15"};
+  screen::PictureBox Picture10{*this, "Picture10"};
+  screen::Label Label20{*this, "Label20"}, Label14{*this, "Label14"}, Label15{*this, "Label15"};
+  screen::ComboBox Combo5{*this, "Combo5"};
+  screen::ComboBox Combo4{*this, "Combo4"};
+  screen::CommandButton Command1{*this, "Command1"};
+  screen::CommandButton Command32{*this, "Command32"};
+  screen::CommandButton Command47{*this, "Command47"};
 
   // Count and caption panel.
   screen::PictureBox Picture9{*this, "Picture9"};

@@ -217,7 +217,9 @@ void InitialSettingsScreen::countGridClicked(int gridNo) {
 
   if (grid.col() == 1) {
     if (row.listNo == kNoCount) return;
-    const int top = row.pickerTop == kLocationTop ? locationCountMax
+    // A data folder that never had its location limit set offers the standard 500, as the
+    // class lists do, rather than an empty picker.
+    const int top = row.pickerTop == kLocationTop ? (locationCountMax > 0 ? locationCountMax : 500)
                     : row.pickerTop == kClassTop  ? (t.number(sh::deviceClassListMax) != 0
                                                          ? static_cast<int>(t.number(sh::deviceClassListMax))
                                                          : 500)

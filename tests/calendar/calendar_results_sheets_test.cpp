@@ -79,6 +79,11 @@ TEST_F(Sheets, PanelCloseHelpAndHiddenHelp) {
   f.Picture7.click();
   EXPECT_FALSE(f.Picture1.visible);
   EXPECT_FALSE(f.Picture8.visible);
+  f.f3Grid1.click(1, 2);
+  ASSERT_TRUE(f.Picture1.visible);
+  EXPECT_EQ(f.closeMark.container, &f.Picture7);
+  f.closeMark.click();  // the mark drawn on the button answers as the button does
+  EXPECT_FALSE(f.Picture1.visible);
   for (const store::msg::Box& b : store::msg::calendarHelp()) messages.expect(std::string(b.title), b.text);
   f.Command1.click();
   EXPECT_TRUE(f.Command1.visible);

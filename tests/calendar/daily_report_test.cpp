@@ -184,9 +184,9 @@ TEST_F(DailyReport, TheDateBasisAndTheSpecialRegistrationChooseColumns) {
   EXPECT_EQ(g.textMatrix(1, 1), "2023/04/05");
   EXPECT_EQ(g.textMatrix(1, 2), "08:00");
   EXPECT_EQ(g.textMatrix(1, 11), "山田工業");
-  f.Picture12.click();
+  f.compactMark.click();  // the mark on the picture button answers as the button does
   EXPECT_EQ(g.colWidth(1), 1);
-  f.Picture13.click();
+  f.fullMark.click();
   EXPECT_EQ(g.colWidth(6), 1800);
   EXPECT_EQ(g.colWidth(8), 2000);
 }

@@ -184,10 +184,13 @@ TEST_F(ScheduleTest, NarrowAndRestoreGiveTheLayoutWidthsBack) {
     PlannedWorkScreen& f = openSchedule();
     for (int col : {5, 12, f.f4Grid1.cols() - 1}) {
       f.f4Grid1.click(1, col);
-      f.Picture15.click();
+      // The mark drawn on the picture button answers as the button does.
+      if (col == 5) f.Picture15.click(); else f.narrowMark.click();
       EXPECT_EQ(f.f4Grid1.colWidth(col), 0);
     }
-    f.Picture16.click();
+    EXPECT_EQ(f.narrowMark.container, &f.Picture15);
+    EXPECT_EQ(f.restoreMark.caption, "＞");
+    f.restoreMark.click();
     EXPECT_EQ(f.f4Grid1.colWidth(3), 1000);
     EXPECT_EQ(f.f4Grid1.colWidth(4), 1400);
     EXPECT_EQ(f.f4Grid1.colWidth(5), c.col5);

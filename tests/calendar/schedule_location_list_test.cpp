@@ -46,7 +46,7 @@ TEST_F(ScheduleTest, FourArrowClicksStepThroughTheLevelsAndKeepThePick) {
   const int captions[] = {sh::locationLevel2Caption, sh::locationLevel3Caption, sh::locationLevel4Caption,
                           sh::locationLevel1Caption};
   for (int click = 0; click < 4; ++click) {
-    f.Picture36.click();
+    if (click % 2) f.Picture36.click(); else f.levelMark.click();  // the mark answers as the button
     const int level = click == 3 ? 1 : click + 2;
     EXPECT_EQ(f.scheduleSearchField(), level);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(f.MSFlexGrid1.colWidth(c), c == level - 1 ? 2500 : 0) << click;

@@ -8,6 +8,7 @@
 
 #include "import_fixture.h"
 #include "support/pc_run.h"
+#include "support/stacking.h"
 
 namespace import::testing {
 namespace {
@@ -51,6 +52,18 @@ TEST_F(ImportFolderTest, WorkbookListByTheExtensionInUseWithoutRegardToCase) {
   const std::string empty = folderWith("empty", {});
   run([&](ImportScreen& f) { f.Dir3.setPath(empty); });
   EXPECT_TRUE(s.List1.fileNames().empty());
+}
+
+TEST_F(ImportFolderTest, TheFolderPanelOpensOverEveryOtherRegion) {
+  ImportScreen& s = openWith();
+  s.Command13.click();  // the list-item import: the organisation panel over the column grid
+  s.Command36.click();
+  ASSERT_TRUE(s.Picture6.visible);
+  ASSERT_TRUE(s.Picture2.visible);
+  for (const screen::Control* under :
+       std::initializer_list<const screen::Control*>{&s.Picture6, &s.Picture14, &s.S10Grid2, &s.f10Grid1,
+                                                     &s.Picture4, &s.Label4, &s.Label11, &s.Picture11})
+    EXPECT_TRUE(testsupport::drawnOver(s, s.Picture2, *under)) << under->name();
 }
 
 TEST_F(ImportFolderTest, RegisterStoresTheFolderAloneAndNoStoresNothing) {

@@ -157,11 +157,11 @@ TEST_F(ImportantWorkMail, TheWorkbookIsAttachedOnYesAndAMissingOrStrayOneIsOnlyT
       {"attached on Yes", "20260401081500", true, screen::vbYes, "", true},
       {"kept back on No", "20260401081500", true, screen::vbNo, "", false},
       {"missing workbook", "20260401081501", false, 0,
-       "M報告書\\故障修理報告書20260401081501."
+       "M報告書/故障修理報告書20260401081501."
        "xlsExcel報告書が\r　登録されていません。\r　※保全報告メールのみ送信します。 ",
        false},
       {"a path instead of a number", "../x", true, 0,
-       "M報告書\\故障修理報告書../"
+       "M報告書/故障修理報告書../"
        "x.xlsExcel報告書が\r　登録されていません。\r　※保全報告メールのみ送信します。 ",
        false},
   };

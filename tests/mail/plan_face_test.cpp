@@ -79,13 +79,24 @@ TEST_F(PlanFace, TheLocationListHoldsEachLevelsNamesAndTheLevelButtonWraps) {
   EXPECT_TRUE(w.Picture34.visible);
   EXPECT_FALSE(w.Picture24.visible);
   EXPECT_EQ(w.Command57.caption, "今 月");
+  // The month switch shows its state by its face colour, so it is drawn with it.
+  EXPECT_EQ(w.Command57.style, 1);
+  EXPECT_EQ(w.Command57.backColor, 0xFFC0C0u);
+  w.Command57.click();
+  EXPECT_EQ(w.Command57.caption, "来 月");
+  EXPECT_EQ(w.Command57.backColor, 0xE6D8ADu);
+  w.Command57.click();
   EXPECT_EQ(w.MSFlexGrid9.textMatrix(0, 0), "北工場");
   EXPECT_EQ(w.MSFlexGrid9.textMatrix(1, 0), "南工場");
   EXPECT_EQ(w.MSFlexGrid9.textMatrix(0, 1), "工程");
   EXPECT_EQ(w.MSFlexGrid9.rows(), 4) << "the longest column and two more";
   EXPECT_EQ(w.Label62.caption, "設備台帳検索　" + state().sharedSettings[sh::locationLevel1Caption]);
+  // The picture button shows a mark over its whole face, and a click on the mark is one on it.
+  EXPECT_EQ(w.levelMark.container, &w.Picture36);
+  EXPECT_EQ(w.levelMark.width, w.Picture36.width);
+  EXPECT_FALSE(w.levelMark.caption.empty());
   for (int k = 2; k <= 5; ++k) {
-    w.Picture36.click();
+    if (k % 2) w.Picture36.click(); else w.levelMark.click();
     const int level = k == 5 ? 1 : k;
     EXPECT_EQ(w.planLevel(), level);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(w.MSFlexGrid9.colWidth(c), c == level - 1 ? 2500 : 0);
@@ -182,10 +193,12 @@ TEST_F(PlanFace, MarkedRowsOfTheChosenMachinesAreListedWithTheirTotals) {
   EXPECT_EQ(w.MSFlexGrid8.effectiveBackColor(2, 3), 0xFFFFC0u);
   EXPECT_NE(w.MSFlexGrid8.effectiveBackColor(3, 3), 0xFFFFC0u);
 
-  w.Picture33.click();
+  EXPECT_EQ(w.compactMark.caption, "＜");
+  EXPECT_EQ(w.fullMark.caption, "＞");
+  w.compactMark.click();
   EXPECT_EQ(w.MSFlexGrid8.colWidth(8), 0);
   EXPECT_EQ(w.MSFlexGrid8.colWidth(9), 1200);
-  w.Picture32.click();
+  w.fullMark.click();
   EXPECT_EQ(w.MSFlexGrid8.colWidth(8), 2400);
   EXPECT_EQ(w.MSFlexGrid8.colWidth(9), 1000);
   w.Command48.click();

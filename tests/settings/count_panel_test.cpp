@@ -143,6 +143,19 @@ TEST_F(CountPanelTest, TheLimitsSetThePickerTops) {
   EXPECT_EQ(rawSharedEntry(sh::deviceClassListMax), "0");
 }
 
+TEST_F(CountPanelTest, AnUnsetLocationLimitOffersTheStandardTop) {
+  for (const char* unset : {"", "0", "x"}) {
+    SCOPED_TRACE(unset);
+    InitialSettingsScreen& w = openCounts({{sh::locationListMax, unset}});
+    w.MS1Grid1.click(1, 1);
+    ASSERT_TRUE(w.Combo1.visible);
+    EXPECT_EQ(w.Combo1.listCount(), 500);
+    pick(w.Combo1, "25");
+    EXPECT_EQ(state().sharedSettings[sh::itemListCount(3)], "25");
+    EXPECT_EQ(state().sharedSettings[sh::locationListMax], unset) << "the limit itself is left as it is";
+  }
+}
+
 TEST_F(CountPanelTest, APickedCountGoesToTheListOfItsRow) {
   InitialSettingsScreen& w = openCounts();
   for (const auto& [row, list] : std::vector<std::pair<int, int>>{{8, 25}, {9, 26}, {10, 24}}) {

@@ -8,6 +8,7 @@
 #include "keypad/keypad_window.h"
 #include "settings/settings_texts.h"
 #include "settings_fixture.h"
+#include "support/stacking.h"
 
 namespace settings::testing {
 namespace {
@@ -35,6 +36,10 @@ TEST_F(ValuesTest, TheYearMonthPanelShowsAndDecidesItsTarget) {
       openPanel({{sh::calendarStartYearMonth, "2015/04"}, {sh::mtbfStartYearMonth, "2010/01"}});
   for (int twice = 0; twice < 2; ++twice) w.Label12.click();
   EXPECT_TRUE(w.Picture15.visible);
+  // It opens over the data-folder frame, which stays shown beneath it.
+  EXPECT_TRUE(w.Picture16.visible);
+  EXPECT_TRUE(testsupport::drawnOver(w, w.Picture15, w.Picture16));
+  EXPECT_TRUE(testsupport::drawnOver(w, w.Combo5, w.Dir2));
   EXPECT_EQ(state().callerMode, 0);
   EXPECT_EQ(w.Label20.caption, "カレンダー開始年月");
   EXPECT_TRUE(w.Command47.visible);
