@@ -42,9 +42,7 @@ const std::string& dataFolder() {
       e[hf::labourCost] = std::to_string(n % 7 * 4500);
       e[hf::completionState] = n % 11 == 0 ? "1" : "0";
       e[hf::subjectDetail1] = "駆動側ローラーのベアリングに摩耗があり交換した。";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "次回は張り調整も行う", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e, "次回は張り調整も行う");
     });
     return f;
   }();

@@ -42,9 +42,7 @@ const std::string& dataFolder() {
       e[store::historyField::factoryName] = n % 2 ? "本社工場" : "第二工場";
       e[store::historyField::workItem] = n % 3 ? "定期点検" : "故障修理";
       e[store::historyField::subjectDetail1] = "駆動側ローラーのベアリングに摩耗があり交換した。";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "次回は張り調整も行う", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e, "次回は張り調整も行う");
     });
     // Machine numbers in no order, some in lower case or full width; a third with a planned row.
     bench::appendRecords(f + std::string(store::fileName::ledger), kFullRecords, [](long long n) {

@@ -41,9 +41,7 @@ const std::string& dataFolder() {
       e[hf::machineName] = "機械" + std::to_string(n % 2400);
       e[hf::jobType] = n % 3 ? "機械" : "電気";
       e[hf::majorClass] = "大分類" + std::to_string(n % 12);
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e);
     });
     bench::appendRecords(f + std::string(store::fileName::ledger), bench::kFullRecords, [](long long n) {
       store::LedgerRecord r;

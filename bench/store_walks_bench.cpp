@@ -74,9 +74,7 @@ const std::string& dataFolder() {
       e[store::historyField::stopMinutes] = std::to_string(n % 240);
       e[store::historyField::labourCost] = std::to_string(n % 9 * 1000);
       e[store::historyField::subjectDetail1] = "ベアリングの摩耗により異音が発生したため交換した。";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "部品手配済み、次回点検時に再確認", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e, "部品手配済み、次回点検時に再確認");
     });
     bench::appendRecords(f + std::string(store::fileName::ledger), kRecords, [](long long n) {
       store::LedgerRecord r;
@@ -98,16 +96,8 @@ const std::string& dataFolder() {
   return folder;
 }
 
-struct Run {
-  QuietRuntime rt;
-  platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
-  platform::FixedEnvironment env{"PC01", "/tmp/"};
-  store::ProgramState state;
-  store::Context cx{state, rt, clock, env};
-  Run() {
-    state.dataFolder = dataFolder();
-    state.clientSettings[store::client::dataFolderPath] = dataFolder();
-  }
+struct Run : bench::StoreRun {
+  Run() : StoreRun(dataFolder()) {}
 };
 
 void plainRead(benchmark::State& state, std::string_view name) {

@@ -14,6 +14,7 @@
 #include "store/history_record.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
+#include "store/shared_messages.h"
 #include "store/text_routines.h"
 #include "store/time_computations.h"
 
@@ -27,7 +28,6 @@ namespace {
 constexpr int kMachineNo = 51, kSpecLoss = 52, kSpecSerial = 520, kSpecPlain = 521, kWorkGrid = 53,
               kLossAmount = 22, kLabourRate = 60, kLabourCost = 61;
 constexpr int kActualCostRow = 14;
-constexpr std::string_view kNotInCodePage = "この文字は登録できません。\r　使えない文字が含まれています。";
 constexpr std::string_view kNotAnAmount = "金額・数値は半角数字で入力してください。";
 
 }  // namespace
@@ -40,7 +40,7 @@ bool HistoryEntryScreen::takeKeypadValue(int editCode, std::string_view value) {
     store::ask(cx, message, screen::Buttons::OK, title);
     return false;
   };
-  if (!platform::fitsCp932(v)) return refuse(kNotInCodePage);
+  if (!platform::fitsCp932(v)) return refuse(store::msg::historyNotInCodePage());
   const bool amount = editCode == kSpecLoss || editCode == kLossAmount || editCode == kLabourRate ||
                       editCode == kLabourCost || (editCode == kWorkGrid && s.clickedRow == kActualCostRow);
   if (amount) {

@@ -69,6 +69,9 @@ std::string notInCodePage() {
   return lines({"入力された文字に、設備台帳に登録できない文字が含まれています。",
                 "　その文字を除いて入力してください。"});
 }
+std::string historyNotInCodePage() {
+  return lines({"この文字は登録できません。", "　使えない文字が含まれています。"});
+}
 
 std::string labourAmountTooLarge() {
   return lines(

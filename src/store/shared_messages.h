@@ -53,6 +53,8 @@ inline constexpr std::string_view machineNoDigitsWrong = " の5桁目からの�
 std::string restoreDefaultNamesQuestion();
 // A typed text with a character that the ledger file's code page cannot hold (OK, "登録確認").
 std::string notInCodePage();
+// The same refusal on the history screen's keypad entries, in that screen's own words.
+std::string historyNotInCodePage();
 // A labour rate, count or cost beyond what the labour fields hold.
 std::string labourAmountTooLarge();
 
