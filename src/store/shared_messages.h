@@ -55,6 +55,9 @@ std::string restoreDefaultNamesQuestion();
 std::string notInCodePage();
 // The same refusal on the history screen's keypad entries, in that screen's own words.
 std::string historyNotInCodePage();
+// A recipient address that is not one plain address (OK, "登録確認").
+inline constexpr std::string_view badMailAddress =
+    "メールアドレスの形式が違います。\r　空白・「,」「;」を含まず「@」のある宛先を入力してください。";
 // A labour rate, count or cost beyond what the labour fields hold.
 std::string labourAmountTooLarge();
 

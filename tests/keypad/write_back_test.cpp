@@ -224,8 +224,9 @@ TEST_F(KeypadTest, ValuesTheFieldCannotHoldAreRefusedOrCutAtAWholeCharacter) {
     EXPECT_FALSE(keypadLoaded());
     EXPECT_EQ(state().historyEntry[c.field], c.stored);
     EXPECT_EQ(state().modifiedFlag, c.message.empty() ? 1 : 0);
-    if (c.code == 521)
+    if (c.code == 521) {
       EXPECT_EQ(f.SF5Grid2.textMatrix(c.row, 1), c.stored) << "the cell shows what is stored";
+    }
   }
 }
 
