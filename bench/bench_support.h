@@ -174,6 +174,21 @@ struct ProgramRun {
   app::OrvaApp app{messages, clock, env};
 };
 
+// A whole program on a data folder that serves as its program folder too, started on the default
+// shared settings in memory (no settings file read).
+struct ProgramOnFolder {
+  explicit ProgramOnFolder(const std::string& folder) : env{"BENCH-PC", folder} {
+    store::ProgramState& s = app.state();
+    s.clientFolder = folder;
+    s.dataFolder = folder;
+    s.sharedSettings = store::defaultSharedSettings();
+  }
+  OkMessages messages;
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env;
+  app::OrvaApp app{messages, clock, env};
+};
+
 // Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
 // to one plain read of the file.
 template <class Before, class Step>
@@ -211,21 +226,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 };
 
-// One line of the table printed after the runs: a benchmark and what it aims at.
+// One line of the table printed after the runs: a benchmark, what it aims at and, where it is
+// not the table's own, the plain read it is compared with.
 struct RatioRow {
   std::string name;
   std::string aim;
+  std::string plain = {};
 };
 
-// Prints each row's time as a ratio to the plain read named plainName; rows that did not run are
-// left out.
+// Prints each row's time as a ratio to its plain read (plainName unless the row names one); rows
+// that did not run are left out.
 inline void printRatioTable(const RatioReporter& reporter, const char* heading, const std::string& plainName,
                             std::initializer_list<RatioRow> rows) {
   int width = static_cast<int>(std::string_view(heading).size());
   for (const RatioRow& row : rows) width = std::max(width, static_cast<int>(row.name.size()));
-  const double plain = reporter.secondsOf(plainName);
   std::printf("\n%-*s %12s %14s %8s %s\n", width, heading, "ms", "plain read ms", "ratio", "aim");
   for (const RatioRow& row : rows) {
+    const double plain = reporter.secondsOf(row.plain.empty() ? plainName : row.plain);
     const double s = reporter.secondsOf(row.name);
     if (s > 0 && plain > 0)
       std::printf("%-*s %12.3f %14.1f %7.3fx %s\n", width, row.name.c_str(), s * 1e3, plain * 1e3, s / plain,

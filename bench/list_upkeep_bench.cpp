@@ -160,24 +160,10 @@ BENCHMARK(RegisterLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = [&](const char* name) {
-    auto it = reporter.seconds.find(name);
-    return it == reporter.seconds.end() ? 0.0 : it->second;
-  };
-  const double history = t("PlainReadHistory"), ledger = t("PlainReadLedger");
-  std::printf("\n%-20s %12s %14s %8s %s\n", "step", "ms", "plain read ms", "ratio", "aim");
-  auto line = [&](const char* name, double base, const char* baseName, const char* aim) {
-    const double s = t(name);
-    if (s == 0 || base == 0) return;
-    std::printf("%-20s %12.3f %14.1f %7.2fx %s (%s)\n", name, s * 1e3, base * 1e3, s / base, aim, baseName);
-  };
-  line("SortHistory", history, "history", "<= 5x");
-  line("SortLedger", ledger, "ledger", "<= 5x");
-  line("RegisterHistory", history, "history", "(with the flush to disk and the cache rebuild)");
-  line("RegisterLedger", ledger, "ledger", "(with the flush to disk and the index rebuild)");
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatioTable(
+      argc, argv, "step", "PlainReadHistory",
+      {{"SortHistory", "<= 5x (history)"},
+       {"SortLedger", "<= 5x (ledger)", "PlainReadLedger"},
+       {"RegisterHistory", "(with the flush to disk and the cache rebuild) (history)"},
+       {"RegisterLedger", "(with the flush to disk and the index rebuild) (ledger)", "PlainReadLedger"}});
 }

@@ -68,12 +68,9 @@ std::string path(std::string_view name) {
 
 // One program run on the data folder with the ledger index and the simple-history cache built
 // (and written, so their files can be read plainly).
-struct SearchRun {
-  SearchRun() {
+struct SearchRun : bench::ProgramOnFolder {
+  SearchRun() : ProgramOnFolder(dataFolder()) {
     store::ProgramState& s = app.state();
-    s.clientFolder = dataFolder();
-    s.dataFolder = dataFolder();
-    s.sharedSettings = store::defaultSharedSettings();
     s.sharedSettings[store::shared::equipmentChoiceFromData] = "1";
     s.sharedSettings[store::shared::calendarStartYearMonth] = "2020/04";
     store::initHistoryListColumns(s);
@@ -91,10 +88,6 @@ struct SearchRun {
     });
     return app.screens().window<mail::SearchWindow>(store::window::searchAndMail);
   }
-  bench::OkMessages messages;
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
-  platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
-  app::OrvaApp app{messages, clock, env};
 };
 
 void PlainReadIndex(benchmark::State& state) {

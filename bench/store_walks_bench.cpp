@@ -217,23 +217,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = [&](const char* name) { return reporter.secondsOf(name); };
-  const double history = t("PlainReadHistory"), ledger = t("PlainReadLedger");
-  std::printf("\n%-36s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
-  auto line = [&](const char* name, double base, const char* baseName, const char* aim) {
-    const double s = t(name);
-    if (s == 0 || base == 0) return;
-    std::printf("%-36s %12.3f %14.1f %7.2fx %s (%s)\n", name, s * 1e3, base * 1e3, s / base, aim, baseName);
-  };
-  line("BuildLedgerIndex", ledger, "ledger", "<= 5x");
-  line("SaveAndLoadLedgerIndex", ledger, "ledger", "<= 5x");
-  line("RebuildSimpleHistoryCache", history, "history", "<= 15x");
-  line("RebuildSimpleHistoryCacheFirstTime", history, "history", "(first in a run)");
-  line("SaveSimpleHistoryCache", history, "history", "(part of the rebuild)");
-  line("LoadHistoryIndex", history, "history", "<= 5x");
-  line("Lookup2000Machines", ledger, "ledger", "<= 0.25x");
-  line("FirstLookupAfterLoad", ledger, "ledger", "(map made once)");
-  if (const double lookup = t("LookupLastMachine"); lookup > 0)
+  bench::printRatioTable(reporter, "walk", "PlainReadHistory",
+                         {{"BuildLedgerIndex", "<= 5x (ledger)", "PlainReadLedger"},
+                          {"SaveAndLoadLedgerIndex", "<= 5x (ledger)", "PlainReadLedger"},
+                          {"RebuildSimpleHistoryCache", "<= 15x (history)"},
+                          {"RebuildSimpleHistoryCacheFirstTime", "(first in a run) (history)"},
+                          {"SaveSimpleHistoryCache", "(part of the rebuild) (history)"},
+                          {"LoadHistoryIndex", "<= 5x (history)"},
+                          {"Lookup2000Machines", "<= 0.25x (ledger)", "PlainReadLedger"},
+                          {"FirstLookupAfterLoad", "(map made once) (ledger)", "PlainReadLedger"}});
+  if (const double lookup = reporter.secondsOf("LookupLastMachine"); lookup > 0)
     std::printf("%-36s %12.3f %14s %8s %s\n", "LookupLastMachine", lookup * 1e3, "", "", "< 1 ms");
   benchmark::Shutdown();
   return 0;
