@@ -10,6 +10,7 @@
 #include "store/item_lists.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
+#include "store/pick_lists.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
 
@@ -72,9 +73,8 @@ void PlannedWorkScreen::fillLocationList() {
     int most = 0;
     for (int k = 1; k <= kLevels; ++k) {
       // A count past the list's rows or the table's entries is cut to what both hold.
-      const double stored = s.sharedSettings.number(sh::itemListCount(k + 1));
-      const int count = static_cast<int>(
-          std::clamp(stored, 0.0, static_cast<double>(std::min(kItemListRows - 2, kLastItemListEntry - 1))));
+      const int count =
+          std::min(store::itemListCount(s, k + 1), std::min(kItemListRows - 2, kLastItemListEntry - 1));
       for (int e = 1; e <= count + 1; ++e) MSFlexGrid1.setTextMatrix(e - 1, k - 1, s.listText(k + 1, e));
       most = std::max(most, count);
     }
