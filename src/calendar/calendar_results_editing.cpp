@@ -236,10 +236,7 @@ void CalendarResultsScreen::List1_Click() {
     store::msgDuplicateCalendarItem(context());
     return;
   }
-  if (word == text::breakdownWord || word == text::shortStopWord) {
-    store::ask(context(), text::protectedWorkItem, screen::Buttons::OK, store::title::confirm);
-    return;
-  }
+  if (store::refusedProtectedWorkItem(context(), word)) return;
   s.ledgerRecord.setCalendarWorkItem(s.clickedRow, word);
   f3Grid1.setTextMatrix(s.clickedRow, kWorkItemColumn, s.ledgerRecord.calendarWorkItem(s.clickedRow));
   edited();

@@ -202,10 +202,7 @@ void LedgerScreen::pickForCalendarRow(int entry) {
     return;
   }
   f1Grid1.setRow(s.clickedRow);
-  if (word == text::breakdownWord || word == text::shortStopWord) {
-    store::ask(context(), text::protectedWorkItem, screen::Buttons::OK, store::title::confirm);
-    return;
-  }
+  if (store::refusedProtectedWorkItem(context(), word)) return;
   // Row 6 holds the breakdowns and other work the survey finds; only rows 1..5 are planned.
   if (s.clickedRow < 1 || s.clickedRow > 5) return;
   s.ledgerRecord.setCalendarWorkItem(s.clickedRow, word);

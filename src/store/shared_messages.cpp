@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "store/data_files.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
 
@@ -218,6 +219,15 @@ void msgCalendarRowNotSet(const Context& cx) {
 }
 void msgAutoCalculatedField(const Context& cx) {
   show(cx, msg::autoCalculatedField(), title::confirm);
+}
+
+bool refusedProtectedWorkItem(const Context& cx, std::string_view word) {
+  for (std::string_view protectedWord : kFirstWorkItems)
+    if (word == protectedWord) {
+      ask(cx, msg::protectedWorkItem, screen::Buttons::OK, title::confirm);
+      return true;
+    }
+  return false;
 }
 
 void showCalendarHelp(const Context& cx) {
