@@ -84,6 +84,10 @@ void msgNewPageCannotInvestigate(const Context& cx);
 void msgCalendarRowNotSet(const Context& cx);
 void msgAutoCalculatedField(const Context& cx);
 
+// Refuses word as a calendar row's work item when a planned row holds it already, with the
+// duplicate box; keyWord, lookupStatus and the rest as findCalendarRowByWorkItem leaves them.
+// Whether word was refused.
+bool refusedDuplicateCalendarItem(const Context& cx, const std::string& word);
 // Refuses "故障修理" and "ちょこ停" as a calendar row's work item with its box (OK, "登録確認"):
 // those are recorded as they happen, never planned. Whether word was refused.
 bool refusedProtectedWorkItem(const Context& cx, std::string_view word);
