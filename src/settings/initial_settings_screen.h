@@ -56,6 +56,10 @@ struct ListSlot {
   std::string word;
 };
 
+// A list word without half-width and full-width blanks at either end (and NULs before it); empty
+// for a word of blanks only.
+std::string trimAllBlanks(std::string_view word);
+
 class InitialSettingsScreen : public screen::Form, public store::KeypadValueTaker {
  public:
   explicit InitialSettingsScreen(store::AppServices& app);

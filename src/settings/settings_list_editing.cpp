@@ -23,7 +23,12 @@ constexpr int kWorkItemList = 16;
 constexpr int kKeypadListCode = 20;
 constexpr int kKeypadLabourRate = 302;
 
-// Without half-width and full-width blanks at either end.
+ListSlot blankSlot() {
+  return {store::ListCode::ofText(std::string(text::blankSlot)), std::string(text::blankSlot)};
+}
+
+}  // namespace
+
 std::string trimAllBlanks(std::string_view word) {
   std::string_view w = word;
   for (;;) {
@@ -40,12 +45,6 @@ std::string trimAllBlanks(std::string_view word) {
     }
   }
 }
-
-ListSlot blankSlot() {
-  return {store::ListCode::ofText(std::string(text::blankSlot)), std::string(text::blankSlot)};
-}
-
-}  // namespace
 
 void InitialSettingsScreen::markEdited() {
   editedLists.insert(state().currentListNo);
