@@ -39,9 +39,7 @@ const std::string& dataFolder() {
       e[hf::machineName] = "機器" + std::to_string(n % 1500);
       e[hf::personInCharge] = "担当者" + std::to_string(n % kPersons);
       e[hf::workItem] = "故障修理";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e);
     });
     return f;
   }();
@@ -100,17 +98,7 @@ BENCHMARK(OpenAnalysisScreen)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double read = reporter.secondsOf("PlainReadHistory");
-  std::printf("\n%-20s %12s %14s %8s %s\n", "step", "ms", "plain read ms", "ratio", "aim");
-  for (const char* name : {"RebuildCacheOnly", "OpenAnalysisScreen"}) {
-    const double s = reporter.secondsOf(name);
-    if (s == 0 || read == 0) continue;
-    std::printf("%-20s %12.1f %14.1f %7.2fx %s\n", name, s * 1e3, read * 1e3, s / read,
-                "<= 15x, the opening close to the rebuild alone");
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatioTable(argc, argv, "step", "PlainReadHistory",
+                                  {{"RebuildCacheOnly", "<= 15x, the opening close to the rebuild alone"},
+                                   {"OpenAnalysisScreen", "<= 15x, the opening close to the rebuild alone"}});
 }

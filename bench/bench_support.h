@@ -1,23 +1,37 @@
 #pragma once
 // What the benchmark programs share: a folder of generated files that lives for the run, the
-// writing of full-size record files, a plain sequential read to compare the walks with, and a
-// runtime that answers every box with OK.
+// writing of full-size record files and of the settings a started program reads, a plain
+// sequential read to compare the walks with, a runtime that answers every box with OK, the
+// program runs the benchmarks drive, and the table of ratios printed after the runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/orva_app.h"
+#include "platform/datetime.h"
+#include "platform/environment.h"
+#include "platform/files.h"
 #include "screen/messages.h"
 #include "screen/runtime.h"
+#include "store/context.h"
+#include "store/history_record.h"
+#include "store/program_state.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
 
 namespace bench {
 
@@ -53,6 +67,35 @@ inline void appendRecords(const std::string& path, long long count,
       block.clear();
     }
   }
+}
+
+// The bytes of one history record holding this entry and work comment.
+inline std::string historyRecordBytes(const store::HistoryEntry& entry, std::string_view workComment = {}) {
+  store::HistoryRecord r;
+  store::packHistoryRecord(entry, workComment, r);
+  return std::string(r.bytes());
+}
+
+// The client settings of a program in programFolder that has started once on dataFolder.
+inline void writeClientSettings(const std::string& programFolder, const std::string& dataFolder) {
+  store::ProgramState s;
+  s.clientFolder = programFolder;
+  s.dataFolder = dataFolder;
+  platform::makeFolder(programFolder);
+  platform::makeFolder(dataFolder);
+  s.clientSettings[store::client::dataFolderPath] = dataFolder;
+  s.clientSettings[store::client::firstStartDone] = "1";
+  store::writeClientSettingsFile(s);
+}
+
+// The shared settings of dataFolder: the defaults with these entries changed.
+inline void writeSharedSettings(const std::string& dataFolder,
+                                std::initializer_list<std::pair<int, std::string>> changes) {
+  store::ProgramState s;
+  s.dataFolder = dataFolder;
+  s.sharedSettings = store::defaultSharedSettings();
+  for (const auto& [entry, value] : changes) s.sharedSettings[entry] = value;
+  store::writeSharedSettingsFile(s);
 }
 
 // Reads the whole file once in 4 MiB blocks, as fast as the system allows.
@@ -102,6 +145,50 @@ class OkMessages : public screen::MessageService {
   int show(std::string_view, screen::Buttons, std::string_view) override { return screen::vbOK; }
 };
 
+// The store's context over a data folder, for walks that need no window.
+struct StoreRun {
+  explicit StoreRun(const std::string& dataFolder) {
+    state.dataFolder = dataFolder;
+    state.clientSettings[store::client::dataFolderPath] = dataFolder;
+  }
+  QuietRuntime rt;
+  platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
+  platform::FixedEnvironment env{"PC01", "/tmp/"};
+  store::ProgramState state;
+  store::Context cx{state, rt, clock, env};
+};
+
+// A whole program over a program folder and a data folder of a fresh run folder. The benchmark's
+// own constructor writes the settings and records it needs, then calls app.start().
+template <class Messages = OkMessages>
+struct ProgramRun {
+  explicit ProgramRun(const char* prefix) : folder(makeRunFolder(prefix)) {}
+  std::string dataPath(std::string_view fileName) const { return dataFolder + std::string(fileName); }
+
+  std::string folder;
+  std::string programFolder = folder + "program/";
+  std::string dataFolder = folder + "data/";
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env{"BENCH-PC", programFolder};
+  Messages messages;
+  app::OrvaApp app{messages, clock, env};
+};
+
+// A whole program on a data folder that serves as its program folder too, started on the default
+// shared settings in memory (no settings file read).
+struct ProgramOnFolder {
+  explicit ProgramOnFolder(const std::string& folder) : env{"BENCH-PC", folder} {
+    store::ProgramState& s = app.state();
+    s.clientFolder = folder;
+    s.dataFolder = folder;
+    s.sharedSettings = store::defaultSharedSettings();
+  }
+  OkMessages messages;
+  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env;
+  app::OrvaApp app{messages, clock, env};
+};
+
 // Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
 // to one plain read of the file.
 template <class Before, class Step>
@@ -138,5 +225,40 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return it == seconds.end() ? 0.0 : it->second;
   }
 };
+
+// One line of the table printed after the runs: a benchmark, what it aims at and, where it is
+// not the table's own, the plain read it is compared with.
+struct RatioRow {
+  std::string name;
+  std::string aim;
+  std::string plain = {};
+};
+
+// Prints each row's time as a ratio to its plain read (plainName unless the row names one); rows
+// that did not run are left out.
+inline void printRatioTable(const RatioReporter& reporter, const char* heading, const std::string& plainName,
+                            std::initializer_list<RatioRow> rows) {
+  int width = static_cast<int>(std::string_view(heading).size());
+  for (const RatioRow& row : rows) width = std::max(width, static_cast<int>(row.name.size()));
+  std::printf("\n%-*s %12s %14s %8s %s\n", width, heading, "ms", "plain read ms", "ratio", "aim");
+  for (const RatioRow& row : rows) {
+    const double plain = reporter.secondsOf(row.plain.empty() ? plainName : row.plain);
+    const double s = reporter.secondsOf(row.name);
+    if (s > 0 && plain > 0)
+      std::printf("%-*s %12.3f %14.1f %7.3fx %s\n", width, row.name.c_str(), s * 1e3, plain * 1e3, s / plain,
+                  row.aim.c_str());
+  }
+}
+
+// The main of a benchmark program: runs the benchmarks asked for, then prints the ratio table.
+inline int runWithRatioTable(int argc, char** argv, const char* heading, const std::string& plainName,
+                             std::initializer_list<RatioRow> rows) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printRatioTable(reporter, heading, plainName, rows);
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace bench

@@ -25,20 +25,11 @@ namespace {
 namespace hf = store::historyField;
 namespace sh = store::shared;
 
-struct DailyRun {
-  DailyRun() {
-    store::ProgramState s;
-    s.clientFolder = programFolder;
-    s.dataFolder = dataFolder;
-    platform::makeFolder(programFolder);
-    platform::makeFolder(dataFolder);
-    s.clientSettings[store::client::dataFolderPath] = dataFolder;
-    s.clientSettings[store::client::firstStartDone] = "1";
-    store::writeClientSettingsFile(s);
-    s.sharedSettings = store::defaultSharedSettings();
-    s.sharedSettings[sh::dailyReportDateBasis] = "1";
-    s.sharedSettings[sh::dailyReportStartTime] = "00:00";
-    store::writeSharedSettingsFile(s);
+struct DailyRun : bench::ProgramRun<> {
+  DailyRun() : ProgramRun("daily-report-bench") {
+    bench::writeClientSettings(programFolder, dataFolder);
+    bench::writeSharedSettings(dataFolder,
+                               {{sh::dailyReportDateBasis, "1"}, {sh::dailyReportStartTime, "00:00"}});
     // Two years of records, about 68 a day.
     bench::appendRecords(historyPath(), bench::kFullRecords, [](long long n) {
       store::HistoryEntry e;
@@ -51,9 +42,7 @@ struct DailyRun {
       e[hf::workItem] = "故障修理";
       e[hf::personInCharge] = "田中";
       e[hf::reportNo] = "R-" + std::to_string(n);
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "軸受を交換した", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e, "軸受を交換した");
     });
     app.start();
     openFace();
@@ -67,15 +56,7 @@ struct DailyRun {
     });
   }
   calendar::PlannedWorkScreen& screen() { return app.screens().window<calendar::PlannedWorkScreen>("Form4"); }
-  std::string historyPath() const { return dataFolder + std::string(store::fileName::history); }
-
-  std::string folder = bench::makeRunFolder("daily-report-bench");
-  std::string programFolder = folder + "program/";
-  std::string dataFolder = folder + "data/";
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
-  platform::FixedEnvironment env{"BENCH-PC", programFolder};
-  bench::OkMessages messages;
-  app::OrvaApp app{messages, clock, env};
+  std::string historyPath() const { return dataPath(store::fileName::history); }
 };
 
 DailyRun& run() {
@@ -113,18 +94,7 @@ BENCHMARK(DailyReportListing)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double plain = reporter.seconds["PlainReadHistory"];
-  std::printf("\n%-24s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
-  for (const auto& [name, aim] : std::vector<std::pair<std::string, const char*>>{
-           {"DailyReportFaceOpening", "cache rebuilt and written, date list"},
-           {"DailyReportListing", "<= 2x (every record read)"}}) {
-    const double s = reporter.seconds[name];
-    if (s > 0 && plain > 0)
-      std::printf("%-24s %12.3f %14.1f %7.3fx %s\n", name.c_str(), s * 1e3, plain * 1e3, s / plain, aim);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatioTable(argc, argv, "walk", "PlainReadHistory",
+                                  {{"DailyReportFaceOpening", "cache rebuilt and written, date list"},
+                                   {"DailyReportListing", "<= 2x (every record read)"}});
 }

@@ -45,9 +45,7 @@ const std::string& root() {
       e[hf::personInCharge] = "山田太郎";
       e[hf::reportNo] = reportNo(n);
       e[hf::subjectDetail1] = "ベアリングの摩耗により異音が発生したため交換した。";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "部品手配済み、次回点検時に再確認", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e, "部品手配済み、次回点検時に再確認");
     });
     return f;
   }();

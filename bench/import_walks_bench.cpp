@@ -39,9 +39,7 @@ const std::string& dataFolder() {
       e[hf::workItem] = "故障修理";
       e[hf::phenomenon] = n % 11 == 0 ? std::string() : "異音・振動の発生その" + std::to_string(n % kWords);
       e[hf::occurrenceDate] = "2024/05/01";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e);
     });
     return f;
   }();
@@ -52,16 +50,8 @@ std::string historyPath() {
   return dataFolder() + std::string(store::fileName::history);
 }
 
-struct Run {
-  bench::QuietRuntime rt;
-  platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
-  platform::FixedEnvironment env{"PC01", "/tmp/"};
-  store::ProgramState state;
-  store::Context cx{state, rt, clock, env};
-  Run() {
-    state.dataFolder = dataFolder();
-    state.clientSettings[store::client::dataFolderPath] = dataFolder();
-  }
+struct Run : bench::StoreRun {
+  Run() : StoreRun(dataFolder()) {}
 };
 
 void PlainReadHistory(benchmark::State& state) {
@@ -96,16 +86,6 @@ BENCHMARK(LedgerRebuild)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double history = reporter.secondsOf("PlainReadHistory");
-  std::printf("\n%-20s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
-  for (const char* name : {"ReverseLookup", "LedgerRebuild"}) {
-    const double s = reporter.secondsOf(name);
-    if (s == 0 || history == 0) continue;
-    std::printf("%-20s %12.3f %14.1f %7.2fx %s\n", name, s * 1e3, history * 1e3, s / history, "<= 3x");
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatioTable(argc, argv, "walk", "PlainReadHistory",
+                                  {{"ReverseLookup", "<= 3x"}, {"LedgerRebuild", "<= 3x"}});
 }

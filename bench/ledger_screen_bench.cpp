@@ -1,7 +1,8 @@
 // The ledger screen on a full-size ledger (50,009 records, about 260 MB): its load on the first
 // opening of a day, which rebuilds the ledger index from every record, its load on any other
 // opening, which reads the stored index, one page move, and the index and calendar-flag rebuilds
-// on request, each next to a plain read of the ledger file. After the runs a table gives each as a ratio to that read.
+// on request, each next to a plain read of the ledger file. After the runs a table gives each as a ratio to
+// that read.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,16 +41,9 @@ class QuietMessages : public screen::MessageService {
   std::string yesTo;
 };
 
-struct LedgerRun {
-  LedgerRun() {
-    store::ProgramState s;
-    s.clientFolder = programFolder;
-    s.dataFolder = dataFolder;
-    platform::makeFolder(programFolder);
-    platform::makeFolder(dataFolder);
-    s.clientSettings[store::client::dataFolderPath] = dataFolder;
-    s.clientSettings[store::client::firstStartDone] = "1";
-    store::writeClientSettingsFile(s);
+struct LedgerRun : bench::ProgramRun<QuietMessages> {
+  LedgerRun() : ProgramRun("ledger-screen-bench") {
+    bench::writeClientSettings(programFolder, dataFolder);
     writeShared("");
     bench::appendRecords(ledgerPath(), bench::kFullRecords, [](long long n) {
       store::LedgerRecord r;
@@ -67,12 +61,8 @@ struct LedgerRun {
   }
   // The shared settings with this date of the last index rebuild ("" for none).
   void writeShared(const std::string& lastRebuild) {
-    store::ProgramState s;
-    s.dataFolder = dataFolder;
-    s.sharedSettings = store::defaultSharedSettings();
-    s.sharedSettings[sh::calendarStartYearMonth] = "2020/04";
-    s.sharedSettings[sh::lastIndexRebuildDate] = lastRebuild;
-    store::writeSharedSettingsFile(s);
+    bench::writeSharedSettings(
+        dataFolder, {{sh::calendarStartYearMonth, "2020/04"}, {sh::lastIndexRebuildDate, lastRebuild}});
   }
   void openScreen() {
     app.screens().dispatch([&] {
@@ -81,15 +71,7 @@ struct LedgerRun {
       app.screens().show("Form1");
     });
   }
-  std::string ledgerPath() const { return dataFolder + std::string(store::fileName::ledger); }
-
-  std::string folder = bench::makeRunFolder("ledger-screen-bench");
-  std::string programFolder = folder + "program/";
-  std::string dataFolder = folder + "data/";
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
-  platform::FixedEnvironment env{"BENCH-PC", programFolder};
-  QuietMessages messages;
-  app::OrvaApp app{messages, clock, env};
+  std::string ledgerPath() const { return dataPath(store::fileName::ledger); }
 };
 
 LedgerRun& run() {
@@ -174,14 +156,15 @@ void rebuildOnRequest(benchmark::State& state, bool flagsOnly) {
   r.writeShared("2026/04/07");
   r.openScreen();
   auto& screen = r.app.screens().window<ledger::LedgerScreen>("Form1");
-  r.messages.yesTo = flagsOnly ? "※保全履歴画面のカレンダー有無確認表示用データ作成です。\r"
-                                 "保全履歴画面でカレンダ-が有るのにカレンダー反映釦の色が\r薄青に変化しない等の時\r"
-                                 "　有無確認表示用データの再作成です。 "
-                               : "設備台帳インデックスファイルMa機器番号.dat を再作成しますか？　\r"
-                                 " ①設備台帳の機器仕様の逆引きが正しく行われない。\r"
-                                 " ②機器番号のダブり登録防止確認がおかしい　\r"
-                                 " ③保全履歴画面で機器台帳有無確認で正しく表示されない\r"
-                                 " 　当ファイルは当日のORVAソフト最初の立ち上げ時\r 　自動作成されます。";
+  r.messages.yesTo = flagsOnly
+                         ? "※保全履歴画面のカレンダー有無確認表示用データ作成です。\r"
+                           "保全履歴画面でカレンダ-が有るのにカレンダー反映釦の色が\r薄青に変化しない等の時\r"
+                           "　有無確認表示用データの再作成です。 "
+                         : "設備台帳インデックスファイルMa機器番号.dat を再作成しますか？　\r"
+                           " ①設備台帳の機器仕様の逆引きが正しく行われない。\r"
+                           " ②機器番号のダブり登録防止確認がおかしい　\r"
+                           " ③保全履歴画面で機器台帳有無確認で正しく表示されない\r"
+                           " 　当ファイルは当日のORVAソフト最初の立ち上げ時\r 　自動作成されます。";
   for (auto _ : state) (flagsOnly ? screen.Label10 : screen.Label1).click();
   r.messages.yesTo.clear();
   if (r.app.state().ledgerIndex.at(bench::kFullRecords, 7) != "1") state.SkipWithError("flags not rebuilt");
@@ -200,23 +183,13 @@ BENCHMARK(LedgerFlagRebuildOnRequest)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double plain = reporter.seconds["PlainReadLedger"];
-  std::printf("\n%-32s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
-  for (const auto& [name, aim] : std::vector<std::pair<std::string, const char*>>{
-           {"LedgerScreenLoadFirstOfTheDay", "<= 6x (index rebuilt)"},
-           {"LedgerScreenLoadLaterInTheDay", "<= 1x (index read)"},
-           {"LedgerNextPage", "<= 0.01x (no walk)"},
-           {"LedgerSaveStoredPage", "<= 1x (index file written)"},
-           {"LedgerSearchMachineNo", "<= 0.01x (index map)"},
-           {"LedgerIndexRebuildOnRequest", "<= 6x (index rebuilt and written)"},
-           {"LedgerFlagRebuildOnRequest", "<= 6x (flags worked out, index written)"}}) {
-    const double s = reporter.seconds[name];
-    if (s > 0 && plain > 0)
-      std::printf("%-32s %12.3f %14.1f %7.3fx %s\n", name.c_str(), s * 1e3, plain * 1e3, s / plain, aim);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatioTable(
+      argc, argv, "walk", "PlainReadLedger",
+      {{"LedgerScreenLoadFirstOfTheDay", "<= 6x (index rebuilt)"},
+       {"LedgerScreenLoadLaterInTheDay", "<= 1x (index read)"},
+       {"LedgerNextPage", "<= 0.01x (no walk)"},
+       {"LedgerSaveStoredPage", "<= 1x (index file written)"},
+       {"LedgerSearchMachineNo", "<= 0.01x (index map)"},
+       {"LedgerIndexRebuildOnRequest", "<= 6x (index rebuilt and written)"},
+       {"LedgerFlagRebuildOnRequest", "<= 6x (flags worked out, index written)"}});
 }

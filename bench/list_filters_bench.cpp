@@ -38,9 +38,7 @@ const std::string& dataFolder() {
       e[hf::labourCost] = std::to_string(n % 7 * 4500);
       e[hf::completionState] = n % 11 == 0 ? "1" : "0";
       e[hf::subjectDetail1] = "駆動側ローラーのベアリングに摩耗があり交換した。";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "次回は張り調整も行う", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e, "次回は張り調整も行う");
     });
     bench::appendRecords(f + std::string(store::fileName::ledger), bench::kFullRecords, [](long long n) {
       store::LedgerRecord r;
@@ -61,12 +59,9 @@ std::string path(std::string_view name) {
 }
 
 // One program run on the data folder with the list open in a mode and the condition panel open.
-struct FilterRun {
-  explicit FilterRun(int mode) {
+struct FilterRun : bench::ProgramOnFolder {
+  explicit FilterRun(int mode) : ProgramOnFolder(dataFolder()) {
     store::ProgramState& s = app.state();
-    s.clientFolder = dataFolder();
-    s.dataFolder = dataFolder();
-    s.sharedSettings = store::defaultSharedSettings();
     app.screens().dispatch([&] {
       s.callerMode = mode;
       app.screens().show(store::window::lists);
@@ -83,10 +78,6 @@ struct FilterRun {
       }
     });
   }
-  bench::OkMessages messages;
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
-  platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
-  app::OrvaApp app{messages, clock, env};
   lists::ListScreen* list = nullptr;
 };
 

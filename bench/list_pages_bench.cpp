@@ -42,9 +42,7 @@ const std::string& dataFolder() {
       e[hf::labourCost] = std::to_string(n % 7 * 4500);
       e[hf::completionState] = n % 11 == 0 ? "1" : "0";
       e[hf::subjectDetail1] = "駆動側ローラーのベアリングに摩耗があり交換した。";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "次回は張り調整も行う", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e, "次回は張り調整も行う");
     });
     return f;
   }();
@@ -56,13 +54,8 @@ std::string historyPath() {
 }
 
 // One program run on the data folder, as if the history screen had opened the list.
-struct ListRun {
-  ListRun() {
-    store::ProgramState& s = app.state();
-    s.clientFolder = dataFolder();
-    s.dataFolder = dataFolder();
-    s.sharedSettings = store::defaultSharedSettings();
-  }
+struct ListRun : bench::ProgramOnFolder {
+  ListRun() : ProgramOnFolder(dataFolder()) {}
   lists::ListScreen& open() {
     app.screens().dispatch([&] {
       app.state().callerMode = 81;
@@ -71,10 +64,6 @@ struct ListRun {
     });
     return app.screens().window<lists::ListScreen>(store::window::lists);
   }
-  bench::OkMessages messages;
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
-  platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
-  app::OrvaApp app{messages, clock, env};
 };
 
 void PlainReadHistory(benchmark::State& state) {

@@ -47,9 +47,7 @@ const std::string& dataFolder() {
       e[store::historyField::factoryName] = n % 2 ? "本社工場" : "第二工場";
       e[store::historyField::workItem] = n % 3 ? "定期点検" : "故障修理";
       e[store::historyField::subjectDetail1] = "駆動側ローラーのベアリングに摩耗があり交換した。";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "次回は張り調整も行う", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e, "次回は張り調整も行う");
     });
     // Machine numbers in no order, some in lower case or full width; a third with a planned row.
     bench::appendRecords(f + std::string(store::fileName::ledger), kFullRecords, [](long long n) {
@@ -208,30 +206,14 @@ BENCHMARK(RegisterLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = [&](const char* name) {
-    auto it = reporter.seconds.find(name);
-    return it == reporter.seconds.end() ? 0.0 : it->second;
-  };
-  const double history = t("PlainReadHistory"), ledger = t("PlainReadLedger");
-  std::printf("\n%-24s %12s %12s %8s %s\n", "step", "ms", "base ms", "ratio", "base, aim");
-  auto line = [&](const char* name, const char* baseName, const char* aim) {
-    const double s = t(name), base = t(baseName);
-    if (s == 0 || base == 0) return;
-    std::printf("%-24s %12.3f %12.1f %7.2fx %s, %s\n", name, s * 1e3, base * 1e3, s / base, baseName, aim);
-  };
-  (void)history;
-  (void)ledger;
-  line("SortHistory", "PlainReadHistory", "-");
-  line("SortHistory", "PlainCopyHistory", "<= 1.3x");
-  line("SortLedger", "PlainReadLedger", "-");
-  line("SortLedger", "PlainCopyLedger", "<= 1.3x");
-  line("SortAndRegisterHistory", "PlainCopySyncHistory", "<= 1.6x");
-  line("SortAndRegisterLedger", "PlainCopySyncLedger", "<= 1.6x");
-  line("RegisterHistory", "PlainReadHistory", "(the flush to disk, the rename and the cache rebuild)");
-  line("RegisterLedger", "PlainReadLedger", "(the flush to disk, the rename and the index rebuild)");
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatioTable(
+      argc, argv, "step", "PlainReadHistory",
+      {{"SortHistory", "-"},
+       {"SortHistory", "<= 1.3x a plain copy", "PlainCopyHistory"},
+       {"SortLedger", "-", "PlainReadLedger"},
+       {"SortLedger", "<= 1.3x a plain copy", "PlainCopyLedger"},
+       {"SortAndRegisterHistory", "<= 1.6x a plain copy and sync", "PlainCopySyncHistory"},
+       {"SortAndRegisterLedger", "<= 1.6x a plain copy and sync", "PlainCopySyncLedger"},
+       {"RegisterHistory", "(the flush to disk, the rename and the cache rebuild)"},
+       {"RegisterLedger", "(the flush to disk, the rename and the index rebuild)", "PlainReadLedger"}});
 }

@@ -56,9 +56,7 @@ const std::string& dataFolder() {
       e[hf::jobType] = key(n, "機械設備", "電気設備");
       e[hf::phenomenon] = word(n, "異音・振動の発生その");
       e[hf::occurrenceDate] = "2024/05/01";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e);
     });
     bench::appendRecords(f + std::string(store::fileName::ledger), kRecords, [](long long n) {
       store::LedgerRecord r;
@@ -72,16 +70,8 @@ const std::string& dataFolder() {
   return folder;
 }
 
-struct Run {
-  bench::QuietRuntime rt;
-  platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
-  platform::FixedEnvironment env{"PC01", "/tmp/"};
-  store::ProgramState state;
-  store::Context cx{state, rt, clock, env};
-  Run() {
-    state.dataFolder = dataFolder();
-    state.clientSettings[store::client::dataFolderPath] = dataFolder();
-  }
+struct Run : bench::StoreRun {
+  Run() : StoreRun(dataFolder()) {}
 };
 
 void PlainReadHistory(benchmark::State& state) {
@@ -116,18 +106,7 @@ BENCHMARK(LedgerReverseLookup)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = [&](const char* name) { return reporter.secondsOf(name); };
-  const double history = t("PlainReadHistory");
-  std::printf("\n%-24s %12s %14s %8s %s\n", "lookup", "ms", "plain read ms", "ratio", "aim");
-  for (const char* name : {"HistoryReverseLookup", "LedgerReverseLookup"}) {
-    const double s = t(name);
-    if (s == 0 || history == 0) continue;
-    std::printf("%-24s %12.3f %14.1f %7.2fx %s\n", name, s * 1e3, history * 1e3, s / history,
-                "<= 1x (history)");
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatioTable(
+      argc, argv, "lookup", "PlainReadHistory",
+      {{"HistoryReverseLookup", "<= 1x (history)"}, {"LedgerReverseLookup", "<= 1x (history)"}});
 }

@@ -29,21 +29,12 @@ namespace sh = store::shared;
 const char* const kFactories[] = {"第一工場", "第二工場", "東京工場", "大阪物流センター"};
 const char* const kMarks[] = {"○", "●", "△", "▲", "⇒"};
 
-struct ScheduleRun {
-  ScheduleRun() {
-    store::ProgramState s;
-    s.clientFolder = programFolder;
-    s.dataFolder = dataFolder;
-    platform::makeFolder(programFolder);
-    platform::makeFolder(dataFolder);
-    s.clientSettings[store::client::dataFolderPath] = dataFolder;
-    s.clientSettings[store::client::firstStartDone] = "1";
-    store::writeClientSettingsFile(s);
-    s.sharedSettings = store::defaultSharedSettings();
-    s.sharedSettings[sh::calendarStartYearMonth] = "2020/04";
-    s.sharedSettings[sh::lastIndexRebuildDate] = "2026/04/07";
-    s.sharedSettings[sh::equipmentChoiceFromData] = "1";
-    store::writeSharedSettingsFile(s);
+struct ScheduleRun : bench::ProgramRun<> {
+  ScheduleRun() : ProgramRun("schedule-bench") {
+    bench::writeClientSettings(programFolder, dataFolder);
+    bench::writeSharedSettings(dataFolder, {{sh::calendarStartYearMonth, "2020/04"},
+                                            {sh::lastIndexRebuildDate, "2026/04/07"},
+                                            {sh::equipmentChoiceFromData, "1"}});
     bench::appendRecords(ledgerPath(), bench::kFullRecords, [](long long n) {
       store::LedgerRecord r;
       r.setField(lf::machineNo, "PRS" + std::to_string(100000 + n));
@@ -88,15 +79,7 @@ struct ScheduleRun {
         f.Command9_Click();
     });
   }
-  std::string ledgerPath() const { return dataFolder + std::string(store::fileName::ledger); }
-
-  std::string folder = bench::makeRunFolder("schedule-bench");
-  std::string programFolder = folder + "program/";
-  std::string dataFolder = folder + "data/";
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
-  platform::FixedEnvironment env{"BENCH-PC", programFolder};
-  bench::OkMessages messages;
-  app::OrvaApp app{messages, clock, env};
+  std::string ledgerPath() const { return dataPath(store::fileName::ledger); }
 };
 
 ScheduleRun& run() {
@@ -140,20 +123,9 @@ BENCHMARK(ScheduleLocationList)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double plain = reporter.seconds["PlainReadLedger"];
-  std::printf("\n%-24s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
-  for (const auto& [name, aim] : std::vector<std::pair<std::string, const char*>>{
-           {"ScheduleSixMonths", "<= 2x (every record read, 250,045 rows listed)"},
-           {"ScheduleTwelveMonths", "<= 2x"},
-           {"ScheduleFiveYears", "<= 2x"},
-           {"ScheduleLocationList", "<= 1x (index in memory, no file read)"}}) {
-    const double s = reporter.seconds[name];
-    if (s > 0 && plain > 0)
-      std::printf("%-24s %12.3f %14.1f %7.3fx %s\n", name.c_str(), s * 1e3, plain * 1e3, s / plain, aim);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatioTable(argc, argv, "walk", "PlainReadLedger",
+                                  {{"ScheduleSixMonths", "<= 2x (every record read, 250,045 rows listed)"},
+                                   {"ScheduleTwelveMonths", "<= 2x"},
+                                   {"ScheduleFiveYears", "<= 2x"},
+                                   {"ScheduleLocationList", "<= 1x (index in memory, no file read)"}});
 }

@@ -41,9 +41,7 @@ const std::string& dataFolder() {
       e[hf::machineName] = "機械" + std::to_string(n % 2400);
       e[hf::jobType] = n % 3 ? "機械" : "電気";
       e[hf::majorClass] = "大分類" + std::to_string(n % 12);
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e);
     });
     bench::appendRecords(f + std::string(store::fileName::ledger), bench::kFullRecords, [](long long n) {
       store::LedgerRecord r;
@@ -70,12 +68,9 @@ std::string path(std::string_view name) {
 
 // One program run on the data folder with the ledger index and the simple-history cache built
 // (and written, so their files can be read plainly).
-struct SearchRun {
-  SearchRun() {
+struct SearchRun : bench::ProgramOnFolder {
+  SearchRun() : ProgramOnFolder(dataFolder()) {
     store::ProgramState& s = app.state();
-    s.clientFolder = dataFolder();
-    s.dataFolder = dataFolder();
-    s.sharedSettings = store::defaultSharedSettings();
     s.sharedSettings[store::shared::equipmentChoiceFromData] = "1";
     s.sharedSettings[store::shared::calendarStartYearMonth] = "2020/04";
     store::initHistoryListColumns(s);
@@ -93,10 +88,6 @@ struct SearchRun {
     });
     return app.screens().window<mail::SearchWindow>(store::window::searchAndMail);
   }
-  bench::OkMessages messages;
-  platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
-  platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
-  app::OrvaApp app{messages, clock, env};
 };
 
 void PlainReadIndex(benchmark::State& state) {

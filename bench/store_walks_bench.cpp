@@ -74,9 +74,7 @@ const std::string& dataFolder() {
       e[store::historyField::stopMinutes] = std::to_string(n % 240);
       e[store::historyField::labourCost] = std::to_string(n % 9 * 1000);
       e[store::historyField::subjectDetail1] = "ベアリングの摩耗により異音が発生したため交換した。";
-      store::HistoryRecord r;
-      store::packHistoryRecord(e, "部品手配済み、次回点検時に再確認", r);
-      return std::string(r.bytes());
+      return bench::historyRecordBytes(e, "部品手配済み、次回点検時に再確認");
     });
     bench::appendRecords(f + std::string(store::fileName::ledger), kRecords, [](long long n) {
       store::LedgerRecord r;
@@ -98,16 +96,8 @@ const std::string& dataFolder() {
   return folder;
 }
 
-struct Run {
-  QuietRuntime rt;
-  platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
-  platform::FixedEnvironment env{"PC01", "/tmp/"};
-  store::ProgramState state;
-  store::Context cx{state, rt, clock, env};
-  Run() {
-    state.dataFolder = dataFolder();
-    state.clientSettings[store::client::dataFolderPath] = dataFolder();
-  }
+struct Run : bench::StoreRun {
+  Run() : StoreRun(dataFolder()) {}
 };
 
 void plainRead(benchmark::State& state, std::string_view name) {
@@ -227,23 +217,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = [&](const char* name) { return reporter.secondsOf(name); };
-  const double history = t("PlainReadHistory"), ledger = t("PlainReadLedger");
-  std::printf("\n%-36s %12s %14s %8s %s\n", "walk", "ms", "plain read ms", "ratio", "aim");
-  auto line = [&](const char* name, double base, const char* baseName, const char* aim) {
-    const double s = t(name);
-    if (s == 0 || base == 0) return;
-    std::printf("%-36s %12.3f %14.1f %7.2fx %s (%s)\n", name, s * 1e3, base * 1e3, s / base, aim, baseName);
-  };
-  line("BuildLedgerIndex", ledger, "ledger", "<= 5x");
-  line("SaveAndLoadLedgerIndex", ledger, "ledger", "<= 5x");
-  line("RebuildSimpleHistoryCache", history, "history", "<= 15x");
-  line("RebuildSimpleHistoryCacheFirstTime", history, "history", "(first in a run)");
-  line("SaveSimpleHistoryCache", history, "history", "(part of the rebuild)");
-  line("LoadHistoryIndex", history, "history", "<= 5x");
-  line("Lookup2000Machines", ledger, "ledger", "<= 0.25x");
-  line("FirstLookupAfterLoad", ledger, "ledger", "(map made once)");
-  if (const double lookup = t("LookupLastMachine"); lookup > 0)
+  bench::printRatioTable(reporter, "walk", "PlainReadHistory",
+                         {{"BuildLedgerIndex", "<= 5x (ledger)", "PlainReadLedger"},
+                          {"SaveAndLoadLedgerIndex", "<= 5x (ledger)", "PlainReadLedger"},
+                          {"RebuildSimpleHistoryCache", "<= 15x (history)"},
+                          {"RebuildSimpleHistoryCacheFirstTime", "(first in a run) (history)"},
+                          {"SaveSimpleHistoryCache", "(part of the rebuild) (history)"},
+                          {"LoadHistoryIndex", "<= 5x (history)"},
+                          {"Lookup2000Machines", "<= 0.25x (ledger)", "PlainReadLedger"},
+                          {"FirstLookupAfterLoad", "(map made once) (ledger)", "PlainReadLedger"}});
+  if (const double lookup = reporter.secondsOf("LookupLastMachine"); lookup > 0)
     std::printf("%-36s %12.3f %14s %8s %s\n", "LookupLastMachine", lookup * 1e3, "", "", "< 1 ms");
   benchmark::Shutdown();
   return 0;

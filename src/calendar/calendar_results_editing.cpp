@@ -229,17 +229,8 @@ void CalendarResultsScreen::List1_Click() {
                screen::Buttons::OK, store::title::confirm);
     return;
   }
-  s.keyWord = word;
-  s.lookupStatus = 0;
-  store::findCalendarRowByWorkItem(s);
-  if (s.lookupStatus == 2) {
-    store::msgDuplicateCalendarItem(context());
-    return;
-  }
-  if (word == text::breakdownWord || word == text::shortStopWord) {
-    store::ask(context(), text::protectedWorkItem, screen::Buttons::OK, store::title::confirm);
-    return;
-  }
+  if (store::refusedDuplicateCalendarItem(context(), word)) return;
+  if (store::refusedProtectedWorkItem(context(), word)) return;
   s.ledgerRecord.setCalendarWorkItem(s.clickedRow, word);
   f3Grid1.setTextMatrix(s.clickedRow, kWorkItemColumn, s.ledgerRecord.calendarWorkItem(s.clickedRow));
   edited();

@@ -10,7 +10,6 @@ namespace calendar::text {
 
 inline constexpr std::string_view windowCaption = "点検・整備ｶﾚﾝﾀﾞｰ実績登録";
 inline constexpr std::string_view breakdownWord = "故障修理";
-inline constexpr std::string_view shortStopWord = "ちょこ停";
 inline constexpr std::string_view breakdownRowItem = "故障・作業";
 
 // The reflection's questions (Yes/No, "登録確認").
@@ -50,7 +49,6 @@ inline std::string costTooLong(std::string_view cost) {
 }
 
 // The editors (OK, "登録確認").
-inline constexpr std::string_view protectedWorkItem = " 故障修理、ちょこ停は登録できません。";
 inline std::string badCycle() {
   return store::msg::lines(
       {"周期は 1～240 の整数（ヶ月）で入力してください。", "　入力された周期は登録されません。"});

@@ -3,13 +3,14 @@
 // arrow steps through the levels and a click makes a name the search value.
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "calendar/schedule_screen.h"
 #include "calendar/schedule_texts.h"
 #include "store/item_lists.h"
+#include "store/ledger_index.h"
 #include "store/messages.h"
+#include "store/pick_lists.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
 
@@ -51,17 +52,10 @@ void PlannedWorkScreen::fillLocationList() {
     if (s.ledgerCount == 0) {
       store::ask(cx, text::emptyLedgerForList, screen::Buttons::OK, store::title::ledgerCheck);
     } else {
-      // Distinct names per level in the order they first appear; a hash set per level keeps the
-      // walk linear in the number of records.
+      // Distinct names per level in the order they first appear.
       std::vector<std::string> names[kLevels];
-      const long long last = std::min<long long>(s.ledgerCount, store::LedgerIndex::kLastRow);
-      for (int k = 0; k < kLevels; ++k) {
-        std::unordered_set<std::string> seen;
-        for (long long j = 1; j <= last; ++j) {
-          const std::string& name = s.ledgerIndex.at(j, k + 2);
-          if (!name.empty() && seen.insert(name).second) names[k].push_back(name);
-        }
-      }
+      for (int k = 0; k < kLevels; ++k)
+        names[k] = store::distinctIndexValues(s.ledgerIndex, s.ledgerCount, k + 2);
       std::size_t most = 0;
       for (const auto& n : names) most = std::max(most, n.size());
       MSFlexGrid1.setRows(static_cast<int>(most) + 2);
@@ -79,9 +73,8 @@ void PlannedWorkScreen::fillLocationList() {
     int most = 0;
     for (int k = 1; k <= kLevels; ++k) {
       // A count past the list's rows or the table's entries is cut to what both hold.
-      const double stored = s.sharedSettings.number(sh::itemListCount(k + 1));
-      const int count = static_cast<int>(
-          std::clamp(stored, 0.0, static_cast<double>(std::min(kItemListRows - 2, kLastItemListEntry - 1))));
+      const int count =
+          std::min(store::itemListCount(s, k + 1), std::min(kItemListRows - 2, kLastItemListEntry - 1));
       for (int e = 1; e <= count + 1; ++e) MSFlexGrid1.setTextMatrix(e - 1, k - 1, s.listText(k + 1, e));
       most = std::max(most, count);
     }

@@ -13,8 +13,8 @@
 #include "store/heading_tables.h"
 #include "store/history_record.h"
 #include "store/messages.h"
-#include "store/shared_messages.h"
 #include "store/settings_entries.h"
+#include "store/shared_messages.h"
 #include "store/text_routines.h"
 #include "store/time_computations.h"
 

@@ -8,9 +8,6 @@
 namespace ledger::text {
 
 // Item entry.
-inline constexpr std::string_view protectedWorkItem = " 故障修理、ちょこ停は登録できません。";
-inline constexpr std::string_view breakdownWord = "故障修理";
-inline constexpr std::string_view shortStopWord = "ちょこ停";
 inline constexpr std::string_view scopeMiddle = " を　 ";
 inline constexpr std::string_view scopeTail = "   正しく設定してください。";
 inline std::string badInstalledCount() {

@@ -199,18 +199,9 @@ void LedgerScreen::pickForCalendarRow(int entry) {
   // The whole word, cut to the work item's width at a whole character when stored.
   const std::string word = store::cutAtNulAndTrim(s.listText(s.currentListNo, entry));
   if (word.empty()) return;
-  s.keyWord = word;
-  s.lookupStatus = 0;
-  store::findCalendarRowByWorkItem(s);
-  if (s.lookupStatus == 2) {
-    store::msgDuplicateCalendarItem(context());
-    return;
-  }
+  if (store::refusedDuplicateCalendarItem(context(), word)) return;
   f1Grid1.setRow(s.clickedRow);
-  if (word == text::breakdownWord || word == text::shortStopWord) {
-    store::ask(context(), text::protectedWorkItem, screen::Buttons::OK, store::title::confirm);
-    return;
-  }
+  if (store::refusedProtectedWorkItem(context(), word)) return;
   // Row 6 holds the breakdowns and other work the survey finds; only rows 1..5 are planned.
   if (s.clickedRow < 1 || s.clickedRow > 5) return;
   s.ledgerRecord.setCalendarWorkItem(s.clickedRow, word);

@@ -14,6 +14,7 @@
 #include "store/handovers.h"
 #include "store/item_lists.h"
 #include "store/messages.h"
+#include "store/pick_lists.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
 #include "store/simple_history_cache.h"
@@ -149,9 +150,7 @@ void SearchWindow::fillLocationItemGrid() {
   for (int c = 0; c < kItems; ++c) {
     const int n = kItemTable[c].itemList;
     // The count entry comes from a shared file: never past the grid or the list table.
-    const double entry = s.sharedSettings.number(sh::itemListCount(n));
-    const int count =
-        static_cast<int>(std::clamp<double>(entry, 0, std::min(kMaxNames - 1, Table::kLastEntry - 1)));
+    const int count = std::min(store::itemListCount(s, n), std::min(kMaxNames - 1, Table::kLastEntry - 1));
     for (int k = 0; k <= count; ++k) MSFlexGrid1.setTextMatrix(k, c, s.listText(n, k + 1));
     most = std::max(most, count);
   }

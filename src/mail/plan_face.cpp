@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "mail/search_window.h"
@@ -15,6 +14,7 @@
 #include "platform/numbers.h"
 #include "platform/record_file.h"
 #include "store/file_errors.h"
+#include "store/ledger_index.h"
 #include "store/ledger_record.h"
 #include "store/messages.h"
 #include "store/record_files.h"
@@ -158,14 +158,8 @@ void SearchWindow::fillPlanEquipmentList() {
       store::ask(cx, text::noLedgerData, screen::Buttons::OK, store::title::ledgerCheck);
       MSFlexGrid9.setRows(2);
     } else {
-      std::array<std::unordered_set<std::string>, kLevels> seen;
       std::array<std::vector<std::string>, kLevels> names;
-      for (long long j = 1; j <= count; ++j)
-        for (int k = 0; k < kLevels; ++k) {
-          std::string v = store::cutAtNulAndTrim(s.ledgerIndex.at(j, k + 2));
-          if (v.empty() || !seen[k].insert(v).second) continue;
-          names[k].push_back(std::move(v));
-        }
+      for (int k = 0; k < kLevels; ++k) names[k] = store::distinctIndexValues(s.ledgerIndex, count, k + 2);
       std::size_t most = 0;
       for (const auto& n : names) most = std::max(most, n.size());
       MSFlexGrid9.setRows(static_cast<int>(most) + 2);

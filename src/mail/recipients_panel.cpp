@@ -10,6 +10,7 @@
 #include "store/messages.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "store/shared_messages.h"
 #include "store/text_routines.h"
 
 namespace mail {
@@ -92,7 +93,7 @@ void SearchWindow::Text3_KeyPress(int& keyAscii) {
   const std::string address = store::cutAtNulAndTrim(Text3.text());
   // An address with a blank, a separator or no "@" would add recipients or headers to the mail.
   if (!address.empty() && !platform::isPlainMailAddress(address)) {
-    store::ask(context(), text::badAddress, screen::Buttons::OK, store::title::confirm);
+    store::ask(context(), store::msg::badMailAddress, screen::Buttons::OK, store::title::confirm);
     return;
   }
   MSFlexGrid10.setText(address);

@@ -56,6 +56,10 @@ struct ListSlot {
   std::string word;
 };
 
+// A list word without half-width and full-width blanks at either end (and NULs before it); empty
+// for a word of blanks only.
+std::string trimAllBlanks(std::string_view word);
+
 class InitialSettingsScreen : public screen::Form, public store::KeypadValueTaker {
  public:
   explicit InitialSettingsScreen(store::AppServices& app);
@@ -374,6 +378,16 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   void setCurrentRow(int row);
   bool laterWordAfter(int slot) const;
   void markEdited();
+  // The row an insert, delete or delete-below acts on; 0 when the cursor is on no word slot.
+  int slotRowForAction();
+  // Refuses, with its message, an insert, delete or delete-below on the protected work item.
+  bool refusedOnProtectedRow(int row, std::string_view tail);
+  // Shows slots in the grid and, on a Yes to question, makes them the list; whether they were.
+  bool offerSlots(const std::vector<ListSlot>& slots, std::string_view question);
+  // Refuses, with its message, a code or word of more than maxBytes.
+  bool refusedAsTooLong(std::string_view typed, std::size_t maxBytes);
+  // Writes a code into the list table (keeping the table's form of an unchanged one) and its cell.
+  void storeCode(int row, const std::string& code);
 
   store::AppServices& app_;
   std::map<int, std::string> pendingShared_;  // shared entries changed and not yet written

@@ -258,7 +258,8 @@ void InitialSettingsScreen::Command34_Click() {
     Picture7.visible = false;
     Picture8.visible = true;
     // The entries changed on the panel, or the whole table for a folder without its file.
-    if (!pendingShared_.empty() || !platform::fileExists(s.dataFolder + std::string(store::fileName::sharedSettings)))
+    if (!pendingShared_.empty() ||
+        !platform::fileExists(s.dataFolder + std::string(store::fileName::sharedSettings)))
       writeSharedChanges();
     {
       screen::BusyPointer busy(app_.screens());

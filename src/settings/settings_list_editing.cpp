@@ -1,7 +1,6 @@
 // Editing the list on the item-list editor: clicks on a word or a code, typed codes and words,
 // the keypad's code, swap, insert, delete, delete-below and the return of "ちょこ停".
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,12 @@ constexpr int kWorkItemList = 16;
 constexpr int kKeypadListCode = 20;
 constexpr int kKeypadLabourRate = 302;
 
-// Without half-width and full-width blanks at either end.
+ListSlot blankSlot() {
+  return {store::ListCode::ofText(std::string(text::blankSlot)), std::string(text::blankSlot)};
+}
+
+}  // namespace
+
 std::string trimAllBlanks(std::string_view word) {
   std::string_view w = word;
   for (;;) {
@@ -41,12 +45,6 @@ std::string trimAllBlanks(std::string_view word) {
     }
   }
 }
-
-ListSlot blankSlot() {
-  return {store::ListCode::ofText(std::string(text::blankSlot)), std::string(text::blankSlot)};
-}
-
-}  // namespace
 
 void InitialSettingsScreen::markEdited() {
   editedLists.insert(state().currentListNo);
@@ -176,16 +174,11 @@ void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
   const std::string value = store::cutAtNulAndTrim(typed);
 
   if (sf1Grid.col() == 1) {
-    if (platform::cp932Length(typed) > text::codeBytes) {
-      ask(text::m10, screen::Buttons::OK, store::title::confirm);
+    if (refusedAsTooLong(typed, text::codeBytes)) {
       Text1.setText(store::firstChars(typed, text::codeKeptChars));
       return;
     }
-    if (value != store::cutAtNulAndTrim(s.listCode(n, row).text))
-      s.listCode(n, row) = store::ListCode::ofText(value);
-    sf1Grid.setText(value);
-    s.modifiedFlag = 1;
-    markEdited();
+    storeCode(row, value);
     sf1Grid.setCol(2);
     focusText1OnCurrentCell();
     return;
@@ -196,8 +189,7 @@ void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
     setCurrentRow(3);
     return;
   }
-  if (platform::cp932Length(typed) > text::wordBytes) {
-    ask(text::m10, screen::Buttons::OK, store::title::confirm);
+  if (refusedAsTooLong(typed, text::wordBytes)) {
     Text1.setText(store::firstChars(typed, text::wordKeptChars));
     return;
   }
@@ -233,12 +225,30 @@ void InitialSettingsScreen::Command53_Click() {
   }
 }
 
-namespace {
+bool InitialSettingsScreen::refusedAsTooLong(std::string_view typed, std::size_t maxBytes) {
+  if (platform::cp932Length(typed) <= maxBytes) return false;
+  ask(text::m10, screen::Buttons::OK, store::title::confirm);
+  return true;
+}
+
+void InitialSettingsScreen::storeCode(int row, const std::string& code) {
+  store::ProgramState& s = state();
+  store::ListCode& stored = s.listCode(s.currentListNo, row);
+  if (code != store::cutAtNulAndTrim(stored.text)) stored = store::ListCode::ofText(code);
+  sf1Grid.setText(code);
+  s.modifiedFlag = 1;
+  markEdited();
+}
+
+int InitialSettingsScreen::slotRowForAction() {
+  resetPanelHighlights();
+  const int r = sf1Grid.row();
+  return r >= 1 && r <= listCount() ? r : 0;
+}
 
 // The protected work item refuses insert, delete and delete-below on its row.
-bool refusedOnProtectedRow(
-    const store::ProgramState& s, int row, std::string_view tail,
-    const std::function<int(std::string_view, screen::Buttons, std::string_view)>& ask) {
+bool InitialSettingsScreen::refusedOnProtectedRow(int row, std::string_view tail) {
+  const store::ProgramState& s = state();
   if (s.currentListNo != kWorkItemList) return false;
   if (store::cutAtNulAndTrim(s.listText(kWorkItemList, row)) != text::protectedWorkItem) return false;
   ask(std::string(text::protectedWorkItem) + std::string(tail), screen::Buttons::OK,
@@ -246,23 +256,25 @@ bool refusedOnProtectedRow(
   return true;
 }
 
-}  // namespace
+bool InitialSettingsScreen::offerSlots(const std::vector<ListSlot>& slots, std::string_view question) {
+  showSlots(slots);
+  if (ask(question, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) return false;
+  takeSlots(slots);
+  state().modifiedFlag = 1;
+  markEdited();
+  return true;
+}
 
 void InitialSettingsScreen::Command37_Click() {
-  store::ProgramState& s = state();
-  resetPanelHighlights();
-  const int r = sf1Grid.row();
-  const int c = listCount();
-  if (r < 1 || r > c) return;
-  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) {
-    return ask(t, b, title);
-  };
-  if (refusedOnProtectedRow(s, r, text::noInsertTail, askFn)) {
+  const int r = slotRowForAction();
+  if (r == 0) return;
+  if (refusedOnProtectedRow(r, text::noInsertTail)) {
     fillListGrid();
     setCurrentRow(r);
     return;
   }
-  s.clickedRow = r;
+  state().clickedRow = r;
+  const int c = listCount();
   std::vector<ListSlot> slots = copySlots();
   // The last slot leaves the list: a word there would be lost without a word.
   const std::string lastWord = trimAllBlanks(slots[static_cast<std::size_t>(c)].word);
@@ -274,71 +286,44 @@ void InitialSettingsScreen::Command37_Click() {
   for (int i = c - 1; i >= r; --i)
     slots[static_cast<std::size_t>(i) + 1] = slots[static_cast<std::size_t>(i)];
   slots[static_cast<std::size_t>(r)] = blankSlot();
-  showSlots(slots);
-  if (ask(text::m7, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
-    takeSlots(slots);
-    s.modifiedFlag = 1;
-    storeListGridToTables();
-    markEdited();
-  }
+  if (offerSlots(slots, text::m7)) storeListGridToTables();
   fillListGrid();
   setCurrentRow(r);
 }
 
 void InitialSettingsScreen::Command38_Click() {
-  store::ProgramState& s = state();
-  resetPanelHighlights();
-  const int r = sf1Grid.row();
-  const int c = listCount();
-  if (r < 1 || r > c) return;
+  const int r = slotRowForAction();
+  if (r == 0) return;
+  const store::ProgramState& s = state();
   const int n = s.currentListNo;
   const std::string w = s.listText(n, r);
   if (n == kWorkItemList && store::cutAtNulAndTrim(w) == text::shortStop) {
     ask(text::m9, screen::Buttons::OK, store::title::historyCheck);
     return;
   }
-  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) {
-    return ask(t, b, title);
-  };
-  if (refusedOnProtectedRow(s, r, text::noDeleteTail, askFn)) return;
+  if (refusedOnProtectedRow(r, text::noDeleteTail)) return;
+  const int c = listCount();
   std::vector<ListSlot> slots = copySlots();
   for (int i = r; i < c; ++i) slots[static_cast<std::size_t>(i)] = slots[static_cast<std::size_t>(i) + 1];
   slots[static_cast<std::size_t>(c)] = ListSlot{};
-  showSlots(slots);
-  if (ask(w + std::string(text::m8Tail), screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
-    takeSlots(slots);
-    s.modifiedFlag = 1;
-    storeListGridToTables();
-    markEdited();
-  }
+  if (offerSlots(slots, w + std::string(text::m8Tail))) storeListGridToTables();
   fillListGrid();
   setCurrentRow(r);
 }
 
 void InitialSettingsScreen::Command36_Click() {
-  store::ProgramState& s = state();
-  resetPanelHighlights();
-  const int r = sf1Grid.row();
-  const int c = listCount();
-  if (r < 1 || r > c) return;
-  s.clickedRow = r;
+  const int r = slotRowForAction();
+  if (r == 0) return;
+  state().clickedRow = r;
   sf1Grid.setCol(1);
-  const auto askFn = [this](std::string_view t, screen::Buttons b, std::string_view title) {
-    return ask(t, b, title);
-  };
-  if (refusedOnProtectedRow(s, r, text::noDeleteBelowTail, askFn)) {
+  if (refusedOnProtectedRow(r, text::noDeleteBelowTail)) {
     fillListGrid();
     return;
   }
+  const int c = listCount();
   std::vector<ListSlot> slots = copySlots();
   for (int i = r; i <= c; ++i) slots[static_cast<std::size_t>(i)] = blankSlot();
-  showSlots(slots);
-  if (ask(text::m7, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
-    takeSlots(slots);
-    s.modifiedFlag = 1;
-    markEdited();
-    if (s.currentListNo == kWorkItemList) restoreShortStopItem();
-  }
+  if (offerSlots(slots, text::m7) && state().currentListNo == kWorkItemList) restoreShortStopItem();
   fillListGrid();
 }
 
@@ -371,18 +356,12 @@ bool InitialSettingsScreen::takeKeypadValue(int editCode, std::string_view value
   const int r = s.clickedRow;
   if (!store::isItemList(n) || r < 1 || r > listCount() || r >= sf1Grid.rows()) return false;
   const std::string code = store::cutAtNulAndTrim(value);
-  if (platform::cp932Length(code) > text::codeBytes) {
-    ask(text::m10, screen::Buttons::OK, store::title::confirm);
-    return false;
-  }
+  if (refusedAsTooLong(code, text::codeBytes)) return false;
   sf1Grid.setRow(r);
   sf1Grid.setCol(1);
-  if (code != store::cutAtNulAndTrim(s.listCode(n, r).text)) s.listCode(n, r) = store::ListCode::ofText(code);
-  sf1Grid.setText(code);
+  storeCode(r, code);
   Text1.setText(sf1Grid.text());
   Text1.setFocus();
-  s.modifiedFlag = 1;
-  markEdited();
   return true;
 }
 

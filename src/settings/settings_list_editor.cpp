@@ -28,21 +28,6 @@ bool locationLayout(int n) {
   return (n >= 2 && n <= 5) || n == 7;
 }
 
-// Blank: nothing but half-width and full-width blanks.
-bool isBlankWord(std::string_view word) {
-  std::string_view rest = word;
-  while (!rest.empty()) {
-    if (rest.front() == ' ' || rest.front() == '\0') {
-      rest.remove_prefix(1);
-    } else if (rest.starts_with(text::blankSlot)) {
-      rest.remove_prefix(text::blankSlot.size());
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 const std::array<ListButton, 26>& InitialSettingsScreen::listButtons() {
@@ -200,7 +185,7 @@ bool InitialSettingsScreen::registerList(int listNo) {
   for (int i = 1; i < lastWord; ++i)
     if (s.listText(listNo, i).empty()) s.listText(listNo, i) = text::blankSlot, reshaped = true;
   if (count >= 1 && lastWord == count) {
-    if (isBlankWord(s.listText(listNo, count))) {
+    if (trimAllBlanks(s.listText(listNo, count)).empty()) {
       s.listText(listNo, count).clear();
     } else if (count < store::ItemListTable<std::string>::kLastEntry) {
       ++count;

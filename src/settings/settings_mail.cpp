@@ -2,11 +2,13 @@
 // entered a row at a time, cleared and registered into the per-PC settings.
 #include <string>
 
+#include "platform/mail.h"
 #include "settings/initial_settings_screen.h"
 #include "settings/settings_texts.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "store/shared_messages.h"
 #include "store/text_routines.h"
 
 namespace settings {
@@ -90,6 +92,12 @@ void InitialSettingsScreen::Text3_KeyPress(int& keyAscii) {
   if (r < 1 || r > rows) return focusMailEntryBox();
   grid.setCol(1);
   const std::string address = store::cutAtNulAndTrim(Text3.text());
+  // An address with a blank, a separator or no "@" would add recipients or headers to the mail;
+  // an empty one clears the row.
+  if (!address.empty() && !platform::isPlainMailAddress(address)) {
+    ask(store::msg::badMailAddress, screen::Buttons::OK, store::title::confirm);
+    return;
+  }
   setClient(important ? cl::importantWorkMailAddress(r) : cl::dailyReportMailAddress(r), address);
   grid.setTextMatrix(r, 1, address);
   Text3.setText(grid.textMatrix(r, 1));

@@ -99,8 +99,11 @@ void rebuildLedgerIndexFlags(const Context& cx) {
   s.files.close(slot::ledger);
 }
 
-std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long count, int valueCol,
-                                             int keyCol, const std::string& key) {
+namespace {
+
+template <class RowTaken>
+std::vector<std::string> distinctValues(const LedgerIndex& index, long long count, int valueCol,
+                                        const RowTaken& taken) {
   // One pass with a hash set over the words kept; the set views the index's own strings.
   std::unordered_set<std::string_view> seen;
   std::vector<std::string> words;
@@ -108,10 +111,21 @@ std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long
   for (long long j = 1; j <= last; ++j) {
     if (!index.filled(j)) continue;
     const std::string& value = index.at(j, valueCol);
-    if (value.empty() || index.at(j, keyCol) != key) continue;
+    if (value.empty() || !taken(j)) continue;
     if (seen.insert(value).second) words.push_back(value);
   }
   return words;
+}
+
+}  // namespace
+
+std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long count, int valueCol,
+                                             int keyCol, const std::string& key) {
+  return distinctValues(index, count, valueCol, [&](long long j) { return index.at(j, keyCol) == key; });
+}
+
+std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long count, int valueCol) {
+  return distinctValues(index, count, valueCol, [](long long) { return true; });
 }
 
 bool saveLedgerIndex(const Context& cx) {

@@ -56,6 +56,8 @@ bool rebuildLedgerIndexFlagsFile(const Context& cx);
 // (exact text), in the order they first appear: the reverse lookups of both entry screens.
 std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long count, int valueCol,
                                              int keyCol, const std::string& key);
+// The same over every row: the location lists drawn from the ledger.
+std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long count, int valueCol);
 
 // Reads rows 1..ledgerCount (recounted) from the index file, numbering column 8; when the file
 // is missing or short, builds the index and saves it instead.

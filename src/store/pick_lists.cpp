@@ -4,19 +4,19 @@
 #include "store/text_routines.h"
 
 namespace store {
-namespace {
 
-// The numeric count of list n, within the table's entries.
-int listCount(const ProgramState& s, int n) {
+int itemListCount(const ProgramState& s, int n) {
   const double v = s.sharedSettings.number(shared::itemListCount(n));
   constexpr int kLast = ItemListTable<std::string>::kLastEntry;
   return v < 0 ? 0 : v > kLast ? kLast : static_cast<int>(v);
 }
 
+namespace {
+
 void addItems(const ProgramState& s, screen::ListBox& list, PickListLayout layout) {
   const int n = s.currentListNo;
   if (n < 0 || n > ItemListTable<std::string>::kLastList) return;
-  const int count = listCount(s, n);
+  const int count = itemListCount(s, n);
   for (int j = 1; j <= count; ++j) {
     list.addItem(pickListItem(j, s.listText(n, j), layout));
     list.setItemData(list.newIndex(), j);
@@ -70,7 +70,7 @@ void fillItemListBoxForm1(ProgramState& s, const LedgerPickListControls& c) {
   c.Text2.visible = false;
   c.List1.clear();
   c.Label41.caption =
-      std::to_string(n >= 0 && n <= ItemListTable<std::string>::kLastList ? listCount(s, n) : 0);
+      std::to_string(n >= 0 && n <= ItemListTable<std::string>::kLastList ? itemListCount(s, n) : 0);
   if (n == 16) {
     c.Label2.caption = "作業項目";
     c.Command53.visible = false;

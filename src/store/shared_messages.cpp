@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "store/data_files.h"
+#include "store/ledger_calendar.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
 
@@ -218,6 +220,25 @@ void msgCalendarRowNotSet(const Context& cx) {
 }
 void msgAutoCalculatedField(const Context& cx) {
   show(cx, msg::autoCalculatedField(), title::confirm);
+}
+
+bool refusedDuplicateCalendarItem(const Context& cx, const std::string& word) {
+  ProgramState& s = cx.state;
+  s.keyWord = word;
+  s.lookupStatus = 0;
+  findCalendarRowByWorkItem(s);
+  if (s.lookupStatus != 2) return false;
+  msgDuplicateCalendarItem(cx);
+  return true;
+}
+
+bool refusedProtectedWorkItem(const Context& cx, std::string_view word) {
+  for (std::string_view protectedWord : kFirstWorkItems)
+    if (word == protectedWord) {
+      ask(cx, msg::protectedWorkItem, screen::Buttons::OK, title::confirm);
+      return true;
+    }
+  return false;
 }
 
 void showCalendarHelp(const Context& cx) {

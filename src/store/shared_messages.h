@@ -55,6 +55,11 @@ inline constexpr std::string_view machineNoLettersWrong = " の最初の4桁の�
 inline constexpr std::string_view machineNoDigitsWrong = " の5桁目からの数字構成が違います。";
 // restoreDefaultItemNames.
 std::string restoreDefaultNamesQuestion();
+// A recipient address that is not one plain address (OK, "登録確認").
+inline constexpr std::string_view badMailAddress =
+    "メールアドレスの形式が違います。\r　空白・「,」「;」を含まず「@」のある宛先を入力してください。";
+// A calendar row given one of the work items the history keeps for breakdowns.
+inline constexpr std::string_view protectedWorkItem = " 故障修理、ちょこ停は登録できません。";
 // A labour rate, count or cost beyond what the labour fields hold.
 std::string labourAmountTooLarge();
 
@@ -78,6 +83,14 @@ void msgCalendarShrinkHelp(const Context& cx);
 void msgNewPageCannotInvestigate(const Context& cx);
 void msgCalendarRowNotSet(const Context& cx);
 void msgAutoCalculatedField(const Context& cx);
+
+// Refuses word as a calendar row's work item when a planned row holds it already, with the
+// duplicate box; keyWord, lookupStatus and the rest as findCalendarRowByWorkItem leaves them.
+// Whether word was refused.
+bool refusedDuplicateCalendarItem(const Context& cx, const std::string& word);
+// Refuses "故障修理" and "ちょこ停" as a calendar row's work item with its box (OK, "登録確認"):
+// those are recorded as they happen, never planned. Whether word was refused.
+bool refusedProtectedWorkItem(const Context& cx, std::string_view word);
 
 // Show their series one box after the other.
 void showCalendarHelp(const Context& cx);

@@ -90,5 +90,61 @@ TEST_F(MailPanelTest, ClearingThenRegisteringStoresEveryRowAndTheRecipientTable)
   EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
 }
 
+// Enter on a malformed address says so and keeps the row, its table entry and the edit as they
+// were; a plain one is taken, and an empty one clears the row.
+TEST_F(MailPanelTest, EnterRefusesAMalformedAddressInEitherGrid) {
+  constexpr std::string_view kBad =
+      "メールアドレスの形式が違います。\r　空白・「,」「;」を含まず「@」のある宛先を入力してください。";
+  struct Case {
+    const char* typed;
+    bool taken;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"new@example.jp", true, "new@example.jp"},
+      {"a@x.jp\r\nBcc: spy@evil.example", false, ""},
+      {"a@x.jp\nb@y.jp", false, ""},
+      {"a@x.jp,b@y.jp", false, ""},
+      {"a@x.jp;spy@evil.example", false, ""},
+      {"a b@x.jp", false, ""},
+      {"a　b@x.jp", false, ""},  // a full-width blank
+      {"no-at-sign.example.jp", false, ""},
+      {"a@b@x.jp", false, ""},
+      {"@x.jp", false, ""},
+      {"", true, ""},
+  };
+  struct Grid {
+    bool important;
+    int row, entry;
+    const char* before;
+  };
+  InitialSettingsScreen& w = openMail();
+  for (const Grid g : {Grid{true, 1, cl::importantWorkMailAddress(1), "a@example.jp"},
+                       Grid{false, 3, cl::dailyReportMailAddress(3), "c@example.jp"}}) {
+    screen::Grid& grid = g.important ? w.MS2Grid5 : w.MS2Grid4;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(g.important ? "important " : "daily ") + c.typed);
+      grid.setTextMatrix(g.row, 1, g.before);
+      state().clientSettings[g.entry] = g.before;
+      grid.click(g.row, 1);
+      state().modifiedFlag = 0;
+      w.Text3.userEdit(c.typed);
+      if (!c.taken) messages.expect("登録確認", std::string(kBad));
+      w.Text3.typeKey(13);
+      messages.finish();  // the box was shown, or was not, at this Enter
+      const std::string cell = c.taken ? c.stored : g.before;
+      EXPECT_EQ(grid.textMatrix(g.row, 1), cell);
+      EXPECT_EQ(state().clientSettings[g.entry], cell);
+      EXPECT_EQ(state().modifiedFlag, c.taken ? 1 : 0);
+      if (!c.taken) {
+        EXPECT_EQ(grid.row(), g.row);
+        EXPECT_EQ(w.Text3.text(), c.typed) << "the typed address stays to be mended";
+      }
+    }
+  }
+  EXPECT_EQ(fileEntry(cl::importantWorkMailAddress(1)), "a@example.jp")
+      << "nothing written before the registration";
+}
+
 }  // namespace
 }  // namespace settings::testing
