@@ -56,6 +56,8 @@ RecordFile::~RecordFile() {
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      device_(other.device_),
+      inode_(other.inode_),
       recordLength_(std::exchange(other.recordLength_, 0)),
       path_(std::move(other.path_)) {}
 
@@ -63,6 +65,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
+    device_ = other.device_;
+    inode_ = other.inode_;
     recordLength_ = std::exchange(other.recordLength_, 0);
     path_ = std::move(other.path_);
   }
@@ -75,11 +79,14 @@ void RecordFile::open(const std::string& path, std::size_t recordLength) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) fail("Cannot open", path, errno);
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
-    fail("Cannot open", path, EISDIR);
+    fail("Cannot open", path, err);
   }
   fd_ = fd;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
   recordLength_ = recordLength;
   path_ = path;
 }
@@ -97,6 +104,14 @@ bool RecordFile::reopensAs(const std::string& path) const {
   return fd_ >= 0 && fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
          ::access(path.c_str(), R_OK | W_OK) == 0;
+}
+
+long long RecordFile::countIfStillAt(const std::string& path) const {
+  struct stat st {};
+  if (fd_ < 0 || ::stat(path.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_ ||
+      (st.st_mode & 0222) == 0)
+    return -1;
+  return static_cast<long long>(static_cast<unsigned long long>(st.st_size) / recordLength_);
 }
 
 bool RecordFile::isFileAtPath() const {

@@ -31,6 +31,9 @@ class RecordFile {
   // Whether the path it was opened at still names this file (device and inode): another PC may
   // have renamed a new file into its place since.
   bool isFileAtPath() const;
+  // With one file-status call: the whole records of the file at path when path still names this
+  // file and it is still writable by someone, else -1 (the caller opens it again).
+  long long countIfStillAt(const std::string& path) const;
   // The whole records of the file: a partial tail left by a torn write of another program is
   // no record, and the next append starts at the whole-record boundary over it.
   long long count() const;
@@ -59,6 +62,7 @@ class RecordFile {
 
  private:
   int fd_ = -1;
+  unsigned long long device_ = 0, inode_ = 0;  // of the file as opened
   std::size_t recordLength_ = 0;
   std::string path_;
 };

@@ -138,15 +138,11 @@ void recountLedgerFile(const Context& cx) {
   if (s.files.isOpen(slot::ledger) && !s.dataFolder.empty()) {
     const platform::RecordFile& file = s.files.at(slot::ledger);
     ledgerFilePath(s, s.filePath);
-    if (file.recordLength() == LedgerRecord::kLength && file.path() == s.filePath &&
-        file.reopensAs(s.filePath)) {
-      long long count = 0;
-      try {
-        count = file.count();
-      } catch (const platform::FileError&) {
-        openLedgerFileQuietly(cx);
-        return;
-      }
+    // One file-status call per lookup: the file still at its path, and its size.
+    long long count = file.recordLength() == LedgerRecord::kLength && file.path() == s.filePath
+                          ? file.countIfStillAt(s.filePath)
+                          : -1;
+    if (count >= 0) {
       applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage, true);
       s.ledgerCount = count;
       return;
