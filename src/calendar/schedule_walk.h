@@ -22,24 +22,25 @@ struct ScheduleSearch {
   bool everyMachine = false;  // the all-word was chosen
 };
 
-// A machine with at least one listed row: its record number and the machine columns.
+// A machine with at least one listed row: its record number and where the stored bytes of its
+// machine columns lie in the listing.
 struct ScheduleMachine {
   long long recordNo = 0;
-  std::string machineNo;  // as stored, trailing blanks kept
-  std::string fields[6];  // ledger fields 1..6, trimmed
+  std::size_t at = 0;  // ledger fields 0..6 as stored
 };
 
 // One listed calendar row.
 struct ScheduleRow {
   int machine = 0;  // index into ScheduleListing::machines
   bool firstOfMachine = false;
-  std::string content, workItem, cycle;
-  double budget = 0;  // the budget's leading number
+  std::size_t at = 0;  // content, work item and cycle as stored, one after the other
+  double budget = 0;   // the budget's leading number
 };
 
-// The rows of one walk and their marks over a window of months (index 0 = first month). A mark
-// is kept as its cleaned bytes in one number, so a walk over 250,000 rows allocates nothing per
-// month; its text is decoded once per distinct mark.
+// The rows of one walk and their marks over a window of months (index 0 = first month). The
+// texts are kept as the record's bytes and decoded when a row is shown, so a walk over 250,000
+// rows allocates nothing per row; a mark is kept as its cleaned bytes in one number, its text
+// decoded once per distinct mark.
 class ScheduleListing {
  public:
   std::vector<ScheduleMachine> machines;
@@ -52,14 +53,25 @@ class ScheduleListing {
   // The class of a mark's cleaned bytes held as one number (0 blank, b, or 256 * lead + trail).
   static MarkClass classOf(std::uint16_t code);
 
+  // The machine number as stored (cut at NUL, trailing blanks kept) and ledger field k (1..6)
+  // trimmed, as the grid shows them.
+  std::string machineNo(const ScheduleMachine& m) const;
+  std::string machineField(const ScheduleMachine& m, int k) const;
+  // A row's content, work item and cycle, trimmed.
+  std::string content(const ScheduleRow& r) const;
+  std::string workItem(const ScheduleRow& r) const;
+  std::string cycle(const ScheduleRow& r) const;
+
  private:
   friend ScheduleListing collectScheduleRows(const platform::RecordFile&, long long, const ScheduleSearch&,
                                              long long, int, int);
   std::uint16_t code(std::size_t row, int month) const {
     return codes_[row * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month)];
   }
+  std::string decoded(std::size_t at, std::size_t width) const;
   int months_ = 0;
   std::vector<std::uint16_t> codes_;
+  std::string bytes_;  // the stored bytes of the listed machines and rows
   mutable std::vector<std::string> texts_;  // by code, filled as marks are met
 };
 
