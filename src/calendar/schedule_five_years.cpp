@@ -2,6 +2,8 @@
 // over 60 months from the chosen one folded into five year columns whose texts list each mark
 // after its month number, with planned and actual totals per row, per year and in total.
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -106,17 +108,13 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
   rowActual.assign(items, 0);
   std::array<long long, kYears> yearPlanned{}, yearActual{};
   for (std::size_t i = 0; i < items; ++i) {
-    const double budget = listed.rows[i].budget;
-    for (int m = 0; m < kWindowMonths; ++m) {
-      const MarkClass cls = listed.markClass(i, m);
-      const auto y = static_cast<std::size_t>(m / 12);
-      if (cls == MarkClass::Planned) {
-        addBudget(rowPlanned[i], budget);
-        addBudget(yearPlanned[y], budget);
-      } else if (cls == MarkClass::Actual) {
-        addBudget(rowActual[i], budget);
-        addBudget(yearActual[y], budget);
-      }
+    const ScheduleRow& r = listed.rows[i];
+    addBudgetTimes(rowPlanned[i], r.budget, std::popcount(r.planned));
+    addBudgetTimes(rowActual[i], r.budget, std::popcount(r.actual));
+    for (int y = 0; y < kYears; ++y) {
+      const std::uint64_t year = std::uint64_t{0xFFF} << (12 * y);
+      addBudgetTimes(yearPlanned[static_cast<std::size_t>(y)], r.budget, std::popcount(r.planned & year));
+      addBudgetTimes(yearActual[static_cast<std::size_t>(y)], r.budget, std::popcount(r.actual & year));
     }
   }
   f4Grid1.setRowSource(1, static_cast<int>(items), texts);

@@ -1,6 +1,8 @@
 // The six- and twelve-month schedule ("予定出力開始"): the machines that match the search, each
 // calendar row with a work item, its marks over the chosen months and the planned and actual
 // budget totals per row, per month and in total. What both runs share lives here too.
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -183,17 +185,13 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
   f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);
   for (std::size_t i = 0; i < items; ++i) {
-    const double budget = listed.rows[i].budget;
-    for (int m = 0; m < months; ++m) {
-      const MarkClass c = listed.markClass(i, m);
-      if (c == MarkClass::Planned) {
-        addBudget(rowPlanned[i], budget);
-        addBudget(monthPlanned[static_cast<std::size_t>(m)], budget);
-      } else if (c == MarkClass::Actual) {
-        addBudget(rowActual[i], budget);
-        addBudget(monthActual[static_cast<std::size_t>(m)], budget);
-      }
-    }
+    const ScheduleRow& r = listed.rows[i];
+    addBudgetTimes(rowPlanned[i], r.budget, std::popcount(r.planned));
+    addBudgetTimes(rowActual[i], r.budget, std::popcount(r.actual));
+    for (std::uint64_t bits = r.planned; bits != 0; bits &= bits - 1)
+      addBudgetTimes(monthPlanned[static_cast<std::size_t>(std::countr_zero(bits))], r.budget, 1);
+    for (std::uint64_t bits = r.actual; bits != 0; bits &= bits - 1)
+      addBudgetTimes(monthActual[static_cast<std::size_t>(std::countr_zero(bits))], r.budget, 1);
   }
   f4Grid1.setRowSource(1, static_cast<int>(items), texts);
   paintBand(f4Grid1, static_cast<int>(items) + 2, 13 + months);

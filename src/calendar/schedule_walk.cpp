@@ -1,6 +1,8 @@
 #include "calendar/schedule_walk.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "platform/cp932.h"
 #include "platform/numbers.h"
@@ -117,6 +119,7 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
                                     const ScheduleSearch& search, long long firstMonth, int count,
                                     int calendarMonths) {
   ScheduleListing out;
+  if (count < 0 || count > 64) throw std::out_of_range("schedule window of more than 64 months");
   out.months_ = count;
   const std::size_t records = static_cast<std::size_t>(std::max(0LL, recordCount));
   const std::size_t rowsAtMost = records * (kLastPlannedRow - kFirstPlannedRow + 1);
@@ -152,8 +155,14 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
       const std::size_t base = out.codes_.size();
       out.codes_.resize(base + static_cast<std::size_t>(count));
       std::uint16_t* codes = out.codes_.data() + base;
-      for (int m = from; m < to; ++m)
-        codes[m] = markCode(rec.substr(Record::markOffset(j, static_cast<int>(firstMonth + m)), 2));
+      ScheduleRow& row = out.rows.back();
+      for (int m = from; m < to; ++m) {
+        const std::uint16_t c = markCode(rec.substr(Record::markOffset(j, static_cast<int>(firstMonth + m)), 2));
+        codes[m] = c;
+        const MarkClass cls = ScheduleListing::classOf(c);
+        if (cls == MarkClass::Planned) row.planned |= std::uint64_t{1} << m;
+        if (cls == MarkClass::Actual) row.actual |= std::uint64_t{1} << m;
+      }
     }
     return true;
   });
@@ -162,6 +171,18 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
 
 void addBudget(long long& total, double budget) {
   total = platform::roundHalfEven(static_cast<double>(total) + budget);
+}
+
+void addBudgetTimes(long long& total, double budget, int times) {
+  // A whole budget whose sums all stay below 2^53 adds exactly, so no step rounds: one
+  // multiplication gives what the steps would.
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  const double step = std::fabs(budget);
+  if (budget == std::trunc(budget) && std::fabs(static_cast<double>(total)) + times * step < kExact) {
+    total += static_cast<long long>(budget) * times;
+    return;
+  }
+  for (int k = 0; k < times; ++k) addBudget(total, budget);
 }
 
 }  // namespace calendar

@@ -35,6 +35,8 @@ struct ScheduleRow {
   bool firstOfMachine = false;
   std::size_t at = 0;  // content, work item and cycle as stored, one after the other
   double budget = 0;   // the budget's leading number
+  // The window months (bit m = month index m) whose marks add to the planned and actual totals.
+  std::uint64_t planned = 0, actual = 0;
 };
 
 // The rows of one walk and their marks over a window of months (index 0 = first month). The
@@ -77,7 +79,7 @@ class ScheduleListing {
 
 // The calendar months first..first + count - 1 of rows 1..5 of records 1..recordCount of an open
 // ledger file, matched by search. Months outside 1..calendarMonths stay blank. File errors reach
-// the caller.
+// the caller. A window has at most 64 months.
 ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long long recordCount,
                                     const ScheduleSearch& search, long long firstMonth, int count,
                                     int calendarMonths);
@@ -85,5 +87,7 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
 // A budget added to a total, stored as the nearest whole number with halves to the even one.
 // 64-bit, so ten-digit budgets over thousands of rows never wrap.
 void addBudget(long long& total, double budget);
+// The same budget added times times, as that many addBudget calls would leave the total.
+void addBudgetTimes(long long& total, double budget, int times);
 
 }  // namespace calendar
