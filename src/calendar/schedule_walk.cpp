@@ -47,6 +47,14 @@ std::uint16_t markCode(std::string_view stored) {
   return static_cast<std::uint16_t>(b0 << 8 | b1);
 }
 
+// Whether a member holds text as its readers take it (cut at NUL, trimmed); mostly told by its
+// first byte.
+bool hasText(std::string_view stored) {
+  const char b0 = stored[0];
+  if (b0 != ' ' && b0 != '\0') return true;
+  return !store::cleanedBytes(stored).empty();
+}
+
 // The budget's leading number; a plain run of digits, as budgets mostly are, is read directly.
 double budgetValue(std::string_view stored) {
   const std::string_view text = store::cleanedBytes(stored);
@@ -140,7 +148,7 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
     }
     bool first = true;
     for (int j = kFirstPlannedRow; j <= kLastPlannedRow; ++j) {
-      if (store::cleanedBytes(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth)).empty()) continue;
+      if (!hasText(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth))) continue;
       if (first) {
         out.machines.push_back({n, out.bytes_.size()});
         out.bytes_.append(rec.substr(0, kMachineBytes));

@@ -17,6 +17,7 @@ Grid::Grid(Form& form, std::string name, int index)
   width = 4800;
   height = 2400;
   rows_.resize(2);
+  fromSource_.resize(2);
   colWidths_.assign(static_cast<std::size_t>(cols_), -1);
   colAlignments_.assign(static_cast<std::size_t>(cols_), static_cast<std::int8_t>(flexAlignGeneral));
 }
@@ -42,6 +43,7 @@ void Grid::setRows(int n) {
   if (n < 0) throw std::out_of_range("grid " + name() + ": negative row count");
   rows_.resize(static_cast<std::size_t>(n));
   rows_.shrink_to_fit();
+  fromSource_.resize(static_cast<std::size_t>(n));
   if (std::erase_if(rowHeights_, [n](const auto& e) { return e.first >= n; }) > 0) ++rowHeightsVersion_;
   if (fixedRows_ > n) fixedRows_ = n;
   for (Stripe& s : stripes_) s.r1 = std::min(s.r1, n - 1);
@@ -53,8 +55,10 @@ void Grid::setRows(int n) {
 void Grid::setCols(int n) {
   if (n < 0 || n > 0xFFFF) throw std::out_of_range("grid " + name() + ": column count out of range");
   if (n < cols_) {
-    for (Row& row : rows_) {
-      if (row.ends.size() > static_cast<std::size_t>(n)) {
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      Row& row = rows_[r];
+      // A row still to come from the source is cut by sourceCols_ below.
+      if (fromSource_[r] == kOwnTexts && row.ends.size() > static_cast<std::size_t>(n)) {
         row.bytes.resize(n == 0 ? 0 : row.ends[static_cast<std::size_t>(n - 1)]);
         row.ends.resize(static_cast<std::size_t>(n));
       }
@@ -103,15 +107,22 @@ void Grid::setColSel(int c) {
 }
 
 Grid::Row& Grid::textRow(int r) const {
-  Row& row = rows_[static_cast<std::size_t>(r)];
-  if (row.fromSource) makeFromSource(row, r);
-  return row;
+  std::uint8_t& state = fromSource_[static_cast<std::size_t>(r)];
+  if (state == kFromSource) makeFromSource(r);
+  if (state == kEmptied) {
+    Row& row = rows_[static_cast<std::size_t>(r)];
+    row.bytes.clear();
+    row.ends.clear();
+    state = kOwnTexts;
+  }
+  return rows_[static_cast<std::size_t>(r)];
 }
 
-void Grid::makeFromSource(Row& row, int r) const {
+void Grid::makeFromSource(int r) const {
   std::vector<std::string> cells;
   source_->rowTexts(static_cast<std::size_t>(r - sourceFirst_), cells);
-  row.fromSource = false;
+  Row& row = rows_[static_cast<std::size_t>(r)];
+  fromSource_[static_cast<std::size_t>(r)] = kOwnTexts;
   row.bytes.clear();
   row.ends.clear();
   std::size_t last = 0;  // cells after the last non-empty one are not kept
@@ -130,17 +141,13 @@ void Grid::setRowSource(int first, int count, std::shared_ptr<const GridRowSourc
     throw std::out_of_range("grid " + name() + ": rows of a source outside the grid");
   // Rows still waiting for the earlier source outside the new block take its texts now.
   if (source_)
-    for (int r = 0; r < rows(); ++r)
-      if (rows_[static_cast<std::size_t>(r)].fromSource && (r < first || r >= first + count))
-        makeFromSource(rows_[static_cast<std::size_t>(r)], r);
-  for (int r = first; r < first + count; ++r) {
-    Row& row = rows_[static_cast<std::size_t>(r)];
-    row.bytes.clear();
-    row.ends.clear();
-    row.fromSource = true;
-  }
+    for (int r = sourceFirst_, end = std::min(rows(), sourceFirst_ + sourceCount_); r < end; ++r)
+      if (fromSource_[static_cast<std::size_t>(r)] == kFromSource && (r < first || r >= first + count))
+        makeFromSource(r);
+  std::fill_n(fromSource_.begin() + first, count, std::uint8_t{kFromSource});
   source_ = count > 0 ? std::move(source) : nullptr;
   sourceFirst_ = first;
+  sourceCount_ = count;
   sourceCols_ = cols_;
 }
 
@@ -149,14 +156,13 @@ void Grid::clearTexts(int r0, int c0, int r1, int c1) {
   checkCell(r0, c0);
   checkCell(r1, c1);
   for (int r = r0; r <= r1; ++r) {
-    Row& row = rows_[static_cast<std::size_t>(r)];
-    if (row.fromSource) {
-      if (c0 == 0 && c1 >= sourceCols_ - 1) {  // nothing of the source would be left
-        row.fromSource = false;
-        continue;
-      }
-      makeFromSource(row, r);
+    std::uint8_t& state = fromSource_[static_cast<std::size_t>(r)];
+    if (state == kEmptied) continue;
+    if (state == kFromSource && c0 == 0 && c1 >= sourceCols_ - 1) {  // nothing of the source is left
+      state = kEmptied;
+      continue;
     }
+    Row& row = textRow(r);
     const auto from = static_cast<std::size_t>(c0);
     if (row.ends.size() <= from) continue;
     if (static_cast<std::size_t>(c1) + 1 >= row.ends.size()) {
@@ -208,7 +214,7 @@ void Grid::setRowTexts(int r, const std::string_view* texts, int n) {
   checkRow(r);
   if (n < 0 || n > cols_) throw std::out_of_range("grid " + name() + ": too many texts for a row");
   Row& row = rows_[static_cast<std::size_t>(r)];
-  row.fromSource = false;
+  fromSource_[static_cast<std::size_t>(r)] = kOwnTexts;  // every text is written below
   std::size_t total = 0;
   int last = 0;  // cells after the last non-empty one are not kept
   for (int c = 0; c < n; ++c)
@@ -379,8 +385,8 @@ void Grid::clear() {
     row.bytes.clear();
     row.ends.clear();
     row.styles.clear();
-    row.fromSource = false;
   }
+  std::fill(fromSource_.begin(), fromSource_.end(), std::uint8_t{kOwnTexts});
   source_.reset();
   stripes_.clear();
 }

@@ -129,7 +129,6 @@ class Grid : public Control {
     std::string bytes;                // the cell texts one after the other
     std::vector<std::uint32_t> ends;  // end offset of each cell; cells beyond are empty
     std::vector<CellStyle> styles;    // sorted by column
-    bool fromSource = false;          // texts not made yet: they come from source_
   };
   // Cells given a colour together; a cell's own colour set later wins, an earlier one was
   // dropped when the stripe was set.
@@ -141,7 +140,7 @@ class Grid : public Control {
   // Makes row r's texts from the source when they are still to come; the texts are the same
   // before and after, so reading a row may do it.
   Row& textRow(int r) const;
-  void makeFromSource(Row& row, int r) const;
+  void makeFromSource(int r) const;
   void checkCell(int r, int c) const;
   void checkRow(int r) const;
   void checkCol(int c) const;
@@ -154,7 +153,12 @@ class Grid : public Control {
 
   mutable std::vector<Row> rows_;
   std::shared_ptr<const GridRowSource> source_;
-  int sourceFirst_ = 0;
+  int sourceFirst_ = 0, sourceCount_ = 0;
+  // By row: where its texts are. While they are still to come from source_, or the row was
+  // emptied while they were, the row's own texts are out of date and never read, so a source
+  // is set and cleared again without touching the rows.
+  enum TextState : std::uint8_t { kOwnTexts, kFromSource, kEmptied };
+  mutable std::vector<std::uint8_t> fromSource_;
   int sourceCols_ = 0;  // cells of source rows past this many stay empty
   std::vector<Stripe> stripes_;  // in the order set
   int cols_ = 2;
