@@ -56,13 +56,16 @@ void Grid::setCols(int n) {
   if (n < 0 || n > 0xFFFF) throw std::out_of_range("grid " + name() + ": column count out of range");
   if (n < cols_) {
     for (std::size_t r = 0; r < rows_.size(); ++r) {
-      Row& row = rows_[r];
+      const std::uint8_t flags = fromSource_[r];
       // A row still to come from the source is cut by sourceCols_ below.
-      if (fromSource_[r] == kOwnTexts && row.ends.size() > static_cast<std::size_t>(n)) {
+      if ((flags & kTextState) != kOwnTexts && !(flags & kStyled)) continue;
+      Row& row = rows_[r];
+      if ((flags & kTextState) == kOwnTexts && row.ends.size() > static_cast<std::size_t>(n)) {
         row.bytes.resize(n == 0 ? 0 : row.ends[static_cast<std::size_t>(n - 1)]);
         row.ends.resize(static_cast<std::size_t>(n));
       }
       std::erase_if(row.styles, [n](const CellStyle& s) { return s.col >= n; });
+      if (row.styles.empty()) fromSource_[r] &= static_cast<std::uint8_t>(~kStyled);
     }
     sourceCols_ = std::min(sourceCols_, n);
     for (Stripe& s : stripes_) s.c1 = std::min(s.c1, n - 1);
@@ -107,13 +110,12 @@ void Grid::setColSel(int c) {
 }
 
 Grid::Row& Grid::textRow(int r) const {
-  std::uint8_t& state = fromSource_[static_cast<std::size_t>(r)];
-  if (state == kFromSource) makeFromSource(r);
-  if (state == kEmptied) {
+  if (textState(r) == kFromSource) makeFromSource(r);
+  if (textState(r) == kEmptied) {
     Row& row = rows_[static_cast<std::size_t>(r)];
     row.bytes.clear();
     row.ends.clear();
-    state = kOwnTexts;
+    setTextState(r, kOwnTexts);
   }
   return rows_[static_cast<std::size_t>(r)];
 }
@@ -122,7 +124,7 @@ void Grid::makeFromSource(int r) const {
   std::vector<std::string> cells;
   source_->rowTexts(static_cast<std::size_t>(r - sourceFirst_), cells);
   Row& row = rows_[static_cast<std::size_t>(r)];
-  fromSource_[static_cast<std::size_t>(r)] = kOwnTexts;
+  setTextState(r, kOwnTexts);
   row.bytes.clear();
   row.ends.clear();
   std::size_t last = 0;  // cells after the last non-empty one are not kept
@@ -142,9 +144,8 @@ void Grid::setRowSource(int first, int count, std::shared_ptr<const GridRowSourc
   // Rows still waiting for the earlier source outside the new block take its texts now.
   if (source_)
     for (int r = sourceFirst_, end = std::min(rows(), sourceFirst_ + sourceCount_); r < end; ++r)
-      if (fromSource_[static_cast<std::size_t>(r)] == kFromSource && (r < first || r >= first + count))
-        makeFromSource(r);
-  std::fill_n(fromSource_.begin() + first, count, std::uint8_t{kFromSource});
+      if (textState(r) == kFromSource && (r < first || r >= first + count)) makeFromSource(r);
+  for (int r = first; r < first + count; ++r) setTextState(r, kFromSource);
   source_ = count > 0 ? std::move(source) : nullptr;
   sourceFirst_ = first;
   sourceCount_ = count;
@@ -156,10 +157,10 @@ void Grid::clearTexts(int r0, int c0, int r1, int c1) {
   checkCell(r0, c0);
   checkCell(r1, c1);
   for (int r = r0; r <= r1; ++r) {
-    std::uint8_t& state = fromSource_[static_cast<std::size_t>(r)];
+    const std::uint8_t state = textState(r);
     if (state == kEmptied) continue;
     if (state == kFromSource && c0 == 0 && c1 >= sourceCols_ - 1) {  // nothing of the source is left
-      state = kEmptied;
+      setTextState(r, kEmptied);
       continue;
     }
     Row& row = textRow(r);
@@ -214,7 +215,7 @@ void Grid::setRowTexts(int r, const std::string_view* texts, int n) {
   checkRow(r);
   if (n < 0 || n > cols_) throw std::out_of_range("grid " + name() + ": too many texts for a row");
   Row& row = rows_[static_cast<std::size_t>(r)];
-  fromSource_[static_cast<std::size_t>(r)] = kOwnTexts;  // every text is written below
+  setTextState(r, kOwnTexts);  // every text is written below
   std::size_t total = 0;
   int last = 0;  // cells after the last non-empty one are not kept
   for (int c = 0; c < n; ++c)
@@ -301,6 +302,7 @@ Grid::CellStyle* Grid::styleAt(int r, int c, bool create) {
                              [](const CellStyle& s, int col) { return s.col < col; });
   if (it != styles.end() && it->col == c) return &*it;
   if (!create) return nullptr;
+  fromSource_[static_cast<std::size_t>(r)] |= kStyled;
   return &*styles.insert(it, CellStyle{static_cast<std::uint16_t>(c), -1, false, 0});
 }
 
@@ -364,11 +366,12 @@ void Grid::setStripeBackColor(int r0, int r1, int step, int c0, int c1, Color co
   checkCell(r1, c1);
   // The stripe is the latest colour of its cells: their own colours set before it go.
   for (int r = r0; r <= r1; r += step) {
+    if (!(fromSource_[static_cast<std::size_t>(r)] & kStyled)) continue;
     auto& styles = rows_[static_cast<std::size_t>(r)].styles;
-    if (styles.empty()) continue;
     for (CellStyle& s : styles)
       if (s.col >= c0 && s.col <= c1) s.hasColor = false;
     std::erase_if(styles, [](const CellStyle& s) { return !s.hasColor && s.alignment < 0; });
+    if (styles.empty()) fromSource_[static_cast<std::size_t>(r)] &= static_cast<std::uint8_t>(~kStyled);
   }
   const Stripe added{r0, r1, step, c0, c1, color};
   // An earlier stripe whose every cell the new one covers can no longer be seen.

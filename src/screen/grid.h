@@ -154,11 +154,17 @@ class Grid : public Control {
   mutable std::vector<Row> rows_;
   std::shared_ptr<const GridRowSource> source_;
   int sourceFirst_ = 0, sourceCount_ = 0;
-  // By row: where its texts are. While they are still to come from source_, or the row was
-  // emptied while they were, the row's own texts are out of date and never read, so a source
-  // is set and cleared again without touching the rows.
-  enum TextState : std::uint8_t { kOwnTexts, kFromSource, kEmptied };
+  // By row: where its texts are (the low two bits) and whether it may hold cell styles. While
+  // its texts are still to come from source_, or the row was emptied while they were, the row's
+  // own texts are out of date and never read; so a source is set and cleared again, and the
+  // columns cut, without touching rows of neither own texts nor styles.
+  enum RowFlag : std::uint8_t { kOwnTexts = 0, kFromSource = 1, kEmptied = 2, kTextState = 3, kStyled = 4 };
   mutable std::vector<std::uint8_t> fromSource_;
+  std::uint8_t textState(int r) const { return fromSource_[static_cast<std::size_t>(r)] & kTextState; }
+  void setTextState(int r, std::uint8_t state) const {
+    std::uint8_t& f = fromSource_[static_cast<std::size_t>(r)];
+    f = static_cast<std::uint8_t>((f & ~kTextState) | state);
+  }
   int sourceCols_ = 0;  // cells of source rows past this many stay empty
   std::vector<Stripe> stripes_;  // in the order set
   int cols_ = 2;
