@@ -181,15 +181,7 @@ void addBudget(long long& total, double budget) {
   total = platform::roundHalfEven(static_cast<double>(total) + budget);
 }
 
-void addBudgetTimes(long long& total, double budget, int times) {
-  // A whole budget whose sums all stay below 2^53 adds exactly, so no step rounds: one
-  // multiplication gives what the steps would.
-  constexpr double kExact = 9007199254740992.0;  // 2^53
-  const double step = std::fabs(budget);
-  if (budget == std::trunc(budget) && std::fabs(static_cast<double>(total)) + times * step < kExact) {
-    total += static_cast<long long>(budget) * times;
-    return;
-  }
+void addBudgetSteps(long long& total, double budget, int times) {
   for (int k = 0; k < times; ++k) addBudget(total, budget);
 }
 

@@ -3,6 +3,7 @@
 // holds the search value (or every machine), each calendar row 1..5 that names a work item, with
 // its marks over a window of calendar months, and the budget totals. Both schedule runs and their
 // benchmarks use it; it reads the file in large blocks and writes nothing.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -87,7 +88,17 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
 // A budget added to a total, stored as the nearest whole number with halves to the even one.
 // 64-bit, so ten-digit budgets over thousands of rows never wrap.
 void addBudget(long long& total, double budget);
-// The same budget added times times, as that many addBudget calls would leave the total.
-void addBudgetTimes(long long& total, double budget, int times);
+// The same budget added times times, as that many addBudget calls would leave the total. A whole
+// budget whose sums all stay below 2^53 adds exactly, so no step rounds and one multiplication
+// gives what the steps would; the runs call this for every row and period, so it is inline.
+void addBudgetSteps(long long& total, double budget, int times);
+inline void addBudgetTimes(long long& total, double budget, int times) {
+  if (times == 0) return;
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  if (budget == std::trunc(budget) && std::fabs(static_cast<double>(total)) + times * std::fabs(budget) < kExact)
+    total += static_cast<long long>(budget) * times;
+  else
+    addBudgetSteps(total, budget, times);
+}
 
 }  // namespace calendar
