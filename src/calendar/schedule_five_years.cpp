@@ -2,9 +2,14 @@
 // over 60 months from the chosen one folded into five year columns whose texts list each mark
 // after its month number, with planned and actual totals per row, per year and in total.
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "calendar/schedule_rows.h"
 #include "calendar/schedule_screen.h"
 #include "calendar/schedule_texts.h"
 #include "platform/numbers.h"
@@ -82,7 +87,10 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
     f4Grid1.redraw = true;
     return;
   }
-  const std::size_t items = listing.rows.size();
+  auto texts = std::make_shared<ScheduleRowTexts>(std::move(listing), ScheduleRowTexts::Layout::Years, month,
+                                                  s.sharedSettings.isOn(sh::plannedWorkAltOutput));
+  const ScheduleListing& listed = texts->listing();
+  const std::size_t items = listed.rows.size();
   f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);
 
@@ -93,41 +101,23 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
       f4Grid1.setColAlignment(12 + y, screen::flexAlignLeftCenter);
   }
 
-  // Row, year and grand totals kept apart, 64-bit.
-  std::vector<long long> rowPlanned(items), rowActual(items);
+  // Row, year and grand totals kept apart, 64-bit; the rows' texts are made when they are shown.
+  std::vector<long long>& rowPlanned = texts->rowPlanned;
+  std::vector<long long>& rowActual = texts->rowActual;
+  rowPlanned.assign(items, 0);
+  rowActual.assign(items, 0);
   std::array<long long, kYears> yearPlanned{}, yearActual{};
-  const bool everyRow = s.sharedSettings.isOn(sh::plannedWorkAltOutput);
-  RowCells row;
   for (std::size_t i = 0; i < items; ++i) {
-    const double budget = listing.rows[i].budget;
-    fillKeyCells(listing, i, everyRow, row);
+    const ScheduleRow& r = listed.rows[i];
+    addBudgetTimes(rowPlanned[i], r.budget, std::popcount(r.planned));
+    addBudgetTimes(rowActual[i], r.budget, std::popcount(r.actual));
     for (int y = 0; y < kYears; ++y) {
-      // Month numbers count from the chosen month; a year cut short by the calendar's end shows
-      // the marks of the months it has, as its totals count them.
-      std::string& yearText = row.years[static_cast<std::size_t>(y)];
-      yearText.clear();
-      for (int c = 0; c < 12; ++c) {
-        const int m = 12 * y + c;
-        const MarkClass cls = listing.markClass(i, m);
-        if (cls == MarkClass::Blank) continue;
-        yearText += std::to_string((month - 1 + c) % 12 + 1);
-        yearText += listing.markText(i, m);
-        if (cls == MarkClass::Planned) {
-          addBudget(rowPlanned[i], budget);
-          addBudget(yearPlanned[static_cast<std::size_t>(y)], budget);
-        } else if (cls == MarkClass::Actual) {
-          addBudget(rowActual[i], budget);
-          addBudget(yearActual[static_cast<std::size_t>(y)], budget);
-        }
-      }
-      row.cells[static_cast<std::size_t>(12 + y)] = yearText;
+      const std::uint64_t year = std::uint64_t{0xFFF} << (12 * y);
+      addBudgetTimes(yearPlanned[static_cast<std::size_t>(y)], r.budget, std::popcount(r.planned & year));
+      addBudgetTimes(yearActual[static_cast<std::size_t>(y)], r.budget, std::popcount(r.actual & year));
     }
-    row.planned = platform::amountText(rowPlanned[i]);
-    row.actual = platform::amountText(rowActual[i]);
-    row.cells[kPlannedColumn] = row.planned;
-    row.cells[kActualColumn] = row.actual;
-    f4Grid1.setRowTexts(static_cast<int>(i) + 1, row.cells.data(), kActualColumn + 1);
   }
+  f4Grid1.setRowSource(1, static_cast<int>(items), texts);
   paintBand(f4Grid1, static_cast<int>(items) + 2, kActualColumn);
 
   const bool everyMachine = value == s.ledgerColumnTitles[60];

@@ -284,8 +284,7 @@ void PlannedWorkScreen::Command49_Click() {
 void PlannedWorkScreen::clearScheduleGrid() {
   f4Grid1.redraw = false;
   const int lastCol = std::min(11, f4Grid1.cols() - 1);
-  for (int r = 1; r < f4Grid1.rows(); ++r)
-    for (int c = 0; c <= lastCol; ++c) f4Grid1.setTextMatrix(r, c, "");
+  f4Grid1.clearTexts(1, 0, f4Grid1.rows() - 1, lastCol);
   if (f4Grid1.rows() > 1 && f4Grid1.cols() > 1) {
     f4Grid1.setRow(1);
     f4Grid1.setCol(1);

@@ -1,9 +1,14 @@
 // The six- and twelve-month schedule ("予定出力開始"): the machines that match the search, each
 // calendar row with a work item, its marks over the chosen months and the planned and actual
 // budget totals per row, per month and in total. What both runs share lives here too.
+#include <bit>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "calendar/schedule_rows.h"
 #include "calendar/schedule_screen.h"
 #include "calendar/schedule_texts.h"
 #include "platform/files.h"
@@ -75,38 +80,15 @@ bool PlannedWorkScreen::collectRows(ScheduleListing& listing, const ScheduleSear
 }
 
 void PlannedWorkScreen::paintBand(screen::Grid& g, int lastRow, int lastCol) {
-  // Rows 2, 4, 6 ... in columns 1..lastCol; column 0 and the odd rows keep their colour.
-  const int fill = g.fillStyle;
-  g.fillStyle = screen::flexFillRepeat;
-  for (int r = 2; r <= lastRow; r += 2) {
-    g.setRow(r);
-    g.setCol(1);
-    g.setRowSel(r);
-    g.setColSel(lastCol);
-    g.setCellBackColor(colour::band);
-  }
-  g.fillStyle = fill;
-}
-
-void PlannedWorkScreen::fillKeyCells(const ScheduleListing& listing, std::size_t i, bool machineOnEveryRow,
-                                     RowCells& out) const {
-  // The record number on the machine's first row only; the machine columns there, or on every
-  // row of the machine when the alternative output is on.
-  const ScheduleRow& row = listing.rows[i];
-  const ScheduleMachine& machine = listing.machines[static_cast<std::size_t>(row.machine)];
-  out.cells.fill({});
-  out.number =
-      row.firstOfMachine ? platform::numberText(static_cast<double>(machine.recordNo)) : std::string();
-  out.cells[0] = out.number;
-  if (row.firstOfMachine || machineOnEveryRow) {
-    out.cells[1] = machine.machineNo;
-    for (int k = 0; k < 6; ++k) out.cells[static_cast<std::size_t>(2 + k)] = machine.fields[k];
-  }
-  out.budget = platform::amountText(platform::roundHalfEven(row.budget));
-  out.cells[8] = row.content;
-  out.cells[9] = row.workItem;
-  out.cells[10] = out.budget;
-  out.cells[11] = row.cycle;
+  // Rows 2, 4, 6 ... in columns 1..lastCol; column 0 and the odd rows keep their colour. The
+  // current cell ends on the last band, as when the band is painted row by row.
+  if (lastRow < 2 || lastCol < 1) return;
+  g.setStripeBackColor(2, lastRow, 2, 1, lastCol, colour::band);
+  const int last = lastRow - lastRow % 2;
+  g.setRow(last);
+  g.setCol(1);
+  g.setRowSel(last);
+  g.setColSel(lastCol);
 }
 
 void PlannedWorkScreen::writeTotalsCaptions(int planRow) {
@@ -188,36 +170,30 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
     return;
   }
 
-  // Row, month and grand totals kept apart, 64-bit; the grid is sized from the rows listed.
-  const std::size_t items = listing.rows.size();
-  std::vector<long long> rowPlanned(items), rowActual(items);
+  // Row, month and grand totals kept apart, 64-bit; the grid is sized from the rows listed and
+  // its rows' texts are made when they are shown.
+  auto texts = std::make_shared<ScheduleRowTexts>(std::move(listing), ScheduleRowTexts::Layout::Months, month,
+                                                  s.sharedSettings.isOn(sh::plannedWorkAltOutput));
+  const ScheduleListing& listed = texts->listing();
+  const std::size_t items = listed.rows.size();
+  std::vector<long long>& rowPlanned = texts->rowPlanned;
+  std::vector<long long>& rowActual = texts->rowActual;
+  rowPlanned.assign(items, 0);
+  rowActual.assign(items, 0);
   std::vector<long long> monthPlanned(static_cast<std::size_t>(months)),
       monthActual(static_cast<std::size_t>(months));
   f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);
-  const bool everyRow = s.sharedSettings.isOn(sh::plannedWorkAltOutput);
-  RowCells row;
   for (std::size_t i = 0; i < items; ++i) {
-    const double budget = listing.rows[i].budget;
-    fillKeyCells(listing, i, everyRow, row);
-    for (int m = 0; m < months; ++m) {
-      const MarkClass c = listing.markClass(i, m);
-      if (c == MarkClass::Blank) continue;
-      if (c == MarkClass::Planned) {
-        addBudget(rowPlanned[i], budget);
-        addBudget(monthPlanned[static_cast<std::size_t>(m)], budget);
-      } else if (c == MarkClass::Actual) {
-        addBudget(rowActual[i], budget);
-        addBudget(monthActual[static_cast<std::size_t>(m)], budget);
-      }
-      row.cells[static_cast<std::size_t>(12 + m)] = listing.markText(i, m);
-    }
-    row.planned = platform::amountText(rowPlanned[i]);
-    row.actual = platform::amountText(rowActual[i]);
-    row.cells[static_cast<std::size_t>(12 + months)] = row.planned;
-    row.cells[static_cast<std::size_t>(13 + months)] = row.actual;
-    f4Grid1.setRowTexts(static_cast<int>(i) + 1, row.cells.data(), 14 + months);
+    const ScheduleRow& r = listed.rows[i];
+    addBudgetTimes(rowPlanned[i], r.budget, std::popcount(r.planned));
+    addBudgetTimes(rowActual[i], r.budget, std::popcount(r.actual));
+    for (std::uint64_t bits = r.planned; bits != 0; bits &= bits - 1)
+      addBudgetTimes(monthPlanned[static_cast<std::size_t>(std::countr_zero(bits))], r.budget, 1);
+    for (std::uint64_t bits = r.actual; bits != 0; bits &= bits - 1)
+      addBudgetTimes(monthActual[static_cast<std::size_t>(std::countr_zero(bits))], r.budget, 1);
   }
+  f4Grid1.setRowSource(1, static_cast<int>(items), texts);
   paintBand(f4Grid1, static_cast<int>(items) + 2, 13 + months);
 
   const int planRow = static_cast<int>(items) + 1;

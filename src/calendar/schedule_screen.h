@@ -212,14 +212,6 @@ class PlannedWorkScreen : public screen::Form {
   void paintBand(screen::Grid& g, int lastRow, int lastCol);
   void listScheduleByMonths(long long startMonth, int year, int month, const std::string& value);
   void listScheduleFiveYears(long long startMonth, int month, const std::string& value);
-  // The texts of one listed row, written into the grid at once.
-  struct RowCells {
-    std::string number, budget, planned, actual;
-    std::array<std::string, 5> years;
-    std::array<std::string_view, 26> cells{};
-  };
-  void fillKeyCells(const ScheduleListing& listing, std::size_t i, bool machineOnEveryRow,
-                    RowCells& out) const;
   void writeTotalsCaptions(int planRow);
 
   // Daily report.

@@ -1,6 +1,8 @@
 #include "calendar/schedule_walk.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "platform/cp932.h"
 #include "platform/numbers.h"
@@ -17,6 +19,12 @@ namespace lf = store::ledgerField;
 constexpr int kFirstPlannedRow = 1;
 constexpr int kLastPlannedRow = 5;
 constexpr std::size_t kCodes = 1 << 16;
+// What the listing keeps of a record: fields 0..6 for the machine, and per row its content, work
+// item and cycle one after the other.
+constexpr std::size_t kMachineBytes = Record::fieldOffset(7);
+constexpr std::size_t kContentAt = 0, kWorkItemAt = Record::kContentWidth,
+                      kCycleAt = kWorkItemAt + Record::kWorkItemWidth,
+                      kRowBytes = kCycleAt + Record::kCycleWidth;
 
 std::string_view member(std::string_view record, std::size_t offset, std::size_t width) {
   return record.substr(offset, width);
@@ -37,6 +45,25 @@ std::uint16_t markCode(std::string_view stored) {
   if (b0 == ' ') return b1 == 0 || b1 == ' ' ? 0 : b1;
   if (b1 == 0 || b1 == ' ') return b0;
   return static_cast<std::uint16_t>(b0 << 8 | b1);
+}
+
+// Whether a member holds text as its readers take it (cut at NUL, trimmed); mostly told by its
+// first byte.
+bool hasText(std::string_view stored) {
+  const char b0 = stored[0];
+  if (b0 != ' ' && b0 != '\0') return true;
+  return !store::cleanedBytes(stored).empty();
+}
+
+// The budget's leading number; a plain run of digits, as budgets mostly are, is read directly.
+double budgetValue(std::string_view stored) {
+  const std::string_view text = store::cleanedBytes(stored);
+  long long v = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return platform::val(text);
+    v = 10 * v + (ch - '0');
+  }
+  return text.empty() ? platform::val(text) : static_cast<double>(v);
 }
 
 std::string markBytes(std::uint16_t code) {
@@ -68,15 +95,51 @@ const std::string& ScheduleListing::markText(std::size_t row, int month) const {
   return texts_[c];
 }
 
+std::string ScheduleListing::decoded(std::size_t at, std::size_t width) const {
+  std::string out;
+  decodeCleaned(std::string_view(bytes_).substr(at, width), out);
+  return out;
+}
+
+std::string ScheduleListing::machineNo(const ScheduleMachine& m) const {
+  const std::string_view no = std::string_view(bytes_).substr(m.at + Record::fieldOffset(lf::machineNo),
+                                                              Record::kFieldWidth);
+  return platform::fromCp932(no.substr(0, no.find('\0')));
+}
+
+std::string ScheduleListing::machineField(const ScheduleMachine& m, int k) const {
+  return decoded(m.at + Record::fieldOffset(k), Record::kFieldWidth);
+}
+
+std::string ScheduleListing::content(const ScheduleRow& r) const {
+  return decoded(r.at + kContentAt, Record::kContentWidth);
+}
+
+std::string ScheduleListing::workItem(const ScheduleRow& r) const {
+  return decoded(r.at + kWorkItemAt, Record::kWorkItemWidth);
+}
+
+std::string ScheduleListing::cycle(const ScheduleRow& r) const {
+  return decoded(r.at + kCycleAt, Record::kCycleWidth);
+}
+
 ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long long recordCount,
                                     const ScheduleSearch& search, long long firstMonth, int count,
                                     int calendarMonths) {
   ScheduleListing out;
+  if (count < 0 || count > 64) throw std::out_of_range("schedule window of more than 64 months");
   out.months_ = count;
-  const std::size_t reserve = static_cast<std::size_t>(std::max(0LL, recordCount));
-  out.rows.reserve(reserve);
-  out.codes_.reserve(reserve * static_cast<std::size_t>(count));
+  const std::size_t records = static_cast<std::size_t>(std::max(0LL, recordCount));
+  const std::size_t rowsAtMost = records * (kLastPlannedRow - kFirstPlannedRow + 1);
+  out.machines.reserve(records);
+  out.rows.reserve(rowsAtMost);
+  out.codes_.reserve(rowsAtMost * static_cast<std::size_t>(count));
+  out.bytes_.reserve(records * kMachineBytes + rowsAtMost * kRowBytes);
   const long long lastMonth = std::min(calendarMonths, Record::kCalendarMonths);
+  // The calendar months of the window that exist, as window indexes from..to - 1; the others
+  // stay blank.
+  const int from = static_cast<int>(std::clamp<long long>(1 - firstMonth, 0, count));
+  const int to = static_cast<int>(std::clamp<long long>(lastMonth - firstMonth + 1, from, count));
   std::string searched;
   ledger.forEach(1, recordCount, [&](long long n, std::string_view rec) {
     if (!search.everyMachine) {
@@ -85,30 +148,28 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
     }
     bool first = true;
     for (int j = kFirstPlannedRow; j <= kLastPlannedRow; ++j) {
-      const std::string_view item =
-          store::cleanedBytes(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth));
-      if (item.empty()) continue;
+      if (!hasText(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth))) continue;
       if (first) {
-        ScheduleMachine& machine = out.machines.emplace_back();
-        machine.recordNo = n;
-        const std::string_view no = member(rec, Record::fieldOffset(lf::machineNo), Record::kFieldWidth);
-        platform::fromCp932(no.substr(0, no.find('\0')), machine.machineNo);
-        for (int k = 1; k <= 6; ++k)
-          decodeCleaned(member(rec, Record::fieldOffset(k), Record::kFieldWidth), machine.fields[k - 1]);
+        out.machines.push_back({n, out.bytes_.size()});
+        out.bytes_.append(rec.substr(0, kMachineBytes));
       }
-      ScheduleRow& row = out.rows.emplace_back();
-      row.machine = static_cast<int>(out.machines.size()) - 1;
-      row.firstOfMachine = first;
+      const std::size_t at = out.bytes_.size();
+      out.bytes_.append(member(rec, Record::contentOffset(j), Record::kContentWidth));
+      out.bytes_.append(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth));
+      out.bytes_.append(member(rec, Record::cycleOffset(j), Record::kCycleWidth));
+      out.rows.push_back({static_cast<int>(out.machines.size()) - 1, first, at,
+                          budgetValue(member(rec, Record::budgetOffset(j), Record::kBudgetWidth))});
       first = false;
-      platform::fromCp932(item, row.workItem);
-      decodeCleaned(member(rec, Record::contentOffset(j), Record::kContentWidth), row.content);
-      decodeCleaned(member(rec, Record::cycleOffset(j), Record::kCycleWidth), row.cycle);
-      row.budget =
-          platform::val(store::cleanedBytes(member(rec, Record::budgetOffset(j), Record::kBudgetWidth)));
-      for (int m = 0; m < count; ++m) {
-        const long long k = firstMonth + m;
-        out.codes_.push_back(
-            k < 1 || k > lastMonth ? 0 : markCode(rec.substr(Record::markOffset(j, static_cast<int>(k)))));
+      const std::size_t base = out.codes_.size();
+      out.codes_.resize(base + static_cast<std::size_t>(count));
+      std::uint16_t* codes = out.codes_.data() + base;
+      ScheduleRow& row = out.rows.back();
+      for (int m = from; m < to; ++m) {
+        const std::uint16_t c = markCode(rec.substr(Record::markOffset(j, static_cast<int>(firstMonth + m)), 2));
+        codes[m] = c;
+        const MarkClass cls = ScheduleListing::classOf(c);
+        if (cls == MarkClass::Planned) row.planned |= std::uint64_t{1} << m;
+        if (cls == MarkClass::Actual) row.actual |= std::uint64_t{1} << m;
       }
     }
     return true;
@@ -118,6 +179,10 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
 
 void addBudget(long long& total, double budget) {
   total = platform::roundHalfEven(static_cast<double>(total) + budget);
+}
+
+void addBudgetSteps(long long& total, double budget, int times) {
+  for (int k = 0; k < times; ++k) addBudget(total, budget);
 }
 
 }  // namespace calendar

@@ -3,6 +3,7 @@
 // holds the search value (or every machine), each calendar row 1..5 that names a work item, with
 // its marks over a window of calendar months, and the budget totals. Both schedule runs and their
 // benchmarks use it; it reads the file in large blocks and writes nothing.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,24 +23,27 @@ struct ScheduleSearch {
   bool everyMachine = false;  // the all-word was chosen
 };
 
-// A machine with at least one listed row: its record number and the machine columns.
+// A machine with at least one listed row: its record number and where the stored bytes of its
+// machine columns lie in the listing.
 struct ScheduleMachine {
   long long recordNo = 0;
-  std::string machineNo;  // as stored, trailing blanks kept
-  std::string fields[6];  // ledger fields 1..6, trimmed
+  std::size_t at = 0;  // ledger fields 0..6 as stored
 };
 
 // One listed calendar row.
 struct ScheduleRow {
   int machine = 0;  // index into ScheduleListing::machines
   bool firstOfMachine = false;
-  std::string content, workItem, cycle;
-  double budget = 0;  // the budget's leading number
+  std::size_t at = 0;  // content, work item and cycle as stored, one after the other
+  double budget = 0;   // the budget's leading number
+  // The window months (bit m = month index m) whose marks add to the planned and actual totals.
+  std::uint64_t planned = 0, actual = 0;
 };
 
-// The rows of one walk and their marks over a window of months (index 0 = first month). A mark
-// is kept as its cleaned bytes in one number, so a walk over 250,000 rows allocates nothing per
-// month; its text is decoded once per distinct mark.
+// The rows of one walk and their marks over a window of months (index 0 = first month). The
+// texts are kept as the record's bytes and decoded when a row is shown, so a walk over 250,000
+// rows allocates nothing per row; a mark is kept as its cleaned bytes in one number, its text
+// decoded once per distinct mark.
 class ScheduleListing {
  public:
   std::vector<ScheduleMachine> machines;
@@ -52,20 +56,31 @@ class ScheduleListing {
   // The class of a mark's cleaned bytes held as one number (0 blank, b, or 256 * lead + trail).
   static MarkClass classOf(std::uint16_t code);
 
+  // The machine number as stored (cut at NUL, trailing blanks kept) and ledger field k (1..6)
+  // trimmed, as the grid shows them.
+  std::string machineNo(const ScheduleMachine& m) const;
+  std::string machineField(const ScheduleMachine& m, int k) const;
+  // A row's content, work item and cycle, trimmed.
+  std::string content(const ScheduleRow& r) const;
+  std::string workItem(const ScheduleRow& r) const;
+  std::string cycle(const ScheduleRow& r) const;
+
  private:
   friend ScheduleListing collectScheduleRows(const platform::RecordFile&, long long, const ScheduleSearch&,
                                              long long, int, int);
   std::uint16_t code(std::size_t row, int month) const {
     return codes_[row * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month)];
   }
+  std::string decoded(std::size_t at, std::size_t width) const;
   int months_ = 0;
   std::vector<std::uint16_t> codes_;
+  std::string bytes_;  // the stored bytes of the listed machines and rows
   mutable std::vector<std::string> texts_;  // by code, filled as marks are met
 };
 
 // The calendar months first..first + count - 1 of rows 1..5 of records 1..recordCount of an open
 // ledger file, matched by search. Months outside 1..calendarMonths stay blank. File errors reach
-// the caller.
+// the caller. A window has at most 64 months.
 ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long long recordCount,
                                     const ScheduleSearch& search, long long firstMonth, int count,
                                     int calendarMonths);
@@ -73,5 +88,17 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
 // A budget added to a total, stored as the nearest whole number with halves to the even one.
 // 64-bit, so ten-digit budgets over thousands of rows never wrap.
 void addBudget(long long& total, double budget);
+// The same budget added times times, as that many addBudget calls would leave the total. A whole
+// budget whose sums all stay below 2^53 adds exactly, so no step rounds and one multiplication
+// gives what the steps would; the runs call this for every row and period, so it is inline.
+void addBudgetSteps(long long& total, double budget, int times);
+inline void addBudgetTimes(long long& total, double budget, int times) {
+  if (times == 0) return;
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  if (budget == std::trunc(budget) && std::fabs(static_cast<double>(total)) + times * std::fabs(budget) < kExact)
+    total += static_cast<long long>(budget) * times;
+  else
+    addBudgetSteps(total, budget, times);
+}
 
 }  // namespace calendar

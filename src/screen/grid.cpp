@@ -17,6 +17,7 @@ Grid::Grid(Form& form, std::string name, int index)
   width = 4800;
   height = 2400;
   rows_.resize(2);
+  fromSource_.resize(2);
   colWidths_.assign(static_cast<std::size_t>(cols_), -1);
   colAlignments_.assign(static_cast<std::size_t>(cols_), static_cast<std::int8_t>(flexAlignGeneral));
 }
@@ -42,8 +43,11 @@ void Grid::setRows(int n) {
   if (n < 0) throw std::out_of_range("grid " + name() + ": negative row count");
   rows_.resize(static_cast<std::size_t>(n));
   rows_.shrink_to_fit();
+  fromSource_.resize(static_cast<std::size_t>(n));
   if (std::erase_if(rowHeights_, [n](const auto& e) { return e.first >= n; }) > 0) ++rowHeightsVersion_;
   if (fixedRows_ > n) fixedRows_ = n;
+  for (Stripe& s : stripes_) s.r1 = std::min(s.r1, n - 1);
+  std::erase_if(stripes_, [](const Stripe& s) { return s.r0 > s.r1; });
   auto clampTo = [n](int v) { return std::clamp(v, 0, std::max(0, n - 1)); };
   row_ = clampTo(row_), rowSel_ = clampTo(rowSel_), mouseRow_ = clampTo(mouseRow_);
 }
@@ -51,13 +55,21 @@ void Grid::setRows(int n) {
 void Grid::setCols(int n) {
   if (n < 0 || n > 0xFFFF) throw std::out_of_range("grid " + name() + ": column count out of range");
   if (n < cols_) {
-    for (Row& row : rows_) {
-      if (row.ends.size() > static_cast<std::size_t>(n)) {
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      const std::uint8_t flags = fromSource_[r];
+      // A row still to come from the source is cut by sourceCols_ below.
+      if ((flags & kTextState) != kOwnTexts && !(flags & kStyled)) continue;
+      Row& row = rows_[r];
+      if ((flags & kTextState) == kOwnTexts && row.ends.size() > static_cast<std::size_t>(n)) {
         row.bytes.resize(n == 0 ? 0 : row.ends[static_cast<std::size_t>(n - 1)]);
         row.ends.resize(static_cast<std::size_t>(n));
       }
       std::erase_if(row.styles, [n](const CellStyle& s) { return s.col >= n; });
+      if (row.styles.empty()) fromSource_[r] &= static_cast<std::uint8_t>(~kStyled);
     }
+    sourceCols_ = std::min(sourceCols_, n);
+    for (Stripe& s : stripes_) s.c1 = std::min(s.c1, n - 1);
+    std::erase_if(stripes_, [](const Stripe& s) { return s.c0 > s.c1; });
   }
   cols_ = n;
   colWidths_.resize(static_cast<std::size_t>(n), -1);
@@ -97,9 +109,79 @@ void Grid::setColSel(int c) {
   colSel_ = c;
 }
 
+Grid::Row& Grid::textRow(int r) const {
+  if (textState(r) == kFromSource) makeFromSource(r);
+  if (textState(r) == kEmptied) {
+    Row& row = rows_[static_cast<std::size_t>(r)];
+    row.bytes.clear();
+    row.ends.clear();
+    setTextState(r, kOwnTexts);
+  }
+  return rows_[static_cast<std::size_t>(r)];
+}
+
+void Grid::makeFromSource(int r) const {
+  std::vector<std::string> cells;
+  source_->rowTexts(static_cast<std::size_t>(r - sourceFirst_), cells);
+  Row& row = rows_[static_cast<std::size_t>(r)];
+  setTextState(r, kOwnTexts);
+  row.bytes.clear();
+  row.ends.clear();
+  std::size_t last = 0;  // cells after the last non-empty one are not kept
+  const std::size_t n = std::min(cells.size(), static_cast<std::size_t>(std::max(0, sourceCols_)));
+  for (std::size_t c = 0; c < n; ++c)
+    if (!cells[c].empty()) last = c + 1;
+  row.ends.resize(last);
+  for (std::size_t c = 0; c < last; ++c) {
+    row.bytes += cells[c];
+    row.ends[c] = static_cast<std::uint32_t>(row.bytes.size());
+  }
+}
+
+void Grid::setRowSource(int first, int count, std::shared_ptr<const GridRowSource> source) {
+  if (count < 0 || first < 0 || first > rows() - count || (count > 0 && !source))
+    throw std::out_of_range("grid " + name() + ": rows of a source outside the grid");
+  // Rows still waiting for the earlier source outside the new block take its texts now.
+  if (source_)
+    for (int r = sourceFirst_, end = std::min(rows(), sourceFirst_ + sourceCount_); r < end; ++r)
+      if (textState(r) == kFromSource && (r < first || r >= first + count)) makeFromSource(r);
+  for (int r = first; r < first + count; ++r) setTextState(r, kFromSource);
+  source_ = count > 0 ? std::move(source) : nullptr;
+  sourceFirst_ = first;
+  sourceCount_ = count;
+  sourceCols_ = cols_;
+}
+
+void Grid::clearTexts(int r0, int c0, int r1, int c1) {
+  if (r1 < r0 || c1 < c0) return;
+  checkCell(r0, c0);
+  checkCell(r1, c1);
+  for (int r = r0; r <= r1; ++r) {
+    const std::uint8_t state = textState(r);
+    if (state == kEmptied) continue;
+    if (state == kFromSource && c0 == 0 && c1 >= sourceCols_ - 1) {  // nothing of the source is left
+      setTextState(r, kEmptied);
+      continue;
+    }
+    Row& row = textRow(r);
+    const auto from = static_cast<std::size_t>(c0);
+    if (row.ends.size() <= from) continue;
+    if (static_cast<std::size_t>(c1) + 1 >= row.ends.size()) {
+      // The row's last cells go: cut it, then drop the empty cells it then ends with.
+      row.ends.resize(from);
+      row.bytes.resize(row.ends.empty() ? 0 : row.ends.back());
+      while (!row.ends.empty() && (row.ends.size() == 1 ? row.ends.back() == 0
+                                                        : row.ends.back() == row.ends[row.ends.size() - 2]))
+        row.ends.pop_back();
+      continue;
+    }
+    for (int c = c0; c <= c1; ++c) setTextMatrix(r, c, "");
+  }
+}
+
 std::string_view Grid::cellView(int r, int c) const {
   checkCell(r, c);
-  const Row& row = rows_[static_cast<std::size_t>(r)];
+  const Row& row = textRow(r);
   if (static_cast<std::size_t>(c) >= row.ends.size()) return {};
   std::uint32_t from = c == 0 ? 0 : row.ends[static_cast<std::size_t>(c - 1)];
   return std::string_view(row.bytes).substr(from, row.ends[static_cast<std::size_t>(c)] - from);
@@ -111,7 +193,7 @@ std::string Grid::textMatrix(int r, int c) const {
 
 void Grid::setTextMatrix(int r, int c, std::string_view text) {
   checkCell(r, c);
-  Row& row = rows_[static_cast<std::size_t>(r)];
+  Row& row = textRow(r);
   auto cc = static_cast<std::size_t>(c);
   if (cc >= row.ends.size()) {
     if (text.empty()) return;
@@ -133,6 +215,7 @@ void Grid::setRowTexts(int r, const std::string_view* texts, int n) {
   checkRow(r);
   if (n < 0 || n > cols_) throw std::out_of_range("grid " + name() + ": too many texts for a row");
   Row& row = rows_[static_cast<std::size_t>(r)];
+  setTextState(r, kOwnTexts);  // every text is written below
   std::size_t total = 0;
   int last = 0;  // cells after the last non-empty one are not kept
   for (int c = 0; c < n; ++c)
@@ -219,6 +302,7 @@ Grid::CellStyle* Grid::styleAt(int r, int c, bool create) {
                              [](const CellStyle& s, int col) { return s.col < col; });
   if (it != styles.end() && it->col == c) return &*it;
   if (!create) return nullptr;
+  fromSource_[static_cast<std::size_t>(r)] |= kStyled;
   return &*styles.insert(it, CellStyle{static_cast<std::uint16_t>(c), -1, false, 0});
 }
 
@@ -229,8 +313,10 @@ const Grid::CellStyle* Grid::styleAt(int r, int c) const {
 std::optional<Color> Grid::cellBackColorAt(int r, int c) const {
   checkCell(r, c);
   const CellStyle* s = styleAt(r, c);
-  if (!s || !s->hasColor) return std::nullopt;
-  return s->color;
+  if (s && s->hasColor) return s->color;
+  for (auto it = stripes_.rbegin(); it != stripes_.rend(); ++it)
+    if (it->covers(r, c)) return it->color;
+  return std::nullopt;
 }
 
 std::optional<int> Grid::cellAlignmentAt(int r, int c) const {
@@ -273,6 +359,29 @@ void Grid::setCellBackColor(Color color) {
   });
 }
 
+void Grid::setStripeBackColor(int r0, int r1, int step, int c0, int c1, Color color) {
+  if (step < 1) throw std::out_of_range("grid " + name() + ": stripe step below 1");
+  if (r1 < r0 || c1 < c0) return;
+  checkCell(r0, c0);
+  checkCell(r1, c1);
+  // The stripe is the latest colour of its cells: their own colours set before it go.
+  for (int r = r0; r <= r1; r += step) {
+    if (!(fromSource_[static_cast<std::size_t>(r)] & kStyled)) continue;
+    auto& styles = rows_[static_cast<std::size_t>(r)].styles;
+    for (CellStyle& s : styles)
+      if (s.col >= c0 && s.col <= c1) s.hasColor = false;
+    std::erase_if(styles, [](const CellStyle& s) { return !s.hasColor && s.alignment < 0; });
+    if (styles.empty()) fromSource_[static_cast<std::size_t>(r)] &= static_cast<std::uint8_t>(~kStyled);
+  }
+  const Stripe added{r0, r1, step, c0, c1, color};
+  // An earlier stripe whose every cell the new one covers can no longer be seen.
+  std::erase_if(stripes_, [&](const Stripe& s) {
+    return s.step % step == 0 && (s.r0 - r0) % step == 0 && s.r0 >= r0 && s.r1 <= r1 && s.c0 >= c0 &&
+           s.c1 <= c1;
+  });
+  stripes_.push_back(added);
+}
+
 void Grid::clear() {
   // The rows keep their storage: a cleared grid is usually filled again at once.
   for (Row& row : rows_) {
@@ -280,6 +389,9 @@ void Grid::clear() {
     row.ends.clear();
     row.styles.clear();
   }
+  std::fill(fromSource_.begin(), fromSource_.end(), std::uint8_t{kOwnTexts});
+  source_.reset();
+  stripes_.clear();
 }
 
 void Grid::clickAt(int r, int c, const std::function<void()>& handler) {

@@ -4,6 +4,7 @@
 // colours. Texts are kept packed per row and colours only where set, so 50,010 x 61 costs a few MB.
 // A cell outside the grid is a programming error: std::out_of_range.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,17 @@ inline constexpr int flexAlignGeneral = 9;
 
 inline constexpr int flexFillSingle = 0;
 inline constexpr int flexFillRepeat = 1;  // CellBackColor, CellAlignment and Text apply to the selection
+
+// The texts of a block of grid rows, produced when a row is first read: a fill of many thousand
+// rows then costs one call instead of a string per cell, and only the rows that are read (a
+// screenful, a test's cells) are ever made.
+class GridRowSource {
+ public:
+  virtual ~GridRowSource() = default;
+  // The texts of row i of the block (0 = the block's first grid row), cells 0, 1, ... in order;
+  // cells past the last one given are empty.
+  virtual void rowTexts(std::size_t i, std::vector<std::string>& cells) const = 0;
+};
 
 class Grid : public Control {
  public:
@@ -59,6 +71,12 @@ class Grid : public Control {
   // Row r's cells 0..n-1 take the n texts at once and its cells beyond become empty; colours and
   // alignments stay. For fills of many rows: one allocation a row instead of one per cell.
   void setRowTexts(int r, const std::string_view* texts, int n);
+  // Rows first..first + count - 1 take their texts from source, as if each took them by
+  // setRowTexts now (cells past the columns there are now stay empty); a row is made from the
+  // source when it is first read or changed. Rows of an earlier source keep their texts.
+  void setRowSource(int first, int count, std::shared_ptr<const GridRowSource> source);
+  // The cells of rows r0..r1 and columns c0..c1 become empty; the current cell stays.
+  void clearTexts(int r0, int c0, int r1, int c1);
 
   // -1 as column or row applies to all of them.
   int colWidth(int c) const;
@@ -77,6 +95,9 @@ class Grid : public Control {
   void setCellAlignment(int alignment);
   Color cellBackColor() const;
   void setCellBackColor(Color color);
+  // Rows r0, r0 + step, ... up to r1, in columns c0..c1, take color as their cell colour, as
+  // setCellBackColor over each of them would; kept as one stripe, not per cell.
+  void setStripeBackColor(int r0, int r1, int step, int c0, int c1, Color color);
   // What a cell shows: its own colour or alignment when set.
   std::optional<Color> cellBackColorAt(int r, int c) const;
   std::optional<int> cellAlignmentAt(int r, int c) const;
@@ -109,6 +130,17 @@ class Grid : public Control {
     std::vector<std::uint32_t> ends;  // end offset of each cell; cells beyond are empty
     std::vector<CellStyle> styles;    // sorted by column
   };
+  // Cells given a colour together; a cell's own colour set later wins, an earlier one was
+  // dropped when the stripe was set.
+  struct Stripe {
+    int r0, r1, step, c0, c1;
+    Color color;
+    bool covers(int r, int c) const { return r >= r0 && r <= r1 && (r - r0) % step == 0 && c >= c0 && c <= c1; }
+  };
+  // Makes row r's texts from the source when they are still to come; the texts are the same
+  // before and after, so reading a row may do it.
+  Row& textRow(int r) const;
+  void makeFromSource(int r) const;
   void checkCell(int r, int c) const;
   void checkRow(int r) const;
   void checkCol(int c) const;
@@ -119,7 +151,22 @@ class Grid : public Control {
   // A click or double click on a cell: it becomes current, then the handler runs.
   void clickAt(int r, int c, const std::function<void()>& handler);
 
-  std::vector<Row> rows_;
+  mutable std::vector<Row> rows_;
+  std::shared_ptr<const GridRowSource> source_;
+  int sourceFirst_ = 0, sourceCount_ = 0;
+  // By row: where its texts are (the low two bits) and whether it may hold cell styles. While
+  // its texts are still to come from source_, or the row was emptied while they were, the row's
+  // own texts are out of date and never read; so a source is set and cleared again, and the
+  // columns cut, without touching rows of neither own texts nor styles.
+  enum RowFlag : std::uint8_t { kOwnTexts = 0, kFromSource = 1, kEmptied = 2, kTextState = 3, kStyled = 4 };
+  mutable std::vector<std::uint8_t> fromSource_;
+  std::uint8_t textState(int r) const { return fromSource_[static_cast<std::size_t>(r)] & kTextState; }
+  void setTextState(int r, std::uint8_t state) const {
+    std::uint8_t& f = fromSource_[static_cast<std::size_t>(r)];
+    f = static_cast<std::uint8_t>((f & ~kTextState) | state);
+  }
+  int sourceCols_ = 0;  // cells of source rows past this many stay empty
+  std::vector<Stripe> stripes_;  // in the order set
   int cols_ = 2;
   int fixedRows_ = 1, fixedCols_ = 1;
   int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;

@@ -1,0 +1,57 @@
+#include "calendar/schedule_rows.h"
+
+#include <utility>
+
+#include "platform/datetime.h"
+#include "platform/numbers.h"
+
+namespace calendar {
+
+namespace {
+constexpr int kKeyColumns = 12;  // record number, machine columns, content, work item, budget, cycle
+constexpr int kYears = 5;
+}  // namespace
+
+ScheduleRowTexts::ScheduleRowTexts(ScheduleListing listing, Layout layout, int firstMonthNumber,
+                                   bool machineOnEveryRow)
+    : listing_(std::move(listing)),
+      layout_(layout),
+      firstMonthNumber_(firstMonthNumber),
+      machineOnEveryRow_(machineOnEveryRow) {}
+
+void ScheduleRowTexts::rowTexts(std::size_t i, std::vector<std::string>& cells) const {
+  const ScheduleRow& row = listing_.rows[i];
+  const ScheduleMachine& machine = listing_.machines[static_cast<std::size_t>(row.machine)];
+  const int periods = layout_ == Layout::Months ? listing_.months() : kYears;
+  cells.assign(static_cast<std::size_t>(kKeyColumns + periods + 2), std::string());
+  // The record number on the machine's first row only; the machine columns there, or on every
+  // row of the machine when the alternative output is on.
+  if (row.firstOfMachine) cells[0] = platform::numberText(static_cast<double>(machine.recordNo));
+  if (row.firstOfMachine || machineOnEveryRow_) {
+    cells[1] = listing_.machineNo(machine);
+    for (int k = 1; k <= 6; ++k) cells[static_cast<std::size_t>(1 + k)] = listing_.machineField(machine, k);
+  }
+  cells[8] = listing_.content(row);
+  cells[9] = listing_.workItem(row);
+  cells[10] = platform::amountText(platform::roundHalfEven(row.budget));
+  cells[11] = listing_.cycle(row);
+  if (layout_ == Layout::Months) {
+    for (int m = 0; m < periods; ++m) cells[static_cast<std::size_t>(kKeyColumns + m)] = listing_.markText(i, m);
+  } else {
+    // Month numbers count from the chosen month; a year cut short by the calendar's end shows the
+    // marks of the months it has.
+    for (int y = 0; y < kYears; ++y) {
+      std::string& text = cells[static_cast<std::size_t>(kKeyColumns + y)];
+      for (int c = 0; c < 12; ++c) {
+        const int m = 12 * y + c;
+        if (listing_.markClass(i, m) == MarkClass::Blank) continue;
+        text += std::to_string((firstMonthNumber_ - 1 + c) % 12 + 1);
+        text += listing_.markText(i, m);
+      }
+    }
+  }
+  cells[static_cast<std::size_t>(kKeyColumns + periods)] = platform::amountText(rowPlanned[i]);
+  cells[static_cast<std::size_t>(kKeyColumns + periods + 1)] = platform::amountText(rowActual[i]);
+}
+
+}  // namespace calendar

@@ -1,0 +1,32 @@
+#pragma once
+// The texts of the listed rows of a schedule run, made when the grid shows a row: the walk keeps
+// the stored bytes and the row totals, and a run of 250,000 rows fills the grid in one step.
+#include <string>
+#include <vector>
+
+#include "calendar/schedule_walk.h"
+#include "screen/grid.h"
+
+namespace calendar {
+
+class ScheduleRowTexts : public screen::GridRowSource {
+ public:
+  // Months: one column a month of the window. Years: five columns of twelve months each, every
+  // mark after its month number counted from firstMonthNumber (1..12).
+  enum class Layout { Months, Years };
+  ScheduleRowTexts(ScheduleListing listing, Layout layout, int firstMonthNumber, bool machineOnEveryRow);
+
+  const ScheduleListing& listing() const { return listing_; }
+  // The row totals, filled by the run before the grid reads a row.
+  std::vector<long long> rowPlanned, rowActual;
+
+  void rowTexts(std::size_t i, std::vector<std::string>& cells) const override;
+
+ private:
+  ScheduleListing listing_;
+  Layout layout_;
+  int firstMonthNumber_;
+  bool machineOnEveryRow_;
+};
+
+}  // namespace calendar
