@@ -308,6 +308,12 @@ void InitialSettingsScreen::layOut() {
 }
 
 void InitialSettingsScreen::wireEvents() {
+  closeControl = &Command5;  // the title bar's close asks as "終      了" does
+  // Escape closes a panel whose "閉じる" lies in an inner strip, as that button does.
+  Picture6.escapeControl = &Command7;
+  Picture7.escapeControl = &Command34;
+  Picture15.escapeControl = &Command32;
+  Picture19.escapeControl = &Command42;
   Command5.onClick = [this] { Command5_Click(); };
   Command59.onClick = [this] { Command59_Click(); };
   Command33.onClick = [this] { Command33_Click(); };
