@@ -12,12 +12,14 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "calendar/calendar_results_screen.h"
 #include "calendar/schedule_screen.h"
 #include "gui_support.h"
 #include "history/history_entry_screen.h"
 #include "keypad/keypad_window.h"
+#include "layout_check.h"
 #include "settings/initial_settings_screen.h"
 #include "store/keypad_handover.h"
 #include "store/ledger_record.h"
@@ -93,29 +95,31 @@ struct Program {
   guitest::ProgramOnScreen program{messages};
 };
 
-struct Closing {
+// Each window as its caller opens it.
+struct Opening {
   bool firstStart;
   const char* window;
   const char* caller;  // shown again once the window is closed
+  const char* face;
   std::function<QWidget*(Program&)> open;
 };
 
-TEST(WindowHooksGui, TheTitleBarsCloseActsAsTheWindowsOwnEndButton) {
-  const Closing cases[] = {
-      {true, "form2", "ORVAmenu", [](Program& p) { return guitest::openFromMenu(p.program, "Command2", "form2"); }},
-      {false, "Form4", "ORVAmenu", [](Program& p) { return guitest::openFromMenu(p.program, "Command10", "Form4"); }},
-      {false, "Form4", "form5",  // the daily report face goes back to the history screen
+const std::vector<Opening>& openings() {
+  static const std::vector<Opening> cases = {
+      {true, "form2", "ORVAmenu", "", [](Program& p) { return guitest::openFromMenu(p.program, "Command2", "form2"); }},
+      {false, "Form4", "ORVAmenu", "schedule", [](Program& p) { return guitest::openFromMenu(p.program, "Command10", "Form4"); }},
+      {false, "Form4", "form5", "daily report",  // back to the history screen
        [](Program& p) { return p.fromHistory("Form4", [](auto& e) { e.Command32_Click(); }); }},
-      {false, "Form10", "ORVAmenu", [](Program& p) { return guitest::openFromMenu(p.program, "Command9", "Form10"); }},
-      {false, "Form3", "form5", [](Program& p) { return p.calendarResults(); }},
-      {false, "Form6", "form5", [](Program& p) { return p.fromHistory("Form6", [](auto& e) { e.Command30.click(); }); }},
-      {false, "Form11", "form5",  // the equipment list
+      {false, "Form10", "ORVAmenu", "", [](Program& p) { return guitest::openFromMenu(p.program, "Command9", "Form10"); }},
+      {false, "Form3", "form5", "", [](Program& p) { return p.calendarResults(); }},
+      {false, "Form6", "form5", "", [](Program& p) { return p.fromHistory("Form6", [](auto& e) { e.Command30.click(); }); }},
+      {false, "Form11", "form5", "equipment list",
        [](Program& p) { return p.fromHistory("Form11", [](auto& e) { e.Command79_Click(); }); }},
-      {false, "Form11", "form5",  // the mail face
+      {false, "Form11", "form5", "mail",
        [](Program& p) { return p.fromHistory("Form11", [](auto& e) { e.Command28_Click(); }); }},
-      {false, "Form11", "form5",  // the plan face
+      {false, "Form11", "form5", "plan",
        [](Program& p) { return p.fromHistory("Form11", [](auto& e) { e.Command49_Click(); }); }},
-      {false, "Form12", "form5", [](Program& p) {
+      {false, "Form12", "form5", "", [](Program& p) {
          return p.fromHistory("Form12", [&](auto&) {
            p.state().callerMode = 22;
            p.state().clickedRow = 1;
@@ -123,8 +127,12 @@ TEST(WindowHooksGui, TheTitleBarsCloseActsAsTheWindowsOwnEndButton) {
            store::openKeypad(p.program.app, store::window::historyEntry);
          });
        }}};
-  for (const Closing& c : cases) {
-    SCOPED_TRACE(std::string(c.window) + " back to " + c.caller);
+  return cases;
+}
+
+TEST(WindowHooksGui, TheTitleBarsCloseActsAsTheWindowsOwnEndButton) {
+  for (const Opening& c : openings()) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.face + " back to " + c.caller);
     Program p(c.firstStart);
     QWidget* top = c.open(p);
     ASSERT_NE(top, nullptr);
@@ -206,6 +214,27 @@ TEST(WindowHooksGui, TheCalendarResultsEditorLiesOnItsCellWithTheFocus) {
     EXPECT_EQ(editor->mapTo(top, QPoint(0, 0)), grid->viewport()->mapTo(top, cell.topLeft()));
     EXPECT_EQ(editor->height(), cell.height());
     EXPECT_EQ(QApplication::focusWidget(), editor);
+  }
+}
+
+// Each window as drawn when it opens, and with each of its pop-up panels shown: no caption,
+// heading or cell is clipped, no row cut, nothing runs past its panel, and no control lies over
+// another unless it is a panel shown in front.
+TEST(WindowHooksGui, EveryCaptionFitsAndNothingOverlapsOnEachWindow) {
+  for (const Opening& c : openings()) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.face);
+    Program p(c.firstStart);
+    QWidget* top = c.open(p);
+    ASSERT_NE(top, nullptr);
+    QApplication::processEvents();
+    guitest::drawToPng(top, std::string("fit_") + c.window + (*c.face ? std::string("_") + c.face : "") + ".png");
+    // The faces of the search and mail window, each drawn by its own case.
+    const std::vector<std::string> faces =
+        std::string(c.window) == "Form11" ? std::vector<std::string>{"Picture46", "Picture34", "Picture24", "Picture41", "Picture1"}
+                                          : std::vector<std::string>{};
+    const std::vector<std::string> faults =
+        guitest::faultsWithEachPanel(p.screens(), top, *p.screens().loadedWindow(c.window), faces);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << guitest::joined(faults);
   }
 }
 
