@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,30 +64,33 @@ struct Program {
   screen::Application& screens() { return program.app.screens(); }
   store::ProgramState& state() { return program.app.state(); }
   QWidget* widget(const std::string& window) { return program.frontEnd.windowWidget(window); }
-  QWidget* history() { return guitest::openFromMenu(program, "Command1", "form5"); }
-  // Runs a handler of the history screen as its button would, and returns the window it opened.
-  QWidget* fromHistory(const std::string& window, const std::function<void(history::HistoryEntryScreen&)>& press) {
-    if (!history()) return nullptr;
-    auto& entry = screens().window<history::HistoryEntryScreen>(store::window::historyEntry);
-    screens().dispatch([&] { press(entry); });
-    QApplication::processEvents();
-    return widget(window);
+  // Presses a button of the menu, which shows.
+  void pressOnMenu(const char* button) {
+    QTest::mouseClick(widget("ORVAmenu")->findChild<QPushButton*>(button), Qt::LeftButton);
   }
-  QWidget* calendarResults() {
-    return fromHistory(std::string(store::window::calendarResults), [&](history::HistoryEntryScreen&) {
-      store::ProgramState& s = state();
-      s.foundLedgerNo = 1;
-      s.currentHistoryNo = 1;
-      s.calendarStartYear = 2020;
-      s.calendarStartMonth = 4;
-      s.historyYear = 2020;
-      s.historyMonth = 11;
-      s.operatingRateText = "ポンプ点検";
-      s.machineNoArg = "";
-      s.workArray[3] = "故障修理";
-      s.historyEntry[hf::workItem] = "故障修理";
-      screens().show(store::window::calendarResults);
-    });
+  history::HistoryEntryScreen& history() {
+    return screens().window<history::HistoryEntryScreen>(store::window::historyEntry);
+  }
+  // The hand-over of the history screen's calendar reflection for the record on its page.
+  void showCalendarResults() {
+    store::ProgramState& s = state();
+    s.foundLedgerNo = 1;
+    s.currentHistoryNo = 1;
+    s.calendarStartYear = 2020;
+    s.calendarStartMonth = 4;
+    s.historyYear = 2020;
+    s.historyMonth = 11;
+    s.operatingRateText = "ポンプ点検";
+    s.machineNoArg = "";
+    s.workArray[3] = "故障修理";
+    s.historyEntry[hf::workItem] = "故障修理";
+    screens().show(store::window::calendarResults);
+  }
+  void showKeypad() {
+    state().callerMode = 22;
+    state().clickedRow = 1;
+    state().clickedCol = 1;
+    store::openKeypad(program.app, store::window::historyEntry);
   }
 
   QApplication& qt = guitest::qtApplication();
@@ -95,46 +99,57 @@ struct Program {
   guitest::ProgramOnScreen program{messages};
 };
 
-// Each window as its caller opens it.
+// Each window as its caller opens it: the menu or the history screen.
 struct Opening {
   bool firstStart;
   const char* window;
   const char* caller;  // shown again once the window is closed
   const char* face;
-  std::function<QWidget*(Program&)> open;
+  std::function<void(Program&)> press;  // what the user does on the caller, run through the dispatch
 };
 
 const std::vector<Opening>& openings() {
   static const std::vector<Opening> cases = {
-      {true, "form2", "ORVAmenu", "", [](Program& p) { return guitest::openFromMenu(p.program, "Command2", "form2"); }},
-      {false, "Form4", "ORVAmenu", "schedule", [](Program& p) { return guitest::openFromMenu(p.program, "Command10", "Form4"); }},
-      {false, "Form4", "form5", "daily report",  // back to the history screen
-       [](Program& p) { return p.fromHistory("Form4", [](auto& e) { e.Command32_Click(); }); }},
-      {false, "Form10", "ORVAmenu", "", [](Program& p) { return guitest::openFromMenu(p.program, "Command9", "Form10"); }},
-      {false, "Form3", "form5", "", [](Program& p) { return p.calendarResults(); }},
-      {false, "Form6", "form5", "", [](Program& p) { return p.fromHistory("Form6", [](auto& e) { e.Command30.click(); }); }},
-      {false, "Form11", "form5", "equipment list",
-       [](Program& p) { return p.fromHistory("Form11", [](auto& e) { e.Command79_Click(); }); }},
-      {false, "Form11", "form5", "mail",
-       [](Program& p) { return p.fromHistory("Form11", [](auto& e) { e.Command28_Click(); }); }},
-      {false, "Form11", "form5", "plan",
-       [](Program& p) { return p.fromHistory("Form11", [](auto& e) { e.Command49_Click(); }); }},
-      {false, "Form12", "form5", "", [](Program& p) {
-         return p.fromHistory("Form12", [&](auto&) {
-           p.state().callerMode = 22;
-           p.state().clickedRow = 1;
-           p.state().clickedCol = 1;
-           store::openKeypad(p.program.app, store::window::historyEntry);
-         });
-       }}};
+      {true, "form2", "ORVAmenu", "", [](Program& p) { p.pressOnMenu("Command2"); }},
+      {false, "Form4", "ORVAmenu", "schedule", [](Program& p) { p.pressOnMenu("Command10"); }},
+      {false, "Form4", "form5", "daily report", [](Program& p) { p.history().Command32_Click(); }},
+      {false, "Form10", "ORVAmenu", "", [](Program& p) { p.pressOnMenu("Command9"); }},
+      {false, "Form3", "form5", "", [](Program& p) { p.showCalendarResults(); }},
+      {false, "Form6", "form5", "", [](Program& p) { p.history().Command30_Click(); }},
+      {false, "Form11", "form5", "equipment list", [](Program& p) { p.history().Command79_Click(); }},
+      {false, "Form11", "form5", "mail", [](Program& p) { p.history().Command28_Click(); }},
+      {false, "Form11", "form5", "plan", [](Program& p) { p.history().Command49_Click(); }},
+      {false, "Form12", "form5", "", [](Program& p) { p.showKeypad(); }}};
   return cases;
+}
+
+// Opens the window from its caller, which shows; nullptr when it did not show.
+QWidget* reopen(Program& p, const Opening& c) {
+  if (std::string(c.caller) == "ORVAmenu")
+    c.press(p);
+  else
+    p.screens().dispatch([&] { c.press(p); });
+  QApplication::processEvents();
+  return p.widget(c.window);
+}
+
+// Starts the program, opens the caller and then the window.
+QWidget* open(Program& p, const Opening& c) {
+  QWidget* menu = p.program.start();
+  if (!menu) return nullptr;
+  if (std::string(c.caller) == "form5") {
+    QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QApplication::processEvents();
+    if (!p.widget("form5")) return nullptr;
+  }
+  return reopen(p, c);
 }
 
 TEST(WindowHooksGui, TheTitleBarsCloseActsAsTheWindowsOwnEndButton) {
   for (const Opening& c : openings()) {
     SCOPED_TRACE(std::string(c.window) + " " + c.face + " back to " + c.caller);
     Program p(c.firstStart);
-    QWidget* top = c.open(p);
+    QWidget* top = open(p, c);
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(top->isVisible());
     top->close();
@@ -152,7 +167,7 @@ TEST(WindowHooksGui, EscapeClosesTheOpenPanel) {
   {
     SCOPED_TRACE("form2's list editor");
     Program p(true);
-    QWidget* top = guitest::openFromMenu(p.program, "Command2", "form2");
+    QWidget* top = open(p, openings()[0]);
     ASSERT_NE(top, nullptr);
     auto& form = p.screens().window<settings::InitialSettingsScreen>("form2");
     QTest::mouseClick(top->findChild<QPushButton*>("Command31"), Qt::LeftButton);
@@ -166,7 +181,7 @@ TEST(WindowHooksGui, EscapeClosesTheOpenPanel) {
   {
     SCOPED_TRACE("Form4's search conditions");
     Program p;
-    QWidget* top = guitest::openFromMenu(p.program, "Command10", "Form4");
+    QWidget* top = open(p, openings()[1]);
     ASSERT_NE(top, nullptr);
     auto& form = p.screens().window<calendar::PlannedWorkScreen>("Form4");
     QTest::mouseClick(top->findChild<QPushButton*>("Command4"), Qt::LeftButton);
@@ -180,10 +195,7 @@ TEST(WindowHooksGui, EscapeClosesTheOpenPanel) {
   {
     SCOPED_TRACE("the keypad");
     Program p;
-    QWidget* top = p.fromHistory("Form12", [&](auto&) {
-      p.state().callerMode = 22;
-      store::openKeypad(p.program.app, store::window::historyEntry);
-    });
+    QWidget* top = open(p, openings().back());
     ASSERT_NE(top, nullptr);
     QTest::keyClick(top, Qt::Key_Escape);
     QApplication::processEvents();
@@ -195,7 +207,7 @@ TEST(WindowHooksGui, EscapeClosesTheOpenPanel) {
 // The calendar's content editor lies over the clicked cell and has the focus, each time.
 TEST(WindowHooksGui, TheCalendarResultsEditorLiesOnItsCellWithTheFocus) {
   Program p;
-  QWidget* top = p.calendarResults();
+  QWidget* top = open(p, openings()[4]);
   ASSERT_NE(top, nullptr);
   top->activateWindow();
   auto& form = p.screens().window<calendar::CalendarResultsScreen>("Form3");
@@ -224,7 +236,7 @@ TEST(WindowHooksGui, EveryCaptionFitsAndNothingOverlapsOnEachWindow) {
   for (const Opening& c : openings()) {
     SCOPED_TRACE(std::string(c.window) + " " + c.face);
     Program p(c.firstStart);
-    QWidget* top = c.open(p);
+    QWidget* top = open(p, c);
     ASSERT_NE(top, nullptr);
     QApplication::processEvents();
     guitest::drawToPng(top, std::string("fit_") + c.window + (*c.face ? std::string("_") + c.face : "") + ".png");
@@ -235,6 +247,36 @@ TEST(WindowHooksGui, EveryCaptionFitsAndNothingOverlapsOnEachWindow) {
     const std::vector<std::string> faults =
         guitest::faultsWithEachPanel(p.screens(), top, *p.screens().loadedWindow(c.window), faces);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << guitest::joined(faults);
+  }
+}
+
+// Runs the action from a zero timer and lets the event loop deliver it.
+void fromZeroTimer(const std::function<void()>& action) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    action();
+    ran = true;
+  });
+  for (int i = 0; i < 50 && !ran; ++i) QApplication::processEvents();
+  ASSERT_TRUE(ran);
+}
+
+// Quick hands: each open and each close comes from a zero timer right after the window first
+// painted. Run under the sanitizer build this shows any widget outliving its form.
+TEST(WindowHooksGui, EachWindowOpensAndClosesFiftyTimesFromZeroTimers) {
+  for (const Opening& c : openings()) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.face);
+    Program p(c.firstStart);
+    ASSERT_NE(open(p, c), nullptr);
+    for (int round = 0; round < 50; ++round) {
+      QWidget* top = p.widget(c.window);
+      ASSERT_NE(top, nullptr) << round;
+      fromZeroTimer([&] { top->close(); });
+      ASSERT_EQ(p.widget(c.window), nullptr) << round;
+      ASSERT_NE(p.widget(c.caller), nullptr) << round;
+      fromZeroTimer([&] { reopen(p, c); });
+    }
+    EXPECT_FALSE(p.screens().programEnded());
   }
 }
 
