@@ -25,6 +25,7 @@
 #include "store/keypad_handover.h"
 #include "store/ledger_record.h"
 #include "store/settings_entries.h"
+#include "store/settings_files.h"
 #include "support/scripted_messages_check.h"
 
 namespace {
@@ -204,28 +205,54 @@ TEST(WindowHooksGui, EscapeClosesTheOpenPanel) {
   }
 }
 
-// The calendar's content editor lies over the clicked cell and has the focus, each time.
-TEST(WindowHooksGui, TheCalendarResultsEditorLiesOnItsCellWithTheFocus) {
-  Program p;
-  QWidget* top = open(p, openings()[4]);
-  ASSERT_NE(top, nullptr);
-  top->activateWindow();
-  auto& form = p.screens().window<calendar::CalendarResultsScreen>("Form3");
-  auto* grid = top->findChild<QTableView*>("f3Grid1");
+// Clicks cell (r, c) of a grid (r counts the heading row) and expects the editor the handler
+// shows to lie over that cell with the keyboard focus.
+void expectEditorOnClickedCell(QWidget* top, QTableView* grid, const char* editorName, int r, int c) {
   ASSERT_NE(grid, nullptr);
   const int head = grid->horizontalHeader()->isVisible() ? 1 : 0;
-  for (int row : {1, 3, 2}) {
-    SCOPED_TRACE(row);
-    const QModelIndex at = grid->model()->index(row - head, 1);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+  const QModelIndex at = grid->model()->index(r - head, c);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+  QApplication::processEvents();
+  auto* editor = top->findChild<QLineEdit*>(editorName);
+  ASSERT_NE(editor, nullptr);
+
+  ASSERT_TRUE(editor->isVisible());
+  const QRect cell = grid->visualRect(at);
+  EXPECT_EQ(editor->mapTo(top, QPoint(0, 0)), grid->viewport()->mapTo(top, cell.topLeft()));
+  EXPECT_EQ(editor->height(), cell.height());
+  EXPECT_EQ(QApplication::focusWidget(), editor);
+}
+
+// The calendar's content editor and the settings' address editor lie over the clicked cell and
+// have the focus, each time.
+TEST(WindowHooksGui, InCellEditorsLieOnTheirCellWithTheFocus) {
+  {
+    SCOPED_TRACE("Form3's content editor");
+    Program p;
+    QWidget* top = open(p, openings()[4]);
+    ASSERT_NE(top, nullptr);
+    top->activateWindow();
+    for (int row : {1, 3, 2}) {
+      SCOPED_TRACE(row);
+      expectEditorOnClickedCell(top, top->findChild<QTableView*>("f3Grid1"), "Text1", row, 1);
+    }
+  }
+  {
+    SCOPED_TRACE("form2's mail addresses");
+    Program p(true);
+    ASSERT_NE(p.program.start(), nullptr);
+    p.state().sharedSettings[store::shared::mailFunction] = "1";  // the mail button shows
+    store::writeSharedSettingsFile(p.state());
+    QWidget* top = reopen(p, openings()[0]);
+    ASSERT_NE(top, nullptr);
+    top->activateWindow();
+    QTest::mouseClick(top->findChild<QPushButton*>("Command4"), Qt::LeftButton);
     QApplication::processEvents();
-    ASSERT_TRUE(form.Text1.visible);
-    auto* editor = top->findChild<QLineEdit*>("Text1");
-    ASSERT_NE(editor, nullptr);
-    const QRect cell = grid->visualRect(at);
-    EXPECT_EQ(editor->mapTo(top, QPoint(0, 0)), grid->viewport()->mapTo(top, cell.topLeft()));
-    EXPECT_EQ(editor->height(), cell.height());
-    EXPECT_EQ(QApplication::focusWidget(), editor);
+    for (int row : {1, 4, 2}) {
+      SCOPED_TRACE(row);
+      expectEditorOnClickedCell(top, top->findChild<QTableView*>("MS2Grid5"), "Text3", row, 1);
+    }
+    expectEditorOnClickedCell(top, top->findChild<QTableView*>("MS2Grid4"), "Text3", 2, 1);
   }
 }
 
