@@ -256,6 +256,38 @@ TEST(WindowHooksGui, InCellEditorsLieOnTheirCellWithTheFocus) {
   }
 }
 
+// The input box of each list the settings screen opens has the keyboard focus, the second and
+// third time too; the keypad's entry box has it when the keypad opens.
+TEST(WindowHooksGui, BoxesAHandlerShowsHaveTheKeyboardFocus) {
+  {
+    SCOPED_TRACE("form2's list editor");
+    Program p(true);
+    QWidget* top = open(p, openings()[0]);
+    ASSERT_NE(top, nullptr);
+    top->activateWindow();
+    for (const char* list : {"Command31", "Command8", "Command13", "Command31"}) {
+      SCOPED_TRACE(list);
+      QTest::mouseClick(top->findChild<QPushButton*>(list), Qt::LeftButton);
+      QApplication::processEvents();
+      auto* box = top->findChild<QLineEdit*>("Text1");
+      ASSERT_NE(box, nullptr);
+      ASSERT_TRUE(box->isVisible());
+      EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+  }
+  {
+    SCOPED_TRACE("the keypad");
+    Program p;
+    QWidget* top = open(p, openings().back());
+    ASSERT_NE(top, nullptr);
+    top->activateWindow();
+    QApplication::processEvents();
+    auto* box = top->findChild<QLineEdit*>("Text1");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+  }
+}
+
 // Each window as drawn when it opens, and with each of its pop-up panels shown: no caption,
 // heading or cell is clipped, no row cut, nothing runs past its panel, and no control lies over
 // another unless it is a panel shown in front.
