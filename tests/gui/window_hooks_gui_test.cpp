@@ -21,6 +21,8 @@
 #include "history/history_entry_screen.h"
 #include "keypad/keypad_window.h"
 #include "layout_check.h"
+#include "mail/search_window.h"
+#include "mail/search_window_texts.h"
 #include "settings/initial_settings_screen.h"
 #include "store/keypad_handover.h"
 #include "store/ledger_record.h"
@@ -254,6 +256,30 @@ TEST(WindowHooksGui, InCellEditorsLieOnTheirCellWithTheFocus) {
     }
     expectEditorOnClickedCell(top, top->findChild<QTableView*>("MS2Grid4"), "Text3", 2, 1);
   }
+}
+
+// The mail face's address editor lies on the clicked cell with the focus; while it is open the
+// title bar's close leaves the edit as its "閉じる" does, and then closes the window.
+TEST(WindowHooksGui, TheMailFacesEditorLiesOnItsCellAndTheCloseLeavesTheEditFirst) {
+  Program p;
+  QWidget* top = open(p, openings()[7]);
+  ASSERT_NE(top, nullptr);
+  top->activateWindow();
+  auto& form = p.screens().window<mail::SearchWindow>("Form11");
+  for (int row : {2, 5}) {
+    SCOPED_TRACE(row);
+    p.messages.expect(std::string(store::title::confirm), std::string(mail::text::editQuestion), screen::vbYes);
+    expectEditorOnClickedCell(top, top->findChild<QTableView*>("MSFlexGrid10"), "Text3", row, 1);
+  }
+  ASSERT_TRUE(form.Picture7.visible);
+  top->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(form.Picture7.visible) << "the edit strip closed";
+  ASSERT_NE(p.widget("Form11"), nullptr);
+  top->close();
+  QApplication::processEvents();
+  EXPECT_EQ(p.widget("Form11"), nullptr);
+  EXPECT_NE(p.widget("form5"), nullptr);
 }
 
 // The input box of each list the settings screen opens has the keyboard focus, the second and
