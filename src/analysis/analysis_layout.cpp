@@ -240,6 +240,7 @@ void AnalysisScreen::wireEvents() {
   Command4.onClick = [this] { Command4_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
   Command50.onClick = [this] { Command50_Click(); };
+  closeControl = &Command50;  // the title bar's close goes back to the history screen as "閉じる" does
 }
 
 }  // namespace analysis

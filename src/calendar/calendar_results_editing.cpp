@@ -172,6 +172,7 @@ void CalendarResultsScreen::placeTextEditor() {
   Text1.left = state().sharedSettings.isOn(store::shared::inspectionSheetOutput) ? 800 : 460;
   const int row = f3Grid1.row();
   if (isPlannedRow(row)) Text1.top = kTops[row - 1];
+  Text1.overCell = {&f3Grid1, row, kContentColumn};  // on screen: over the content cell it edits
 }
 
 void CalendarResultsScreen::Text1_KeyPress(int& keyAscii) {

@@ -124,6 +124,7 @@ void CalendarResultsScreen::layOutControls() {
 }
 
 void CalendarResultsScreen::wireEvents() {
+  closeControl = &Command11;  // the title bar's close goes back as "閉じる" does
   f3Grid1.onClick = [this] { f3Grid1_Click(); };
   Option1.onClick = [this] { selectPlanOption(); };
   Option2.onClick = [this] { selectDoneOption(); };

@@ -89,6 +89,7 @@ void PlannedWorkScreen::loadDailyFace() {
   Picture6.visible = true;
   Picture8.visible = true;
   Picture8.move(120, 9550);
+  closeControl = &Command12;  // the title bar's close acts as this face's "閉じる"
   Command14.move(2280, 120);
 
   f4Grid1.fontSize = 10;

@@ -85,6 +85,7 @@ void PlannedWorkScreen::loadScheduleFace() {
   Picture4.move(120, 240);
   Picture3.visible = true;
   Picture3.top = 9500;
+  closeControl = &Command1;  // the title bar's close acts as this face's "終　了"
   for (screen::Control* c :
        {static_cast<screen::Control*>(&Label28), static_cast<screen::Control*>(&Label23),
         static_cast<screen::Control*>(&Label24), static_cast<screen::Control*>(&Picture25)})

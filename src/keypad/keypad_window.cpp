@@ -105,6 +105,8 @@ KeypadWindow::KeypadWindow(store::AppServices& app) : Form(std::string(store::wi
   Command2.onClick = [this] { Command2_Click(); };
   CENCEL.onClick = [this] { CENCEL_Click(); };
   Command1.onClick = [this] { Command1_Click(); };
+  closeControl = &Command1;  // the title bar's close and Escape close as "閉じる" does
+  escapeControl = &Command1;
   Command40.onClick = [this] { Command40_Click(); };
 }
 

@@ -62,6 +62,7 @@ void SearchWindow::Command9_Click() {
 void SearchWindow::placeAddressEditBox() {
   const int r = MSFlexGrid10.row();
   if (r >= 0 && r < kRecipients) Text3.top = kEditBoxTops[r];
+  Text3.overCell = {&MSFlexGrid10, r, 1};  // on screen: over the address cell it edits
 }
 
 void SearchWindow::beginAddressEdit() {
@@ -78,6 +79,7 @@ void SearchWindow::MSFlexGrid10_Click() {
   Picture7.top = 3120;
   Picture8.visible = false;
   Picture7.visible = true;
+  closeControl = &Command8;  // while editing, the title bar's close leaves the edit as "閉じる" does
   Text3.left = 900;
   Text3.width = 4000;
   clearRecipientSelection();
@@ -143,6 +145,7 @@ void SearchWindow::Command1_Click() {
 void SearchWindow::Command8_Click() {
   Picture7.visible = false;
   Picture8.visible = true;
+  closeControl = &Command9;
   Text3.visible = false;
   editing_ = false;
   if (state().modifiedFlag != 1) return;

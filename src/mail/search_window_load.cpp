@@ -85,6 +85,7 @@ void SearchWindow::Form_Load() {
 void SearchWindow::openMailFace() {
   store::ProgramState& s = state();
   face_ = Face::Mail;
+  closeControl = &Command9;  // the title bar's close acts as the shown face's own close
   caption = std::string(text::mailCaptionFirst);
   caption = std::string(text::mailCaption);
   store::centerForm(*this);
@@ -118,6 +119,7 @@ void SearchWindow::openMailFace() {
 
 void SearchWindow::openPlanFace() {
   face_ = Face::Plan;
+  closeControl = &Command51;
   caption = std::string(text::planCaption);
   Picture34.move(0, 0);
   Picture34.visible = true;
@@ -135,6 +137,7 @@ void SearchWindow::openPlanFace() {
 
 void SearchWindow::openEquipmentList() {
   face_ = Face::EquipmentList;
+  closeControl = &Command73;
   store::initHistoryListColumns(state());
   caption = std::string(text::equipmentListCaption);
   store::centerForm(*this);
@@ -164,6 +167,7 @@ void SearchWindow::openEquipmentList() {
 void SearchWindow::openLocationList() {
   store::ProgramState& s = state();
   face_ = Face::LocationList;
+  closeControl = &Command5;
   if (openedFor_.code == code::historyListButton) s.callerMode = code::historyListConditions;
   Picture1.visible = true;
   Picture46.visible = false;

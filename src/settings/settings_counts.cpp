@@ -238,6 +238,7 @@ void InitialSettingsScreen::countGridClicked(int gridNo) {
   if (row.notice != 0) ask(joinLines(renameNotice(row.notice)), screen::Buttons::OK, store::title::admin);
   Text2.setText(t[row.captionEntry]);
   Text2.move(grid.left, grid.top + 400 * r, grid.colWidth(0), 370);
+  Text2.overCell = {&grid, r, 0};  // on screen: over the caption cell it edits
   Text2.visible = true;
   Text2.setSelStart(screen::charCount(Text2.text()));
   Text2.setFocus();

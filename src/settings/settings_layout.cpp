@@ -211,7 +211,7 @@ void InitialSettingsScreen::layOut() {
   valueBox(Label85, &Picture14, 2760, 1440, 1800);
   Label85.alignment = 1;
   panel(Picture11, &Picture14, 240, 2000, 4935, 2600, true);
-  heading(Label52, &Picture11, 120, 120, 2000, "履歴Excel出力設定");
+  heading(Label52, &Picture11, 120, 120, 1840, "履歴Excel出力設定");
   label(Label53, &Picture11, 120, 520, 560, "行幅");
   put(Combo7, &Picture11, 720, 520, 1000, 300);
   heading(Label57, &Picture11, 2000, 120, 1800, "詳細内容列幅");
@@ -308,6 +308,12 @@ void InitialSettingsScreen::layOut() {
 }
 
 void InitialSettingsScreen::wireEvents() {
+  closeControl = &Command5;  // the title bar's close asks as "終      了" does
+  // Escape closes a panel whose "閉じる" lies in an inner strip, as that button does.
+  Picture6.escapeControl = &Command7;
+  Picture7.escapeControl = &Command34;
+  Picture15.escapeControl = &Command32;
+  Picture19.escapeControl = &Command42;
   Command5.onClick = [this] { Command5_Click(); };
   Command59.onClick = [this] { Command59_Click(); };
   Command33.onClick = [this] { Command33_Click(); };

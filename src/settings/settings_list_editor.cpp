@@ -84,6 +84,7 @@ void InitialSettingsScreen::chooseList(int listNo) {
   }
   Picture6.visible = true;
   fillListGrid();
+  Text1.setFocus();  // every time: the editor may have been open already for another list
 }
 
 int InitialSettingsScreen::listCount() const {

@@ -40,11 +40,13 @@ void InitialSettingsScreen::Command4_Click() {
 void InitialSettingsScreen::placeMailEntryBoxImportant() {
   const int r = MS2Grid5.row();
   if (r >= 1 && r <= 8) Text3.top = kImportantTops[r - 1];
+  Text3.overCell = {&MS2Grid5, r, 1};  // on screen: over the address cell it edits
 }
 
 void InitialSettingsScreen::placeMailEntryBoxDaily() {
   const int r = MS2Grid4.row();
   if (r >= 1 && r <= 3) Text3.top = kDailyTops[r - 1];
+  Text3.overCell = {&MS2Grid4, r, 1};
 }
 
 void InitialSettingsScreen::focusMailEntryBox() {

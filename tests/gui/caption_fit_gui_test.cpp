@@ -17,28 +17,6 @@
 
 namespace {
 
-std::string joined(const std::vector<std::string>& faults) {
-  std::string out;
-  for (const auto& f : faults) out += "\n  " + f;
-  return out;
-}
-
-// The window's faults as it opens, then with each pop-up panel as a handler shows it: its
-// captions fit, it lies within the window and over what it covers.
-std::vector<std::string> faultsWithEachPanel(guitest::ProgramOnScreen& program, QWidget* top, screen::Form& form) {
-  std::vector<std::string> faults = guitest::layoutFaults(top);
-  for (screen::Control* p : form.controls()) {
-    if (p->kind() != screen::ControlKind::PictureBox || p->visible || (p->container && !p->container->isShown()))
-      continue;
-    program.app.screens().dispatch([&] { p->visible = true; });
-    QApplication::processEvents();
-    for (const std::string& f : guitest::layoutFaults(top))
-      if (std::find(faults.begin(), faults.end(), f) == faults.end()) faults.push_back(p->name() + ": " + f);
-    program.app.screens().dispatch([&] { p->visible = false; });
-  }
-  return faults;
-}
-
 struct WindowCase {
   const char* menuButton;  // nullptr: the menu itself; "": shown by code
   const char* window;
@@ -69,8 +47,8 @@ TEST(CaptionFitGui, EveryCaptionFitsAndNothingOverlapsOnEachWindow) {
     QApplication::processEvents();
     guitest::drawToPng(top, std::string("fit_") + c.window + ".png");
     const std::vector<std::string> faults =
-        faultsWithEachPanel(program, top, *program.app.screens().loadedWindow(c.window));
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << joined(faults);
+        guitest::faultsWithEachPanel(program.app.screens(), top, *program.app.screens().loadedWindow(c.window));
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << guitest::joined(faults);
   }
 }
 
@@ -117,8 +95,8 @@ TEST(CaptionFitGui, TheHistoryListShowsWholeDatesNumbersAndHeadings) {
   ASSERT_NE(top, nullptr);
   guitest::drawToPng(top, "fit_Form8.png");
   const std::vector<std::string> faults =
-      faultsWithEachPanel(program, top, *program.app.screens().loadedWindow("Form8"));
-  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << joined(faults);
+      guitest::faultsWithEachPanel(program.app.screens(), top, *program.app.screens().loadedWindow("Form8"));
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << guitest::joined(faults);
 }
 
 }  // namespace

@@ -12,8 +12,13 @@
 #include <QStyle>
 #include <QTableView>
 #include <QWidget>
+#include <QApplication>
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "screen/application.h"
+#include "screen/form.h"
 
 namespace guitest {
 
@@ -136,6 +141,11 @@ inline std::vector<std::string> layoutFaults(QWidget* top) {
         if (overlap.width() <= 1 || overlap.height() <= 1) continue;
         // A panel may lie over controls (shown in front) or under them (a backdrop).
         if (shown[i]->property("orvaPanel").toBool() || shown[j]->property("orvaPanel").toBool()) continue;
+        // An input box in front of the label it stands in for while the user types (the keypad's
+        // display), covering it whole.
+        if (qobject_cast<QLabel*>(shown[i]) && qobject_cast<QLineEdit*>(shown[j]) &&
+            shown[j]->geometry().contains(shown[i]->geometry()))
+          continue;
         // A button in front of a grid's heading row, wholly within it.
         if (auto* g = qobject_cast<QTableView*>(shown[i]); g && qobject_cast<QAbstractButton*>(shown[j])) {
           const QHeaderView* h = g->horizontalHeader();
@@ -146,6 +156,31 @@ inline std::vector<std::string> layoutFaults(QWidget* top) {
       }
   }
   return faults;
+}
+
+// The window's faults as it opens, then with each pop-up panel as a handler shows it: its
+// captions fit, it lies within the window and over what it covers. Panels that are whole faces of
+// the window (each shown alone, with the window sized for it) are not shown over another face.
+inline std::vector<std::string> faultsWithEachPanel(screen::Application& screens, QWidget* top, screen::Form& form,
+                                                    const std::vector<std::string>& faces = {}) {
+  std::vector<std::string> faults = layoutFaults(top);
+  for (screen::Control* p : form.controls()) {
+    if (p->kind() != screen::ControlKind::PictureBox || p->visible || (p->container && !p->container->isShown()))
+      continue;
+    if (std::find(faces.begin(), faces.end(), p->name()) != faces.end()) continue;
+    screens.dispatch([&] { p->visible = true; });
+    QApplication::processEvents();
+    for (const std::string& f : layoutFaults(top))
+      if (std::find(faults.begin(), faults.end(), f) == faults.end()) faults.push_back(p->name() + ": " + f);
+    screens.dispatch([&] { p->visible = false; });
+  }
+  return faults;
+}
+
+inline std::string joined(const std::vector<std::string>& faults) {
+  std::string out;
+  for (const auto& f : faults) out += "\n  " + f;
+  return out;
 }
 
 }  // namespace guitest
