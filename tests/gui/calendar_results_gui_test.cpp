@@ -33,30 +33,22 @@ void prepareDataFolder(const std::string& programFolder, const std::string& data
   guitest::prepareSettings(
       programFolder, dataFolder,
       {{store::shared::calendarStartYearMonth, "2020/04"}, {store::shared::inspectionSheetOutput, "1"}});
-  platform::RecordFile history;
-  history.open(dataFolder + std::string(store::fileName::history), store::HistoryRecord::kLength);
-  store::HistoryEntry e;
-  e[hf::subject] = "油圧ポンプ異音";
-  e[hf::machineNo] = "PRS-0001";
-  e[hf::workItem] = "故障修理";
-  e[hf::occurrenceDate] = "2020/11/05";
-  store::HistoryRecord h;
-  store::packHistoryRecord(e, "", h);
-  history.write(1, h.bytes());
-
-  platform::RecordFile ledger;
-  ledger.open(dataFolder + std::string(store::fileName::ledger), store::LedgerRecord::kLength);
-  store::LedgerRecord r;
-  r.setField(lf::machineNo, "PRS-0001");
-  r.setField(lf::factoryName, "第一工場");
-  r.setField(lf::machineName, "200tプレス");
-  r.setCalendarContent(1, "油圧ユニット点検");
-  r.setCalendarWorkItem(1, "定期点検");
-  r.setCalendarBudget(1, "25000");
-  r.setCalendarCycleMonths(1, "6");
-  for (int m = 2; m <= 240; m += 6) r.setCalendarMark(1, m, store::CalendarMark::Planned);
-  r.setCalendarMark(1, 14, store::CalendarMark::Done);
-  ledger.write(1, r.bytes());
+  guitest::writeHistoryRecord(dataFolder, 1,
+                              {{hf::subject, "油圧ポンプ異音"},
+                               {hf::machineNo, "PRS-0001"},
+                               {hf::workItem, "故障修理"},
+                               {hf::occurrenceDate, "2020/11/05"}});
+  guitest::writeLedgerRecord(dataFolder, 1, [](store::LedgerRecord& r) {
+    r.setField(lf::machineNo, "PRS-0001");
+    r.setField(lf::factoryName, "第一工場");
+    r.setField(lf::machineName, "200tプレス");
+    r.setCalendarContent(1, "油圧ユニット点検");
+    r.setCalendarWorkItem(1, "定期点検");
+    r.setCalendarBudget(1, "25000");
+    r.setCalendarCycleMonths(1, "6");
+    for (int m = 2; m <= 240; m += 6) r.setCalendarMark(1, m, store::CalendarMark::Planned);
+    r.setCalendarMark(1, 14, store::CalendarMark::Done);
+  });
 }
 
 TEST(CalendarResultsGui, TheWindowOpensOverTheHistoryScreenAndDrawsTheCalendar) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/record_file.h"
 #include "screen/messages.h"
 #include "store/history_record.h"
+#include "store/ledger_record.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -106,6 +108,28 @@ inline QWidget* openFromMenu(ProgramOnScreen& program, const char* button, const
   QTest::mouseClick(menu->findChild<QPushButton*>(button), Qt::LeftButton);
   QApplication::processEvents();
   return program.frontEnd.windowWidget(window);
+}
+
+// Writes one history record of these fields at its number into the data folder's history file.
+inline void writeHistoryRecord(const std::string& dataFolder, long long recordNo,
+                               const std::map<int, std::string>& fields) {
+  platform::RecordFile history;
+  history.open(dataFolder + std::string(store::fileName::history), store::HistoryRecord::kLength);
+  store::HistoryEntry e;
+  for (const auto& [k, v] : fields) e[k] = v;
+  store::HistoryRecord h;
+  store::packHistoryRecord(e, "", h);
+  history.write(recordNo, h.bytes());
+}
+
+// Writes one ledger record, as setUp makes it, at its number into the data folder's ledger file.
+inline void writeLedgerRecord(const std::string& dataFolder, long long recordNo,
+                              const std::function<void(store::LedgerRecord&)>& setUp) {
+  platform::RecordFile ledger;
+  ledger.open(dataFolder + std::string(store::fileName::ledger), store::LedgerRecord::kLength);
+  store::LedgerRecord r;
+  setUp(r);
+  ledger.write(recordNo, r.bytes());
 }
 
 // Draws the window to a PNG in the build folder and returns the image.

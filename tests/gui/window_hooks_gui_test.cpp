@@ -44,25 +44,18 @@ struct Program {
     guitest::prepareSettings(program.folder.path(), data,
                              {{store::shared::calendarStartYearMonth, "2020/04"},
                               {store::shared::dailyReportFunction, "1"}});
-    platform::RecordFile history;
-    history.open(data + std::string(store::fileName::history), store::HistoryRecord::kLength);
-    store::HistoryEntry e;
-    e[hf::subject] = "ポンプ点検";
-    e[hf::machineNo] = "P-100";
-    e[hf::workItem] = "故障修理";
-    e[hf::occurrenceDate] = "2020/11/05";
-    store::HistoryRecord h;
-    store::packHistoryRecord(e, "", h);
-    history.write(1, h.bytes());
-    platform::RecordFile ledger;
-    ledger.open(data + std::string(store::fileName::ledger), store::LedgerRecord::kLength);
-    store::LedgerRecord r;
-    r.setField(lf::machineNo, "P-100");
-    r.setField(lf::factoryName, "第一工場");
-    r.setCalendarContent(1, "油圧ユニット点検");
-    r.setCalendarWorkItem(1, "定期点検");
-    r.setCalendarCycleMonths(1, "6");
-    ledger.write(1, r.bytes());
+    guitest::writeHistoryRecord(data, 1,
+                                {{hf::subject, "ポンプ点検"},
+                                 {hf::machineNo, "P-100"},
+                                 {hf::workItem, "故障修理"},
+                                 {hf::occurrenceDate, "2020/11/05"}});
+    guitest::writeLedgerRecord(data, 1, [](store::LedgerRecord& r) {
+      r.setField(lf::machineNo, "P-100");
+      r.setField(lf::factoryName, "第一工場");
+      r.setCalendarContent(1, "油圧ユニット点検");
+      r.setCalendarWorkItem(1, "定期点検");
+      r.setCalendarCycleMonths(1, "6");
+    });
   }
   screen::Application& screens() { return program.app.screens(); }
   store::ProgramState& state() { return program.app.state(); }
