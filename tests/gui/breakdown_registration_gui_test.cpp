@@ -26,29 +26,10 @@
 
 namespace {
 
+using guitest::clickCell;
+using guitest::typeText;
+
 namespace hf = store::historyField;
-
-void typeText(QWidget* w, const QString& text) {
-  ASSERT_NE(w, nullptr);
-  for (QChar ch : text) {
-    if (ch.unicode() < 128) {
-      QTest::keyClicks(w, QString(ch));
-    } else {
-      QInputMethodEvent commit;
-      commit.setCommitString(QString(ch));
-      QApplication::sendEvent(w, &commit);
-    }
-  }
-  QApplication::processEvents();
-}
-
-void clickCell(QTableView* grid, int r, int c) {
-  ASSERT_NE(grid, nullptr);
-  const int head = grid->horizontalHeader()->isVisible() ? 1 : 0;
-  const QModelIndex at = grid->model()->index(r - head, c);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
-  QApplication::processEvents();
-}
 
 void click(QWidget* top, const char* name) {
   auto* b = top->findChild<QPushButton*>(name);

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 #include <functional>
@@ -108,6 +111,31 @@ inline QWidget* openFromMenu(ProgramOnScreen& program, const char* button, const
   QTest::mouseClick(menu->findChild<QPushButton*>(button), Qt::LeftButton);
   QApplication::processEvents();
   return program.frontEnd.windowWidget(window);
+}
+
+// Types a text as the user does: ASCII by keys, Japanese as the input method commits it.
+inline void typeText(QWidget* w, const QString& text) {
+  ASSERT_NE(w, nullptr);
+  for (QChar ch : text) {
+    if (ch.unicode() < 128) {
+      QTest::keyClicks(w, QString(ch));
+    } else {
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(ch));
+      QApplication::sendEvent(w, &commit);
+    }
+  }
+  QApplication::processEvents();
+}
+
+// Clicks a grid cell (grid row r under its heading row) as the user does.
+inline void clickCell(QTableView* grid, int r, int c) {
+  ASSERT_NE(grid, nullptr);
+  const int head = grid->horizontalHeader()->isVisible() ? 1 : 0;
+  const QModelIndex at = grid->model()->index(r - head, c);
+  grid->scrollTo(at);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+  QApplication::processEvents();
 }
 
 // Writes one history record of these fields at its number into the data folder's history file.

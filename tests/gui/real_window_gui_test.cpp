@@ -31,6 +31,9 @@
 
 namespace {
 
+using guitest::clickCell;
+using guitest::typeText;
+
 namespace hf = store::historyField;
 
 // A first start of the program whose boxes follow a script.
@@ -46,31 +49,6 @@ struct ScriptedProgram {
   testsupport::ScriptedMessagesCheck check{messages};
   guitest::ProgramOnScreen program{messages};
 };
-
-// Types a text as the user does: ASCII by keys, Japanese as the input method commits it.
-void typeText(QWidget* w, const QString& text) {
-  ASSERT_NE(w, nullptr);
-  for (QChar ch : text) {
-    if (ch.unicode() < 128) {
-      QTest::keyClicks(w, QString(ch));
-    } else {
-      QInputMethodEvent commit;
-      commit.setCommitString(QString(ch));
-      QApplication::sendEvent(w, &commit);
-    }
-  }
-  QApplication::processEvents();
-}
-
-// Clicks a grid cell (grid row r under its heading row) as the user does.
-void clickCell(QTableView* grid, int r, int c) {
-  ASSERT_NE(grid, nullptr);
-  const int head = grid->horizontalHeader()->isVisible() ? 1 : 0;
-  const QModelIndex at = grid->model()->index(r - head, c);
-  grid->scrollTo(at);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
-  QApplication::processEvents();
-}
 
 // The widget the user reaches at point p of widget w.
 QWidget* widgetAt(QWidget* top, QWidget* w, QPoint p) {
