@@ -25,6 +25,13 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
     : store::AppServices(messages, clock, env) {
   screen::Application& windows = screens();
   windows.addEndHook([this] { state().files.closeAll(); });
+  // Opening a screen tells a full record file once more; the keypad is part of the screen it
+  // serves, not a screen of its own.
+  windows.addLoadHook([this](std::string_view name) {
+    if (name == store::window::keypad) return;
+    state().historyCapacityTold = false;
+    state().ledgerCapacityTold = false;
+  });
   windows.registerWindow(std::string(store::window::mainMenu),
                          [this] { return std::make_unique<menu::MainMenu>(*this); });
   windows.registerWindow(std::string(store::window::outputInfo),

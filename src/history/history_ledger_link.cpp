@@ -154,7 +154,7 @@ bool HistoryEntryScreen::appendLedgerRecordFromEntry() {
   s.ledgerRecord.setField(lf::calendarFlag, "0");
   const std::string machineNo = store::cutAtNulAndTrim(s.ledgerRecord.field(lf::machineNo));
   s.ledgerRecord.setField(lf::machineNo, machineNo);
-  store::openLedgerFile(cx);
+  store::openLedgerFileToAdd(cx);
   // Full (openLedgerFile has shown the capacity notice) or not opened (the missing-file message).
   if (!s.files.isOpen(store::slot::ledger) || s.ledgerCount >= s.recordCapacity - 1) return false;
   try {

@@ -70,6 +70,8 @@ void HistoryEntryScreen::Command5_Click() {
 bool HistoryEntryScreen::DISKIN() {
   store::ProgramState& s = state();
   bool stored = false;
+  // A new page refused by a full file is told why, even when the screen has said so already.
+  if (Label6.caption == text::newPage) state().historyCapacityTold = false;
   if (recountHistoryFile()) stored = Label6.caption == text::newPage ? storeNewPage() : storeCorrection();
   if (stored) {
     // Only a stored record offers its machine to the ledger; the answer does not undo the record.

@@ -178,7 +178,7 @@ HistoryEntryScreen::CopyResult HistoryEntryScreen::appendPerMachineCopy(const st
   s.keyWord = machineNo;
   store::findLedgerByMachineNo(cx);
   if (s.lookupStatus != 2) return CopyResult::NoLedgerRecord;
-  store::openHistoryFile(cx);
+  store::openHistoryFileToAdd(cx);
   // Full (openHistoryFile has shown the capacity notice) or not opened: no copy and no workbook.
   if (!s.files.isOpen(store::slot::history) || s.historyCount >= s.recordCapacity - 1)
     return CopyResult::Refused;

@@ -185,7 +185,7 @@ bool LedgerScreen::saveNewPage() {
   }
   const long long page = s.currentLedgerNo;
   const long long limit = s.recordCapacity - 1;
-  store::openLedgerFile(cx);
+  store::openLedgerFileToAdd(cx);
   s.currentLedgerNo = page;
   if (!s.files.isOpen(store::slot::ledger)) return false;  // the opener has told the user
   if (s.ledgerCount >= limit) return false;                // and shown the capacity notice

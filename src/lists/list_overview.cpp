@@ -54,7 +54,7 @@ void ListScreen::Command62_Click() {
   Picture27.visible = false;
 
   const platform::DateTime started = now();
-  store::rebuildSimpleHistoryCache(cx);
+  store::refreshSimpleHistoryCacheIfOlder(cx);
 
   const OverviewLayout& layout = layoutFor(s.historyCount);
   // The wide panel would run past the window's right edge at its usual place: it moves left.

@@ -284,6 +284,14 @@ bool folderExists(const std::string& path) {
   return stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool isOlderThan(const std::string& path, const std::string& other) {
+  struct stat mine {}, theirs {};
+  if (::stat(other.c_str(), &theirs) != 0) return false;
+  if (::stat(path.c_str(), &mine) != 0) return true;
+  if (mine.st_mtim.tv_sec != theirs.st_mtim.tv_sec) return mine.st_mtim.tv_sec < theirs.st_mtim.tv_sec;
+  return mine.st_mtim.tv_nsec < theirs.st_mtim.tv_nsec;
+}
+
 std::int64_t fileSize(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) fail("Cannot find", path, errno);

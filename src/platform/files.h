@@ -27,6 +27,9 @@ int fileErrorNumber(int errnoValue);
 bool fileExists(const std::string& path);  // an ordinary file
 bool folderExists(const std::string& path);
 std::int64_t fileSize(const std::string& path);  // FileError when missing
+// Whether path was last changed before other (to the nanosecond), or is missing or unreadable
+// while other exists: a summary file older than its source must be built again.
+bool isOlderThan(const std::string& path, const std::string& other);
 
 // The whole file; FileError when it cannot be read, is no ordinary file (a pipe or a device) or
 // is larger than kMaxWholeFileBytes, which no file read whole by the program nears.

@@ -35,6 +35,10 @@ void Application::addEndHook(std::function<void()> hook) {
   endHooks_.push_back(std::move(hook));
 }
 
+void Application::addLoadHook(std::function<void(std::string_view)> hook) {
+  loadHooks_.push_back(std::move(hook));
+}
+
 void Application::endProgram(int exitStatus) {
   ended_ = true;
   exitStatus_ = exitStatus;
@@ -82,6 +86,7 @@ Form& Application::load(std::string_view windowName) {
   // Known as loaded while its load step runs, so the step can reach its own controls by name.
   loaded_.push_back(std::move(made));
   try {
+    for (const auto& hook : loadHooks_) hook(windowName);
     form.Form_Load();
   } catch (...) {
     auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const auto& p) { return p.get() == &form; });

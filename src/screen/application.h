@@ -60,6 +60,8 @@ class Application : public Runtime {
 
   // Run by endProgram() before the windows go: the higher layer closes its file slots here.
   void addEndHook(std::function<void()> hook);
+  // Run with the window's name each time a window is loaded, before its load step.
+  void addLoadHook(std::function<void(std::string_view windowName)> hook);
 
   // The screen in twips, for centring windows.
   int screenWidth() const { return screenWidth_; }
@@ -85,6 +87,7 @@ class Application : public Runtime {
   // Unloaded while a handler may still run in them; destroyed when the outermost event ends.
   std::vector<std::unique_ptr<Form>> unloaded_;
   std::vector<std::function<void()>> endHooks_;
+  std::vector<std::function<void(std::string_view)>> loadHooks_;
   MousePointer pointer_ = MousePointer::Default;
   int dispatchDepth_ = 0;
   std::uint64_t loads_ = 0;

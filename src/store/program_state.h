@@ -67,6 +67,10 @@ struct ProgramState {
 
   // Record files: counts, the page shown on the history and ledger screens, capacity.
   long long recordCapacity = 50010;  // the master files accept recordCapacity - 1 records
+  // The capacity notice of each master file has been shown since a screen was last opened: it is
+  // told once per opening of a screen, not at every action that opens the file again.
+  bool historyCapacityTold = false;
+  bool ledgerCapacityTold = false;
   long long historyCount = 0;
   long long ledgerCount = 0;
   long long historyTempCount = 0;

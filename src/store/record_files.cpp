@@ -44,15 +44,16 @@ bool openAndCount(const Context& cx, int slotNo, PathBuilder buildPath, std::siz
 }
 
 void applyCapacity(const Context& cx, long long& count, long long& currentNo,
-                   std::string (*message)(long long), bool quiet = false) {
+                   std::string (*message)(long long), bool* told = nullptr) {
   ProgramState& s = cx.state;
   const long long limit = s.recordCapacity - 1;
   if (count < limit) return;
-  if (quiet) {
+  if (!told) {
     count = limit;
     return;
   }
-  ask(cx, message(limit), screen::Buttons::OK, title::capacity);
+  if (!*told) ask(cx, message(limit), screen::Buttons::OK, title::capacity);
+  *told = true;
   count = limit;
   currentNo = limit;
 }
@@ -105,7 +106,8 @@ void openHistory(const Context& cx, bool quiet) {
   if (!openAndCount(cx, slot::history, historyFilePath, HistoryRecord::kLength,
                     msg::missingHistoryFileMessage, count))
     return;
-  applyCapacity(cx, count, s.currentHistoryNo, msg::historyCapacityMessage, quiet);
+  applyCapacity(cx, count, s.currentHistoryNo, msg::historyCapacityMessage,
+                quiet ? nullptr : &s.historyCapacityTold);
   s.historyCount = count;
 }
 
@@ -115,7 +117,8 @@ void openLedger(const Context& cx, bool quiet) {
   if (!openAndCount(cx, slot::ledger, ledgerFilePath, LedgerRecord::kLength, msg::missingLedgerFileMessage,
                     count))
     return;
-  applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage, quiet);
+  applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage,
+                quiet ? nullptr : &s.ledgerCapacityTold);
   s.ledgerCount = count;
 }
 }  // namespace
@@ -124,6 +127,14 @@ void openHistoryFile(const Context& cx) {
   openHistory(cx, false);
 }
 void openLedgerFile(const Context& cx) {
+  openLedger(cx, false);
+}
+void openHistoryFileToAdd(const Context& cx) {
+  cx.state.historyCapacityTold = false;
+  openHistory(cx, false);
+}
+void openLedgerFileToAdd(const Context& cx) {
+  cx.state.ledgerCapacityTold = false;
   openLedger(cx, false);
 }
 void openHistoryFileQuietly(const Context& cx) {
@@ -143,7 +154,7 @@ void recountLedgerFile(const Context& cx) {
                           ? file.countIfStillAt(s.filePath)
                           : -1;
     if (count >= 0) {
-      applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage, true);
+      applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage);
       s.ledgerCount = count;
       return;
     }

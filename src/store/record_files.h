@@ -11,8 +11,8 @@ namespace store {
 
 // Each closes its slot, builds its path into filePath and opens the file (created when missing),
 // then sets its count. The master files apply the capacity limit: from recordCapacity - 1
-// records on, the capacity notice is shown and both the count and the current record number
-// become recordCapacity - 1. A file that cannot be opened gets the missing-file message; its
+// records on, the capacity notice is shown (once per opening of a screen: historyCapacityTold,
+// ledgerCapacityTold) and both the count and the current record number become recordCapacity - 1. A file that cannot be opened gets the missing-file message; its
 // count keeps its value and the slot stays closed.
 void openHistoryFile(const Context& cx);      // slot 2, historyCount, currentHistoryNo
 void openLedgerFile(const Context& cx);       // slot 3, ledgerCount, currentLedgerNo
@@ -22,6 +22,10 @@ void openLedgerTempFile(const Context& cx);   // slot 4, ledgerTempCount
 // cache, the sort): the count is limited alike, but no capacity notice is shown and the current
 // record number is left alone, so a full file tells the user once, not once per step.
 void openHistoryFileQuietly(const Context& cx);
+// The same as openHistoryFile / openLedgerFile for an action that adds a record: a full file
+// refuses it, so the notice is shown even when the screen has told it already.
+void openHistoryFileToAdd(const Context& cx);
+void openLedgerFileToAdd(const Context& cx);
 void openLedgerFileQuietly(const Context& cx);
 // openLedgerFile for a caller that needs only the count brought up to date: while slot 3 holds
 // the file now at the ledger's path, and it could be opened again, the count is taken from its

@@ -76,6 +76,17 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
   return saved;
 }
 
+bool refreshSimpleHistoryCacheIfOlder(const Context& cx) {
+  ProgramState& s = cx.state;
+  std::string history;
+  historyFilePath(s, history);
+  const std::string cache = s.dataFolder + std::string(fileName::simpleHistoryCache);
+  if (s.dataFolder.empty() || platform::isOlderThan(cache, history)) return rebuildSimpleHistoryCache(cx);
+  // The cache file already holds every record written: no walk, only the count.
+  openHistoryFileQuietly(cx);
+  return true;
+}
+
 bool saveSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);

@@ -20,6 +20,10 @@ namespace store {
 // withIndex: the history index is filled by the same walk, as loadHistoryIndex fills it (the
 // history file is then closed as well).
 bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false);
+// rebuildSimpleHistoryCache only when the cache file is missing or older than the history file;
+// otherwise the file stands and only the count is brought up to date. Returns false when a
+// rebuild was needed and failed.
+bool refreshSimpleHistoryCacheIfOlder(const Context& cx);
 
 // Writes rows 1..historyCount (recounted), numbering column 0: 34 quoted values per line
 // (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole. Failures are silent; returns

@@ -199,6 +199,23 @@ TEST_F(Registration, AFullFileRefusesANewPageWithTheCapacityNotice) {
   }
 }
 
+TEST_F(Registration, AFullFileIsToldOncePerOpeningOfTheScreen) {
+  writeShared({});
+  addHistories(3);
+  start();
+  state().recordCapacity = 4;  // the 3 records fill the file
+  messages.expect("データ容量確認", store::msg::historyCapacityMessage(3));
+  HistoryEntryScreen& f = open(0);
+  // Paging opens the history file again each time: no further notice.
+  f.Command2.click();
+  f.Command2.click();
+  f.Command1.click();
+  EXPECT_EQ(state().historyCount, 3);
+  messages.expect("データ容量確認", store::msg::historyCapacityMessage(3));
+  HistoryEntryScreen& again = open(0);
+  again.Command2.click();
+}
+
 TEST_F(Registration, AViewOnlyPcCannotRegisterForceSaveOrComplete) {
   writeShared({});
   addHistories(3);

@@ -289,6 +289,26 @@ TEST_F(PageCommands, AFullLedgerRefusesTheNewPageWithTheCapacityMessage) {
   EXPECT_EQ(state().ledgerRecord.field(lf::machineNo), "ONE-MORE");
 }
 
+TEST_F(PageCommands, AFullLedgerIsToldOncePerOpeningOfTheScreen) {
+  writeLedgerShared();
+  addLedgers(3);
+  start();
+  state().recordCapacity = 4;  // the 3 records fill the ledger
+  const std::string full = "設備台帳データが 許容量台数 3を超えました\r　確認してください。";
+  messages.expect("データ容量確認", full);
+  LedgerScreen& f = open(0, 1);
+  // Paging forward and back opens the ledger file again each time: no further notice.
+  f.Command1.click();
+  f.Command2.click();
+  f.Command2.click();
+  EXPECT_EQ(state().ledgerCount, 3);
+  // Opening the screen again tells it again, once.
+  messages.expect("データ容量確認", full);
+  open(0, 1);
+  screen().Command1.click();
+  EXPECT_EQ(state().ledgerCount, 3);
+}
+
 TEST_F(PageCommands, TwoPcsSavingNewPagesAtOnceEachKeepTheirOwnNumbers) {
   constexpr int kPcs = 2, kEach = 60;
   writeLedgerShared();

@@ -1,11 +1,14 @@
 // The history overview: its two layouts either side of 38,000 records, the banding, the
 // exact-match filter on a clicked cell with its refusals, and decide and copy from it.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "history/history_entry_screen.h"
 #include "list_fixture.h"
+#include "platform/files.h"
 #include "store/history_record.h"
 
 namespace lists::testing {
@@ -78,6 +81,37 @@ TEST_F(HistoryOverview, ColumnsAndWidthsSwitchAbove38000Records) {
         EXPECT_EQ(grid().cellBackColorAt(r, col), kOverviewBand) << r << "," << col;
     }
     for (int r : {1, 3}) EXPECT_FALSE(grid().cellBackColorAt(r, 1)) << r;
+  }
+}
+
+// The switch walks the history file again only for a cache file older than it.
+TEST_F(HistoryOverview, TheSwitchRebuildsTheCacheOnlyWhenItIsOlderThanTheHistory) {
+  struct Case {
+    int secondsAfterHistory;
+    bool rebuilt;
+  } cases[] = {{10, false}, {0, false}, {-10, true}};
+  writeShared({});
+  addHistories(3);
+  start();
+  const std::string cachePath = dataFolder + "Ma簡易保全履歴.dat";
+  const std::string kept = "\"kept\"\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.secondsAfterHistory);
+    ListScreen& list = open(kHistoryMode, 1);
+    platform::writeWholeFile(cachePath, kept);
+    const auto stamp = std::filesystem::last_write_time(historyPath()) + std::chrono::seconds(c.secondsAfterHistory);
+    std::filesystem::last_write_time(cachePath, stamp);
+    list.Command62.click();
+    ASSERT_EQ(grid().rows(), 4) << "the rows come from the index either way";
+    EXPECT_EQ(grid().textMatrix(2, 2), "件名2");
+    const std::string bytes = platform::readWholeFile(cachePath);
+    if (c.rebuilt) {
+      EXPECT_NE(bytes, kept);
+      EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 3) << "one line per record";
+    } else {
+      EXPECT_EQ(bytes, kept);
+      EXPECT_EQ(std::filesystem::last_write_time(cachePath), stamp);
+    }
   }
 }
 
