@@ -8,6 +8,7 @@
 #include "calendar/schedule_screen.h"
 #include "calendar/schedule_texts.h"
 #include "platform/numbers.h"
+#include "screen/layout.h"
 #include "store/settings_entries.h"
 
 namespace calendar {
@@ -27,15 +28,11 @@ constexpr int kMonthWidth = 1000;
 constexpr int kYearWidth = 3650;
 constexpr int kTotalWidth = 1100;
 
-void place(screen::Control& c, screen::PictureBox* in, int left, int top, int width, int height) {
-  c.container = in;
-  c.move(left, top, width, height);
-}
+using screen::place;
 
 void label(screen::Label& l, screen::PictureBox* in, std::string_view caption, int left, int top, int width,
            int height = 375) {
-  place(l, in, left, top, width, height);
-  l.caption = std::string(caption);
+  screen::placeLabel(l, in, left, top, width, height, caption);
 }
 
 void button(screen::CommandButton& b, screen::PictureBox* in, std::string_view caption, int left, int top,

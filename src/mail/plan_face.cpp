@@ -13,6 +13,7 @@
 #include "platform/datetime.h"
 #include "platform/numbers.h"
 #include "platform/record_file.h"
+#include "screen/layout.h"
 #include "store/file_errors.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
@@ -70,45 +71,41 @@ int leadingInt(std::string_view text) {
 }  // namespace
 
 void SearchWindow::layOutPlanFace() {
-  auto in = [](screen::PictureBox& panel, screen::Control& c, int l, int t, int w, int h) {
-    c.container = &panel;
-    c.move(l, t, w, h);
-  };
   Picture34.move(0, 0, 4160, 7580);
   Picture34.borderStyle = 0;
-  in(Picture34, Picture35, 3000, 60, 1000, 600);
-  in(Picture34, Label66, 120, 120, 2800, 330);
+  screen::place(Picture35, &Picture34, 3000, 60, 1000, 600);
+  screen::place(Label66, &Picture34, 120, 120, 2800, 330);
   Label66.caption = "設備計画作業";
-  in(Picture34, Command57, 120, 540, 1300, 450);
+  screen::place(Command57, &Picture34, 120, 540, 1300, 450);
   Command57.style = 1;  // its face colour tells this month from next month
-  in(Picture34, Label62, 120, 1080, 2800, 330);
-  in(Picture34, Picture36, 3000, 1080, 900, 330);
-  in(Picture34, MSFlexGrid9, 120, 1440, 2900, 4200);
-  in(Picture34, Label63, 120, 5760, 2900, 330);
+  screen::place(Label62, &Picture34, 120, 1080, 2800, 330);
+  screen::place(Picture36, &Picture34, 3000, 1080, 900, 330);
+  screen::place(MSFlexGrid9, &Picture34, 120, 1440, 2900, 4200);
+  screen::place(Label63, &Picture34, 120, 5760, 2900, 330);
   Label63.borderStyle = 1;
-  in(Picture34, Command53, 120, 6240, 1300, 450);
+  screen::place(Command53, &Picture34, 120, 6240, 1300, 450);
   Command53.caption = std::string(kWholeLedger);
-  in(Picture34, Command52, 1500, 6240, 1500, 450);
+  screen::place(Command52, &Picture34, 1500, 6240, 1500, 450);
   Command52.caption = "計画出力開始";
-  in(Picture34, Command51, 3060, 6240, 900, 450);
+  screen::place(Command51, &Picture34, 3060, 6240, 900, 450);
   Command51.caption = "閉じる";
   Picture24.move(0, 0, 14950, 10280);
   Picture24.borderStyle = 0;
-  in(Picture24, Label60, 120, 120, 3000, 330);
-  in(Picture24, Label61, 3300, 120, 1800, 330);
-  in(Picture24, Label64, 5300, 120, 3400, 330);
-  in(Picture24, Label65, 8800, 120, 3000, 330);
-  in(Picture24, Picture33, 12000, 60, 700, 400);
-  in(Picture24, Picture32, 12800, 60, 700, 400);
-  in(Picture24, Command48, 13600, 60, 1100, 450);
+  screen::place(Label60, &Picture24, 120, 120, 3000, 330);
+  screen::place(Label61, &Picture24, 3300, 120, 1800, 330);
+  screen::place(Label64, &Picture24, 5300, 120, 3400, 330);
+  screen::place(Label65, &Picture24, 8800, 120, 3000, 330);
+  screen::place(Picture33, &Picture24, 12000, 60, 700, 400);
+  screen::place(Picture32, &Picture24, 12800, 60, 700, 400);
+  screen::place(Command48, &Picture24, 13600, 60, 1100, 450);
   Command48.caption = "閉じる";
-  in(Picture24, Picture31, 120, 9700, 1000, 400);
-  in(Picture24, MSFlexGrid8, 120, 600, 14600, 9000);
+  screen::place(Picture31, &Picture24, 120, 9700, 1000, 400);
+  screen::place(MSFlexGrid8, &Picture24, 120, 600, 14600, 9000);
   Label59.move(120, 7150, 2000, 300);
 
   // The picture buttons carry a mark, so that a user sees what they do.
   const auto mark = [&](screen::Label& l, screen::PictureBox& on, const char* text) {
-    in(on, l, 0, 0, on.width, on.height);
+    screen::place(l, &on, 0, 0, on.width, on.height);
     l.caption = text;
     l.alignment = 2;
     l.backColor = 0xFFFFFF;

@@ -1,6 +1,7 @@
 // The design state of the mail, plan and search window and the wiring of its events.
 #include "mail/search_window.h"
 #include "mail/search_window_texts.h"
+#include "screen/layout.h"
 #include "store/messages.h"
 
 namespace mail {
@@ -8,11 +9,6 @@ namespace mail {
 namespace {
 
 constexpr screen::Color kWhite = 0xFFFFFF;
-
-void inPanel(screen::PictureBox& panel, screen::Control& c, int left, int top, int width, int height) {
-  c.container = &panel;
-  c.move(left, top, width, height);
-}
 
 }  // namespace
 
@@ -34,22 +30,22 @@ SearchWindow::SearchWindow(store::AppServices& app)
     p->borderStyle = 0;
   }
   Picture46.move(0, 0, 5680, 4760);
-  inPanel(Picture46, Picture47, 0, 0, 5640, 4060);
-  inPanel(Picture47, MSFlexGrid10, 480, 120, 4545, 2895);
+  screen::place(Picture47, &Picture46, 0, 0, 5640, 4060);
+  screen::place(MSFlexGrid10, &Picture47, 480, 120, 4545, 2895);
   MSFlexGrid10.setFixedRows(0);
   constexpr int kToggleTops[] = {180, 540, 880, 1240, 1580, 1940, 2280, 2640};
   for (int k = 1; k <= 8; ++k) {
     screen::Label& t = recipientToggle(k);
-    inPanel(Picture47, t, 120, kToggleTops[k - 1], 240, 240);
+    screen::place(t, &Picture47, 120, kToggleTops[k - 1], 240, 240);
     t.backColor = kWhite;
     t.borderStyle = 1;
     t.onClick = [this, k] { recipientToggle_Click(k); };
   }
-  inPanel(Picture47, Text3, 900, 140, 4000, 330);
+  screen::place(Text3, &Picture47, 900, 140, 4000, 330);
   Text3.visible = false;
   Text3.backColor = 0xF5F0FF;
-  inPanel(Picture47, Picture8, 120, 3120, 5055, 600);
-  inPanel(Picture47, Picture7, 120, 3120, 5055, 600);
+  screen::place(Picture8, &Picture47, 120, 3120, 5055, 600);
+  screen::place(Picture7, &Picture47, 120, 3120, 5055, 600);
   Picture7.visible = false;
   struct Button {
     screen::CommandButton& b;
@@ -62,10 +58,10 @@ SearchWindow::SearchWindow(store::AppServices& app)
                             {Command1, Picture7, "登 録", 1300}, {Command7, Picture7, "削 除", 2540},
                             {Command8, Picture7, "閉じる", 3780}};
   for (const Button& b : buttons) {
-    inPanel(b.strip, b.b, b.left, 60, 1200, 480);
+    screen::place(b.b, &b.strip, b.left, 60, 1200, 480);
     b.b.caption = std::string(b.caption);
   }
-  inPanel(Picture7, Label11, 400, 200, 195, 195);
+  screen::place(Label11, &Picture7, 400, 200, 195, 195);
   Label11.backColor = kWhite;
   Label11.borderStyle = 1;
 
@@ -73,10 +69,10 @@ SearchWindow::SearchWindow(store::AppServices& app)
 
   // Equipment list.
   Picture41.move(0, 0, 9900, 10100);
-  inPanel(Picture41, Label74, 120, 120, 1500, 330);
+  screen::place(Label74, &Picture41, 120, 120, 1500, 330);
   Label74.caption = std::string(text::equipmentTitle);
-  inPanel(Picture41, Label73, 1800, 120, 1500, 330);
-  inPanel(Picture41, Picture44, 120, 540, 9540, 600);
+  screen::place(Label73, &Picture41, 1800, 120, 1500, 330);
+  screen::place(Picture44, &Picture41, 120, 540, 9540, 600);
   const std::pair<screen::CommandButton*, std::string_view> bar[] = {{&Command72, "決 定"},
                                                                      {&Command4, "複 写"},
                                                                      {&Command74, "絞り込み"},
@@ -84,27 +80,27 @@ SearchWindow::SearchWindow(store::AppServices& app)
                                                                      {&Command73, "閉じる"}};
   int left = 120;
   for (const auto& [b, c] : bar) {
-    inPanel(Picture44, *b, left, 60, 1560, 480);
+    screen::place(*b, &Picture44, left, 60, 1560, 480);
     b->caption = std::string(c);
     left += 1680;
   }
-  inPanel(Picture41, f5Grid9, 120, 1260, 9540, 8280);
+  screen::place(f5Grid9, &Picture41, 120, 1260, 9540, 8280);
 
   // Location list.
   Picture1.move(0, 0, 3780, 7220);
-  inPanel(Picture1, Picture2, 0, 0, 3740, 7180);
-  inPanel(Picture2, Label9, 120, 60, 2200, 300);
+  screen::place(Picture2, &Picture1, 0, 0, 3740, 7180);
+  screen::place(Label9, &Picture2, 120, 60, 2200, 300);
   Label9.caption = std::string(text::locationTitle);
-  inPanel(Picture2, Label10, 2400, 60, 1200, 300);
-  inPanel(Picture2, Label8, 120, 420, 2200, 300);
-  inPanel(Picture2, Picture3, 2400, 420, 540, 300);
-  inPanel(Picture2, Picture4, 3000, 420, 540, 300);
-  inPanel(Picture2, MSFlexGrid1, 120, 780, 2560, 5640);
-  inPanel(Picture2, Picture28, 2800, 780, 740, 600);
-  inPanel(Picture2, Picture27, 2800, 1500, 740, 600);
-  inPanel(Picture2, Command5, 120, 6540, 1200, 480);
+  screen::place(Label10, &Picture2, 2400, 60, 1200, 300);
+  screen::place(Label8, &Picture2, 120, 420, 2200, 300);
+  screen::place(Picture3, &Picture2, 2400, 420, 540, 300);
+  screen::place(Picture4, &Picture2, 3000, 420, 540, 300);
+  screen::place(MSFlexGrid1, &Picture2, 120, 780, 2560, 5640);
+  screen::place(Picture28, &Picture2, 2800, 780, 740, 600);
+  screen::place(Picture27, &Picture2, 2800, 1500, 740, 600);
+  screen::place(Command5, &Picture2, 120, 6540, 1200, 480);
   Command5.caption = "閉じる";
-  inPanel(Picture2, Command34, 1440, 6540, 1200, 480);
+  screen::place(Command34, &Picture2, 1440, 6540, 1200, 480);
   Command34.caption = "説明";
 
   // Events.
