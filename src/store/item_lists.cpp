@@ -62,14 +62,13 @@ std::string listPath(ProgramState& s) {
   return itemListFilePath(s, s.filePath);
 }
 
-int listCount(const ProgramState& s, int n) {
-  double v = s.sharedSettings.number(shared::itemListCount(n));
-  return v < 0                                        ? 0
-         : v > ItemListTable<std::string>::kLastEntry ? ItemListTable<std::string>::kLastEntry
-                                                      : static_cast<int>(v);
-}
-
 }  // namespace
+
+int itemListCount(const ProgramState& s, int n) {
+  const double v = s.sharedSettings.number(shared::itemListCount(n));
+  constexpr int kLast = ItemListTable<std::string>::kLastEntry;
+  return v < 0 ? 0 : v > kLast ? kLast : static_cast<int>(v);
+}
 
 bool isItemList(int n) {
   for (int k : kLists)
@@ -84,7 +83,7 @@ bool saveItemList(ProgramState& s) {
   // The table of a list that could not be read is not what its file holds.
   if (s.itemListLoadFailed[n] && platform::fileExists(path)) return false;
   platform::ValueWriter out;
-  const int count = listCount(s, n);
+  const int count = itemListCount(s, n);
   for (int j = 1; j <= count; ++j) {
     const ListCode& code = s.listCode(n, j);
     switch (code.kind) {
@@ -169,7 +168,7 @@ void loadAllItemLists(const Context& cx) {
     s.currentListNo = n;
     s.itemListLoadFailed[n] = false;
     const std::string before = s.sharedSettings[shared::itemListCount(n)];
-    if (listCount(s, n) == 0) {
+    if (itemListCount(s, n) == 0) {
       // Left empty, but words in a file the count does not know of (a shared file made anew
       // beside old lists) must not be written over by a save of the empty list.
       s.itemListLoadFailed[n] = platform::fileExists(listPath(s));

@@ -18,6 +18,10 @@ inline constexpr std::size_t kListWordBytes = 28;  // a word fills a 28-byte rec
 // Whether n is one of the 26 lists in use.
 bool isItemList(int n);
 
+// The count of list n that the shared settings give, within the list table's entries: the bound
+// on the words the editors, pick lists and location lists read.
+int itemListCount(const ProgramState& s, int n);
+
 // Writes list currentListNo to its file: one line per entry 1..count, the code as it was read
 // (quoted, bare number or nothing), a comma, the word quoted (a double quote in it kept, as the
 // word runs to the last quote of its line), CR LF. The file is replaced whole. A list whose file

@@ -5,12 +5,6 @@
 
 namespace store {
 
-int itemListCount(const ProgramState& s, int n) {
-  const double v = s.sharedSettings.number(shared::itemListCount(n));
-  constexpr int kLast = ItemListTable<std::string>::kLastEntry;
-  return v < 0 ? 0 : v > kLast ? kLast : static_cast<int>(v);
-}
-
 namespace {
 
 void addItems(const ProgramState& s, screen::ListBox& list, PickListLayout layout) {

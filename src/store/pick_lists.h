@@ -11,6 +11,7 @@
 #include <string>
 
 #include "screen/control.h"
+#include "store/item_lists.h"
 #include "store/program_state.h"
 
 namespace store {
@@ -18,10 +19,6 @@ namespace store {
 enum class PickListLayout { HistoryScreen, LedgerScreen };
 
 std::string pickListItem(int j, const std::string& word, PickListLayout layout);
-
-// The count of list n that the shared settings give, within the list table's entries: the pick
-// lists' and the location lists' bound on the words shown.
-int itemListCount(const ProgramState& s, int n);
 
 // The history screen's controls of its pick-list panel.
 struct HistoryPickListControls {
