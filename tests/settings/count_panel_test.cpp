@@ -59,22 +59,9 @@ const Row kRows[] = {
     {3, 13, 165, 0, 0, 'P', 'A', 6},   {3, 14, 45, 28, 500, 'P', 'E', 0}, {3, 15, 136, 29, 500, 'P', 'A', 0},
 };
 
-std::span<const std::string_view> noticeLines(int n) {
-  switch (n) {
-    case 1:
-      return text::renameM1;
-    case 2:
-      return text::renameM2;
-    case 3:
-      return text::renameM3;
-    case 4:
-      return text::renameM4;
-    case 5:
-      return text::renameM5;
-    default:
-      return text::renameM6;
-  }
-}
+// The rename notices M1 to M6 by their number.
+const std::span<const std::string_view> kNotices[] = {
+    {}, text::renameM1, text::renameM2, text::renameM3, text::renameM4, text::renameM5, text::renameM6};
 
 TEST_F(CountPanelTest, EveryRowShowsItsCaptionCountColourPickerAndRenameRule) {
   for (const bool special : {false, true}) {
@@ -102,7 +89,7 @@ TEST_F(CountPanelTest, EveryRowShowsItsCaptionCountColourPickerAndRenameRule) {
         EXPECT_EQ(g.effectiveBackColor(r.row, 1), kBlue);
       }
       const bool renames = r.rename == 'A' || r.rename == 'E' || (r.rename == 'S' && special);
-      if (renames && r.notice != 0) messages.expect("管理確認", joinLines(noticeLines(r.notice)));
+      if (renames && r.notice != 0) messages.expect("管理確認", joinLines(kNotices[r.notice]));
       g.click(r.row, 0);
       EXPECT_FALSE(picker(w, r.grid).visible);
       EXPECT_EQ(w.Text2.visible, renames);
