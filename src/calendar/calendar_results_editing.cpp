@@ -91,7 +91,7 @@ void CalendarResultsScreen::f3Grid1_Click() {
     if (refuseWithoutWorkItem(workItem, true)) return;
     s.callerMode = editCode::budget;
     const std::string budget = r.calendarBudget(row);
-    store::openKeypad(app_, &budget);
+    store::openKeypad(app_, name(), &budget);
     f3Grid1.setTextMatrix(row, kBudgetColumn, budget);
     return;
   }

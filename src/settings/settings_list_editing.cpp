@@ -133,7 +133,7 @@ void InitialSettingsScreen::sf1Grid_Click() {
     s.clickedCol = 1;
     s.callerMode = kKeypadListCode;
     const std::string preload = Text1.text();
-    store::openKeypad(app_, &preload);
+    store::openKeypad(app_, name(), &preload);
     return;
   }
   if (sf1Grid.col() != 2) return;

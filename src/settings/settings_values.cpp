@@ -154,7 +154,7 @@ void InitialSettingsScreen::Label85_Click() {
   store::ProgramState& s = state();
   s.callerMode = kKeypadLabourRate;
   const std::string preload = store::trimBlanks(s.sharedSettings[sh::standardLabourRate]);
-  store::openKeypad(app_, &preload);
+  store::openKeypad(app_, name(), &preload);
 }
 
 void InitialSettingsScreen::detailLayoutClicked(bool split) {

@@ -48,8 +48,4 @@ void openKeypad(AppServices& app, std::string_view openerName, const std::string
   windows.show(window::keypad);
 }
 
-void openKeypad(AppServices& app, const std::string* preload) {
-  openKeypad(app, keypadOpenerOf(app.state().callerMode), preload);
-}
-
 }  // namespace store

@@ -16,10 +16,8 @@ namespace store {
 // reads the stored value for the codes whose preload is a record or settings value).
 void openKeypad(AppServices& app, std::string_view openerName, const std::string* preload = nullptr);
 
-// The same for an opener that does not name itself: the window that serves the code.
-void openKeypad(AppServices& app, const std::string* preload = nullptr);
-
-// The registered name of the window whose edit code this is; empty for an unknown code.
+// The registered name of the window whose edit code this is (for a keypad shown without
+// openKeypad); empty for an unknown code.
 std::string_view keypadOpenerOf(int editCode);
 
 }  // namespace store
