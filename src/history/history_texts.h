@@ -4,6 +4,7 @@
 
 #include "screen/control.h"
 #include "screen/palette.h"
+#include "store/work_items.h"
 
 namespace history {
 
@@ -49,8 +50,8 @@ inline constexpr std::string_view pagePrefix = " P-";
 inline constexpr std::string_view countSuffix = "件";
 inline constexpr std::string_view unfinished = "未完了";
 inline constexpr std::string_view workRequest = "作業依頼";
-inline constexpr std::string_view breakdownRepair = "故障修理";
-inline constexpr std::string_view shortStop = "ちょこ停";
+inline constexpr std::string_view breakdownRepair = store::kBreakdownRepair;
+inline constexpr std::string_view shortStop = store::kShortStop;
 inline constexpr std::string_view breakdownOccurrence = "故障発生年月日";
 inline constexpr std::string_view eventOccurrence = "事象発生年月日";
 inline constexpr std::string_view timeInput = "時間入力";

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "store/work_items.h"
+
 namespace mail::text {
 
 inline constexpr std::string_view designCaption = "メール送信先設定";
@@ -60,8 +62,8 @@ inline constexpr std::string_view closeQuestion = "メールアドレスが変�
 // Important-work mail.
 inline constexpr std::string_view workRequestSubject = "保全作業依頼";
 inline constexpr std::string_view importantWorkSubject = "重要保全作業";
-inline constexpr std::string_view breakdownRepair = "故障修理";
-inline constexpr std::string_view shortStop = "ちょこ停";
+inline constexpr std::string_view breakdownRepair = store::kBreakdownRepair;
+inline constexpr std::string_view shortStop = store::kShortStop;
 inline constexpr std::string_view breakdownDateCaption = "故障発生年月日";
 inline constexpr std::string_view eventDateCaption = "事象発生年月日";
 inline constexpr std::string_view workbookMissing =

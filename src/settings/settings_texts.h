@@ -7,6 +7,7 @@
 
 #include "screen/control.h"
 #include "screen/palette.h"
+#include "store/work_items.h"
 
 namespace settings {
 
@@ -111,8 +112,8 @@ inline constexpr std::string_view gridHeadNo = "NO";
 inline constexpr std::string_view gridHeadCode = "   ID　";
 inline constexpr std::string_view gridHeadWord = "    項   目 ";
 inline constexpr std::string_view swapArmed = "項目入替";
-inline constexpr std::string_view breakdownRepair = "故障修理";
-inline constexpr std::string_view shortStop = "ちょこ停";
+inline constexpr std::string_view breakdownRepair = store::kBreakdownRepair;
+inline constexpr std::string_view shortStop = store::kShortStop;
 inline constexpr std::string_view blankSlot = "　";
 // The protected name of insert, delete and delete-below in the work-item list.
 inline constexpr std::string_view protectedWorkItem = breakdownRepair;

@@ -3,11 +3,12 @@
 #include <string_view>
 
 #include "store/context.h"
+#include "store/work_items.h"
 
 namespace store {
 
 // The work items that list 16 starts with: the screens' colour schemes are chosen by them.
-inline constexpr std::string_view kFirstWorkItems[] = {"故障修理", "ちょこ停"};
+inline constexpr std::string_view kFirstWorkItems[] = {kBreakdownRepair, kShortStop};
 
 // Creates every data file the data folder lacks: the word lists 2..29 but 6 and 15 with only their
 // closing empty entry (list 16 with kFirstWorkItems before it), and the empty history and ledger

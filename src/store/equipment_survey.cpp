@@ -17,6 +17,7 @@
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 #include "store/time_computations.h"
+#include "store/work_items.h"
 
 namespace store {
 namespace {
@@ -30,8 +31,7 @@ bool digitsAt(std::string_view text, std::size_t from, std::size_t count) {
   return true;
 }
 
-constexpr std::string_view kBreakdown = "故障修理";
-constexpr std::string_view kShortStop = "ちょこ停";
+constexpr std::string_view kBreakdown = kBreakdownRepair;
 constexpr std::string_view kBreakdownRowItem = "故障・作業";
 constexpr std::string_view kBreakdownMark = "★";
 constexpr std::string_view kOtherWorkMark = "◆";

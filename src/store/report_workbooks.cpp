@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "store/text_routines.h"
+#include "store/work_items.h"
 #include "store/workbook_paths.h"
 
 namespace store {
@@ -58,7 +59,7 @@ std::string_view reportPrefix(ReportKind kind) {
 ReportKind reportKindOfEntry(const HistoryEntry& entry) {
   if (platform::val(entry[hf::completionState]) == 2) return ReportKind::WorkRequest;
   const std::string workItem = cutAtNulAndTrim(entry[hf::workItem]);
-  if (workItem == "故障修理" || workItem == "ちょこ停") return ReportKind::BreakdownRepair;
+  if (workItem == kBreakdownRepair || workItem == kShortStop) return ReportKind::BreakdownRepair;
   return ReportKind::MaintenanceWork;
 }
 
