@@ -15,6 +15,8 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kFlushBytes = std::size_t{4} << 20;
+// Blocks from this size on are written as they come.
+constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
 
 [[noreturn]] void fail(const std::string& action, const std::string& path, int err) {
   throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
@@ -61,6 +63,11 @@ StagedFile::~StagedFile() {
 }
 
 void StagedFile::append(std::string_view bytes) {
+  // A caller that writes in large blocks already is not copied once more.
+  if (buffer_.empty() && bytes.size() >= kDirectBytes) {
+    if (!detail::writeAll(fd_, bytes.data(), bytes.size(), -1)) fail("Cannot write", path_, errno);
+    return;
+  }
   buffer_.append(bytes);
   if (buffer_.size() >= kFlushBytes) flush();
 }

@@ -64,13 +64,13 @@ std::string_view member(std::string_view record, std::size_t offset, std::size_t
   return record.substr(offset, width);
 }
 
-void putBlankPadded(std::string& out, std::size_t offset, std::size_t width, std::string_view text) {
-  std::memset(out.data() + offset, ' ', width);
-  std::memcpy(out.data() + offset, text.data(), std::min(width, text.size()));
+void putBlankPadded(char* out, std::size_t offset, std::size_t width, std::string_view text) {
+  std::memset(out + offset, ' ', width);
+  std::memcpy(out + offset, text.data(), std::min(width, text.size()));
 }
 
-void fillBlanks(std::string& out, std::size_t offset, std::size_t width) {
-  std::memset(out.data() + offset, ' ', width);
+void fillBlanks(char* out, std::size_t offset, std::size_t width) {
+  std::memset(out + offset, ' ', width);
 }
 
 std::string ledgerKey(std::string_view record) {
@@ -82,27 +82,25 @@ std::string historyKey(std::string_view record) {
       cleanedBytes(member(record, HistoryRecord::text28Offset(1), HistoryRecord::kText28Width)));
 }
 
-// Collects the keys of records 1..count: the records with one are sorted, the others follow.
-// also(n, record) sees each record as it is read.
-template <typename Number>
-SortPlan plan(const platform::RecordFile& file, long long count, std::string (*keyOf)(std::string_view),
-              Number numberKeys, const std::function<void(long long, std::string_view)>& also = {}) {
+// Collects the keys of the records walk(visit) gives, in order: the records with one are sorted,
+// the others follow.
+template <typename Walk, typename Number>
+SortPlan plan(Walk walk, std::string (*keyOf)(std::string_view), Number numberKeys) {
   std::vector<std::string> keys;
   std::vector<long long> keyed, unkeyed;
-  if (count > 0)
-    file.forEach(1, count, [&](long long n, std::string_view record) {
-      if (also) also(n, record);
-      std::string key = keyOf(record);
-      if (key.empty()) {
-        unkeyed.push_back(n);
-      } else {
-        keys.push_back(std::move(key));
-        keyed.push_back(n);
-      }
-      return true;
-    });
+  walk([&](long long n, std::string_view record) {
+    std::string key = keyOf(record);
+    if (key.empty()) {
+      unkeyed.push_back(n);
+    } else {
+      keys.push_back(std::move(key));
+      keyed.push_back(n);
+    }
+    return true;
+  });
   numberKeys(keys);
   SortPlan p;
+  p.order.reserve(keyed.size() + unkeyed.size());
   for (std::size_t i : exchangeSortOrder(keys)) p.order.push_back(keyed[i]);
   p.sorted = static_cast<long long>(p.order.size());
   p.order.insert(p.order.end(), unkeyed.begin(), unkeyed.end());
@@ -113,7 +111,7 @@ std::size_t recordLength(RecordKind kind) {
   return kind == RecordKind::History ? HistoryRecord::kLength : LedgerRecord::kLength;
 }
 
-void makeProvisional(RecordKind kind, std::string_view record, std::string& out) {
+void makeProvisionalAt(RecordKind kind, std::string_view record, char* out) {
   if (kind == RecordKind::History)
     makeProvisionalHistoryRecord(record, out);
   else
@@ -198,12 +196,27 @@ void numberEqualDates(std::vector<std::string>& keys) {
 void leaveKeys(std::vector<std::string>&) {}
 }  // namespace
 
+namespace {
+
+template <typename Walk>
+SortPlan planOf(RecordKind kind, Walk walk) {
+  return kind == RecordKind::History ? plan(walk, historyKey, numberEqualDates) : plan(walk, ledgerKey, leaveKeys);
+}
+
+auto fileWalk(const platform::RecordFile& file, long long count) {
+  return [&file, count](const auto& visit) {
+    if (count > 0) file.forEach(1, count, visit);
+  };
+}
+
+}  // namespace
+
 SortPlan planHistorySort(const platform::RecordFile& history, long long count) {
-  return plan(history, count, historyKey, numberEqualDates);
+  return planOf(RecordKind::History, fileWalk(history, count));
 }
 
 SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
-  return plan(ledger, count, ledgerKey, leaveKeys);
+  return planOf(RecordKind::Ledger, fileWalk(ledger, count));
 }
 
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
@@ -211,74 +224,100 @@ SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& so
                                  const std::function<void(long long, std::string_view)>& written) {
   const std::size_t length = recordLength(kind);
   count = std::max(0LL, std::min(count, source.count()));
-  // The whole file in memory (at most some 260 MB at the capacity): it is read once, in order.
-  const std::size_t bytes = static_cast<std::size_t>(count) * length;
-  const auto all = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(bytes, 1));
-  auto keep = [&](long long n, std::string_view record) {
-    std::memcpy(all.get() + static_cast<std::size_t>(n - 1) * length, record.data(), length);
+  // The whole file in memory (at most some 260 MB at the capacity), read once, in order.
+  platform::BulkMemory all(static_cast<std::size_t>(count) * length);
+  if (count > 0) source.readInto(1, count, all.data());
+  auto record = [&](long long n) {
+    return std::string_view(all.data() + static_cast<std::size_t>(n - 1) * length, length);
   };
-  const SortPlan p = kind == RecordKind::History ? plan(source, count, historyKey, numberEqualDates, keep)
-                                                 : plan(source, count, ledgerKey, leaveKeys, keep);
+  const SortPlan p = planOf(kind, [&](const auto& visit) {
+    for (long long n = 1; n <= count; ++n) visit(n, record(n));
+  });
+
+  // Each record is made into its provisional form in place in a block that is then written whole;
+  // a block of a megabyte or so is still in the processor's cache when it is written.
   platform::StagedFile out(stagePathOf(path));
-  std::string made;
+  const std::size_t perBlock = std::max<std::size_t>(1, (std::size_t{1} << 20) / length);
+  std::string block(perBlock * length, '\0');
+  std::size_t used = 0;
   long long j = 0;
   for (long long n : p.order) {
-    makeProvisional(kind, std::string_view(all.get() + static_cast<std::size_t>(n - 1) * length, length), made);
-    out.append(made);
-    if (written) written(++j, made);
+    char* at = block.data() + used;
+    makeProvisionalAt(kind, record(n), at);
+    if (written) written(++j, std::string_view(at, length));
+    used += length;
+    if (used == block.size()) {
+      out.append(block);
+      used = 0;
+    }
   }
+  out.append(std::string_view(block.data(), used));
   // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
   out.finish(false);
   out.commitOver(path);
   return p;
 }
 
-void makeProvisionalHistoryRecord(std::string_view record, std::string& out) {
+void makeProvisionalHistoryRecord(std::string_view record, char* out) {
   using H = HistoryRecord;
   // Members this program never reads are carried as they are: a sort must not change what
   // another tool or an older version may keep there.
-  out.assign(record.substr(0, H::kLength));
-  out.resize(H::kLength, '\0');
+  const std::size_t kept = std::min(record.size(), H::kLength);
+  std::memcpy(out, record.data(), kept);
+  std::memset(out + kept, '\0', H::kLength - kept);
   for (int i : {1, 2})
     putBlankPadded(out, H::text60Offset(i), H::kText60Width,
                    cleanedBytes(member(record, H::text60Offset(i), H::kText60Width)));
 }
 
-void makeProvisionalLedgerRecord(std::string_view record, std::string& out) {
+void makeProvisionalHistoryRecord(std::string_view record, std::string& out) {
+  out.resize(HistoryRecord::kLength);
+  makeProvisionalHistoryRecord(record, out.data());
+}
+
+void makeProvisionalLedgerRecord(std::string_view record, char* out) {
   using L = LedgerRecord;
-  out.assign(L::kLength, '\0');
-  std::memcpy(out.data(), record.data(), std::min(record.size(), L::fieldOffset(L::kFieldCount)));
+  if (record.size() < L::kLength) {
+    std::string whole(record);
+    whole.resize(L::kLength, '\0');
+    makeProvisionalLedgerRecord(whole, out);
+    return;
+  }
+  std::memset(out, '\0', L::kLength);
+  std::memcpy(out, record.data(), L::fieldOffset(L::kFieldCount));
   putBlankPadded(out, L::fieldOffset(ledgerField::calendarFlag), L::kFieldWidth, "0");
   bool planned = false;
   for (int r = 1; r <= 5 && !planned; ++r)
     planned = !cleanedBytes(member(record, L::workItemOffset(r), L::kWorkItemWidth)).empty();
   if (!planned) return;
   putBlankPadded(out, L::fieldOffset(ledgerField::calendarFlag), L::kFieldWidth, "1");
-  auto copy = [&](std::size_t offset, std::size_t width) {
-    if (offset + width <= record.size()) std::memcpy(out.data() + offset, record.data() + offset, width);
-  };
-  for (int r = 1; r <= 6; ++r) {
-    copy(L::tagOffset(r), L::kTagWidth);
-    copy(L::contentOffset(r), L::kContentWidth);
-    copy(L::workItemOffset(r), L::kWorkItemWidth);
-    copy(L::budgetOffset(r), L::kBudgetWidth);
-    copy(L::cycleOffset(r), L::kCycleWidth);
-    for (int m = 1; m <= L::kCalendarMonths; ++m) copy(L::markOffset(r, m), L::kMarkWidth);
-  }
+  // Rows 1..6 of each member lie side by side (row 0 unused); of the marks, within each month.
+  auto copy = [&](std::size_t from, std::size_t to) { std::memcpy(out + from, record.data() + from, to - from); };
+  copy(L::tagOffset(1), L::tagOffset(7));
+  copy(L::contentOffset(1), L::contentOffset(7));
+  copy(L::workItemOffset(1), L::workItemOffset(7));
+  copy(L::budgetOffset(1), L::budgetOffset(7));
+  copy(L::cycleOffset(1), L::cycleOffset(7));
+  for (int m = 1; m <= L::kCalendarMonths; ++m) copy(L::markOffset(1, m), L::markOffset(6, m) + L::kMarkWidth);
+}
+
+void makeProvisionalLedgerRecord(std::string_view record, std::string& out) {
+  out.resize(LedgerRecord::kLength);
+  makeProvisionalLedgerRecord(record, out.data());
 }
 
 std::string blankProvisionalHistoryRecord() {
   using H = HistoryRecord;
   std::string out(H::kLength, '\0');
-  for (int i : {1, 2}) fillBlanks(out, H::text60Offset(i), H::kText60Width);
-  for (int i = 1; i <= 80; ++i) fillBlanks(out, H::text28Offset(i), H::kText28Width);
-  for (int j = 0; j < H::kText120Count; ++j) fillBlanks(out, H::text120Offset(j), H::kText120Width);
+  for (int i : {1, 2}) fillBlanks(out.data(), H::text60Offset(i), H::kText60Width);
+  for (int i = 1; i <= 80; ++i) fillBlanks(out.data(), H::text28Offset(i), H::kText28Width);
+  for (int j = 0; j < H::kText120Count; ++j) fillBlanks(out.data(), H::text120Offset(j), H::kText120Width);
   return out;
 }
 
 std::string blankProvisionalLedgerRecord() {
   std::string out(LedgerRecord::kLength, '\0');
-  fillBlanks(out, 0, LedgerRecord::fieldOffset(LedgerRecord::kFieldCount));
+  fillBlanks(out.data(), 0, LedgerRecord::fieldOffset(LedgerRecord::kFieldCount));
   return out;
 }
 
@@ -288,7 +327,8 @@ void writeProvisionalCopy(RecordKind kind, const platform::RecordFile& source, c
   std::string record, made;
   for (long long n : plan.order) {
     source.read(n, record);
-    makeProvisional(kind, record, made);
+    made.resize(recordLength(kind));
+    makeProvisionalAt(kind, record, made.data());
     out.append(made);
   }
   // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.

@@ -237,6 +237,39 @@ TEST_F(RecordFileTest, ForEachGivesNulsForWhatTheFileLostMidWalkNeverAnEarlierBl
   EXPECT_EQ(next, total + 1);
 }
 
+TEST_F(RecordFileTest, ReadIntoTakesRecordsWholeAcrossItsLargeReadsAndNulsWhatTheFileLost) {
+  // 5,000 records are more than one of its 16 MiB reads; the second run is cut short by another
+  // PC after the count was taken, and a planned read failure is told, not read as NULs.
+  const long long total = 5000;
+  auto expected = [](long long n) {
+    std::string r = std::to_string(n);
+    r.resize(kLength, static_cast<char>('a' + n % 26));
+    return r;
+  };
+  std::string big;
+  for (long long n = 1; n <= total; ++n) big += expected(n);
+  writeWholeFile(path, big);
+  RecordFile file;
+  file.open(path, kLength);
+  ASSERT_EQ(file.count(), total);
+  std::string into((total - 9) * kLength, 'x');
+  file.readInto(10, total, into.data());
+  for (long long n = 10; n <= total; ++n)
+    ASSERT_EQ(into.substr(static_cast<std::size_t>(n - 10) * kLength, kLength), expected(n)) << n;
+
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(4700 * kLength + 100)), 0);
+  std::fill(into.begin(), into.end(), 'x');
+  file.readInto(4699, total, into.data());
+  std::string cut = expected(4701).substr(0, 100);
+  cut.resize(kLength, '\0');
+  EXPECT_EQ(into.substr(0, kLength), expected(4699));
+  EXPECT_EQ(into.substr(2 * kLength, kLength), cut);
+  EXPECT_EQ(into.substr(3 * kLength, (total - 4701) * kLength), std::string((total - 4701) * kLength, '\0'));
+
+  testing::failNth(testing::FaultOp::Read, 1, EIO);
+  EXPECT_THROW(file.readInto(1, 3, into.data()), FileError);
+}
+
 TEST_F(RecordFileTest, ConcurrentAppendsFromManyProcessesLandOnceAndIntact) {
   const int processes = 6, each = 100;
   RecordFile seed;

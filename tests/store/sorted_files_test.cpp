@@ -197,6 +197,7 @@ TEST_F(SortedFilesTest, ProvisionalLedgerRecordKeepsTheCalendarOnlyWithAPlannedR
   plannedRow3.setCalendarMark(3, 240, CalendarMark::Planned);
   plannedRow3.setCalendarMark(6, 1, CalendarMark::OtherWork);
   plannedRow3.setCalendarMark(2, 0, CalendarMark::Done);
+  plannedRow3.setCalendarMark(0, 5, CalendarMark::Done);
 
   std::string out;
   makeProvisionalLedgerRecord(breakdownsOnly.bytes(), out);
@@ -216,6 +217,7 @@ TEST_F(SortedFilesTest, ProvisionalLedgerRecordKeepsTheCalendarOnlyWithAPlannedR
   EXPECT_EQ(b.calendarMark(3, 240), CalendarMark::Planned);
   EXPECT_EQ(b.calendarMark(6, 1), CalendarMark::OtherWork);
   EXPECT_EQ(b.calendarMarkBytes(2, 0), std::string(2, '\0'));  // month 0 stays NUL
+  EXPECT_EQ(b.calendarMarkBytes(0, 5), std::string(2, '\0'));  // so does row 0 of every month
   EXPECT_EQ(out.substr(LedgerRecord::tagOffset(0), LedgerRecord::kTagWidth), std::string(7, '\0'));  // row 0
 }
 
