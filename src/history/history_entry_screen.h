@@ -761,7 +761,8 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   CopyResult appendPerMachineCopy(const std::string& machineNo, int row, std::vector<std::string>& taken);
   void createPerMachineHistoryCopies(int row, std::vector<std::string>& taken);
   bool makeUniqueReportNumber(const std::vector<std::string>& taken);
-  void copyPerMachineReportFile(const std::string& from, const std::string& to, int row);
+  // False when nothing was copied; the report number is then cleared unless another PC took the name.
+  bool copyPerMachineReportFile(const std::string& from, const std::string& to, int row);
   // Machine specification panel (history_spec_panel.cpp). The panel keeps its own copy of the
   // record it was opened on: the shared ledger buffer is reloaded by any repaint.
   struct SpecPanel {

@@ -241,15 +241,22 @@ void HistoryEntryScreen::createPerMachineHistoryCopies(int row, std::vector<std:
     e[hf::reportNo].clear();
     return;
   }
-  const std::string number = store::cutAtNulAndTrim(e[hf::reportNo]);
-  const std::string target = store::reportWorkbookPath(s, store::reportKindOfEntry(e), number);
   const std::string source = store::existingReportForCopy(s, s.workCountText);
   if (!source.empty()) {
-    copyPerMachineReportFile(source, target, row);
-    if (!store::cutAtNulAndTrim(e[hf::reportNo]).empty()) {
+    // The copy takes only a name no file has: another PC that took the number in the same second
+    // keeps its workbook, and this copy takes the next free number.
+    for (int attempt = 0;; ++attempt) {
+      const std::string number = store::cutAtNulAndTrim(e[hf::reportNo]);
+      const std::string target = store::reportWorkbookPath(s, store::reportKindOfEntry(e), number);
+      if (copyPerMachineReportFile(source, target, row)) {
+        taken.push_back(number);
+        s.filePath = target;
+        return;
+      }
       taken.push_back(number);
-      s.filePath = target;
+      if (e[hf::reportNo].empty() || attempt == 10 || !makeUniqueReportNumber(taken)) break;
     }
+    e[hf::reportNo].clear();
     return;
   }
   store::ask(context(), s.workCountText + std::string(text::noSourceWorkbook), screen::Buttons::OK,
@@ -268,18 +275,20 @@ bool HistoryEntryScreen::makeUniqueReportNumber(const std::vector<std::string>& 
   return number.has_value();
 }
 
-void HistoryEntryScreen::copyPerMachineReportFile(const std::string& from, const std::string& to, int row) {
+bool HistoryEntryScreen::copyPerMachineReportFile(const std::string& from, const std::string& to, int row) {
   store::ProgramState& s = state();
   s.recordCopiedFlag = 0;
   try {
-    platform::copyFile(from, to);
-  } catch (const platform::FileError&) {
-    s.historyEntry[hf::reportNo].clear();
-    return;
+    platform::copyWithoutReplacing(from, to);
+  } catch (const platform::FileError& e) {
+    // Only a name another PC took in the meantime is worth a second number.
+    if (!platform::isNameTaken(e)) s.historyEntry[hf::reportNo].clear();
+    return false;
   }
   MSFlexGrid12.setRow(row);
   MSFlexGrid12.setCol(0);
   MSFlexGrid12.setCellBackColor(kCopiedRow);
+  return true;
 }
 
 void HistoryEntryScreen::showLastRecordOrNew() {

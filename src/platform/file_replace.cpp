@@ -52,7 +52,10 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
 }
 
 StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A file or link left at the name is replaced, never written through: a link there could lead
+  // to anyone's file.
+  if (::unlink(path_.c_str()) != 0 && errno != ENOENT) fail("Cannot create", path_, errno);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) fail("Cannot create", path_, errno);
   buffer_.reserve(kFlushBytes);
 }

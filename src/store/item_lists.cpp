@@ -11,6 +11,7 @@
 #include "platform/value_file.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "store/text_routines.h"
@@ -80,6 +81,7 @@ bool saveItemList(ProgramState& s) {
   const int n = s.currentListNo;
   if (!isItemList(n)) return false;
   const std::string path = listPath(s);
+  if (!staysInOurFolders(s, path)) return false;
   // The table of a list that could not be read is not what its file holds.
   if (s.itemListLoadFailed[n] && platform::fileExists(path)) return false;
   platform::ValueWriter out;

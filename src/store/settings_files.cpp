@@ -132,6 +132,7 @@ void withRetry(const Context& cx, msg::SettingsAccess access, Attempt attempt) {
 bool writeClientSettingsFile(ProgramState& s) {
   s.files.close(slot::settings);
   const std::string path = clientSettingsPath(s);
+  if (!staysInOurFolders(s, path)) return false;
   ClientSettings table = s.clientSettings;
   const std::vector<std::string> lines =
       mergedLines(table, s.clientSettingsImage, client::kLastWritten, client::kLastRead, trimBlanks);

@@ -206,6 +206,24 @@ TEST_F(SameWork, ACopyNeverTakesTheNumberOfAnotherRecord) {
   EXPECT_EQ(historyAt(3)[hf::reportNo], "20260407093002");
 }
 
+// A name that seems free may hold a link another user left (here to a file of theirs): the copy
+// never writes through it and takes the next free number.
+TEST_F(SameWork, ACopyTakesOnlyANameNoFileHas) {
+  openWith({"M-2"}, {{hf::reportNo, "20260407093000"}});
+  platform::makeFolder(reportFolder());
+  platform::writeWholeFile(workbook("保全作業報告書", "20260407093000"), "source workbook");
+  const std::string victim = dataFolder + "../victim.xlsx";
+  std::filesystem::create_symlink(victim, workbook("保全作業報告書", "20260407093001"));
+  run([](HistoryEntryScreen& s) {
+    s.Picture42.visible = true;
+    s.Command67.click();
+  });
+  ASSERT_EQ(historyRecords(), 2);
+  EXPECT_EQ(historyAt(2)[hf::reportNo], "20260407093002");
+  EXPECT_EQ(platform::readWholeFile(workbook("保全作業報告書", "20260407093002")), "source workbook");
+  EXPECT_FALSE(std::filesystem::exists(victim));
+}
+
 TEST_F(SameWork, CopiesWithoutASourceWorkbookOrAPlainNumberGetNone) {
   const struct {
     const char* what;

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/cp932.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "store/item_lists.h"
 #include "store/messages.h"
@@ -475,6 +476,48 @@ TEST_F(SettingsFilesTest, SavesThroughASymbolicLinkReachTheTargetAndKeepTheLink)
   reread.dataFolder = dataFolder;
   readSharedSettingsFile(reread);
   EXPECT_EQ(reread.sharedSettings[shared::importFolder], "共有");
+}
+
+// A link that leads out of the data and program folders is refused by every whole-file writer
+// of the settings and word lists, and nothing is written through it; nor through a link left
+// at the name of a staged file.
+TEST_F(SettingsFilesTest, ALinkOutOfOurFoldersIsNeverWrittenThrough) {
+  const std::string outside = root + "/elsewhere/";
+  std::filesystem::create_directories(outside);
+  struct Case {
+    const char* name;
+    std::string link;
+    std::function<bool()> save;
+  } cases[] = {
+      {"per-PC settings", clientPath(),
+       [&] {
+         state.clientSettings[client::previousDataFolder] = "個別";
+         return writeClientSettingsFile(state);
+       }},
+      {"word list", dataFolder + itemListFileName(25),
+       [&] {
+         state.currentListNo = 25;
+         state.listText(25, 1) = "語";
+         state.sharedSettings[shared::itemListCount(25)] = "2";
+         return saveItemList(state);
+       }},
+      {"staged file", dataFolder + "Ma設備台帳.dat.new",
+       [&] {
+         platform::StagedFile out(dataFolder + "Ma設備台帳.dat.new");
+         out.append("new");
+         out.finish(false);
+         return false;
+       }},
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = outside + "victim" + std::to_string(++k) + ".dat";
+    writeFile(target, "someone else's");
+    std::filesystem::create_symlink(target, c.link);
+    EXPECT_FALSE(c.save());
+    EXPECT_EQ(readFile(target), "someone else's");
+  }
 }
 
 }  // namespace
