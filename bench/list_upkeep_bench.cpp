@@ -1,8 +1,8 @@
 // The list screen's upkeep of the record files on a full-size data folder (50,009 history records,
-// about 183 MB, and 50,009 ledger records, about 260 MB): the sort of each file into its
-// provisional copy, and each register step (the copy flushed to disk, the old file kept as a
-// backup, the rename, and the rebuild of the simple-history cache and history index, or of the
-// ledger index). A sort cannot cost less than one read and one write of the file, so besides the
+// about 183 MB, and 50,009 ledger records, about 260 MB): the walk that opens each panel, the
+// sort of each file into its provisional copy, and each register step (the copy flushed to disk,
+// the old file kept as a backup, the rename, and the tables following in memory: the
+// simple-history cache reordered and saved, the index rows the sort filled renumbered and saved). A sort cannot cost less than one read and one write of the file, so besides the
 // ratio to a plain read the table gives each as a ratio to a plain copy of the same file made in
 // the same run (sort + register: to a plain copy followed by a flush to disk).
 #include <benchmark/benchmark.h>
@@ -22,9 +22,11 @@
 #include "platform/files.h"
 #include "store/context.h"
 #include "store/history_record.h"
+#include "store/ledger_index.h"
 #include "store/ledger_record.h"
 #include "store/paths.h"
 #include "store/program_state.h"
+#include "store/simple_history_cache.h"
 #include "store/sorted_files.h"
 
 namespace {
@@ -85,13 +87,20 @@ struct Store {
   store::Context cx{s, rt, clock, env};
 };
 
-void sortInto(store::RecordKind kind) {
+// The sort as the panel makes it: the index rows become the copy's as it is written.
+store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s) {
   const bool history = kind == store::RecordKind::History;
   platform::RecordFile source;
   source.open(pathOf(history ? store::fileName::history : store::fileName::ledger),
               history ? store::HistoryRecord::kLength : store::LedgerRecord::kLength);
-  store::sortIntoProvisionalCopy(kind, source, source.count(),
-                                 pathOf(history ? store::fileName::historyTemp : store::fileName::ledgerTemp));
+  return store::sortIntoProvisionalCopy(
+      kind, source, source.count(), pathOf(history ? store::fileName::historyTemp : store::fileName::ledgerTemp),
+      [&](long long j, std::string_view record) {
+        if (history)
+          store::readHistoryIndexRow(s.historyIndex, j, record);
+        else
+          store::readLedgerIndexRow(s.ledgerIndex, j, record);
+      });
 }
 
 // One read of the file and one write of a copy beside it: the floor of any sort.
@@ -141,11 +150,12 @@ BENCHMARK(PlainReadLedger)->Unit(benchmark::kMillisecond);
 void sortAnew(benchmark::State& state, store::RecordKind kind) {
   const std::string provisional =
       pathOf(kind == store::RecordKind::History ? store::fileName::historyTemp : store::fileName::ledgerTemp);
+  Store st;
   for (auto _ : state) {
     state.PauseTiming();
     if (platform::fileExists(provisional)) platform::deleteFile(provisional);
     state.ResumeTiming();
-    sortInto(kind);
+    sortInto(kind, st.s);
   }
   // Every record is in the copy, far past what 16-bit counts reach.
   const std::size_t length =
@@ -164,8 +174,10 @@ void SortLedger(benchmark::State& state) {
 }
 BENCHMARK(SortLedger)->Unit(benchmark::kMillisecond);
 
-// Registers the provisional copy of a sort (made anew before each, untimed unless withSort);
-// every iteration replaces the file with the same records, so each starts from a full file.
+// Registers the provisional copy of a sort (made anew before each, untimed unless withSort) as
+// the panel does: the cache, built when the panel opened, reordered, the index rows the sort
+// filled kept. Every iteration replaces the file with the same records, so each starts from a
+// full file.
 void registerSorted(benchmark::State& state, store::RecordKind kind, bool withSort = false) {
   const bool history = kind == store::RecordKind::History;
   const std::string target = pathOf(history ? store::fileName::history : store::fileName::ledger);
@@ -173,15 +185,30 @@ void registerSorted(benchmark::State& state, store::RecordKind kind, bool withSo
   std::vector<long long> numbers(static_cast<std::size_t>(kFullRecords));
   std::iota(numbers.begin(), numbers.end(), 1LL);
   Store st;
+  if (history) store::rebuildSimpleHistoryCache(st.cx, true);  // as the panel opens
   for (auto _ : state) {
     if (!withSort) state.PauseTiming();
-    sortInto(kind);
     const platform::FileStamp opened = platform::fileStamp(target);
+    store::TablesInHand inHand;
+    inHand.cacheOrigins = sortInto(kind, st.s).order;
     if (!withSort) state.ResumeTiming();
-    if (store::registerRecordFile(st.cx, kind, opened, source, numbers) != store::RegisterResult::Registered)
+    if (store::registerRecordFile(st.cx, kind, opened, source, numbers, &inHand) != store::RegisterResult::Registered)
       state.SkipWithError("not registered");
   }
 }
+
+// The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
+void OpenPanelHistory(benchmark::State& state) {
+  Store st;
+  for (auto _ : state) store::rebuildSimpleHistoryCache(st.cx, true);
+}
+BENCHMARK(OpenPanelHistory)->Unit(benchmark::kMillisecond);
+
+void OpenPanelLedger(benchmark::State& state) {
+  Store st;
+  for (auto _ : state) store::buildLedgerIndex(st.cx);
+}
+BENCHMARK(OpenPanelLedger)->Unit(benchmark::kMillisecond);
 
 void SortAndRegisterHistory(benchmark::State& state) {
   registerSorted(state, store::RecordKind::History, true);
@@ -214,6 +241,8 @@ int main(int argc, char** argv) {
        {"SortLedger", "<= 1.3x a plain copy", "PlainCopyLedger"},
        {"SortAndRegisterHistory", "<= 1.6x a plain copy and sync", "PlainCopySyncHistory"},
        {"SortAndRegisterLedger", "<= 1.6x a plain copy and sync", "PlainCopySyncLedger"},
-       {"RegisterHistory", "(the flush to disk, the rename and the cache rebuild)"},
-       {"RegisterLedger", "(the flush to disk, the rename and the index rebuild)", "PlainReadLedger"}});
+       {"RegisterHistory", "(the flush to disk, the rename, the cache reordered and saved)"},
+       {"RegisterLedger", "(the flush to disk, the rename, the index saved)", "PlainReadLedger"},
+       {"OpenPanelHistory", "one walk"},
+       {"OpenPanelLedger", "one walk", "PlainReadLedger"}});
 }

@@ -2,6 +2,7 @@
 // provisional history file, the row delete from that file and from the delete table, the
 // register steps that make either result the history file, and the two closes.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lists/list_screen.h"
@@ -20,16 +21,18 @@ namespace lists {
 
 namespace {
 
-constexpr int kKeyColumn = 1, kSubjectColumn = 2, kMachineColumn = 3, kRecordNoColumn = 9;
+constexpr int kRecordNoColumn = 9;
 
 // The history index as the list and the panel read it; a failed walk goes to the handler.
-void reloadHistoryIndex(const store::Context& cx) {
+bool reloadHistoryIndex(const store::Context& cx) {
   try {
     store::loadHistoryIndex(cx);
     cx.state.historyIndexLoaded = true;
+    return true;
   } catch (const platform::FileError& e) {
     cx.state.fileErrorContext = "保全履歴の索引作成中";
     store::handleFileError(cx, e);
+    return false;
   }
 }
 
@@ -65,10 +68,13 @@ void ListScreen::openHistoryUpkeepPanel(bool deleteMode) {
     // Taken before the file is read: a record another PC adds from now on makes the register
     // step refuse, instead of dropping that record.
     historyStampAtOpen = platform::fileStamp(recordFilePath(true));
-    store::rebuildSimpleHistoryCache(cx);
-    // The delete table's rows are what the register step keeps: they must be the file as it is
-    // now, not the index of when the list opened.
-    reloadHistoryIndex(cx);
+    // One walk for the cache and the index. The delete table's rows are what the register step
+    // keeps: they must be the file as it is now, not the index of when the list opened.
+    historyCacheWhole = store::rebuildSimpleHistoryCache(cx, true);
+    if (historyCacheWhole)
+      s.historyIndexLoaded = true;
+    historyRowsWhole = historyCacheWhole || reloadHistoryIndex(cx);
+    historyTablesCurrent = false;
     fillForm8HistoryGrid();
     historySorted = false;
     Label10.caption.clear();
@@ -147,22 +153,12 @@ void ListScreen::sortHistoryToWorkFile() {
   tellUnkeyed(text::noDateWhat, plan.unkeyed());
 }
 
-// Rows first..last of the history index, columns 1..3, from the provisional file.
+// Rows first..last of the history index from the provisional file.
 void ListScreen::refreshHistoryIndexRows(const platform::RecordFile& file, long long first, long long last) {
   file.forEach(first, last, [&](long long j, std::string_view record) {
-    setHistoryIndexRow(j, record);
+    store::readHistoryIndexRow(state().historyIndex, j, record);
     return true;
   });
-}
-
-void ListScreen::setHistoryIndexRow(long long j, std::string_view record) {
-  auto& row = state().historyIndex.row(j);
-  store::decodeMember(record.substr(store::HistoryRecord::text28Offset(1), store::HistoryRecord::kText28Width),
-                      row[kKeyColumn]);
-  store::decodeMember(record.substr(store::HistoryRecord::text60Offset(1), store::HistoryRecord::kText60Width),
-                      row[kSubjectColumn]);
-  store::decodeMember(record.substr(store::HistoryRecord::text28Offset(3), store::HistoryRecord::kText28Width),
-                      row[kMachineColumn]);
 }
 
 void ListScreen::f8Grid3_Click() {
@@ -190,15 +186,20 @@ void ListScreen::Command26_Click() {
       Command31.visible = false;
       return;
     }
+    // The copy holds one record less from here on, whatever the rows read back.
     noteCopyWritten(store::RecordKind::History);
-    refreshHistoryIndexRows(file, r, historySortCount);
+    --historySortCount;
+    if (r <= static_cast<long long>(historySortOrigins.size()))
+      historySortOrigins.erase(historySortOrigins.begin() + (r - 1));
+    historyRowsWhole = false;
+    refreshHistoryIndexRows(file, r, historySortCount + 1);
+    historyRowsWhole = true;
   } catch (const platform::FileError& e) {
     Command31.visible = false;
     s.fileErrorContext = "保全履歴の行削除中";
     store::handleFileError(cx, e);
     return;
   }
-  --historySortCount;
   fillForm8HistoryGrid();
   Label12.caption = countText(historySortCount);
   Label10.caption = std::string(text::deleteDone);
@@ -218,9 +219,9 @@ void ListScreen::Command38_Click() {
   Picture25.visible = false;
   const platform::DateTime from = now();
   Label11.backColor = lamp::atRest;
+  // Whole rows move, so that each still describes the record its number names.
   for (long long j = r; j <= historyDeleteCount; ++j)
-    for (int c : {kKeyColumn, kSubjectColumn, kMachineColumn, kRecordNoColumn})
-      index.at(j, c) = j == historyDeleteCount ? std::string() : index.at(j + 1, c);
+    index.row(j) = j == historyDeleteCount ? store::HistoryIndex::Row{} : std::move(index.row(j + 1));
   --historyDeleteCount;
   Label12.caption = countText(historyDeleteCount);
   Label11.backColor = lamp::rowDeleted;
@@ -277,7 +278,8 @@ void ListScreen::closeHistoryUpkeepPanel() {
   store::openHistoryFile(cx);
   listPageNo = 1;
   listCursor = 0;
-  reloadHistoryIndex(cx);
+  // After a register the index is the new file's already; otherwise it holds the panel's rows.
+  if (!std::exchange(historyTablesCurrent, false)) reloadHistoryIndex(cx);
   showHistoryPage();
   showCountLabels(s.historyCount);
 }

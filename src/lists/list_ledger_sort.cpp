@@ -2,6 +2,7 @@
 // the register step that makes the sorted copy the ledger file, the close, and the painter of
 // the panel's table, which the machine delete shares.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lists/list_screen.h"
@@ -29,6 +30,8 @@ void ListScreen::Command12_Click() {
     // Taken before the file is read, so that a machine another PC adds from now on makes the
     // register step refuse.
     ledgerStampAtOpen = platform::fileStamp(recordFilePath(false));
+    ledgerRowsWhole = false;  // the sort makes them the copy's
+    ledgerTablesCurrent = false;
     try {
       store::buildLedgerIndex(cx);
     } catch (const platform::FileError& e) {
@@ -137,11 +140,14 @@ void ListScreen::closeLedgerUpkeepPanel() {
   ledgerSorted = false;
   ledgerPanelLock.reset();
   store::openLedgerFile(cx);
-  try {
-    store::restoreLedgerIndex(cx);
-  } catch (const platform::FileError& e) {
-    s.fileErrorContext = "設備台帳インデックス作成";
-    store::handleFileError(cx, e);
+  // After a register the index is the new file's already; otherwise it holds the panel's rows.
+  if (!std::exchange(ledgerTablesCurrent, false)) {
+    try {
+      store::restoreLedgerIndex(cx);
+    } catch (const platform::FileError& e) {
+      s.fileErrorContext = "設備台帳インデックス作成";
+      store::handleFileError(cx, e);
+    }
   }
   listPageNo = 1;
   listCursor = 0;

@@ -3,6 +3,7 @@
 // bar's row delete, which takes a record out of the provisional ledger file.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lists/list_screen.h"
@@ -20,7 +21,6 @@ namespace lists {
 namespace {
 
 constexpr int kRecordNoColumn = 8;
-constexpr int kLastIndexColumn = 11;
 
 }  // namespace
 
@@ -46,9 +46,12 @@ void ListScreen::Command33_Click() {
     Label7.caption = countText(s.ledgerCount);
     {
       screen::BusyPointer busy(app_.screens());
+      ledgerRowsWhole = false;
+      ledgerTablesCurrent = false;
       if (s.files.isOpen(store::slot::ledger)) {
         try {
           store::readLedgerIndexRows(s.ledgerIndex, s.files.at(store::slot::ledger), 1, s.ledgerCount);
+          ledgerRowsWhole = true;
         } catch (const platform::FileError& e) {
           s.fileErrorContext = "設備台帳インデックス作成";
           store::handleFileError(cx, e);
@@ -76,8 +79,7 @@ void ListScreen::Command35_Click() {
   Command30.caption = std::string(text::machineDeleting);
   // Whole rows move, the classes too, so that every row still describes one machine.
   for (long long j = r; j <= counterD; ++j)
-    for (int c = 1; c <= kLastIndexColumn; ++c)
-      index.at(j, c) = j == counterD ? std::string() : index.at(j + 1, c);
+    index.row(j) = j == counterD ? store::LedgerIndex::Row{} : std::move(index.row(j + 1));
   --counterD;
   Label7.caption = countText(counterD);
   fillForm8LedgerGrid();
@@ -124,15 +126,18 @@ void ListScreen::Command25_Click() {
       Command30.visible = false;
       return;
     }
+    // The copy holds one record less from here on, whatever the rows read back.
     noteCopyWritten(store::RecordKind::Ledger);
+    counterD = live - 1;
+    ledgerRowsWhole = false;
     store::readLedgerIndexRows(s.ledgerIndex, file, r, live);
+    ledgerRowsWhole = true;
   } catch (const platform::FileError& e) {
     Command30.visible = false;
     s.fileErrorContext = "設備台帳の行削除中";
     store::handleFileError(cx, e);
     return;
   }
-  counterD = live - 1;
   Label7.caption = countText(counterD);
   fillForm8LedgerGrid();
   Label8.backColor = lamp::rowDeleted;

@@ -188,6 +188,10 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   bool historySorted = false;     // the provisional file holds a sort made in this panel
   bool historyRowChosen = false;  // a row was clicked since the table was last painted
   platform::FileStamp historyStampAtOpen;
+  // The history's number, when the panel opened, of each live record of the provisional copy.
+  std::vector<long long> historySortOrigins;
+  // The simple-history cache was built whole from the file as the panel opened it.
+  bool historyCacheWhole = false;
 
   // Ledger sort (list_ledger_sort.cpp). counterD: the live records or rows the table shows.
   void Command12_Click();  // "Sort"
@@ -206,6 +210,11 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   // of the provisional copy as this panel last wrote it: register takes no other copy.
   std::unique_ptr<platform::HeldByte> historyPanelLock, ledgerPanelLock;
   platform::FileStamp historyCopyWritten, ledgerCopyWritten;
+  // The index rows 1..count the panel shows describe, whole, the records a register would keep
+  // (the provisional copy's live records after a sort, the file's rows in a delete panel); and
+  // after a register, the tables are already the new file's, so the close walks nothing.
+  bool historyRowsWhole = false, ledgerRowsWhole = false;
+  bool historyTablesCurrent = false, ledgerTablesCurrent = false;
   // Takes the panel lock of a record file; false (after a message) when another PC holds it.
   bool holdUpkeepPanel(store::RecordKind kind);
   // Remembers the provisional copy as this panel has just written it.
@@ -469,8 +478,11 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   void paintUpkeepTable(screen::Grid& table, long long count, int lastCol,
                         const std::function<std::string(long long, int)>& cell);
   // Asks, registers the records named and tells the outcome; true when the file was replaced.
+  // While the panel's index rows are whole, the tables follow the register without a walk of the
+  // new file (cacheOrigins as store::TablesInHand takes them).
   bool registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened,
-                      const std::string& sourcePath, const std::vector<long long>& numbers);
+                      const std::string& sourcePath, const std::vector<long long>& numbers,
+                      const std::vector<long long>& cacheOrigins);
   // The sort bar's register step: the live records of the provisional copy, once a sort made it.
   bool registerSortedCopy(store::RecordKind kind, bool sorted, long long count,
                           const platform::FileStamp& opened);
@@ -488,7 +500,6 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   void openHistoryUpkeepPanel(bool deleteMode);
   void closeHistoryUpkeepPanel();
   void refreshHistoryIndexRows(const platform::RecordFile& file, long long first, long long last);
-  void setHistoryIndexRow(long long j, std::string_view record);  // columns 1..3 from record j
   void closeLedgerUpkeepPanel();
 
   // Hand-over (list_handover.cpp): the record number in column 0 of the grid's current row, 0

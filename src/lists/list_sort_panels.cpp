@@ -11,6 +11,7 @@
 #include "store/ledger_index.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
+#include "store/simple_history_cache.h"
 
 namespace lists {
 
@@ -74,17 +75,25 @@ void ListScreen::paintUpkeepTable(screen::Grid& table, long long count, int last
 }
 
 bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened,
-                                const std::string& sourcePath, const std::vector<long long>& numbers) {
+                                const std::string& sourcePath, const std::vector<long long>& numbers,
+                                const std::vector<long long>& cacheOrigins) {
   const store::Context cx = context();
   const bool history = kind == store::RecordKind::History;
+  bool& tablesCurrent = history ? historyTablesCurrent : ledgerTablesCurrent;
+  tablesCurrent = false;
+  store::TablesInHand inHand;
+  if (history && historyCacheWhole) inHand.cacheOrigins = cacheOrigins;
+  const bool rowsWhole = history ? historyRowsWhole : ledgerRowsWhole;
   const std::string_view file = history ? store::fileName::history : store::fileName::ledger;
   const long long count = static_cast<long long>(numbers.size());
   if (store::ask(cx, text::registerQuestion(file, count), screen::Buttons::YesNo, text::upkeepTitle) !=
       screen::vbYes)
     return false;
-  const store::RegisterResult result = store::registerRecordFile(cx, kind, opened, sourcePath, numbers);
+  const store::RegisterResult result =
+      store::registerRecordFile(cx, kind, opened, sourcePath, numbers, rowsWhole ? &inHand : nullptr);
   switch (result) {
     case store::RegisterResult::Registered:
+      tablesCurrent = rowsWhole;
       store::ask(cx, text::registeredNotice(file, count), screen::Buttons::OK, text::upkeepTitle);
       return true;
     case store::RegisterResult::RegisteredIndexUnread:
@@ -120,7 +129,8 @@ bool ListScreen::registerSortedCopy(store::RecordKind kind, bool sorted, long lo
   }
   std::vector<long long> numbers;
   for (long long n = 1; n <= count; ++n) numbers.push_back(n);
-  return registerUpkeep(kind, opened, provisionalFilePath(history), numbers);
+  return registerUpkeep(kind, opened, provisionalFilePath(history), numbers,
+                        history ? historySortOrigins : std::vector<long long>{});
 }
 
 bool ListScreen::registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
@@ -128,7 +138,7 @@ bool ListScreen::registerTableRows(store::RecordKind kind, const platform::FileS
   std::vector<long long> numbers;
   for (long long j = 1; j <= count; ++j)
     numbers.push_back(platform::floorToLong(platform::val(recordNoOf(j))));
-  return registerUpkeep(kind, opened, recordFilePath(kind == store::RecordKind::History), numbers);
+  return registerUpkeep(kind, opened, recordFilePath(kind == store::RecordKind::History), numbers, numbers);
 }
 
 bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) {
@@ -139,14 +149,17 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
   try {
     s.files.close(history ? store::slot::historyTemp : store::slot::ledgerTemp);
     // One read and one write; the panel's table rows come from the copy as it is written.
+    // The index rows become the copy's as it is written: the table shows them, and after a
+    // register they are the new file's.
     plan = store::sortIntoProvisionalCopy(kind, file, history ? s.historyCount : s.ledgerCount,
                                           provisionalFilePath(history), [&](long long j, std::string_view record) {
                                             if (history)
-                                              setHistoryIndexRow(j, record);
+                                              store::readHistoryIndexRow(s.historyIndex, j, record);
                                             else
                                               store::readLedgerIndexRow(s.ledgerIndex, j, record);
                                           });
   } catch (const platform::FileError& e) {
+    (history ? historyRowsWhole : ledgerRowsWhole) = false;
     // An empty copy left by the open before the sort would only be taken for a result.
     const std::string copy = provisionalFilePath(history);
     if (platform::fileExists(copy) && platform::fileSize(copy) == 0) {
@@ -159,6 +172,8 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
     store::handleFileError(cx, e);
     return false;
   }
+  (history ? historyRowsWhole : ledgerRowsWhole) = true;
+  if (history) historySortOrigins = plan.order;
   // The filter's hit list is the sort's working list: it holds the sorted record numbers.
   hitCount = plan.sorted;
   std::vector<std::string>& hits = history ? historyHitList : ledgerHitList;

@@ -37,10 +37,6 @@ constexpr int kFieldOfColumn[] = {-1,
                                   ledgerField::middleClass,
                                   ledgerField::minorClass};
 
-std::string numberWithBlank(long long j) {
-  return " " + std::to_string(j);
-}
-
 std::string indexPath(const ProgramState& s) {
   return s.dataFolder + std::string(fileName::ledgerIndex);
 }
@@ -69,7 +65,7 @@ void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record
   for (int c : kStoredColumns)
     decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth), row[c]);
   row[7] = calendarFlagOf(record);
-  row[8] = numberWithBlank(j);
+  row[8] = rowNumberText(j);
 }
 
 void buildLedgerIndex(const Context& cx) {
@@ -177,7 +173,7 @@ void loadLedgerIndex(const Context& cx) {
           }
           platform::fromCp932(value.bytes, row[c]);
         }
-        row[8] = numberWithBlank(j);
+        row[8] = rowNumberText(j);
       }
     } catch (const platform::FileError&) {
       loaded = false;
@@ -214,7 +210,7 @@ void findLedgerByMachineNo(const Context& cx) {
     if (s.ledgerCount > LedgerIndex::kLastRow) index.at(s.ledgerCount, 1);
     return;
   }
-  s.resultText = numberWithBlank(found);
+  s.resultText = rowNumberText(found);
   s.foundLedgerNo = found;
   s.lookupStatus = 2;
 }

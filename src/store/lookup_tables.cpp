@@ -53,6 +53,16 @@ void LedgerIndex::rebuildMap() {
     if (const std::string& key = table_.at(j, 1); !key.empty()) lowestRow_.try_emplace(key, j);
 }
 
+std::string rowNumberText(long long j) {
+  return " " + std::to_string(j);
+}
+
+void LedgerIndex::renumber(long long count) {
+  for (long long j = 1; j <= count; ++j) row(j)[8] = rowNumberText(j);
+  for (long long j = count + 1; j < table_.rowsHeld(); ++j)
+    if (table_.filled(j)) row(j) = {};
+}
+
 void LedgerIndex::forgetChanges() {
   for (const auto& change : changed_) isChanged_[static_cast<std::size_t>(change.first)] = false;
   changed_.clear();
@@ -110,6 +120,20 @@ void SimpleHistoryCache::setBytes(long long j, int column, std::string_view cp93
   r.data.replace(from, length, cp932);
   for (int c = column + 1; c <= kLastColumn + 1; ++c)
     r.start[c] = static_cast<std::uint16_t>(r.start[c] - length + cp932.size());
+}
+
+bool SimpleHistoryCache::reorder(const std::vector<long long>& from) {
+  if (static_cast<long long>(from.size()) > kLastRow) return false;
+  std::vector<bool> taken(rows_.size(), false);
+  for (long long n : from) {
+    if (n < 1 || static_cast<std::size_t>(n) >= rows_.size() || taken[static_cast<std::size_t>(n)]) return false;
+    taken[static_cast<std::size_t>(n)] = true;
+  }
+  std::vector<Row> rows(from.size() + 1);
+  if (!rows_.empty()) rows[0] = std::move(rows_[0]);
+  for (std::size_t j = 1; j <= from.size(); ++j) rows[j] = std::move(rows_[static_cast<std::size_t>(from[j - 1])]);
+  rows_ = std::move(rows);
+  return true;
 }
 
 void SimpleHistoryCache::reserve(long long last) {

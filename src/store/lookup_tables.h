@@ -51,6 +51,9 @@ class ItemListTable {
   std::vector<Cell> cells_ = std::vector<Cell>((kLastList + 1) * (kLastEntry + 1));
 };
 
+// A record number as the tables keep it: a blank, then the digits.
+std::string rowNumberText(long long j);
+
 // A table of texts with one row per record (rows 0..50010) and columns 0..LastColumn. Rows take
 // memory only once written; a row never written reads as empty texts.
 template <int LastColumn>
@@ -88,6 +91,13 @@ class RecordTable {
   }
   // Rows from this one on were never written.
   long long rowsHeld() const { return static_cast<long long>(rows_.size()); }
+  // After the records were registered anew as rows 1..count, in the order the rows hold them:
+  // each row's numberColumn takes its own number, and the rows past count are emptied.
+  void renumber(int numberColumn, long long count) {
+    for (long long j = 1; j <= count; ++j) at(j, numberColumn) = rowNumberText(j);
+    for (long long j = count + 1; j < rowsHeld(); ++j)
+      if (filled(j)) row(j) = {};
+  }
 
  private:
   static void check(long long j) {
@@ -112,6 +122,8 @@ class LedgerIndex {
   const std::string& at(long long j, int column) const { return table_.at(j, column); }
   bool filled(long long j) const { return table_.filled(j); }
   void reserve(long long last) { table_.reserve(last); }
+  // RecordTable::renumber over the record-number column; the rows count as changed.
+  void renumber(long long count);
 
   // The lowest row 1..50010 whose column 1 is machineNo, or 0 when none is. machineNo must not
   // be empty: every row never written also reads as empty.
@@ -156,6 +168,9 @@ class SimpleHistoryCache {
     return j >= 0 && static_cast<std::size_t>(j) < rows_.size() && rows_[static_cast<std::size_t>(j)].filled;
   }
   void reserve(long long last);
+  // Row j takes what row from[j - 1] held, for j = 1..from.size(); the rows past them are
+  // emptied. False, and nothing changed, unless from names distinct rows of the table.
+  bool reorder(const std::vector<long long>& from);
 
  private:
   struct Row {

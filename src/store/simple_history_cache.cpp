@@ -14,10 +14,6 @@
 namespace store {
 namespace {
 
-std::string numberWithBlank(long long j) {
-  return " " + std::to_string(j);
-}
-
 std::string_view text28(std::string_view record, int i) {
   return record.substr(HistoryRecord::text28Offset(i), HistoryRecord::kText28Width);
 }
@@ -45,7 +41,7 @@ void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view reco
   decodeMember(text28(record, 1), row[1]);
   decodeMember(subjectMember(record), row[2]);
   for (int c = 3; c <= 8; ++c) decodeMember(text28(record, c), row[c]);
-  row[9] = numberWithBlank(j);
+  row[9] = rowNumberText(j);
 }
 
 bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
@@ -97,7 +93,7 @@ bool saveSimpleHistoryCache(const Context& cx) {
   std::string out;
   out.reserve(static_cast<std::size_t>(std::max(s.historyCount, 0LL)) * 256);
   for (long long j = 1; j <= s.historyCount; ++j) {
-    s.simpleHistoryCache.setBytes(j, 0, numberWithBlank(j));  // ASCII, the same in CP932
+    s.simpleHistoryCache.setBytes(j, 0, rowNumberText(j));  // ASCII, the same in CP932
     for (int c = 0; c <= 35; ++c) {
       if (c == 8 || c == 34) continue;
       if (c != 0) out += ',';

@@ -348,6 +348,26 @@ bool removeProvisionalRecord(RecordKind kind, platform::RecordFile& file, long l
   return true;
 }
 
+namespace {
+
+// The tables after a register of count records, from what the panel holds: no walk of the file
+// unless the cache is not known whole.
+RegisterResult tablesFollowRegister(const Context& cx, RecordKind kind, long long count, const TablesInHand& inHand) {
+  ProgramState& s = cx.state;
+  if (kind == RecordKind::Ledger) {
+    s.ledgerIndex.renumber(count);
+    s.ledgerIndex.rowsCovered = count;
+    return saveLedgerIndex(cx) ? RegisterResult::Registered : RegisterResult::RegisteredIndexUnread;
+  }
+  s.historyIndex.renumber(9, count);
+  bool whole = static_cast<long long>(inHand.cacheOrigins.size()) == count &&
+               s.simpleHistoryCache.reorder(inHand.cacheOrigins) && saveSimpleHistoryCache(cx);
+  if (!whole) whole = rebuildSimpleHistoryCache(cx);
+  return whole ? RegisterResult::Registered : RegisterResult::RegisteredIndexUnread;
+}
+
+}  // namespace
+
 PanelHold holdUpkeepPanel(const ProgramState& s, RecordKind kind) {
   // Byte 0 is the update lock's; each record file's panels have a byte of their own.
   const off_t byte = kind == RecordKind::History ? 1 : 2;
@@ -374,7 +394,8 @@ std::string stagePathOf(const std::string& recordFilePath) {
 }
 
 RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
-                                  const std::string& sourcePath, const std::vector<long long>& numbers) {
+                                  const std::string& sourcePath, const std::vector<long long>& numbers,
+                                  const TablesInHand* inHand) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
   for (int n : {slot::history, slot::ledger, slot::ledgerTemp}) s.files.close(n);
@@ -428,6 +449,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
   }
 
   // The file is registered; a read error of what follows is told as such and undoes nothing.
+  if (inHand) return tablesFollowRegister(cx, kind, static_cast<long long>(numbers.size()), *inHand);
   try {
     if (kind == RecordKind::History) {
       const long long before = s.historyIndex.rowsHeld();

@@ -117,15 +117,27 @@ enum class RegisterResult {
   Failed,        // the data folder could not be written; the record file is as it was
 };
 
+// What a panel holds in memory of the records it registers, so that the tables follow the register
+// without a walk of the new file: the index rows 1..n (history index or ledger index) already
+// describe the registered records in their order, all but their record-number column; and for
+// the history, cacheOrigins[j - 1] is the number, in the file as it was when the panel opened, of
+// registered record j, by which the simple-history cache built from that file is reordered
+// (empty when the cache is not known whole: it is then rebuilt by a walk).
+struct TablesInHand {
+  std::vector<long long> cacheOrigins;
+};
+
 // Makes the history or ledger file hold exactly records `numbers` of the file at sourcePath (the
 // record file itself, or its provisional copy), in that order, numbered from 1. Refused unless
 // the record file still has the stamp taken when the panel opened (checked again just before the
 // new file takes its place). The result is written beside the file, the old file is kept as its
 // backup, then the result is renamed over it; all under the update lock of the data folder.
 // Afterwards the ledger index (in memory and in its file) or the simple-history cache and the
-// history index are rebuilt from the new file. The record files' slots are closed.
+// history index follow the new file: from inHand where it is given, else rebuilt by a walk of the
+// new file. The record files' slots are closed.
 RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
-                                  const std::string& sourcePath, const std::vector<long long>& numbers);
+                                  const std::string& sourcePath, const std::vector<long long>& numbers,
+                                  const TablesInHand* inHand = nullptr);
 
 // Every ledger index row from the ledger file as it is now, rows past its records emptied.
 void restoreLedgerIndex(const Context& cx);

@@ -1,12 +1,14 @@
 // The history's sort and delete panel: the warning, the sort into the provisional file with its
 // order of equal and empty dates, the row deletes on live and empty rows, the register steps
 // (file bytes, backup, cache, the refusal after another PC's append) and the closes.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "list_fixture.h"
 #include "lists/list_sort_texts.h"
 #include "platform/record_file.h"
+#include "store/simple_history_cache.h"
 #include "store/sorted_files.h"
 
 namespace lists::testing {
@@ -221,6 +223,58 @@ TEST_F(HistorySort, DeleteModeTakesRowsOutOfTheTableAndRegistersTheRest) {
   EXPECT_EQ(subjects(historyPath()), (std::vector<std::string>{"件名1", "件名3", "件名4", "件名5"}));
   EXPECT_FALSE(l.Picture12.visible);
   EXPECT_EQ(l.Label3.caption, "総数  4");
+}
+
+// A register leaves the cache and the index, in memory and in the cache file, as a walk of the
+// new file would make them, though it makes them from the panel's rows: after a sort with a row
+// deleted and after the delete table's register alike. Subjects with leading blanks and bytes
+// after a NUL, which the copy cleans, and an undated record show any row taken from the wrong
+// record or the wrong bytes.
+TEST_F(HistorySort, AfterARegisterTheTablesAreWhatAWalkOfTheNewFileGives) {
+  for (bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "delete table" : "sort bar");
+    std::filesystem::remove(historyPath());
+    addDated({"2024/05/03", "2024/05/01", "", "2024/05/02", "2024/05/01"});
+    addHistory({{hf::subject, "  前に空白"}, {hf::occurrenceDate, "2024/04/30"}, {hf::machineNo, "M-6"}});
+    {
+      platform::RecordFile f;
+      f.open(historyPath(), store::HistoryRecord::kLength);
+      std::string r;
+      f.read(2, r);
+      r.replace(store::HistoryRecord::text60Offset(1), 12, std::string("件名2\0ごみ", 12));
+      f.write(2, r);
+    }
+    start();
+    ListScreen& l = openPanel(deleteMode);
+    if (!deleteMode) sort(1);
+    clickRow(2);
+    (deleteMode ? l.Command38 : l.Command26).click();
+    messages.expect("登録確認", text::registerQuestion(kFile, 5), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kFile, 5));
+    (deleteMode ? l.Command40 : l.Command28).click();
+
+    const store::ProgramState& s = state();
+    const std::string cacheFile = dataFolder + std::string(store::fileName::simpleHistoryCache);
+    const std::string cacheBytes = platform::readWholeFile(cacheFile);
+    std::vector<std::vector<std::string>> index, cache;
+    for (long long j = 1; j <= 7; ++j) {
+      index.emplace_back();
+      for (int c = 0; c <= 9; ++c) index.back().push_back(s.historyIndex.at(j, c));
+      cache.emplace_back();
+      for (int c = 0; c <= 35; ++c) cache.back().emplace_back(s.simpleHistoryCache.bytes(j, c));
+    }
+    EXPECT_EQ(index[5], std::vector<std::string>(10)) << "rows past the file are empty";
+
+    app->screens().dispatch([&] { ASSERT_TRUE(store::rebuildSimpleHistoryCache(app->context(), true)); });
+    EXPECT_EQ(platform::readWholeFile(cacheFile), cacheBytes);
+    for (long long j = 1; j <= 7; ++j) {
+      SCOPED_TRACE("row " + std::to_string(j));
+      for (int c = 0; c <= 9; ++c) EXPECT_EQ(index[j - 1][c], s.historyIndex.at(j, c)) << "index column " << c;
+      for (int c = 0; c <= 35; ++c)
+        EXPECT_EQ(cache[j - 1][c], s.simpleHistoryCache.bytes(j, c)) << "cache column " << c;
+    }
+    EXPECT_EQ(s.historyIndex.at(1, 2), deleteMode ? "件名1" : "前に空白");
+  }
 }
 
 TEST_F(HistorySort, EitherCloseThrowsTheProvisionalFileAway) {

@@ -2,6 +2,7 @@
 // bar's row delete, the delete mode's table, the register steps (file bytes, the ledger index in
 // memory and in its file, the refusal after another PC's append) and the closes, which take the
 // index back from the ledger file.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "lists/list_sort_texts.h"
 #include "platform/cp932.h"
 #include "platform/record_file.h"
+#include "store/ledger_index.h"
 #include "store/sorted_files.h"
 
 namespace lists::testing {
@@ -135,6 +137,46 @@ TEST_F(LedgerSort, DeleteModeRegistersTheMachinesLeftInTheTable) {
   EXPECT_EQ(state().ledgerIndex.at(2, 1), "M-3");
   EXPECT_EQ(state().ledgerIndex.at(2, 8), " 2");
   EXPECT_FALSE(l.Picture11.visible);
+}
+
+// A register leaves the ledger index, in memory and in its file, as a walk of the new file would
+// make it, though it takes it from the panel's rows: after a sort with a row deleted (the copy
+// sets each calendar flag anew) and after the machine delete's register alike.
+TEST_F(LedgerSort, AfterARegisterTheIndexIsWhatAWalkOfTheNewFileGives) {
+  for (bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "machine delete" : "sort bar");
+    std::filesystem::remove(ledgerPath());
+    addLedger("M-3", {{lf::calendarFlag, "1"}, {lf::machineName, "三号機"}});
+    addLedger("M-1", {{lf::machineName, "一号機"}});
+    addLedger("", {{lf::machineName, "番号なし"}});
+    addLedger("M-2", {{lf::calendarFlag, "1"}});
+    start();
+    ListScreen& l = openPanel(deleteMode);
+    if (!deleteMode) sort(1);
+    clickRow(2);
+    (deleteMode ? l.Command35 : l.Command25).click();
+    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kFile, 3));
+    (deleteMode ? l.Command37 : l.Command22).click();
+
+    const std::string indexBytes = platform::readWholeFile(indexPath());
+    std::vector<std::vector<std::string>> rows;
+    for (long long j = 1; j <= 5; ++j) {
+      rows.emplace_back();
+      for (int c = 0; c <= 11; ++c) rows.back().push_back(state().ledgerIndex.at(j, c));
+    }
+    EXPECT_EQ(rows[3], std::vector<std::string>(12)) << "rows past the file are empty";
+    EXPECT_EQ(state().ledgerIndex.lowestRowOf(deleteMode ? "M-2" : "M-3"), deleteMode ? 3 : 2);
+
+    app->screens().dispatch([&] {
+      store::restoreLedgerIndex(app->context());
+      ASSERT_TRUE(store::saveLedgerIndex(app->context()));
+    });
+    EXPECT_EQ(platform::readWholeFile(indexPath()), indexBytes);
+    for (long long j = 1; j <= 5; ++j)
+      for (int c = 0; c <= 11; ++c)
+        EXPECT_EQ(rows[j - 1][c], state().ledgerIndex.at(j, c)) << "row " << j << " column " << c;
+  }
 }
 
 TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcAddedAMachine) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/record_file.h"
@@ -123,6 +125,32 @@ TEST_F(SimpleHistoryCacheTest, HistoryIndexColumnsAndTheFileClosedAfterwards) {
   const std::string expected[] = {"", "2024/03/02", "件名2", "M2", "v4", "v5", "v6", "v7", "故障修理", " 2"};
   for (int c = 1; c <= 9; ++c) EXPECT_EQ(state.historyIndex.at(2, c), expected[c]) << c;
   EXPECT_FALSE(state.files.isOpen(slot::history));
+}
+
+// A reorder takes rows only from distinct rows the cache holds: any other list changes nothing,
+// since a row taken twice would stand for a record the file holds once.
+TEST(SimpleHistoryCacheReorder, TakesDistinctHeldRowsOrNothing) {
+  struct Case {
+    const char* what;
+    std::vector<long long> from;
+    std::vector<std::string> after;  // column 35 of rows 1..4
+  } cases[] = {
+      {"a sort", {3, 1, 2}, {"c", "a", "b", ""}},
+      {"a row left out", {3, 1}, {"c", "a", "", ""}},
+      {"a row twice", {1, 1, 2}, {"a", "b", "c", ""}},
+      {"a row not held", {1, 2, 5}, {"a", "b", "c", ""}},
+      {"row 0", {0, 1}, {"a", "b", "c", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimpleHistoryCache cache;
+    cache.set(1, 35, "a");
+    cache.set(2, 35, "b");
+    cache.set(3, 35, "c");
+    cache.reorder(c.from);
+    for (long long j = 1; j <= 4; ++j) EXPECT_EQ(cache.at(j, 35), c.after[j - 1]) << j;
+    EXPECT_EQ(cache.filled(3), c.after[2] != "");
+  }
 }
 
 TEST_F(SimpleHistoryCacheTest, AFullHistoryFileIsCoveredUpToItsLastRecord) {
