@@ -21,6 +21,18 @@ std::string recordOf(char fill, std::size_t length = kLength) {
   return std::string(length, fill);
 }
 
+// Record n of a numbered file: its number, then a letter of its own to the end.
+std::string numbered(long long n) {
+  std::string r = std::to_string(n);
+  r.resize(kLength, static_cast<char>('a' + n % 26));
+  return r;
+}
+void writeNumbered(const std::string& path, long long total) {
+  std::string big;
+  for (long long n = 1; n <= total; ++n) big += numbered(n);
+  writeWholeFile(path, big);
+}
+
 class RecordFileTest : public ::testing::Test {
  protected:
   void TearDown() override { testing::clearFaults(); }
@@ -184,24 +196,14 @@ TEST_F(RecordFileTest, ForEachWalksInBlocksAndStopsEarly) {
 
 TEST_F(RecordFileTest, ForEachCrossesBlockBoundaries) {
   // 4 MiB blocks of 3650-byte records: 1149 records per block.
-  RecordFile file;
-  file.open(path, kLength);
   const long long total = 2500;
-  std::string big;
-  for (long long n = 1; n <= total; ++n) {
-    std::string r = std::to_string(n);
-    r.resize(kLength, static_cast<char>('a' + n % 26));
-    big += r;
-  }
-  file.close();
-  writeWholeFile(path, big);
+  writeNumbered(path, total);
+  RecordFile file;
   file.open(path, kLength);
   long long next = 1140;
   file.forEach(1140, total, [&](long long n, std::string_view record) {
-    std::string r = std::to_string(n);
-    r.resize(kLength, static_cast<char>('a' + n % 26));
     EXPECT_EQ(n, next++);
-    EXPECT_EQ(record, r) << n;
+    EXPECT_EQ(record, numbered(n)) << n;
     return true;
   });
   EXPECT_EQ(next, total + 1);
@@ -212,14 +214,7 @@ TEST_F(RecordFileTest, ForEachGivesNulsForWhatTheFileLostMidWalkNeverAnEarlierBl
   // block and a half and a bit. The walk keeps the count it started with: what is gone reads
   // as NULs in the second and third blocks alike, not as the bytes of the block before.
   const long long total = 3000, kept = 1649;
-  auto expected = [](long long n) {
-    std::string r = std::to_string(n);
-    r.resize(kLength, static_cast<char>('a' + n % 26));
-    return r;
-  };
-  std::string big;
-  for (long long n = 1; n <= total; ++n) big += expected(n);
-  writeWholeFile(path, big);
+  writeNumbered(path, total);
   RecordFile file;
   file.open(path, kLength);
   long long next = 1;
@@ -227,7 +222,7 @@ TEST_F(RecordFileTest, ForEachGivesNulsForWhatTheFileLostMidWalkNeverAnEarlierBl
     if (n == 1) {
       EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept * kLength + 100)), 0);
     }
-    std::string want = expected(n);  // the first block was read before the cut
+    std::string want = numbered(n);  // the first block was read before the cut
     if (n > kept) want = n == kept + 1 ? want.substr(0, 100) : "";
     want.resize(kLength, '\0');
     EXPECT_EQ(n, next++);
@@ -241,28 +236,21 @@ TEST_F(RecordFileTest, ReadIntoTakesRecordsWholeAcrossItsLargeReadsAndNulsWhatTh
   // 5,000 records are more than one of its 16 MiB reads; the second run is cut short by another
   // PC after the count was taken, and a planned read failure is told, not read as NULs.
   const long long total = 5000;
-  auto expected = [](long long n) {
-    std::string r = std::to_string(n);
-    r.resize(kLength, static_cast<char>('a' + n % 26));
-    return r;
-  };
-  std::string big;
-  for (long long n = 1; n <= total; ++n) big += expected(n);
-  writeWholeFile(path, big);
+  writeNumbered(path, total);
   RecordFile file;
   file.open(path, kLength);
   ASSERT_EQ(file.count(), total);
   std::string into((total - 9) * kLength, 'x');
   file.readInto(10, total, into.data());
   for (long long n = 10; n <= total; ++n)
-    ASSERT_EQ(into.substr(static_cast<std::size_t>(n - 10) * kLength, kLength), expected(n)) << n;
+    ASSERT_EQ(into.substr(static_cast<std::size_t>(n - 10) * kLength, kLength), numbered(n)) << n;
 
   ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(4700 * kLength + 100)), 0);
   std::fill(into.begin(), into.end(), 'x');
   file.readInto(4699, total, into.data());
-  std::string cut = expected(4701).substr(0, 100);
+  std::string cut = numbered(4701).substr(0, 100);
   cut.resize(kLength, '\0');
-  EXPECT_EQ(into.substr(0, kLength), expected(4699));
+  EXPECT_EQ(into.substr(0, kLength), numbered(4699));
   EXPECT_EQ(into.substr(2 * kLength, kLength), cut);
   EXPECT_EQ(into.substr(3 * kLength, (total - 4701) * kLength), std::string((total - 4701) * kLength, '\0'));
 

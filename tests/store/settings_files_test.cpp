@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/file_replace.h"
@@ -40,6 +41,25 @@ class SettingsFilesTest : public StoreTest {
   }
   std::string readQuestion() const {
     return msg::settingsRetryQuestion(dataFolder, msg::SettingsAccess::Read);
+  }
+  // A whole-file writer reached through a link at its file's name; true when it says it saved.
+  struct LinkedSave {
+    const char* name;
+    std::string link;
+    std::function<bool()> save;
+  };
+  std::vector<LinkedSave> perPcAndWordListSaves() {
+    return {{"per-PC settings", clientPath(),
+             [&] {
+               state.clientSettings[client::previousDataFolder] = "個別";
+               return writeClientSettingsFile(state);
+             }},
+            {"word list", dataFolder + itemListFileName(25), [&] {
+               state.currentListNo = 25;
+               state.listText(25, 1) = "語";
+               state.sharedSettings[shared::itemListCount(25)] = "2";
+               return saveItemList(state);
+             }}};
   }
 };
 
@@ -437,30 +457,12 @@ TEST_F(SettingsFilesTest, AnUpdateRetriedAfterAFailedSaveKeepsWhatAnotherPcSaved
 TEST_F(SettingsFilesTest, SavesThroughASymbolicLinkReachTheTargetAndKeepTheLink) {
   const std::string elsewhere = dataFolder + "kept/";
   std::filesystem::create_directories(elsewhere);
-  struct Case {
-    const char* name;
-    std::string link;
-    std::function<bool()> save;
-  } cases[] = {
-      {"shared settings", sharedPath(),
-       [&] {
-         state.sharedSettings[shared::importFolder] = "共有";
-         writeSharedSettingsFile(state);
-         return state.ioErrorState == 0;
-       }},
-      {"per-PC settings", clientPath(),
-       [&] {
-         state.clientSettings[client::previousDataFolder] = "個別";
-         return writeClientSettingsFile(state);
-       }},
-      {"word list", dataFolder + itemListFileName(25),
-       [&] {
-         state.currentListNo = 25;
-         state.listText(25, 1) = "語";
-         state.sharedSettings[shared::itemListCount(25)] = "2";
-         return saveItemList(state);
-       }},
-  };
+  std::vector<LinkedSave> cases = perPcAndWordListSaves();
+  cases.push_back({"shared settings", sharedPath(), [&] {
+                     state.sharedSettings[shared::importFolder] = "共有";
+                     writeSharedSettingsFile(state);
+                     return state.ioErrorState == 0;
+                   }});
   int k = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -484,31 +486,13 @@ TEST_F(SettingsFilesTest, SavesThroughASymbolicLinkReachTheTargetAndKeepTheLink)
 TEST_F(SettingsFilesTest, ALinkOutOfOurFoldersIsNeverWrittenThrough) {
   const std::string outside = root + "/elsewhere/";
   std::filesystem::create_directories(outside);
-  struct Case {
-    const char* name;
-    std::string link;
-    std::function<bool()> save;
-  } cases[] = {
-      {"per-PC settings", clientPath(),
-       [&] {
-         state.clientSettings[client::previousDataFolder] = "個別";
-         return writeClientSettingsFile(state);
-       }},
-      {"word list", dataFolder + itemListFileName(25),
-       [&] {
-         state.currentListNo = 25;
-         state.listText(25, 1) = "語";
-         state.sharedSettings[shared::itemListCount(25)] = "2";
-         return saveItemList(state);
-       }},
-      {"staged file", dataFolder + "Ma設備台帳.dat.new",
-       [&] {
-         platform::StagedFile out(dataFolder + "Ma設備台帳.dat.new");
-         out.append("new");
-         out.finish(false);
-         return false;
-       }},
-  };
+  std::vector<LinkedSave> cases = perPcAndWordListSaves();
+  cases.push_back({"staged file", dataFolder + "Ma設備台帳.dat.new", [&] {
+                     platform::StagedFile out(dataFolder + "Ma設備台帳.dat.new");
+                     out.append("new");
+                     out.finish(false);
+                     return false;
+                   }});
   int k = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
