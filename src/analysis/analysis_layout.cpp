@@ -14,20 +14,17 @@ namespace analysis {
 namespace {
 
 constexpr screen::Color kWindow = screen::palette::background;
-constexpr screen::Color kPanel = 0xFAE6E6;
-constexpr screen::Color kTitle = 0x8B3D48;
 constexpr screen::Color kYellowText = 0x00FFFF;
 constexpr screen::Color kWhiteText = 0xFFFFFF;
 constexpr screen::Color kItemOne = 0xFFC0C0;
 constexpr screen::Color kItemTwo = 0xFFCC99;
-constexpr screen::Color kHelp = 0xC0FFFF;
 constexpr screen::Color kNotice = 0x400040;
 
 constexpr int kKeyWidth = 2400, kKeyHeight = 540, kKeyStepX = 2520, kKeyStepY = 620;
 
 void title(screen::Label& l, screen::PictureBox* in, int left, int top, int width, std::string_view text) {
   screen::placeLabel(l, in, left, top, width, 360, text);
-  l.backColor = kTitle;
+  l.backColor = screen::palette::titleStrip;
   l.foreColor = kYellowText;
   l.alignment = 2;
   l.fontBold = true;
@@ -36,7 +33,7 @@ void title(screen::Label& l, screen::PictureBox* in, int left, int top, int widt
 void captionLabel(screen::Label& l, screen::PictureBox* in, int left, int top, int width,
                   std::string_view text) {
   screen::placeLabel(l, in, left, top, width, 300, text);
-  l.backColor = kPanel;
+  l.backColor = screen::palette::panel;
 }
 
 // A small box of an option pair, clickable, beside its caption.
@@ -56,7 +53,7 @@ struct Option {
 // A panel with an option pair, one above the other.
 void optionPanel(screen::PictureBox& p, screen::PictureBox* in, int top, Option first, Option second) {
   screen::place(p, in, 120, top, 4560, 780);
-  p.backColor = kPanel;
+  p.backColor = screen::palette::panel;
   int y = 90;
   for (const Option& o : {first, second}) {
     optionBox(o.box, &p, 120, y);
@@ -118,11 +115,11 @@ void AnalysisScreen::layOutTopRow() {
   Label6.backColor = kNotice;
   Label6.foreColor = kWhiteText;
   screen::placeButton(Command24, nullptr, 7680, 240, 975, 420, "説明");
-  Command24.backColor = kHelp;
+  Command24.backColor = screen::palette::helpButton;
 }
 
 void AnalysisScreen::layOutConditionPanel() {
-  panel(Picture4, 4920, 8400, kPanel);
+  panel(Picture4, 4920, 8400, screen::palette::panel);
   Picture4.move(120, 840);
   title(Label8, &Picture4, 120, 120, 4560, "集計条件");
   grid(MSFlexGrid1, &Picture4, 120, 600, 3780, 840);
@@ -136,7 +133,7 @@ void AnalysisScreen::layOutConditionPanel() {
               {Label24, Label19, "未完了件名除き"});
 
   screen::place(Picture3, &Picture4, 120, 6360, 4560, 1020);
-  Picture3.backColor = kPanel;
+  Picture3.backColor = screen::palette::panel;
   captionLabel(Label2, &Picture3, 120, 120, 2100, "グラフワースト設定");
   screen::place(Combo3, &Picture3, 2280, 90, 900, 330);
   captionLabel(Label26, &Picture3, 120, 570, 1300, "グラフ形式");
@@ -151,7 +148,7 @@ void AnalysisScreen::layOutConditionPanel() {
 }
 
 void AnalysisScreen::layOutKeyPanel() {
-  panel(Picture2, 7800, 7560, kPanel);
+  panel(Picture2, 7800, 7560, screen::palette::panel);
   Picture2.move(5160, 840);
   title(Label5, &Picture2, 120, 120, 7560, "集計項目①");
   // The two extra items come last, so that hiding them leaves no gap; the second has a button of
@@ -182,7 +179,7 @@ void AnalysisScreen::layOutKeyPanel() {
 }
 
 void AnalysisScreen::layOutLocationPanel() {
-  panel(Picture9, 5400, 8820, kPanel);
+  panel(Picture9, 5400, 8820, screen::palette::panel);
   Picture9.move(13080, 420);
   title(Label13, &Picture9, 120, 120, 5160, "設備情報");
   screen::place(sf6grid3, &Picture9, 120, 600, 3300, 8040);
@@ -191,12 +188,12 @@ void AnalysisScreen::layOutLocationPanel() {
   screen::placeButton(Command4, &Picture9, 3540, 600, 1740, 600, "");
   Command4.backColor = 0xFFFFC0;
   screen::placeButton(Command27, &Picture9, 3540, 1320, 1740, 600, "説明");
-  Command27.backColor = kHelp;
+  Command27.backColor = screen::palette::helpButton;
   screen::placeButton(Command3, &Picture9, 3540, 2040, 1740, 600, "閉じる");
 }
 
 void AnalysisScreen::layOutPeriodPanel() {
-  panel(Picture10, 4800, 1920, kPanel);
+  panel(Picture10, 4800, 1920, screen::palette::panel);
   Picture10.move(4660, 3120);
   title(Label11, &Picture10, 120, 120, 4560, "集計開始年月");
   screen::place(Combo1, &Picture10, 240, 660, 1200, 330);

@@ -74,15 +74,15 @@ void HistoryEntryScreen::layOut() {
 
   // Background pictures: a click on them closes whatever editor is open.
   put(Picture3, nullptr, 0, 0, kFormWidth, 60);
-  Picture3.backColor = 0x8B3D48;
+  Picture3.backColor = colour::titleStrip;
   Picture3.borderStyle = 0;
   put(Picture130, nullptr, 0, 10240, kFormWidth, 60);
-  Picture130.backColor = 0x8B3D48;
+  Picture130.backColor = colour::titleStrip;
   Picture130.borderStyle = 0;
   put(Picture18, nullptr, 4560, 9420, 3540, 420);
-  Picture18.backColor = 0x8B3D48;
+  Picture18.backColor = colour::titleStrip;
   put(Picture14, nullptr, 17340, 9420, 1140, 420);
-  Picture14.backColor = 0x8B3D48;
+  Picture14.backColor = colour::titleStrip;
 
   // Top bar: paging, page state, registration and the way out.
   button(Command1, nullptr, 120, 120, 1900, "次 項", 480);
@@ -120,7 +120,7 @@ void HistoryEntryScreen::layOut() {
   Label1.fontSize = 14;
   Label1.fontBold = true;
   Label1.foreColor = colour::white;
-  Label1.backColor = 0x8B3D48;
+  Label1.backColor = colour::titleStrip;
   Label1.alignment = 2;
   label(Label30, nullptr, 2160, 780, 1000, "報告書番号");
   Label30.backColor = colour::title;
@@ -203,7 +203,7 @@ void HistoryEntryScreen::layOut() {
 
   // The bar of the screens this one hands over to.
   put(Picture7, nullptr, 8440, 9420, 8820, 420);
-  Picture7.backColor = 0x8B3D48;
+  Picture7.backColor = colour::titleStrip;
   button(Command28, &Picture7, 4440, 40, 1400, "メール配信");
   button(Command32, &Picture7, 7320, 40, 1400, "日報作成");
   button(Command30, &Picture7, 5880, 40, 1400, "解　析");
@@ -328,7 +328,7 @@ void HistoryEntryScreen::layOut() {
   panel(Picture20, 6300, 4600, 12100, 5200, 0xFFE0C0);
   for (auto [l, top] : {std::pair{&Label39, 120}, {&Label40, 1800}, {&Label41, 3480}}) {
     label(*l, &Picture20, 120, top, 2775, "内容詳細", 375);
-    l->backColor = 0x8B3D48;
+    l->backColor = colour::titleStrip;
     l->foreColor = 0xFFFF;
   }
   grid(MSFlexGrid4, &Picture20, 120, 600, 11805, 1140);

@@ -14,13 +14,10 @@ namespace {
 
 namespace palette = screen::palette;
 
-constexpr screen::Color kSlateBlue = 0x8B3D48;
 constexpr screen::Color kDarkPurple = 0x400040;
 constexpr screen::Color kDarkRed = 0x000040;
 constexpr screen::Color kNavy = 0x400000;
 constexpr screen::Color kYellow = 0x00FFFF;
-constexpr screen::Color kHelp = 0xC0FFFF;
-constexpr screen::Color kLavender = 0xFAE6E6;
 constexpr screen::Color kBlueTexture = 0x804000;
 
 void label(screen::Label& l, screen::PictureBox* in, int left, int top, int width, int height,
@@ -51,14 +48,14 @@ void ImportScreen::layOut() {
   caption = std::string(text::caption);
   screen::place(Picture1, nullptr, 120, 120, 14400, 10160);
   Picture1.backColor = kBlueTexture;
-  label(Label2, &Picture1, 240, 120, 7800, 420, text::title, kSlateBlue, kYellow);
+  label(Label2, &Picture1, 240, 120, 7800, 420, text::title, palette::titleStrip, kYellow);
   label(Label15, &Picture1, 8400, 120, 3480, 420, "", kDarkPurple, kYellow);
   screen::placeButton(Command44, &Picture1, 12000, 120, 720, 420, "説明");
-  Command44.backColor = kHelp;
+  Command44.backColor = palette::helpButton;
   label(Label26, &Picture1, 12840, 120, 1440, 420, "", kDarkRed, palette::white);
 
   label(Label6, &Picture1, 240, 720, 2400, 360, "インポートデータ", palette::title);
-  label(Label3, &Picture1, 2760, 720, 9600, 360, "", kLavender);
+  label(Label3, &Picture1, 2760, 720, 9600, 360, "", palette::panel);
   label(Label8, &Picture1, 12480, 780, 240, 240, "", palette::marker);
   label(Label7, &Picture1, 240, 1680, 2400, 360, "原本データ", palette::title);
   label(Label4, &Picture1, 2760, 1680, 9600, 360, "", palette::recommended);
@@ -108,7 +105,7 @@ void ImportScreen::layOut() {
   panel(Picture2, &Picture1, 10080, 1560, 4200, 6840, kNavy);
   panel(Picture7, &Picture2, 60, 60, 4080, 6720, palette::title);
   Picture7.visible = true;
-  label(Label14, &Picture7, 120, 120, 3840, 360, "インポートExceLデータディスク位置", kSlateBlue, kYellow);
+  label(Label14, &Picture7, 120, 120, 3840, 360, "インポートExceLデータディスク位置", palette::titleStrip, kYellow);
   label(Label10, &Picture7, 120, 540, 3840, 600, "", palette::recommended);
   screen::place(Drive3, &Picture7, 120, 1200, 3840, 320);
   screen::place(Dir3, &Picture7, 120, 1560, 3840, 2040);
@@ -118,11 +115,11 @@ void ImportScreen::layOut() {
   screen::placeButton(Command57, &Picture7, 120, 5880, 1440, 480, "登　録");
   screen::placeButton(Command9, &Picture7, 1680, 5880, 1440, 480, "閉じる");
   screen::placeButton(Command46, &Picture7, 3240, 5880, 720, 480, "説明");
-  Command46.backColor = kHelp;
+  Command46.backColor = palette::helpButton;
 
   // Organisation panel.
-  panel(Picture6, &Picture1, 240, 2160, 14100, 7695, kSlateBlue);
-  label(Label12, &Picture6, 240, 60, 4800, 360, "リスト項目ｲﾝﾎﾟｰﾄ", kSlateBlue, kYellow);
+  panel(Picture6, &Picture1, 240, 2160, 14100, 7695, palette::titleStrip);
+  label(Label12, &Picture6, 240, 60, 4800, 360, "リスト項目ｲﾝﾎﾟｰﾄ", palette::titleStrip, kYellow);
   panel(Picture8, &Picture6, 240, 480, 4800, 6960, palette::title);
   Picture8.visible = true;
   for (int k = 1; k <= kListButtons; ++k) {
@@ -134,7 +131,7 @@ void ImportScreen::layOut() {
   screen::placeButton(Command20, &Picture8, 240, 6240, 2055, 495, "閉じる");
 
   panel(Picture14, &Picture6, 5400, 80, 8280, 7440, palette::title);
-  label(Label1, &Picture14, 120, 120, 3000, 360, "", kSlateBlue, kYellow);
+  label(Label1, &Picture14, 120, 120, 3000, 360, "", palette::titleStrip, kYellow);
   label(Label13, &Picture14, 3240, 120, 960, 360, "", kDarkPurple, kYellow);
   label(Label23, &Picture14, 4320, 180, 240, 240, "", palette::marker);
   screen::placeButton(Command36, &Picture14, 4680, 120, 1800, 420, "読込ﾌｫﾙﾀﾞｰ確認");
@@ -145,8 +142,8 @@ void ImportScreen::layOut() {
   panel(Picture10, &Picture14, 5280, 600, 2880, 600, palette::white);
 
   panel(Picture11, &Picture6, 5400, 120, 4560, 9360, palette::title);
-  label(Label21, &Picture11, 120, 120, 3255, 345, "", kSlateBlue, kYellow);
-  label(Label20, &Picture11, 240, 600, 2295, 345, "", kSlateBlue, kYellow);
+  label(Label21, &Picture11, 120, 120, 3255, 345, "", palette::titleStrip, kYellow);
+  label(Label20, &Picture11, 240, 600, 2295, 345, "", palette::titleStrip, kYellow);
   label(Label19, &Picture11, 3000, 600, 855, 345, "", kDarkPurple, kYellow);
   screen::place(f10grid3, &Picture11, 240, 1080, 4065, 7215);
   screen::placeButton(Command48, &Picture11, 240, 8400, 1815, 375, "検  索");
@@ -154,7 +151,7 @@ void ImportScreen::layOut() {
   screen::placeButton(Command49, &Picture11, 240, 8880, 1815, 375, "削　除");
   screen::placeButton(Command51, &Picture11, 2160, 8880, 1815, 375, "入　替");
   screen::placeButton(Command53, &Picture11, 3600, 120, 720, 345, "説明");
-  Command53.backColor = kHelp;
+  Command53.backColor = palette::helpButton;
 }
 
 void ImportScreen::wireEvents() {

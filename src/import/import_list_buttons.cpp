@@ -18,7 +18,6 @@ namespace hf = store::historyField;
 namespace lf = store::ledgerField;
 
 constexpr screen::Color kChosen = screen::palette::title;
-constexpr screen::Color kLavender = 0xFAE6E6;
 
 // k, button, list n, title from the ledger titles?, title index, history field, ledger field,
 // code column, word column.
@@ -113,7 +112,7 @@ void ImportScreen::Command20_Click() {
   Picture4.visible = true;
   f10Grid1.visible = true;
   Label19.caption.clear();
-  Label3.backColor = kLavender;
+  Label3.backColor = screen::palette::panel;
   if (heldCount_ > 1) {
     for (int r = 1; r < f10grid3.rows(); ++r) {
       f10grid3.setTextMatrix(r, 0, "");

@@ -21,7 +21,6 @@ namespace cl = store::client;
 namespace {
 constexpr screen::Color kRest = screen::palette::marker;               // the indicator at rest
 constexpr screen::Color kCalendarOpen = screen::palette::recommended;  // while the calendar panel is open
-constexpr screen::Color kLavender = 0xFAE6E6;
 
 void hide(std::initializer_list<screen::Control*> controls) {
   for (screen::Control* c : controls) c->visible = false;
@@ -58,7 +57,7 @@ void ImportScreen::Form_Load() {
   Command55.backColor = screen::palette::button;
   Command45.visible = true;
   Command54.visible = false;
-  Label3.backColor = kLavender;
+  Label3.backColor = screen::palette::panel;
   Label58.visible = s.clientSettings.isOn(cl::elapsedTimeDisplay);
   Label26.caption =
       std::string(s.sharedSettings.isOn(sh::excelExtensionMode) ? text::formatNew : text::formatOld);
@@ -209,7 +208,7 @@ void ImportScreen::Command38_Click() {
   hide({&Picture2, &Picture3, &Picture15, &Label15});
   Picture4.visible = true;
   Label11.backColor = kRest;
-  Label3.backColor = kLavender;
+  Label3.backColor = screen::palette::panel;
 }
 
 void ImportScreen::Command39_Click() {
@@ -218,7 +217,7 @@ void ImportScreen::Command39_Click() {
   Label15.visible = false;
   Picture4.visible = true;
   Label11.backColor = kRest;
-  Label3.backColor = kLavender;
+  Label3.backColor = screen::palette::panel;
   Command55.backColor = screen::palette::button;
   folderState_ = 0;
 }
@@ -227,7 +226,7 @@ void ImportScreen::Command41_Click() {
   hide({&Picture2, &Picture3, &Picture9, &Picture15, &Label15});
   Picture4.visible = true;
   Label11.backColor = kRest;
-  Label3.backColor = kLavender;
+  Label3.backColor = screen::palette::panel;
 }
 
 void ImportScreen::Command7_Click() {

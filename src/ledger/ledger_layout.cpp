@@ -88,7 +88,7 @@ void LedgerScreen::layOut() {
   button(Command6, {nullptr, 4380, 9000, 1100, 600}, "設備台帳Excel");
 
   // Paging bar and the page state.
-  panel(Picture4, {nullptr, 5600, 60, 6015, 620}, 0x8B3D48, true);
+  panel(Picture4, {nullptr, 5600, 60, 6015, 620}, colour::titleStrip, true);
   button(Command1, {&Picture4, 120, 60, 2800, 480}, "次 項");
   button(Command2, {&Picture4, 3000, 60, 2800, 480}, "前 項");
   label(Label9, {nullptr, 5620, 800, 240, 240}, "", colour::marker);
@@ -124,7 +124,7 @@ void LedgerScreen::layOut() {
   button(Command34, {nullptr, 9720, 2680, 700, kButtonHeight}, "説明");
 
   // Button bar: register, end, detail specification.
-  panel(Picture3, {nullptr, 6240, 4960, 5300, 560}, 0x8B3D48, true);
+  panel(Picture3, {nullptr, 6240, 4960, 5300, 560}, colour::titleStrip, true);
   button(Command5, {&Picture3, 80, 60, 1650, 440}, "登　録");
   button(Command4, {&Picture3, 1800, 60, 1650, 440}, "終　了");
   button(Command49, {&Picture3, 3520, 60, 1700, 440}, "機器詳細仕様");

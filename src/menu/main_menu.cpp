@@ -7,6 +7,7 @@
 #include "menu/menu_texts.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "screen/palette.h"
 #include "store/data_files.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr screen::Color kMenuBackground = 0xF0E0D0;
 constexpr screen::Color kPanelBackground = 0x400000;
-constexpr screen::Color kExplanationButton = 0xC0FFFF;
 constexpr screen::Color kFirstStartEdition = 0x400000;
 constexpr screen::Color kLaterStartEdition = 0x701919;
 constexpr screen::Color kLaterStartDate = 0xE1E4FF;
@@ -207,7 +207,7 @@ void MainMenu::layOut() {
     h.button->move(h.left, h.top, 1260, 420);
     h.button->caption = h.caption;
     h.button->style = 1;
-    h.button->backColor = kExplanationButton;
+    h.button->backColor = screen::palette::helpButton;
   }
   inMenu(Picture13, 4500, 1000, 7000, 7600);
   Picture13.visible = false;

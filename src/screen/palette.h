@@ -14,4 +14,7 @@ inline constexpr Color marker = 0xC0C0FF;  // marker squares at rest
 inline constexpr Color unfinished = 0xCBC0FF;
 inline constexpr Color workRequest = 0x8CB4D2;
 inline constexpr Color background = 0xC8A078;  // the screens' own background
+inline constexpr Color titleStrip = 0x8B3D48;  // the dark strips that name a window or panel
+inline constexpr Color helpButton = 0xC0FFFF;  // "説明" and the other explanation buttons
+inline constexpr Color panel = 0xFAE6E6;       // the light face of panels and their captions
 }  // namespace screen::palette

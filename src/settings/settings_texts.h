@@ -18,7 +18,6 @@ inline constexpr screen::Color valueBox = 0xDCF5F5;     // value boxes at rest
 inline constexpr screen::Color chosen = 0x8080FF;       // the option box in force
 inline constexpr screen::Color entryBox = recommended;  // text entry boxes, boxes being edited
 inline constexpr screen::Color mainButton = button;
-inline constexpr screen::Color helpButton = 0xC0FFFF;
 inline constexpr screen::Color specialMarker = 0xFFC0C0;
 inline constexpr screen::Color headingFace = 0xB48246;
 inline constexpr screen::Color headingText = 0x00FFFF;
