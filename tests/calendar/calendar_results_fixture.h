@@ -75,15 +75,6 @@ class CalendarResultsTest : public testsupport::ProgramTest {
     if (calendar) calendar(r);
     addLedgerRecord(r);
   }
-  store::LedgerRecord ledgerAt(long long n) {
-    platform::RecordFile f;
-    f.open(ledgerPath(), store::LedgerRecord::kLength);
-    std::string bytes;
-    f.read(n, bytes);
-    store::LedgerRecord r;
-    r.assign(bytes);
-    return r;
-  }
   std::string ledgerBytes() { return platform::readWholeFile(ledgerPath()); }
 
   // Starts the program (when not started yet) and shows the window after the hand-over, as the

@@ -61,17 +61,7 @@ TEST(CalendarResultsGui, TheWindowOpensOverTheHistoryScreenAndDrawsTheCalendar) 
 
   // The hand-over of the calendar reflection for the record on the page, then the show.
   program.app.screens().dispatch([&] {
-    store::ProgramState& s = program.app.state();
-    s.foundLedgerNo = 1;
-    s.currentHistoryNo = 1;
-    s.calendarStartYear = 2020;
-    s.calendarStartMonth = 4;
-    s.historyYear = 2020;
-    s.historyMonth = 11;
-    s.operatingRateText = "油圧ポンプ異音";
-    s.machineNoArg = "";
-    s.workArray[3] = "故障修理";
-    s.historyEntry[hf::workItem] = "故障修理";
+    guitest::handOverCalendarReflection(program.app.state(), "油圧ポンプ異音");
     program.app.screens().show(store::window::calendarResults);
   });
   QApplication::processEvents();

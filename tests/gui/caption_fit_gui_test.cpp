@@ -82,15 +82,7 @@ TEST(CaptionFitGui, TheHistoryListShowsWholeDatesNumbersAndHeadings) {
     }
   }
   ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
-  program.app.screens().dispatch([&] {
-    store::ProgramState& s = program.app.state();
-    s.callerMode = 81;
-    s.requestedRecordNo = s.currentHistoryNo;
-    s.reopenFlag = 0;
-    program.app.screens().show(store::window::lists);
-    program.app.screens().unload(store::window::historyEntry);
-  });
-  QApplication::processEvents();
+  guitest::openHistoryList(program);
   QWidget* top = program.frontEnd.windowWidget("Form8");
   ASSERT_NE(top, nullptr);
   guitest::drawToPng(top, "fit_Form8.png");

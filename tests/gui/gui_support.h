@@ -113,6 +113,34 @@ inline QWidget* openFromMenu(ProgramOnScreen& program, const char* button, const
   return program.frontEnd.windowWidget(window);
 }
 
+// Shows the list over the history screen as that screen's list button does.
+inline void openHistoryList(ProgramOnScreen& program) {
+  program.app.screens().dispatch([&] {
+    store::ProgramState& s = program.app.state();
+    s.callerMode = 81;
+    s.requestedRecordNo = s.currentHistoryNo;
+    s.reopenFlag = 0;
+    program.app.screens().show(store::window::lists);
+    program.app.screens().unload(store::window::historyEntry);
+  });
+  QApplication::processEvents();
+}
+
+// What the history screen's calendar reflection hands over for record 1 on its page (a breakdown
+// repair of November 2020 on a calendar from April 2020), before it shows the calendar results.
+inline void handOverCalendarReflection(store::ProgramState& s, const std::string& subject) {
+  s.foundLedgerNo = 1;
+  s.currentHistoryNo = 1;
+  s.calendarStartYear = 2020;
+  s.calendarStartMonth = 4;
+  s.historyYear = 2020;
+  s.historyMonth = 11;
+  s.operatingRateText = subject;
+  s.machineNoArg = "";
+  s.workArray[3] = "故障修理";
+  s.historyEntry[store::historyField::workItem] = "故障修理";
+}
+
 // Types a text as the user does: ASCII by keys, Japanese as the input method commits it.
 inline void typeText(QWidget* w, const QString& text) {
   ASSERT_NE(w, nullptr);

@@ -21,11 +21,7 @@ TEST(KeypadGui, TheKeypadOpensOverTheHistoryScreenAndTakesAKey) {
   gui::QtMessages messages;
   guitest::ProgramOnScreen program(messages);
   guitest::prepareDataFolder(program.folder.path(), program.folder.path() + "data/", {"ポンプ点検"});
-  QWidget* menu = program.start();
-  ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-  QApplication::processEvents();
-  ASSERT_NE(program.frontEnd.windowWidget("form5"), nullptr);
+  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
 
   // As the loss grid opens it for row 1.
   program.app.screens().dispatch([&] {

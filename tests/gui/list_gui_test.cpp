@@ -23,11 +23,7 @@ TEST(ListGui, TheHistoryListOpensOverTheHistoryScreenAndShowsItsPage) {
   guitest::ProgramOnScreen program(messages);
   guitest::prepareDataFolder(program.folder.path(), program.folder.path() + "data/",
                              {"ポンプ点検", "コンベア異音", "モーター過熱"});
-  QWidget* menu = program.start();
-  ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-  QApplication::processEvents();
-  ASSERT_NE(program.frontEnd.windowWidget("form5"), nullptr);
+  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
 
   // As the history screen's list button opens it.
   program.app.screens().dispatch([&] {

@@ -36,11 +36,7 @@ TEST(MailGui, TheEquipmentListAndTheMailFaceOpenOverTheHistoryScreen) {
       f.write(k, r.bytes());
     }
   }
-  QWidget* menu = program.start();
-  ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-  QApplication::processEvents();
-  ASSERT_NE(program.frontEnd.windowWidget("form5"), nullptr);
+  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
   auto& entry = program.app.screens().window<history::HistoryEntryScreen>("form5");
 
   program.app.screens().dispatch([&] { entry.Command79_Click(); });
@@ -96,10 +92,7 @@ TEST(MailGui, ThePlanPanelShowsTheMarkedRowsAfterAFill) {
     r.setCalendarMark(1, 73, store::CalendarMark::Planned);  // April 2026
     f.write(1, r.bytes());
   }
-  QWidget* menu = program.start();
-  ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-  QApplication::processEvents();
+  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
   auto& entry = program.app.screens().window<history::HistoryEntryScreen>("form5");
   program.app.screens().dispatch([&] { entry.Command49_Click(); });
   QApplication::processEvents();

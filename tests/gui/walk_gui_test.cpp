@@ -56,10 +56,7 @@ TEST(WalkGui, ThePlanListOpensAtItsLeftEdge) {
       f.write(k, r.bytes());
     }
   }
-  QWidget* menu = program.start();
-  ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-  QApplication::processEvents();
+  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
   auto& entry = program.app.screens().window<history::HistoryEntryScreen>("form5");
   program.app.screens().dispatch([&] { entry.Command49_Click(); });
   QApplication::processEvents();

@@ -69,17 +69,7 @@ struct Program {
   }
   // The hand-over of the history screen's calendar reflection for the record on its page.
   void showCalendarResults() {
-    store::ProgramState& s = state();
-    s.foundLedgerNo = 1;
-    s.currentHistoryNo = 1;
-    s.calendarStartYear = 2020;
-    s.calendarStartMonth = 4;
-    s.historyYear = 2020;
-    s.historyMonth = 11;
-    s.operatingRateText = "ポンプ点検";
-    s.machineNoArg = "";
-    s.workArray[3] = "故障修理";
-    s.historyEntry[hf::workItem] = "故障修理";
+    guitest::handOverCalendarReflection(state(), "ポンプ点検");
     screens().show(store::window::calendarResults);
   }
   void showKeypad() {

@@ -55,8 +55,8 @@ TEST_F(Completion, AStoredRecordIsStoredUnfinishedOrAsAWorkRequest) {
                       "作業依頼保全履歴としますか？　\r　　はい（作業依頼書）　いいえ（未完了）　", c.answer);
     expectNotices(messages);
     f.Command34.click();
-    EXPECT_EQ(stored(2)[hf::completionState], c.state);
-    EXPECT_EQ(stored(2)[hf::subject], "途中の件名");
+    EXPECT_EQ(historyAt(2)[hf::completionState], c.state);
+    EXPECT_EQ(historyAt(2)[hf::subject], "途中の件名");
     EXPECT_EQ(f.Command34.caption, c.caption);
     EXPECT_EQ(f.Command34.backColor, c.colour);
     EXPECT_EQ(f.Label19.backColor, kRed);
@@ -81,14 +81,14 @@ TEST_F(Completion, ANewPageIsStoredAsANewUnfinishedRecordAfterTheRequiredFields)
   expectNotices(messages);
   f.Command34.click();
   EXPECT_EQ(storedCount(), 4);
-  EXPECT_EQ(stored(4)[hf::completionState], "1");
-  EXPECT_EQ(stored(4)[hf::reportNo], "20260407093000") << "numbered as the register button numbers";
+  EXPECT_EQ(historyAt(4)[hf::completionState], "1");
+  EXPECT_EQ(historyAt(4)[hf::reportNo], "20260407093000") << "numbered as the register button numbers";
   EXPECT_EQ(f.Label6.caption, "訂 正");
   EXPECT_EQ(f.Label5.caption, " P-4");
 
   // The register button then settles it.
   f.Command5.click();
-  EXPECT_EQ(stored(4)[hf::completionState], "0");
+  EXPECT_EQ(historyAt(4)[hf::completionState], "0");
   EXPECT_EQ(f.Command34.backColor, kButton);
 }
 

@@ -23,24 +23,6 @@ class EquipmentLinkTest : public HistoryScreenTest {
                ? platform::fileSize(historyPath()) / static_cast<long long>(store::HistoryRecord::kLength)
                : 0;
   }
-  store::LedgerRecord ledgerAt(long long n) const {
-    store::LedgerRecord r;
-    r.assign(recordAt(ledgerPath(), store::LedgerRecord::kLength, n));
-    return r;
-  }
-  store::HistoryEntry historyAt(long long n) const {
-    store::HistoryEntry e;
-    std::string comment;
-    store::unpackHistoryRecord(recordAt(historyPath(), store::HistoryRecord::kLength, n), e, comment);
-    return e;
-  }
-  static std::string recordAt(const std::string& path, std::size_t length, long long n) {
-    platform::RecordFile f;
-    f.open(path, length);
-    std::string bytes;
-    f.read(n, bytes);
-    return bytes;
-  }
   // A stored record with its machine, opened for correction.
   HistoryEntryScreen& openStored(const Fields& fields, const std::map<int, std::string>& shared = {},
                                  std::map<int, std::string> client = {}) {

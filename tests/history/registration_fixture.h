@@ -29,16 +29,6 @@ class RegistrationTest : public HistoryScreenTest {
   long long storedCount() {
     return platform::fileSize(historyPath()) / static_cast<long long>(store::HistoryRecord::kLength);
   }
-  store::HistoryEntry stored(long long n) {
-    platform::RecordFile f;
-    f.open(historyPath(), store::HistoryRecord::kLength);
-    std::string bytes;
-    f.read(n, bytes);
-    store::HistoryEntry e;
-    std::string comment;
-    store::unpackHistoryRecord(bytes, e, comment);
-    return e;
-  }
   std::string reportFolder() const { return dataFolder + "M報告書/"; }
   void putWorkbook(const std::string& name, std::size_t bytes = 10) {
     platform::makeFolder(reportFolder());

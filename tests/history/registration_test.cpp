@@ -35,15 +35,15 @@ TEST_F(Registration, ANewPageBecomesTheLastRecordWithANumberOfItsOwn) {
   run([&](HistoryEntryScreen&) { state().historyEntry[hf::reportNo] = "20260407000000"; });  // typed before
   f.Command5.click();
   EXPECT_EQ(storedCount(), 31);
-  EXPECT_EQ(stored(31)[hf::subject], "油漏れ修理");
-  EXPECT_EQ(stored(31)[hf::reportNo], "20260407093000") << "made at registration from the date and the clock";
+  EXPECT_EQ(historyAt(31)[hf::subject], "油漏れ修理");
+  EXPECT_EQ(historyAt(31)[hf::reportNo], "20260407093000") << "made at registration from the date and the clock";
   EXPECT_EQ(f.Label6.caption, "訂 正");
   EXPECT_EQ(f.Label5.caption, " P-31");
   EXPECT_EQ(f.Label4.caption, "31件");
   EXPECT_EQ(f.Label38.caption, "20260407093000");
   EXPECT_EQ(f.Label19.backColor, kRed);
   EXPECT_EQ(state().modifiedFlag, 0);
-  EXPECT_EQ(stored(30)[hf::subject], "件名30");
+  EXPECT_EQ(historyAt(30)[hf::subject], "件名30");
 }
 
 TEST_F(Registration, APageTakesTheNumberItWasWrittenUnderWhenAnotherPcAppendedMeanwhile) {
@@ -57,8 +57,8 @@ TEST_F(Registration, APageTakesTheNumberItWasWrittenUnderWhenAnotherPcAppendedMe
   addHistories(2);  // another PC registers records 31 and 32 meanwhile
   f.Command5.click();
   EXPECT_EQ(storedCount(), 33);
-  EXPECT_EQ(stored(31)[hf::subject], "件名1") << "the other PC's record stays";
-  EXPECT_EQ(stored(33)[hf::subject], "油漏れ修理");
+  EXPECT_EQ(historyAt(31)[hf::subject], "件名1") << "the other PC's record stays";
+  EXPECT_EQ(historyAt(33)[hf::subject], "油漏れ修理");
   EXPECT_EQ(state().currentHistoryNo, 33);
   EXPECT_EQ(f.Label5.caption, " P-33");
 
@@ -66,8 +66,8 @@ TEST_F(Registration, APageTakesTheNumberItWasWrittenUnderWhenAnotherPcAppendedMe
   run([&](HistoryEntryScreen&) { state().historyEntry[hf::subject] = "油漏れ修理（再）"; });
   addHistories(1);
   f.Command5.click();
-  EXPECT_EQ(stored(33)[hf::subject], "油漏れ修理（再）");
-  EXPECT_EQ(stored(34)[hf::subject], "件名1");
+  EXPECT_EQ(historyAt(33)[hf::subject], "油漏れ修理（再）");
+  EXPECT_EQ(historyAt(34)[hf::subject], "件名1");
 }
 
 struct MissingCase {
@@ -126,8 +126,8 @@ TEST_F(Registration, ACorrectionRewritesItsRecordInPlaceAndSettlesTheCompletionS
   const std::size_t len = store::HistoryRecord::kLength;
   EXPECT_EQ(after.substr(0, 2 * len), before.substr(0, 2 * len));
   EXPECT_EQ(after.substr(3 * len), before.substr(3 * len));
-  EXPECT_EQ(stored(3)[hf::subject], "件名3 訂正");
-  EXPECT_EQ(stored(3)[hf::completionState], "0");
+  EXPECT_EQ(historyAt(3)[hf::subject], "件名3 訂正");
+  EXPECT_EQ(historyAt(3)[hf::completionState], "0");
   EXPECT_EQ(f.Label23.backColor, kRed);
   EXPECT_EQ(f.Label19.backColor, kRed);
   EXPECT_EQ(f.Command34.backColor, kButton);
@@ -249,12 +249,12 @@ TEST_F(Registration, TheForceSaveStoresAStoredPageAsItIsAndDoesNothingOnANewPage
   });
   messages.expect("登録確認", "保全履歴強制的に登録します？　　", screen::vbNo);
   screen().Label19.click();
-  EXPECT_EQ(stored(1)[hf::personInCharge], "");
+  EXPECT_EQ(historyAt(1)[hf::personInCharge], "");
   messages.expect("登録確認", "保全履歴強制的に登録します？　　", screen::vbYes);
   screen().Label19.click();
-  EXPECT_EQ(stored(1)[hf::personInCharge], "佐藤花子");
-  EXPECT_EQ(stored(1)[hf::completionState], "1");
-  EXPECT_EQ(stored(1)[hf::reportNo], "R-1");
+  EXPECT_EQ(historyAt(1)[hf::personInCharge], "佐藤花子");
+  EXPECT_EQ(historyAt(1)[hf::completionState], "1");
+  EXPECT_EQ(historyAt(1)[hf::reportNo], "R-1");
   EXPECT_EQ(screen().Label19.backColor, kRed);
   EXPECT_EQ(state().modifiedFlag, 1);
 }
@@ -317,7 +317,7 @@ TEST_F(Registration, TheBackupCopiesTheHistoryFileAndAFailureIsToldWhileTheRecor
   messages.expect(kFailedTitle, "保全履歴のバックアップができませんでした。\r　" + programFolder +
                                     "原本Excel/Backup/\r　登録は完了しています。");
   f.Command5.click();
-  EXPECT_EQ(stored(2)[hf::subject], "バックアップ失敗でも登録");
+  EXPECT_EQ(historyAt(2)[hf::subject], "バックアップ失敗でも登録");
   EXPECT_EQ(f.Label6.caption, "訂 正");
   EXPECT_EQ(f.Label71.backColor, kMarker);
   EXPECT_EQ(state().modifiedFlag, 0);
@@ -351,7 +351,7 @@ TEST_F(Registration, AMachineNotInTheLedgerIsOfferedToItAfterTheRecordIsStored) 
                     answer);
     f.Command5.click();
     EXPECT_EQ(storedCount(), 1);
-    EXPECT_EQ(stored(1)[hf::machineNo], "NEW-7");
+    EXPECT_EQ(historyAt(1)[hf::machineNo], "NEW-7");
     EXPECT_EQ(ledgerRecords(), before + (answer == screen::vbYes ? 1 : 0));
     if (answer == screen::vbYes) {
       EXPECT_EQ(f.Label23.backColor, kRed);

@@ -29,12 +29,12 @@ TEST_F(ReportNumbers, ANewDateRenamesThePresentKindsWorkbookToANumberNoRecordOrW
   HistoryEntryScreen& f = open(81, 1);
   fillRequired("旧");  // the occurrence date becomes 2026/04/07
   f.Command5.click();
-  EXPECT_EQ(stored(1)[hf::reportNo], "20260407093002");
+  EXPECT_EQ(historyAt(1)[hf::reportNo], "20260407093002");
   EXPECT_EQ(f.Label38.caption, "20260407093002");
   EXPECT_EQ(platform::fileSize(reportFolder() + "故障修理報告書20260407093002.xls"), 321);
   EXPECT_FALSE(workbookExists("故障修理報告書20260301093000.xls"));
   EXPECT_TRUE(workbookExists("保全作業報告書20260301093000.xls"));
-  EXPECT_EQ(stored(2)[hf::reportNo], "20260407093000");
+  EXPECT_EQ(historyAt(2)[hf::reportNo], "20260407093000");
 }
 
 TEST_F(ReportNumbers, AMatchingNumberStaysAndAShortOneIsReplacedWithoutTouchingFiles) {
@@ -49,8 +49,8 @@ TEST_F(ReportNumbers, AMatchingNumberStaysAndAShortOneIsReplacedWithoutTouchingF
     fillRequired();
     f.Command5.click();
   }
-  EXPECT_EQ(stored(1)[hf::reportNo], "20260407120000");
-  EXPECT_EQ(stored(2)[hf::reportNo], "20260407093000");
+  EXPECT_EQ(historyAt(1)[hf::reportNo], "20260407120000");
+  EXPECT_EQ(historyAt(2)[hf::reportNo], "20260407093000");
   EXPECT_TRUE(workbookExists("故障修理報告書20260407120000.xls"));
   EXPECT_TRUE(workbookExists("故障修理報告書2026040712000.xls"));
 }
@@ -68,8 +68,8 @@ TEST_F(ReportNumbers, AFailedRenameKeepsTheOldNumberAndTellsTheUser) {
   platform::testing::failNth(platform::testing::FaultOp::Rename, 1, EACCES);
   f.Command5.click();
   platform::testing::clearFaults();
-  EXPECT_EQ(stored(1)[hf::reportNo], "20260301093000") << "the number still names its workbook";
-  EXPECT_EQ(stored(1)[hf::subject], "油漏れ修理") << "the registration stands";
+  EXPECT_EQ(historyAt(1)[hf::reportNo], "20260301093000") << "the number still names its workbook";
+  EXPECT_EQ(historyAt(1)[hf::subject], "油漏れ修理") << "the registration stands";
   EXPECT_TRUE(workbookExists("故障修理報告書20260301093000.xls"));
 }
 
@@ -86,7 +86,7 @@ TEST_F(ReportNumbers, ACopiedRecordsWorkbookIsCopiedUnderAFreeNumberOfThePagesKi
   messages.expect("登録確認", "保全履歴の報告書も複写しますか？　", screen::vbYes);
   f.Command5.click();
   EXPECT_EQ(storedCount(), 3);
-  EXPECT_EQ(stored(3)[hf::reportNo], "20260407093002");
+  EXPECT_EQ(historyAt(3)[hf::reportNo], "20260407093002");
   EXPECT_EQ(platform::fileSize(reportFolder() + "故障修理報告書20260407093002.xls"), 777);
   EXPECT_TRUE(workbookExists("保全作業依頼書20260301080000.xls")) << "the source stays";
   EXPECT_EQ(f.Label19.backColor, kRed);
@@ -104,7 +104,7 @@ TEST_F(ReportNumbers, ACopyAnsweredNoOrWithoutSourceGetsItsOwnNumberAndCopiesNot
   fillRequired();
   messages.expect("登録確認", "保全履歴の報告書も複写しますか？　", screen::vbNo);
   f.Command5.click();
-  EXPECT_EQ(stored(3)[hf::reportNo], "20260407093000");
+  EXPECT_EQ(historyAt(3)[hf::reportNo], "20260407093000");
   EXPECT_EQ(platform::listFolder(reportFolder(), "*").size(), 1u);
 
   HistoryEntryScreen& g = open(82, 2);
@@ -112,7 +112,7 @@ TEST_F(ReportNumbers, ACopyAnsweredNoOrWithoutSourceGetsItsOwnNumberAndCopiesNot
   messages.expect("登録確認", "保全履歴の報告書も複写しますか？　", screen::vbYes);
   messages.expect("保全履歴管理確認", "20260301090000　報告書番号の複写元報告書がありません。　");
   g.Command5.click();
-  EXPECT_EQ(stored(4)[hf::reportNo], "20260407093001") << "distinct from record 3 made in the same second";
+  EXPECT_EQ(historyAt(4)[hf::reportNo], "20260407093001") << "distinct from record 3 made in the same second";
   EXPECT_EQ(platform::listFolder(reportFolder(), "*").size(), 1u);
 }
 
@@ -193,7 +193,7 @@ TEST_F(ReportNumbers, TheDeleteButtonDeletesEveryKindOfTheNumberAndErasesIt) {
   EXPECT_EQ(state().historyEntry[hf::reportNo], "");
   EXPECT_EQ(screen().Label38.caption, "");
   EXPECT_EQ(state().modifiedFlag, 1) << "the erased number reaches the file with the next registration";
-  EXPECT_EQ(stored(1)[hf::reportNo], "20260407111111");
+  EXPECT_EQ(historyAt(1)[hf::reportNo], "20260407111111");
 
   open(81, 2);
   messages.expect("登録確認", "20260407222222" + question, screen::vbYes);

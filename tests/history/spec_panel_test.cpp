@@ -29,18 +29,6 @@ class SpecPanel : public HistoryScreenTest {
     f.Command62.click();
     return f;
   }
-  std::string ledgerBytes(long long n) {
-    platform::RecordFile file;
-    file.open(ledgerPath(), store::LedgerRecord::kLength);
-    std::string bytes;
-    file.read(n, bytes);
-    return bytes;
-  }
-  store::LedgerRecord ledgerRecord(long long n) {
-    store::LedgerRecord r;
-    r.assign(ledgerBytes(n));
-    return r;
-  }
   void type(screen::TextBox& t, const std::string& text) {
     t.userEdit(text);
     t.typeKey(kEnter);
@@ -52,7 +40,7 @@ TEST_F(SpecPanel, WritesTheRecordItWasOpenedOnAfterARepaintToAnotherMachine) {
   ASSERT_TRUE(f.Picture38.visible);
   EXPECT_EQ(f.MSFlexGrid11.textMatrix(0, 1), "旧仕様1");
   EXPECT_EQ(f.MSFlexGrid11.textMatrix(3, 3), "旧仕様8");
-  const std::string first = ledgerBytes(1), second = ledgerBytes(2);
+  const std::string first = ledgerRecordBytes(1), second = ledgerRecordBytes(2);
 
   f.MSFlexGrid11.click(0, 1);
   ASSERT_TRUE(f.Text7.visible);
@@ -72,7 +60,7 @@ TEST_F(SpecPanel, WritesTheRecordItWasOpenedOnAfterARepaintToAnotherMachine) {
   messages.expect(kConfirm, "M-1 の設備詳細仕様を設備台帳に登録しました。");
   f.Command63.click();
 
-  const store::LedgerRecord written = ledgerRecord(1);
+  const store::LedgerRecord written = ledgerAt(1);
   EXPECT_EQ(written.field(lf::machineNo), "M-1");
   EXPECT_EQ(written.field(lf::detailSpec1), "新仕様1");
   EXPECT_EQ(written.field(lf::detailSpec8), "");
@@ -81,8 +69,8 @@ TEST_F(SpecPanel, WritesTheRecordItWasOpenedOnAfterARepaintToAnotherMachine) {
   const std::size_t from = store::LedgerRecord::fieldOffset(lf::detailSpec1);
   const std::size_t width = 8 * store::LedgerRecord::kFieldWidth;
   expected.replace(from, width, written.bytes().substr(from, width));
-  EXPECT_EQ(ledgerBytes(1), expected);
-  EXPECT_EQ(ledgerBytes(2), second);
+  EXPECT_EQ(ledgerRecordBytes(1), expected);
+  EXPECT_EQ(ledgerRecordBytes(2), second);
 }
 
 TEST_F(SpecPanel, RefusesWhenTheRecordNoLongerBelongsToTheMachine) {
@@ -104,7 +92,7 @@ TEST_F(SpecPanel, RefusesWhenTheRecordNoLongerBelongsToTheMachine) {
                                       "の設備ではなくなっています。\r　詳細仕様は登録されていません。\r　機器"
                                       "詳細仕様を開き直してください。");
   f.Command63.click();
-  EXPECT_EQ(ledgerBytes(1), std::string(other.bytes()));
+  EXPECT_EQ(ledgerRecordBytes(1), std::string(other.bytes()));
 }
 
 TEST_F(SpecPanel, EnterMovesThroughTheValueCellsAndWrapsToTheFirst) {

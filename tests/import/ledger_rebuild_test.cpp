@@ -27,15 +27,6 @@ class LedgerRebuild : public ImportTest {
     addLedger("OLD-2");
     addLedger("OLD-3");
   }
-  store::LedgerRecord ledgerRecord(long long n) {
-    platform::RecordFile f;
-    f.open(ledgerPath(), store::LedgerRecord::kLength);
-    std::string bytes;
-    f.read(n, bytes);
-    store::LedgerRecord r;
-    r.assign(bytes);
-    return r;
-  }
   long long ledgerRecords() {
     return platform::fileSize(ledgerPath()) / static_cast<long long>(store::LedgerRecord::kLength);
   }
@@ -62,7 +53,7 @@ TEST_F(LedgerRebuild, OneRecordPerMachineFromItsFirstHistoryRecord) {
   rebuild(screen::vbYes, text::rebuildDone(2));
 
   ASSERT_EQ(ledgerRecords(), 2);
-  const store::LedgerRecord a = ledgerRecord(1), b = ledgerRecord(2);
+  const store::LedgerRecord a = ledgerAt(1), b = ledgerAt(2);
   EXPECT_EQ(a.field(lf::machineNo), "A");
   EXPECT_EQ(a.field(lf::factoryName), "第一工場");
   EXPECT_EQ(a.field(lf::jobType), "機械");

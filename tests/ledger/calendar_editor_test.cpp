@@ -162,7 +162,7 @@ TEST_F(CalendarEditor, TheTwoPlanMarksKeepTheirOwnCharacterThroughReadPaintClick
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     LedgerScreen& f = openRow("12", [&](store::LedgerRecord& r) { r.setCalendarMark(1, 10, c.mark); });
-    EXPECT_EQ(storedLedger(1).calendarMarkBytes(1, 10), c.bytes);
+    EXPECT_EQ(ledgerAt(1).calendarMarkBytes(1, 10), c.bytes);
     EXPECT_EQ(mark(1, 10), c.mark);
     EXPECT_EQ(f.f1Grid1.textMatrix(1, 14), c.text);
     option(f, 1).pick();
@@ -175,7 +175,7 @@ TEST_F(CalendarEditor, TheTwoPlanMarksKeepTheirOwnCharacterThroughReadPaintClick
     state().modifiedFlag = 1;
     messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
     f.Command5.click();
-    EXPECT_EQ(storedLedger(1).calendarMarkBytes(1, 10), c.bytes);
+    EXPECT_EQ(ledgerAt(1).calendarMarkBytes(1, 10), c.bytes);
     app.reset();
     platform::deleteFile(ledgerPath());
   }

@@ -77,16 +77,6 @@ class LedgerScreenTest : public testsupport::ProgramTest {
   void run(const std::function<void(LedgerScreen&)>& step) {
     app->screens().dispatch([&] { step(screen()); });
   }
-  // Record n as the ledger file holds it now.
-  store::LedgerRecord storedLedger(long long n) {
-    store::LedgerRecord r;
-    platform::RecordFile f;
-    f.open(ledgerPath(), store::LedgerRecord::kLength);
-    std::string bytes;
-    f.read(n, bytes);
-    r.assign(bytes);
-    return r;
-  }
   long long ledgerBytes() {
     return platform::fileExists(ledgerPath()) ? platform::fileSize(ledgerPath()) : 0;
   }

@@ -26,16 +26,6 @@ std::string indexLines(const std::string& bytes, int line) {
   return platform::fromCp932(bytes.substr(from, bytes.find("\r\n", from) - from));
 }
 
-store::LedgerRecord storedRecord(const std::string& path, long long n) {
-  platform::RecordFile f;
-  f.open(path, store::LedgerRecord::kLength);
-  std::string bytes;
-  f.read(n, bytes);
-  store::LedgerRecord r;
-  r.assign(bytes);
-  return r;
-}
-
 TEST_F(PageCommands, ANewPageTakesTheNumberAfterTheLastRecordWithItsDefaults) {
   writeLedgerShared({{sh::installationYearDefault, "2012"}, {sh::standardLabourRate, "2500"}});
   addLedgers(120);
@@ -126,7 +116,7 @@ TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
   {
     platform::RecordFile other;
     other.open(ledgerPath(), store::LedgerRecord::kLength);
-    store::LedgerRecord changed = storedRecord(ledgerPath(), 2);
+    store::LedgerRecord changed = ledgerAt(2);
     changed.setField(lf::factoryName, "他PC");
     store::writeRecord(other, 2, changed);
   }
@@ -168,10 +158,10 @@ TEST_F(PageCommands, ASavedStoredPageIsWrittenAtItsNumberWithItsWholeIndexRow) {
   f.Command5.click();
   EXPECT_EQ(state().currentLedgerNo, 2);
   EXPECT_EQ(state().ledgerRecord.field(lf::calendarFlag), "1");
-  const store::LedgerRecord saved = storedRecord(ledgerPath(), 2);
+  const store::LedgerRecord saved = ledgerAt(2);
   EXPECT_EQ(saved.bytes(), state().ledgerRecord.bytes());
-  EXPECT_EQ(storedRecord(ledgerPath(), 1).field(lf::machineNo), "M-1") << "its neighbours stay";
-  EXPECT_EQ(storedRecord(ledgerPath(), 3).field(lf::machineNo), "M-3");
+  EXPECT_EQ(ledgerAt(1).field(lf::machineNo), "M-1") << "its neighbours stay";
+  EXPECT_EQ(ledgerAt(3).field(lf::machineNo), "M-3");
   EXPECT_EQ(ledgerBytes(), 3 * static_cast<long long>(store::LedgerRecord::kLength));
   const std::string index = platform::readWholeFile(indexPath());
   EXPECT_EQ(indexLines(index, 2), R"("M-2","W2-1","","W4-2","","W7-3","1","W8-1","W9-2","W10-3")");
@@ -185,7 +175,7 @@ TEST_F(PageCommands, ASavedStoredPageIsWrittenAtItsNumberWithItsWholeIndexRow) {
   f.Command17.click();
   messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
   f.Command5.click();
-  EXPECT_EQ(storedRecord(ledgerPath(), 2).field(lf::calendarFlag), "0");
+  EXPECT_EQ(ledgerAt(2).field(lf::calendarFlag), "0");
   EXPECT_EQ(indexLines(platform::readWholeFile(indexPath()), 2),
             R"("M-2","W2-1","","W4-2","","W7-3","0","W8-1","W9-2","W10-3")");
 }
@@ -226,9 +216,9 @@ TEST_F(PageCommands, ANewPageIsAppendedKeepsTheNumberWrittenAndGetsItsIndexRowAn
   EXPECT_EQ(f.Label6.caption, "訂 正");
   EXPECT_EQ(f.Label5.caption, " P-4");
   EXPECT_EQ(f.Label4.caption, "4台");
-  EXPECT_EQ(storedRecord(ledgerPath(), 3).field(lf::machineNo), "OTHER-PC");
-  EXPECT_EQ(storedRecord(ledgerPath(), 4).field(lf::machineNo), "N-NEW");
-  EXPECT_EQ(storedRecord(ledgerPath(), 4).field(lf::calendarFlag), "0");
+  EXPECT_EQ(ledgerAt(3).field(lf::machineNo), "OTHER-PC");
+  EXPECT_EQ(ledgerAt(4).field(lf::machineNo), "N-NEW");
+  EXPECT_EQ(ledgerAt(4).field(lf::calendarFlag), "0");
   const std::string index = platform::readWholeFile(indexPath());
   EXPECT_EQ(indexLines(index, 3).substr(0, 11), R"("OTHER-PC",)");
   EXPECT_EQ(indexLines(index, 4).substr(0, 8), R"("N-NEW",)");
@@ -327,7 +317,7 @@ TEST_F(PageCommands, TwoPcsSavingNewPagesAtOnceEachKeepTheirOwnNumbers) {
         f.Command5_Click();
       });
       const long long page = pcApp.state().currentLedgerNo;
-      if (f.Label6.caption != "訂 正" || storedRecord(ledgerPath(), page).field(lf::machineNo) != number)
+      if (f.Label6.caption != "訂 正" || ledgerAt(page).field(lf::machineNo) != number)
         throw std::runtime_error(number + " not at its page");
     }
     run.expectNoMessage();
@@ -337,7 +327,7 @@ TEST_F(PageCommands, TwoPcsSavingNewPagesAtOnceEachKeepTheirOwnNumbers) {
   std::set<std::string> numbers;
   const std::string index = platform::readWholeFile(indexPath());
   for (long long n = 2; n <= count; ++n) {
-    const std::string number = storedRecord(ledgerPath(), n).field(lf::machineNo);
+    const std::string number = ledgerAt(n).field(lf::machineNo);
     numbers.insert(number);
     EXPECT_EQ(indexLines(index, static_cast<int>(n)).substr(0, number.size() + 3), "\"" + number + "\",")
         << "index row " << n;

@@ -75,7 +75,7 @@ TEST_F(Rebuilds, BothRebuildsTakeTheFlagFromTheWorkItemsAndLeaveThePageAsItWas) 
       // A later save writes the page, not the last record the walk read.
       messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
       f.Command5.click();
-      const store::LedgerRecord r1 = storedLedger(1), r3 = storedLedger(3);
+      const store::LedgerRecord r1 = ledgerAt(1), r3 = ledgerAt(3);
       EXPECT_EQ(r1.field(lf::machineNo), "M-1");
       EXPECT_EQ(r1.field(lf::machineName), "編集中");
       EXPECT_EQ(r3.field(lf::machineName), "");

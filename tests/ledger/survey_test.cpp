@@ -96,13 +96,13 @@ TEST_F(LedgerSurvey, ResultsAndMarksFromTheStoredRecordWithTheStartByInstallatio
 
 TEST_F(LedgerSurvey, YesRegistersThePageAtItsNumber) {
   LedgerScreen& f = openMachine("1", "2011/06");
-  const store::LedgerRecord first = storedLedger(1);
+  const store::LedgerRecord first = ledgerAt(1);
   messages.expect("登録確認", kRegister, screen::vbYes);
   f.Command24.click();
-  EXPECT_EQ(storedLedger(2).bytes(), state().ledgerRecord.bytes());
-  EXPECT_EQ(storedLedger(2).calendarMark(6, 26), Mark::Breakdown);
-  EXPECT_EQ(storedLedger(2).calendarWorkItem(6), "故障・作業");
-  EXPECT_EQ(storedLedger(1).bytes(), first.bytes());
+  EXPECT_EQ(ledgerAt(2).bytes(), state().ledgerRecord.bytes());
+  EXPECT_EQ(ledgerAt(2).calendarMark(6, 26), Mark::Breakdown);
+  EXPECT_EQ(ledgerAt(2).calendarWorkItem(6), "故障・作業");
+  EXPECT_EQ(ledgerAt(1).bytes(), first.bytes());
   EXPECT_EQ(ledgerBytes(), 3 * static_cast<long long>(store::LedgerRecord::kLength));
   EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
   EXPECT_EQ(state().modifiedFlag, 0);

@@ -114,6 +114,28 @@ class ProgramTest : public ::testing::Test {
     f.open(ledgerPath(), store::LedgerRecord::kLength);
     f.write(f.count() + 1, r.bytes());
   }
+  // Record n of a record file as its bytes are now.
+  static std::string recordAt(const std::string& path, std::size_t length, long long n) {
+    platform::RecordFile f;
+    f.open(path, length);
+    std::string bytes;
+    f.read(n, bytes);
+    return bytes;
+  }
+  std::string ledgerRecordBytes(long long n) const {
+    return recordAt(ledgerPath(), store::LedgerRecord::kLength, n);
+  }
+  store::LedgerRecord ledgerAt(long long n) const {
+    store::LedgerRecord r;
+    r.assign(ledgerRecordBytes(n));
+    return r;
+  }
+  store::HistoryEntry historyAt(long long n) const {
+    store::HistoryEntry e;
+    std::string comment;
+    store::unpackHistoryRecord(recordAt(historyPath(), store::HistoryRecord::kLength, n), e, comment);
+    return e;
+  }
   std::string historyPath() const { return dataFolder + std::string(store::fileName::history); }
   std::string ledgerPath() const { return dataFolder + std::string(store::fileName::ledger); }
   std::string indexPath() const { return dataFolder + std::string(store::fileName::ledgerIndex); }
