@@ -89,41 +89,62 @@ void SearchWindow::MSFlexGrid10_Click() {
   Text3.backColor = 0xF5F0FF;
 }
 
-void SearchWindow::Text3_KeyPress(int& keyAscii) {
-  if (keyAscii != 13) return;
+bool SearchWindow::takeTypedAddress() {
   MSFlexGrid10.setCol(1);
   const std::string address = store::cutAtNulAndTrim(Text3.text());
   // An address with a blank, a separator or no "@" would add recipients or headers to the mail.
   if (!address.empty() && !platform::isPlainMailAddress(address)) {
     store::ask(context(), store::msg::badMailAddress, screen::Buttons::OK, store::title::confirm);
-    return;
+    return false;
   }
   MSFlexGrid10.setText(address);
   Text3.setText(MSFlexGrid10.text());
-  state().modifiedFlag = 1;
+  addressesEdited_ = true;
   const int r = MSFlexGrid10.row();
   MSFlexGrid10.setRow(r >= kRecipients - 1 ? 0 : r + 1);
   MSFlexGrid10.setCol(1);
   placeAddressEditBox();
   Text3.setText(MSFlexGrid10.text());
   beginAddressEdit();
+  return true;
+}
+
+bool SearchWindow::typedAddressPending() {
+  const int r = MSFlexGrid10.row();
+  return Text3.visible && r >= 0 && r < kRecipients &&
+         store::cutAtNulAndTrim(Text3.text()) != store::cutAtNulAndTrim(MSFlexGrid10.textMatrix(r, 1));
+}
+
+void SearchWindow::Text3_KeyPress(int& keyAscii) {
+  if (keyAscii == 13) takeTypedAddress();
 }
 
 void SearchWindow::Command7_Click() {
   Text3.visible = false;
   MSFlexGrid10.setText("");
-  state().modifiedFlag = 1;
+  addressesEdited_ = true;
 }
 
-void SearchWindow::registerGridAddresses() {
+bool SearchWindow::registerGridAddresses() {
   store::ProgramState& s = state();
+  const store::ClientSettings entriesBefore = s.clientSettings;
+  const auto listBefore = s.mailList;
   for (int r = 0; r < kRecipients; ++r) {
     const std::string cell = MSFlexGrid10.textMatrix(r, 1);
     s.clientSettings[cl::importantWorkMailAddress(r + 1)] = cell;
     s.mailList[listElement(r + 1)] = store::trimBlanks(cell);
   }
-  s.modifiedFlag = 0;
-  store::saveClientSettings(context());
+  if (!store::saveClientSettings(context())) {
+    // Not in the file: memory keeps the registered addresses, the grid the edited ones, and the
+    // panel stays unsaved.
+    s.clientSettings = entriesBefore;
+    s.mailList = listBefore;
+    Label11.backColor = screen::kButtonFace;
+    return false;
+  }
+  addressesEdited_ = false;
+  Label11.backColor = kRed;
+  return true;
 }
 
 void SearchWindow::Command1_Click() {
@@ -132,28 +153,34 @@ void SearchWindow::Command1_Click() {
   Text3.visible = false;
   Label11.backColor = screen::kButtonFace;
   editing_ = true;
-  registerGridAddresses();
-  Label11.backColor = kRed;
+  const bool saved = registerGridAddresses();
+  editing_ = false;
+  if (!saved) return;
   store::loadClientSettings(s);
   for (int r = 0; r < kRecipients; ++r) {
     MSFlexGrid10.setTextMatrix(r, 1, s.clientSettings[cl::importantWorkMailAddress(r + 1)]);
     s.mailList[listElement(r + 1)] = store::trimBlanks(MSFlexGrid10.textMatrix(r, 1));
   }
-  editing_ = false;
 }
 
-void SearchWindow::Command8_Click() {
+void SearchWindow::leaveAddressEdit() {
   Picture7.visible = false;
   Picture8.visible = true;
   closeControl = &Command9;
   Text3.visible = false;
   editing_ = false;
-  if (state().modifiedFlag != 1) return;
-  if (store::ask(context(), text::closeQuestion, screen::Buttons::YesNo, store::title::confirm) !=
-      screen::vbYes)
-    return;
-  registerGridAddresses();
-  Label11.backColor = kRed;
+}
+
+void SearchWindow::Command8_Click() {
+  const bool typed = typedAddressPending();
+  if ((addressesEdited_ || typed) &&
+      store::ask(context(), store::msg::mailAddressesChanged, screen::Buttons::YesNo,
+                 store::title::confirm) == screen::vbYes) {
+    // A malformed typed address, or a save that failed, keeps the edit state to mend and retry.
+    if (typed && !takeTypedAddress()) return;
+    if (!registerGridAddresses()) return;
+  }
+  leaveAddressEdit();
 }
 
 }  // namespace mail

@@ -94,6 +94,8 @@ class SearchWindow : public screen::Form {
   void Command8_Click();  // "閉じる" of the edit strip
   bool recipientSelected(int k) const { return selected_.at(static_cast<std::size_t>(k)); }
   bool editingAddresses() const { return editing_; }
+  // Addresses edited in the grid and not registered: the panel's own unsaved-edit mark.
+  bool addressesEdited() const { return addressesEdited_; }
   screen::Label& recipientToggle(int k);
 
   // important_work_mail.cpp
@@ -210,8 +212,14 @@ class SearchWindow : public screen::Form {
   void clearRecipientSelection();
   void placeAddressEditBox();
   void beginAddressEdit();
-  // Grid rows into the per-PC recipients and the registered addresses, then saved.
-  void registerGridAddresses();
+  // The address typed in the edit box into its row, as Enter takes it; false when it is refused.
+  bool takeTypedAddress();
+  // Whether the edit box holds a text its row does not.
+  bool typedAddressPending();
+  void leaveAddressEdit();
+  // Grid rows into the per-PC recipients and the registered addresses, then saved, the lamp
+  // red; false (memory and the lamp as before, the panel still unsaved) when the save failed.
+  bool registerGridAddresses();
 
   store::AppServices& app_;
   store::OpenedFor openedFor_;
@@ -230,6 +238,7 @@ class SearchWindow : public screen::Form {
   // Recipients: selection of recipients 1..8 and the edit state.
   std::array<bool, 9> selected_{};
   bool editing_ = false;
+  bool addressesEdited_ = false;
 };
 
 }  // namespace mail

@@ -57,7 +57,6 @@ inline constexpr std::string_view itemLists = "項目リスト ";
 
 // Recipients panel.
 inline constexpr std::string_view editQuestion = "メールアドレスを編集しますか？。 ";
-inline constexpr std::string_view closeQuestion = "メールアドレスが変更されてます。 登録しますか？";
 
 // Important-work mail.
 inline constexpr std::string_view workRequestSubject = "保全作業依頼";

@@ -350,7 +350,19 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   void placeMailEntryBoxImportant();
   void placeMailEntryBoxDaily();
   void focusMailEntryBox();
+  // The address typed in the entry box into its row, as Enter takes it; false when refused.
+  bool takeTypedMailAddress();
+  // Whether the entry box holds a text its row does not.
+  bool typedMailAddressPending();
+  // The grids into the per-PC file, as "登録" does; false (still unregistered) when not written.
+  bool registerMailAddresses();
+  // The panel's edits given up: the entries hold the registered addresses again.
+  void dropMailEdits();
+  std::map<int, std::string> mailEntries();
   MailEdit mailEdit = MailEdit::None;
+  // The panel's own unsaved-edit mark, and the addresses registered when it was set.
+  bool mailPanelEdited = false;
+  std::map<int, std::string> mailEntriesRegistered;
 
   // ---- Transfer (settings_transfer.cpp) ------------------------------------------------------
   void Command51_Click();  // "新フォルダーファイル転送"

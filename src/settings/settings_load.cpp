@@ -234,7 +234,7 @@ void InitialSettingsScreen::Command33_Click() {
 }
 
 bool InitialSettingsScreen::hasUnwrittenChanges() const {
-  return !editedLists.empty() || !pendingShared_.empty() || !pendingClient_.empty();
+  return !editedLists.empty() || !pendingShared_.empty() || !pendingClient_.empty() || mailPanelEdited;
 }
 
 void InitialSettingsScreen::setShared(int entry, const std::string& value) {
@@ -281,6 +281,7 @@ void InitialSettingsScreen::Command5_Click() {
       for (int n : lists)
         if (!registerList(n)) return;
       if (!pendingShared_.empty() && !writeSharedChanges()) return;
+      if (mailPanelEdited && !registerMailAddresses()) return;
       if (!pendingClient_.empty() && !writeClientChanges()) return;
     }
   }

@@ -58,6 +58,8 @@ std::string restoreDefaultNamesQuestion();
 // A recipient address that is not one plain address (OK, "登録確認").
 inline constexpr std::string_view badMailAddress =
     "メールアドレスの形式が違います。\r　空白・「,」「;」を含まず「@」のある宛先を入力してください。";
+// The close of a mail address panel with addresses not registered (Yes/No, "登録確認").
+inline constexpr std::string_view mailAddressesChanged = "メールアドレスが変更されてます。 登録しますか？";
 // A calendar row given one of the work items the history keeps for breakdowns.
 inline constexpr std::string_view protectedWorkItem = " 故障修理、ちょこ停は登録できません。";
 // A labour rate, count or cost beyond what the labour fields hold.

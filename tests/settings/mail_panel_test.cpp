@@ -2,6 +2,7 @@
 // "登録", the recipient table and the per-PC file afterwards.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "settings/settings_texts.h"
@@ -144,6 +145,69 @@ TEST_F(MailPanelTest, EnterRefusesAMalformedAddressInEitherGrid) {
   }
   EXPECT_EQ(fileEntry(cl::importantWorkMailAddress(1)), "a@example.jp")
       << "nothing written before the registration";
+}
+
+// "閉じる" with addresses not registered (entered, cleared, or typed without Enter) asks: No gives
+// them up, so the entries hold the registered addresses again and "終      了" asks nothing; Yes
+// registers them (a typed one taken as Enter takes it).
+TEST_F(MailPanelTest, TheCloseAsksBeforeUnregisteredAddressesAreDropped) {
+  constexpr std::string_view kQuestion = "メールアドレスが変更されてます。 登録しますか？";
+  enum class Edit { Entered, Cleared, Typed };
+  for (const Edit edit : {Edit::Entered, Edit::Cleared, Edit::Typed}) {
+    for (const int answer : {screen::vbNo, screen::vbYes}) {
+      SCOPED_TRACE(static_cast<int>(edit) * 10 + answer);
+      InitialSettingsScreen& w = openMail();
+      w.MS2Grid5.click(8, 1);
+      if (edit == Edit::Cleared) {
+        w.Command45.click();
+      } else {
+        w.Text3.userEdit("new@example.jp");
+        if (edit == Edit::Entered) w.Text3.typeKey(13);
+      }
+      const std::string changed = edit == Edit::Cleared ? "" : "new@example.jp";
+      messages.expect("登録確認", std::string(kQuestion), answer);
+      w.Command42.click();
+      EXPECT_FALSE(w.Picture19.visible);
+      const std::string kept = answer == screen::vbYes ? changed : "h@example.jp";
+      EXPECT_EQ(fileEntry(cl::importantWorkMailAddress(8)), kept);
+      EXPECT_EQ(state().clientSettings[cl::importantWorkMailAddress(8)], kept);
+      EXPECT_EQ(fileEntry(cl::importantWorkMailAddress(1)), "a@example.jp");
+      w.Command4.click();
+      EXPECT_EQ(w.MS2Grid5.textMatrix(8, 1), kept);
+      w.Command42.click();  // nothing left to register: no question
+      w.Command5.click();
+      EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
+      app.reset();
+    }
+  }
+}
+
+// A registration that is not written keeps the panel unregistered: the marker stays unlit, the
+// close asks, and "終      了" asks too.
+TEST_F(MailPanelTest, AFailedRegistrationStaysUnregistered) {
+  InitialSettingsScreen& w = openMail();
+  w.MS2Grid4.click(1, 1);
+  w.Text3.userEdit("new@example.jp");
+  w.Text3.typeKey(13);
+  const std::string notSaved =
+      store::msg::clientSettingsNotSaved(programFolder + std::string(store::fileName::clientSettings));
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, ENOSPC);
+  messages.expect(std::string(store::title::fileError), notSaved);
+  w.Command44.click();
+  EXPECT_EQ(fileEntry(cl::dailyReportMailAddress(1)), "");
+  EXPECT_NE(w.Label30.backColor, 0xFFu);
+
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, ENOSPC);
+  messages.expect("登録確認", "メールアドレスが変更されてます。 登録しますか？", screen::vbYes);
+  messages.expect(std::string(store::title::fileError), notSaved);
+  w.Command42.click();
+  EXPECT_TRUE(w.Picture19.visible) << "the panel stays to try again";
+
+  messages.expect("登録確認", std::string(text::registerChangesQuestion), screen::vbYes);
+  w.Command5.click();
+  EXPECT_EQ(fileEntry(cl::dailyReportMailAddress(1)), "new@example.jp");
+  EXPECT_EQ(fileEntry(cl::importantWorkMailAddress(8)), "h@example.jp");
+  EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
 }
 
 }  // namespace
