@@ -11,6 +11,7 @@
 #include "import/record_walks.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
 #include "store/context.h"
 #include "store/history_record.h"
@@ -75,9 +76,14 @@ BENCHMARK(ReverseLookup)->Unit(benchmark::kMillisecond);
 void LedgerRebuild(benchmark::State& state) {
   Run run;
   long long built = 0;
+  std::string backup;
   for (auto _ : state) {
-    if (import::rebuildLedgerFromHistory(run.cx, built) != import::RebuildResult::Built)
+    if (import::rebuildLedgerFromHistory(run.cx, built, backup) != import::RebuildResult::Built)
       state.SkipWithError("failed");
+    // Each rebuild keeps the ledger before it under a new name: only the last one is wanted.
+    state.PauseTiming();
+    if (!backup.empty()) platform::deleteFile(backup);
+    state.ResumeTiming();
   }
   if (built != kMachines) state.SkipWithError("wrong machine count");
 }

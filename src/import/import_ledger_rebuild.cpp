@@ -1,5 +1,7 @@
 // "保全履歴逆引き設備台帳": the ledger made anew from the equipment part of the history, after a
 // warning. The old ledger stays whole until the new one is complete.
+#include <string>
+
 #include "import/import_screen.h"
 #include "import/import_texts.h"
 #include "import/record_walks.h"
@@ -22,10 +24,11 @@ void ImportScreen::setubidaizen() {
     return;
   Label17.visible = true;
   long long built = 0;
+  std::string backup;
   RebuildResult result;
   {
     screen::BusyPointer busy(app_.screens());
-    result = rebuildLedgerFromHistory(cx, built);
+    result = rebuildLedgerFromHistory(cx, built, backup);
   }
   Label17.caption = platform::numberText(static_cast<double>(state().historyCount));
   Label17.visible = false;
@@ -42,7 +45,7 @@ void ImportScreen::setubidaizen() {
       break;
   }
   Label11.backColor = kRebuilt;
-  store::ask(cx, text::rebuildDone(built), screen::Buttons::OK, store::title::confirm);
+  store::ask(cx, text::rebuildDone(built, backup), screen::Buttons::OK, store::title::confirm);
 }
 
 }  // namespace import

@@ -134,17 +134,22 @@ std::string swapQuestion(std::string_view word) {
 
 std::string rebuildWarning() {
   return store::msg::lines(
-      {"　全保全履歴データから設備台帳を新規作成します。", "　既に登録されている設備台帳は削除されます。",
-       "　※注意：点検カレンダーがあればあらかじめ", "　　月毎Excelを出力しておいてください、",
-       "　　設備台帳新規作成後カレンダーのインポートが必要です。",
+      {"　全保全履歴データから設備台帳を新規作成します。", "　今の設備台帳は新しい設備台帳に置き換わります。",
+       "　※次のものは新しい設備台帳に引き継がれません。", "　　・点検カレンダー（計画・実績・予算）",
+       "　　・機器詳細仕様、図番などの保全履歴にない項目", "　　・保全履歴が1件もない設備",
+       "　　今の設備台帳はバックアップファイルに残します。",
        "　　設備台帳を保全履歴から新規に作成します。 "});
 }
 
-std::string rebuildDone(long long count) {
-  return store::msg::lines({"設備台帳の新規登録を完了しました。", number(count) + "台 ",
-                            "　※設備台帳リスト画面でSortを行うと、",
-                            "　　設備台帳の機器番号並びが整理されます。",
-                            "　※カレンダーデータは0件です、インポートしてください。"});
+std::string rebuildDone(long long count, std::string_view backupPath) {
+  std::string text = store::msg::lines(
+      {"設備台帳の新規登録を完了しました。", number(count) + "台 ", "　※設備台帳リスト画面でSortを行うと、",
+       "　　設備台帳の機器番号並びが整理されます。", "　※点検カレンダーと詳細項目は空です、",
+       "　　必要なら設備台帳画面で登録してください。"});
+  if (backupPath.empty()) return text;
+  return text + "\r" +
+         store::msg::lines(
+             {"　※元の設備台帳は次のファイルに残しています。", "　　" + std::string(backupPath)});
 }
 
 std::string rebuildFailed() {

@@ -70,7 +70,7 @@ std::string swapQuestion(std::string_view word);
 // The ledger rebuild.
 std::string rebuildWarning();
 inline constexpr std::string_view noHistoryData = "保全履歴データがありません。";
-std::string rebuildDone(long long count);
+std::string rebuildDone(long long count, std::string_view backupPath);
 std::string rebuildFailed();
 
 }  // namespace import::text

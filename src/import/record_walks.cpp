@@ -55,13 +55,20 @@ std::vector<std::string> distinctMemberValues(const platform::RecordFile& file, 
   return words;
 }
 
-RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& built) {
+std::string freeRebuildBackupPath(const std::string& ledger) {
+  for (int n = 1;; ++n) {
+    std::string path = ledger + ".rebuild" + std::to_string(n) + ".bak";
+    if (!platform::fileExists(path) && !platform::folderExists(path)) return path;
+  }
+}
+
+RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& built, std::string& backupPath) {
   store::ProgramState& s = cx.state;
   built = 0;
+  backupPath.clear();
   store::openHistoryFile(cx);
   if (!s.files.isOpen(store::slot::history)) return RebuildResult::Unreadable;
-  const long long count = s.historyCount;
-  if (count < 1) return RebuildResult::NoHistory;
+  if (s.historyCount < 1) return RebuildResult::NoHistory;
 
   std::string ledger;
   store::ledgerFilePath(s, ledger);
@@ -69,6 +76,9 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
     const auto lock = store::lockSharedFilesQuietly(s);
     if (!lock) return RebuildResult::Failed;
     try {
+      // Counted under the lock: a record another PC appended while this one waited is taken too.
+      const long long count = store::recountHistoryUnderLock(s);
+      if (count < 1) return RebuildResult::NoHistory;
       const platform::RecordFile& history = s.files.at(store::slot::history);
       platform::StagedFile out(store::stagePathOf(ledger));
       std::unordered_map<std::string, long long, BytesHash, std::equal_to<>> machines;
@@ -90,8 +100,15 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       });
       out.finish();
       for (int n : {store::slot::ledger, store::slot::ledgerTemp}) s.files.close(n);
-      if (platform::fileExists(ledger)) platform::keepBackup(ledger, store::backupPathOf(ledger));
+      // A name of its own, never the sort's backup nor an earlier rebuild's: the old ledger with
+      // its calendars stays there until the user deletes it.
+      std::string backup;
+      if (platform::fileExists(ledger)) {
+        backup = freeRebuildBackupPath(ledger);
+        platform::keepBackup(ledger, backup);
+      }
       out.commitOver(ledger);
+      backupPath = backup;
     } catch (const platform::FileError&) {
       built = 0;
       return RebuildResult::Failed;

@@ -30,11 +30,16 @@ enum class RebuildResult {
   Failed,      // the new ledger could not be written: the ledger is as it was
 };
 
+// The name the rebuild keeps the old ledger under: "<ledger>.rebuildN.bak" with the lowest N
+// that no file or folder takes.
+std::string freeRebuildBackupPath(const std::string& ledgerPath);
+
 // Makes the ledger anew from the history: one record per machine number, in the order of its
 // first history record, from that record's equipment part (a cleared record, empty calendar,
-// calendar flag "0"). The new ledger is written beside the old one, the old one kept as its
-// backup, then renamed over it, all under the data folder's update lock; then the ledger index is
-// rebuilt and saved. built is the number of ledger records made.
-RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& built);
+// calendar flag "0"). Under the data folder's update lock the history is counted, the new ledger
+// written beside the old one, the old one kept under a backup name of its own (backupPath; empty
+// when there was no ledger), and the new one renamed over it; then the ledger index is rebuilt
+// and saved. built is the number of ledger records made.
+RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& built, std::string& backupPath);
 
 }  // namespace import

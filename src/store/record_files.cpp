@@ -1,5 +1,6 @@
 #include "store/record_files.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/files.h"
@@ -142,6 +143,11 @@ void openHistoryFileQuietly(const Context& cx) {
 }
 void openLedgerFileQuietly(const Context& cx) {
   openLedger(cx, true);
+}
+
+long long recountHistoryUnderLock(ProgramState& s) {
+  s.historyCount = std::min(currentFile(s, slot::history).count(), s.recordCapacity - 1);
+  return s.historyCount;
 }
 
 void recountLedgerFile(const Context& cx) {

@@ -32,6 +32,12 @@ void openLedgerFileQuietly(const Context& cx);
 // size without reopening it. Quiet, as openLedgerFileQuietly.
 void recountLedgerFile(const Context& cx);
 
+// Under the update lock the caller holds: historyCount taken again from the history file at its
+// path now (slot 2 reopened when a sort replaced it), limited as the quiet opening limits it, so
+// a record another PC appended before the lock was taken is counted. FileError when the slot is
+// closed or the file is gone.
+long long recountHistoryUnderLock(ProgramState& s);
+
 // Close the slot and delete the file. deleteLedgerTempFile ignores every failure; the other two
 // let platform::FileError reach the caller.
 void deleteLedgerFile(ProgramState& s);

@@ -1,12 +1,15 @@
 // The ledger rebuilt from the history: one record per machine from its first history record, a
 // cleared record each, the index, and a ledger that stays whole whatever goes wrong.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "import_fixture.h"
+#include "platform/file_lock.h"
 #include "platform/record_file.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
@@ -27,6 +30,7 @@ class LedgerRebuild : public ImportTest {
     addLedger("OLD-2");
     addLedger("OLD-3");
   }
+  std::string firstBackup() const { return ledgerPath() + ".rebuild1.bak"; }
   long long ledgerRecords() {
     return platform::fileSize(ledgerPath()) / static_cast<long long>(store::LedgerRecord::kLength);
   }
@@ -50,7 +54,7 @@ TEST_F(LedgerRebuild, OneRecordPerMachineFromItsFirstHistoryRecord) {
   const std::string oldBytes = platform::readWholeFile(ledgerPath());
   ImportScreen& s = openWith();
   state().ledgerRecord.setField(lf::detailSpec1, "前の機械の値");
-  rebuild(screen::vbYes, text::rebuildDone(2));
+  rebuild(screen::vbYes, text::rebuildDone(2, firstBackup()));
 
   ASSERT_EQ(ledgerRecords(), 2);
   const store::LedgerRecord a = ledgerAt(1), b = ledgerAt(2);
@@ -69,7 +73,7 @@ TEST_F(LedgerRebuild, OneRecordPerMachineFromItsFirstHistoryRecord) {
   }
   EXPECT_EQ(b.field(lf::labourRatePerHour), "");  // not A's
   EXPECT_EQ(platform::readWholeFile(ledgerPath() + "").size(), 2 * store::LedgerRecord::kLength);
-  EXPECT_EQ(platform::readWholeFile(store::backupPathOf(ledgerPath())), oldBytes);
+  EXPECT_EQ(platform::readWholeFile(firstBackup()), oldBytes);
   EXPECT_EQ(s.Label11.backColor, 0x0000FFu);
   EXPECT_FALSE(s.Label17.visible);
 
@@ -100,7 +104,7 @@ TEST_F(LedgerRebuild, NoEmptyOrUnreadableHistoryLeavesTheLedgerAsItWas) {
   platform::makeFolder(historyPath());  // a history that cannot be opened
   rebuild(screen::vbYes, store::msg::recordFileNotWritable(historyPath()));
   EXPECT_EQ(platform::readWholeFile(ledgerPath()), before.at(std::string(store::fileName::ledger)));
-  EXPECT_FALSE(platform::fileExists(store::backupPathOf(ledgerPath())));
+  EXPECT_FALSE(platform::fileExists(firstBackup()));
   EXPECT_NE(s.Label11.backColor, 0x0000FFu);
 }
 
@@ -118,17 +122,90 @@ TEST_F(LedgerRebuild, AFailureMidwayLeavesTheOldLedgerWhole) {
   for (const Case& c : {Case{platform::testing::FaultOp::Write, 2, false},
                         Case{platform::testing::FaultOp::Rename, 1, true}}) {
     SCOPED_TRACE(static_cast<int>(c.op));
-    std::filesystem::remove(store::backupPathOf(ledgerPath()));
+    std::filesystem::remove(firstBackup());
     platform::testing::failNth(c.op, c.nth, ENOSPC);
     rebuild(screen::vbYes, text::rebuildFailed());
     platform::testing::clearFaults();
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), oldBytes);
     EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));
-    EXPECT_EQ(platform::fileExists(store::backupPathOf(ledgerPath())), c.backupKept);
+    EXPECT_EQ(platform::fileExists(firstBackup()), c.backupKept);
     if (c.backupKept) {
-      EXPECT_EQ(platform::readWholeFile(store::backupPathOf(ledgerPath())), oldBytes);
+      EXPECT_EQ(platform::readWholeFile(firstBackup()), oldBytes);
     }
   }
+}
+
+// The question says what the new ledger will not hold and points to nothing this version lacks;
+// the completion names the file that keeps the ledger as it was.
+TEST_F(LedgerRebuild, TheTextsSayWhatIsNotCarriedOverAndWhereTheOldLedgerIs) {
+  const std::string question = text::rebuildWarning();
+  for (const char* said : {"点検カレンダー", "機器詳細仕様", "保全履歴が1件もない設備", "バックアップ"})
+    EXPECT_NE(question.find(said), std::string::npos) << said;
+  const std::string done = text::rebuildDone(2, "/data/Ma設備台帳.dat.rebuild1.bak");
+  EXPECT_NE(done.find("\r　　/data/Ma設備台帳.dat.rebuild1.bak"), std::string::npos);
+  EXPECT_EQ(text::rebuildDone(2, "").find("元の設備台帳"), std::string::npos) << "no ledger, no backup";
+  for (const std::string& t : {question, done}) {
+    // This version has no calendar import and writes no workbook.
+    EXPECT_EQ(t.find("インポート"), std::string::npos) << t;
+    EXPECT_EQ(t.find("Excel"), std::string::npos) << t;
+  }
+}
+
+// Each rebuild keeps the ledger it replaces under the next free name: neither the sort's backup
+// nor an earlier rebuild's is written over.
+TEST_F(LedgerRebuild, ASecondRebuildKeepsTheFirstOnesBackup) {
+  oldLedger();
+  const std::string first = platform::readWholeFile(ledgerPath());
+  addHistory({{hf::machineNo, "A"}});
+  platform::writeWholeFile(store::backupPathOf(ledgerPath()), "sort backup");
+  openWith();
+  rebuild(screen::vbYes, text::rebuildDone(1, firstBackup()));
+  const std::string second = platform::readWholeFile(ledgerPath());
+  addHistory({{hf::machineNo, "B"}});
+  const std::string secondBackup = ledgerPath() + ".rebuild2.bak";
+  rebuild(screen::vbYes, text::rebuildDone(2, secondBackup));
+  EXPECT_EQ(platform::readWholeFile(firstBackup()), first);
+  EXPECT_EQ(platform::readWholeFile(secondBackup), second);
+  EXPECT_EQ(platform::readWholeFile(store::backupPathOf(ledgerPath())), "sort backup");
+  EXPECT_EQ(ledgerRecords(), 2);
+
+  std::filesystem::remove(ledgerPath());  // no ledger: nothing to keep, and no name said
+  rebuild(screen::vbYes, text::rebuildDone(2, ""));
+  EXPECT_FALSE(platform::fileExists(ledgerPath() + ".rebuild3.bak"));
+}
+
+// The history is counted under the update lock: a record another PC appends while this one waits
+// for the lock is in the new ledger.
+TEST_F(LedgerRebuild, TheHistoryIsCountedUnderTheLock) {
+  addHistory({{hf::machineNo, "A"}});
+  openWith();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int status = 0;
+    try {
+      platform::UpdateLock held(store::updateLockPath(state()));
+      (void)!write(ready[1], "x", 1);
+      usleep(300 * 1000);  // time enough for a count taken before the lock
+      addHistory({{hf::machineNo, "LATE"}});
+    } catch (...) {
+      status = 1;
+    }
+    _exit(status);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  rebuild(screen::vbYes, text::rebuildDone(2, platform::fileExists(ledgerPath()) ? firstBackup() : ""));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_EQ(ledgerRecords(), 2);
+  EXPECT_EQ(ledgerAt(2).field(lf::machineNo), "LATE");
+  EXPECT_EQ(state().historyCount, 2);
 }
 
 }  // namespace
