@@ -177,6 +177,7 @@ void PlannedWorkScreen::setupDailyReportGrid() {
                               : s.historyColumnTitles[static_cast<std::size_t>(columns[c].title)]);
   }
   reportFlag_ = 0;
+  Label19.caption.clear();  // the count goes with the rows it counted
   f4Grid1.redraw = true;
 }
 

@@ -41,15 +41,16 @@ void PlannedWorkScreen::Command10_Click() {
                                  "/" + store::trimBlanks(Combo5.text());
   const std::string startTime = store::trimBlanks(Combo7.text()) + ":" + store::trimBlanks(Combo8.text());
   const std::string startText = reportDate + " " + startTime;
-  Label13.caption = startText;
   const auto start = platform::parseDateTime(startText);
   if (!start) {
+    // The caption keeps the start of the last report: a refused one was never a report's.
     store::ask(cx,
                store::msg::lines({std::string(text::badStart1) + startText + std::string(text::badStart2),
                                   text::badStart3}),
                screen::Buttons::OK, store::title::notice);
     return;
   }
+  Label13.caption = startText;
 
   Picture7.visible = false;
   f4Grid1.redraw = false;

@@ -7,6 +7,7 @@
 #include "history/history_texts.h"
 #include "platform/datetime.h"
 #include "platform/numbers.h"
+#include "store/heading_tables.h"
 #include "store/history_record.h"
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
@@ -31,6 +32,14 @@ std::string HistoryEntryScreen::defaultInstallationYear(const store::ProgramStat
   const bool fourDigits =
       year.size() == 4 && std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
   return fourDigits && year >= "1900" ? year : std::string();
+}
+
+std::string HistoryEntryScreen::specCellText(int row, const std::string& value) {
+  const bool yearMonthRow = row == hf::manufactureYearMonth - store::specFieldBase ||
+                            row == hf::installYearMonth - store::specFieldBase;
+  const bool yearAlone = value.size() == 4 &&
+                         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return yearMonthRow && yearAlone ? value + "/01" : value;
 }
 
 void HistoryEntryScreen::clearHistoryEntry() {
@@ -70,11 +79,11 @@ void HistoryEntryScreen::clearHistoryEntry() {
   const std::string year = defaultInstallationYear(s);
   if (!year.empty()) {
     if (!s.sharedSettings.isOn(sh::ledgerSpecHeadingSet)) {
-      SF5Grid2.setTextMatrix(10, 1, year + "/01");
       s.historyEntry[hf::manufactureYearMonth] = year;
+      SF5Grid2.setTextMatrix(10, 1, specCellText(10, year));
     }
-    SF5Grid2.setTextMatrix(12, 1, year + "/01");
     s.historyEntry[hf::installYearMonth] = year;
+    SF5Grid2.setTextMatrix(12, 1, specCellText(12, year));
   }
   s.historyEntry[hf::workerCount] = "1";
   sf5Grid7.setTextMatrix(0, 1, "1");

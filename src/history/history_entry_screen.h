@@ -713,6 +713,10 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   void openKeypad(const std::string* preload = nullptr);
   // The usable installation year of the settings, "" when the entry holds no year (history_clear.cpp).
   static std::string defaultInstallationYear(const store::ProgramState& s);
+  // A specification cell's text for the field of row r: the manufacture and installation
+  // year-months (rows 10 and 12) holding a year alone, as a new page's default leaves them, show
+  // as that year's January, on every page alike (history_clear.cpp).
+  static std::string specCellText(int row, const std::string& value);
 
   // Work grid (history_work_grid.cpp).
   static int workGridField(int row);  // the field row 1..17 shows

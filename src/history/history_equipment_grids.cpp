@@ -165,7 +165,7 @@ void HistoryEntryScreen::SF5Grid2_Click() {
 void HistoryEntryScreen::showSf5Grid2CellFromRecord() {
   const store::ProgramState& s = state();
   SF5Grid2.setCol(1);
-  SF5Grid2.setText(s.historyEntry[s.clickedRow + store::specFieldBase]);
+  SF5Grid2.setText(specCellText(s.clickedRow, s.historyEntry[s.clickedRow + store::specFieldBase]));
 }
 
 void HistoryEntryScreen::openSpecYearMonthPanel() {

@@ -64,7 +64,7 @@ void HistoryEntryScreen::showHistoryEntry() {
   for (int r = 1; r <= 5; ++r) SF5grid1.setTextMatrix(r, 1, e[store::equipmentFieldBase + r - 1]);
   for (int r = 0; r <= 15; ++r) {
     const std::string& v = e[store::specFieldBase + r];
-    SF5Grid2.setTextMatrix(r, 1, r == 14 || r == 15 ? platform::amountFieldText(v) : v);
+    SF5Grid2.setTextMatrix(r, 1, r == 14 || r == 15 ? platform::amountFieldText(v) : specCellText(r, v));
   }
   SF5Grid2.setRow(1);
   SF5Grid2.setCol(1);

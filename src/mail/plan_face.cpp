@@ -128,6 +128,14 @@ void SearchWindow::layOutPlanFace() {
   Command48.onClick = [this] { Command48_Click(); };
 }
 
+void SearchWindow::showPlanChoice() {
+  Picture34.visible = true;
+  Picture24.visible = false;
+  placeOverOpener(13000, 2500);
+  width = 4160;
+  height = 7580;
+}
+
 void SearchWindow::showPlanLevel() {
   for (int c = 0; c < kLevels; ++c) MSFlexGrid9.setColWidth(c, c == planLevel_ - 1 ? 2500 : 0);
   Label62.caption =
@@ -279,6 +287,7 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
   };
   std::vector<Listed> listed;
   plannedTotal_ = actualTotal_ = 0;
+  bool readToEnd = false;
   store::openLedgerFile(cx);
   if (s.files.isOpen(store::slot::ledger)) {
     store::LedgerRecord record;
@@ -321,10 +330,22 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
         }
         return true;
       });
+      readToEnd = true;
     } catch (const platform::FileError& e) {
       s.fileErrorContext = "設備台帳読込";
       store::handleFileError(cx, e);
     }
+  }
+  if (!readToEnd) {
+    // Part of the ledger is no plan and its totals no totals: nothing is listed, and the choice
+    // stays to try again.
+    plannedTotal_ = actualTotal_ = 0;
+    MSFlexGrid8.setRows(1);
+    showPlanChoice();
+    finish();
+    app_.screens().setMousePointer(screen::MousePointer::Default);
+    store::ask(cx, text::planNotRead, screen::Buttons::OK, store::title::historyCheck);
+    return;
   }
 
   // Sized from the rows listed: the heading, the rows and the two total rows.

@@ -200,6 +200,8 @@ class SearchWindow : public screen::Form {
 
   // plan_face.cpp
   void layOutPlanFace();
+  // The selection panel in a window of its size, the plan panel hidden.
+  void showPlanChoice();
   void showPlanLevel();
 
   // location_list.cpp

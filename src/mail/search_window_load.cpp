@@ -122,12 +122,8 @@ void SearchWindow::openPlanFace() {
   closeControl = &Command51;
   caption = std::string(text::planCaption);
   Picture34.move(0, 0);
-  Picture34.visible = true;
   Picture24.move(0, 0);
-  Picture24.visible = false;
-  placeOverOpener(13000, 2500);
-  width = 4160;
-  height = 7580;
+  showPlanChoice();
   nextMonth_ = false;
   Command57.caption = "今 月";
   Command57.backColor = 0xFFC0C0;

@@ -55,6 +55,10 @@ inline constexpr std::string_view ledgerSearch = "設備台帳検索 ";
 inline constexpr std::string_view historySearch = "保全履歴検索 ";
 inline constexpr std::string_view itemLists = "項目リスト ";
 
+// Plan face.
+inline constexpr std::string_view planNotRead =
+    " 設備台帳を最後まで読み込めなかったため、予定出力を中止しました。　";
+
 // Recipients panel.
 inline constexpr std::string_view editQuestion = "メールアドレスを編集しますか？。 ";
 

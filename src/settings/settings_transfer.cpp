@@ -2,6 +2,7 @@
 // subfolders made, each group of files offered with the names it would replace, every file
 // copied whole (a record file while no append can land), the pictures the ledger names, one
 // summary at the end and the registration of the new folder.
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -180,8 +181,12 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     const std::string folder = std::string(store::fileName::templateFolder) + "/";
     std::vector<TransferFile> templates;
     for (const std::string& name : {"設備出力台帳" + s.excelExt, "設備出力台帳" + s.excelMacroExt,
-                                    "設備点検表00" + s.excelExt, "保全報告書00" + s.excelExt})
-      templates.push_back({folder + name, folder + name});
+                                    "設備点検表00" + s.excelExt, "保全報告書00" + s.excelExt}) {
+      // In .xls mode the workbook and its macro twin are one file: copied, counted and told once.
+      const auto same = [&](const TransferFile& t) { return t.from == folder + name; };
+      if (std::none_of(templates.begin(), templates.end(), same))
+        templates.push_back({folder + name, folder + name});
+    }
     copyGroup(templates);
   }
   if (yes(text::transferWorkbooksQ)) {

@@ -155,14 +155,28 @@ TEST_F(DailyReport, NothingFoundIsToldAndThePanelComesBack) {
                   "2023/04/06　00:00 期日時刻から24時間以内の\r　保全履歴データはありません。");
   report(f, "2023/04/06", "00", "00");
   EXPECT_TRUE(f.Picture7.visible);
-  EXPECT_EQ(f.Label19.caption, " 対象件数  1 件");
+  EXPECT_EQ(f.f4Grid1.textMatrix(1, 3), "");
+  EXPECT_EQ(f.Label19.caption, "") << "no count of rows the grid no longer shows";
+}
 
-  // Boxes typed over with no real date and time are refused before anything is listed.
+// A start that is no real date and time is refused before anything is listed: the captions keep
+// telling the last report's start, and no count stands over the emptied grid.
+TEST_F(DailyReport, ARefusedStartLeavesNeitherItsDateNorTheOldCountOnTheFace) {
+  writeShared(scheduleSettings({{sh::dailyReportDateBasis, "1"}}));
+  addAt("2023/04/05", "10:00", "一件");
+  start();
+  PlannedWorkScreen& f = openDaily();
+  report(f, "2023/04/05", "00", "00");
+  ASSERT_EQ(f.Label19.caption, " 対象件数  1 件");
   messages.expect("確認",
                   "※日報の期日時刻「2023/02/31 00:00」は正しい年月日と時刻になっていません。\r"
                   "　年月日と時刻を選び直してください。");
   report(f, "2023/02/31", "00", "00");
   EXPECT_TRUE(f.Picture7.visible);
+  EXPECT_EQ(f.Label13.caption, "2023/04/05 00:00");
+  EXPECT_EQ(f.f4Grid1.textMatrix(1, 3), "");
+  EXPECT_EQ(f.Label19.caption, "");
+  EXPECT_FALSE(f.Command14.visible);
 }
 
 TEST_F(DailyReport, TheDateBasisAndTheSpecialRegistrationChooseColumns) {

@@ -73,6 +73,30 @@ TEST_F(ClearAndReset, ANewPageIsEmptiedAndGetsItsDefaultsOnlyFromAYear) {
   }
 }
 
+// The new page the screen opens on shows the default year-months as every later new page does,
+// and a stored record holding the year alone shows it in that form too.
+TEST_F(ClearAndReset, TheFirstNewPageShowsTheDefaultYearMonthsAsLaterPagesDo) {
+  writeShared({{sh::installationYearDefault, "2020"}});
+  start();
+  HistoryEntryScreen& f = open(0);
+  ASSERT_EQ(f.Label6.caption, "新 規");
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "the first page" : "after 新 規");
+    EXPECT_EQ(f.SF5Grid2.textMatrix(10, 1), "2020/01");
+    EXPECT_EQ(f.SF5Grid2.textMatrix(12, 1), "2020/01");
+    EXPECT_EQ(state().historyEntry[hf::installYearMonth], "2020") << "the field as before";
+    f.Command21.click();
+  }
+  app.reset();
+  addHistory(
+      {{hf::installYearMonth, "2019"}, {hf::manufactureYearMonth, "2018/07"}, {hf::machineNo, "2021"}});
+  start();
+  HistoryEntryScreen& stored = open(81, 1);
+  EXPECT_EQ(stored.SF5Grid2.textMatrix(12, 1), "2019/01");
+  EXPECT_EQ(stored.SF5Grid2.textMatrix(10, 1), "2018/07");
+  EXPECT_EQ(stored.SF5grid1.textMatrix(1, 1), "2021") << "other fields keep their text";
+}
+
 TEST_F(ClearAndReset, TheWorkPartClearKeepsTheWorkItemDatesAndTheDetailTexts) {
   writeShared({{sh::extraHistoryListsEnabled, "1"}});
   addHistory({{hf::workItem, "故障修理"},

@@ -2,10 +2,12 @@
 // rows of the chosen machines with their budget totals, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "search_window_fixture.h"
 #include "store/ledger_record.h"
 
@@ -15,6 +17,8 @@ namespace {
 const std::string kCheck = "保全履歴管理確認";
 const std::string kDone = " 予定出力を完了しました。　";
 const std::string kOutOfRange = "※対象カレンダー範囲外です。　　　";
+// The clock stands on 2026/04/07; a calendar starting 2020/04 has April 2026 as month 73.
+constexpr int kThisMonth = 73;
 
 // A calendar row of a machine: work item, budget and the mark (as the file holds it) of a month.
 struct Row {
@@ -61,15 +65,30 @@ class PlanFace : public SearchWindowTest {
       out.push_back(search().MSFlexGrid8.textMatrix(r, c));
     return out;
   }
+  // Machines "M-k", k = 1..n, each with five rows planned this month at a budget of 10.
+  void addMarkedMachines(int n) {
+    platform::RecordFile f;
+    f.open(ledgerPath(), store::LedgerRecord::kLength);
+    store::LedgerRecord rec;
+    for (int r = 1; r <= 5; ++r) {
+      rec.setCalendarWorkItem(r, "点検");
+      rec.setCalendarBudget(r, "10");
+    }
+    std::string bytes(rec.bytes());
+    for (int r = 1; r <= 5; ++r)
+      bytes.replace(store::LedgerRecord::markOffset(r, kThisMonth), 2, platform::toCp932("○"));
+    for (int k = 1; k <= n; ++k) {
+      rec.assign(bytes);
+      rec.setField(lf::machineNo, "M-" + std::to_string(k));
+      f.write(k, rec.bytes());
+    }
+  }
   void writeShared(std::map<int, std::string> entries) {
     entries.emplace(sh::plannedBudgetCaption, "予算計");
     entries.emplace(sh::actualBudgetCaption, "実績計");
     ProgramTest::writeShared(entries);
   }
 };
-
-// The clock stands on 2026/04/07; a calendar starting 2020/04 has April 2026 as month 73.
-constexpr int kThisMonth = 73;
 
 TEST_F(PlanFace, TheLocationListHoldsEachLevelsNamesAndTheLevelButtonWraps) {
   addPlanMachine("M-1", "北工場", {});
@@ -96,7 +115,10 @@ TEST_F(PlanFace, TheLocationListHoldsEachLevelsNamesAndTheLevelButtonWraps) {
   EXPECT_EQ(w.levelMark.width, w.Picture36.width);
   EXPECT_FALSE(w.levelMark.caption.empty());
   for (int k = 2; k <= 5; ++k) {
-    if (k % 2) w.Picture36.click(); else w.levelMark.click();
+    if (k % 2)
+      w.Picture36.click();
+    else
+      w.levelMark.click();
     const int level = k == 5 ? 1 : k;
     EXPECT_EQ(w.planLevel(), level);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(w.MSFlexGrid9.colWidth(c), c == level - 1 ? 2500 : 0);
@@ -232,24 +254,7 @@ TEST_F(PlanFace, TheWholeLedgerTotalsPastThirtyTwoBitsAndNoRowLeavesOnlyTheTotal
 }
 
 TEST_F(PlanFace, MoreRowsThanTheOldCapAreAllListed) {
-  const int m = kThisMonth;
-  {
-    platform::RecordFile f;
-    f.open(ledgerPath(), store::LedgerRecord::kLength);
-    store::LedgerRecord rec;
-    for (int r = 1; r <= 5; ++r) {
-      rec.setCalendarWorkItem(r, "点検");
-      rec.setCalendarBudget(r, "10");
-    }
-    std::string bytes(rec.bytes());
-    for (int r = 1; r <= 5; ++r)
-      bytes.replace(store::LedgerRecord::markOffset(r, m), 2, platform::toCp932("○"));
-    for (int k = 1; k <= 3700; ++k) {
-      rec.assign(bytes);
-      rec.setField(lf::machineNo, "M-" + std::to_string(k));
-      f.write(k, rec.bytes());
-    }
-  }
+  addMarkedMachines(3700);
   SearchWindow& w = openPlan();
   w.Command53.click();
   messages.expect(kCheck, kDone);
@@ -272,6 +277,31 @@ TEST_F(PlanFace, AnEmptyLedgerIsToldAtOpeningAndAtTheStart) {
   EXPECT_TRUE(w.Picture34.visible);
   w.Command51.click();
   EXPECT_FALSE(searchLoaded());
+}
+
+// A ledger that cannot be read to its end gives no plan: the file error is told, then that the
+// plan was not made, not that it was; nothing is listed and the choice stays to try again.
+TEST_F(PlanFace, ALedgerReadOnlyPartwayListsNothingAndSaysSo) {
+  addMarkedMachines(1000);  // more than one block of the walk
+  SearchWindow& w = openPlan();
+  w.Command53.click();
+  messages.expect(std::string(store::title::fileError),
+                  "設備台帳読込 Cannot read " + ledgerPath() + ": Input/output error");
+  messages.expect(kCheck, " 設備台帳を最後まで読み込めなかったため、予定出力を中止しました。　");
+  platform::testing::failNth(platform::testing::FaultOp::Read, 2, EIO);
+  w.Command52.click();
+  platform::testing::clearFaults();
+  ASSERT_FALSE(app->screens().programEnded());
+  EXPECT_TRUE(w.Picture34.visible);
+  EXPECT_FALSE(w.Picture24.visible);
+  EXPECT_EQ(w.width, 4160);
+  EXPECT_EQ(w.plannedTotal(), 0);
+  EXPECT_EQ(w.MSFlexGrid8.rows(), 1);
+
+  messages.expect(kCheck, kDone);
+  w.Command52.click();
+  EXPECT_EQ(w.plannedTotal(), 50000);
+  EXPECT_TRUE(w.Picture24.visible);
 }
 
 }  // namespace

@@ -172,6 +172,34 @@ TEST_F(TransferTest, ExistingFilesAreNamedAndAFailingCopyLeavesTheOldFileWhole) 
   EXPECT_EQ(state().clientSettings[cl::dataFolderPath], dataFolder);  // no lists copied: no registration
 }
 
+// In .xls mode the ledger workbook and its macro twin are one file: a missing one is told once
+// and counted once, a present one copied once.
+TEST_F(TransferTest, TheXlsLedgerWorkbookIsOneTemplate) {
+  InitialSettingsScreen& w = openTransfer();
+  ASSERT_EQ(state().excelExt, ".xls");
+  ASSERT_EQ(state().excelMacroExt, ".xls");
+  const std::string templates = dataFolder + std::string(store::fileName::templateFolder) + "/";
+  platform::makeFolder(templates);
+  platform::writeWholeFile(templates + "設備点検表00.xls", "sheet");
+  platform::writeWholeFile(templates + "保全報告書00.xls", "report");
+  choose(w, target());
+  messages.expect("登録確認", firstQuestion(dataFolder, target()), screen::vbYes);
+  messages.expect("登録確認", std::string(text::transferLedgerQ), screen::vbNo);
+  messages.expect("登録確認", joinLines(text::transferHistoryQ), screen::vbNo);
+  messages.expect("登録確認", std::string(text::transferTemplatesQ), screen::vbYes);
+  messages.expect(
+      "登録確認",
+      std::string(store::fileName::templateFolder) +
+          "/設備出力台帳.xlsのファイル転送が出来ません、\r　送信元フォルダーのUsersセキュリテー等確認");
+  messages.expect("登録確認", std::string(text::transferWorkbooksQ), screen::vbNo);
+  messages.expect("登録確認", std::string(text::transferPicturesNotice));
+  messages.expect("登録確認", summary(27 + 2 + 2, 1, 1));
+  messages.expect("登録確認", "データ変更を登録しますか？", screen::vbNo);
+  w.Command51.click();
+  EXPECT_EQ(filesIn(target() + std::string(store::fileName::templateFolder) + "/"),
+            (std::vector<std::string>{"保全報告書00.xls", "設備点検表00.xls"}));
+}
+
 TEST_F(TransferTest, ListsAreFoundWhateverTheirCaseAndCopiedUnderTheStoresName) {
   InitialSettingsScreen& w = openTransfer();
   choose(w, target());
