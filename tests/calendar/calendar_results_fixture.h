@@ -104,7 +104,7 @@ class CalendarResultsTest : public testsupport::ProgramTest {
   void run(const std::function<void(CalendarResultsScreen&)>& step) {
     app->screens().dispatch([&] { step(window()); });
   }
-  store::LedgerRecord& record() { return state().ledgerRecord; }
+  const store::LedgerRecord& record() { return window().record(); }
   std::string markText(int row, int month) {
     return store::memberText(record().calendarMarkBytes(row, month));
   }
