@@ -58,22 +58,21 @@ class Registration : public CalendarResultsTest {
       pc.expectNoMessage();
     });
   }
+  // This window on M-1 with a breakdown in month 8 and △ put into row 2 at month 30, then
+  // another PC's step.
+  CalendarResultsScreen& openMarkedWhileAnotherPc(const std::function<void(testsupport::PcRun&)>& step) {
+    CalendarResultsScreen& f = openMachine();
+    f.Option3.pick();
+    f.f3Grid1.click(2, 34);
+    onAnotherPc(step);
+    return f;
+  }
   // Another PC's calendar reflection of a history record into record 2, registered there.
   static void registerCalendarThere(testsupport::PcRun& pc, const HistoryHandOver& h) {
     app::OrvaApp& a = pc.app();
     a.screens().dispatch([&] {
-      store::ProgramState& s = a.state();
       store::loadSharedSettingsWithRetry(a.context());
-      s.foundLedgerNo = 2;
-      s.currentHistoryNo = h.historyNo;
-      s.calendarStartYear = 2020;
-      s.calendarStartMonth = 4;
-      s.historyYear = h.year;
-      s.historyMonth = h.month;
-      s.operatingRateText = h.subject;
-      s.machineNoArg = h.cost;
-      s.workArray[3] = h.workItem;
-      s.historyEntry[hf::workItem] = h.workItem;
+      handOver(a.state(), h);
       a.screens().show(store::window::calendarResults);
     });
     auto& f = a.screens().window<CalendarResultsScreen>(store::window::calendarResults);
@@ -151,17 +150,16 @@ TEST_F(Registration, AnotherPcsRegistrationOrCorrectionMeanwhileStaysBesideThisW
     Mark mark;  // what the other PC stored there
   } cases[] = {
       {"a calendar results registration",
-       [](testsupport::PcRun& pc) { registerCalendarThere(pc, {.workItem = "故障修理", .month = 12}); }, 6, 9,
-       Mark::Breakdown},
+       [](testsupport::PcRun& pc) {
+         registerCalendarThere(pc, {.workItem = "故障修理", .month = 12, .ledgerNo = 2});
+       },
+       6, 9, Mark::Breakdown},
       {"a ledger screen correction", [](testsupport::PcRun& pc) { correctLedgerThere(pc, 2, 20, 1); }, 2, 20,
        Mark::Planned},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CalendarResultsScreen& f = openMachine();
-    f.Option3.pick();
-    f.f3Grid1.click(2, 34);
-    onAnotherPc(c.step);
+    CalendarResultsScreen& f = openMarkedWhileAnotherPc(c.step);
     ASSERT_EQ(ledgerAt(2).calendarMark(c.row, c.month), c.mark);
     const std::string recordOneBefore(ledgerAt(1).bytes());
 
@@ -201,16 +199,13 @@ TEST_F(Registration, ACellAnotherPcChangedToSomethingElseRefusesTheRegistration)
              kConfirm,
              "点検・整備内容・作業項目・実績費用を\r　カレンダーに履歴データを引用しますか？       ",
              screen::vbNo);
-         registerCalendarThere(pc, {.workItem = "定期点検", .month = 11});
+         registerCalendarThere(pc, {.workItem = "定期点検", .month = 11, .ledgerNo = 2});
        }},
       {"a ledger screen correction", [](testsupport::PcRun& pc) { correctLedgerThere(pc, 2, 30, 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CalendarResultsScreen& f = openMachine();
-    f.Option3.pick();
-    f.f3Grid1.click(2, 34);
-    onAnotherPc(c.step);
+    CalendarResultsScreen& f = openMarkedWhileAnotherPc(c.step);
     const std::string before = ledgerBytes();
     const std::string shown(f.record().bytes());
     messages.expect("設備台帳確認",

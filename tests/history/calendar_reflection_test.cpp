@@ -66,6 +66,15 @@ class CalendarReflection : public EquipmentLinkTest {
         app->screens().loadedWindow(store::window::calendarResults));
   }
   bool calendarOpened() { return calendarWindow() != nullptr; }
+  // The reflection of a breakdown record answered Yes: the calendar window opens with ★.
+  void reflectBreakdown() {
+    messages.expect(kConfirm, kExplanation);
+    messages.expect(
+        kConfirm,
+        "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ",
+        screen::vbYes);
+    reflect();
+  }
 };
 
 TEST_F(CalendarReflection, EachRefusalInItsOrderWithItsText) {
@@ -293,12 +302,7 @@ TEST_F(CalendarReflection, AMissingMachinesLedgerRecordIsInTheFileBeforeTheCalen
 TEST_F(CalendarReflection, TheCalendarWindowClosesOverThePageAndLeavesItsPendingEditsAlone) {
   HistoryEntryScreen& f = openRecord({{hf::workItem, "故障修理"}});
   const std::string ledgerBefore = platform::readWholeFile(ledgerPath());
-  messages.expect(kConfirm, kExplanation);
-  messages.expect(
-      kConfirm,
-      "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ",
-      screen::vbYes);
-  reflect();
+  reflectBreakdown();
   ASSERT_TRUE(calendarOpened());
   EXPECT_EQ(calendarWindow()->f3Grid1.textMatrix(6, 63 + 4), "★") << "2015/06 is month 63";
   run([&](HistoryEntryScreen& s) {
@@ -322,16 +326,8 @@ TEST_F(CalendarReflection, ThePanelResetAsksBeforeItDropsTheCalendarWindowsEdits
       "\r"
       "【いいえ】反映しないでカレンダー画面を閉じます。";
   HistoryEntryScreen& f = openRecord({{hf::workItem, "故障修理"}});
-  auto openCalendar = [&] {
-    messages.expect(kConfirm, kExplanation);
-    messages.expect(
-        kConfirm,
-        "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ",
-        screen::vbYes);
-    reflect();
-    ASSERT_TRUE(calendarOpened());
-  };
-  openCalendar();
+  reflectBreakdown();
+  ASSERT_TRUE(calendarOpened());
   const std::string ledgerBefore = platform::readWholeFile(ledgerPath());
 
   messages.expect(kConfirm, kDropQuestion, screen::vbYes);
@@ -355,7 +351,8 @@ TEST_F(CalendarReflection, ThePanelResetAsksBeforeItDropsTheCalendarWindowsEdits
   run([](HistoryEntryScreen& s) { s.Picture3_Click(); });  // registered: closed without a question
   EXPECT_FALSE(calendarOpened());
 
-  openCalendar();
+  reflectBreakdown();
+  ASSERT_TRUE(calendarOpened());
   const std::string registered = platform::readWholeFile(ledgerPath());
   ASSERT_NE(registered, ledgerBefore);
   messages.expect(kConfirm, kDropQuestion, screen::vbNo);
