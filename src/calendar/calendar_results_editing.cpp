@@ -1,6 +1,6 @@
 // Editing the calendar on the calendar results window: the cell clicks of the planned rows 1..5
 // (marks by option, plans by cycle, the content and work-item editors, the budget on the keypad,
-// the cycle panel) and the row delete. Every edit goes into the grid and ledgerRecord together.
+// the cycle panel) and the row delete. Every edit goes into the grid and the window's record together.
 #include <string>
 
 #include "calendar/calendar_results_screen.h"
@@ -65,7 +65,7 @@ void CalendarResultsScreen::f3Grid1_Click() {
   Picture8.visible = false;
   Picture1.visible = false;
   Text1.visible = false;
-  const store::LedgerRecord& r = s.ledgerRecord;
+  const store::LedgerRecord& r = record_;
   s.keyWord = r.calendarWorkItem(row);
   const std::string workItem = s.keyWord;
   const std::string cellText = store::trimBlanks(f3Grid1.text());
@@ -124,7 +124,7 @@ void CalendarResultsScreen::monthClick(int row, int month, const std::string& ce
     }
     // A stored cycle that is not a whole number of months 1..240 counts as none.
     void planFrom(Mark first) override {
-      if (store::parseCalendarCycle(f.state().ledgerRecord.calendarCycleMonths(row)))
+      if (store::parseCalendarCycle(f.record_.calendarCycleMonths(row)))
         f.registerPlansByCycle(first);
       else
         f.reportMissingCycle();
@@ -141,17 +141,16 @@ void CalendarResultsScreen::monthClick(int row, int month, const std::string& ce
 }
 
 void CalendarResultsScreen::registerPlansByCycle(Mark first) {
-  store::ProgramState& s = state();
   if (store::ask(context(), store::kPlanFillQuestion, screen::Buttons::YesNo, store::title::confirm) !=
       screen::vbYes)
     return;
   const int row = f3Grid1.row();
   const int col = f3Grid1.col();
   if (!isPlannedRow(row) || col < kFirstMonthColumn || col > kLastMonthColumn) return;
-  const std::optional<int> step = store::parseCalendarCycle(s.ledgerRecord.calendarCycleMonths(row));
+  const std::optional<int> step = store::parseCalendarCycle(record_.calendarCycleMonths(row));
   if (!step) return;
   f3Grid1.redraw = false;
-  store::fillPlansByCycle(s.ledgerRecord, row, col - 4, *step, first);
+  store::fillPlansByCycle(record_, row, col - 4, *step, first);
   repaintMarks(row, col - 4);
   f3Grid1.redraw = true;
   edited();
@@ -182,7 +181,7 @@ void CalendarResultsScreen::Text1_KeyPress(int& keyAscii) {
   const int col = f3Grid1.col();
   if (keyAscii != kEnter || !isPlannedRow(row) || (col != kContentColumn && col != kWorkItemColumn)) return;
   if (refuseWithoutRecord()) return;
-  store::LedgerRecord& r = s.ledgerRecord;
+  store::LedgerRecord& r = record_;
   const std::string typed = store::trimBlanks(Text1.text());
   // A text wider than its field is refused rather than stored cut: a cut work item would never
   // match its history records again.
@@ -230,10 +229,10 @@ void CalendarResultsScreen::List1_Click() {
                screen::Buttons::OK, store::title::confirm);
     return;
   }
-  if (store::refusedDuplicateCalendarItem(context(), word)) return;
+  if (store::refusedDuplicateCalendarItem(context(), record_, word)) return;
   if (store::refusedProtectedWorkItem(context(), word)) return;
-  s.ledgerRecord.setCalendarWorkItem(s.clickedRow, word);
-  f3Grid1.setTextMatrix(s.clickedRow, kWorkItemColumn, s.ledgerRecord.calendarWorkItem(s.clickedRow));
+  record_.setCalendarWorkItem(s.clickedRow, word);
+  f3Grid1.setTextMatrix(s.clickedRow, kWorkItemColumn, record_.calendarWorkItem(s.clickedRow));
   edited();
 }
 
@@ -247,8 +246,8 @@ void CalendarResultsScreen::Command14_Click() {
     store::ask(context(), text::badCycle(), screen::Buttons::OK, store::title::confirm);
     return;
   }
-  s.ledgerRecord.setCalendarCycleMonths(s.clickedRow, std::to_string(*months));
-  f3Grid1.setTextMatrix(s.clickedRow, kCycleColumn, s.ledgerRecord.calendarCycleMonths(s.clickedRow));
+  record_.setCalendarCycleMonths(s.clickedRow, std::to_string(*months));
+  f3Grid1.setTextMatrix(s.clickedRow, kCycleColumn, record_.calendarCycleMonths(s.clickedRow));
   edited();
   Picture8.visible = false;
 }
@@ -263,7 +262,7 @@ void CalendarResultsScreen::Command16_Click() {
   s.clickedRow = f3Grid1.row();
   if (refuseWithoutRecord()) return;
   if (isPlannedRow(s.clickedRow)) {
-    store::blankCalendarRow(s.ledgerRecord, s.clickedRow);
+    store::blankCalendarRow(record_, s.clickedRow);
     edited();
   } else {
     store::msgCalendarRowNotSet(context());
@@ -290,8 +289,8 @@ bool CalendarResultsScreen::takeKeypadValue(int code, std::string_view value) {
                store::title::confirm);
     return false;
   }
-  s.ledgerRecord.setCalendarBudget(row, digits);
-  f3Grid1.setTextMatrix(row, kBudgetColumn, platform::amountFieldText(s.ledgerRecord.calendarBudget(row)));
+  record_.setCalendarBudget(row, digits);
+  f3Grid1.setTextMatrix(row, kBudgetColumn, platform::amountFieldText(record_.calendarBudget(row)));
   edited();
   return true;
 }

@@ -81,9 +81,11 @@ void CalendarResultsScreen::Form_Load() {
   // before it opens this window. Without one nothing here may be edited or registered.
   store::openLedgerFile(cx);
   hasRecord_ = false;
-  if (s.files.isOpen(store::slot::ledger) && s.foundLedgerNo >= 1 && s.foundLedgerNo <= s.ledgerCount) {
+  ledgerNo_ = s.foundLedgerNo;
+  if (s.files.isOpen(store::slot::ledger) && ledgerNo_ >= 1 && ledgerNo_ <= s.ledgerCount) {
     try {
-      store::readRecord(s.files.at(store::slot::ledger), s.foundLedgerNo, s.ledgerRecord);
+      store::readRecord(s.files.at(store::slot::ledger), ledgerNo_, record_);
+      asRead_ = record_;
       hasRecord_ = true;
     } catch (const platform::FileError&) {
     }
@@ -158,7 +160,7 @@ void CalendarResultsScreen::headMonthColumns() {
 }
 
 void CalendarResultsScreen::fillCalendarGridForm3() {
-  const store::LedgerRecord& r = state().ledgerRecord;
+  const store::LedgerRecord& r = record_;
   f3Grid1.redraw = false;
   for (screen::Label* l : {&Label30, &Label31, &Label32, &Label33, &Label34}) l->backColor = kSheetAbsent;
   for (int row = 1; row <= kBreakdownRow; ++row) {
@@ -176,7 +178,7 @@ void CalendarResultsScreen::fillCalendarGridForm3() {
 
 void CalendarResultsScreen::repaintMarks(int row, int fromMonth) {
   // A mark shows as its stored character: "〇" and "○" stay apart.
-  const store::LedgerRecord& r = state().ledgerRecord;
+  const store::LedgerRecord& r = record_;
   for (int m = fromMonth; m <= kMonths; ++m)
     f3Grid1.setTextMatrix(row, m + 4, store::memberText(r.calendarMarkBytes(row, m)));
 }
@@ -188,18 +190,18 @@ screen::Label* CalendarResultsScreen::sheetLabel(int row) {
 
 void CalendarResultsScreen::tintInspectionSheetLabel(int row) {
   if (screen::Label* l = sheetLabel(row))
-    l->backColor = store::findInspectionSheet(state(), row) ? kSheetPresent : kSheetAbsent;
+    l->backColor = store::findInspectionSheet(state(), record_, row) ? kSheetPresent : kSheetAbsent;
 }
 
 void CalendarResultsScreen::writeMark(int row, int month, Mark mark) {
-  state().ledgerRecord.setCalendarMark(row, month, mark);
+  record_.setCalendarMark(row, month, mark);
   f3Grid1.setTextMatrix(row, month + 4, store::calendarMarkText(mark));
   edited();
 }
 
 void CalendarResultsScreen::setBreakdownRowItem() {
   f3Grid1.setTextMatrix(kBreakdownRow, 2, text::breakdownRowItem);
-  state().ledgerRecord.setCalendarWorkItem(kBreakdownRow, text::breakdownRowItem);
+  record_.setCalendarWorkItem(kBreakdownRow, text::breakdownRowItem);
 }
 
 void CalendarResultsScreen::reflectHistoryMonth() {
@@ -227,7 +229,7 @@ void CalendarResultsScreen::reflectHistoryMonth() {
 
 void CalendarResultsScreen::reflectIntoRow(int row) {
   store::ProgramState& s = state();
-  store::LedgerRecord& r = s.ledgerRecord;
+  store::LedgerRecord& r = record_;
   markOtherWorkInBreakdownRow();
   scrollToHistoryMonth();
   setBreakdownRowItem();
@@ -262,14 +264,14 @@ void CalendarResultsScreen::offerCost(int row, std::string_view question) {
     store::ask(context(), text::costTooLong(s.machineNoArg), screen::Buttons::OK, store::title::confirm);
     return;
   }
-  s.ledgerRecord.setCalendarBudget(row, s.machineNoArg);
+  record_.setCalendarBudget(row, s.machineNoArg);
   f3Grid1.setTextMatrix(row, 3, s.machineNoArg);
   edited();
 }
 
 void CalendarResultsScreen::askFreeRowQuestion() {
   store::ProgramState& s = state();
-  store::LedgerRecord& r = s.ledgerRecord;
+  store::LedgerRecord& r = record_;
   if (store::ask(context(), text::q4(s.workArray[3]), screen::Buttons::YesNo, store::title::confirm) !=
       screen::vbYes) {
     markOtherWorkInBreakdownRow();
@@ -302,12 +304,11 @@ void CalendarResultsScreen::askFreeRowQuestion() {
 }
 
 void CalendarResultsScreen::markOtherWorkInBreakdownRow() {
-  store::ProgramState& s = state();
   setBreakdownRowItem();
   f3Grid1.setRow(kBreakdownRow);
   f3Grid1.setCol(monthIndex_ + 4);
   // A breakdown found in the month stays.
-  if (s.ledgerRecord.calendarMark(kBreakdownRow, monthIndex_) != Mark::Breakdown)
+  if (record_.calendarMark(kBreakdownRow, monthIndex_) != Mark::Breakdown)
     writeMark(kBreakdownRow, monthIndex_, Mark::OtherWork);
   scrollToHistoryMonth();
   edited();
@@ -343,52 +344,86 @@ void CalendarResultsScreen::Command10_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   if (refuseWithoutRecord()) return;
-  const long long n = s.foundLedgerNo;
-  const std::string machineNo = s.ledgerRecord.field(lf::machineNo);
-  s.ledgerRecord.setField(lf::calendarFlag, store::calendarFlagOf(s.ledgerRecord.bytes()));
-  enum class Outcome { Written, MachineChanged, Failed } outcome = Outcome::Failed;
-  {
-    // The record is read again, checked and written under the update lock: another PC's
-    // changes to its other fields since this window opened stay, and only the calendar and its
-    // flag are this window's.
-    const auto lock = store::lockSharedFilesQuietly(s);
-    store::openLedgerFile(cx);
-    if (lock && s.files.isOpen(store::slot::ledger) && n >= 1 && n <= s.ledgerCount) {
-      try {
-        store::LedgerRecord stored;
-        store::readRecord(s.files.at(store::slot::ledger), n, stored);
-        if (stored.field(lf::machineNo) != machineNo) {
-          outcome = Outcome::MachineChanged;
-        } else {
-          store::copyCalendar(s.ledgerRecord, stored);
-          stored.setField(lf::calendarFlag, s.ledgerRecord.field(lf::calendarFlag));
-          store::writeRecord(s.files.at(store::slot::ledger), n, stored);
-          s.ledgerRecord = stored;
-          outcome = Outcome::Written;
-        }
-      } catch (const platform::FileError&) {
-        outcome = Outcome::Failed;
-      }
-    }
-    if (outcome == Outcome::Written) {
-      store::refreshLedgerIndexRow(cx, n);
-      store::saveLedgerIndex(cx);
-    }
-  }
-  switch (outcome) {
-    case Outcome::Written:
+  const std::string machineNo = record_.field(lf::machineNo);
+  switch (registerCalendar()) {
+    case Registration::Written:
       pending_ = false;
+      refillKeepingCurrentCell();
+      // The record is stored; only the index line lags, and the next rebuild puts it right.
+      if (!store::storeLedgerIndexRow(cx, ledgerNo_))
+        store::ask(cx, text::indexNotWritten(s.dataFolder + std::string(store::fileName::ledgerIndex)),
+                   screen::Buttons::OK, store::title::ledgerCheck);
       return;
-    case Outcome::MachineChanged:
-      store::ask(cx, text::machineChanged(n, machineNo), screen::Buttons::OK, store::title::ledgerCheck);
+    case Registration::MachineChanged:
+      store::ask(cx, text::machineChanged(ledgerNo_, machineNo), screen::Buttons::OK,
+                 store::title::ledgerCheck);
       return;
-    case Outcome::Failed: {
+    case Registration::CalendarChanged:
+      store::ask(cx, text::calendarChanged(ledgerNo_, machineNo), screen::Buttons::OK,
+                 store::title::ledgerCheck);
+      return;
+    case Registration::Failed: {
       std::string path;
       store::ask(cx, text::writeFailed(store::ledgerFilePath(s, path)), screen::Buttons::OK,
                  store::title::ledgerCheck);
       return;
     }
   }
+}
+
+CalendarResultsScreen::Registration CalendarResultsScreen::registerCalendar() {
+  store::ProgramState& s = state();
+  // Read again, merged and written under the update lock: another PC's changes since this window
+  // read the record stay, those to its other fields and those to calendar cells this window left
+  // alone; a cell both changed refuses the whole registration.
+  const auto lock = store::lockSharedFilesQuietly(s);
+  if (!lock) return Registration::Failed;
+  store::openLedgerFileQuietly(context());
+  if (!s.files.isOpen(store::slot::ledger) || ledgerNo_ < 1 || ledgerNo_ > s.ledgerCount)
+    return Registration::Failed;
+  bool calendarChanged = false;
+  store::LedgerRecord written;
+  try {
+    const bool done = store::updateLedgerRecordOfMachine(
+        s, ledgerNo_, record_.field(lf::machineNo), [&](store::LedgerRecord& stored) {
+          if (!store::mergeCalendarEdits(asRead_, record_, stored)) {
+            calendarChanged = true;
+            return false;
+          }
+          stored.setField(lf::calendarFlag, store::calendarFlagOf(stored.bytes()));
+          written = stored;
+          return true;
+        });
+    if (calendarChanged) return Registration::CalendarChanged;
+    if (!done) return Registration::MachineChanged;
+  } catch (const platform::FileError&) {
+    return Registration::Failed;
+  }
+  // The window goes on from the record as stored, with what other PCs changed in it.
+  record_ = written;
+  asRead_ = written;
+  return Registration::Written;
+}
+
+void CalendarResultsScreen::refillKeepingCurrentCell() {
+  const int row = f3Grid1.row();
+  const int col = f3Grid1.col();
+  fillCalendarGridForm3();
+  f3Grid1.setRow(row);
+  f3Grid1.setCol(col);
+}
+
+bool CalendarResultsScreen::mayDropUnsavedEdits() {
+  if (!pending_ || !hasRecord_) return true;
+  if (store::ask(context(), text::dropEditsQuestion(), screen::Buttons::YesNo, store::title::confirm) !=
+      screen::vbYes)
+    return true;
+  // Kept: its panels close, since the steps that opened them read what the history screen now
+  // changes; a click in the grid opens them again.
+  Picture1.visible = false;
+  Picture8.visible = false;
+  Text1.visible = false;
+  return false;
 }
 
 bool CalendarResultsScreen::refuseWithoutRecord() {

@@ -4,8 +4,10 @@
 // record and reflects the history record into the month of its occurrence; the user then marks
 // and plans the rows, edits their content, work item, budget (on the keypad) and cycle, narrows
 // the months, opens the inspection-sheet explanations, and registers the calendar into the
-// ledger record. Every edit goes into the grid and into ledgerRecord together; only "登　録"
-// writes the file. The history screen's pending-edit flag is its own: this window keeps its own.
+// ledger record. Every edit goes into the grid and into the window's own copy of the record
+// together; only "登　録" writes the file. The window keeps its own pending-edit flag, record and
+// record number, so that the history screen's steps, which share the program state, can run
+// while it stays open with its edits.
 #include <string>
 #include <string_view>
 
@@ -25,12 +27,16 @@ inline constexpr int budget = 301;
 inline constexpr int inspectionSheet = 102;
 }  // namespace editCode
 
-class CalendarResultsScreen : public screen::Form, public store::KeypadValueTaker {
+class CalendarResultsScreen : public screen::Form,
+                              public store::KeypadValueTaker,
+                              public store::UnsavedEditsOwner {
  public:
   explicit CalendarResultsScreen(store::AppServices& app);
 
   void Form_Load() override;
   bool takeKeypadValue(int editCode, std::string_view value) override;
+  // The history screen's reset asks before it closes the window with unregistered edits.
+  bool mayDropUnsavedEdits() override;
 
   // Opening, reflection and registration.
   void fillCalendarGridForm3();
@@ -64,6 +70,9 @@ class CalendarResultsScreen : public screen::Form, public store::KeypadValueTake
   bool hasPendingEdits() const { return pending_; }
   // The ledger record this window edits; false when the history screen handed over none.
   bool hasRecord() const { return hasRecord_; }
+  // The window's record with its edits, and its number in the ledger file.
+  const store::LedgerRecord& record() const { return record_; }
+  long long ledgerNo() const { return ledgerNo_; }
   // The month of the history record in the calendar (1..240), 0 when outside.
   int monthIndex() const { return monthIndex_; }
 
@@ -137,7 +146,16 @@ class CalendarResultsScreen : public screen::Form, public store::KeypadValueTake
   screen::Label* sheetLabel(int row);
   void sheetLabelClick(int row);
 
+  // Registration: the edits put onto the record as stored now, under the update lock.
+  enum class Registration { Written, MachineChanged, CalendarChanged, Failed };
+  Registration registerCalendar();
+  void refillKeepingCurrentCell();
+
   store::AppServices& app_;
+  store::LedgerRecord record_;
+  // The record as read or last written: what the edits are told apart from at registration.
+  store::LedgerRecord asRead_;
+  long long ledgerNo_ = 0;
   bool pending_ = false;
   bool hasRecord_ = false;
   int monthIndex_ = 0;

@@ -71,6 +71,25 @@ inline std::string machineChanged(long long n, std::string_view machineNo) {
                                 " の設備ではなくなっています。",
                             "　カレンダーは登録されていません。カレンダー反映をやり直してください。"});
 }
+inline std::string calendarChanged(long long n, std::string_view machineNo) {
+  return store::msg::lines(
+      {"設備台帳の" + std::to_string(n) + "件目 " + std::string(machineNo) +
+           " のカレンダーは、表示した後に他のPCで変更されました。",
+       "　この画面で変更した欄も変更されているため、登録していません。",
+       "　画面の内容はそのまま残っています。閉じてからカレンダー反映をやり直してください。"});
+}
+inline std::string indexNotWritten(std::string_view indexPath) {
+  return store::msg::lines({"カレンダーは設備台帳に登録しました。",
+                            "設備台帳インデックスファイルに書き込めませんでした。", std::string(indexPath),
+                            "　設備台帳画面でインデックスを再作成してください。"});
+}
+
+// The history screen's reset with edits not yet registered (Yes/No, "登録確認").
+inline std::string dropEditsQuestion() {
+  return store::msg::lines({"カレンダー実績登録の変更が登録されていません。",
+                            "【はい　】画面を残します。登録釦を押すと反映されます。",
+                            "【いいえ】反映しないでカレンダー画面を閉じます。"});
+}
 inline std::string writeFailed(std::string_view path) {
   return store::msg::lines(
       {"設備台帳に書き込めませんでした。", std::string(path), "　カレンダーは登録されていません。"});

@@ -35,7 +35,8 @@ std::string num(int n) {
 void HistoryEntryScreen::Command60_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
-  resetHistoryScreen();
+  // A calendar window kept open with its edits is registered or closed before another opens.
+  if (!resetHistoryScreen()) return;
   // Whichever step ends the reflection, the correction label is back at rest.
   struct RestMarker {
     screen::Label& label;

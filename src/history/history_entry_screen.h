@@ -91,8 +91,9 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   void applyDateTimeRoleColours();
   void applyUserSpecialColours();
 
-  // Reset of the panels and editors.
-  void resetHistoryScreen();
+  // Reset of the panels and editors. False when the calendar results window stays open because
+  // the user keeps its unregistered edits.
+  bool resetHistoryScreen();
   void hideForm5Pictures();
 
   // The year list of the date panel: timeFrom .. timeTo + 1.

@@ -1,14 +1,16 @@
 // One editor at a time: the reset closes every input box and pop-up panel of the screen, restores
 // what the editors change, closes the windows that may be open over the screen and re-reads the
-// shared settings, so an administrator's stop of all clients takes effect at the next click.
+// shared settings, so an administrator's stop of all clients takes effect at the next click. The
+// calendar results window is asked first: it stays open when the user keeps its unregistered edits.
 #include "history/history_entry_screen.h"
 #include "history/history_texts.h"
 #include "store/file_errors.h"
+#include "store/handovers.h"
 #include "store/messages.h"
 
 namespace history {
 
-void HistoryEntryScreen::resetHistoryScreen() {
+bool HistoryEntryScreen::resetHistoryScreen() {
   for (screen::Grid* g :
        {&SF5grid1, &SF5Grid2, &SF5Grid3, &MSFlexGrid1, &sf5grid4, &MSFlexGrid2, &MSFlexGrid3, &MSFlexGrid4,
         &MSFlexGrid5, &MSFlexGrid6, &MSFlexGrid11, &MSFlexGrid12, &sf5grid5, &sf5grid6, &sf5Grid7, &sf5grid8})
@@ -32,10 +34,12 @@ void HistoryEntryScreen::resetHistoryScreen() {
   Picture41.visible = false;
   Combo7.setText("1");
   Text1.width = 6600;
-  for (std::string_view w :
-       {store::window::calendarResults, store::window::keypad, store::window::searchAndMail})
-    app_.screens().unload(w);
+  auto* calendar = store::loadedTaker<store::UnsavedEditsOwner>(app_, store::window::calendarResults);
+  const bool calendarKept = calendar && !calendar->mayDropUnsavedEdits();
+  if (!calendarKept) app_.screens().unload(store::window::calendarResults);
+  for (std::string_view w : {store::window::keypad, store::window::searchAndMail}) app_.screens().unload(w);
   store::checkAdminStop(context());
+  return !calendarKept;
 }
 
 void HistoryEntryScreen::hideForm5Pictures() {

@@ -22,7 +22,7 @@ constexpr std::string_view kCaptions[kKeys] = {
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "A", "B", "C", "D", "E", "F",  "G",  "H", "I", "J",
     "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "・", "：", "-", "/"};
 
-enum class Preload { None, OpenerValue, SerialNo, CalendarBudget, LabourRate };
+enum class Preload { None, OpenerValue, SerialNo, LabourRate };
 
 struct Placement {
   int code;
@@ -45,8 +45,9 @@ constexpr Placement kPlacements[] = {
     {20, store::window::initialSettings, 5500, 11000, Preload::None},
     {101, store::window::ledger, 2000, 11000, Preload::OpenerValue},
     {19, store::window::ledger, 4000, 4000, Preload::None},
-    // The calendar results window lies over the history screen that opened it.
-    {301, store::window::historyEntry, 2200, 11000, Preload::CalendarBudget},
+    // The calendar results window lies over the history screen that opened it, and hands over
+    // the budget of its own record.
+    {301, store::window::historyEntry, 2200, 11000, Preload::OpenerValue},
     {302, store::window::initialSettings, 6000, 4500, Preload::LabourRate},
 };
 
@@ -137,9 +138,6 @@ void KeypadWindow::Form_Load() {
         break;
       case Preload::SerialNo:
         value = s.ledgerRecord.field(store::ledgerField::serialNo);
-        break;
-      case Preload::CalendarBudget:
-        if (openedFor_.row >= 0 && openedFor_.row <= 6) value = s.ledgerRecord.calendarBudget(openedFor_.row);
         break;
       case Preload::LabourRate:
         value = s.sharedSettings[store::shared::standardLabourRate];

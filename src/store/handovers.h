@@ -52,6 +52,15 @@ class FilterConditionTaker {
   virtual void takeFilterCondition(int listColumn, std::string_view caption, std::string_view value) = 0;
 };
 
+// A window with edits of its own not yet stored, which another window may close: asked first.
+// True when it may close now (no such edits, or the user chose to drop them); false when the user
+// keeps them, and it must stay open.
+class UnsavedEditsOwner {
+ public:
+  virtual ~UnsavedEditsOwner() = default;
+  virtual bool mayDropUnsavedEdits() = 0;
+};
+
 // The loaded window of that name as a taker of one kind, or nullptr when it is not loaded or
 // takes no such hand-over.
 template <class Taker>

@@ -1,5 +1,8 @@
 #include "store/ledger_calendar.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/numbers.h"
 #include "store/history_record.h"
 #include "store/settings_entries.h"
@@ -40,9 +43,55 @@ void copyCalendar(const LedgerRecord& from, LedgerRecord& to) {
   to.assign(bytes);
 }
 
+namespace {
+
+struct Member {
+  std::size_t offset, width;
+};
+
+// The members of calendar row r: tag, content, work item, budget, cycle, then the marks of
+// months 0..240.
+std::vector<Member> rowMembers(int r) {
+  using L = LedgerRecord;
+  std::vector<Member> members{{L::tagOffset(r), L::kTagWidth},
+                              {L::contentOffset(r), L::kContentWidth},
+                              {L::workItemOffset(r), L::kWorkItemWidth},
+                              {L::budgetOffset(r), L::kBudgetWidth},
+                              {L::cycleOffset(r), L::kCycleWidth}};
+  for (int m = 0; m <= L::kCalendarMonths; ++m) members.push_back({L::markOffset(r, m), L::kMarkWidth});
+  return members;
+}
+
+}  // namespace
+
+bool mergeCalendarEdits(const LedgerRecord& asRead, const LedgerRecord& edited, LedgerRecord& stored) {
+  const std::string_view was = asRead.bytes(), mine = edited.bytes(), now = stored.bytes();
+  auto member = [](std::string_view bytes, const Member& m) { return bytes.substr(m.offset, m.width); };
+  std::string merged(now);
+  for (int r = 0; r < LedgerRecord::kCalendarRows; ++r) {
+    bool editedHere = false, changedElsewhere = false;
+    for (const Member& m : rowMembers(r)) {
+      const bool editedMember = member(mine, m) != member(was, m);
+      const bool changedMember = member(now, m) != member(was, m);
+      if (editedMember && changedMember && member(mine, m) != member(now, m)) return false;
+      if (editedMember) merged.replace(m.offset, m.width, member(mine, m));
+      editedHere = editedHere || editedMember;
+      changedElsewhere = changedElsewhere || changedMember;
+    }
+    const Member workItem{LedgerRecord::workItemOffset(r), LedgerRecord::kWorkItemWidth};
+    if (editedHere && changedElsewhere && member(mine, workItem) != member(now, workItem)) return false;
+  }
+  stored.assign(merged);
+  return true;
+}
+
 void findCalendarRowByWorkItem(ProgramState& s) {
+  findCalendarRowByWorkItem(s, s.ledgerRecord);
+}
+
+void findCalendarRowByWorkItem(ProgramState& s, const LedgerRecord& record) {
   for (int r = 1; r <= 5; ++r) {
-    const std::string item = s.ledgerRecord.calendarWorkItem(r);
+    const std::string item = record.calendarWorkItem(r);
     if (item == s.keyWord) s.lookupStatus = 2;
     s.resultText = item;
     s.workArray[1] = item;

@@ -26,10 +26,20 @@ void blankCalendarRow(LedgerRecord& record, int row);
 // over that of `to`; the fields, calendarFlag among them, stay.
 void copyCalendar(const LedgerRecord& from, LedgerRecord& to);
 
+// A window's calendar edits put onto the record as stored now. A member (a row's tag, content,
+// work item, budget or cycle, or one month's mark) counts as edited when `edited` holds other
+// bytes than `asRead`, the record as the window read or last wrote it; each edited member goes
+// onto `stored`, every other member keeps what `stored` holds. Refused (false, `stored` as it
+// was) when another writer changed an edited member meanwhile to other bytes, or when both
+// changed one row and no longer agree on its work item, which says what the row's marks mean.
+bool mergeCalendarEdits(const LedgerRecord& asRead, const LedgerRecord& edited, LedgerRecord& stored);
+
 // lookupStatus := 2 when keyWord equals the work item of one of the planned rows 1..5 (row 6 is
 // not searched); otherwise it keeps its value. resultText and workArray[1] end up holding the
 // work item of row 5.
 void findCalendarRowByWorkItem(ProgramState& s);
+// The same among the planned rows of `record` (a window's own record).
+void findCalendarRowByWorkItem(ProgramState& s, const LedgerRecord& record);
 
 // The calendar flag a ledger record ought to carry, from the bytes of the whole record: "1" when
 // a planned row 1..5 has a work item, else "0". The index takes it from here rather than from

@@ -253,14 +253,14 @@ Correction correctLedgerRecord(ProgramState& s, long long n, std::string_view as
 }
 
 bool updateLedgerRecordOfMachine(ProgramState& s, long long n, std::string_view machineNo,
-                                 const std::function<void(LedgerRecord&)>& change) {
+                                 const std::function<bool(LedgerRecord&)>& change) {
   const auto lock = lockForRecordWrite(s);
   platform::RecordFile& file = currentFile(s, slot::ledger);
   if (n < 1 || n > file.count()) return false;
   LedgerRecord record;
   readRecord(file, n, record);
   if (cutAtNulAndTrim(record.field(ledgerField::machineNo)) != cutAtNulAndTrim(machineNo)) return false;
-  change(record);
+  if (!change(record)) return false;
   writeRecord(file, n, record);
   return true;
 }

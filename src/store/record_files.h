@@ -81,10 +81,11 @@ Correction correctHistoryRecord(ProgramState& s, long long n, std::string_view a
 Correction correctLedgerRecord(ProgramState& s, long long n, std::string_view asShown);
 
 // A read-change-write of ledger record n under the lock on the file at its path now: change is
-// applied to the record as stored, and written, only while it still holds machine machineNo
-// (compared as stored, blanks cut); false, nothing written, otherwise. FileError on failure.
+// applied to the record as stored only while it still holds machine machineNo (compared as
+// stored, blanks cut), and the record is written when change returns true; false, nothing
+// written, otherwise. FileError on failure.
 bool updateLedgerRecordOfMachine(ProgramState& s, long long n, std::string_view machineNo,
-                                 const std::function<void(LedgerRecord&)>& change);
+                                 const std::function<bool(LedgerRecord&)>& change);
 
 // historyEntry and workCommentText to and from historyRecord.
 void packHistoryRecord(ProgramState& s);

@@ -223,10 +223,14 @@ void msgAutoCalculatedField(const Context& cx) {
 }
 
 bool refusedDuplicateCalendarItem(const Context& cx, const std::string& word) {
+  return refusedDuplicateCalendarItem(cx, cx.state.ledgerRecord, word);
+}
+
+bool refusedDuplicateCalendarItem(const Context& cx, const LedgerRecord& record, const std::string& word) {
   ProgramState& s = cx.state;
   s.keyWord = word;
   s.lookupStatus = 0;
-  findCalendarRowByWorkItem(s);
+  findCalendarRowByWorkItem(s, record);
   if (s.lookupStatus != 2) return false;
   msgDuplicateCalendarItem(cx);
   return true;

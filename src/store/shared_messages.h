@@ -90,6 +90,8 @@ void msgAutoCalculatedField(const Context& cx);
 // duplicate box; keyWord, lookupStatus and the rest as findCalendarRowByWorkItem leaves them.
 // Whether word was refused.
 bool refusedDuplicateCalendarItem(const Context& cx, const std::string& word);
+// The same among the planned rows of `record` (a window's own record).
+bool refusedDuplicateCalendarItem(const Context& cx, const LedgerRecord& record, const std::string& word);
 // Refuses "故障修理" and "ちょこ停" as a calendar row's work item with its box (OK, "登録確認"):
 // those are recorded as they happen, never planned. Whether word was refused.
 bool refusedProtectedWorkItem(const Context& cx, std::string_view word);

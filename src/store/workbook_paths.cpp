@@ -26,15 +26,19 @@ bool findSpecWorkbook(ProgramState& s, std::string_view machineNoText) {
 }
 
 bool findInspectionSheet(ProgramState& s, int row) {
+  return findInspectionSheet(s, s.ledgerRecord, row);
+}
+
+bool findInspectionSheet(ProgramState& s, const LedgerRecord& record, int row) {
   s.workPath2 = s.dataFolder;
   std::string name(kInspectionSheetPrefix);
   bool safe = isSafeNamePart(s.excelExt);
   for (int k = ledgerField::factoryName; k <= ledgerField::machineName; ++k) {
-    const std::string level = s.ledgerRecord.field(k);
+    const std::string level = record.field(k);
     safe = safe && isSafeNamePart(level);
     name += level + " ";
   }
-  const std::string machineNo = s.ledgerRecord.field(ledgerField::machineNo);
+  const std::string machineNo = record.field(ledgerField::machineNo);
   safe = safe && isSafeNamePart(machineNo);
   if (!safe) {
     s.workPath1.clear();

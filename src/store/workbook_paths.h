@@ -31,5 +31,7 @@ bool findSpecWorkbook(ProgramState& s, std::string_view machineNoText);
 // dataFolder, workPath1 = the part after it and filePath = the whole path, and returns whether
 // that file exists; a level or machine number that is not a safe name part names no file.
 bool findInspectionSheet(ProgramState& s, int row);
+// The same for a window's own record.
+bool findInspectionSheet(ProgramState& s, const LedgerRecord& record, int row);
 
 }  // namespace store

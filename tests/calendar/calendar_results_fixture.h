@@ -83,20 +83,24 @@ class CalendarResultsTest : public testsupport::ProgramTest {
     if (!app) start();
     return openWindow<CalendarResultsScreen>(store::window::calendarResults, [&](store::ProgramState& s) {
       store::loadSharedSettingsWithRetry(app->context());  // as the history screen has, with its data folder
-      s.modifiedFlag = 0;
-      s.foundLedgerNo = h.ledgerNo;
-      s.currentHistoryNo = h.historyNo;
-      s.calendarStartYear = 2020;
-      s.calendarStartMonth = 4;
-      s.historyYear = h.year;
-      s.historyMonth = h.month;
-      s.operatingRateText = h.subject;
-      s.machineNoArg = h.cost;
-      s.workArray[1] = "M-1";
-      s.workArray[3] = h.workItem;
-      s.historyEntry[hf::workItem] = h.workItem;
-      s.keyWord = "M-1";  // the history screen leaves the machine number there
+      handOver(s, h);
     });
+  }
+  // The hand-over values the history screen stores before it shows the window.
+  static void handOver(store::ProgramState& s, const HistoryHandOver& h) {
+    s.modifiedFlag = 0;
+    s.foundLedgerNo = h.ledgerNo;
+    s.currentHistoryNo = h.historyNo;
+    s.calendarStartYear = 2020;
+    s.calendarStartMonth = 4;
+    s.historyYear = h.year;
+    s.historyMonth = h.month;
+    s.operatingRateText = h.subject;
+    s.machineNoArg = h.cost;
+    s.workArray[1] = "M-1";
+    s.workArray[3] = h.workItem;
+    s.historyEntry[hf::workItem] = h.workItem;
+    s.keyWord = "M-1";  // the history screen leaves the machine number there
   }
   CalendarResultsScreen& window() {
     return app->screens().window<CalendarResultsScreen>(store::window::calendarResults);
@@ -104,7 +108,7 @@ class CalendarResultsTest : public testsupport::ProgramTest {
   void run(const std::function<void(CalendarResultsScreen&)>& step) {
     app->screens().dispatch([&] { step(window()); });
   }
-  store::LedgerRecord& record() { return state().ledgerRecord; }
+  const store::LedgerRecord& record() { return window().record(); }
   std::string markText(int row, int month) {
     return store::memberText(record().calendarMarkBytes(row, month));
   }

@@ -66,6 +66,15 @@ class CalendarReflection : public EquipmentLinkTest {
         app->screens().loadedWindow(store::window::calendarResults));
   }
   bool calendarOpened() { return calendarWindow() != nullptr; }
+  // The reflection of a breakdown record answered Yes: the calendar window opens with ★.
+  void reflectBreakdown() {
+    messages.expect(kConfirm, kExplanation);
+    messages.expect(
+        kConfirm,
+        "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ",
+        screen::vbYes);
+    reflect();
+  }
 };
 
 TEST_F(CalendarReflection, EachRefusalInItsOrderWithItsText) {
@@ -293,12 +302,7 @@ TEST_F(CalendarReflection, AMissingMachinesLedgerRecordIsInTheFileBeforeTheCalen
 TEST_F(CalendarReflection, TheCalendarWindowClosesOverThePageAndLeavesItsPendingEditsAlone) {
   HistoryEntryScreen& f = openRecord({{hf::workItem, "故障修理"}});
   const std::string ledgerBefore = platform::readWholeFile(ledgerPath());
-  messages.expect(kConfirm, kExplanation);
-  messages.expect(
-      kConfirm,
-      "設備台帳に対象機器番号が見つかりました。\r 故障修理　作業を最下枠に実績★を反映しますか？     ",
-      screen::vbYes);
-  reflect();
+  reflectBreakdown();
   ASSERT_TRUE(calendarOpened());
   EXPECT_EQ(calendarWindow()->f3Grid1.textMatrix(6, 63 + 4), "★") << "2015/06 is month 63";
   run([&](HistoryEntryScreen& s) {
@@ -310,6 +314,51 @@ TEST_F(CalendarReflection, TheCalendarWindowClosesOverThePageAndLeavesItsPending
   EXPECT_EQ(f.Label23.backColor, kMarker);
   EXPECT_EQ(state().modifiedFlag, 1) << "the page's edits still ask before they are left";
   EXPECT_EQ(platform::readWholeFile(ledgerPath()), ledgerBefore);
+}
+
+// The panel reset of the history screen asks before it closes the calendar window with edits not
+// registered. Kept, the window stays with its own record and number, whatever the history
+// screen's steps put into the shared record meanwhile, and a reflection does not start over it;
+// dropped or registered, it closes.
+TEST_F(CalendarReflection, ThePanelResetAsksBeforeItDropsTheCalendarWindowsEdits) {
+  const std::string kDropQuestion =
+      "カレンダー実績登録の変更が登録されていません。\r【はい　】画面を残します。登録釦を押すと反映されます。"
+      "\r"
+      "【いいえ】反映しないでカレンダー画面を閉じます。";
+  HistoryEntryScreen& f = openRecord({{hf::workItem, "故障修理"}});
+  reflectBreakdown();
+  ASSERT_TRUE(calendarOpened());
+  const std::string ledgerBefore = platform::readWholeFile(ledgerPath());
+
+  messages.expect(kConfirm, kDropQuestion, screen::vbYes);
+  run([](HistoryEntryScreen& s) { s.Picture3_Click(); });
+  ASSERT_TRUE(calendarOpened()) << "kept";
+  EXPECT_TRUE(calendarWindow()->hasPendingEdits());
+  EXPECT_EQ(calendarWindow()->f3Grid1.textMatrix(6, 63 + 4), "★");
+  EXPECT_FALSE(f.Picture2.visible) << "the rest of the reset ran";
+  messages.expect(kConfirm, kDropQuestion, screen::vbYes);
+  reflect();  // kept again: no reflection starts over it
+  ASSERT_TRUE(calendarOpened());
+
+  run([&](HistoryEntryScreen&) {  // the history screen's steps use the shared record meanwhile
+    state().ledgerRecord.clear();
+    state().foundLedgerNo = 99;
+  });
+  calendarWindow()->Command10.click();
+  EXPECT_EQ(ledgerAt(1).calendarMark(6, 63), store::CalendarMark::Breakdown);
+  EXPECT_EQ(ledgerAt(1).field(lf::machineNo), "M-1");
+  EXPECT_EQ(ledgerRecords(), 1);
+  run([](HistoryEntryScreen& s) { s.Picture3_Click(); });  // registered: closed without a question
+  EXPECT_FALSE(calendarOpened());
+
+  reflectBreakdown();
+  ASSERT_TRUE(calendarOpened());
+  const std::string registered = platform::readWholeFile(ledgerPath());
+  ASSERT_NE(registered, ledgerBefore);
+  messages.expect(kConfirm, kDropQuestion, screen::vbNo);
+  run([](HistoryEntryScreen& s) { s.Picture3_Click(); });
+  EXPECT_FALSE(calendarOpened()) << "dropped";
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), registered) << "nothing written";
 }
 
 TEST_F(CalendarReflection, AFullLedgerMakesNoRecordAndOpensNoCalendar) {
@@ -330,8 +379,12 @@ TEST_F(CalendarReflection, AFullLedgerMakesNoRecordAndOpensNoCalendar) {
 TEST_F(CalendarReflection, TheMonthlyPlanOpensTheSearchWindowInItsMode) {
   openRecord({});
   run([](HistoryEntryScreen& s) { s.Command49.click(); });
-ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)), nullptr);
-  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))->openedFor().code, 60);
+  ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)),
+            nullptr);
+  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))
+                ->openedFor()
+                .code,
+            60);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ TEST_F(KeypadTest, EachCodeSitsOverItsReferenceWindowAndStartsFromTheTargetsValu
   openEntry();
   openLedger();
   state().ledgerRecord.setField(lf::serialNo, "SN-77");
-  state().ledgerRecord.setCalendarBudget(3, "45000");
   openTaker(store::window::initialSettings);
   openTaker(store::window::calendarResults);
   struct Case {
@@ -36,7 +35,7 @@ TEST_F(KeypadTest, EachCodeSitsOverItsReferenceWindowAndStartsFromTheTargetsValu
       {20, "form2", 3000, 900, 5500, 11000, nullptr, ""},
       {101, "Form1", 2000, 700, 2000, 11000, "45000", "45000"},
       {19, "Form1", 2000, 700, 4000, 4000, nullptr, ""},
-      {301, "Form3", 1000, 500, 2200, 11000, nullptr, "45000"},  // placed by the history screen under it
+      {301, "Form3", 1000, 500, 2200, 11000, "45000", "45000"},  // placed by the history screen under it
       {302, "form2", 3000, 900, 6000, 4500, nullptr, "2500"},
   };
   for (const Case& c : cases) {

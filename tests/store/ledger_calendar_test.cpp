@@ -1,11 +1,13 @@
 // The calendar routines that several screens share: the work-item lookup among the planned rows,
 // the clears down to their bytes, the new page's defaults, the calendar copied between records
-// and plans by cycle at the calendar's end.
+// and plans by cycle at the calendar's end, and a window's calendar edits put onto the record as
+// another writer left it.
 #include "store/ledger_calendar.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,63 @@ TEST(LedgerCalendar, PlansByCycleStopAtTheLastMonth) {
       ASSERT_EQ(r.calendarMark(3, m), expected) << m;
     }
     EXPECT_EQ(r.field(ledgerField::calendarFlag), "1");
+  }
+}
+
+// The record as read has row 2 "定期点検" and row 3 "給油"; the window edits `mine`, another writer
+// `theirs`. Each edited cell goes onto the record as stored, every other stays as stored; a cell
+// both changed to different bytes, or a row both changed whose work item they no longer agree on,
+// refuses the whole merge.
+TEST(LedgerCalendar, AWindowsEditsGoOntoTheCalendarAsStoredCellByCellOrNotAtAll) {
+  using Change = std::function<void(LedgerRecord&)>;
+  auto mark = [](int row, int month, CalendarMark m) {
+    return [=](LedgerRecord& r) { r.setCalendarMark(row, month, m); };
+  };
+  struct Case {
+    const char* what;
+    Change mine, theirs;
+    bool merged;
+  };
+  const Case cases[] = {
+      {"other cells of one row", mark(2, 10, CalendarMark::Done), mark(2, 20, CalendarMark::Planned), true},
+      {"the same cell alike", mark(6, 8, CalendarMark::Breakdown), mark(6, 8, CalendarMark::Breakdown), true},
+      {"the same cell apart", mark(6, 8, CalendarMark::Breakdown), mark(6, 8, CalendarMark::OtherWork),
+       false},
+      {"a mark beside another row's new work item", mark(2, 10, CalendarMark::Done),
+       [](LedgerRecord& r) { r.setCalendarWorkItem(3, "注油"); }, true},
+      {"a row deleted here, marked there", [](LedgerRecord& r) { blankCalendarRow(r, 3); },
+       mark(3, 50, CalendarMark::Planned), false},
+      {"a mark here in a row renamed there", mark(2, 10, CalendarMark::Done),
+       [](LedgerRecord& r) { r.setCalendarWorkItem(2, "年次点検"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LedgerRecord asRead;
+    asRead.setField(ledgerField::machineNo, "M-1");
+    asRead.setCalendarWorkItem(2, "定期点検");
+    asRead.setCalendarWorkItem(3, "給油");
+    for (int m = 1; m <= 240; ++m) asRead.setCalendarMark(3, m, CalendarMark::None);
+    LedgerRecord mine = asRead, theirs = asRead;
+    c.mine(mine);
+    c.theirs(theirs);
+    theirs.setField(ledgerField::factoryName, "第二工場");
+    LedgerRecord stored = theirs;
+    ASSERT_EQ(mergeCalendarEdits(asRead, mine, stored), c.merged);
+    if (!c.merged) {
+      EXPECT_EQ(stored.bytes(), theirs.bytes()) << "left as stored";
+      continue;
+    }
+    EXPECT_EQ(stored.field(ledgerField::factoryName), "第二工場");
+    for (int r = 0; r <= 6; ++r) {
+      EXPECT_EQ(stored.calendarWorkItem(r),
+                (mine.calendarWorkItem(r) != asRead.calendarWorkItem(r) ? mine : theirs).calendarWorkItem(r))
+          << r;
+      for (int m = 0; m <= 240; ++m) {
+        const LedgerRecord& from =
+            mine.calendarMarkBytes(r, m) != asRead.calendarMarkBytes(r, m) ? mine : theirs;
+        ASSERT_EQ(stored.calendarMarkBytes(r, m), from.calendarMarkBytes(r, m)) << r << "/" << m;
+      }
+    }
   }
 }
 

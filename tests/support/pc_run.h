@@ -30,8 +30,11 @@ class PcRun {
     if (!app_->start()) throw std::runtime_error("no start");
   }
   app::OrvaApp& app() { return *app_; }
-  // Throws the first box that was shown.
-  void expectNoMessage() const {
+  // The boxes this PC's step is to show, with their answers.
+  screen::ScriptedMessages& messages() { return quiet_; }
+  // Throws the first box that was shown unplanned, or planned and not shown.
+  void expectNoMessage() {
+    quiet_.finish();
     if (!quiet_.mismatches().empty()) throw std::runtime_error(quiet_.mismatches().front());
   }
 
