@@ -65,7 +65,10 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   explicit InitialSettingsScreen(store::AppServices& app);
 
   void Form_Load() override;
-  // Codes 20 (a code of the list on the editor) and 302 (the labour rate).
+  // Closes the keypad opened for one of the screen's cells or values.
+  void Form_Unload() override;
+  // The keypad's edit codes of this screen: a code of the list on the editor, the labour rate.
+  static constexpr int kKeypadListCode = 20, kKeypadLabourRate = 302;
   bool takeKeypadValue(int editCode, std::string_view value) override;
 
   // ---- Frame (settings_load.cpp) ------------------------------------------------------------

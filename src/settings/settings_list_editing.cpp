@@ -20,8 +20,6 @@ namespace sh = store::shared;
 namespace {
 
 constexpr int kWorkItemList = 16;
-constexpr int kKeypadListCode = 20;
-constexpr int kKeypadLabourRate = 302;
 
 ListSlot blankSlot() {
   return {store::ListCode::ofText(std::string(text::blankSlot)), std::string(text::blankSlot)};

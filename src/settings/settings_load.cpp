@@ -10,6 +10,7 @@
 #include "settings/initial_settings_screen.h"
 #include "settings/settings_texts.h"
 #include "store/item_lists.h"
+#include "store/keypad_handover.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -213,8 +214,9 @@ void InitialSettingsScreen::closePickersAndResetColours() {
        std::initializer_list<screen::Control*>{&Combo1, &Combo2, &Combo3, &Text2, &Text4, &Label69, &Label70,
                                                &Picture9, &Picture19, &Picture6, &Picture23, &Picture15})
     c->visible = false;
-  // A swap armed in the editor does not outlive the panel.
+  // A swap armed in the editor, and a keypad opened for one of its codes, do not outlive it.
   armedSwapRow = 0;
+  store::closeKeypadOpenedBy(app_, name(), kKeypadListCode);
 }
 
 void InitialSettingsScreen::resetPanelHighlights() {
@@ -271,6 +273,10 @@ bool InitialSettingsScreen::writeSharedChanges() {
   });
   if (written) pendingShared_.clear();
   return written;
+}
+
+void InitialSettingsScreen::Form_Unload() {
+  store::closeKeypadOpenedBy(app_, name());
 }
 
 void InitialSettingsScreen::Command5_Click() {

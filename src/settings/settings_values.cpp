@@ -1,6 +1,7 @@
 // The values of the initial-settings panel: the two start year-months with their panel and the
 // proposal from the history, the three pickers, the labour rate from the keypad and the history
 // workbook's detail layout.
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
@@ -12,7 +13,9 @@
 #include "store/messages.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
+#include "store/shared_messages.h"
 #include "store/text_routines.h"
+#include "store/time_computations.h"
 
 namespace settings {
 
@@ -22,7 +25,6 @@ namespace {
 
 constexpr int kCalendarStart = 0;
 constexpr int kMtbfStart = 1;
-constexpr int kKeypadLabourRate = 302;
 
 bool allDigits(std::string_view t) {
   return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
@@ -173,12 +175,19 @@ void InitialSettingsScreen::Command60_Click() {
 
 bool InitialSettingsScreen::storeLabourRate(std::string_view value) {
   store::ProgramState& s = state();
-  const std::string rate = store::cutAtNulAndTrim(value);
   // The rate is computed with everywhere: anything but digits would count as another number.
-  if (!allDigits(rate)) {
+  // Separators are taken as every other amount takes them, and left out of the stored rate.
+  const std::optional<std::string> digits = platform::plainAmountDigits(store::cutAtNulAndTrim(value));
+  if (!digits || digits->empty()) {
     ask(text::labourRateNotDigits, screen::Buttons::OK, store::title::confirm);
     return false;
   }
+  // A rate no labour cost could be computed with would be refused on every new history page.
+  if (!store::labourCostOf(platform::val(*digits), 60, 1)) {
+    ask(store::msg::labourAmountTooLarge(), screen::Buttons::OK, store::title::confirm);
+    return false;
+  }
+  const std::string& rate = *digits;
   setShared(sh::standardLabourRate, rate);
   Label85.caption = platform::amountFieldText(rate);
   writeSharedChanges();
