@@ -59,6 +59,8 @@ struct ListSlot {
 // A list word without half-width and full-width blanks at either end (and NULs before it); empty
 // for a word of blanks only.
 std::string trimAllBlanks(std::string_view word);
+// A word or code of blanks only: the mark of an inserted or emptied slot.
+bool isBlankSlot(std::string_view word);
 
 class InitialSettingsScreen : public screen::Form, public store::KeypadValueTaker {
  public:

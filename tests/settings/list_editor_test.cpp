@@ -247,6 +247,46 @@ TEST_F(ListEditorTest, InsertAsksAndNeverPushesAWordOutOfTheList) {
   EXPECT_EQ(state().listText(16, 1), "故障修理");
 }
 
+TEST_F(ListEditorTest, AWordTypedIntoAnInsertedSlotIsStoredAlone) {
+  prepare();
+  writeList(3, {{"L1", "第一ライン"}});
+  writeList(20, {{"", "異音"}});
+  InitialSettingsScreen& w = open();
+  struct Case {
+    int list;
+    void (*choose)(InitialSettingsScreen&);
+    std::string file;
+  };
+  const Case cases[] = {
+      {3, [](InitialSettingsScreen& s) { s.Command9.click(); },
+       ",\"油圧\"\r\n\"L1\",\"第一ライン\"\r\n,\"\"\r\n"},
+      {20, [](InitialSettingsScreen& s) { s.Command22.click(); }, ",\"油圧\"\r\n,\"異音\"\r\n,\"\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    c.choose(w);
+    w.sf1Grid.setRow(1);
+    messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbYes);
+    w.Command37.click();
+    // Typed as the edit box takes it, after what the clicked slot shows.
+    clickWord(w, 1);
+    w.Text1.userEdit(w.Text1.text() + "油圧");
+    w.Text1.typeKey(13);
+    EXPECT_EQ(state().listText(c.list, 1), "油圧");
+    EXPECT_EQ(state().listCode(c.list, 1), store::ListCode::absent());
+    EXPECT_EQ(w.sf1Grid.textMatrix(1, 1), "");
+    w.Command3.click();
+    EXPECT_EQ(listFileText(c.list), c.file);
+  }
+  // A blank slot left empty stays the blank slot it was.
+  w.sf1Grid.setRow(1);
+  messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbYes);
+  w.Command37.click();
+  typeInto(w, 1, 2, "　");
+  EXPECT_EQ(state().listText(20, 1), "　");
+  EXPECT_EQ(state().listCode(20, 1).text, "　");
+}
+
 TEST_F(ListEditorTest, DeleteAsksAndProtectsBothWorkItems) {
   for (const int answer : {screen::vbNo, screen::vbYes}) {
     InitialSettingsScreen& w = workItems();
