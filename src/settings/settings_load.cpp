@@ -167,7 +167,7 @@ void InitialSettingsScreen::fillPickLists() {
   fillNumbers(Combo10, 100, 1000, 10);
   const std::string locationMax = state().sharedSettings[sh::locationListMax];
   Combo10.setText(store::trimBlanks(locationMax));
-  locationCountMax = static_cast<int>(platform::val(locationMax));
+  locationCountMax = platform::truncateToInt(platform::val(locationMax));
   fillNumbers(Combo12, 50, 1000, 10);
 }
 

@@ -2,6 +2,8 @@
 // rows of the chosen machines with their budget totals, and the refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,7 +98,10 @@ TEST_F(PlanFace, TheLocationListHoldsEachLevelsNamesAndTheLevelButtonWraps) {
   EXPECT_EQ(w.levelMark.width, w.Picture36.width);
   EXPECT_FALSE(w.levelMark.caption.empty());
   for (int k = 2; k <= 5; ++k) {
-    if (k % 2) w.Picture36.click(); else w.levelMark.click();
+    if (k % 2)
+      w.Picture36.click();
+    else
+      w.levelMark.click();
     const int level = k == 5 ? 1 : k;
     EXPECT_EQ(w.planLevel(), level);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(w.MSFlexGrid9.colWidth(c), c == level - 1 ? 2500 : 0);
@@ -229,6 +234,36 @@ TEST_F(PlanFace, TheWholeLedgerTotalsPastThirtyTwoBitsAndNoRowLeavesOnlyTheTotal
   EXPECT_EQ(next.MSFlexGrid8.rows(), 3);
   EXPECT_EQ(next.MSFlexGrid8.textMatrix(1, 11), "予算計");
   EXPECT_EQ(next.Label61.caption, "");
+}
+
+TEST_F(PlanFace, StoredBudgetsOutOfRangeStopTheTotalAtTheEndOfItsRangeInsteadOfWrapping) {
+  constexpr long long kMax = std::numeric_limits<long long>::max();
+  constexpr long long kMin = std::numeric_limits<long long>::min();
+  struct Case {
+    std::vector<std::string> budgets;
+    long long total;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{"9E99"}, kMax, "9,223,372,036,854,775,807"},
+      {{"9E99", "9E99", "1E300"}, kMax, "9,223,372,036,854,775,807"},
+      {{"-9E99", "-9E99"}, kMin, "-9,223,372,036,854,775,808"},
+      {{"-5", "3"}, -2, "-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.budgets.front());
+    std::filesystem::remove(ledgerPath());
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < c.budgets.size(); ++i)
+      rows.push_back({static_cast<int>(i) + 1, "更新", c.budgets[i], "○", kThisMonth});
+    addPlanMachine("M-1", "工場1", rows);
+    SearchWindow& w = openPlan();
+    w.Command53.click();
+    messages.expect(kCheck, kDone);
+    w.Command52.click();
+    EXPECT_EQ(w.plannedTotal(), c.total);
+    EXPECT_EQ(column(12)[c.budgets.size()], c.shown);
+  }
 }
 
 TEST_F(PlanFace, MoreRowsThanTheOldCapAreAllListed) {
