@@ -49,6 +49,8 @@ void InitialSettingsScreen::Form_Load() {
     screen::BusyPointer busy(app_.screens());
     store::loadAllItemLists(context());
   }
+  store::dataFolderFromSettings(s);
+  const bool folderReady = holdsDataFiles(s.dataFolder);
   sf1Grid.setCols(3);
   sf1Grid.setRows(20);
   setListButtonCaptions();
@@ -138,7 +140,8 @@ void InitialSettingsScreen::Form_Load() {
   Picture19.move(7320, 120);
   Text2.visible = false;
 
-  store::loadSharedSettingsWithRetry(context());
+  // A folder without its data files is only read from, and only what is there.
+  if (folderReady) store::loadSharedSettingsWithRetry(context());
   fillCountNameGrids();
 
   const bool extraLists = s.sharedSettings.isOn(sh::extraHistoryListsEnabled);
@@ -153,8 +156,11 @@ void InitialSettingsScreen::Form_Load() {
   applyVisibility();
 
   store::countDataFiles(s);
-  if (s.datFileCount <= 20) stopOnDataAccessFailure();
   Command51.visible = Command54.visible = false;
+  if (!folderReady) {
+    keepToDataFolder();
+    Command39_Click();
+  }
 }
 
 void InitialSettingsScreen::fillPickLists() {
@@ -200,10 +206,25 @@ void InitialSettingsScreen::applyVisibility() {
   Combo12.visible = false;
 }
 
-void InitialSettingsScreen::stopOnDataAccessFailure() {
-  ask(store::msg::lines({text::dataFailure1, text::dataFailure2}), screen::Buttons::OK,
-      text::dataFailureTitle);
-  store::endProgram(context(), screen::exitDataFailure);
+void InitialSettingsScreen::keepToDataFolder() {
+  dataFolderOnly_ = true;
+  ask(std::string(text::dataFilesMissingHead) + '\r' + state().dataFolder + '\r' +
+          joinLines(text::dataFilesMissingTail),
+      screen::Buttons::OK, text::dataFailureTitle);
+  const auto inside = [](const screen::Control* c, const screen::PictureBox& panel) {
+    for (const screen::PictureBox* p = c->container; p; p = p->container)
+      if (p == &panel) return true;
+    return false;
+  };
+  // The list buttons, the switches and values, the count and mail panels: everything that would
+  // write a list or a setting. The data-folder frame, the panel's register and close, the end
+  // and the explanations stay.
+  for (screen::Control* c : controls()) {
+    if (c == &Command34 || c == &Command35) continue;
+    for (const screen::PictureBox* panel : {&Picture3, &Picture4, &Picture2, &Picture13, &Picture14})
+      if (inside(c, *panel)) c->enabled = false;
+  }
+  Command4.enabled = Command12.enabled = false;
 }
 
 void InitialSettingsScreen::closePickersAndResetColours() {
@@ -286,7 +307,7 @@ void InitialSettingsScreen::Command5_Click() {
       const std::set<int> lists = editedLists;
       for (int n : lists)
         if (!registerList(n)) return;
-      if (!pendingShared_.empty() && !writeSharedChanges()) return;
+      if (!dataFolderOnly_ && !pendingShared_.empty() && !writeSharedChanges()) return;
       if (!pendingClient_.empty() && !writeClientChanges()) return;
     }
   }
