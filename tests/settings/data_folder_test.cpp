@@ -244,6 +244,7 @@ TEST_F(DataFolderTest, TheCloseAsksWhenTheDataFolderHoldsFewerThanTwoDataFiles) 
 TEST_F(DataFolderTest, ATypedFolderWithoutDataFilesIsPreparedOnYesAndNotRegisteredOnNo) {
   InitialSettingsScreen& w = openPanel();
   const std::string empty = emptyFolder();
+  const auto left = folderBytes(dataFolder);
   messages.expect("登録確認", prepareQuestion(empty), screen::vbNo);
   typePath(w, empty);
   EXPECT_EQ(entry(cl::dataFolderPath), dataFolder);
@@ -266,8 +267,7 @@ TEST_F(DataFolderTest, ATypedFolderWithoutDataFilesIsPreparedOnYesAndNotRegister
             ",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"\"\r\n");
   EXPECT_EQ(state().sharedSettings[sh::locationLevel1Caption], "本社");
   EXPECT_EQ(state().listText(16, 1), "故障修理");
-  // The folder left behind keeps its lists.
-  EXPECT_EQ(platform::readWholeFile(listPath(16)), platform::readWholeFile(listPath(16)));
+  EXPECT_EQ(folderBytes(dataFolder), left) << "the folder left behind is as it was";
 
   // Registered and left: the next opening is a full one, and the program runs on.
   w.Command35.click();
