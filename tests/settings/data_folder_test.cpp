@@ -296,18 +296,15 @@ TEST_F(DataFolderTest, AFolderWithoutDataFilesIsNeitherRegisteredOnClosingNorPut
       "※データフォルダー配置位置変更\r　Ma保全履歴基礎・リスト項目・設備台帳・保全履歴・Excel\r"
       "　出力フォルダーの現在の配置は\r " +
       dataFolder + "\r　です。\r" + programFolder + "\rSetup時の初期状態に戻します。\r　変更しますか？";
-  messages.expect("登録確認", reset, screen::vbYes);
-  messages.expect("登録確認", prepareQuestion(programFolder), screen::vbNo);
-  w.Label65.click();
-  EXPECT_EQ(entry(cl::dataFolderPath), dataFolder);
-  EXPECT_EQ(state().dataFolder, dataFolder);
-  EXPECT_FALSE(holdsDataFiles(programFolder));
-  messages.expect("登録確認", reset, screen::vbYes);
-  messages.expect("登録確認", prepareQuestion(programFolder), screen::vbYes);
-  w.Label65.click();
-  EXPECT_EQ(entry(cl::dataFolderPath), programFolder);
-  EXPECT_EQ(state().dataFolder, programFolder);
-  EXPECT_TRUE(holdsDataFiles(programFolder));
+  for (const int answer : {screen::vbNo, screen::vbYes}) {
+    messages.expect("登録確認", reset, screen::vbYes);
+    messages.expect("登録確認", prepareQuestion(programFolder), answer);
+    w.Label65.click();
+    const std::string& registered = answer == screen::vbYes ? programFolder : dataFolder;
+    EXPECT_EQ(entry(cl::dataFolderPath), registered);
+    EXPECT_EQ(state().dataFolder, registered);
+    EXPECT_EQ(holdsDataFiles(programFolder), answer == screen::vbYes);
+  }
 }
 
 TEST_F(DataFolderTest, AViewOnlyPcIsNeverAskedToRegisterAFolder) {
