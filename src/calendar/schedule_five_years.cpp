@@ -52,7 +52,7 @@ void PlannedWorkScreen::Command16_Click() {
   Label24.caption = value;
 
   f4Grid1.setRow(0);
-  headingYear_ = chosen ? chosen->year : static_cast<int>(platform::val(Combo1.text()));
+  headingYear_ = chosen ? chosen->year : platform::truncateToInt(platform::val(Combo1.text()));
   setupScheduleHeaders();
   Command5.visible = false;
   clearScheduleGrid();

@@ -254,7 +254,7 @@ void InitialSettingsScreen::countPicked(screen::ComboBox& picker) {
   if (row.listNo == kNoCount) return;
   screen::Grid& grid = pickerGrid == 1 ? MS1Grid1 : pickerGrid == 2 ? MS2Grid2 : MS2Grid3;
   const std::string value = store::trimBlanks(picker.text());
-  const int count = static_cast<int>(platform::val(value));
+  const int count = platform::truncateToInt(platform::val(value));
   // The registration writes only the slots the count keeps: words beyond it would be lost.
   const int before = platform::truncateToInt(s.sharedSettings.number(sh::itemListCount(row.listNo)));
   int dropped = 0;

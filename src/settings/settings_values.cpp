@@ -80,7 +80,7 @@ void InitialSettingsScreen::Command1_Click() {
   const std::string year = store::trimBlanks(Combo5.text());
   const std::string month = store::trimBlanks(Combo4.text());
   // The calendars and the MTBF count read "yyyy/mm": anything else would shift them all.
-  const int m = allDigits(month) ? static_cast<int>(platform::val(month)) : 0;
+  const int m = allDigits(month) ? platform::truncateToInt(platform::val(month)) : 0;
   if (year.size() != 4 || !allDigits(year) || month.size() != 2 || m < 1 || m > 12) {
     ask(text::yearMonthNotValid, screen::Buttons::OK, store::title::confirm);
     return;
@@ -135,7 +135,7 @@ void InitialSettingsScreen::Command47_Click() {
     ask(text::noHistoryYearMonth, screen::Buttons::OK, store::title::confirm);
     return;
   }
-  const int found = static_cast<int>(platform::val(year));
+  const int found = platform::truncateToInt(platform::val(year));
   Combo5.clear();
   Combo4.clear();
   for (int y = found - 1; y <= found + 1; ++y) Combo5.addItem(std::to_string(y));
