@@ -96,6 +96,31 @@ TEST_F(FrameTest, AFolderWithoutItsDataFilesGetsNothingWrittenAndAnotherFolderCa
   EXPECT_EQ(gridWords(again).front(), "本社工場");
 }
 
+TEST_F(FrameTest, TheFolderInUseCanBePreparedFromTheDataFolderControls) {
+  prepare();
+  for (const std::string& name : platform::listFolder(dataFolder, "*"))
+    if (name != store::fileName::sharedSettings) platform::deleteFile(dataFolder + name);
+  start({{cl::adminRights, "1"}});
+  messages.expect("データ確認", dataFilesMissing(dataFolder));
+  InitialSettingsScreen& w = open();
+  w.Label18.click();
+  w.Text4.userEdit(dataFolder);
+  messages.expect("登録確認",
+                  "※このフォルダーにはデータファイルがありません。\r" + dataFolder +
+                      "\r　空のデータファイル（リスト項目・設備台帳・保全履歴）を作成して登録しますか？\r"
+                      "　※今のデータを移すときは「いいえ」を選び、【新フォルダーファイル転送】釦で\r"
+                      "　　転送してください。「いいえ」では登録しません。",
+                  screen::vbYes);
+  messages.expect("登録確認", " ※フォルダー位置が同じです。　\r" + dataFolder + "\r" + dataFolder +
+                                  "\r　確認してください。");
+  w.Text4.typeKey(13);
+  EXPECT_TRUE(holdsDataFiles(dataFolder));
+  messages.expect("登録確認", "データ変更を登録しますか？", screen::vbYes);
+  w.Command5.click();
+  EXPECT_FALSE(open().dataFolderOnly());
+  EXPECT_FALSE(app->screens().programEnded());
+}
+
 TEST_F(FrameTest, OpensFromTheMenuOnTheDataFolderOfAFirstStart) {
   // A new installation: the data folder is the program folder, where the menu creates the files.
   start({{cl::firstStartDone, ""}, {cl::dataFolderPath, ""}, {cl::adminRights, "1"}});
