@@ -78,7 +78,7 @@ void PlannedWorkScreen::loadDailyFace() {
       store::HistoryRecord first;
       store::readRecord(s.files.at(store::slot::history), 1, first);
       const std::string key = store::memberText(first.text28(1));
-      const int y = static_cast<int>(platform::val(store::firstChars(key, 4)));
+      const int y = platform::truncateToInt(platform::val(store::firstChars(key, 4)));
       if (y >= 1 && y <= 9999 - kYearsOffered) firstYear = y;
     } catch (const platform::FileError&) {
     }

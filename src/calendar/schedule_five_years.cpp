@@ -42,9 +42,9 @@ void PlannedWorkScreen::Command16_Click() {
   Label30.caption.clear();
 
   const std::string& start = s.sharedSettings[sh::calendarStartYearMonth];
-  const long long startYear = static_cast<long long>(platform::val(store::firstChars(start, 4)));
+  const long long startYear = platform::truncateToInt(platform::val(store::firstChars(start, 4)));
   const long long startMonth =
-      static_cast<long long>(platform::val(start.size() > 5 ? start.substr(5, 2) : ""));
+      platform::truncateToInt(platform::val(start.size() > 5 ? start.substr(5, 2) : ""));
   Label2.caption = store::trimBlanks(Combo1.text()) + "/" + store::trimBlanks(Combo2.text());
   const auto chosen = store::parseCalendarStart(Label2.caption);
   // Taken as it stands for the comparison; a value of blanks only counts as none.
@@ -52,7 +52,7 @@ void PlannedWorkScreen::Command16_Click() {
   Label24.caption = value;
 
   f4Grid1.setRow(0);
-  headingYear_ = chosen ? chosen->year : static_cast<int>(platform::val(Combo1.text()));
+  headingYear_ = chosen ? chosen->year : platform::truncateToInt(platform::val(Combo1.text()));
   setupScheduleHeaders();
   Command5.visible = false;
   clearScheduleGrid();

@@ -113,9 +113,9 @@ void PlannedWorkScreen::Command9_Click() {
   Label24.visible = false;
   Command5.visible = false;
   const std::string& start = s.sharedSettings[sh::calendarStartYearMonth];
-  const long long startYear = static_cast<long long>(platform::val(store::firstChars(start, 4)));
+  const long long startYear = platform::truncateToInt(platform::val(store::firstChars(start, 4)));
   const long long startMonth =
-      static_cast<long long>(platform::val(start.size() > 5 ? start.substr(5, 2) : ""));
+      platform::truncateToInt(platform::val(start.size() > 5 ? start.substr(5, 2) : ""));
   Label10.caption.clear();
   Label1.caption = std::string(text::calendarCheck);
   const std::string value = store::cutAtNulAndTrim(Label20.caption);

@@ -114,9 +114,11 @@ KeypadWindow::KeypadWindow(store::AppServices& app) : Form(std::string(store::wi
 void KeypadWindow::Form_Load() {
   store::ProgramState& s = app_.state();
   openedFor_ = s.keypadOpenedFor;
-  if (openedFor_.code != s.callerMode)  // shown without the opening routine
+  if (openedFor_.code != s.callerMode) {  // shown without the opening routine
     openedFor_ = {std::string(store::keypadOpenerOf(s.callerMode)), s.callerMode, s.clickedRow, s.clickedCol,
                   s.currentListNo};
+    s.keypadOpenedFor = openedFor_;  // so that the opener can close the keypad it serves
+  }
   keyCount_ = 0;
   Command2.visible = false;
   Command2.move(120, 2040);
@@ -200,7 +202,13 @@ void KeypadWindow::storeKeypadValue() {
   store::ProgramState& s = app_.state();
   auto* taker = store::loadedTaker<store::KeypadValueTaker>(app_, openedFor_.opener);
   if (!taker) return;
-  // The target this keypad was opened for, whatever the screens changed since.
+  // The taker reads the target this keypad was opened for, whatever the screens changed since;
+  // afterwards the opener's cell and list are its own again.
+  struct Restore {
+    store::ProgramState& s;
+    int row, col, listNo;
+    ~Restore() { s.clickedRow = row, s.clickedCol = col, s.currentListNo = listNo; }
+  } restore{s, s.clickedRow, s.clickedCol, s.currentListNo};
   s.clickedRow = openedFor_.row;
   s.clickedCol = openedFor_.col;
   s.currentListNo = openedFor_.listNo;

@@ -3,7 +3,8 @@
 // list its opener named (store::openKeypad). It places itself by the code over the opener, starts
 // from the target's value, and on decide hands the value to the opener through
 // store::KeypadValueTaker; the opener writes it where the code says. The keypad keeps what it was
-// opened for, whatever callerMode, clickedRow or clickedCol hold by the time the user decides.
+// opened for, whatever callerMode, clickedRow or clickedCol hold by the time the user decides, and
+// names that target in them only while the opener takes the value.
 #include <array>
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -54,14 +55,20 @@ MarkKind markKind(std::string_view bytes) {
 }
 
 // total + budget to the nearest whole number (a half to the even one), in 64 bits: the total is
-// whole already, so only the budget's fraction decides.
+// whole already, so only the budget's fraction decides. A stored budget such as "9E99" stops the
+// total at the end of the range: a total never wraps.
 long long addBudget(long long total, double budget) {
+  const auto add = [](long long a, long long b) {
+    long long sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+  };
   const double whole = std::floor(budget);
   const double fraction = budget - whole;
-  const long long t = total + static_cast<long long>(whole);
-  if (fraction > 0.5) return t + 1;
+  const long long t = add(total, platform::floorToLong(whole));
+  if (fraction > 0.5) return add(t, 1);
   if (fraction < 0.5) return t;
-  return t % 2 == 0 ? t : t + 1;
+  return t % 2 == 0 ? t : add(t, 1);
 }
 
 int leadingInt(std::string_view text) {

@@ -59,17 +59,29 @@ struct ListSlot {
 // A list word without half-width and full-width blanks at either end (and NULs before it); empty
 // for a word of blanks only.
 std::string trimAllBlanks(std::string_view word);
+// Whether a folder holds the data files the screen opens with (20 or more ".dat" files); false
+// for a folder that is not there.
+bool holdsDataFiles(const std::string& folder);
+
+// A word or code of blanks only: the mark of an inserted or emptied slot.
+bool isBlankSlot(std::string_view word);
 
 class InitialSettingsScreen : public screen::Form, public store::KeypadValueTaker {
  public:
   explicit InitialSettingsScreen(store::AppServices& app);
 
   void Form_Load() override;
-  // Codes 20 (a code of the list on the editor) and 302 (the labour rate).
+  // Closes the keypad opened for one of the screen's cells or values.
+  void Form_Unload() override;
+  // The keypad's edit codes of this screen: a code of the list on the editor, the labour rate.
+  static constexpr int kKeypadListCode = 20, kKeypadLabourRate = 302;
   bool takeKeypadValue(int editCode, std::string_view value) override;
 
   // ---- Frame (settings_load.cpp) ------------------------------------------------------------
-  void stopOnDataAccessFailure();
+  // A data folder with too few data files: told, and the screen keeps to the data-folder
+  // controls, so that another folder can be chosen and nothing is written into this one.
+  void keepToDataFolder();
+  bool dataFolderOnly() const { return dataFolderOnly_; }
   void closePickersAndResetColours();
   void resetPanelHighlights();
   void Command5_Click();   // "終      了"
@@ -317,6 +329,9 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   // Why a folder cannot be the data folder ("" when it can): empty, only separators, missing,
   // not a folder, or not writable.
   std::string folderProblem(const std::string& folder) const;
+  // Before a folder is registered: true when it holds its data files or, on a Yes to the question,
+  // they were created there as a first start creates them; false (nothing to register) on No.
+  bool readyToRegister(const std::string& folder);
   // After dataFolder moved: the new folder's own settings and lists, when it has them, replace
   // the old folder's in memory before anything is written there.
   void takeSettingsOfNewDataFolder();
@@ -401,7 +416,12 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   // Writes a code into the list table (keeping the table's form of an unchanged one) and its cell.
   void storeCode(int row, const std::string& code);
 
+  // Creates the data files a folder lacks, the shared settings file first; the tables in memory
+  // stay the data folder's.
+  void prepareDataFolder(const std::string& folder);
+
   store::AppServices& app_;
+  bool dataFolderOnly_ = false;               // keepToDataFolder ran on this load
   std::map<int, std::string> pendingShared_;  // shared entries changed and not yet written
   std::set<int> pendingClient_;               // per-PC entries changed and not yet written
   // Pending shared entries given up: memory takes the file's values again, the others stay.

@@ -218,12 +218,15 @@ void InitialSettingsScreen::countGridClicked(int gridNo) {
   if (grid.col() == 1) {
     if (row.listNo == kNoCount) return;
     // A data folder that never had its location limit set offers the standard 500, as the
-    // class lists do, rather than an empty picker.
-    const int top = row.pickerTop == kLocationTop ? (locationCountMax > 0 ? locationCountMax : 500)
-                    : row.pickerTop == kClassTop  ? (t.number(sh::deviceClassListMax) != 0
-                                                         ? static_cast<int>(t.number(sh::deviceClassListMax))
-                                                         : 500)
-                                                  : row.pickerTop;
+    // class lists do, rather than an empty picker; a limit beyond the list table offers what
+    // the table holds.
+    const auto limitOrStandard = [](int limit) {
+      return limit > 0 ? std::min(limit, store::ItemListTable<std::string>::kLastEntry) : 500;
+    };
+    const int top = row.pickerTop == kLocationTop ? limitOrStandard(locationCountMax)
+                    : row.pickerTop == kClassTop
+                        ? limitOrStandard(platform::truncateToInt(t.number(sh::deviceClassListMax)))
+                        : row.pickerTop;
     picker.clear();
     for (int v = 1; v <= top; ++v) picker.addItem(std::to_string(v));
     picker.setText(grid.textMatrix(r, 1));
@@ -251,9 +254,9 @@ void InitialSettingsScreen::countPicked(screen::ComboBox& picker) {
   if (row.listNo == kNoCount) return;
   screen::Grid& grid = pickerGrid == 1 ? MS1Grid1 : pickerGrid == 2 ? MS2Grid2 : MS2Grid3;
   const std::string value = store::trimBlanks(picker.text());
-  const int count = static_cast<int>(platform::val(value));
+  const int count = platform::truncateToInt(platform::val(value));
   // The registration writes only the slots the count keeps: words beyond it would be lost.
-  const int before = static_cast<int>(s.sharedSettings.number(sh::itemListCount(row.listNo)));
+  const int before = platform::truncateToInt(s.sharedSettings.number(sh::itemListCount(row.listNo)));
   int dropped = 0;
   for (int i = count + 1; i <= before && i <= store::ItemListTable<std::string>::kLastEntry; ++i)
     if (!store::trimBlanks(s.listText(row.listNo, i)).empty()) ++dropped;
@@ -275,7 +278,7 @@ void InitialSettingsScreen::Combo10_Click() {
   const std::string value = store::trimBlanks(Combo10.text());
   setShared(sh::locationListMax, value);
   countPanelEntries.insert(sh::locationListMax);
-  locationCountMax = static_cast<int>(platform::val(value));
+  locationCountMax = platform::truncateToInt(platform::val(value));
   state().modifiedFlag = 1;
 }
 

@@ -3,10 +3,12 @@
 // panel closes, the explanations and the check that a folder can be the data folder.
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "screen/runtime.h"
 #include "settings/initial_settings_screen.h"
 #include "settings/settings_texts.h"
+#include "store/data_files.h"
 #include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -22,6 +24,16 @@ namespace sh = store::shared;
 std::string panelFolder(std::string_view folder) {
   const std::string t = store::trimBlanks(folder);
   return screen::charCount(t) < 2 ? std::string() : store::normalizedFolder(t);
+}
+
+bool holdsDataFiles(const std::string& folder) {
+  // As many as the load step's count asks for: 20 ".dat" files.
+  constexpr std::size_t kDataFilesToOpen = 20;
+  try {
+    return platform::folderExists(folder) && platform::listFolder(folder, "*.dat").size() >= kDataFilesToOpen;
+  } catch (const platform::FileError&) {
+    return false;
+  }
 }
 
 namespace {
@@ -117,6 +129,54 @@ void InitialSettingsScreen::takeSettingsOfNewDataFolder() {
   paintInitialSettings();
 }
 
+bool InitialSettingsScreen::readyToRegister(const std::string& folder) {
+  if (holdsDataFiles(folder)) return true;
+  if (ask(std::string(text::prepareFolderHead) + '\r' + folder + '\r' + joinLines(text::prepareFolderTail),
+          screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
+    return false;
+  prepareDataFolder(folder);
+  if (holdsDataFiles(folder)) return true;
+  ask(store::msg::lines({text::prepareFolderFailed, folder, text::folderCheckTail}), screen::Buttons::OK,
+      store::title::confirm);
+  return false;
+}
+
+void InitialSettingsScreen::prepareDataFolder(const std::string& folder) {
+  store::ProgramState& s = state();
+  // The store's procedures work on the data folder and on the tables in memory: both are put
+  // back afterwards, so that nothing of the new folder reaches the old one.
+  struct Keep {
+    store::ProgramState& s;
+    std::string dataFolder = s.dataFolder;
+    store::SharedSettings shared = s.sharedSettings;
+    decltype(s.listCode) codes = s.listCode;
+    decltype(s.listText) words = s.listText;
+    decltype(s.itemListLoadFailed) loadFailed = s.itemListLoadFailed;
+    int listNo = s.currentListNo;
+    ~Keep() {
+      s.dataFolder = dataFolder;
+      s.sharedSettings = std::move(shared);
+      s.listCode = std::move(codes);
+      s.listText = std::move(words);
+      s.itemListLoadFailed = loadFailed;
+      s.currentListNo = listNo;
+    }
+  } keep{s};
+  screen::BusyPointer busy(app_.screens());
+  s.dataFolder = folder;
+  // As a first start: the shared file before the lists, whose counts are stored into it. A new
+  // folder gets the table in memory, as it would at its first write.
+  if (!platform::fileExists(folder + std::string(store::fileName::sharedSettings))) {
+    try {
+      platform::UpdateLock lock(store::updateLockPath(s));
+      store::writeSharedSettingsFile(s);
+    } catch (const platform::FileError&) {
+    }
+    s.ioErrorState = 0;
+  }
+  store::createMissingDataFiles(context());
+}
+
 void InitialSettingsScreen::Text4_KeyPress(int& keyAscii) {
   if (keyAscii != 13) return;
   store::ProgramState& s = state();
@@ -127,6 +187,17 @@ void InitialSettingsScreen::Text4_KeyPress(int& keyAscii) {
                                   : folderProblem(normalised(typed));
   if (!problem.empty()) {
     ask(problem, screen::Buttons::OK, store::title::confirm);
+    return;
+  }
+  if (!readyToRegister(normalised(typed))) {
+    // Nothing registered: the typed folder is chosen as a pick in the lists chooses it, for the
+    // transfer or a later registration.
+    Text4.visible = false;
+    Label18.caption = typed;
+    normaliseFolderPath();
+    Label18.caption = chosenFolder;
+    syncFolderListBoxes();
+    s.modifiedFlag = 0;
     return;
   }
   Label69.visible = Label70.visible = true;
@@ -168,6 +239,7 @@ void InitialSettingsScreen::Label65_Click() {
                                std::string(text::resetQuestion2) + '\r' + s.clientFolder + '\r' +
                                joinLines(text::resetQuestion3);
   if (ask(question, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) return;
+  if (!readyToRegister(normalised(s.clientFolder))) return;
   setClient(cl::dataFolderIsSeparate, "0");
   setClient(cl::dataFolderPath, s.clientFolder);
   setClient(cl::previousDataFolder, s.clientFolder);
@@ -219,6 +291,8 @@ void InitialSettingsScreen::registerDataFolderChange() {
     if (!problem.empty()) {
       ask(problem, screen::Buttons::OK, store::title::confirm);
       yes = false;
+    } else {
+      yes = readyToRegister(chosenFolder);
     }
   }
   if (!yes) {
@@ -254,7 +328,11 @@ void InitialSettingsScreen::Command34_Click() {
   registerDataFolderChange();
   resetPanelHighlights();
   store::countDataFiles(s);
-  if (s.datFileCount > 2) {
+  if (dataFolderOnly_) {
+    // Nothing is read into or written from the screen's tables until it is opened again.
+    Picture7.visible = false;
+    Picture8.visible = true;
+  } else if (s.datFileCount > 2) {
     Picture7.visible = false;
     Picture8.visible = true;
     // The entries changed on the panel, or the whole table for a folder without its file.

@@ -96,12 +96,12 @@ void InitialSettingsScreen::Command39_Click() {
   chosenFolder = s.dataFolder;
   syncFolderListBoxes();
   store::countDataFiles(s);
-  if (s.datFileCount <= 20) stopOnDataAccessFailure();
+  if (!dataFolderOnly_ && !holdsDataFiles(s.dataFolder)) keepToDataFolder();
   resetPanelHighlights();
   Picture7.visible = true;
   Label69.visible = Label70.visible = false;
   Text4.visible = false;
-  reloadShared();
+  if (!dataFolderOnly_) reloadShared();
   paintInitialSettings();
   chosenFolder = s.dataFolder;
   listFolderFiles();
@@ -183,8 +183,13 @@ void InitialSettingsScreen::Label33_Click() {
 void InitialSettingsScreen::Command35_Click() {
   store::ProgramState& s = state();
   writeClientChanges();
-  writeSharedChanges();
   Label22.backColor = colour::red;
+  // A data folder without its data files gets nothing but this PC's choice of folder.
+  if (dataFolderOnly_) {
+    s.modifiedFlag = 0;
+    return;
+  }
+  writeSharedChanges();
   {
     screen::BusyPointer busy(app_.screens());
     store::loadAllItemLists(context());

@@ -20,14 +20,16 @@ namespace sh = store::shared;
 namespace {
 
 constexpr int kWorkItemList = 16;
-constexpr int kKeypadListCode = 20;
-constexpr int kKeypadLabourRate = 302;
 
 ListSlot blankSlot() {
   return {store::ListCode::ofText(std::string(text::blankSlot)), std::string(text::blankSlot)};
 }
 
 }  // namespace
+
+bool isBlankSlot(std::string_view word) {
+  return !word.empty() && trimAllBlanks(word).empty();
+}
 
 std::string trimAllBlanks(std::string_view word) {
   std::string_view w = word;
@@ -85,7 +87,9 @@ void InitialSettingsScreen::setCurrentRow(int row) {
 }
 
 void InitialSettingsScreen::focusText1OnCurrentCell() {
-  const std::string cell = sf1Grid.text();
+  // A slot of blanks (the mark of an inserted or emptied slot) opens an empty box, so that what
+  // is typed there is the word alone.
+  const std::string cell = isBlankSlot(sf1Grid.text()) ? std::string() : sf1Grid.text();
   Text1.setText(cell);
   Text1.setFocus();
   Text1.setSelStart(screen::charCount(store::cutAtNulAndTrim(cell)));
@@ -171,14 +175,25 @@ void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
   const int row = sf1Grid.row();
   if (!store::isItemList(n) || row < 1 || row > listCount()) return;
   const std::string typed = Text1.text();
-  const std::string value = store::cutAtNulAndTrim(typed);
+  // The blanks that mark an inserted or emptied slot are no part of what is typed into it, and
+  // such a slot left empty stays as it is.
+  const auto typedInto = [&](std::string_view stored) {
+    const std::string value = store::cutAtNulAndTrim(typed);
+    if (!isBlankSlot(stored)) return value;
+    const std::string typedAlone = trimAllBlanks(value);
+    return typedAlone.empty() ? std::string(stored) : typedAlone;
+  };
+  // The byte limits count what is typed, blanks around it included, but not a slot's mark.
+  const auto tooLong = [&](std::string_view stored, std::size_t maxBytes) {
+    return refusedAsTooLong(isBlankSlot(stored) ? typedInto(stored) : typed, maxBytes);
+  };
 
   if (sf1Grid.col() == 1) {
-    if (refusedAsTooLong(typed, text::codeBytes)) {
+    if (tooLong(s.listCode(n, row).text, text::codeBytes)) {
       Text1.setText(store::firstChars(typed, text::codeKeptChars));
       return;
     }
-    storeCode(row, value);
+    storeCode(row, typedInto(s.listCode(n, row).text));
     sf1Grid.setCol(2);
     focusText1OnCurrentCell();
     return;
@@ -189,7 +204,9 @@ void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
     setCurrentRow(3);
     return;
   }
-  if (refusedAsTooLong(typed, text::wordBytes)) {
+  const bool blankSlotTyped = isBlankSlot(s.listText(n, row)) && !trimAllBlanks(typed).empty();
+  const std::string value = typedInto(s.listText(n, row));
+  if (tooLong(s.listText(n, row), text::wordBytes)) {
     Text1.setText(store::firstChars(typed, text::wordKeptChars));
     return;
   }
@@ -197,6 +214,11 @@ void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
   const std::string word = value.empty() && laterWordAfter(row) ? std::string(text::blankSlot) : value;
   if (word != store::cutAtNulAndTrim(s.listText(n, row))) s.listText(n, row) = word;
   sf1Grid.setText(word);
+  // A word in a slot the insert marked makes it an ordinary slot, without the marking code.
+  if (blankSlotTyped && isBlankSlot(s.listCode(n, row).text)) {
+    s.listCode(n, row) = store::ListCode::absent();
+    sf1Grid.setTextMatrix(row, 1, "");
+  }
   const int last = sf1Grid.rows() - 1;
   sf1Grid.setRow(row >= last ? 1 : row + 1);
   sf1Grid.setCol(n >= 8 ? 2 : 1);

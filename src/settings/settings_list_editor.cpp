@@ -10,6 +10,7 @@
 #include "settings/settings_texts.h"
 #include "store/heading_tables.h"
 #include "store/item_lists.h"
+#include "store/keypad_handover.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -69,8 +70,11 @@ void InitialSettingsScreen::setListButtonCaptions() {
 
 void InitialSettingsScreen::chooseList(int listNo) {
   store::ProgramState& s = state();
-  // An armed slot belongs to the list it was armed on.
-  if (listNo != s.currentListNo) armedSwapRow = 0;
+  // An armed slot and a keypad opened for a code belong to the list they were opened on.
+  if (listNo != s.currentListNo) {
+    armedSwapRow = 0;
+    store::closeKeypadOpenedBy(app_, name(), kKeypadListCode);
+  }
   s.currentListNo = listNo;
   for (const ListButton& b : listButtons())
     if (b.listNo == listNo) Label2.caption = headingOf(s, b);
@@ -233,6 +237,7 @@ void InitialSettingsScreen::Command3_Click() {
 void InitialSettingsScreen::Command7_Click() {
   Picture6.visible = false;
   armedSwapRow = 0;
+  store::closeKeypadOpenedBy(app_, name(), kKeypadListCode);
 }
 
 void InitialSettingsScreen::Command41_Click() {

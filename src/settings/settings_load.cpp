@@ -10,6 +10,7 @@
 #include "settings/initial_settings_screen.h"
 #include "settings/settings_texts.h"
 #include "store/item_lists.h"
+#include "store/keypad_handover.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -48,6 +49,8 @@ void InitialSettingsScreen::Form_Load() {
     screen::BusyPointer busy(app_.screens());
     store::loadAllItemLists(context());
   }
+  store::dataFolderFromSettings(s);
+  const bool folderReady = holdsDataFiles(s.dataFolder);
   sf1Grid.setCols(3);
   sf1Grid.setRows(20);
   setListButtonCaptions();
@@ -137,7 +140,8 @@ void InitialSettingsScreen::Form_Load() {
   Picture19.move(7320, 120);
   Text2.visible = false;
 
-  store::loadSharedSettingsWithRetry(context());
+  // A folder without its data files is only read from, and only what is there.
+  if (folderReady) store::loadSharedSettingsWithRetry(context());
   fillCountNameGrids();
 
   const bool extraLists = s.sharedSettings.isOn(sh::extraHistoryListsEnabled);
@@ -152,8 +156,11 @@ void InitialSettingsScreen::Form_Load() {
   applyVisibility();
 
   store::countDataFiles(s);
-  if (s.datFileCount <= 20) stopOnDataAccessFailure();
   Command51.visible = Command54.visible = false;
+  if (!folderReady) {
+    keepToDataFolder();
+    Command39_Click();
+  }
 }
 
 void InitialSettingsScreen::fillPickLists() {
@@ -166,7 +173,7 @@ void InitialSettingsScreen::fillPickLists() {
   fillNumbers(Combo10, 100, 1000, 10);
   const std::string locationMax = state().sharedSettings[sh::locationListMax];
   Combo10.setText(store::trimBlanks(locationMax));
-  locationCountMax = static_cast<int>(platform::val(locationMax));
+  locationCountMax = platform::truncateToInt(platform::val(locationMax));
   fillNumbers(Combo12, 50, 1000, 10);
 }
 
@@ -199,10 +206,25 @@ void InitialSettingsScreen::applyVisibility() {
   Combo12.visible = false;
 }
 
-void InitialSettingsScreen::stopOnDataAccessFailure() {
-  ask(store::msg::lines({text::dataFailure1, text::dataFailure2}), screen::Buttons::OK,
-      text::dataFailureTitle);
-  store::endProgram(context(), screen::exitDataFailure);
+void InitialSettingsScreen::keepToDataFolder() {
+  dataFolderOnly_ = true;
+  ask(std::string(text::dataFilesMissingHead) + '\r' + state().dataFolder + '\r' +
+          joinLines(text::dataFilesMissingTail),
+      screen::Buttons::OK, text::dataFailureTitle);
+  const auto inside = [](const screen::Control* c, const screen::PictureBox& panel) {
+    for (const screen::PictureBox* p = c->container; p; p = p->container)
+      if (p == &panel) return true;
+    return false;
+  };
+  // The list buttons, the switches and values, the count and mail panels: everything that would
+  // write a list or a setting. The data-folder frame, the panel's register and close, the end
+  // and the explanations stay.
+  for (screen::Control* c : controls()) {
+    if (c == &Command34 || c == &Command35) continue;
+    for (const screen::PictureBox* panel : {&Picture3, &Picture4, &Picture2, &Picture13, &Picture14})
+      if (inside(c, *panel)) c->enabled = false;
+  }
+  Command4.enabled = Command12.enabled = false;
 }
 
 void InitialSettingsScreen::closePickersAndResetColours() {
@@ -213,8 +235,9 @@ void InitialSettingsScreen::closePickersAndResetColours() {
        std::initializer_list<screen::Control*>{&Combo1, &Combo2, &Combo3, &Text2, &Text4, &Label69, &Label70,
                                                &Picture9, &Picture19, &Picture6, &Picture23, &Picture15})
     c->visible = false;
-  // A swap armed in the editor does not outlive the panel.
+  // A swap armed in the editor, and a keypad opened for one of its codes, do not outlive it.
   armedSwapRow = 0;
+  store::closeKeypadOpenedBy(app_, name(), kKeypadListCode);
 }
 
 void InitialSettingsScreen::resetPanelHighlights() {
@@ -273,6 +296,10 @@ bool InitialSettingsScreen::writeSharedChanges() {
   return written;
 }
 
+void InitialSettingsScreen::Form_Unload() {
+  store::closeKeypadOpenedBy(app_, name());
+}
+
 void InitialSettingsScreen::Command5_Click() {
   if (hasUnwrittenChanges() && state().clientSettings.number(cl::viewOnlyClient) == 0) {
     if (ask(text::registerChangesQuestion, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
@@ -280,8 +307,8 @@ void InitialSettingsScreen::Command5_Click() {
       const std::set<int> lists = editedLists;
       for (int n : lists)
         if (!registerList(n)) return;
-      if (!pendingShared_.empty() && !writeSharedChanges()) return;
-      if (mailPanelEdited && !registerMailAddresses()) return;
+      if (!dataFolderOnly_ && !pendingShared_.empty() && !writeSharedChanges()) return;
+      if (!dataFolderOnly_ && mailPanelEdited && !registerMailAddresses()) return;
       if (!pendingClient_.empty() && !writeClientChanges()) return;
     }
   }

@@ -36,10 +36,13 @@ inline std::string joinLines(std::span<const std::string_view> lines) {
 namespace text {
 inline constexpr std::string_view caption = "初期設定＆保全項目登録 ";
 
-// Data-folder stop.
+// A data folder with too few data files: the screen opens for the data folder alone.
 inline constexpr std::string_view dataFailureTitle = "データ確認";
-inline constexpr std::string_view dataFailure1 = "データアクセスに失敗しました、ソフトを停止します。";
-inline constexpr std::string_view dataFailure2 = "　※確認  リスト項目データがおかしいいです。";
+inline constexpr std::string_view dataFilesMissingHead = "※データフォルダーのデータファイルが足りません。";
+inline constexpr std::string_view dataFilesMissingTail[] = {
+    "　初期設定画面ではデータフォルダーの選択・登録だけができます。",
+    "　データのあるフォルダーを選ぶか、選んだフォルダーにデータファイルを作成して登録し、",
+    "　終了後に初期設定画面を開き直してください。"};
 
 // The question asked before edits that did not reach their files are left behind.
 inline constexpr std::string_view registerChangesQuestion = "データ変更を登録しますか？";
@@ -364,6 +367,13 @@ inline constexpr std::string_view folderMissing = " ※このフォルダーが�
 inline constexpr std::string_view folderNotFolder = " ※これはフォルダーではありません。";
 inline constexpr std::string_view folderReadOnly = " ※このフォルダーには書き込みできません。";
 inline constexpr std::string_view folderCheckTail = "　フォルダーを確認してください。";
+// A folder to be registered that lacks the data files, and one they could not be made in.
+inline constexpr std::string_view prepareFolderHead = "※このフォルダーにはデータファイルがありません。";
+inline constexpr std::string_view prepareFolderTail[] = {
+    "　空のデータファイル（リスト項目・設備台帳・保全履歴）を作成して登録しますか？",
+    "　※今のデータを移すときは「いいえ」を選び、【新フォルダーファイル転送】釦で",
+    "　　転送してください。「いいえ」では登録しません。"};
+inline constexpr std::string_view prepareFolderFailed = " ※データファイルを作成できませんでした。";
 
 // ---- Mail address panel -----------------------------------------------------------------------
 inline constexpr std::string_view mailHelp[] = {"保全情報メール送信",

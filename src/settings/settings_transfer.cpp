@@ -229,7 +229,8 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
 
   // The new folder can be the data folder once it holds the lists and settings.
   if (listsCopied > 0 && yes(text::registerChangesQuestion)) {
-    if (!sameFolder(target, s.clientSettings[cl::dataFolderPath])) registerChosenFolder(target);
+    if (!sameFolder(target, s.clientSettings[cl::dataFolderPath]) && readyToRegister(target))
+      registerChosenFolder(target);
     writeClientChanges();
   }
   chosenFolder = target;

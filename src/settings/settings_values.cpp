@@ -1,6 +1,7 @@
 // The values of the initial-settings panel: the two start year-months with their panel and the
 // proposal from the history, the three pickers, the labour rate from the keypad and the history
 // workbook's detail layout.
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
@@ -12,7 +13,9 @@
 #include "store/messages.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
+#include "store/shared_messages.h"
 #include "store/text_routines.h"
+#include "store/time_computations.h"
 
 namespace settings {
 
@@ -22,7 +25,6 @@ namespace {
 
 constexpr int kCalendarStart = 0;
 constexpr int kMtbfStart = 1;
-constexpr int kKeypadLabourRate = 302;
 
 bool allDigits(std::string_view t) {
   return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
@@ -78,7 +80,7 @@ void InitialSettingsScreen::Command1_Click() {
   const std::string year = store::trimBlanks(Combo5.text());
   const std::string month = store::trimBlanks(Combo4.text());
   // The calendars and the MTBF count read "yyyy/mm": anything else would shift them all.
-  const int m = allDigits(month) ? static_cast<int>(platform::val(month)) : 0;
+  const int m = allDigits(month) ? platform::truncateToInt(platform::val(month)) : 0;
   if (year.size() != 4 || !allDigits(year) || month.size() != 2 || m < 1 || m > 12) {
     ask(text::yearMonthNotValid, screen::Buttons::OK, store::title::confirm);
     return;
@@ -133,7 +135,7 @@ void InitialSettingsScreen::Command47_Click() {
     ask(text::noHistoryYearMonth, screen::Buttons::OK, store::title::confirm);
     return;
   }
-  const int found = static_cast<int>(platform::val(year));
+  const int found = platform::truncateToInt(platform::val(year));
   Combo5.clear();
   Combo4.clear();
   for (int y = found - 1; y <= found + 1; ++y) Combo5.addItem(std::to_string(y));
@@ -173,12 +175,19 @@ void InitialSettingsScreen::Command60_Click() {
 
 bool InitialSettingsScreen::storeLabourRate(std::string_view value) {
   store::ProgramState& s = state();
-  const std::string rate = store::cutAtNulAndTrim(value);
   // The rate is computed with everywhere: anything but digits would count as another number.
-  if (!allDigits(rate)) {
+  // Separators are taken as every other amount takes them, and left out of the stored rate.
+  const std::optional<std::string> digits = platform::plainAmountDigits(store::cutAtNulAndTrim(value));
+  if (!digits || digits->empty()) {
     ask(text::labourRateNotDigits, screen::Buttons::OK, store::title::confirm);
     return false;
   }
+  // A rate no labour cost could be computed with would be refused on every new history page.
+  if (!store::labourCostOf(platform::val(*digits), 60, 1)) {
+    ask(store::msg::labourAmountTooLarge(), screen::Buttons::OK, store::title::confirm);
+    return false;
+  }
+  const std::string& rate = *digits;
   setShared(sh::standardLabourRate, rate);
   Label85.caption = platform::amountFieldText(rate);
   writeSharedChanges();

@@ -48,4 +48,10 @@ void openKeypad(AppServices& app, std::string_view openerName, const std::string
   windows.show(window::keypad);
 }
 
+void closeKeypadOpenedBy(AppServices& app, std::string_view openerName, int editCode) {
+  const OpenedFor& served = app.state().keypadOpenedFor;
+  if (served.opener != openerName || (editCode != 0 && served.code != editCode)) return;
+  app.screens().unload(window::keypad);
+}
+
 }  // namespace store

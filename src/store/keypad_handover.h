@@ -16,6 +16,10 @@ namespace store {
 // reads the stored value for the codes whose preload is a record or settings value).
 void openKeypad(AppServices& app, std::string_view openerName, const std::string* preload = nullptr);
 
+// Closes the keypad when it serves this opener (and, with a code other than 0, this edit code):
+// the opener's target is gone, so no value may reach it.
+void closeKeypadOpenedBy(AppServices& app, std::string_view openerName, int editCode = 0);
+
 // The registered name of the window whose edit code this is (for a keypad shown without
 // openKeypad); empty for an unknown code.
 std::string_view keypadOpenerOf(int editCode);

@@ -3,6 +3,7 @@
 // registration, the start time stored without losing other PCs' entries, and closing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "history/history_entry_screen.h"
@@ -87,6 +88,19 @@ TEST_F(DailyReport, TheFaceOpensWithTheDatesTheCountAndTheStoredStartTime) {
   EXPECT_EQ(f.Combo3.text(), "2023");
   EXPECT_EQ(f.Combo4.text(), "04");
   EXPECT_EQ(f.Combo5.text(), "05");
+}
+
+TEST_F(DailyReport, AFirstRecordYearOutOfRangeStartsTheYearBoxAtThisYear) {
+  for (const char* date : {"9E99/01/01", "1E300/01/01", "-5/01/01", "-9E99/01/01", "0000/01/01"}) {
+    SCOPED_TRACE(date);
+    std::filesystem::remove(historyPath());
+    writeShared(scheduleSettings());
+    addAt(date, "08:00", "一件目");
+    start();
+    PlannedWorkScreen& f = openDaily();
+    ASSERT_GT(f.Combo3.listCount(), 0);
+    EXPECT_EQ(f.Combo3.list(0), "2026");
+  }
 }
 
 TEST_F(DailyReport, TheWindowIsTheTwentyFourHoursFromTheStart) {

@@ -239,6 +239,37 @@ TEST_F(MonthRun, RefusalsLeaveThePanelShownAndListNothing) {
   EXPECT_TRUE(f.Picture14.visible);
 }
 
+// The stored start year is read saturated, never converted out of range: far from any chosen
+// month, the window lies wholly before the calendar or wholly past its end.
+TEST_F(MonthRun, AStoredStartYearOutOfRangeListsNoMonthInEitherRun) {
+  struct Case {
+    const char* start;
+    bool pastTheEnd;  // the month run refuses a window past the calendar's end
+  };
+  for (const Case c :
+       {Case{"9E99/04", false}, Case{"1E300/04", false}, Case{"-5/04", true}, Case{"-9E99/04", true}}) {
+    SCOPED_TRACE(c.start);
+    writeShared(scheduleSettings({{sh::calendarStartYearMonth, c.start}}));
+    std::filesystem::remove(ledgerPath());
+    addMachine("M-1", "第一工場", {{1, "点検", "定期点検", "500", "1", {{1, "○"}, {240, "●"}}}});
+    start();
+    messages.expect("確認", std::string(text::badCalendarStart1) + c.start +
+                                std::string(text::badCalendarStart2) + "\r" +
+                                std::string(text::badCalendarStart3));
+    PlannedWorkScreen& f = openSchedule();
+    choose(f, "2026", "04", "全体集計");
+    if (c.pastTheEnd)
+      messages.expect("カレンダー確認",
+                      std::string(text::monthWindow1) + "\r" + std::string(text::monthWindow2));
+    f.Command9.click();
+    for (int col = 12; col < f.f4Grid1.cols(); ++col) EXPECT_EQ(f.f4Grid1.textMatrix(1, col), "") << col;
+    choose(f, "2026", "04", "全体集計");
+    f.Command16.click();
+    for (int col = 12; col < f.f4Grid1.cols(); ++col) EXPECT_EQ(f.f4Grid1.textMatrix(1, col), "") << col;
+    EXPECT_FALSE(app->screens().programEnded());
+  }
+}
+
 TEST_F(MonthRun, ALedgerThatCannotBeReadToItsEndGoesToTheFileErrorHandlerAndListsNothing) {
   writeShared(scheduleSettings());
   addMachine("M-1", "第一工場", {{1, "点検", "定期点検", "500", "", {{73, "○"}}}});

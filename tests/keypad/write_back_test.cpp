@@ -73,12 +73,16 @@ TEST_F(KeypadTest, LedgerAndOtherWindowsTakeTheirCodesWithTheCellTheKeypadWasOpe
   press("12");
   keypad().CANCELENTRY.click();
   EXPECT_EQ(settings.taken, (std::vector<TakerWindow::Taken>{{20, "12", 5, 1, 7}}));
+  // The opener's own cell and list are as they were before the hand-over.
+  EXPECT_EQ(state().clickedRow, 9);
+  EXPECT_EQ(state().clickedCol, 1);
+  EXPECT_EQ(state().currentListNo, 3);
   openKeypad("form2", 302);
   typeAndDecide("2500");
   EXPECT_EQ(settings.taken.back().code, 302);
   openKeypad("Form3", 301, 4, 3);
   typeAndDecide("45000");
-  EXPECT_EQ(calendar.taken, (std::vector<TakerWindow::Taken>{{301, "45000", 4, 3, 7}}));
+  EXPECT_EQ(calendar.taken, (std::vector<TakerWindow::Taken>{{301, "45000", 4, 3, 3}}));
 }
 
 TEST_F(KeypadTest, TheLabourCostAlwaysShowsInItsOwnCell) {
@@ -209,8 +213,7 @@ TEST_F(KeypadTest, ValuesTheFieldCannotHoldAreRefusedOrCutAtAWholeCharacter) {
       {"text for an amount", 22, 1, "abc", "金額・数値は半角数字で入力してください。",
        hf::opportunityLossAmount, ""},
       {"a sign for an amount", 53, 14, "-5", "金額・数値は半角数字で入力してください。", hf::actualCost, ""},
-      {"a character outside the code page", 521, 11, "A😀",
-       store::msg::notInCodePage(), hf::fixedAssetNo, ""},
+      {"a character outside the code page", 521, 11, "A😀", store::msg::notInCodePage(), hf::fixedAssetNo, ""},
       {"30 bytes into 28", 521, 11, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "", hf::fixedAssetNo,
        "ABCDEFGHIJKLMNOPQRSTUVWXYZ12"},
       {"a double-byte character across the end", 521, 8, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1全", "", hf::makerModel,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,36 @@ TEST_F(PlanFace, TheWholeLedgerTotalsPastThirtyTwoBitsAndNoRowLeavesOnlyTheTotal
   EXPECT_EQ(next.MSFlexGrid8.rows(), 3);
   EXPECT_EQ(next.MSFlexGrid8.textMatrix(1, 11), "予算計");
   EXPECT_EQ(next.Label61.caption, "");
+}
+
+TEST_F(PlanFace, StoredBudgetsOutOfRangeStopTheTotalAtTheEndOfItsRangeInsteadOfWrapping) {
+  constexpr long long kMax = std::numeric_limits<long long>::max();
+  constexpr long long kMin = std::numeric_limits<long long>::min();
+  struct Case {
+    std::vector<std::string> budgets;
+    long long total;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{"9E99"}, kMax, "9,223,372,036,854,775,807"},
+      {{"9E99", "9E99", "1E300"}, kMax, "9,223,372,036,854,775,807"},
+      {{"-9E99", "-9E99"}, kMin, "-9,223,372,036,854,775,808"},
+      {{"-5", "3"}, -2, "-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.budgets.front());
+    std::filesystem::remove(ledgerPath());
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < c.budgets.size(); ++i)
+      rows.push_back({static_cast<int>(i) + 1, "更新", c.budgets[i], "○", kThisMonth});
+    addPlanMachine("M-1", "工場1", rows);
+    SearchWindow& w = openPlan();
+    w.Command53.click();
+    messages.expect(kCheck, kDone);
+    w.Command52.click();
+    EXPECT_EQ(w.plannedTotal(), c.total);
+    EXPECT_EQ(column(12)[c.budgets.size()], c.shown);
+  }
 }
 
 TEST_F(PlanFace, MoreRowsThanTheOldCapAreAllListed) {

@@ -130,6 +130,29 @@ TEST_F(CountPanelTest, TheLimitsSetThePickerTops) {
   EXPECT_EQ(rawSharedEntry(sh::deviceClassListMax), "0");
 }
 
+TEST_F(CountPanelTest, StoredLimitsAndCountsOutOfRangeOfferNoMoreThanTheListTableHolds) {
+  struct Case {
+    const char* stored;
+    int top;
+  };
+  for (const Case c :
+       {Case{"9E99", 2600}, Case{"1E300", 2600}, Case{"5000000", 2600}, Case{"2000000000", 2600},
+        Case{"2601", 2600}, Case{"2600", 2600}, Case{"-5", 500}, Case{"-9E99", 500}}) {
+    SCOPED_TRACE(c.stored);
+    InitialSettingsScreen& w = openCounts({{sh::deviceClassListMaxEnabled, "1"},
+                                           {sh::deviceClassListMax, c.stored},
+                                           {sh::locationListMax, c.stored}});
+    w.MS2Grid2.click(2, 1);
+    EXPECT_EQ(w.Combo2.listCount(), c.top);
+    w.MS1Grid1.click(1, 1);
+    EXPECT_EQ(w.Combo1.listCount(), c.top);
+    // A list count read from the shared table as it stands.
+    state().sharedSettings[sh::itemListCount(3)] = c.stored;
+    pick(w.Combo1, "25");
+    EXPECT_EQ(state().sharedSettings[sh::itemListCount(3)], "25");
+  }
+}
+
 TEST_F(CountPanelTest, AnUnsetLocationLimitOffersTheStandardTop) {
   for (const char* unset : {"", "0", "x"}) {
     SCOPED_TRACE(unset);

@@ -32,8 +32,9 @@ class DataFolderTest : public SettingsTest {
     w.Text4.typeKey(13);
   }
   std::string entry(int k) { return state().clientSettings[k]; }
-  // Another data folder beside this one; with settings, a set-up folder of its own.
-  std::string otherFolder(bool withSettings, const char* name = "other/") {
+  // Another data folder beside this one; with settings, a set-up folder of its own; with data
+  // files, one the screen opens on.
+  std::string otherFolder(bool withSettings, const char* name = "other/", bool withDataFiles = true) {
     const std::string f = root.path() + name;
     platform::makeFolder(f);
     if (withSettings) {
@@ -45,13 +46,25 @@ class DataFolderTest : public SettingsTest {
       store::writeSharedSettingsFile(s);
     }
     platform::writeWholeFile(f + "a.dat", "");
+    if (withDataFiles) addDataFiles(f);
+    return f;
+  }
+  std::string prepareQuestion(const std::string& folder) {
+    return "※このフォルダーにはデータファイルがありません。\r" + folder +
+           "\r　空のデータファイル（リスト項目・設備台帳・保全履歴）を作成して登録しますか？\r"
+           "　※今のデータを移すときは「いいえ」を選び、【新フォルダーファイル転送】釦で\r"
+           "　　転送してください。「いいえ」では登録しません。";
+  }
+  std::string emptyFolder(const char* name = "empty/") {
+    const std::string f = root.path() + name;
+    platform::makeFolder(f);
     return f;
   }
 };
 
 TEST_F(DataFolderTest, APickShowsTheFolderAndItsFilesAndRegistersNothing) {
   InitialSettingsScreen& w = openPanel();
-  const std::string other = otherFolder(false);
+  const std::string other = otherFolder(false, "other/", false);
   platform::writeWholeFile(other + "b.txt", "");
   w.Dir2.open("..");
   w.Dir2.open("other");
@@ -123,7 +136,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeTheDataFolderIsRefused) {
   InitialSettingsScreen& w = openPanel();
   const std::string file = root.path() + "note.txt";
   platform::writeWholeFile(file, "x");
-  const std::string readOnly = otherFolder(false, "readonly/");
+  const std::string readOnly = otherFolder(false, "readonly/", false);
   struct Case {
     std::string typed;
     std::string_view problem;
@@ -154,6 +167,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeTheDataFolderIsRefused) {
 }
 
 TEST_F(DataFolderTest, TheResetAsksItsOwnQuestionAndDoesNothingOnNo) {
+  addDataFiles(programFolder);
   for (const int answer : {screen::vbNo, screen::vbYes}) {
     InitialSettingsScreen& w = openPanel({{cl::adminRights, "1"}, {cl::dataFolderIsSeparate, "1"}});
     EXPECT_EQ(w.Label66.backColor, kChosen);
@@ -206,8 +220,11 @@ TEST_F(DataFolderTest, ClosingAsksAboutAPickedFolderAndRegistersOnlyTheFolder) {
 
 TEST_F(DataFolderTest, TheCloseAsksWhenTheDataFolderHoldsFewerThanTwoDataFiles) {
   InitialSettingsScreen& w = openPanel();
-  const std::string other = otherFolder(false);  // one data file
+  const std::string other = otherFolder(false);
   typePath(w, other);
+  // Its data files gone since (another PC, a user): one is left.
+  for (const std::string& name : platform::listFolder(other, "d*.DAT")) platform::deleteFile(other + name);
+  ASSERT_EQ(platform::listFolder(other, "*.dat").size(), 1u);
   const std::string question = joinLines(text::newFolderNotReady);
   messages.expect("登録確認", question, screen::vbNo);
   w.Command34.click();
@@ -222,6 +239,72 @@ TEST_F(DataFolderTest, TheCloseAsksWhenTheDataFolderHoldsFewerThanTwoDataFiles) 
   w.Picture7.visible = true;
   w.Command34.click();  // two data files: closes at once
   EXPECT_FALSE(w.Picture7.visible);
+}
+
+TEST_F(DataFolderTest, ATypedFolderWithoutDataFilesIsPreparedOnYesAndNotRegisteredOnNo) {
+  InitialSettingsScreen& w = openPanel();
+  const std::string empty = emptyFolder();
+  const auto left = folderBytes(dataFolder);
+  messages.expect("登録確認", prepareQuestion(empty), screen::vbNo);
+  typePath(w, empty);
+  EXPECT_EQ(entry(cl::dataFolderPath), dataFolder);
+  EXPECT_EQ(state().dataFolder, dataFolder);
+  EXPECT_TRUE(platform::listFolder(empty, "*").empty());
+  EXPECT_FALSE(w.Text4.visible);
+  EXPECT_EQ(w.Label18.caption, empty) << "chosen as a pick chooses it, for the transfer";
+  EXPECT_EQ(state().sharedSettings[sh::locationLevel1Caption], "本社");
+
+  // Yes: the data files of a first start, the settings in use, and the folder registered.
+  messages.expect("登録確認", prepareQuestion(empty), screen::vbYes);
+  typePath(w, empty);
+  EXPECT_EQ(entry(cl::dataFolderPath), empty);
+  EXPECT_EQ(state().dataFolder, empty);
+  EXPECT_TRUE(holdsDataFiles(empty));
+  for (const char* name :
+       {"Ma保全履歴.dat", "Ma設備台帳.dat", "Ma保全履歴基礎.dat", "Mas002.dat", "Mas029.dat"})
+    EXPECT_TRUE(platform::fileExists(empty + name)) << name;
+  EXPECT_EQ(platform::fromCp932(platform::readWholeFile(empty + "Mas016.dat")),
+            ",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"\"\r\n");
+  EXPECT_EQ(state().sharedSettings[sh::locationLevel1Caption], "本社");
+  EXPECT_EQ(state().listText(16, 1), "故障修理");
+  EXPECT_EQ(folderBytes(dataFolder), left) << "the folder left behind is as it was";
+
+  // Registered and left: the next opening is a full one, and the program runs on.
+  w.Command35.click();
+  w.Command5.click();
+  InitialSettingsScreen& again = open();
+  EXPECT_FALSE(app->screens().programEnded());
+  EXPECT_FALSE(again.dataFolderOnly());
+  EXPECT_EQ(state().dataFolder, empty);
+}
+
+TEST_F(DataFolderTest, AFolderWithoutDataFilesIsNeitherRegisteredOnClosingNorPutBackUnprepared) {
+  // A pick registered by the closing question.
+  InitialSettingsScreen& w = openPanel({{cl::adminRights, "1"}, {cl::dataFolderIsSeparate, "1"}});
+  const std::string empty = emptyFolder();
+  w.Dir2.setPath(empty);
+  messages.expect("登録確認", "データ変更を登録しますか？", screen::vbYes);
+  messages.expect("登録確認", prepareQuestion(empty), screen::vbNo);
+  w.Command34.click();
+  EXPECT_EQ(entry(cl::dataFolderPath), dataFolder);
+  EXPECT_EQ(w.Label18.caption, dataFolder);
+  EXPECT_TRUE(platform::listFolder(empty, "*").empty());
+
+  // The program folder put back while it holds no data files.
+  w.Command39.click();
+  const std::string reset =
+      "※データフォルダー配置位置変更\r　Ma保全履歴基礎・リスト項目・設備台帳・保全履歴・Excel\r"
+      "　出力フォルダーの現在の配置は\r " +
+      dataFolder + "\r　です。\r" + programFolder + "\rSetup時の初期状態に戻します。\r　変更しますか？";
+  for (const int answer : {screen::vbNo, screen::vbYes}) {
+    messages.expect("登録確認", reset, screen::vbYes);
+    messages.expect("登録確認", prepareQuestion(programFolder), answer);
+    w.Label65.click();
+    const std::string& registered = answer == screen::vbYes ? programFolder : dataFolder;
+    EXPECT_EQ(entry(cl::dataFolderPath), registered);
+    EXPECT_EQ(state().dataFolder, registered);
+    EXPECT_EQ(holdsDataFiles(programFolder), answer == screen::vbYes);
+  }
 }
 
 TEST_F(DataFolderTest, AViewOnlyPcIsNeverAskedToRegisterAFolder) {

@@ -11,44 +11,114 @@ namespace {
 
 class FrameTest : public SettingsTest {};
 
-// A data folder holding the shared file and dummy data files up to files ".dat" files.
-void fillDataFolder(const std::string& folder, int files) {
-  for (int i = 2; i <= files; ++i) platform::writeWholeFile(folder + "d" + std::to_string(i) + ".DAT", "");
+std::string dataFilesMissing(const std::string& folder) {
+  return "※データフォルダーのデータファイルが足りません。\r" + folder +
+         "\r　初期設定画面ではデータフォルダーの選択・登録だけができます。\r"
+         "　データのあるフォルダーを選ぶか、選んだフォルダーにデータファイルを作成して登録し、\r"
+         "　終了後に初期設定画面を開き直してください。";
 }
 
-TEST_F(FrameTest, TheLoadStepStopsTheProgramOnADataFolderOfNineteenFilesOrFewer) {
+TEST_F(FrameTest, ADataFolderOfNineteenFilesOrFewerOpensForTheDataFolderAlone) {
   struct Case {
-    int files;
-    bool opens;
-    int counted;
+    int files;  // ".dat" files, the shared settings file among them
+    bool complete;
+    int counted;  // by the load's count
   };
-  for (const Case c : {Case{19, false, 20}, Case{20, true, 21}, Case{28, true, 28}}) {
+  for (const Case c : {Case{1, false, 0}, Case{19, false, 0}, Case{20, true, 21}, Case{28, true, 28}}) {
     SCOPED_TRACE(c.files);
     for (const std::string& name : platform::listFolder(dataFolder, "*"))
       platform::deleteFile(dataFolder + name);
     writeShared({});
-    fillDataFolder(dataFolder, c.files);
+    addDataFiles(dataFolder, c.files - 1);
     start({{cl::adminRights, "1"}});
-    if (!c.opens)
-      messages.expect(
-          "データ確認",
-          "データアクセスに失敗しました、ソフトを停止します。\r　※確認  リスト項目データがおかしいいです。");
-    const bool running =
-        app->screens().dispatch([&] { app->screens().show(store::window::initialSettings); });
-    EXPECT_EQ(running, c.opens);
-    EXPECT_EQ(app->screens().programEnded(), !c.opens);
-    if (!c.opens) {
-      EXPECT_EQ(app->screens().exitStatus(), screen::exitDataFailure);
-      continue;
-    }
-    EXPECT_EQ(state().datFileCount, c.counted);
+    if (!c.complete) messages.expect("データ確認", dataFilesMissing(dataFolder));
+    EXPECT_TRUE(app->screens().dispatch([&] { app->screens().show(store::window::initialSettings); }));
+    EXPECT_FALSE(app->screens().programEnded());
+    if (c.complete) EXPECT_EQ(state().datFileCount, c.counted);
     auto* w =
         dynamic_cast<InitialSettingsScreen*>(app->screens().loadedWindow(store::window::initialSettings));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->visible);
     EXPECT_EQ(w->caption, "初期設定＆保全項目登録 " + state().editionText);
     EXPECT_EQ(state().menuLeftOnce, 1);
+    EXPECT_EQ(w->dataFolderOnly(), !c.complete);
+    // Without its data files the panel with the data folder is open, and only what can choose it.
+    EXPECT_EQ(w->Picture7.visible, !c.complete);
+    for (const screen::Control* off : std::initializer_list<const screen::Control*>{
+             &w->Command8, &w->Command31, &w->Command52, &w->Command4, &w->Command12, &w->Label35,
+             &w->Label85, &w->Combo7})
+      EXPECT_EQ(off->enabled, c.complete) << off->name();
+    for (const screen::Control* on : std::initializer_list<const screen::Control*>{
+             &w->Label18, &w->Dir2, &w->Drive2, &w->Label65, &w->Command34, &w->Command35, &w->Command5,
+             &w->Command39})
+      EXPECT_TRUE(on->enabled) << on->name();
   }
+}
+
+TEST_F(FrameTest, AFolderWithoutItsDataFilesGetsNothingWrittenAndAnotherFolderCanBeRegistered) {
+  // As a registered empty folder is left: the shared file alone.
+  prepare();
+  for (const std::string& name : platform::listFolder(dataFolder, "*"))
+    if (name != store::fileName::sharedSettings) platform::deleteFile(dataFolder + name);
+  const auto before = folderBytes(dataFolder);
+  start({{cl::adminRights, "1"}});
+  messages.expect("データ確認", dataFilesMissing(dataFolder));
+  InitialSettingsScreen& w = open();
+  ASSERT_TRUE(w.dataFolderOnly());
+  w.Command31.click();  // a list button: disabled
+  EXPECT_FALSE(w.Picture6.visible);
+  w.Label35.click();  // a switch: disabled
+  w.Command35.click();
+  w.Command34.click();
+  EXPECT_TRUE(w.Picture8.visible);
+  w.Command39.click();
+  EXPECT_TRUE(w.Picture7.visible);
+  EXPECT_EQ(folderBytes(dataFolder), before);
+
+  // A folder that holds its data files is registered as ever; the next opening is a full one.
+  const std::string other = root.path() + "other/";
+  platform::makeFolder(other);
+  writeList(2, {{"", "本社工場"}});
+  for (const std::string& name : platform::listFolder(dataFolder, "*")) {
+    platform::copyFile(dataFolder + name, other + name);
+  }
+  addDataFiles(other);
+  w.Label18.click();
+  w.Text4.userEdit(other);
+  w.Text4.typeKey(13);
+  EXPECT_EQ(state().dataFolder, other);
+  messages.expect("登録確認", "データ変更を登録しますか？", screen::vbYes);
+  w.Command5.click();
+  EXPECT_FALSE(app->screens().programEnded());
+  InitialSettingsScreen& again = open();
+  EXPECT_FALSE(again.dataFolderOnly());
+  again.Command8.click();
+  EXPECT_EQ(gridWords(again).front(), "本社工場");
+}
+
+TEST_F(FrameTest, TheFolderInUseCanBePreparedFromTheDataFolderControls) {
+  prepare();
+  for (const std::string& name : platform::listFolder(dataFolder, "*"))
+    if (name != store::fileName::sharedSettings) platform::deleteFile(dataFolder + name);
+  start({{cl::adminRights, "1"}});
+  messages.expect("データ確認", dataFilesMissing(dataFolder));
+  InitialSettingsScreen& w = open();
+  w.Label18.click();
+  w.Text4.userEdit(dataFolder);
+  messages.expect("登録確認",
+                  "※このフォルダーにはデータファイルがありません。\r" + dataFolder +
+                      "\r　空のデータファイル（リスト項目・設備台帳・保全履歴）を作成して登録しますか？\r"
+                      "　※今のデータを移すときは「いいえ」を選び、【新フォルダーファイル転送】釦で\r"
+                      "　　転送してください。「いいえ」では登録しません。",
+                  screen::vbYes);
+  messages.expect("登録確認", " ※フォルダー位置が同じです。　\r" + dataFolder + "\r" + dataFolder +
+                                  "\r　確認してください。");
+  w.Text4.typeKey(13);
+  EXPECT_TRUE(holdsDataFiles(dataFolder));
+  messages.expect("登録確認", "データ変更を登録しますか？", screen::vbYes);
+  w.Command5.click();
+  EXPECT_FALSE(open().dataFolderOnly());
+  EXPECT_FALSE(app->screens().programEnded());
 }
 
 TEST_F(FrameTest, OpensFromTheMenuOnTheDataFolderOfAFirstStart) {

@@ -13,6 +13,7 @@
 namespace settings::testing {
 namespace {
 
+using keypad::KeypadWindow;
 using Words = std::vector<std::string>;
 constexpr screen::Color kPink = 0xE1E4FF;
 constexpr screen::Color kWhite = 0xFFFFFF;
@@ -246,6 +247,46 @@ TEST_F(ListEditorTest, InsertAsksAndNeverPushesAWordOutOfTheList) {
   EXPECT_EQ(state().listText(16, 1), "故障修理");
 }
 
+TEST_F(ListEditorTest, AWordTypedIntoAnInsertedSlotIsStoredAlone) {
+  prepare();
+  writeList(3, {{"L1", "第一ライン"}});
+  writeList(20, {{"", "異音"}});
+  InitialSettingsScreen& w = open();
+  struct Case {
+    int list;
+    void (*choose)(InitialSettingsScreen&);
+    std::string file;
+  };
+  const Case cases[] = {
+      {3, [](InitialSettingsScreen& s) { s.Command9.click(); },
+       ",\"油圧\"\r\n\"L1\",\"第一ライン\"\r\n,\"\"\r\n"},
+      {20, [](InitialSettingsScreen& s) { s.Command22.click(); }, ",\"油圧\"\r\n,\"異音\"\r\n,\"\"\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    c.choose(w);
+    w.sf1Grid.setRow(1);
+    messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbYes);
+    w.Command37.click();
+    // Typed as the edit box takes it, after what the clicked slot shows.
+    clickWord(w, 1);
+    w.Text1.userEdit(w.Text1.text() + "油圧");
+    w.Text1.typeKey(13);
+    EXPECT_EQ(state().listText(c.list, 1), "油圧");
+    EXPECT_EQ(state().listCode(c.list, 1), store::ListCode::absent());
+    EXPECT_EQ(w.sf1Grid.textMatrix(1, 1), "");
+    w.Command3.click();
+    EXPECT_EQ(listFileText(c.list), c.file);
+  }
+  // A blank slot left empty stays the blank slot it was.
+  w.sf1Grid.setRow(1);
+  messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbYes);
+  w.Command37.click();
+  typeInto(w, 1, 2, "　");
+  EXPECT_EQ(state().listText(20, 1), "　");
+  EXPECT_EQ(state().listCode(20, 1).text, "　");
+}
+
 TEST_F(ListEditorTest, DeleteAsksAndProtectsBothWorkItems) {
   for (const int answer : {screen::vbNo, screen::vbYes}) {
     InitialSettingsScreen& w = workItems();
@@ -358,20 +399,67 @@ TEST_F(ListEditorTest, ACodeCellOpensTheKeypadWhichWritesTheCodeBack) {
   EXPECT_FALSE(taker->takeKeypadValue(19, "7"));
 }
 
+TEST_F(ListEditorTest, AKeypadWritesOnlyIntoTheListItWasOpenedForAndClosesWithIt) {
+  prepare();
+  writeList(2, {{"F1", "第一工場"}, {"F2", "第二工場"}});
+  writeList(3, {{"L1", "第一ライン"}});
+  const std::string list2 = platform::readWholeFile(listPath(2));
+  InitialSettingsScreen& w = open();
+  const auto keypad = [&] {
+    return dynamic_cast<keypad::KeypadWindow*>(app->screens().loadedWindow(store::window::keypad));
+  };
+  w.Command8.click();
+  w.sf1Grid.click(1, 1);
+  ASSERT_NE(keypad(), nullptr);
+  w.Command9.click();  // another list: the cell the keypad was opened for is gone
+  EXPECT_EQ(keypad(), nullptr);
+  if (KeypadWindow* k = keypad()) {  // a code decided all the same must not switch the lists
+    k->Text1.click();
+    k->Text1.userEdit("99");
+    k->Text1.typeKey(13);
+  }
+  EXPECT_EQ(state().currentListNo, 3);
+  EXPECT_EQ(w.sf1Grid.textMatrix(1, 1), "L1");
+  typeInto(w, 1, 2, "第三ライン");
+  w.Command3.click();
+  EXPECT_EQ(platform::readWholeFile(listPath(2)), list2);
+  EXPECT_EQ(listFileText(3), "\"L1\",\"第三ライン\"\r\n,\"\"\r\n");
+
+  // Closing the editor, or the screen, closes a keypad opened for it.
+  w.sf1Grid.click(1, 1);
+  ASSERT_NE(keypad(), nullptr);
+  w.Command7.click();
+  EXPECT_EQ(keypad(), nullptr);
+  w.Command39.click();
+  w.Label85.click();
+  ASSERT_NE(keypad(), nullptr);
+  w.Command5.click();
+  EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
+  EXPECT_EQ(keypad(), nullptr);
+}
+
 TEST_F(ListEditorTest, TheKeypadsLabourRateTakesDigitsOnlyAndIsWrittenAtOnce) {
   prepare({{sh::standardLabourRate, "3000"}});
   InitialSettingsScreen& w = open();
   EXPECT_EQ(w.Label85.caption, "3000");
   auto* taker = store::loadedTaker<store::KeypadValueTaker>(*app, store::window::initialSettings);
   ASSERT_NE(taker, nullptr);
-  EXPECT_TRUE(taker->takeKeypadValue(302, "2500"));
-  EXPECT_EQ(w.Label85.caption, "2,500");
-  EXPECT_EQ(rawSharedEntry(sh::standardLabourRate), "2500");
-  EXPECT_EQ(w.Label22.backColor, 0xFFu);
-  for (const char* bad : {"25a0", "", "1,500", "-3"}) {
+  // Separators are taken as every other amount takes them and never stored.
+  for (const char* rate : {"2500", "2,500", " 2,500 "}) {
+    EXPECT_TRUE(taker->takeKeypadValue(302, rate)) << rate;
+    EXPECT_EQ(w.Label85.caption, "2,500");
+    EXPECT_EQ(rawSharedEntry(sh::standardLabourRate), "2500");
+    EXPECT_EQ(w.Label22.backColor, 0xFFu);
+  }
+  for (const char* bad : {"25a0", "", ",", "-3", "2.5"}) {
     messages.expect("登録確認", "　工賃単価は数字のみで入力してください。　");
     EXPECT_FALSE(taker->takeKeypadValue(302, bad)) << bad;
   }
+  // A rate too large for any labour cost would be refused on every new history page.
+  messages.expect(
+      "登録確認",
+      " 工賃の値が大きすぎて登録できません。\r　作業人数・工賃単価/Hr・作業時間を確認してください。");
+  EXPECT_FALSE(taker->takeKeypadValue(302, "1,000,000,000,000,000"));
   EXPECT_EQ(rawSharedEntry(sh::standardLabourRate), "2500");
 }
 

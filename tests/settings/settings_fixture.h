@@ -52,6 +52,17 @@ class SettingsTest : public testsupport::ProgramTest {
     if (closing) text += ",\"\"\r\n";
     platform::writeWholeFile(listPath(n), platform::toCp932(text));
   }
+  // Dummy data files "d1.DAT".."dN.DAT": with 20 of them the screen opens on a folder.
+  static void addDataFiles(const std::string& folder, int count = 20) {
+    for (int i = 1; i <= count; ++i) platform::writeWholeFile(folder + "d" + std::to_string(i) + ".DAT", "");
+  }
+  // Every file of a folder with its bytes.
+  static std::map<std::string, std::string> folderBytes(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : platform::listFolder(folder, "*"))
+      files[name] = platform::readWholeFile(folder + name);
+    return files;
+  }
   std::string listPath(int n) const { return dataFolder + store::itemListFileName(n); }
   std::string listFileText(int n) const { return platform::fromCp932(platform::readWholeFile(listPath(n))); }
 

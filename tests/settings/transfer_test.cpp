@@ -222,6 +222,7 @@ TEST_F(TransferTest, ListsAreFoundWhateverTheirCaseAndCopiedUnderTheStoresName) 
 TEST_F(TransferTest, AfterAnEnterRegistrationTheSourceIsThePreviousFolder) {
   InitialSettingsScreen& w = openTransfer();
   platform::makeFolder(target());
+  addDataFiles(target());  // a folder with data files is registered by Enter without a question
   w.Label18.click();
   w.Text4.userEdit(target());
   w.Text4.typeKey(13);

@@ -72,8 +72,14 @@ TEST_F(ValuesTest, TheYearMonthPanelShowsAndDecidesItsTarget) {
 
 TEST_F(ValuesTest, AYearMonthThatIsNotOneIsRefused) {
   InitialSettingsScreen& w = openPanel({{sh::calendarStartYearMonth, "2015/04"}});
-  for (const auto& [year, month] : std::vector<std::pair<std::string, std::string>>{
-           {"2016", "13"}, {"2016", ""}, {"16", "10"}, {"2016", "1"}, {"20a6", "10"}, {"2016", "00"}}) {
+  for (const auto& [year, month] :
+       std::vector<std::pair<std::string, std::string>>{{"2016", "13"},
+                                                        {"2016", ""},
+                                                        {"16", "10"},
+                                                        {"2016", "1"},
+                                                        {"20a6", "10"},
+                                                        {"2016", "00"},
+                                                        {"2016", "99999999999999999999"}}) {
     SCOPED_TRACE(year + "/" + month);
     w.Label12.click();
     w.Combo5.userEdit(year);
