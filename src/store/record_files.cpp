@@ -217,10 +217,6 @@ long long appendRecord(platform::RecordFile& file, const LedgerRecord& record) {
 void readHistoryRecord(ProgramState& s, long long n) {
   readRecord(s.files.at(slot::history), n, s.historyRecord);
 }
-void writeHistoryRecord(ProgramState& s, long long n) {
-  const auto lock = lockForRecordWrite(s);
-  writeRecord(currentFile(s, slot::history), n, s.historyRecord);
-}
 long long appendHistoryRecord(ProgramState& s) {
   const auto lock = lockForRecordWrite(s);
   s.historyCount = appendRecord(currentFile(s, slot::history), s.historyRecord);
@@ -228,10 +224,6 @@ long long appendHistoryRecord(ProgramState& s) {
 }
 void readLedgerRecord(ProgramState& s, long long n) {
   readRecord(s.files.at(slot::ledger), n, s.ledgerRecord);
-}
-void writeLedgerRecord(ProgramState& s, long long n) {
-  const auto lock = lockForRecordWrite(s);
-  writeRecord(currentFile(s, slot::ledger), n, s.ledgerRecord);
 }
 long long appendLedgerRecord(ProgramState& s) {
   const auto lock = lockForRecordWrite(s);
@@ -246,17 +238,24 @@ Correction correctLedgerRecord(ProgramState& s, long long n, std::string_view as
   return correct(s, slot::ledger, n, s.ledgerRecord, asShown);
 }
 
-bool updateLedgerRecordOfMachine(ProgramState& s, long long n, std::string_view machineNo,
-                                 const std::function<void(LedgerRecord&)>& change) {
+bool updateLedgerRecord(ProgramState& s, long long n, const std::function<bool(LedgerRecord&)>& change) {
   const auto lock = lockForRecordWrite(s);
   platform::RecordFile& file = currentFile(s, slot::ledger);
   if (n < 1 || n > file.count()) return false;
   LedgerRecord record;
   readRecord(file, n, record);
-  if (cutAtNulAndTrim(record.field(ledgerField::machineNo)) != cutAtNulAndTrim(machineNo)) return false;
-  change(record);
+  if (!change(record)) return false;
   writeRecord(file, n, record);
   return true;
+}
+
+bool updateLedgerRecordOfMachine(ProgramState& s, long long n, std::string_view machineNo,
+                                 const std::function<void(LedgerRecord&)>& change) {
+  return updateLedgerRecord(s, n, [&](LedgerRecord& record) {
+    if (cutAtNulAndTrim(record.field(ledgerField::machineNo)) != cutAtNulAndTrim(machineNo)) return false;
+    change(record);
+    return true;
+  });
 }
 
 void packHistoryRecord(ProgramState& s) {
