@@ -222,13 +222,11 @@ bool LedgerScreen::saveNewPage() {
                store::title::ledgerCheck);
     return false;
   }
-  s.currentLedgerNo = written;
-  pageAsRead_ = s.ledgerRecord.bytes();
+  takeStoredPage(written, s.ledgerRecord);
   if (!indexed) store::tellLedgerIndexNotStored(cx);
   // The page took the last place: told once here, not by each step of the index refresh.
   if (written >= limit)
     store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);
-  Label6.caption = std::string(text::storedPage);
   return true;
 }
 

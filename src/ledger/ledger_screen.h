@@ -412,8 +412,8 @@ class LedgerScreen : public screen::Form,
   void openRequestedPage();
   void showNewPage();
   bool readPage(long long n);  // false when n names no stored record or the read failed
-  // The one way a stored record becomes the page: record n as read is the buffer, the page's
-  // number, "訂 正", and what a save of the page will compare the file with.
+  // The one way a stored record becomes the page: record n as read (or as a new page's save just
+  // wrote it) is the buffer, the page's number, "訂 正", and what a save will compare the file with.
   void takeStoredPage(long long n, const store::LedgerRecord& record);
   void listEquipmentPictures();
 
