@@ -71,6 +71,7 @@ void HistoryEntryScreen::Command15_Click() {
   const int markBefore = s.modifiedFlag;
   // The machine's record as the survey reads it: its registration writes over nothing else.
   store::LedgerRecord asRead;
+  long long asReadNo = 0;
   bool surveyed = false;
   if (machineNo.empty() || workItem.empty()) {
     store::msgCannotInvestigate(cx);
@@ -90,7 +91,8 @@ void HistoryEntryScreen::Command15_Click() {
     } else {
       if (!store::prepareSurveyStart(cx, s.historyEntry[hf::installYearMonth])) return;
       try {
-        store::readRecord(s.files.at(store::slot::ledger), s.currentLedgerNo, asRead);
+        asReadNo = s.currentLedgerNo;
+        store::readRecord(s.files.at(store::slot::ledger), asReadNo, asRead);
       } catch (const platform::FileError& err) {
         s.fileErrorContext = "設備台帳読込";
         store::handleFileError(cx, err);
@@ -148,13 +150,12 @@ void HistoryEntryScreen::Command15_Click() {
     return;
   }
   // Written onto the record as it is now, and only while it is the record the survey read.
-  const long long ledgerNo = s.currentLedgerNo;
   std::string path;
   store::ledgerFilePath(s, path);
   try {
     store::openLedgerFileQuietly(cx);
     if (!s.files.isOpen(store::slot::ledger)) return;  // the opener has told the user
-    if (store::registerSurveyResults(s, ledgerNo, asRead, s.ledgerRecord) ==
+    if (store::registerSurveyResults(s, asReadNo, asRead, s.ledgerRecord) ==
         store::Correction::ChangedMeanwhile)
       store::ask(
           cx,
