@@ -26,6 +26,11 @@ inline constexpr std::string_view surveyNoLedgerMachine =
 inline constexpr std::string_view surveyNotRegistered1 = " 機器番号が登録されていません。　";
 inline constexpr std::string_view surveyNotRegistered2 =
     "  　　【設備台帳登録】で台帳に新規登録してください。";
+// Between the machine number and the ledger's path, then the rest.
+inline constexpr std::string_view surveyLedgerChangedHead = "機器番号 ";
+inline constexpr std::string_view surveyLedgerChangedTail = " の設備台帳は調査の後に他のPCで変更されました。";
+inline constexpr std::string_view surveyLedgerChangedEnd[] = {
+    "　調査結果とカレンダー実績は設備台帳に登録していません。", "　もう一度調査してください。"};
 inline constexpr std::string_view calendarStartInvalid1 =
     "初期設定のカレンダー開始年月が年月（yyyy/mm）ではありません。";
 

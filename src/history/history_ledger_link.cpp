@@ -167,7 +167,7 @@ bool HistoryEntryScreen::appendLedgerRecordFromEntry() {
   // The index file is reloaded, given this row and saved under the lock: rows other PCs wrote
   // meanwhile (a sort register renumbers them all) survive.
   s.keyWord = machineNo;
-  store::storeLedgerIndexRow(cx, s.currentLedgerNo);
+  if (!store::storeLedgerIndexRow(cx, s.currentLedgerNo)) store::tellLedgerIndexNotStored(cx);
   Label23.backColor = colour::markerSet;
   return true;
 }

@@ -14,6 +14,7 @@
 #include "store/file_errors.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
 #include "store/shared_messages.h"
@@ -68,6 +69,9 @@ void HistoryEntryScreen::Command15_Click() {
   // What the page held before the survey: a registration the user declines leaves it so.
   const store::HistoryEntry before = s.historyEntry;
   const int markBefore = s.modifiedFlag;
+  // The machine's record as the survey reads it: its registration writes over nothing else.
+  store::LedgerRecord asRead;
+  long long asReadNo = 0;
   bool surveyed = false;
   if (machineNo.empty() || workItem.empty()) {
     store::msgCannotInvestigate(cx);
@@ -86,6 +90,14 @@ void HistoryEntryScreen::Command15_Click() {
                  screen::Buttons::OK, store::title::confirm);
     } else {
       if (!store::prepareSurveyStart(cx, s.historyEntry[hf::installYearMonth])) return;
+      try {
+        asReadNo = s.currentLedgerNo;
+        store::readRecord(s.files.at(store::slot::ledger), asReadNo, asRead);
+      } catch (const platform::FileError& err) {
+        s.fileErrorContext = "設備台帳読込";
+        store::handleFileError(cx, err);
+        return;
+      }
 
       s.callerMode = kNoPanelOpen;
       if (!store::investigateEquipmentOrReport(cx)) return;
@@ -137,12 +149,20 @@ void HistoryEntryScreen::Command15_Click() {
     paintSurveyResults();
     return;
   }
-  // The capacity clamp of the reopen must not move the write to another machine's record.
-  const long long ledgerNo = s.currentLedgerNo;
+  // Written onto the record as it is now, and only while it is the record the survey read.
+  std::string path;
+  store::ledgerFilePath(s, path);
   try {
-    store::openLedgerFile(cx);
-    s.currentLedgerNo = ledgerNo;
-    if (s.files.isOpen(store::slot::ledger)) store::writeLedgerRecord(s, ledgerNo);
+    store::openLedgerFileQuietly(cx);
+    if (!s.files.isOpen(store::slot::ledger)) return;  // the opener has told the user
+    if (store::registerSurveyResults(s, asReadNo, asRead, s.ledgerRecord) ==
+        store::Correction::ChangedMeanwhile)
+      store::ask(
+          cx,
+          store::msg::lines({std::string(text::surveyLedgerChangedHead) + machineNo +
+                                 std::string(text::surveyLedgerChangedTail),
+                             "　" + path, text::surveyLedgerChangedEnd[0], text::surveyLedgerChangedEnd[1]}),
+          screen::Buttons::OK, store::title::ledgerCheck);
   } catch (const platform::FileError& err) {
     s.fileErrorContext = "設備台帳登録";
     store::handleFileError(cx, err);

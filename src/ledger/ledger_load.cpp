@@ -313,17 +313,24 @@ void LedgerScreen::listEquipmentPictures() {
 bool LedgerScreen::readPage(long long n) {
   store::ProgramState& s = state();
   if (n < 1 || n > s.ledgerCount) return false;
+  store::LedgerRecord record;
   try {
-    store::readLedgerRecord(s, n);
+    store::readRecord(s.files.at(store::slot::ledger), n, record);
   } catch (const platform::FileError& e) {
     s.fileErrorContext = s.filePath;
     store::handleFileError(context(), e);
     return false;
   }
-  pageAsRead_ = s.ledgerRecord.bytes();
+  takeStoredPage(n, record);
+  return true;
+}
+
+void LedgerScreen::takeStoredPage(long long n, const store::LedgerRecord& record) {
+  store::ProgramState& s = state();
+  pageAsRead_ = record.bytes();
+  s.ledgerRecord = record;
   s.currentLedgerNo = n;
   Label6.caption = std::string(text::storedPage);
-  return true;
 }
 
 void LedgerScreen::showNewPage() {

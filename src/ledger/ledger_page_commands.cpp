@@ -123,7 +123,9 @@ void LedgerScreen::Command5_Click() {
 
 void LedgerScreen::confirmSaveEditedPage() {
   store::ProgramState& s = state();
-  if (s.modifiedFlag != 1 || s.currentLedgerNo > s.ledgerCount || Label6.caption != text::storedPage ||
+  // A stored page past the ledger's end is no clean page: another PC's rebuild or delete took its
+  // record, and the save tells so rather than dropping the edits without a word.
+  if (s.modifiedFlag != 1 || Label6.caption != text::storedPage ||
       s.clientSettings.number(cl::viewOnlyClient) != 0) {
     s.modifiedFlag = 0;
     return;
@@ -145,7 +147,9 @@ bool LedgerScreen::saveStoredPage() {
   s.ledgerRecord.setField(lf::calendarFlag, calendarFlagOf(s.ledgerRecord));
   bool written = false;
   bool changed = false;
-  if (s.files.isOpen(store::slot::ledger) && page >= 1 && page <= s.ledgerCount) {
+  if (s.files.isOpen(store::slot::ledger)) {
+    // A record gone since the page was read (a rebuild or delete shortened the file) is a
+    // change made meanwhile too: the correction compares, and refuses, whatever the count.
     try {
       changed = store::correctLedgerRecord(s, page, pageAsRead_) != store::Correction::Written;
       written = !changed;
@@ -166,14 +170,14 @@ bool LedgerScreen::saveStoredPage() {
     return false;
   }
   pageAsRead_ = s.ledgerRecord.bytes();
-  storeIndexRow(page);
+  if (!storeIndexRow(page)) store::tellLedgerIndexNotStored(cx);
   return true;
 }
 
-void LedgerScreen::storeIndexRow(long long n) {
+bool LedgerScreen::storeIndexRow(long long n) {
   // Refreshed and written under the update lock, so the file written holds every record counted
   // then, whichever PC writes it last.
-  store::storeLedgerIndexRow(context(), n);
+  return store::storeLedgerIndexRow(context(), n);
 }
 
 bool LedgerScreen::saveNewPage() {
@@ -193,6 +197,7 @@ bool LedgerScreen::saveNewPage() {
   long long written = 0;
   bool full = false;
   bool failed = false;
+  bool indexed = false;
   {
     // The count is checked, the record appended and the index written under the data folder's
     // update lock, so two PCs cannot both take the last free number.
@@ -205,7 +210,7 @@ bool LedgerScreen::saveNewPage() {
     } catch (const platform::FileError&) {
       failed = true;
     }
-    if (written > 0) storeIndexRow(written);
+    if (written > 0) indexed = storeIndexRow(written);
   }
   if (full) {
     store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);
@@ -217,12 +222,11 @@ bool LedgerScreen::saveNewPage() {
                store::title::ledgerCheck);
     return false;
   }
-  s.currentLedgerNo = written;
-  pageAsRead_ = s.ledgerRecord.bytes();
+  takeStoredPage(written, s.ledgerRecord);
+  if (!indexed) store::tellLedgerIndexNotStored(cx);
   // The page took the last place: told once here, not by each step of the index refresh.
   if (written >= limit)
     store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);
-  Label6.caption = std::string(text::storedPage);
   return true;
 }
 
@@ -250,6 +254,7 @@ void LedgerScreen::backUpLedgerFile() {
 bool LedgerScreen::takeMachine(const store::MachinePick& pick) {
   if (pick.code != editCode::equipmentList) return false;
   store::ProgramState& s = state();
+  takeStoredPage(pick.ledgerRecordNo, s.ledgerRecord);
   store::copyLedgerRecordToEntry(s);
   s.modifiedFlag = 1;
   app_.screens().show(name());
@@ -269,6 +274,12 @@ bool LedgerScreen::takeKeypadValue(int editCode, std::string_view value) {
     const std::optional<std::string> digits = platform::plainAmountDigits(v);
     if (!digits) {
       store::ask(context(), text::keypadNotAnAmount, screen::Buttons::OK, store::title::confirm);
+      app_.screens().unload(store::window::keypad);
+      return false;
+    }
+    // A budget wider than its calendar member would be stored cut while the grid shows it whole.
+    if (editCode == editCode::budget && digits->size() > store::LedgerRecord::kBudgetWidth) {
+      store::ask(context(), text::budgetTooLong(v), screen::Buttons::OK, store::title::confirm);
       app_.screens().unload(store::window::keypad);
       return false;
     }

@@ -46,7 +46,10 @@
 
 namespace ledger {
 
-class LedgerScreen : public screen::Form, public store::MachineTaker, public store::KeypadValueTaker {
+class LedgerScreen : public screen::Form,
+                     public store::MachineTaker,
+                     public store::KeypadValueTaker,
+                     public store::PageKeeper {
  public:
   explicit LedgerScreen(store::AppServices& app);
 
@@ -55,6 +58,8 @@ class LedgerScreen : public screen::Form, public store::MachineTaker, public sto
   // A machine from the search window's equipment list (63), read into ledgerRecord: shown as the
   // page (ledger_page_commands.cpp).
   bool takeMachine(const store::MachinePick& pick) override;
+  // The unsaved-change question of paging, before the equipment list replaces the page.
+  bool letPageGo() override { return confirmUnsavedChanges(); }
   // The keypad's decided value for one of this screen's edit codes.
   bool takeKeypadValue(int editCode, std::string_view value) override;
 
@@ -407,6 +412,9 @@ class LedgerScreen : public screen::Form, public store::MachineTaker, public sto
   void openRequestedPage();
   void showNewPage();
   bool readPage(long long n);  // false when n names no stored record or the read failed
+  // The one way a stored record becomes the page: record n as read (or as a new page's save just
+  // wrote it) is the buffer, the page's number, "訂 正", and what a save will compare the file with.
+  void takeStoredPage(long long n, const store::LedgerRecord& record);
   void listEquipmentPictures();
 
   // Paging: the common steps before and after the page choice.
@@ -437,7 +445,7 @@ class LedgerScreen : public screen::Form, public store::MachineTaker, public sto
   void openKeypad(const std::string* preload);
   bool saveStoredPage();
   bool saveNewPage();
-  void storeIndexRow(long long n);
+  bool storeIndexRow(long long n);  // false when the index file could not be stored
   // The stored page's record as read, or as this page last wrote it: a save of the page writes
   // only over these bytes, never over a record another PC changed or renumbered meanwhile.
   std::string pageAsRead_;

@@ -80,8 +80,7 @@ void LedgerScreen::Command24_Click() {
     const bool known = !stored.field(lf::machineNo).empty() && !stored.field(lf::factoryName).empty();
     // The start settings are checked before the page is replaced: a refused survey loses nothing.
     if (known && !store::prepareSurveyStart(cx, stored.field(lf::installYearMonth))) return;
-    s.ledgerRecord = stored;
-    pageAsRead_ = stored.bytes();
+    takeStoredPage(page, stored);
     if (!known) {
       store::msgCannotInvestigate(cx);
       for (int f : {lf::operatingRatePercent, lf::mtbfHours, lf::mttrMinutes, lf::failureCount,

@@ -128,6 +128,10 @@ void SearchWindow::Command72_Click() {
   const int targetRow = openedFor_.row;
   const long long n = currentRowRecordNo();
   if (n <= 0) return;
+  // Asked before the read: the record is read into the buffer the ledger page lives in.
+  if (auto* keeper = store::loadedTaker<store::PageKeeper>(app_, openedFor_.opener);
+      keeper && !keeper->letPageGo())
+    return;
   s.currentLedgerNo = n;
   store::openLedgerFile(cx);
   if (!s.files.isOpen(store::slot::ledger)) return;
@@ -161,6 +165,10 @@ void SearchWindow::Command4_Click() {
     store::msgDataNotSet(context());
     return;
   }
+  // The copy opens the ledger screen afresh: a page edited there goes only after its question.
+  if (auto* keeper = store::loadedTaker<store::PageKeeper>(app_, store::window::ledger);
+      keeper && !keeper->letPageGo())
+    return;
   {
     screen::BusyPointer busy(app_.screens());
     app_.screens().unload(store::window::ledger);

@@ -14,6 +14,7 @@
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "store/simple_history_cache.h"
+#include "store/sorted_files.h"
 #include "store/text_routines.h"
 
 namespace menu {
@@ -399,6 +400,7 @@ void MainMenu::Form_Load() {
   }
   store::loadSharedSettingsWithRetry(cx);
   store::removeLeftoverTemporaryFiles(s);
+  store::separateRecordFileBackups(s);
 
   // 8..10
   app_.screens().setMousePointer(screen::MousePointer::Default);

@@ -39,6 +39,17 @@ void keepBackup(const std::string& path, const std::string& backupPath) {
   copyFile(path, backupPath);
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+  const FileStamp x = fileStamp(a), y = fileStamp(b);
+  return x.exists && y.exists && x.device == y.device && x.inode == y.inode;
+}
+
+bool separateBackup(const std::string& path, const std::string& backupPath) {
+  if (!sameFile(path, backupPath)) return false;
+  copyFile(path, backupPath);  // a new file renamed over the name: the link goes
+  return true;
+}
+
 void promoteFile(const std::string& path, std::int64_t length, const std::string& target) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) fail("Cannot open", path, errno);

@@ -24,6 +24,15 @@ FileStamp fileStamp(const std::string& path);
 // where the file system has them, else a copy. FileError on failure.
 void keepBackup(const std::string& path, const std::string& backupPath);
 
+// Whether both names exist and stand for one file (device and inode).
+bool sameFile(const std::string& a, const std::string& b);
+
+// A backup that is a second name of the file itself (a replacement stopped between keeping the
+// backup and renaming the new file into place leaves it so) follows every later write of the
+// file. Such a backup is replaced by a copy of the file as it is now; returns whether it was.
+// FileError when the copy fails (the backup name then stays as it was).
+bool separateBackup(const std::string& path, const std::string& backupPath);
+
 // Makes the file at path, cut to length bytes and flushed to disk, the file at target (renamed
 // over it). FileError on failure; target is then untouched.
 void promoteFile(const std::string& path, std::int64_t length, const std::string& target);

@@ -49,6 +49,7 @@ void ScriptedMessages::mismatch(std::string report) {
 }
 
 int ScriptedMessages::show(std::string_view text, Buttons buttons, std::string_view title) {
+  if (onShow) onShow(text);
   std::size_t number = shown_.size() + 1;
   std::string shownDesc = "title \"" + std::string(title) + "\", " + buttonsName(buttons) + ", text \"" +
                           visibleText(text) + "\"";

@@ -37,6 +37,9 @@ class ScriptedMessages : public MessageService {
   const std::vector<std::string>& mismatches() const { return mismatches_; }
   // Called at each mismatch as it happens (a test helper turns it into a failure).
   std::function<void(const std::string&)> onMismatch;
+  // Called as each box comes up, before it is answered: what another PC does while a question
+  // waits for the user.
+  std::function<void(std::string_view text)> onShow;
 
   const std::vector<ShownMessage>& shown() const { return shown_; }
   std::size_t pending() const { return script_.size() - next_; }

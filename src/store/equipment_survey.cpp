@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/datetime.h"
@@ -262,6 +263,29 @@ bool investigateEquipmentOrReport(const Context& cx) {
     handleFileError(cx, e);
     return false;
   }
+}
+
+Correction registerSurveyResults(ProgramState& s, long long n, const LedgerRecord& asRead,
+                                 const LedgerRecord& surveyed) {
+  namespace lf = ledgerField;
+  // The survey's own bytes: the machine it is of, its result fields and the whole calendar.
+  struct Span {
+    std::size_t from, length;
+  };
+  std::vector<Span> spans;
+  for (int k : {lf::machineNo, lf::operatingRatePercent, lf::mtbfHours, lf::mttrMinutes, lf::failureCount,
+                lf::shortStopCount, lf::workCount})
+    spans.push_back({LedgerRecord::fieldOffset(k), LedgerRecord::kFieldWidth});
+  spans.push_back({LedgerRecord::tagOffset(0), LedgerRecord::kReservedOffset - LedgerRecord::tagOffset(0)});
+  const bool written = updateLedgerRecord(s, n, [&](LedgerRecord& stored) {
+    for (const Span& p : spans)
+      if (stored.bytes().substr(p.from, p.length) != asRead.bytes().substr(p.from, p.length)) return false;
+    std::string bytes(stored.bytes());
+    for (const Span& p : spans) bytes.replace(p.from, p.length, surveyed.bytes().substr(p.from, p.length));
+    stored.assign(bytes);
+    return true;
+  });
+  return written ? Correction::Written : Correction::ChangedMeanwhile;
 }
 
 bool askSurveyRegistration(const Context& cx) {

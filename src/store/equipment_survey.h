@@ -7,6 +7,7 @@
 
 #include "store/context.h"
 #include "store/ledger_calendar.h"
+#include "store/record_files.h"
 
 namespace store {
 
@@ -47,6 +48,15 @@ bool investigateEquipmentOrReport(const Context& cx);
 
 // The question that offers to register a survey's results and calendar marks; true on Yes.
 bool askSurveyRegistration(const Context& cx);
+
+// The survey's registration from an entry screen: ledger record n is read again under the update
+// lock, and the survey's results and calendar (from surveyed) are written onto it as it is now,
+// only while it holds the machine, the results and the calendar that asRead (the record as the
+// survey read it) holds; what another PC changed in its other fields stays. ChangedMeanwhile,
+// nothing written, when another PC changed the results or the calendar, or a sort, a delete or
+// a rebuild put another record (or none) at n. FileError on failure.
+Correction registerSurveyResults(ProgramState& s, long long n, const LedgerRecord& asRead,
+                                 const LedgerRecord& surveyed);
 
 // One breakdown's work time into the MTTR minute sum (rounded half to even at each step).
 void addRepairMinutes(const Context& cx, std::string_view workTime, long long& minuteSum);

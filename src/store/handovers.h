@@ -44,6 +44,15 @@ class MachineTaker {
   virtual bool takeMachine(const MachinePick& pick) = 0;
 };
 
+// A window whose page another window's choice replaces or drops (the equipment list's "決 定"
+// and "複 写" replace the ledger page). It asks about its unsaved edits as its own paging does;
+// false keeps the page with its edits, and the other window then does nothing.
+class PageKeeper {
+ public:
+  virtual ~PageKeeper() = default;
+  virtual bool letPageGo() = 0;
+};
+
 // A name picked as a filter condition of a list: the list column it filters, the item's caption
 // and the picked text. The taker puts it into its next condition row.
 class FilterConditionTaker {

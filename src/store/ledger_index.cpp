@@ -13,6 +13,7 @@
 #include "store/history_record.h"
 #include "store/ledger_calendar.h"
 #include "store/ledger_record.h"
+#include "store/messages.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
@@ -241,6 +242,10 @@ bool storeLedgerIndexRow(const Context& cx, long long n) {
   loadLedgerIndex(cx);
   if (!refreshLedgerIndexRow(cx, n)) return false;
   return saveLedgerIndex(cx);
+}
+
+void tellLedgerIndexNotStored(const Context& cx) {
+  ask(cx, msg::ledgerIndexNotStored(indexPath(cx.state)), screen::Buttons::OK, title::ledgerCheck);
 }
 
 bool rebuildLedgerIndexFile(const Context& cx) {

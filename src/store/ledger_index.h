@@ -46,6 +46,9 @@ bool refreshLedgerIndexRow(const Context& cx, long long n);
 // file is saved. Never a save of a table held since before another PC's write (a sort register
 // renumbers every row). False when the index could not be refreshed or saved.
 bool storeLedgerIndexRow(const Context& cx, long long n);
+// What a registration tells when storeLedgerIndexRow failed: the record stands, and searches and
+// lists miss its row until the index is built again. Never asked while the update lock is held.
+void tellLedgerIndexNotStored(const Context& cx);
 // The whole index built from the ledger file and saved, or its calendar flags worked out again
 // from a freshly loaded index and saved, both under the update lock, so that no PC's write
 // falls between the walk and the save. File errors of the walk reach the caller.

@@ -74,6 +74,11 @@ std::string recordChangedMeanwhile(std::string_view path) {
                 "　新しいページとして登録するか、ページを移動してください。"});
 }
 
+std::string ledgerIndexNotStored(std::string_view indexPath) {
+  return lines({"設備台帳は登録しました。", "　機器番号の索引ファイルを更新できませんでした。",
+                "　" + std::string(indexPath), "　索引は翌日最初の立ち上げ時に作り直されます。"});
+}
+
 std::string missingLedgerFileMessage(std::string_view path) {
   return lines({path, "データフォルダーに　Ma設備台帳.dat ファイルがありません。",
                 "データの有無を確認してください。"});

@@ -64,6 +64,9 @@ std::string linkLeadsOutside(std::string_view path);
 // A correction refused: the record shown was changed or renumbered by another PC meanwhile.
 std::string recordChangedMeanwhile(std::string_view path);
 
+// A ledger record registered whose row of the index file could not be stored.
+std::string ledgerIndexNotStored(std::string_view indexPath);
+
 // The per-PC settings file could not be written.
 std::string clientSettingsNotSaved(std::string_view path);
 

@@ -1,6 +1,5 @@
 #include "store/record_files.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/files.h"
@@ -145,11 +144,6 @@ void openLedgerFileQuietly(const Context& cx) {
   openLedger(cx, true);
 }
 
-long long recountHistoryUnderLock(ProgramState& s) {
-  s.historyCount = std::min(currentFile(s, slot::history).count(), s.recordCapacity - 1);
-  return s.historyCount;
-}
-
 void recountLedgerFile(const Context& cx) {
   ProgramState& s = cx.state;
   if (s.files.isOpen(slot::ledger) && !s.dataFolder.empty()) {
@@ -223,10 +217,6 @@ long long appendRecord(platform::RecordFile& file, const LedgerRecord& record) {
 void readHistoryRecord(ProgramState& s, long long n) {
   readRecord(s.files.at(slot::history), n, s.historyRecord);
 }
-void writeHistoryRecord(ProgramState& s, long long n) {
-  const auto lock = lockForRecordWrite(s);
-  writeRecord(currentFile(s, slot::history), n, s.historyRecord);
-}
 long long appendHistoryRecord(ProgramState& s) {
   const auto lock = lockForRecordWrite(s);
   s.historyCount = appendRecord(currentFile(s, slot::history), s.historyRecord);
@@ -234,10 +224,6 @@ long long appendHistoryRecord(ProgramState& s) {
 }
 void readLedgerRecord(ProgramState& s, long long n) {
   readRecord(s.files.at(slot::ledger), n, s.ledgerRecord);
-}
-void writeLedgerRecord(ProgramState& s, long long n) {
-  const auto lock = lockForRecordWrite(s);
-  writeRecord(currentFile(s, slot::ledger), n, s.ledgerRecord);
 }
 long long appendLedgerRecord(ProgramState& s) {
   const auto lock = lockForRecordWrite(s);
@@ -252,17 +238,23 @@ Correction correctLedgerRecord(ProgramState& s, long long n, std::string_view as
   return correct(s, slot::ledger, n, s.ledgerRecord, asShown);
 }
 
-bool updateLedgerRecordOfMachine(ProgramState& s, long long n, std::string_view machineNo,
-                                 const std::function<bool(LedgerRecord&)>& change) {
+bool updateLedgerRecord(ProgramState& s, long long n, const std::function<bool(LedgerRecord&)>& change) {
   const auto lock = lockForRecordWrite(s);
   platform::RecordFile& file = currentFile(s, slot::ledger);
   if (n < 1 || n > file.count()) return false;
   LedgerRecord record;
   readRecord(file, n, record);
-  if (cutAtNulAndTrim(record.field(ledgerField::machineNo)) != cutAtNulAndTrim(machineNo)) return false;
   if (!change(record)) return false;
   writeRecord(file, n, record);
   return true;
+}
+
+bool updateLedgerRecordOfMachine(ProgramState& s, long long n, std::string_view machineNo,
+                                 const std::function<bool(LedgerRecord&)>& change) {
+  return updateLedgerRecord(s, n, [&](LedgerRecord& record) {
+    if (cutAtNulAndTrim(record.field(ledgerField::machineNo)) != cutAtNulAndTrim(machineNo)) return false;
+    return change(record);
+  });
 }
 
 void packHistoryRecord(ProgramState& s) {

@@ -32,12 +32,6 @@ void openLedgerFileQuietly(const Context& cx);
 // size without reopening it. Quiet, as openLedgerFileQuietly.
 void recountLedgerFile(const Context& cx);
 
-// Under the update lock the caller holds: historyCount taken again from the history file at its
-// path now (slot 2 reopened when a sort replaced it), limited as the quiet opening limits it, so
-// a record another PC appended before the lock was taken is counted. FileError when the slot is
-// closed or the file is gone.
-long long recountHistoryUnderLock(ProgramState& s);
-
 // Close the slot and delete the file. deleteLedgerTempFile ignores every failure; the other two
 // let platform::FileError reach the caller.
 void deleteLedgerFile(ProgramState& s);
@@ -58,7 +52,8 @@ long long appendRecord(platform::RecordFile& file, const HistoryRecord& record);
 long long appendRecord(platform::RecordFile& file, const LedgerRecord& record);
 
 // The module buffers on the master files (history: slot 2, ledger: slot 3). The appends also set
-// the count to the number written, so the caller takes it as the page's number.
+// the count to the number written, so the caller takes it as the page's number. A record already
+// stored is written only by the checked writes below, each comparing what it read.
 //
 // Every write and append to a master file takes the data folder's update lock first and then
 // makes sure the slot holds the file at its path at that moment (device and inode), reopening
@@ -66,10 +61,8 @@ long long appendRecord(platform::RecordFile& file, const LedgerRecord& record);
 // into the old file would be lost with its backup. FileError when the lock cannot be taken or
 // the file is gone.
 void readHistoryRecord(ProgramState& s, long long n);
-void writeHistoryRecord(ProgramState& s, long long n);
 long long appendHistoryRecord(ProgramState& s);
 void readLedgerRecord(ProgramState& s, long long n);
-void writeLedgerRecord(ProgramState& s, long long n);
 long long appendLedgerRecord(ProgramState& s);
 
 // A correction: the buffer is written over record n only when record n, read under the lock in
@@ -80,10 +73,13 @@ enum class Correction { Written, ChangedMeanwhile };
 Correction correctHistoryRecord(ProgramState& s, long long n, std::string_view asShown);
 Correction correctLedgerRecord(ProgramState& s, long long n, std::string_view asShown);
 
-// A read-change-write of ledger record n under the lock on the file at its path now: change is
-// applied to the record as stored only while it still holds machine machineNo (compared as
-// stored, blanks cut), and the record is written when change returns true; false, nothing
-// written, otherwise. FileError on failure.
+// A read-change-write of ledger record n under the lock on the file at its path now: change gets
+// the record as stored and says whether it is to be written. False, nothing written, when the
+// file no longer holds record n or change declines. FileError on failure.
+bool updateLedgerRecord(ProgramState& s, long long n, const std::function<bool(LedgerRecord&)>& change);
+
+// updateLedgerRecord that applies change only while the record still holds machine machineNo
+// (compared as stored, blanks cut); change says whether the record is to be written.
 bool updateLedgerRecordOfMachine(ProgramState& s, long long n, std::string_view machineNo,
                                  const std::function<bool(LedgerRecord&)>& change);
 

@@ -393,6 +393,25 @@ std::string stagePathOf(const std::string& recordFilePath) {
   return recordFilePath + ".new";
 }
 
+void separateRecordFileBackups(const ProgramState& s) {
+  std::string paths[2];
+  historyFilePath(s, paths[0]);
+  ledgerFilePath(s, paths[1]);
+  // Most starts find no such backup: the lock is taken only for one, and under it each backup is
+  // looked at again.
+  if (!platform::sameFile(paths[0], backupPathOf(paths[0])) &&
+      !platform::sameFile(paths[1], backupPathOf(paths[1])))
+    return;
+  const auto lock = lockSharedFilesQuietly(s);
+  if (!lock) return;
+  for (const std::string& path : paths) {
+    try {
+      platform::separateBackup(path, backupPathOf(path));
+    } catch (const platform::FileError&) {
+    }
+  }
+}
+
 RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
                                   const std::string& sourcePath, const std::vector<long long>& numbers,
                                   const TablesInHand* inHand) {

@@ -108,6 +108,11 @@ PanelHold holdUpkeepPanel(const ProgramState& s, RecordKind kind);
 std::string backupPathOf(const std::string& recordFilePath);
 std::string stagePathOf(const std::string& recordFilePath);
 
+// Run at the start of a program run, under the update lock: a backup of the history or ledger
+// file that a register stopped midway left as a second name of the file becomes a copy of its
+// own (platform::separateBackup). A failure is left to the next register, which replaces it.
+void separateRecordFileBackups(const ProgramState& s);
+
 enum class RegisterResult {
   Registered,
   RegisteredIndexUnread,  // registered, but the index or cache could not be rebuilt from it

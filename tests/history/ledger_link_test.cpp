@@ -273,6 +273,18 @@ TEST_F(LedgerCheck, AMissingMachineGetsABlankLedgerRecordAfterAnotherPcsAppend) 
   EXPECT_EQ(state().specLabelBase, 0);
 }
 
+// The record is made but the index file cannot be replaced: the user is told so.
+TEST_F(LedgerCheck, AMachineRecordWhoseIndexRowCannotBeStoredIsTold) {
+  HistoryEntryScreen& f = openWithMachine("NEW-9");
+  std::filesystem::remove(indexPath());
+  std::filesystem::create_directory(indexPath());  // neither read nor replaced
+  messages.expect(kConfirm, question, screen::vbYes);
+  messages.expect("設備台帳確認", store::msg::ledgerIndexNotStored(indexPath()));
+  check("NEW-9");
+  EXPECT_EQ(ledgerAt(2).field(lf::machineNo), "NEW-9");
+  EXPECT_EQ(f.Label23.backColor, kLinked);
+}
+
 TEST_F(LedgerCheck, NoNoLedgerMachineBlankNumberAndAFullLedgerMakeNoRecord) {
   HistoryEntryScreen& f = openWithMachine("NEW-9");
   messages.expect(kConfirm, question, screen::vbNo);

@@ -7,7 +7,12 @@
 
 #include "equipment_link_fixture.h"
 #include "history/equipment_link_rules.h"
+#include "platform/file_replace.h"
+#include "store/record_files.h"
 #include "store/shared_messages.h"
+#include "store/sorted_files.h"
+#include "support/child_processes.h"
+#include "support/pc_run.h"
 
 namespace history::testing {
 namespace {
@@ -165,6 +170,95 @@ TEST_F(Survey, NoLeavesTheLedgerAndViewOnlyOrWorklessPagesAreNotAsked) {
   open(81, 1);
   survey();  // no box at all
   EXPECT_EQ(state().historyEntry[hf::workCount], " 3");
+}
+
+// Another PC, in a process of its own, works on the ledger while the registration question is
+// up: what it stored stays, and the survey is written only onto the record it read.
+TEST_F(Survey, ARegistrationKeepsWhatAnotherPcStoredWhileTheQuestionWasUp) {
+  using Other = testsupport::PcRun;
+  auto correct = [](Other& other, const std::function<void(store::LedgerRecord&)>& change) {
+    store::ProgramState& s = other.app().state();
+    store::openLedgerFile(other.app().context());
+    store::readLedgerRecord(s, 1);
+    const std::string read(s.ledgerRecord.bytes());
+    change(s.ledgerRecord);
+    if (store::correctLedgerRecord(s, 1, read) != store::Correction::Written)
+      throw std::runtime_error("the other PC's correction was refused");
+  };
+  const struct {
+    const char* what;
+    std::function<void(Other&)> meanwhile;
+    bool written;
+  } cases[] = {
+      {"a correction of another field",
+       [&](Other& other) {
+         correct(other, [](store::LedgerRecord& r) { r.setField(lf::factoryName, "第二工場"); });
+       },
+       true},
+      {"a plan in the calendar",
+       [&](Other& other) {
+         correct(other,
+                 [](store::LedgerRecord& r) { r.setCalendarMark(1, 50, store::CalendarMark::Planned); });
+       },
+       false},
+      {"a page appended and the ledger sorted",
+       [&](Other& other) {
+         store::ProgramState& s = other.app().state();
+         const store::Context cx = other.app().context();
+         store::openLedgerFileToAdd(cx);
+         s.ledgerRecord.clear();
+         s.ledgerRecord.setField(lf::machineNo, "A-0");
+         store::appendLedgerRecord(s);
+         s.files.closeAll();
+         platform::RecordFile file;
+         file.open(ledgerPath(), store::LedgerRecord::kLength);
+         const store::SortPlan plan = store::planLedgerSort(file, file.count());
+         file.close();
+         if (store::registerRecordFile(cx, store::RecordKind::Ledger, platform::fileStamp(ledgerPath()),
+                                       ledgerPath(), plan.order) != store::RegisterResult::Registered)
+           throw std::runtime_error("the other PC's sort was not registered");
+       },
+       false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dataFolder = root.path() + "meanwhile" + std::to_string(++n) + "/";
+    platform::makeFolder(dataFolder);
+    openBreakdown("1", "");
+    std::string otherLeft;
+    messages.onShow = [&](std::string_view text) {
+      if (text != kRegister) return;
+      testsupport::runInChildProcesses(1, [&](int) {
+        Other other(root.path(), n, dataFolder, clock);
+        store::loadSharedSettingsWithRetry(other.app().context());  // the data folder, as screens take it
+        c.meanwhile(other);
+        other.expectNoMessage();
+      });
+      otherLeft = platform::readWholeFile(ledgerPath());
+    };
+    messages.expect(kConfirm, kRegister, screen::vbYes);
+    if (!c.written)
+      messages.expect("設備台帳確認", "機器番号 M-1 の設備台帳は調査の後に他のPCで変更されました。\r　" +
+                                          ledgerPath() +
+                                          "\r　調査結果とカレンダー実績は設備台帳に登録していません。"
+                                          "\r　もう一度調査してください。");
+    survey();
+    messages.onShow = nullptr;
+    if (c.written) {
+      const store::LedgerRecord l = ledgerAt(1);
+      EXPECT_EQ(l.field(lf::factoryName), "第二工場") << "the other PC's correction was undone";
+      EXPECT_EQ(l.field(lf::workCount), "3");
+      EXPECT_EQ(l.calendarMark(6, 26), store::CalendarMark::Breakdown);
+      EXPECT_EQ(ledgerRecords(), 1);
+    } else {
+      EXPECT_EQ(platform::readWholeFile(ledgerPath()), otherLeft) << "a refused registration wrote";
+    }
+    // The page keeps its figures either way: they are the page's edit.
+    EXPECT_EQ(state().historyEntry[hf::workCount], " 3");
+    EXPECT_EQ(state().modifiedFlag, 1);
+    app.reset();
+  }
 }
 
 TEST_F(Survey, RefusalsSayWhyAndChangeOnlyWhatTheyMust) {

@@ -4,12 +4,15 @@
 // backup copy, and what a page with nothing to save or a view-only PC is told.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
 
+#include "ledger/ledger_entry_rules.h"
 #include "ledger_entry_fixture.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "store/history_backup.h"
 #include "store/record_files.h"
 #include "support/child_processes.h"
@@ -102,30 +105,107 @@ TEST_F(PageCommands, TheClearEmptiesWhatEachYesAllows) {
   }
 }
 
-// Another PC corrected the record since the page was read: the save is refused with its message
-// and writes neither the record nor the index.
+// Another PC corrected the record since the page was read, or its ledger rebuild took the record
+// away (also once this PC has counted the shorter file): the save is refused with the message that
+// another PC changed it, and writes neither the record nor the index.
 TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
+  const struct {
+    const char* what;
+    bool removed, counted;
+  } cases[] = {{"corrected", false, false},
+               {"removed by a rebuild", true, false},
+               {"removed and counted", true, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dataFolder = root.path() + "changed" + std::to_string(++n) + "/";
+    platform::makeFolder(dataFolder);
+    writeLedgerShared();
+    addLedgers(3);
+    start();
+    LedgerScreen& f = open(21, 2);
+    setLedgerLists();
+    f.f1grid2.click(1, 1);
+    f.List1.pick(0);
+    state().modifiedFlag = 1;
+    if (c.removed) {
+      platform::writeWholeFile(ledgerPath(), ledgerRecordBytes(1));  // the rebuild kept one machine
+    } else {
+      platform::RecordFile other;
+      other.open(ledgerPath(), store::LedgerRecord::kLength);
+      store::LedgerRecord changed = ledgerAt(2);
+      changed.setField(lf::factoryName, "他PC");
+      store::writeRecord(other, 2, changed);
+    }
+    if (c.counted) run([&](LedgerScreen&) { store::openLedgerFile(app->context()); });
+    const std::string before = platform::readWholeFile(ledgerPath());
+    const std::string indexBefore = platform::readWholeFile(indexPath());
+    messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+    messages.expect("設備台帳確認", store::msg::recordChangedMeanwhile(ledgerPath()));
+    f.Command5.click();
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
+    EXPECT_EQ(platform::readWholeFile(indexPath()), indexBefore);
+    EXPECT_EQ(f.Label6.caption, "訂 正");
+    EXPECT_EQ(state().ledgerRecord.field(lf::factoryName), "W2-1") << "the page keeps its edits";
+    app.reset();
+  }
+}
+
+// The record is registered but the index file cannot be replaced: the user is told, and the page
+// counts as registered.
+TEST_F(PageCommands, AnIndexThatCannotBeStoredAfterARegistrationIsTold) {
   writeLedgerShared();
-  addLedgers(3);
+  addLedgers(2);
   start();
   LedgerScreen& f = open(21, 2);
-  setLedgerLists();
-  f.f1grid2.click(1, 1);
-  f.List1.pick(0);
-  state().modifiedFlag = 1;
-  {
-    platform::RecordFile other;
-    other.open(ledgerPath(), store::LedgerRecord::kLength);
-    store::LedgerRecord changed = ledgerAt(2);
-    changed.setField(lf::factoryName, "他PC");
-    store::writeRecord(other, 2, changed);
+  const std::string told = store::msg::ledgerIndexNotStored(indexPath());
+  // A folder where the index file belongs: it can be neither read nor replaced.
+  std::filesystem::remove(indexPath());
+  std::filesystem::create_directory(indexPath());
+  for (bool newPage : {true, false}) {
+    SCOPED_TRACE(newPage ? "a new page" : "a stored page");
+    if (newPage) {
+      f.Command27.click();
+      state().ledgerRecord.setField(lf::machineNo, "N-1");
+    } else {
+      state().ledgerRecord.setField(lf::factoryName, "訂正後");
+      state().modifiedFlag = 1;
+      messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+    }
+    messages.expect("設備台帳確認", told);
+    f.Command5.click();
+    EXPECT_EQ(f.Label6.caption, "訂 正");
+    EXPECT_EQ(state().modifiedFlag, 0);
+    EXPECT_EQ(ledgerAt(3).field(lf::machineNo), "N-1");
+    if (!newPage) EXPECT_EQ(ledgerAt(3).field(lf::factoryName), "訂正後");
   }
-  const std::string before = platform::readWholeFile(ledgerPath());
-  messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
-  messages.expect("設備台帳確認", store::msg::recordChangedMeanwhile(ledgerPath()));
-  f.Command5.click();
-  EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
-  EXPECT_EQ(f.Label6.caption, "訂 正");
+}
+
+// A calendar budget has ten places: a wider amount decided on the keypad is refused with a
+// message, and neither the record nor the grid changes.
+TEST_F(PageCommands, ABudgetWiderThanItsTenPlacesIsRefused) {
+  writeLedgerShared();
+  addLedgers(1);
+  start();
+  LedgerScreen& f = open(21, 1);
+  const struct {
+    const char* keyed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {{"1,234,567,890", "1234567890"}, {"12345678901", nullptr}, {"12,345,678,901", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyed);
+    state().modifiedFlag = 0;
+    state().clickedRow = 2;
+    const std::string budget = state().ledgerRecord.calendarBudget(2), cell = f.f1Grid1.textMatrix(2, 3);
+    if (!c.stored)
+      messages.expect("登録確認",
+                      "予算 " + std::string(c.keyed) +
+                          " は数字（10桁以内）で入力してください。\r　入力された予算は登録されません。");
+    run([&](LedgerScreen& s) { s.takeKeypadValue(editCode::budget, c.keyed); });
+    EXPECT_EQ(state().ledgerRecord.calendarBudget(2), c.stored ? c.stored : budget);
+    EXPECT_EQ(f.f1Grid1.textMatrix(2, 3), c.stored ? "1,234,567,890" : cell);
+    EXPECT_EQ(state().modifiedFlag, c.stored ? 1 : 0);
+  }
 }
 
 TEST_F(PageCommands, ASavedStoredPageIsWrittenAtItsNumberWithItsWholeIndexRow) {

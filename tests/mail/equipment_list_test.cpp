@@ -187,6 +187,80 @@ TEST_F(SearchWindowTest, CopyOpensTheLedgerScreenWithTheRecordAsANewPage) {
   EXPECT_TRUE(ledger.Command69.visible);
 }
 
+// A machine decided from the ledger screen's 設備検索 is the page as read: its number, "訂 正",
+// and a registration that writes over it (from the new page too), never refused as changed
+// meanwhile and never appended as a second record of the machine.
+TEST_F(SearchWindowTest, AMachineDecidedOnTheLedgerScreenIsThePageAsRead) {
+  addHistories(1);
+  addMachines(3);
+  writeShared({});
+  start();
+  for (bool fromNewPage : {false, true}) {
+    SCOPED_TRACE(fromNewPage ? "from the new page" : "from a stored page");
+    const int row = fromNewPage ? 3 : 2;
+    const std::string factory = "訂正" + std::to_string(row);
+    auto& ledger = openLedger();
+    if (fromNewPage) ledger.Command27.click();
+    ledger.Command50.click();
+    run([&](SearchWindow& s) { s.f5Grid9.setRow(row); });
+    search().Command72.click();
+    EXPECT_EQ(ledger.Label6.caption, "訂 正");
+    EXPECT_EQ(state().currentLedgerNo, row);
+    state().ledgerRecord.setField(lf::factoryName, factory);
+    messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+    ledger.Command5.click();
+    EXPECT_EQ(ledgerAt(row).field(lf::factoryName), factory);
+    EXPECT_EQ(ledgerAt(row).field(lf::machineNo), "M-" + std::to_string(row));
+    EXPECT_EQ(platform::fileSize(ledgerPath()), 3 * static_cast<long long>(store::LedgerRecord::kLength));
+  }
+}
+
+// "決 定" and "複 写" replace the ledger page: an edited page is asked about first, as paging
+// asks. Yes keeps the page with its edits and the list open; No lets the list replace it.
+TEST_F(SearchWindowTest, DecideAndCopyAskBeforeReplacingAnEditedLedgerPage) {
+  addHistories(1);
+  addMachines(3);
+  writeShared({});
+  start();
+  const struct {
+    const char* what;
+    bool copy;
+    int answer;
+  } cases[] = {{"decide, kept", false, screen::vbYes},
+               {"decide, dropped", false, screen::vbNo},
+               {"copy, kept", true, screen::vbYes},
+               {"copy, dropped", true, screen::vbNo}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& ledger = openLedger();  // the last record, 3
+    state().ledgerRecord.setField(lf::factoryName, "編集中");
+    state().modifiedFlag = 1;
+    ledger.Command50.click();
+    run([](SearchWindow& s) { s.f5Grid9.setRow(1); });
+    messages.expect("登録確認", store::msg::unsavedChangesQuestion(), c.answer);
+    if (c.copy)
+      search().Command4.click();
+    else
+      search().Command72.click();
+    auto& shown = app->screens().window<ledger::LedgerScreen>(store::window::ledger);
+    if (c.answer == screen::vbYes) {
+      EXPECT_TRUE(searchLoaded());
+      EXPECT_EQ(&shown, &ledger) << "the ledger screen was opened afresh";
+      EXPECT_EQ(state().ledgerRecord.field(lf::factoryName), "編集中");
+      EXPECT_EQ(state().ledgerRecord.field(lf::machineNo), "M-3");
+      EXPECT_EQ(state().currentLedgerNo, 3);
+      EXPECT_EQ(state().modifiedFlag, 1);
+      app->screens().dispatch([&] { app->screens().unload(store::window::searchAndMail); });
+    } else {
+      EXPECT_FALSE(searchLoaded());
+      EXPECT_EQ(state().ledgerRecord.field(lf::machineNo), "M-1");
+      EXPECT_EQ(state().ledgerRecord.field(lf::factoryName), "工場1");
+      EXPECT_EQ(shown.Label6.caption, c.copy ? "新 規" : "訂 正");
+    }
+    EXPECT_EQ(ledgerAt(3).field(lf::factoryName), "工場3") << "nothing is written without a registration";
+  }
+}
+
 TEST_F(SearchWindowTest, ClosingTheListClearsTheCode) {
   addHistories(1);
   addMachines(1);

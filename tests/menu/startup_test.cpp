@@ -1,15 +1,18 @@
 // The menu's load step: first and later starts, the data folder, the indicators and the buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "menu/edition.h"
 #include "menu_fixture.h"
 #include "platform/cp932.h"
+#include "platform/file_replace.h"
 #include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "store/sorted_files.h"
 
 namespace menu::testing {
 namespace {
@@ -182,6 +185,18 @@ TEST_F(MenuTest, LaterStartTakesTheDataFolderFromThePerPcSettings) {
   EXPECT_EQ(state().excelExt, ".xlsx");
   EXPECT_EQ(state().excelMacroExt, ".xlsm");
   EXPECT_EQ(state().dataFolder, programFolder);
+}
+
+// A sort register stopped after keeping its backup leaves the backup as a second name of the
+// ledger file: the next start makes it a copy of its own, so later writes do not reach it.
+TEST_F(MenuTest, AStartSeparatesABackupThatIsASecondNameOfTheLedgerFile) {
+  writeShared(dataFolder, {});
+  const std::string ledger = dataFolder + std::string(store::fileName::ledger);
+  platform::writeWholeFile(ledger, std::string(5205, 'x'));
+  std::filesystem::create_hard_link(ledger, store::backupPathOf(ledger));
+  startOnDataFolder(dataFolder, {});
+  EXPECT_FALSE(platform::sameFile(ledger, store::backupPathOf(ledger)));
+  EXPECT_EQ(platform::readWholeFile(store::backupPathOf(ledger)), std::string(5205, 'x'));
 }
 
 TEST_F(MenuTest, LaterStartWithoutASharedFileAsksToRetryAndNoEndsTheProgram) {

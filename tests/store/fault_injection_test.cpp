@@ -254,9 +254,19 @@ TEST_F(RecordWriteFaultTest, AFailedRecordWriteIsReportedAndChangesNothing) {
     void (*run)(ProgramState&);
   };
   const Case cases[] = {
-      {"history page", [](ProgramState& s) { writeHistoryRecord(s, 2); }},
+      {"history page",
+       [](ProgramState& s) {
+         std::string stored;
+         s.files.at(slot::history).read(2, stored);
+         correctHistoryRecord(s, 2, stored);
+       }},
       {"history append", [](ProgramState& s) { appendHistoryRecord(s); }},
-      {"ledger page", [](ProgramState& s) { writeLedgerRecord(s, 2); }},
+      {"ledger page",
+       [](ProgramState& s) {
+         std::string stored;
+         s.files.at(slot::ledger).read(2, stored);
+         correctLedgerRecord(s, 2, stored);
+       }},
       {"ledger append", [](ProgramState& s) { appendLedgerRecord(s); }},
   };
   writeHistory(state, 3);

@@ -211,12 +211,13 @@ TEST_F(RecordFilesTest, RecordsAreReadAndWrittenByNumber) {
   packHistoryRecord(state);
   EXPECT_EQ(appendHistoryRecord(state), 1);
   EXPECT_EQ(state.historyCount, 1);
+  const std::string first(state.historyRecord.bytes());
   state.historyEntry[historyField::subject] = "二件目";
   packHistoryRecord(state);
   EXPECT_EQ(appendHistoryRecord(state), 2);
   state.historyEntry[historyField::subject] = "訂正";
   packHistoryRecord(state);
-  writeHistoryRecord(state, 1);  // a correction rewrites its own number
+  EXPECT_EQ(correctHistoryRecord(state, 1, first), Correction::Written);  // at its own number
   EXPECT_EQ(std::filesystem::file_size(historyPath()), 2u * 3650);
 
   state.historyEntry = HistoryEntry{};

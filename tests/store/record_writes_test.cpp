@@ -89,8 +89,9 @@ TEST_F(RecordWritesTest, AnAppendAfterAnotherPcsRegisterGoesIntoTheNewFile) {
   putHistory(state, "三");
   EXPECT_EQ(appendHistoryRecord(state), 3);
   EXPECT_EQ(historySubjects(), (std::vector<std::string>{"二", "一", "三"}));
+  const std::string appended(state.historyRecord.bytes());
   putHistory(state, "訂正");
-  writeHistoryRecord(state, 3);
+  EXPECT_EQ(correctHistoryRecord(state, 3, appended), Correction::Written);
   EXPECT_EQ(historySubjects(), (std::vector<std::string>{"二", "一", "訂正"}));
 }
 
@@ -117,8 +118,10 @@ TEST_F(RecordWritesTest, ACorrectionWritesOnlyOverTheRecordItRead) {
       {"another PC corrected it",
        [&] {
          openHistoryFile(otherCx);
+         readHistoryRecord(other, 2);
+         const std::string read(other.historyRecord.bytes());
          putHistory(other, "他PC");
-         writeHistoryRecord(other, 2);
+         ASSERT_EQ(correctHistoryRecord(other, 2, read), Correction::Written);
          other.files.closeAll();
        },
        Correction::ChangedMeanwhile,

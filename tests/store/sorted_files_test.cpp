@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "store/history_record.h"
@@ -331,6 +333,40 @@ TEST_F(SortedFilesTest, RegisterReplacesTheFileKeepsABackupAndRebuildsTheIndex) 
   const std::string index = platform::fromCp932(platform::readWholeFile(dataFolder + "Ma機器番号.dat"));
   EXPECT_EQ(index.substr(0, 5), "\"M-2\"");
   EXPECT_NE(index.find("\r\n\"M-1\""), std::string::npos);
+}
+
+// A register stopped between keeping the backup and renaming the new file leaves the backup as a
+// second name of the file, which every later write changes too. The routine of a program start
+// makes it a copy of its own, and the next register makes a backup of the file as it was then.
+TEST_F(SortedFilesTest, ABackupLeftAsASecondNameOfTheFileBecomesARealBackup) {
+  writeLedgers({"M-3", "M-1"});
+  writeHistories({"2024/05/02", "2024/05/01"});
+  for (const std::string& path : {ledgerPath(), historyPath()})
+    std::filesystem::create_hard_link(path, backupPathOf(path));
+  const std::string ledgerThen = platform::readWholeFile(ledgerPath());
+  const std::string historyThen = platform::readWholeFile(historyPath());
+
+  separateRecordFileBackups(state);
+  writeLedgers({"M-2"});  // a later write of the file
+  for (const std::string& path : {ledgerPath(), historyPath()})
+    EXPECT_FALSE(platform::sameFile(path, backupPathOf(path))) << path;
+  EXPECT_EQ(platform::readWholeFile(backupPathOf(ledgerPath())), ledgerThen);
+  EXPECT_EQ(platform::readWholeFile(backupPathOf(historyPath())), historyThen);
+
+  // A backup of its own is left as it is.
+  platform::writeWholeFile(backupPathOf(ledgerPath()), "older");
+  separateRecordFileBackups(state);
+  EXPECT_EQ(platform::readWholeFile(backupPathOf(ledgerPath())), "older");
+
+  // The next register after a stopped one.
+  std::filesystem::remove(backupPathOf(ledgerPath()));
+  std::filesystem::create_hard_link(ledgerPath(), backupPathOf(ledgerPath()));
+  const std::string before = platform::readWholeFile(ledgerPath());
+  ASSERT_EQ(
+      registerRecordFile(cx, RecordKind::Ledger, platform::fileStamp(ledgerPath()), ledgerPath(), {2, 1}),
+      RegisterResult::Registered);
+  EXPECT_FALSE(platform::sameFile(ledgerPath(), backupPathOf(ledgerPath())));
+  EXPECT_EQ(platform::readWholeFile(backupPathOf(ledgerPath())), before);
 }
 
 TEST_F(SortedFilesTest, RegisterOfTheHistoryRebuildsTheCache) {
