@@ -98,6 +98,10 @@ void SearchWindow::Text3_KeyPress(int& keyAscii) {
     store::ask(context(), store::msg::badMailAddress, screen::Buttons::OK, store::title::confirm);
     return;
   }
+  if (const std::string refusal = store::typedTextRefusal(address, 0); !refusal.empty()) {
+    store::ask(context(), refusal, screen::Buttons::OK, store::title::confirm);
+    return;
+  }
   MSFlexGrid10.setText(address);
   Text3.setText(MSFlexGrid10.text());
   state().modifiedFlag = 1;

@@ -100,6 +100,7 @@ void InitialSettingsScreen::Text3_KeyPress(int& keyAscii) {
     ask(store::msg::badMailAddress, screen::Buttons::OK, store::title::confirm);
     return;
   }
+  if (refusedAsNotStorable(address)) return;
   setClient(important ? cl::importantWorkMailAddress(r) : cl::dailyReportMailAddress(r), address);
   grid.setTextMatrix(r, 1, address);
   Text3.setText(grid.textMatrix(r, 1));
