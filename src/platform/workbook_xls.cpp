@@ -294,6 +294,9 @@ std::vector<Workbook::Cell> readXls(const std::string& path) {
 
   std::vector<Workbook::Cell> cells;
   auto add = [&](unsigned row, unsigned column, std::string text) {
+    // A place beyond the largest sheet is a damaged record, as in a package.
+    if (row >= static_cast<unsigned>(kMaxRows) || column >= static_cast<unsigned>(kMaxColumns))
+      throw damaged(path, "cell place " + std::to_string(row) + "," + std::to_string(column));
     held.add(text.size());
     cells.push_back({static_cast<int>(row) + 1, static_cast<int>(column) + 1, std::move(text)});
   };

@@ -49,6 +49,13 @@ TEST_F(StoredTextTest, EveryEntryRefusesATextItCouldNotStoreAsTyped) {
     bool mail;  // an address: a control character is told as a malformed address
     std::function<void(const std::string&)> type;
   };
+  const auto typeAddress = [&](screen::Grid& grid, int row, const std::string& t) {
+    w.Command4.click();
+    grid.click(row, 1);
+    w.Text3.userEdit("x" + t + "@example.jp");
+    w.Text3.typeKey(13);
+    w.Command42.click();
+  };
   const Entry entries[] = {
       {"list word", false, [&](const std::string& t) { w.Command22.click(), typeInto(w, 1, 2, t); }},
       {"list code", false, [&](const std::string& t) { w.Command9.click(), typeInto(w, 1, 1, t); }},
@@ -66,22 +73,8 @@ TEST_F(StoredTextTest, EveryEntryRefusesATextItCouldNotStoreAsTyped) {
          w.Text2.typeKey(13);
          w.Command6.click();
        }},
-      {"important mail address", true,
-       [&](const std::string& t) {
-         w.Command4.click();
-         w.MS2Grid5.click(1, 1);
-         w.Text3.userEdit("x" + t + "@example.jp");
-         w.Text3.typeKey(13);
-         w.Command42.click();
-       }},
-      {"daily mail address", true,
-       [&](const std::string& t) {
-         w.Command4.click();
-         w.MS2Grid4.click(3, 1);
-         w.Text3.userEdit("x" + t + "@example.jp");
-         w.Text3.typeKey(13);
-         w.Command42.click();
-       }},
+      {"important mail address", true, [&](const std::string& t) { typeAddress(w.MS2Grid5, 1, t); }},
+      {"daily mail address", true, [&](const std::string& t) { typeAddress(w.MS2Grid4, 3, t); }},
       {"data folder", false,
        [&](const std::string& t) {
          w.Command39.click();
