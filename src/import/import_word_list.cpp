@@ -33,7 +33,7 @@ constexpr screen::Color kFixedWord = 0xE1E4FF;  // list 16's first two entries, 
 constexpr screen::Color kWritten = 0x0000FF;
 
 // A cell as a list takes it: line breaks, tabs and every other control character as blanks
-// (a list line holds none), trimmed; cleaned is set when a word kept had any.
+// (a list line holds none), trimmed; cleaned is set when it had any.
 std::string cellWord(const platform::Workbook& book, int row, int column, bool& cleaned) {
   std::string text = book.cell(row, column);
   bool any = false;
@@ -42,9 +42,8 @@ std::string cellWord(const platform::Workbook& book, int row, int column, bool& 
       c = ' ';
       any = true;
     }
-  text = store::trimBlanks(text);
-  if (any && !text.empty()) cleaned = true;
-  return text;
+  if (any) cleaned = true;
+  return store::trimBlanks(text);
 }
 
 // Cut at a whole character to what the list file's field holds; counts the cuts.
