@@ -1,5 +1,6 @@
 // The properties each fuzz target checks on any input. Shared by the libFuzzer programs and by
 // the regression test that replays the inputs they once failed on.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/value_file.h"
+#include "platform/workbook.h"
+#include "platform/workbook_readers.h"
 #include "store/context.h"
 #include "store/history_record.h"
 #include "store/item_lists.h"
@@ -78,20 +81,33 @@ void cp932Codec(std::string_view data) {
   // The tables give what the C library gives wherever it converts the whole text.
   if (const auto reference = iconvConvert("UTF-8", "CP932", data))
     require(*reference == utf8, "fromCp932 agrees with iconv");
-  if (const auto reference = iconvConvert("CP932", "UTF-8", data))
+  // What fits converts as iconv does; what does not is refused, never written with a character
+  // replaced.
+  const bool fits = platform::fitsCp932(data);
+  require(platform::cp932IfFits(data).has_value() == fits, "cp932IfFits agrees with fitsCp932");
+  if (const auto reference = iconvConvert("CP932", "UTF-8", data); reference && fits)
     require(*reference == platform::toCp932(data), "toCp932 agrees with iconv");
+  if (!fits) {
+    bool refused = false;
+    try {
+      platform::toCp932(data);
+    } catch (const platform::NotInCodePage&) {
+      refused = true;
+    }
+    require(refused, "a text that does not fit is refused");
+  }
+  require(platform::fitsCp932(utf8), "a decoded text can be stored again");
   const std::string back = platform::toCp932(utf8);
   require(platform::cp932Length(utf8) == back.size(), "cp932Length is the length of toCp932");
   if (!hasReplacement(utf8)) require(platform::fromCp932(back) == utf8, "decoded text encodes back");
 
   // The same bytes as (possibly broken) UTF-8 given to the writers.
   const std::size_t width = data.empty() ? 0 : static_cast<unsigned char>(data[0]) % 64;
-  const std::string field = platform::fixedField(data, width);
-  require(field.size() == width, "fixedField is exactly its width");
+  if (fits) require(platform::fixedField(data, width).size() == width, "fixedField is exactly its width");
   const std::string cut = platform::cutToCp932Bytes(data, width);
   require(platform::cp932Length(cut) <= width, "a cut text fits its width");
   require(data.substr(0, cut.size()) == cut, "a cut text is a leading part");
-  require(platform::cp932Length(data) == platform::toCp932(data).size(), "cp932Length of any text");
+  if (fits) require(platform::cp932Length(data) == platform::toCp932(data).size(), "cp932Length of any text");
 }
 
 void valueReader(std::string_view data) {
@@ -300,6 +316,59 @@ void ledgerIndexReader(std::string_view data) {
     for (int c = 1; c <= 11; ++c)
       if (survivesRewrite(before.at(j, c)))
         require(s.ledgerIndex.at(j, c) == before.at(j, c), "index row survives a save");
+}
+
+namespace {
+
+bool isUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t length = b < 0x80                ? 1
+                               : b >= 0xC2 && b < 0xE0 ? 2
+                               : b >= 0xE0 && b < 0xF0 ? 3
+                               : b >= 0xF0 && b < 0xF5 ? 4
+                                                       : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+// Any bytes as a workbook file: either an error or cells inside the sheet's bounds, each of which
+// the word-list import can check against the code page. Memory beyond the readers' bounds is a
+// finding of the fuzzer's own limits.
+void workbook(std::string_view data, const char* name, bool utf8Always) {
+  const std::string path = scratchFolder() + name;
+  writeFile(path, data);
+  try {
+    const platform::Workbook book = platform::Workbook::open(path);
+    require(book.usedRows() >= 0 && book.usedRows() <= platform::workbook_readers::kMaxRows,
+            "rows in bounds");
+    require(book.usedColumns() >= 0 && book.usedColumns() <= platform::workbook_readers::kMaxColumns,
+            "columns in bounds");
+    require((book.usedRows() == 0) == (book.usedColumns() == 0), "an empty sheet has neither");
+    for (int r = 0; r <= std::min(book.usedRows() + 1, 40); ++r)
+      for (int c = 0; c <= std::min(book.usedColumns() + 1, 40); ++c) {
+        const std::string text = book.cell(r, c);
+        require(!utf8Always || isUtf8(text), "cell text is UTF-8");
+        require(platform::cp932IfFits(text).has_value() == platform::fitsCp932(text), "cell checked");
+      }
+    require(book.cell(book.usedRows() + 1, 1).empty() && book.cell(1, book.usedColumns() + 1).empty(),
+            "nothing beyond the used cells");
+  } catch (const platform::WorkbookError&) {
+  }
+}
+
+}  // namespace
+
+void xlsxWorkbook(std::string_view data) {
+  workbook(data, "book.xlsx", false);  // XML text passes through as the part holds it
+}
+
+void xlsWorkbook(std::string_view data) {
+  workbook(data, "book.xls", true);
 }
 
 }  // namespace fuzz

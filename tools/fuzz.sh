@@ -29,10 +29,13 @@ run_target() {
   cp -n "$root/fuzz/seeds/$name"/* "$corpus"/ 2>/dev/null || true
   cp -n "$root/tests/data/fuzz/$name"/* "$corpus"/ 2>/dev/null || true
   # Small fixtures of any kind make good starting bytes for every reader.
-  find "$root/tests/data" -path "$root/tests/data/fuzz" -prune -o -type f -size -64k -print0 |
+  find "$root/tests/data" -path "$root/tests/data/fuzz" -prune -o -type f -size -128k -print0 |
     xargs -0 -r cp -n -t "$corpus"/ 2>/dev/null || true
+  # Workbooks are larger than records: the fixtures of tests/data must fit whole.
+  local max_len=16384
+  case "$name" in xlsx | xls) max_len=131072 ;; esac
   local status=0
-  "$build/$t" "$corpus" -max_total_time="$seconds" -max_len=16384 -timeout=20 -rss_limit_mb=2048 \
+  "$build/$t" "$corpus" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" -print_final_stats=1 >"$build/$name.log" 2>&1 || status=$?
   echo "$name: exit $status, $(grep -c '' <(ls "$findings")) finding(s), $(tail -n 20 "$build/$name.log" |
     grep -E 'stat::number_of_executed_units' | awk '{print $2}') runs; log $build/$name.log"

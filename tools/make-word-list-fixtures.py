@@ -5,6 +5,7 @@
 The sheet follows the word-list workbook: rows 1..4 headings, words from row 5; list button k
 reads code column 2k and word column 2k+1 for k <= 5, word column k+6 for k >= 6."""
 import os
+import re
 import struct
 import zipfile
 from xml.sax.saxutils import escape
@@ -27,6 +28,9 @@ def cells():
     # k = 2: a code longer than five bytes.
     column(4, ["1234567", "P2"])
     column(5, ["プレス工程", "塗装工程"])
+    # k = 3: a code with a character CP932 lacks, a code with a control character.
+    column(6, ["01", "C\U0001F600", "0\x073"])
+    column(7, ["一", "二", "三"])
     # k = 6: empty from row 5 (column 12).
     # k = 7: a line break, a double quote, blanks around, a tab.
     column(13, ["油圧\nユニット", 'モーター"A"', "  前後空白  ", "タブ\tあり"])
@@ -34,6 +38,8 @@ def cells():
     column(14, ["あいうえおかきくけこさしすせそ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1あ", "a" * 28])
     # k = 9: a word after an empty row is not read.
     column(15, ["A", None, "B"])
+    # k = 10: words with characters CP932 lacks, a word with control characters.
+    column(16, ["前", "emoji\U0001F600語", "한국어", "制\x01御\x07", "後"])
     # k = 13: exactly 1000 words (list 16).
     column(19, ["作業%d" % i for i in range(1, 1001)])
     # k = 14: 1001 words.
@@ -49,6 +55,11 @@ def col_name(n):
     return s
 
 
+def xml_text(text):
+    # XML holds no control character but tab and line ends: Excel writes the others as _xHHHH_.
+    return re.sub(r"[\x00-\x08\x0b\x0c\x0e-\x1f]", lambda m: "_x%04X_" % ord(m.group()), escape(text))
+
+
 def write_xlsx(path, c):
     rows = {}
     for (r, col), text in c.items():
@@ -56,7 +67,7 @@ def write_xlsx(path, c):
     data = []
     for r in sorted(rows):
         cs = "".join('<c r="%s%d" t="inlineStr"><is><t xml:space="preserve">%s</t></is></c>'
-                     % (col_name(col), r, escape(text)) for col, text in sorted(rows[r]))
+                     % (col_name(col), r, xml_text(text)) for col, text in sorted(rows[r]))
         data.append('<row r="%d">%s</row>' % (r, cs))
     ns = "http://schemas.openxmlformats.org"
     parts = {

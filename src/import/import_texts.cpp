@@ -118,6 +118,19 @@ std::string missingWorkbook(std::string_view workbookName) {
          "Excelファイルがあるかを確認!してください。";
 }
 
+std::string workbookTooLarge(std::string_view workbookName) {
+  return std::string(workbookName) +
+         " インポートExcelが大きすぎて読み込めません。\r 項目リストだけのExcelファイルかを\r "
+         "確認!してください。";
+}
+
+std::string wordsWrittenWith(int leftOut, int cleaned) {
+  std::string text(wordsWritten);
+  if (leftOut > 0) text += "\r" + number(leftOut) + " 件の項目は登録できない文字を含むため除きました。";
+  if (cleaned > 0) text += "\r" + number(cleaned) + " 件の項目の改行・制御文字を空白にしました。";
+  return text;
+}
+
 std::string tooManyWords(int i) {
   return number(i) + " 項目読み込み　1000件の許容値を超えましたので\r 最大値を1000件とします。　　";
 }

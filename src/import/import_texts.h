@@ -48,12 +48,16 @@ std::string reverseLookupHelp();
 // The word-list import.
 inline constexpr std::string_view wordListWorkbook = "Mb設備台帳項目INP";
 std::string missingWorkbook(std::string_view workbookName);
+std::string workbookTooLarge(std::string_view workbookName);
 std::string tooManyWords(int i);
 inline constexpr std::string_view writeWordsQuestion = " 項目を書き込みますか？　";
 inline constexpr std::string_view writeWorkItemsQuestion =
     " 項目を書き込みますか？　薄赤の部分は変更できません。";
 inline constexpr std::string_view writingWords = "項目書き込み中";
 inline constexpr std::string_view wordsWritten = "　項目の書き込みを完了しました。　　";
+// wordsWritten, with the words left out (a character the list file cannot hold) and those whose
+// line breaks or control characters became blanks, when there are any.
+std::string wordsWrittenWith(int leftOut, int cleaned);
 std::string wordsCut(int count);
 inline constexpr std::string_view listNotWritten =
     "項目リストを書き込めませんでした。\r データフォルダーを確認してください。";

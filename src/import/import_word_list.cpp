@@ -32,11 +32,17 @@ constexpr int kWorkItemList = 16;
 constexpr screen::Color kFixedWord = 0xE1E4FF;  // list 16's first two entries, which must not change
 constexpr screen::Color kWritten = 0x0000FF;
 
-// A cell as a list takes it: line breaks and tabs as blanks, trimmed.
-std::string cellWord(const platform::Workbook& book, int row, int column) {
-  std::string text = store::cutAtNulAndTrim(book.cell(row, column));
+// A cell as a list takes it: line breaks, tabs and every other control character as blanks
+// (a list line holds none), trimmed; cleaned is set when it had any.
+std::string cellWord(const platform::Workbook& book, int row, int column, bool& cleaned) {
+  std::string text = book.cell(row, column);
+  bool any = false;
   for (char& c : text)
-    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      c = ' ';
+      any = true;
+    }
+  if (any) cleaned = true;
   return store::trimBlanks(text);
 }
 
@@ -99,17 +105,21 @@ void ImportScreen::importListItemsFromExcel() {
 
   // A path without a folder would read the working directory: refused as a missing workbook.
   std::optional<platform::Workbook> book;
+  bool tooLarge = false;
   if (!importFolderPath_.empty()) {
     screen::BusyPointer busy(app_.screens());
     // The name as the folder writes it: a workbook copied from another system may differ in case.
     const std::vector<std::string> found = platform::listFolder(importFolderPath_, workbookName);
     try {
       book = platform::Workbook::open(importFolderPath_ + (found.empty() ? workbookName : found.front()));
+    } catch (const platform::WorkbookTooLarge&) {
+      tooLarge = true;
     } catch (const platform::WorkbookError&) {
     }
   }
   if (!book) {
-    store::ask(cx, text::missingWorkbook(workbookName), screen::Buttons::OK, store::title::confirm);
+    store::ask(cx, tooLarge ? text::workbookTooLarge(workbookName) : text::missingWorkbook(workbookName),
+               screen::Buttons::OK, store::title::confirm);
     Label9.visible = false;
     Picture10.visible = false;
     Picture2.visible = true;
@@ -120,18 +130,25 @@ void ImportScreen::importListItemsFromExcel() {
     std::string code, word;
   };
   std::vector<Entry> entries;
-  int cuts = 0;
+  int cuts = 0, leftOut = 0, cleanedWords = 0;
   for (int i = 1;; ++i) {
     const int row = i + kFirstRow - 1;
+    bool cleaned = false;
     if (i > kMaxWords) {
       // Only a word beyond the thousandth is one too many.
-      if (!cellWord(*book, row, b.wordColumn).empty())
+      if (!cellWord(*book, row, b.wordColumn, cleaned).empty())
         store::ask(cx, text::tooManyWords(i), screen::Buttons::OK, store::title::confirm);
       break;
     }
-    std::string word = cellWord(*book, row, b.wordColumn);
+    std::string word = cellWord(*book, row, b.wordColumn, cleaned);
     if (word.empty()) break;
-    std::string code = b.codeColumn ? cellWord(*book, row, b.codeColumn) : std::string(" ");
+    std::string code = b.codeColumn ? cellWord(*book, row, b.codeColumn, cleaned) : std::string(" ");
+    // A word the list file cannot hold as it is stays out rather than be stored changed.
+    if (!platform::fitsCp932(word) || !platform::fitsCp932(code)) {
+      ++leftOut;
+      continue;
+    }
+    if (cleaned) ++cleanedWords;
     entries.push_back(
         {fitted(std::move(code), kCodeBytes, cuts), fitted(std::move(word), store::kListWordBytes, cuts)});
   }
@@ -176,7 +193,8 @@ void ImportScreen::importListItemsFromExcel() {
     Label9.visible = true;
     if (registerList(n, count)) {
       Label8.backColor = kWritten;
-      store::ask(cx, text::wordsWritten, screen::Buttons::OK, store::title::confirm);
+      store::ask(cx, text::wordsWrittenWith(leftOut, cleanedWords), screen::Buttons::OK,
+                 store::title::confirm);
     } else {
       restoreList(kept);
       store::ask(cx, text::listNotWritten, screen::Buttons::OK, store::title::confirm);

@@ -285,7 +285,8 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
   // One walk over the ledger file's bytes; a row is decoded only when it is listed.
   const std::string chosen = store::trimBlanks(Label63.caption);
   const bool everyMachine = chosen == store::trimBlanks(s.historyColumnTitles[81]);
-  const std::string chosenBytes = platform::toCp932(chosen);
+  // A name CP932 cannot hold is no stored machine's.
+  const std::optional<std::string> chosenBytes = platform::cp932IfFits(chosen);
   const int levelField = lf::factoryName + planLevel_ - 1;
   struct Listed {
     long long recordNo;
@@ -305,7 +306,7 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
           level = level.substr(0, level.find('\0'));
           const auto b = level.find_first_not_of(' '), e = level.find_last_not_of(' ');
           level = b == std::string_view::npos ? std::string_view() : level.substr(b, e - b + 1);
-          if (level != chosenBytes) return true;
+          if (!chosenBytes || level != *chosenBytes) return true;
         }
         bool marked = false;
         for (int r = 1; r <= 5 && !marked; ++r)

@@ -97,6 +97,10 @@ bool SearchWindow::takeTypedAddress() {
     store::ask(context(), store::msg::badMailAddress, screen::Buttons::OK, store::title::confirm);
     return false;
   }
+  if (const std::string refusal = store::typedTextRefusal(address, 0); !refusal.empty()) {
+    store::ask(context(), refusal, screen::Buttons::OK, store::title::confirm);
+    return;
+  }
   MSFlexGrid10.setText(address);
   Text3.setText(MSFlexGrid10.text());
   addressesEdited_ = true;

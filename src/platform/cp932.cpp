@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -97,23 +98,20 @@ int unknownByteAt(std::string_view utf8) {
              : -1;
 }
 
-// The conversions as iconv does them, with the replacements. Every result of the codec is
-// defined by these; the tables below only save the call for the characters they cover.
-void iconvAppendCp932(std::string_view utf8, std::string& out) {
-  const char* in = utf8.data();
-  std::size_t left = utf8.size();
-  while (left > 0) {
-    if (encoder().convert(in, left, out) == 0) break;
-    // A reserved character is its byte again. Anything else not in CP932, or not UTF-8 at
-    // all: one "?" for the character, and go on after it.
-    std::size_t skip = utf8Length(std::string_view(in, left));
-    if (const int b = unknownByteAt(std::string_view(in, left)); b >= 0)
-      out += static_cast<char>(b);
-    else
-      out += '?';
-    in += skip;
-    left -= skip;
+// One character (as utf8Length cuts it) through iconv alone; false when iconv has no code for it,
+// writes nothing for it (a tag character), or it is no UTF-8 at all. A reserved character of
+// an unknown byte is that byte again.
+bool iconvAppendCharacter(std::string_view character, std::string& out) {
+  if (const int b = unknownByteAt(character); b >= 0 && character.size() == 3) {
+    out += static_cast<char>(b);
+    return true;
   }
+  const std::size_t start = out.size();
+  const char* in = character.data();
+  std::size_t left = character.size();
+  if (encoder().convert(in, left, out) == 0 && out.size() > start) return true;
+  out.resize(start);
+  return false;
 }
 
 std::string iconvFromCp932(std::string_view cp932) {
@@ -153,7 +151,7 @@ class Tables {
     for (int b = 0; b < 0x80; ++b) {
       const std::string one(1, static_cast<char>(b));
       std::string back;
-      iconvAppendCp932(one, back);
+      iconvAppendCharacter(one, back);
       if (iconvFromCp932(one) != one || back != one) asciiIsItself_ = false;
     }
     for (int b = 0x80; b <= 0xFF; ++b)
@@ -189,7 +187,7 @@ class Tables {
     entry.length = static_cast<std::uint8_t>(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) entry.bytes[i] = utf8[i];
     std::string back;
-    iconvAppendCp932(utf8, back);
+    iconvAppendCharacter(utf8, back);
     if (back == cp932) encode_[codePoint(utf8)] = static_cast<std::uint16_t>(code);
   }
 
@@ -204,20 +202,61 @@ const Tables& tables() {
   return t;
 }
 
-// toCp932(character).size() for one character as utf8Length cuts it.
+enum class Unmapped { Refuse, Question };
+
+// Appends the CP932 form of utf8. At a character CP932 has no code for (or bytes that are no
+// UTF-8) it either refuses, returning false with out as it was, or writes "?" for it and goes on.
+bool encode(std::string_view utf8, std::string& out, Unmapped unmapped) {
+  const std::size_t start = out.size();
+  const std::uint16_t* table = cp932Table::encodeTable();
+  if (table) {
+    out.resize(start + utf8.size());
+    if (char* end =
+            cp932Table::encode(table, utf8, out.data() + start, [](unsigned char) { return false; })) {
+      out.resize(static_cast<std::size_t>(end - out.data()));
+      return true;
+    }
+    out.resize(start);
+  }
+  // A character the table does not cover: character by character, iconv for those.
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::string_view character = utf8.substr(pos, utf8Length(utf8.substr(pos)));
+    pos += character.size();
+    if (table) {
+      if (static_cast<unsigned char>(character[0]) < 0x80) {
+        out += character[0];
+        continue;
+      }
+      std::size_t length = 0;
+      if (const std::uint16_t code = cp932Table::encodeAt(table, character, 0, length);
+          code != 0 && length == character.size()) {
+        if (code > 0xFF) out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+        continue;
+      }
+    }
+    if (iconvAppendCharacter(character, out)) continue;
+    if (unmapped == Unmapped::Refuse) {
+      out.resize(start);
+      return false;
+    }
+    out += '?';
+  }
+  return true;
+}
+
+// The CP932 length of one character as utf8Length cuts it; one for a character CP932 has no
+// code for.
 std::size_t cp932Width(std::string_view character) {
-  const Tables& t = tables();
-  if (static_cast<unsigned char>(character[0]) < 0x80 && t.asciiIsItself()) return 1;
-  std::size_t length = 0;
-  if (const std::uint16_t code = cp932Table::encodeAt(t.encode(), character, 0, length);
-      code != 0 && length == character.size())
-    return code > 0xFF ? 2 : 1;
   std::string bytes;
-  iconvAppendCp932(character, bytes);
+  encode(character, bytes, Unmapped::Question);
   return bytes.size();
 }
 
 }  // namespace
+
+NotInCodePage::NotInCodePage(std::string_view utf8)
+    : FileError(kNumber, "a character of the text has no code in CP932: " + std::string(utf8)) {}
 
 const std::uint16_t* cp932Table::encodeTable() {
   const Tables& t = tables();
@@ -225,19 +264,13 @@ const std::uint16_t* cp932Table::encodeTable() {
 }
 
 void appendCp932(std::string_view utf8, std::string& out) {
-  if (const std::uint16_t* table = cp932Table::encodeTable()) {
-    const std::size_t start = out.size();
-    out.resize(start + utf8.size());
-    if (char* end =
-            cp932Table::encode(table, utf8, out.data() + start, [](unsigned char) { return false; })) {
-      out.resize(static_cast<std::size_t>(end - out.data()));
-      return;
-    }
-    out.resize(start);
-  }
-  // Not covered (outside CP932, beyond the BMP, not UTF-8): the whole text through iconv, whose
-  // replacements depend on what follows.
-  iconvAppendCp932(utf8, out);
+  if (!encode(utf8, out, Unmapped::Refuse)) throw NotInCodePage(utf8);
+}
+
+std::optional<std::string> cp932IfFits(std::string_view utf8) {
+  std::string out;
+  if (!encode(utf8, out, Unmapped::Refuse)) return std::nullopt;
+  return out;
 }
 
 std::string toCp932(std::string_view utf8) {
@@ -298,16 +331,7 @@ std::string fromCp932(std::string_view cp932) {
 }
 
 bool fitsCp932(std::string_view utf8) {
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
-    std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    len = std::min(len, utf8.size() - pos);
-    const std::string_view ch = utf8.substr(pos, len);
-    if (ch != "?" && toCp932(ch) == "?") return false;
-    pos += len;
-  }
-  return true;
+  return cp932IfFits(utf8).has_value();
 }
 
 bool holdsUnknownBytes(std::string_view utf8) {
@@ -318,7 +342,9 @@ bool holdsUnknownBytes(std::string_view utf8) {
 }
 
 std::size_t cp932Length(std::string_view utf8) {
-  return toCp932(utf8).size();
+  std::string bytes;
+  encode(utf8, bytes, Unmapped::Question);
+  return bytes.size();
 }
 
 std::string cutToCp932Bytes(std::string_view utf8, std::size_t maxBytes) {
@@ -341,6 +367,5 @@ std::string fixedField(std::string_view utf8, std::size_t width) {
   bytes.resize(width, ' ');
   return bytes;
 }
-
 
 }  // namespace platform

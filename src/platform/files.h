@@ -11,7 +11,8 @@ namespace platform {
 
 // A failed file operation, carrying the error number by which the system's file-error handler
 // decides what to do (53 file not found, 76 path not found, 70 permission denied, 61 disk full,
-// 52 bad file name, 75 path/file access error, 57 device I/O error, 71 disk not ready).
+// 52 bad file name, 75 path/file access error, 57 device I/O error, 71 disk not ready; 5 a text
+// that cannot be stored as it is, see NotInCodePage).
 class FileError : public std::runtime_error {
  public:
   FileError(int number, const std::string& what) : std::runtime_error(what), number_(number) {}

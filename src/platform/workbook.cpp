@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 
 #include "platform/workbook_readers.h"
 
@@ -15,6 +17,10 @@ namespace workbook_readers {
 
 WorkbookError damaged(const std::string& path, const std::string& reason) {
   return WorkbookError("workbook " + path + " is damaged: " + reason);
+}
+
+WorkbookTooLarge tooLarge(const std::string& path, const std::string& what) {
+  return WorkbookTooLarge("workbook " + path + " is too large to read: " + what);
 }
 
 std::string generalNumberText(double value) {
@@ -71,10 +77,18 @@ Workbook Workbook::open(const std::string& path) {
   if (got == 0) throw WorkbookError("workbook " + path + " is empty or not readable");
   static constexpr char kZip[] = {'P', 'K', 3, 4};
   static constexpr unsigned char kCompound[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-  if (got >= sizeof kZip && std::memcmp(head.data(), kZip, sizeof kZip) == 0)
-    return Workbook(workbook_readers::readXlsx(path));
-  if (got >= sizeof kCompound && std::memcmp(head.data(), kCompound, sizeof kCompound) == 0)
-    return Workbook(workbook_readers::readXls(path));
+  try {
+    if (got >= sizeof kZip && std::memcmp(head.data(), kZip, sizeof kZip) == 0)
+      return Workbook(workbook_readers::readXlsx(path));
+    if (got >= sizeof kCompound && std::memcmp(head.data(), kCompound, sizeof kCompound) == 0)
+      return Workbook(workbook_readers::readXls(path));
+  } catch (const std::bad_alloc&) {
+    // The bounds keep well below any machine's memory; should it run out all the same, the
+    // workbook is refused and the program goes on.
+    throw workbook_readers::tooLarge(path, "memory ran out");
+  } catch (const std::length_error&) {
+    throw workbook_readers::tooLarge(path, "memory ran out");
+  }
   throw WorkbookError("workbook " + path + " is not an Excel workbook (.xlsx, .xlsm or .xls)");
 }
 

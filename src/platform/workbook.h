@@ -14,6 +14,13 @@ class WorkbookError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A workbook far larger than a list of words: refused while it is read, before it can take the
+// program's memory (a small package may inflate to gigabytes).
+class WorkbookTooLarge : public WorkbookError {
+ public:
+  using WorkbookError::WorkbookError;
+};
+
 // The cells of the first worksheet in the workbook's own sheet order (hidden sheets count;
 // chart sheets do not), read whole when the workbook is opened; the file is not kept open.
 //
@@ -38,7 +45,8 @@ class Workbook {
   };
 
   // Opens the workbook at a full path. The reader is chosen by the file's content (a zip
-  // package or a compound file), not by its extension. WorkbookError on any failure.
+  // package or a compound file), not by its extension. WorkbookError on any failure;
+  // WorkbookTooLarge for a part, file or cells beyond the readers' bounds, or memory that ran out.
   static Workbook open(const std::string& path);
 
   // The text of the cell at a 1-based row and column; "" for an empty cell or one outside the

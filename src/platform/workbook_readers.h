@@ -1,5 +1,6 @@
 #pragma once
 // What the two workbook readers share with Workbook itself.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,30 @@ namespace platform::workbook_readers {
 // The largest sheet any spreadsheet program writes; references beyond it mean a damaged file.
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
+
+// What a reader takes in at most: a package part once inflated, or an .xls file; and what the
+// cells and shared strings read hold in memory together. A word-list workbook (some tens of
+// thousands of short cells) needs a few MiB of either; a sheet part of this size is some ten
+// times a full one.
+inline constexpr std::size_t kMaxPartBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxHeldBytes = std::size_t{64} << 20;
+
+WorkbookTooLarge tooLarge(const std::string& path, const std::string& what);
+
+// Counts what the texts read so far hold, each with its place; WorkbookTooLarge beyond
+// kMaxHeldBytes, so that a short file whose cells repeat one long shared string is refused too.
+class HeldBytes {
+ public:
+  explicit HeldBytes(const std::string& path) : path_(path) {}
+  void add(std::size_t textBytes) {
+    held_ += sizeof(Workbook::Cell) + textBytes;
+    if (held_ > kMaxHeldBytes) throw tooLarge(path_, "its cells");
+  }
+
+ private:
+  const std::string& path_;
+  std::size_t held_ = 0;
+};
 
 // The cells of the first worksheet; WorkbookError (naming the path) when the file is damaged.
 std::vector<Workbook::Cell> readXlsx(const std::string& path);

@@ -248,8 +248,16 @@ double doubleAt(const unsigned char* p) {
 }  // namespace
 
 std::vector<Workbook::Cell> readXls(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The file is read whole, and the stream, its records and their strings are copies of it.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw damaged(path, "it cannot be read");
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw damaged(path, "it cannot be read");
+  if (static_cast<std::uintmax_t>(size) > kMaxPartBytes) throw tooLarge(path, "the file");
+  in.seekg(0);
+  Bytes file(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(file.data()), size)) throw damaged(path, "it cannot be read");
+  HeldBytes held(path);
   auto stream = workbookStream(file);
   if (!stream) throw damaged(path, "it holds no readable workbook stream");
 
@@ -275,6 +283,7 @@ std::vector<Workbook::Cell> readXls(const std::string& path) {
         unsigned count = 0;
         std::string text;
         if (!sst.u16(count) || !sst.unicodeString(count, text, true)) throw damaged(path, "shared strings");
+        held.add(text.size());
         sharedStrings.push_back(std::move(text));
       }
     }
@@ -285,6 +294,10 @@ std::vector<Workbook::Cell> readXls(const std::string& path) {
 
   std::vector<Workbook::Cell> cells;
   auto add = [&](unsigned row, unsigned column, std::string text) {
+    // A place beyond the largest sheet is a damaged record, as in a package.
+    if (row >= static_cast<unsigned>(kMaxRows) || column >= static_cast<unsigned>(kMaxColumns))
+      throw damaged(path, "cell place " + std::to_string(row) + "," + std::to_string(column));
+    held.add(text.size());
     cells.push_back({static_cast<int>(row) + 1, static_cast<int>(column) + 1, std::move(text)});
   };
   for (std::size_t i = 0; i < sheet.size(); ++i) {

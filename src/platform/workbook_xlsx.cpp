@@ -18,11 +18,6 @@ namespace platform::workbook_readers {
 
 namespace {
 
-// A part larger than this is refused rather than read: no sheet of a real workbook comes near it,
-// and a forged size in a damaged package must not exhaust memory.
-constexpr std::size_t kMaxPartBytes = std::size_t{1} << 31;
-constexpr std::size_t kReserveLimit = std::size_t{1} << 28;
-
 // Slices of about this size are parsed one at a time (see forEachItem).
 constexpr std::size_t kSliceBytes = std::size_t{1} << 20;
 
@@ -61,7 +56,8 @@ class Package {
   Package& operator=(const Package&) = delete;
 
   // The part's bytes, or nothing when the package has no such part. Part names are compared
-  // case-insensitively, as the package format wants.
+  // case-insensitively, as the package format wants. A part that inflates beyond kMaxPartBytes
+  // is refused as soon as it passes them, whatever size the package claims for it.
   std::optional<std::string> part(const std::string& name) {
     zip_int64_t index = zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0) return std::nullopt;
@@ -69,15 +65,17 @@ class Package {
     if (!file) throw damaged(path_, "part " + name + " cannot be read: " + zip_strerror(zip_));
     std::string bytes;
     zip_stat_t stat;
-    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
-      bytes.reserve(std::min<zip_uint64_t>(stat.size, kReserveLimit));  // the size may be forged
+    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
+        (stat.valid & ZIP_STAT_SIZE)) {
+      if (stat.size > kMaxPartBytes) throw tooLarge(path_, "part " + name);
+      bytes.reserve(stat.size);  // the size may be forged: it only bounds the reservation
+    }
     char buffer[65536];
     for (;;) {
       zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
       if (n < 0) throw damaged(path_, "part " + name + " cannot be read: " + zip_file_strerror(file.get()));
       if (n == 0) break;
-      if (bytes.size() + static_cast<std::size_t>(n) > kMaxPartBytes)
-        throw damaged(path_, "part " + name + " is too large");
+      if (bytes.size() + static_cast<std::size_t>(n) > kMaxPartBytes) throw tooLarge(path_, "part " + name);
       bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return bytes;
@@ -307,13 +305,16 @@ std::vector<Workbook::Cell> readXlsx(const std::string& path) {
   }
   if (sheetPart.empty()) throw damaged(path, "it has no worksheet");
 
+  HeldBytes held(path);
   std::vector<std::string> sharedStrings;
   for (const auto& rel : workbookRels) {
     if (!endsWith(rel.type, "/sharedStrings")) continue;
     auto xml = package.part(rel.target);
     if (!xml) continue;
-    forEachItem(*xml, "sst", "si", path, rel.target,
-                [&](pugi::xml_node si) { sharedStrings.push_back(stringItemText(si)); });
+    forEachItem(*xml, "sst", "si", path, rel.target, [&](pugi::xml_node si) {
+      sharedStrings.push_back(stringItemText(si));
+      held.add(sharedStrings.back().size());
+    });
   }
 
   std::string sheetXml = package.requiredPart(sheetPart);
@@ -361,7 +362,10 @@ std::vector<Workbook::Cell> readXlsx(const std::string& path) {
       } else if (!value.empty()) {
         text = numberCellText(value);
       }
-      if (!text.empty()) cells.push_back({row, column, std::move(text)});
+      if (!text.empty()) {
+        held.add(text.size());
+        cells.push_back({row, column, std::move(text)});
+      }
     }
   });
   return cells;

@@ -413,6 +413,8 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   bool offerSlots(const std::vector<ListSlot>& slots, std::string_view question);
   // Refuses, with its message, a code or word of more than maxBytes.
   bool refusedAsTooLong(std::string_view typed, std::size_t maxBytes);
+  // A typed text that could not be stored as typed is refused with the code-page message.
+  bool refusedAsNotStorable(std::string_view typed);
   // Writes a code into the list table (keeping the table's form of an unchanged one) and its cell.
   void storeCode(int row, const std::string& code);
 

@@ -294,6 +294,7 @@ void InitialSettingsScreen::Text2_KeyPress(int& keyAscii) {
   const CountRow& row = rowsOf(pickerGrid)[static_cast<std::size_t>(pickerRow)];
   screen::Grid& grid = pickerGrid == 1 ? MS1Grid1 : pickerGrid == 2 ? MS2Grid2 : MS2Grid3;
   const std::string caption = store::cutAtNulAndTrim(Text2.text());
+  if (refusedAsNotStorable(caption)) return;
   setShared(row.captionEntry, caption);
   countPanelEntries.insert(row.captionEntry);
   grid.setTextMatrix(pickerRow, 0, caption);

@@ -46,6 +46,8 @@ constexpr std::string_view kProbeName = ".orva-write-check.tmp";
 }  // namespace
 
 std::string InitialSettingsScreen::folderProblem(const std::string& folder) const {
+  // The per-PC settings keep the path: one they cannot hold would lead to another folder.
+  if (std::string refusal = store::typedTextRefusal(folder, 0); !refusal.empty()) return refusal;
   std::string_view problem;
   if (folder.find_first_not_of("/ ") == std::string::npos) {
     problem = text::folderEmpty;

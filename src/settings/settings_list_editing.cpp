@@ -188,6 +188,7 @@ void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
     return refusedAsTooLong(isBlankSlot(stored) ? typedInto(stored) : typed, maxBytes);
   };
 
+  if (refusedAsNotStorable(typed)) return;
   if (sf1Grid.col() == 1) {
     if (tooLong(s.listCode(n, row).text, text::codeBytes)) {
       Text1.setText(store::firstChars(typed, text::codeKeptChars));
@@ -245,6 +246,13 @@ void InitialSettingsScreen::Command53_Click() {
   } else {
     armedSwapRow = 0;
   }
+}
+
+bool InitialSettingsScreen::refusedAsNotStorable(std::string_view typed) {
+  const std::string refusal = store::typedTextRefusal(typed, 0);
+  if (refusal.empty()) return false;
+  ask(refusal, screen::Buttons::OK, store::title::confirm);
+  return true;
 }
 
 bool InitialSettingsScreen::refusedAsTooLong(std::string_view typed, std::size_t maxBytes) {
@@ -378,7 +386,7 @@ bool InitialSettingsScreen::takeKeypadValue(int editCode, std::string_view value
   const int r = s.clickedRow;
   if (!store::isItemList(n) || r < 1 || r > listCount() || r >= sf1Grid.rows()) return false;
   const std::string code = store::cutAtNulAndTrim(value);
-  if (refusedAsTooLong(code, text::codeBytes)) return false;
+  if (refusedAsNotStorable(code) || refusedAsTooLong(code, text::codeBytes)) return false;
   sf1Grid.setRow(r);
   sf1Grid.setCol(1);
   storeCode(r, code);

@@ -111,6 +111,7 @@ bool InitialSettingsScreen::takeTypedMailAddress() {
     ask(store::msg::badMailAddress, screen::Buttons::OK, store::title::confirm);
     return false;
   }
+  if (refusedAsNotStorable(address)) return false;
   if (!mailPanelEdited) mailEntriesRegistered = mailEntries();
   setClient(important ? cl::importantWorkMailAddress(r) : cl::dailyReportMailAddress(r), address);
   grid.setTextMatrix(r, 1, address);

@@ -124,8 +124,8 @@ void investigateEquipment(const Context& cx) {
 
   // The machine number is compared still encoded, so other machines' records are never decoded;
   // a number that CP932 cannot hold is compared decoded.
-  const std::string wanted = platform::toCp932(s.machineNoArg);
-  const bool compareEncoded = platform::fromCp932(wanted) == s.machineNoArg;
+  const std::string wanted = platform::cp932IfFits(s.machineNoArg).value_or(std::string());
+  const bool compareEncoded = !wanted.empty() && platform::fromCp932(wanted) == s.machineNoArg;
 
   auto visit = [&](long long, std::string_view record) {
     const std::string_view machine =

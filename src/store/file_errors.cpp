@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "platform/cp932.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "store/shared_messages.h"
 
 namespace store {
 
@@ -31,6 +33,11 @@ bool fileErrorEndsProgram(int errorNumber) {
 
 void handleFileError(const Context& cx, int errorNumber, std::string_view description) {
   cx.state.files.closeAll();
+  // A text that would be stored changed: nothing was written, and it is the typist's to mend.
+  if (errorNumber == platform::NotInCodePage::kNumber) {
+    ask(cx, msg::notInCodePage(), screen::Buttons::OK, title::confirm);
+    return;
+  }
   std::string text = cx.state.fileErrorContext + " " + std::string(description);
   if (errorNumber == kPathNotFound) text += msg::fileErrorDriveTail;
   // Every error is told, the unknown ones too: returning silently would let the caller take a

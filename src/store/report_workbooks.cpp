@@ -91,7 +91,9 @@ ManualReportNumber checkManualReportNumber(std::string_view text, std::string_vi
 
 std::set<std::string> reportNumbersWithDatePart(const platform::RecordFile& file, std::string_view datePart) {
   std::set<std::string> numbers;
-  const std::string prefix = platform::toCp932(datePart);
+  const std::optional<std::string> wanted = platform::cp932IfFits(datePart);
+  if (!wanted) return numbers;  // no stored number starts so
+  const std::string& prefix = *wanted;
   file.forEach(1, file.count(), [&](long long, std::string_view bytes) {
     const std::string_view member =
         cleanedBytes(bytes.substr(HistoryRecord::text28Offset(hf::reportNo), HistoryRecord::kText28Width));
@@ -159,8 +161,10 @@ long long deleteSmallReportWorkbooks(const ProgramState& s, const platform::Reco
       const std::string_view prefix = reportPrefix(kind);
       if (name.size() > prefix.size() + s.excelExt.size() && name.starts_with(prefix) &&
           name.ends_with(s.excelExt))
-        named.insert(
-            platform::toCp932(name.substr(prefix.size(), name.size() - prefix.size() - s.excelExt.size())));
+        // A name CP932 cannot hold is no stored number's.
+        if (auto number = platform::cp932IfFits(
+                name.substr(prefix.size(), name.size() - prefix.size() - s.excelExt.size())))
+          named.insert(std::move(*number));
     }
   long long deleted = 0;
   file.forEach(1, file.count(), [&](long long, std::string_view bytes) {

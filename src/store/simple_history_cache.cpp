@@ -113,8 +113,11 @@ bool saveSimpleHistoryCache(const Context& cx) {
 
 std::vector<std::string> distinctCacheValues(const SimpleHistoryCache& cache, long long count, int valueCol,
                                              int keyCol, std::string_view key) {
-  // The cache keeps CP932 bytes: compare bytes, convert only the values kept.
-  const std::string keyBytes = keyCol >= 0 ? platform::toCp932(key) : std::string();
+  // The cache keeps CP932 bytes: compare bytes, convert only the values kept. A key CP932 cannot
+  // hold matches no row.
+  const std::optional<std::string> wantedKey = keyCol >= 0 ? platform::cp932IfFits(key) : std::string();
+  if (!wantedKey) return {};
+  const std::string& keyBytes = *wantedKey;
   std::unordered_set<std::string_view> seen;
   std::vector<std::string_view> order;
   const long long last = std::min<long long>(count, SimpleHistoryCache::kLastRow);

@@ -8,10 +8,21 @@
 
 namespace store {
 
+namespace {
+
+// A control character cannot be typed: it comes pasted, and would reach the files as a byte that
+// cuts a list line, or be stored as a blank.
+bool holdsControlCharacter(std::string_view utf8) {
+  return std::any_of(utf8.begin(), utf8.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+}  // namespace
 
 std::string typedTextRefusal(std::string_view utf8, std::size_t fieldBytes) {
-  if (!platform::fitsCp932(utf8)) return msg::notInCodePage();
-  if (fieldBytes > 0 && platform::cp932Length(trimBlanks(utf8)) > fieldBytes) return msg::typedTextTooLong(fieldBytes);
+  if (!platform::fitsCp932(utf8) || holdsControlCharacter(utf8)) return msg::notInCodePage();
+  if (fieldBytes > 0 && platform::cp932Length(trimBlanks(utf8)) > fieldBytes)
+    return msg::typedTextTooLong(fieldBytes);
   return {};
 }
 

@@ -17,8 +17,9 @@ std::string firstChars(std::string_view utf8, int n);
 // Blanks U+0020 removed at both ends (no NUL cut).
 std::string trimBlanks(std::string_view text);
 
-// Why a typed text cannot go into a record field of fieldBytes bytes: a character the code page
-// cannot hold, or more bytes than the field has (after trimming blanks). "" when it fits.
+// Why a typed text cannot be stored in a record field of fieldBytes bytes (0: a text of a list or
+// settings file, of any length): a character the code page cannot hold or a control character,
+// or more bytes than the field has (after trimming blanks). "" when it fits.
 std::string typedTextRefusal(std::string_view utf8, std::size_t fieldBytes);
 
 // Where centerForm puts a window: halves truncated, in twips, without overflow on any screen. A

@@ -9,6 +9,8 @@
 #include "import_fixture.h"
 #include "platform/cp932.h"
 #include "store/shared_messages.h"
+#include "support/child_processes.h"
+#include "support/inflating_workbook.h"
 #include "support/pc_run.h"
 
 namespace import::testing {
@@ -28,11 +30,12 @@ class WordListImport : public ImportTest, public ::testing::WithParamInterface<F
     return s;
   }
   // Chooses list button k and imports, answering the question as given.
-  void importList(int k, int answer, const std::string& question = " 項目を書き込みますか？　") {
+  void importList(int k, int answer, const std::string& question = " 項目を書き込みますか？　",
+                  const std::string& done = "　項目の書き込みを完了しました。　　") {
     ImportScreen& s = screen();
     s.listButton(k).click();
     messages.expect("登録確認", question, answer);
-    if (answer == screen::vbYes) messages.expect("登録確認", "　項目の書き込みを完了しました。　　");
+    if (answer == screen::vbYes) messages.expect("登録確認", done);
     s.Command22.click();
   }
   std::string workbook() const { return "Mb設備台帳項目INP" + std::string(GetParam().ext); }
@@ -69,7 +72,8 @@ TEST_P(WordListImport, AWordAfterAnEmptyRowIsNotRead) {
 
 TEST_P(WordListImport, LineBreaksAndTabsBecomeBlanksAndQuotesStay) {
   openOnWorkbook();
-  importList(7, screen::vbYes);
+  importList(7, screen::vbYes, " 項目を書き込みますか？　",
+             "　項目の書き込みを完了しました。　　\r 2 件の項目の改行・制御文字を空白にしました。");
   EXPECT_EQ(listFile(9),
             "\" \",\"油圧 ユニット\"\r\n\" \",\"モーター\"A\"\"\r\n\" \",\"前後空白\"\r\n\" \",\"タブ "
             "あり\"\r\n,\"\"\r\n");
@@ -79,6 +83,31 @@ TEST_P(WordListImport, LineBreaksAndTabsBecomeBlanksAndQuotesStay) {
   s.sharedSettings[store::shared::itemListCount(9)] = "5";
   ASSERT_TRUE(store::loadItemList(s));
   EXPECT_EQ(s.listText(9, 2), "モーター\"A\"");
+}
+
+// No word is stored changed: a word or code with a character CP932 lacks is left out, control
+// characters become blanks as line breaks do, and the completion box counts both; the list file
+// holds only what reads back as it is shown.
+TEST_P(WordListImport, WordsTheListCannotHoldAreLeftOutAndControlCharactersCleanedAndTold) {
+  struct Case {
+    int k, listNo;
+    std::string file, done;
+  };
+  const Case cases[] = {
+      {3, 4, "\"01\",\"一\"\r\n\"0 3\",\"三\"\r\n,\"\"\r\n", text::wordsWrittenWith(1, 1)},
+      {10, 12, "\" \",\"前\"\r\n\" \",\"制 御\"\r\n\" \",\"後\"\r\n,\"\"\r\n", text::wordsWrittenWith(2, 1)},
+  };
+  ImportScreen& s = openOnWorkbook();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    importList(c.k, screen::vbYes, " 項目を書き込みますか？　", c.done);
+    EXPECT_EQ(listFile(c.listNo), c.file);
+    EXPECT_EQ(rawSharedEntry(store::shared::itemListCount(c.listNo)), c.k == 3 ? "3" : "4");
+    EXPECT_EQ(s.S10Grid2.textMatrix(2, 2), c.k == 3 ? "三" : "制 御");
+  }
+  EXPECT_EQ(text::wordsWrittenWith(2, 1),
+            "　項目の書き込みを完了しました。　　\r 2 件の項目は登録できない文字を含むため除きました。\r 1 "
+            "件の項目の改行・制御文字を空白にしました。");
 }
 
 TEST_P(WordListImport, OverLongWordsAndCodesAreCutAtWholeCharactersAndCounted) {
@@ -155,6 +184,31 @@ TEST_F(WordListImportFailures, MissingOrDamagedWorkbookIsNamedAndTheFolderPanelO
     EXPECT_TRUE(s.Picture2.visible);
     EXPECT_EQ(dataFiles(), before);
   }
+}
+
+// A word-list workbook of 2 MiB whose sheet inflates to 1.8 GB is refused as too large with its
+// own message, by a program that has 1 GB of address space; nothing is written.
+TEST_F(WordListImportFailures, AWorkbookInflatingToGigabytesIsRefusedWithinAGigabyte) {
+  ImportScreen& s = openWith({{sh::excelExtensionMode, "1"}});
+  const std::string folder = folderWith("import", {});
+  testsupport::writeInflatingWorkbook(folder + "Mb設備台帳項目INP.xlsx", 1800);
+  run([&](ImportScreen& f) { f.Dir3.setPath(folder); });
+  s.Command13.click();
+  const auto before = dataFiles();
+  testsupport::runInChildProcesses(1, [&](int) {
+    testsupport::limitAddressSpace(rlim_t{1} << 30);
+    const std::size_t mismatches = messages.mismatches().size();
+    messages.expect("登録確認", text::workbookTooLarge("Mb設備台帳項目INP.xlsx"));
+    s.listButton(1).click();
+    s.Command22.click();
+    if (messages.mismatches().size() != mismatches || messages.pending() != 0)
+      throw std::runtime_error("not refused with the message");
+    if (!s.Picture2.visible) throw std::runtime_error("the folder panel is not open");
+  });
+  EXPECT_EQ(dataFiles(), before);
+  EXPECT_EQ(text::workbookTooLarge("Mb設備台帳項目INP.xlsx"),
+            "Mb設備台帳項目INP.xlsx インポートExcelが大きすぎて読み込めません。\r "
+            "項目リストだけのExcelファイルかを\r 確認!してください。");
 }
 
 TEST_F(WordListImportFailures, WorkbookNameIsFoundWithoutRegardToCase) {

@@ -113,12 +113,18 @@ TEST(Cp932, TextsConvertAsIconvDoes) {
   for (const auto& t : texts) {
     SCOPED_TRACE(t);
     const std::string cp = iconvTo(t);
-    EXPECT_EQ(toCp932(t), cp);
+    EXPECT_EQ(cp932Length(t), cp.size());
     std::string appended = "x";
+    if (cp.find('?') != std::string::npos) {  // iconv replaced a character: refused instead
+      EXPECT_THROW(toCp932(t), NotInCodePage);
+      EXPECT_THROW(appendCp932(t, appended), NotInCodePage);
+      EXPECT_EQ(appended, "x");
+      continue;
+    }
+    EXPECT_EQ(toCp932(t), cp);
     appendCp932(t, appended);
     EXPECT_EQ(appended, "x" + cp);
     EXPECT_EQ(fromCp932(cp), iconvFrom(cp));
-    EXPECT_EQ(cp932Length(t), cp.size());
   }
   const std::string broken[] = {
       "\x82", "A\x82", "\x82\x20", "\x85\x40", "\xFD\xFE\xFF", "\x80\xA0", toCp932(longText) + "\x82"};
@@ -194,15 +200,47 @@ TEST(Cp932, RoundTripsAsWindowsDoes) {
   }
 }
 
-TEST(Cp932, UnmappableCharactersBecomeQuestionMarks) {
-  EXPECT_EQ(toCp932("a😀b"), "a?b");
-  EXPECT_EQ(toCp932("é漢"), "?\x8A\xBF");
+// No text is ever stored with a character replaced: every conversion for a file refuses a text
+// with a character CP932 has no code for, as fitsCp932 tells beforehand.
+TEST(Cp932, UnmappableCharactersAreRefusedNeverReplaced) {
+  const std::string refused[] = {
+      "a😀b",
+      "é漢",
+      "한국어",
+      "emoji😀語",
+      "\xEF\xBF\xBD",
+      "tag\xF3\xA0\x81\x81",  // U+E0041, for which iconv writes nothing at all
+      "a\xE3"
+      "b",  // bytes that are no UTF-8
+      "a\xFF",
+      "\xF4\x90\x80\x80",  // beyond Unicode
+  };
+  for (const std::string& t : refused) {
+    SCOPED_TRACE(t);
+    EXPECT_FALSE(fitsCp932(t));
+    EXPECT_EQ(cp932IfFits(t), std::nullopt);
+    try {
+      toCp932(t);
+      ADD_FAILURE() << "converted";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.number(), NotInCodePage::kNumber);
+    }
+    std::string out = "kept";
+    EXPECT_THROW(appendCp932(t, out), NotInCodePage);
+    EXPECT_EQ(out, "kept");
+    EXPECT_THROW(fixedField(t, 28), NotInCodePage);
+  }
+  // Measured all the same, a character it cannot hold as one byte, never cut in the middle.
   EXPECT_EQ(cp932Length("a😀b"), 3u);
-  // Bytes that are not UTF-8 at all, without swallowing the character after them.
-  EXPECT_EQ(toCp932("a\xE3"
-                    "b"),
-            "a?b");
-  EXPECT_EQ(toCp932("a\xFF"), "a?");
+  EXPECT_EQ(cutToCp932Bytes("a😀b", 2), "a😀");
+  // The wave dash and the minus sign an input method gives are the characters CP932 holds.
+  const std::string kept[] = {"〜", "−", "?", "a?b", "￢"};
+  for (const std::string& t : kept) {
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(fitsCp932(t));
+    EXPECT_EQ(cp932IfFits(t), toCp932(t));
+  }
+  EXPECT_EQ(toCp932("〜"), "\x81\x60");
 }
 
 TEST(Cp932, DecodingIsTolerantAndKeepsTheRest) {
@@ -247,7 +285,6 @@ TEST(Cp932, FixedFieldPadsWithBlanks) {
   EXPECT_EQ(fixedField("", 3), "   ");
   EXPECT_EQ(fixedField("保全", 4), "\x95\xDB\x91\x53");
   EXPECT_EQ(fixedField("abcdef", 4), "abcd");
-  EXPECT_EQ(fixedField("a😀", 3), "a? ");
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST(ValueFile, AValueEndingItsLineRunsToItsLastQuote) {
 }
 
 // A quoted value is the text with its quote and line ends replaced, then converted; from UTF-8
-// or from CP932 bytes alike, also next to bytes that are no UTF-8 and characters CP932 lacks.
+// or from CP932 bytes alike. A text with bytes that are no UTF-8 or characters CP932 lacks is
+// refused, and nothing of it is written.
 TEST(ValueFile, QuotedValueReplacesWhatWouldEndIt) {
   const std::string texts[] = {
       "",       "保全", "a\"b",         "\"\"",     "行1\r\n行2", "\xE3\x81\"x",
@@ -172,8 +173,13 @@ TEST(ValueFile, QuotedValueReplacesWhatWouldEndIt) {
       replaced += c == '"'                 ? std::string("＂")
                   : c == '\r' || c == '\n' ? std::string(" ")
                                            : std::string(1, c);
-    const std::string expected = "\"" + toCp932(replaced) + "\"";
     std::string out = "x";
+    if (!fitsCp932(replaced)) {
+      EXPECT_THROW(appendQuoted(t, out), NotInCodePage);
+      EXPECT_EQ(out, "x");
+      continue;
+    }
+    const std::string expected = "\"" + toCp932(replaced) + "\"";
     appendQuoted(t, out);
     EXPECT_EQ(out, "x" + expected);
     out = "x";

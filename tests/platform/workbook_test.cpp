@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/workbook_readers.h"
+#include "support/child_processes.h"
+#include "support/inflating_workbook.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -340,6 +343,57 @@ TEST(WorkbookXls, ReadsSharedStringsContinuedOverSeveralRecords) {
   for (int i = 0; i < 5000; ++i) longWord += "長";
   EXPECT_EQ(book.cell(1, 1), longWord);
   for (int row = 2; row <= 1001; ++row) ASSERT_EQ(book.cell(row, 1), "項目" + std::to_string(row - 1) + "番");
+}
+
+}  // namespace
+
+namespace {
+
+// A workbook far beyond any word list is refused while it is read, before it takes the memory
+// it asks for: a package of 2 MiB whose sheet inflates to 1.8 GB of blanks (also in a process
+// that has 1 GB of address space), one whose cells repeat a long shared string, an .xls padded
+// beyond the bound. A full word list of long words is read.
+TEST(WorkbookBounds, WhatNoWordListNeedsIsRefusedAsTooLarge) {
+  testsupport::TempFolder folder;
+  const std::string inflating = folder.file("inflating.xlsx");
+  testsupport::writeInflatingWorkbook(inflating, 1800);
+  ASSERT_LT(platform::fileSize(inflating), 3 << 20);
+
+  std::string repeated;
+  for (int row = 1; row <= 3000; ++row) repeated += "<row><c t=\"s\"><v>0</v></c></row>";
+  writeZip(folder.file("repeated.xlsx"),
+           handMadePackage(repeated, "<si><t>" + std::string(30000, 'x') + "</t></si>"));
+
+  std::string padded = readFile(std::string(ORVA_TEST_DATA_DIR) + "/word_list/words.xls");
+  padded.resize(std::size_t{17} << 20, '\0');
+  writeFile(folder.file("padded.xls"), padded);
+
+  for (const char* name : {"inflating.xlsx", "repeated.xlsx", "padded.xls"}) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(Workbook::open(folder.file(name)), platform::WorkbookTooLarge);
+  }
+  testsupport::runInChildProcesses(1, [&](int) {
+    testsupport::limitAddressSpace(rlim_t{1} << 30);
+    try {
+      Workbook::open(inflating);
+    } catch (const platform::WorkbookTooLarge&) {
+      return;
+    }
+    throw std::runtime_error("the inflating workbook was read");
+  });
+
+  std::string full;
+  for (int row = 1; row <= 1004; ++row) {
+    full += "<row r=\"" + std::to_string(row) + "\">";
+    for (int column = 0; column < 30; ++column)
+      full += R"(<c t="inlineStr"><is><t>)" + std::string(28, static_cast<char>('a' + column % 26)) +
+              "</t></is></c>";
+    full += "</row>";
+  }
+  writeZip(folder.file("full.xlsx"), handMadePackage(full, ""));
+  const Workbook book = Workbook::open(folder.file("full.xlsx"));
+  EXPECT_EQ(book.usedRows(), 1004);
+  EXPECT_EQ(book.cell(1004, 30), std::string(28, 'd'));
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ TEST(FuzzRegression, EveryKeptInputPassesItsTarget) {
       {"history_record", fuzz::historyRecord},
       {"ledger_record", fuzz::ledgerRecord},
       {"item_list", fuzz::itemListReader},
-      {"ledger_index", fuzz::ledgerIndexReader}};
+      {"ledger_index", fuzz::ledgerIndexReader},
+      {"xlsx", fuzz::xlsxWorkbook},
+      {"xls", fuzz::xlsWorkbook}};
   const std::filesystem::path root = std::filesystem::path(ORVA_TEST_DATA_DIR) / "fuzz";
   int replayed = 0;
   for (const auto& folder : std::filesystem::directory_iterator(root)) {

@@ -1,6 +1,7 @@
 #pragma once
 // Several processes working on one folder at the same moment, as several PCs do.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,19 @@ inline void runInChildProcesses(int count, const std::function<void(int)>& work)
     ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child process " << i << " failed";
   }
+}
+
+// Limits the address space of this (child) process to bytes, so that a reader that would take
+// more fails there as on a small machine. False, and nothing limited, under AddressSanitizer,
+// whose shadow memory alone is larger than any such limit.
+inline bool limitAddressSpace(rlim_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)bytes;
+  return false;
+#else
+  const rlimit limit{bytes, bytes};
+  return setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
 }
 
 }  // namespace testsupport
