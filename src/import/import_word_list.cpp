@@ -52,8 +52,9 @@ store::ListStoreOutcome ImportScreen::registerList(int n, int count, const store
   const store::ListEntries entries = store::itemListEntries(state(), n, count);
   return store::storeItemList(context(), n, [&](const store::ItemListFile& now) -> store::ListChange {
     if (readBefore && now != *readBefore)
-      return {{}, store::msg::itemListChangedMeanwhile(store::addedWord(readBefore->entries, now.entries),
-                                                       text::searchAgain)};
+      return {{},
+              store::msg::itemListChangedMeanwhile(store::addedWord(readBefore->entries, now.entries),
+                                                   text::searchAgain)};
     return {entries, {}};
   });
 }

@@ -210,7 +210,8 @@ bool InitialSettingsScreen::registerList(int listNo) {
       context(), listNo,
       [&](const store::ItemListFile& now) -> store::ListChange {
         std::string foreignWord;
-        if (std::optional<store::ListEntries> onto = store::editsOntoList(base, mine, now.entries, foreignWord))
+        if (std::optional<store::ListEntries> onto =
+                store::editsOntoList(base, mine, now.entries, foreignWord))
           return {std::move(*onto), {}};
         return {{}, store::msg::itemListChangedMeanwhile(foreignWord, text::reopenForOtherPcsWords)};
       },

@@ -40,7 +40,8 @@ void createMissingDataFiles(const Context& cx) {
       if (now.exists) return ListChange{{}, "made meanwhile"};
       ListEntries entries;
       if (n == 16)
-        for (std::string_view word : kFirstWorkItems) entries.push_back({ListCode::absent(), std::string(word)});
+        for (std::string_view word : kFirstWorkItems)
+          entries.push_back({ListCode::absent(), std::string(word)});
       entries.emplace_back();
       return ListChange{std::move(entries), {}};
     });

@@ -80,8 +80,8 @@ struct SharedBefore {
 // Stores count n and alsoStore's entries into the shared settings as they are now (the table in
 // memory when the data folder has no shared file yet, as a new data folder has not). The caller
 // holds the update lock. False, with the table in memory as before, when it was not stored.
-bool storeCount(ProgramState& s, int n, std::size_t count, const std::function<void(SharedSettings&)>& alsoStore,
-                const SharedBefore& before) {
+bool storeCount(ProgramState& s, int n, std::size_t count,
+                const std::function<void(SharedSettings&)>& alsoStore, const SharedBefore& before) {
   if (before.bytes) {
     readSharedSettingsFile(s);
     if (s.ioErrorState != before.ioErrorState) return false;
@@ -158,13 +158,13 @@ std::string addedWord(const ListEntries& before, const ListEntries& now) {
   return {};
 }
 
-std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntries& mine, const ListEntries& now,
-                                         std::string& foreignWord) {
+std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntries& mine,
+                                         const ListEntries& now, std::string& foreignWord) {
   foreignWord.clear();
   const std::size_t baseWords = wordCount(base), nowWords = wordCount(now);
   const bool baseKept =
-      nowWords >= baseWords && std::equal(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(baseWords),
-                                          now.begin());
+      nowWords >= baseWords &&
+      std::equal(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(baseWords), now.begin());
   if (!baseKept) {
     foreignWord = addedWord(base, now);
     return std::nullopt;
@@ -181,8 +181,8 @@ std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntr
   }
   ListEntries result(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(mineWords));
   result.insert(result.end(), added.begin(), added.end());
-  // Then mine's closing entry and the empty slots after it, as far as the list holds them.
-  for (std::size_t i = mineWords; i < mine.size() && result.size() < kLastEntry; ++i) result.push_back(mine[i]);
+  // The added words take mine's empty slots first; a closing entry ends the list in any case.
+  for (std::size_t i = result.size(); i < mine.size(); ++i) result.push_back(mine[i]);
   if (result.size() == mineWords + added.size()) result.emplace_back();
   return result;
 }

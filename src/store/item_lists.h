@@ -113,8 +113,8 @@ std::string addedWord(const ListEntries& before, const ListEntries& now);
 // word mine holds already is not added again). Otherwise nothing, with foreignWord set to the
 // first word of now that base lacks (empty when now only lost words or changed their order);
 // likewise when the added words would not fit.
-std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntries& mine, const ListEntries& now,
-                                         std::string& foreignWord);
+std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntries& mine,
+                                         const ListEntries& now, std::string& foreignWord);
 
 namespace msg {
 inline constexpr std::string_view emptyWordNotAdded = " 空白は項目リストに追加できません。";

@@ -376,5 +376,41 @@ TEST_F(AddWordTest, AFullListRefusesInsteadOfRunningPastTheTable) {
   EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "2600");
 }
 
+// An editor's list put onto the list its file holds now: what another PC appended follows the
+// edits; anything else refuses, naming the other PC's word where there is one.
+TEST(EditsOntoListTest, OtherPcsWordsFollowTheEditsOrTheRegistrationIsRefused) {
+  const auto list = [](std::initializer_list<const char*> words) {
+    ListEntries entries;
+    for (const char* w : words) entries.push_back({ListCode::absent(), w});
+    entries.emplace_back();
+    return entries;
+  };
+  const ListEntries base = list({"a", "b"});
+  ListEntries full;
+  for (int j = 1; j <= kMaxListWords; ++j) full.push_back({ListCode::absent(), "w" + std::to_string(j)});
+  full.emplace_back();
+  struct Case {
+    const char* name;
+    ListEntries base, mine, now;
+    std::optional<ListEntries> stored;
+    std::string named;
+  } cases[] = {
+      {"nothing changed meanwhile", base, list({"b"}), base, list({"b"}), ""},
+      {"a word appended", base, list({"b", "a", "c"}), list({"a", "b", "x"}), list({"b", "a", "c", "x"}), ""},
+      {"the same word on both PCs", base, list({"a", "b", "x"}), list({"a", "b", "x"}), list({"a", "b", "x"}),
+       ""},
+      {"a word changed", base, list({"a", "b", "c"}), list({"a", "y"}), std::nullopt, "y"},
+      {"a word deleted", base, list({"a", "b", "c"}), list({"b"}), std::nullopt, ""},
+      {"the file gone", base, list({"a"}), {}, std::nullopt, ""},
+      {"no room for the added word", list({}), full, list({"x"}), std::nullopt, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string named = "?";
+    EXPECT_EQ(editsOntoList(c.base, c.mine, c.now, named), c.stored);
+    EXPECT_EQ(named, c.named);
+  }
+}
+
 }  // namespace
 }  // namespace store

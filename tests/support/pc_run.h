@@ -1,7 +1,7 @@
 #pragma once
 // Another PC on the same data folder, in its own process: a program folder of its own with its
 // per-PC settings pointing at the shared data folder, its own computer name, message boxes of
-// which none is expected, and its program run started.
+// which none is expected unless planned, and its program run started.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,6 +30,8 @@ class PcRun {
     if (!app_->start()) throw std::runtime_error("no start");
   }
   app::OrvaApp& app() { return *app_; }
+  // The boxes this PC is to show, planned by the test; any other box is a mismatch.
+  screen::ScriptedMessages& messages() { return quiet_; }
   // Throws the first box that was shown.
   void expectNoMessage() const {
     if (!quiet_.mismatches().empty()) throw std::runtime_error(quiet_.mismatches().front());
