@@ -207,6 +207,8 @@ void ImportScreen::Command52_Click() {
   s.listText(n, count).clear();
   // The found words replace the list, but only the list the search saw.
   const store::ListStoreOutcome outcome = registerList(n, count, &searchedList_);
+  // Registered again, the words replace the list they were stored as.
+  if (outcome.result == store::ListStored::Stored) searchedList_ = store::readItemListFile(s, n);
   const std::string_view told = outcome.result == store::ListStored::Stored    ? text::wordsWritten
                                 : outcome.result == store::ListStored::Refused ? outcome.refusal
                                                                                : text::listNotWritten;

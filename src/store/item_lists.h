@@ -1,8 +1,8 @@
 #pragma once
 // The item lists (word lists 2..5, 7..14, 16..29) that feed the pick lists: their files
-// "Mas<nnn>.dat", the memory tables listCode and listText, the bulk load of the main screens and
-// the adding of a typed word. The count of list n (words + 1, the closing empty entry included)
-// is shared settings entry n.
+// "Mas<nnn>.dat", the memory tables listCode and listText, the bulk load of the main screens,
+// the adding of a typed word and storeItemList, the only writer of a list file (item_list_store.cpp).
+// The count of list n (words + 1, the closing empty entry included) is shared settings entry n.
 #include <cstddef>
 #include <functional>
 #include <optional>

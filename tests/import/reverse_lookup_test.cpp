@@ -288,6 +288,10 @@ TEST_F(ReverseLookup, RegistrationAfterAnotherPcAddedAWordIsRefusedAndWritesNoth
   s.Command52.click();
   EXPECT_EQ(listFile(20), ",\"異音\"\r\n,\"振動\"\r\n,\"\"\r\n");
   EXPECT_EQ(rawSharedEntry(store::shared::itemListCount(20)), "3");
+  // Registered once more, the list is the one the words were stored as: no other PC's change.
+  messages.expect("登録確認", " 項目を書き込みますか？　", screen::vbYes);
+  messages.expect("登録確認", "　項目の書き込みを完了しました。　　");
+  s.Command52.click();
 }
 
 TEST_F(ReverseLookup, CloseDropsAResultOfTwoOrMoreWords) {
