@@ -2,6 +2,7 @@
 // the regression test that replays the inputs they once failed on.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -250,8 +251,15 @@ void itemListReader(std::string_view data) {
   s.itemListLoadFailed = {};
   std::string path;
   writeFile(store::itemListFilePath(s, path), data);
+  // The count goes into a shared file made from the table, not into what another target left.
+  std::remove((s.dataFolder + std::string(store::fileName::sharedSettings)).c_str());
+  const auto storeTable = [&] {
+    const store::ListEntries table = store::itemListEntries(s, n, store::itemListCount(s, n));
+    const auto replace = [&](const store::ItemListFile&) { return store::ListChange{table, {}}; };
+    return store::storeItemList(run.cx, n, replace).result == store::ListStored::Stored;
+  };
   if (!store::loadItemList(s)) {
-    require(!store::saveItemList(s), "a list that failed to load is never written over its file");
+    require(!storeTable(), "a list that failed to load is never written over its file");
     return;
   }
   const int count = std::stoi(s.sharedSettings[store::shared::itemListCount(n)]);
@@ -259,10 +267,10 @@ void itemListReader(std::string_view data) {
   require(s.listText(n, count).empty(), "the closing entry is empty");
 
   if (s.itemListLoadFailed[n]) {
-    require(!store::saveItemList(s), "a list with words after its closing entry is never written over");
+    require(!storeTable(), "a list with words after its closing entry is never written over");
     return;
   }
-  require(store::saveItemList(s), "a loaded list is saved");
+  require(storeTable(), "a loaded list is saved");
   std::vector<store::ListCode> codes;
   std::vector<std::string> texts;
   for (int j = 0; j <= count; ++j) {

@@ -86,6 +86,7 @@ void ImportScreen::searchItemsInRecords() {
 
   const int count = static_cast<int>(words.size());
   heldCount_ = count;
+  if (count >= 1) searchedList_ = store::readItemListFile(s, importListNo_);
   Label19.caption = platform::numberText(count);
   f10grid3.redraw = false;
   f10grid3.setRows(count + 2);
@@ -204,13 +205,14 @@ void ImportScreen::Command52_Click() {
   // The closing entry, and only empty codes: the codes of the old list do not belong to these words.
   for (int i = 1; i <= count; ++i) s.listCode(n, i) = store::ListCode::absent();
   s.listText(n, count).clear();
-  const std::string before = s.sharedSettings[store::shared::itemListCount(n)];
-  if (registerList(n, count)) {
-    store::ask(cx, text::wordsWritten, screen::Buttons::OK, store::title::confirm);
-  } else {
-    s.sharedSettings[store::shared::itemListCount(n)] = before;
-    store::ask(cx, text::listNotWritten, screen::Buttons::OK, store::title::confirm);
-  }
+  // The found words replace the list, but only the list the search saw.
+  const store::ListStoreOutcome outcome = registerList(n, count, &searchedList_);
+  // Registered again, the words replace the list they were stored as.
+  if (outcome.result == store::ListStored::Stored) searchedList_ = store::readItemListFile(s, n);
+  const std::string_view told = outcome.result == store::ListStored::Stored    ? text::wordsWritten
+                                : outcome.result == store::ListStored::Refused ? outcome.refusal
+                                                                               : text::listNotWritten;
+  store::ask(cx, told, screen::Buttons::OK, store::title::confirm);
 }
 
 }  // namespace import

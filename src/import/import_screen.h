@@ -24,6 +24,7 @@
 #include "screen/grid.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/item_lists.h"
 #include "store/lookup_tables.h"
 
 namespace import {
@@ -236,9 +237,10 @@ class ImportScreen : public screen::Form {
   void openOrganisationPanel(bool reverseLookup);
   void searchItemsInRecords();
   void cancelPendingSwap() { swapPending_ = false; }
-  // Stores list n (entries 1..count - 1 of the table) in its file and its count in the shared
-  // settings, under the data folder's update lock; false when either could not be written.
-  bool registerList(int n, int count);
+  // Stores list n (entries 1..count of the table, the last one its closing entry) with its count
+  // through storeItemList. A list read before (the reverse lookup's at its search) must be what
+  // the file holds still, or the store is refused, naming the word another PC added.
+  store::ListStoreOutcome registerList(int n, int count, const store::ItemListFile* readBefore);
   // List n and its count as they were, to put back when an import or registration is not kept.
   struct ListSnapshot {
     int listNo;
@@ -261,6 +263,7 @@ class ImportScreen : public screen::Form {
   int currentListNo_ = 0;  // the chosen list button k, then the list n after an import
   int importListNo_ = 0;   // the item list the reverse lookup filled
   int heldCount_ = 0;      // words the reverse lookup holds
+  store::ItemListFile searchedList_;  // the list file as it was at the reverse lookup's search
   bool swapPending_ = false;
   int swapRow_ = 0;
   std::string swapWord_;

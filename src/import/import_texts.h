@@ -68,6 +68,8 @@ inline constexpr std::string_view searchItemNotSet = "検索項目が設定さ�
 inline constexpr std::string_view noImportData = "インポートデータがありません。";
 inline constexpr std::string_view recordsUnreadable =
     "登録データを読み込めませんでした。\r データフォルダーを確認してください。";
+// After a search: the list changed on another PC before its registration.
+inline constexpr std::string_view searchAgain = "　もう一度検索してから登録してください。";
 inline constexpr std::string_view deleteQuestion = " このまま実行しますか？　　　";
 std::string swapQuestion(std::string_view word);
 

@@ -7,7 +7,6 @@
 #include "import/import_screen.h"
 #include "import/import_texts.h"
 #include "platform/cp932.h"
-#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/workbook.h"
@@ -55,20 +54,15 @@ std::string fitted(std::string text, std::size_t bytes, int& cuts) {
 
 }  // namespace
 
-bool ImportScreen::registerList(int n, int count) {
-  store::ProgramState& s = state();
-  const std::string countText = std::to_string(count);
-  try {
-    // The list file and its count change together for every PC.
-    platform::UpdateLock lock(store::updateLockPath(s));
-    s.currentListNo = n;
-    s.sharedSettings[store::shared::itemListCount(n)] = countText;
-    if (!store::saveItemList(s)) return false;
-    return store::updateSharedSettings(
-        context(), [&](store::SharedSettings& t) { t[store::shared::itemListCount(n)] = countText; });
-  } catch (const platform::FileError&) {
-    return false;
-  }
+store::ListStoreOutcome ImportScreen::registerList(int n, int count, const store::ItemListFile* readBefore) {
+  const store::ListEntries entries = store::itemListEntries(state(), n, count);
+  return store::storeItemList(context(), n, [&](const store::ItemListFile& now) -> store::ListChange {
+    if (readBefore && now != *readBefore)
+      return {{},
+              store::msg::itemListChangedMeanwhile(store::addedWord(readBefore->entries, now.entries),
+                                                   text::searchAgain)};
+    return {entries, {}};
+  });
 }
 
 ImportScreen::ListSnapshot ImportScreen::snapshotList(int n) {
@@ -191,7 +185,8 @@ void ImportScreen::importListItemsFromExcel() {
     S10Grid2.focusRect = 2;
     Label9.caption = std::string(text::writingWords);
     Label9.visible = true;
-    if (registerList(n, count)) {
+    // The workbook's words replace the list, whatever it holds.
+    if (registerList(n, count, nullptr).result == store::ListStored::Stored) {
       Label8.backColor = kWritten;
       store::ask(cx, text::wordsWrittenWith(leftOut, cleanedWords), screen::Buttons::OK,
                  store::title::confirm);

@@ -188,12 +188,11 @@ std::string followLinks(std::string path) {
   fail("Cannot write", path, ELOOP);
 }
 
-// Writes what produce() writes into a temporary file next to the file path names (beside a
-// link's target), flushes it and renames it over that file. On any failure the temporary file is
+// Writes what produce() writes into a temporary file next to the file path (already followed)
+// names and flushes it; returns the temporary file's name. On any failure the temporary file is
 // removed and the file is untouched.
 template <typename Produce>
-void replaceThroughTemporary(const std::string& named, Produce produce) {
-  const std::string path = followLinks(named);
+std::string stageTemporary(const std::string& path, Produce produce) {
   std::string temp = temporaryNameFor(path);
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) fail("Cannot write", path, errno);
@@ -210,12 +209,23 @@ void replaceThroughTemporary(const std::string& named, Produce produce) {
     ::unlink(temp.c_str());
     fail("Cannot write", path, err);
   }
+  return temp;
+}
+
+// Renames a staged temporary file over path; on failure it is removed and path is untouched.
+void commitTemporary(const std::string& temp, const std::string& path) {
   if (!detail::renamePath(temp.c_str(), path.c_str())) {
-    err = errno;
+    const int err = errno;
     ::unlink(temp.c_str());
     fail("Cannot replace", path, err);
   }
   syncFolder(parentFolder(path));
+}
+
+template <typename Produce>
+void replaceThroughTemporary(const std::string& named, Produce produce) {
+  const std::string path = followLinks(named);
+  commitTemporary(stageTemporary(path, produce), path);
 }
 
 // Glob match of "*" and "?" over characters (UTF-8 sequences), ASCII letters without case.
@@ -324,8 +334,21 @@ std::string readWholeFile(const std::string& path) {
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {
-  replaceThroughTemporary(
-      path, [&](int fd) { return detail::writeAll(fd, bytes.data(), bytes.size(), -1) ? 0 : errno; });
+  HeldBackReplacement(path, bytes).commit();
+}
+
+HeldBackReplacement::HeldBackReplacement(const std::string& path, std::string_view bytes)
+    : target_(followLinks(path)), temp_(stageTemporary(target_, [&](int fd) {
+        return detail::writeAll(fd, bytes.data(), bytes.size(), -1) ? 0 : errno;
+      })) {}
+
+HeldBackReplacement::~HeldBackReplacement() {
+  if (!done_) ::unlink(temp_.c_str());
+}
+
+void HeldBackReplacement::commit() {
+  done_ = true;  // a failed rename has removed the temporary file too
+  commitTemporary(temp_, target_);
 }
 
 bool linkStaysInside(const std::string& path, const std::vector<std::string>& folders) {

@@ -44,6 +44,23 @@ void writeWholeFile(const std::string& path, std::string_view bytes);
 
 void copyFile(const std::string& from, const std::string& to);  // overwrites as writeWholeFile
 
+// writeWholeFile in two steps, for a file that must change together with another one: the
+// constructor writes and flushes the new contents beside the file (a link followed), commit
+// renames them over it. Dropped before its commit, it leaves the file as it was and no temporary
+// file behind. FileError on failure of either step.
+class HeldBackReplacement {
+ public:
+  HeldBackReplacement(const std::string& path, std::string_view bytes);
+  ~HeldBackReplacement();
+  HeldBackReplacement(const HeldBackReplacement&) = delete;
+  HeldBackReplacement& operator=(const HeldBackReplacement&) = delete;
+  void commit();
+
+ private:
+  std::string target_, temp_;
+  bool done_ = false;
+};
+
 // False when path is a symbolic link (or a chain of them) whose final target lies outside every
 // one of folders (each resolved itself): a folder that every PC may write must not lead a write
 // to another user's files. A path that is no link, or does not exist, is true.

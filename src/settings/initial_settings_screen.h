@@ -29,6 +29,7 @@
 #include "store/app_services.h"
 #include "store/context.h"
 #include "store/handovers.h"
+#include "store/item_lists.h"
 #include "store/lookup_tables.h"
 
 namespace settings {
@@ -102,7 +103,8 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   void setListButtonCaptions();
   void fillListGrid();
   void storeListGridToTables();
-  // Registers list n: its file and its count. False, with the user told, when it was not.
+  // Registers list n: its file and its count, the edits put onto the list as its file holds it
+  // now. False, with the user told and the edits kept, when it was not.
   bool registerList(int listNo);
   void Command3_Click();   // "登　録"
   void Command7_Click();   // "閉じる"
@@ -424,6 +426,8 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
 
   store::AppServices& app_;
   bool dataFolderOnly_ = false;               // keepToDataFolder ran on this load
+  // Each list as the editor showed it before its edits: what a registration puts them onto.
+  std::map<int, store::ListEntries> loadedLists_;
   std::map<int, std::string> pendingShared_;  // shared entries changed and not yet written
   std::set<int> pendingClient_;               // per-PC entries changed and not yet written
   // Pending shared entries given up: memory takes the file's values again, the others stay.

@@ -1,9 +1,9 @@
 // The item-list editor's frame: the 26 list buttons and their captions, the two layouts, the
 // grid's fill from the list tables and its copy back, the registration and the explanation.
+#include <initializer_list>
 #include <optional>
 #include <string>
 
-#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "screen/runtime.h"
 #include "settings/initial_settings_screen.h"
@@ -109,6 +109,7 @@ void InitialSettingsScreen::fillListGrid() {
   Label7.backColor = colour::marker;
 
   const int count = listCount();
+  if (!editedLists.count(n)) loadedLists_[n] = store::itemListEntries(s, n, count);
   Label1.caption = s.sharedSettings[n];
   sf1Grid.clear();
   sf1Grid.setRows(count + 1);
@@ -173,10 +174,11 @@ bool InitialSettingsScreen::registerList(int listNo) {
     ~Restore() { s.currentListNo = n; }
   } restore{s, shownList};
 
-  const std::string path = store::itemListFileName(listNo);
-  if (s.itemListLoadFailed[listNo] && platform::fileExists(s.dataFolder + path)) {
-    ask(store::msg::lines({text::listNotLoaded1, text::listNotLoaded2}), screen::Buttons::OK,
-        store::title::confirm);
+  const auto notice = [&](std::initializer_list<std::string_view> lines) {
+    ask(store::msg::lines(lines), screen::Buttons::OK, store::title::confirm);
+  };
+  if (s.itemListLoadFailed[listNo] && platform::fileExists(s.dataFolder + store::itemListFileName(listNo))) {
+    notice({text::listNotLoaded1, text::listNotLoaded2});
     return false;
   }
 
@@ -190,6 +192,7 @@ bool InitialSettingsScreen::registerList(int listNo) {
   for (int i = 1; i < lastWord; ++i)
     if (s.listText(listNo, i).empty()) s.listText(listNo, i) = text::blankSlot, reshaped = true;
   if (count >= 1 && lastWord == count) {
+    reshaped = true;
     if (trimAllBlanks(s.listText(listNo, count)).empty()) {
       s.listText(listNo, count).clear();
     } else if (count < store::ItemListTable<std::string>::kLastEntry) {
@@ -198,28 +201,46 @@ bool InitialSettingsScreen::registerList(int listNo) {
       s.listText(listNo, count).clear();
       s.sharedSettings[sh::itemListCount(listNo)] = std::to_string(count);
     }
-    reshaped = true;
   }
 
-  bool written = false;
-  try {
-    platform::UpdateLock lock(store::updateLockPath(s));
-    written = store::saveItemList(s);
-  } catch (const platform::FileError&) {
-    written = false;
+  // The edits go onto the list as its file holds it now, so words another PC added meanwhile
+  // stay; the count goes with every other entry the screen changed and has not written.
+  const store::ListEntries mine = store::itemListEntries(s, listNo, count);
+  const auto loaded = loadedLists_.find(listNo);
+  const store::ListEntries& base = loaded != loadedLists_.end() ? loaded->second : mine;
+  std::map<int, std::string> pending = pendingShared_;
+  pending.erase(sh::itemListCount(listNo));
+  const store::ListStoreOutcome outcome = store::storeItemList(
+      context(), listNo,
+      [&](const store::ItemListFile& now) -> store::ListChange {
+        std::string foreignWord;
+        if (std::optional<store::ListEntries> onto =
+                store::editsOntoList(base, mine, now.entries, foreignWord))
+          return {std::move(*onto), {}};
+        return {{}, store::msg::itemListChangedMeanwhile(foreignWord, text::reopenForOtherPcsWords)};
+      },
+      [&](store::SharedSettings& table) {
+        for (const auto& [k, v] : pending) table[k] = v;
+      });
+  switch (outcome.result) {
+    case store::ListStored::Stored:
+      break;
+    case store::ListStored::Refused:
+      ask(outcome.refusal, screen::Buttons::OK, store::title::confirm);
+      return false;
+    case store::ListStored::NotLoaded:
+      notice({text::listNotLoaded1, text::listNotLoaded2});
+      return false;
+    case store::ListStored::NotWritten:
+      notice({text::listNotWritten1, text::listNotWritten2});
+      return false;
   }
-  // The count goes with every other entry the screen changed and has not written.
-  if (written) {
-    setShared(sh::itemListCount(listNo), s.sharedSettings[sh::itemListCount(listNo)]);
-    written = writeSharedChanges();
-  }
-  if (!written) {
-    ask(store::msg::lines({text::listNotWritten1, text::listNotWritten2}), screen::Buttons::OK,
-        store::title::confirm);
-    return false;
-  }
+  for (const auto& [k, v] : pending) pendingShared_.erase(k);
+  pendingShared_.erase(sh::itemListCount(listNo));
   editedLists.erase(listNo);
-  if (reshaped && listNo == shownList && Picture6.visible) fillListGrid();
+  loadedLists_[listNo] = store::itemListEntries(s, listNo, listCount());
+  // Reshaped, or with another PC's words after the edits: the grid shows the list as stored.
+  if ((reshaped || loadedLists_[listNo] != mine) && listNo == shownList && Picture6.visible) fillListGrid();
   return true;
 }
 

@@ -149,6 +149,9 @@ inline constexpr std::string_view listNotWritten1 =
     " 項目リストのファイルに書き込めなかったため登録できません。";
 inline constexpr std::string_view listNotWritten2 =
     "　データフォルダーを確認して、もう一度登録してください。";
+// Registration refused: another PC changed the list in a way the edits cannot be put onto.
+inline constexpr std::string_view reopenForOtherPcsWords =
+    "　初期設定を開き直すと、他のPCの変更が読み込まれます。";
 
 // Values.
 inline constexpr std::string_view labourRateNotDigits = "　工賃単価は数字のみで入力してください。　";

@@ -1,6 +1,5 @@
 #include "store/data_files.h"
 
-#include <array>
 #include <filesystem>
 #include <string>
 
@@ -34,31 +33,19 @@ void createMissingDataFiles(const Context& cx) {
     }
   }
 
-  // Written by the list's own save, so the file is what a later load and save of it expect.
-  std::array<std::string, ItemListTable<std::string>::kLastList + 1> created;  // by list number
-  bool any = false;
+  // Each list with its count, as every list is stored; one another PC made meanwhile is kept.
   for (int n = 0; n <= ItemListTable<std::string>::kLastList; ++n) {
     if (!isItemList(n) || pathTaken(s.dataFolder + itemListFileName(n))) continue;
-    int entry = 1;
-    if (n == 16)
-      for (std::string_view word : kFirstWorkItems) {
-        s.listCode(n, entry) = ListCode::absent();
-        s.listText(n, entry++) = std::string(word);
-      }
-    s.listCode(n, entry) = ListCode::absent();
-    s.listText(n, entry).clear();
-    s.sharedSettings[shared::itemListCount(n)] = std::to_string(entry);
-    s.itemListLoadFailed[n] = false;
-    s.currentListNo = n;
-    if (!saveItemList(s)) continue;
-    created[n] = std::to_string(entry);
-    any = true;
+    storeItemList(cx, n, [n](const ItemListFile& now) {
+      if (now.exists) return ListChange{{}, "made meanwhile"};
+      ListEntries entries;
+      if (n == 16)
+        for (std::string_view word : kFirstWorkItems)
+          entries.push_back({ListCode::absent(), std::string(word)});
+      entries.emplace_back();
+      return ListChange{std::move(entries), {}};
+    });
   }
-  if (!any) return;
-  updateSharedSettings(cx, [&](SharedSettings& table) {
-    for (int n = 0; n <= ItemListTable<std::string>::kLastList; ++n)
-      if (!created[n].empty()) table[shared::itemListCount(n)] = created[n];
-  });
 }
 
 }  // namespace store

@@ -13,9 +13,8 @@ inline constexpr std::string_view kFirstWorkItems[] = {kBreakdownRepair, kShortS
 // Creates every data file the data folder lacks: the word lists 2..29 but 6 and 15 with only their
 // closing empty entry (list 16 with kFirstWorkItems before it), and the empty history and ledger
 // files, ledger index and simple-history cache. A path that is taken (a file, a folder, a link)
-// is never touched. The counts of the lists created go into the shared settings through
-// updateSharedSettings. A file that cannot be created is left to the later loads, which report
-// it with their own messages.
+// is never touched. Each list is created with its count by storeItemList. A file that cannot be
+// created is left to the later loads, which report it with their own messages.
 void createMissingDataFiles(const Context& cx);
 
 }  // namespace store

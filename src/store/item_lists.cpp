@@ -1,5 +1,6 @@
 #include "store/item_lists.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -10,7 +11,6 @@
 #include "platform/text_file.h"
 #include "platform/value_file.h"
 #include "store/messages.h"
-#include "store/paths.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -77,39 +77,6 @@ bool isItemList(int n) {
   return false;
 }
 
-bool saveItemList(ProgramState& s) {
-  const int n = s.currentListNo;
-  if (!isItemList(n)) return false;
-  const std::string path = listPath(s);
-  if (!staysInOurFolders(s, path)) return false;
-  // The table of a list that could not be read is not what its file holds.
-  if (s.itemListLoadFailed[n] && platform::fileExists(path)) return false;
-  platform::ValueWriter out;
-  const int count = itemListCount(s, n);
-  for (int j = 1; j <= count; ++j) {
-    const ListCode& code = s.listCode(n, j);
-    switch (code.kind) {
-      case ListCode::Kind::Absent:
-        out.absent();
-        break;
-      case ListCode::Kind::Text:
-        out.text(code.text);
-        break;
-      case ListCode::Kind::Number:
-        out.bare(code.text);
-        break;
-    }
-    out.textEndingLine(s.listText(n, j));
-    out.endLine();
-  }
-  try {
-    platform::writeWholeFile(path, out.bytes());
-  } catch (const platform::FileError&) {
-    return false;
-  }
-  return true;
-}
-
 namespace {
 
 // Whether the file holds words after the closing entry just read (an empty word amid the list):
@@ -130,28 +97,54 @@ bool wordsFollow(platform::RawValueReader& in, int closing) {
 
 }  // namespace
 
-bool loadItemList(ProgramState& s) {
-  const int n = s.currentListNo;
-  if (!isItemList(n)) return false;
+ItemListFile readItemListFile(const ProgramState& s, int n) {
+  ItemListFile f;
+  const std::string path = s.dataFolder + itemListFileName(n);
+  f.exists = platform::fileExists(path);
   try {
-    platform::TextFileLines file(listPath(s));
+    platform::TextFileLines file(path);
     platform::RawValueReader in(file);
     RawValue value;
     for (int j = 1; j <= ItemListTable<std::string>::kLastEntry; ++j) {
       if (!in.next(value)) break;
-      s.listCode(n, j) = codeOf(value);  // before the word: its bytes go with the next line read
+      ListEntry entry{codeOf(value), {}};  // before the word: its bytes go with the next line read
       if (!in.nextEndingLine(value)) break;
-      s.listText(n, j) = platform::fromCp932(value.bytes);
+      entry.word = platform::fromCp932(value.bytes);
+      f.entries.push_back(std::move(entry));
       if (value.bytes.empty()) {
-        s.sharedSettings[shared::itemListCount(n)] = std::to_string(j);
-        // Never saved over words it did not load; adding to it is refused as for an unread list.
-        s.itemListLoadFailed[n] = wordsFollow(in, j);
-        return true;
+        f.closed = true;
+        f.wordsFollow = wordsFollow(in, j);
+        return f;
       }
     }
   } catch (const platform::FileError&) {
-    s.lookupStatus = 1;
+    f.readFailed = true;
   }
+  return f;
+}
+
+ListEntries itemListEntries(const ProgramState& s, int n, int count) {
+  ListEntries entries;
+  for (int j = 1; j <= count; ++j) entries.push_back({s.listCode(n, j), s.listText(n, j)});
+  return entries;
+}
+
+bool loadItemList(ProgramState& s) {
+  const int n = s.currentListNo;
+  if (!isItemList(n)) return false;
+  listPath(s);  // filePath names the list, as callers read it
+  const ItemListFile f = readItemListFile(s, n);
+  for (std::size_t i = 0; i < f.entries.size(); ++i) {
+    s.listCode(n, static_cast<int>(i) + 1) = f.entries[i].code;
+    s.listText(n, static_cast<int>(i) + 1) = f.entries[i].word;
+  }
+  if (f.closed) {
+    s.sharedSettings[shared::itemListCount(n)] = std::to_string(f.entries.size());
+    // Never saved over words it did not load; adding to it is refused as for an unread list.
+    s.itemListLoadFailed[n] = f.wordsFollow;
+    return true;
+  }
+  if (f.readFailed) s.lookupStatus = 1;
   s.itemListLoadFailed[n] = true;
   return false;
 }
@@ -193,34 +186,30 @@ void loadAllItemLists(const Context& cx) {
 
 namespace {
 
-// Puts keyWord into list n as its file holds it now; the caller holds the update lock. Returns
-// the refusal to show, or nothing when the word was stored in the list file and its count in the
-// shared settings.
-std::string addWordToListFile(const Context& cx, int n) {
-  ProgramState& s = cx.state;
-  const std::string path = listPath(s);
-  // Words other PCs added since this PC loaded the list are in the file, not in memory.
-  if (platform::fileExists(path) && !loadItemList(s)) return msg::itemListNotLoadedMessage();
-  for (int j = 1; j <= ItemListTable<std::string>::kLastEntry; ++j) {
-    const std::string word = cutAtNulAndTrim(s.listText(n, j));
-    if (s.keyWord == word) return std::string(msg::sameWordInList);
+// List n with keyWord in place of its closing entry, or the refusal to show.
+ListChange withKeyWord(const ProgramState& s, ListEntries entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string word = cutAtNulAndTrim(entries[i].word);
+    if (s.keyWord == word) return {{}, std::string(msg::sameWordInList)};
     if (!word.empty()) continue;
-    // Entry j + 1 becomes the closing entry, so the last word can sit at 2599.
-    if (j > kMaxListWords) break;
-    const std::string countBefore = s.sharedSettings[shared::itemListCount(n)];
-    const std::string count = std::to_string(j + 1);
-    s.listText(n, j) = s.keyWord;
-    s.sharedSettings[shared::itemListCount(n)] = count;
-    if (!saveItemList(s)) {
-      s.listText(n, j).clear();
-      s.sharedSettings[shared::itemListCount(n)] = countBefore;
-      throw platform::FileError(75, "Cannot write " + path);
-    }
-    updateSharedSettings(cx, [&](SharedSettings& table) { table[shared::itemListCount(n)] = count; });
-    s.wordAddedFlag = 1;
-    return {};
+    // The entry after it becomes the closing entry, so the last word can sit at 2599.
+    if (i >= static_cast<std::size_t>(kMaxListWords)) break;
+    entries[i].word = s.keyWord;
+    entries.resize(std::max(entries.size(), i + 2));
+    entries[i + 1].word.clear();
+    return {std::move(entries), {}};
   }
-  return msg::itemListFullMessage();
+  return {{}, msg::itemListFullMessage()};
+}
+
+// The list as the tables hold it, up to its first empty word.
+ListEntries tableUpToClosing(const ProgramState& s, int n) {
+  ListEntries entries;
+  for (int j = 1; j <= ItemListTable<std::string>::kLastEntry; ++j) {
+    entries.push_back({s.listCode(n, j), s.listText(n, j)});
+    if (s.listText(n, j).empty()) break;
+  }
+  return entries;
 }
 
 }  // namespace
@@ -236,14 +225,25 @@ void addWordToItemList(const Context& cx) {
   if (ask(cx, msg::addWordQuestion(s.keyWord), screen::Buttons::YesNo, title::confirm) != screen::vbYes)
     return;
 
-  std::string refusal;
+  ListStoreOutcome outcome;
   {
     screen::BusyPointer busy(cx.rt);
-    // Held from the reload of the list to the save of its count; let go before any message.
-    platform::UpdateLock lock(updateLockPath(s));
-    refusal = addWordToListFile(cx, n);
+    outcome = storeItemList(cx, n, [&](const ItemListFile& now) {
+      // Words other PCs added since this PC loaded the list are in the file, not in memory.
+      return withKeyWord(s, now.exists ? now.entries : tableUpToClosing(s, n));
+    });
   }
-  if (!refusal.empty()) notice(refusal);
+  switch (outcome.result) {
+    case ListStored::Stored:
+      s.wordAddedFlag = 1;
+      return;
+    case ListStored::Refused:
+      return notice(outcome.refusal);
+    case ListStored::NotLoaded:
+      return notice(msg::itemListNotLoadedMessage());
+    case ListStored::NotWritten:
+      throw platform::FileError(75, "Cannot write " + s.dataFolder + itemListFileName(n));
+  }
 }
 
 namespace msg {

@@ -1,11 +1,14 @@
 #pragma once
 // The item lists (word lists 2..5, 7..14, 16..29) that feed the pick lists: their files
-// "Mas<nnn>.dat", the memory tables listCode and listText, the bulk load of the main screens and
-// the adding of a typed word. The count of list n (words + 1, the closing empty entry included)
-// is shared settings entry n.
+// "Mas<nnn>.dat", the memory tables listCode and listText, the bulk load of the main screens,
+// the adding of a typed word and storeItemList, the only writer of a list file (item_list_store.cpp).
+// The count of list n (words + 1, the closing empty entry included) is shared settings entry n.
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/context.h"
 #include "store/program_state.h"
@@ -22,14 +25,6 @@ bool isItemList(int n);
 // on the words the editors, pick lists and location lists read.
 int itemListCount(const ProgramState& s, int n);
 
-// Writes list currentListNo to its file: one line per entry 1..count, the code as it was read
-// (quoted, bare number or nothing), a comma, the word quoted (a double quote in it kept, as the
-// word runs to the last quote of its line), CR LF. The file is replaced whole. A list whose file
-// exists but could not be read at the last load, or holds more words than were loaded, is never
-// written, so the user's words are not replaced by a shorter table. Failures are silent; returns
-// whether the file was written.
-bool saveItemList(ProgramState& s);
-
 // Reads list currentListNo from its file up to the first empty word and sets its count; the file
 // is read a line at a time, never whole. A file that cannot be opened or read (not an ordinary
 // file, a line far too long) sets lookupStatus to 1. A missing file, an end of file before the
@@ -39,6 +34,31 @@ bool saveItemList(ProgramState& s);
 // added to. Returns whether it loaded.
 bool loadItemList(ProgramState& s);
 
+// One entry of a list: its code as the file gives it and its word.
+struct ListEntry {
+  ListCode code;
+  std::string word;
+  bool operator==(const ListEntry&) const = default;
+};
+// Entries 1..count of a list (element 0 is entry 1), its closing empty entry among them.
+using ListEntries = std::vector<ListEntry>;
+
+// A list file as it was read: entries up to its closing entry (or as far as it could be read).
+struct ItemListFile {
+  bool exists = false;       // an ordinary file is at the list's name
+  bool closed = false;       // its closing empty entry was read and ends entries
+  bool wordsFollow = false;  // words, or what could not be read, follow the closing entry
+  bool readFailed = false;   // it could not be opened or read before its closing entry
+  ListEntries entries;
+  // Whether it holds the whole list, so that a writer may replace it without losing a word.
+  bool whole() const { return closed && !wordsFollow; }
+  bool operator==(const ItemListFile&) const = default;
+};
+ItemListFile readItemListFile(const ProgramState& s, int n);
+
+// Entries 1..count of list n as the tables hold them.
+ListEntries itemListEntries(const ProgramState& s, int n, int count);
+
 // When the data folder is set up (countDataFiles at least 20), empties both tables and loads
 // every list on its own (a list whose count is 0 stays empty). When a count changed, the shared
 // settings are reloaded, the new counts stored in them and the table saved; nothing is written
@@ -46,14 +66,55 @@ bool loadItemList(ProgramState& s);
 void loadAllItemLists(const Context& cx);
 
 // Adds keyWord to list currentListNo after a question: it takes the place of the closing entry
-// and the count grows by one; wordAddedFlag tells whether it did. Under the data folder's update
-// lock the list is first reloaded from its file (a missing file keeps the table in memory), so
-// the word joins the words other PCs added meanwhile; the list file and its count in the shared
-// settings (through updateSharedSettings) are then saved at once. Refused, each with its message:
+// and the count grows by one; wordAddedFlag tells whether it did. It is stored by storeItemList
+// onto the list as its file holds it then (a missing file takes the table in memory), so the
+// word joins the words other PCs added meanwhile. Refused, each with its message:
 // an empty word, a word longer than 28 bytes, a list that is not one of the 26 or could not be
 // read (then or at the reload), a word already in the list, a full list. A list file that cannot
 // be written is a FileError for the calling step, and the table is left as it was.
 void addWordToItemList(const Context& cx);
+
+// What a writer makes of a list as its file holds it now: the entries to store, or the message
+// that refuses the write.
+struct ListChange {
+  ListEntries entries;
+  std::string refusal;  // not empty: nothing is written
+};
+using ListChanger = std::function<ListChange(const ItemListFile& now)>;
+enum class ListStored {
+  Stored,
+  Refused,    // the changer refused; its message is in the outcome
+  NotLoaded,  // the file exists but holds no whole list: no writer may replace it
+  NotWritten  // no data folder, a link out of our folders, entries that make no list, a failed write
+};
+struct ListStoreOutcome {
+  ListStored result = ListStored::NotWritten;
+  std::string refusal;
+};
+
+// The one way a list file is written, with its count (shared settings entry n), so that both
+// change together and no writer stores over words it never read. Under the data folder's update
+// lock the list file is read as it is now and handed to change, which makes the list to store
+// from it, or refuses. The list (entries 1..2600, no word after its first empty one) is written
+// and flushed beside the list file, the count and the entries alsoStore sets are stored into the
+// shared settings as they are now, and the list is then renamed into place. A failure at any step
+// leaves both files and the tables in memory as they were; a kill between the steps leaves the
+// count ahead of the list at most, which the next load of the list corrects. On Stored the tables
+// hold the list as a load of its file gives it, its count is in the shared table and the list
+// counts as loaded.
+ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& change,
+                               const std::function<void(SharedSettings&)>& alsoStore = {});
+
+// The first word of now (before its closing entry) that before lacks; empty when there is none.
+std::string addedWord(const ListEntries& before, const ListEntries& now);
+
+// An editor's list mine, edited from base, put onto now, the list its file holds now: when now
+// still begins with base's words, the words another PC added after them follow mine's words (a
+// word mine holds already is not added again). Otherwise nothing, with foreignWord set to the
+// first word of now that base lacks (empty when now only lost words or changed their order);
+// likewise when the added words would not fit.
+std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntries& mine,
+                                         const ListEntries& now, std::string& foreignWord);
 
 namespace msg {
 inline constexpr std::string_view emptyWordNotAdded = " 空白は項目リストに追加できません。";
@@ -62,6 +123,9 @@ std::string addWordQuestion(std::string_view word);
 std::string wordTooLongMessage(std::string_view word);
 std::string itemListFullMessage();
 std::string itemListNotLoadedMessage();
+// A list registration refused since another PC changed the list: names the word it added when
+// there is one; advice says what to do next.
+std::string itemListChangedMeanwhile(std::string_view foreignWord, std::string_view advice);
 }  // namespace msg
 
 }  // namespace store

@@ -8,6 +8,8 @@
 
 #include "history_fixture.h"
 #include "keypad/keypad_window.h"
+#include "platform/files.h"
+#include "platform/value_file.h"
 #include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -19,8 +21,6 @@ class FieldEntryTest : public HistoryScreenTest {
   // Word j of list n is "W<n>-<j>" with code "C<n>-<j>" unless the list is given here.
   void writeListsAndSettings(const std::map<int, std::vector<std::string>>& lists,
                              std::map<int, std::string> shared = {}) {
-    store::ProgramState s;
-    s.dataFolder = dataFolder;
     for (int n = 2; n <= 29; ++n) {
       if (!store::isItemList(n)) continue;
       std::vector<std::string> words;
@@ -28,16 +28,17 @@ class FieldEntryTest : public HistoryScreenTest {
         words = it->second;
       else
         for (int j = 1; j <= 3; ++j) words.push_back(defaultWord(n, j));
+      platform::ValueWriter file;
       for (std::size_t j = 0; j < words.size(); ++j) {
-        s.listText(n, static_cast<int>(j) + 1) = words[j];
-        s.listCode(n, static_cast<int>(j) + 1) =
-            store::ListCode::ofText("C" + std::to_string(n) + "-" + std::to_string(j + 1));
+        file.text("C" + std::to_string(n) + "-" + std::to_string(j + 1));
+        file.textEndingLine(words[j]);
+        file.endLine();
       }
-      const std::string count = std::to_string(words.size() + 1);
-      s.sharedSettings[store::shared::itemListCount(n)] = count;
-      s.currentListNo = n;
-      ASSERT_TRUE(store::saveItemList(s)) << n;
-      shared.emplace(store::shared::itemListCount(n), count);
+      file.absent();
+      file.textEndingLine("");
+      file.endLine();
+      platform::writeWholeFile(dataFolder + store::itemListFileName(n), file.bytes());
+      shared.emplace(store::shared::itemListCount(n), std::to_string(words.size() + 1));
     }
     writeShared(shared);
   }

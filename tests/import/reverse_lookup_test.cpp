@@ -9,6 +9,7 @@
 #include "platform/fault_points.h"
 #include "platform/record_file.h"
 #include "store/shared_messages.h"
+#include "support/child_processes.h"
 #include "support/pc_run.h"
 
 namespace import::testing {
@@ -247,6 +248,50 @@ TEST_F(ReverseLookup, RegistrationStoresTheWordsTheirCountAndKeepsAnotherPcsEntr
             platform::toCp932(",\"異音\"\r\n,\"振動\"\r\n,\"\"\r\n"));
   EXPECT_EQ(rawSharedEntry(store::shared::itemListCount(20)), "3");
   EXPECT_EQ(rawSharedEntry(sh::workTypeCaption), "業務品質");
+}
+
+// The found words replace the list, but only the list the search saw: a word another PC added
+// after the search refuses the registration, which writes nothing and keeps the found words.
+TEST_F(ReverseLookup, RegistrationAfterAnotherPcAddedAWordIsRefusedAndWritesNothing) {
+  historyWith(hf::phenomenon, {"異音", "振動"});
+  platform::writeWholeFile(dataFolder + store::itemListFileName(20),
+                           platform::toCp932(",\"旧語\"\r\n,\"\"\r\n"));
+  ImportScreen& s = search(17);
+  testsupport::runInChildProcesses(1, [&](int) {
+    testsupport::PcRun other(root.path(), 2, dataFolder, clock);
+    store::ProgramState& o = other.app().state();
+    store::dataFolderFromSettings(o);  // as the menu's buttons do
+    other.messages().expect("登録確認", store::msg::addWordQuestion("焦げ臭"), screen::vbYes);
+    other.app().screens().dispatch([&] {
+      o.currentListNo = 20;
+      o.keyWord = "焦げ臭";
+      store::addWordToItemList(other.app().context());  // a pick list's "追加"
+    });
+    other.expectNoMessage();
+  });
+  const std::string added = listFile(20);
+  ASSERT_EQ(added, ",\"旧語\"\r\n,\"焦げ臭\"\r\n,\"\"\r\n");
+  const std::string count = rawSharedEntry(store::shared::itemListCount(20));
+
+  messages.expect("登録確認", " 項目を書き込みますか？　", screen::vbYes);
+  messages.expect("登録確認", store::msg::itemListChangedMeanwhile("焦げ臭", text::searchAgain));
+  s.Command52.click();
+  EXPECT_EQ(listFile(20), added);
+  EXPECT_EQ(rawSharedEntry(store::shared::itemListCount(20)), count);
+  EXPECT_EQ(shownWords(), (std::vector<std::string>{"異音", "振動", ""}));
+  EXPECT_EQ(heldWords(20), (std::vector<std::string>{"異音", "振動"}));
+
+  // Searched again, the list the search saw is the list the registration replaces.
+  s.Command48.click();
+  messages.expect("登録確認", " 項目を書き込みますか？　", screen::vbYes);
+  messages.expect("登録確認", "　項目の書き込みを完了しました。　　");
+  s.Command52.click();
+  EXPECT_EQ(listFile(20), ",\"異音\"\r\n,\"振動\"\r\n,\"\"\r\n");
+  EXPECT_EQ(rawSharedEntry(store::shared::itemListCount(20)), "3");
+  // Registered once more, the list is the one the words were stored as: no other PC's change.
+  messages.expect("登録確認", " 項目を書き込みますか？　", screen::vbYes);
+  messages.expect("登録確認", "　項目の書き込みを完了しました。　　");
+  s.Command52.click();
 }
 
 TEST_F(ReverseLookup, CloseDropsAResultOfTwoOrMoreWords) {

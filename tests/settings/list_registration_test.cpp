@@ -82,21 +82,40 @@ TEST_F(ListRegistrationTest, AListTheStoreCouldNotLoadIsNeverSavedOver) {
   EXPECT_EQ(state().modifiedFlag, 1);
 }
 
+// The list is written beside its file, then its count stored, then the list renamed into place:
+// whichever step fails, the list file and the shared file keep every byte they had.
 TEST_F(ListRegistrationTest, AFailedWriteIsToldAndTheListStaysUnregistered) {
-  for (const auto op : {platform::testing::FaultOp::Write, platform::testing::FaultOp::Rename}) {
+  using platform::testing::FaultOp;
+  struct Case {
+    const char* step;
+    FaultOp op;
+    int nth;
+  } cases[] = {
+      {"the list's write", FaultOp::Write, 1},    {"the list's flush", FaultOp::Fsync, 1},
+      {"the count's write", FaultOp::Write, 2},   {"the count's flush", FaultOp::Fsync, 2},
+      {"the count's rename", FaultOp::Rename, 1}, {"the list's rename", FaultOp::Rename, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
     prepare();
     writeList(20, {{"", "異音"}});
     const std::string before = platform::readWholeFile(listPath(20));
     InitialSettingsScreen& w = open();
     w.Command22.click();
+    const std::string sharedBefore =
+        platform::readWholeFile(dataFolder + std::string(store::fileName::sharedSettings));
     typeInto(w, 1, 2, "振動");
-    platform::testing::failNth(op, 1, ENOSPC);
+    platform::testing::failNth(c.op, c.nth, ENOSPC);
     messages.expect("登録確認",
                     " 項目リストのファイルに書き込めなかったため登録できません。\r"
                     "　データフォルダーを確認して、もう一度登録してください。");
     w.Command3.click();
     platform::testing::clearFaults();
     EXPECT_EQ(platform::readWholeFile(listPath(20)), before);
+    EXPECT_EQ(platform::readWholeFile(dataFolder + std::string(store::fileName::sharedSettings)),
+              sharedBefore);
+    EXPECT_EQ(platform::listFolder(dataFolder, ".*"), std::vector<std::string>{}) << "a staged file was left";
+    EXPECT_EQ(gridWords(w), (std::vector<std::string>{"振動", ""}));
     EXPECT_EQ(w.Label7.backColor, kAtRest);
     EXPECT_EQ(w.editedLists.count(20), 1u);
 

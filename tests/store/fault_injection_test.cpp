@@ -170,7 +170,12 @@ const Writer kWriters[] = {
        s.listCode(7, 2) = ListCode::ofText("B");
        s.listText(7, 2) = "減速機";
      },
-     [](FaultInjectionTest& t) { return !saveItemList(t.cx.state); }, true},
+     [](FaultInjectionTest& t) {
+       const ListEntries table = itemListEntries(t.cx.state, 7, 3);
+       const auto replace = [&](const ItemListFile&) { return ListChange{table, {}}; };
+       return storeItemList(t.cx, 7, replace).result != ListStored::Stored;
+     },
+     true},
     {"LedgerIndex",
      [](const FaultInjectionTest& t) { return t.dataFolder + std::string(fileName::ledgerIndex); },
      [](FaultInjectionTest& t) {
@@ -197,7 +202,8 @@ const Writer kWriters[] = {
 
 TEST_P(FaultInjectionTest, EveryFailurePointLeavesOldOrNewBytesAndIsReported) {
   const Writer& w = GetParam();
-  const std::string oldBytes = valueLines({"古い内容", "前回の保存", ""});
+  // Also a whole word list: a code and its word, then the closing entry.
+  const std::string oldBytes = valueLines({"古い内容", "前回の保存", "", ""});
 
   // The bytes a write that succeeds leaves.
   freshState();

@@ -39,6 +39,11 @@ class ItemListsTest : public StoreTest {
     writeSharedSettingsFile(state);
   }
   std::string word(int n, int j) const { return state.listText(n, j); }
+  // Stores the table's entries 1..count of list n over whatever its file holds.
+  ListStored storeTable(int n) {
+    const ListEntries table = itemListEntries(state, n, itemListCount(state, n));
+    return storeItemList(cx, n, [&](const ItemListFile&) { return ListChange{table, {}}; }).result;
+  }
 };
 
 TEST_F(ItemListsTest, AListFileReadsAndWritesBackByteForByte) {
@@ -60,7 +65,7 @@ TEST_F(ItemListsTest, AListFileReadsAndWritesBackByteForByte) {
   EXPECT_EQ(word(2, 4), "");
 
   std::filesystem::remove(listPath(2));
-  ASSERT_TRUE(saveItemList(state));
+  ASSERT_EQ(storeTable(2), ListStored::Stored);
   EXPECT_EQ(readFile(listPath(2)), bytes);
 }
 
@@ -80,7 +85,7 @@ TEST_F(ItemListsTest, WordsWithQuotesOrUnknownBytesComeBackByteForByte) {
   EXPECT_EQ(word(16, 1), "kanri\"tantou@example.jp");
   EXPECT_EQ(word(16, 2), "a\",\"b");
   EXPECT_EQ(state.listCode(16, 2), ListCode::ofText("A2"));
-  ASSERT_TRUE(saveItemList(state));
+  ASSERT_EQ(storeTable(16), ListStored::Stored);
   EXPECT_EQ(readFile(listPath(16)), bytes);
 }
 
@@ -106,7 +111,7 @@ TEST_F(ItemListsTest, AFileWithWordsAfterAnEmptyWordIsNeverSavedOver) {
     ASSERT_TRUE(loadItemList(state));
     EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "2");
     EXPECT_EQ(word(25, 1), "a");
-    EXPECT_EQ(saveItemList(state), !c.kept);
+    EXPECT_EQ(storeTable(25), c.kept ? ListStored::NotLoaded : ListStored::Stored);
     if (!c.kept) continue;
     EXPECT_EQ(readFile(listPath(25)), c.file);
     state.keyWord = "新語";
@@ -126,7 +131,7 @@ TEST_F(ItemListsTest, HugeOrUnusualFilesAreReadOnlyAsFarAsNeeded) {
   ASSERT_EQ(truncate(listPath(2).c_str(), kHuge), 0);
   ASSERT_TRUE(loadItemList(state));
   EXPECT_EQ(word(2, 1), "第一工場");
-  EXPECT_FALSE(saveItemList(state)) << "what follows the words could not be read: kept";
+  EXPECT_EQ(storeTable(2), ListStored::NotLoaded) << "what follows the words could not be read: kept";
 
   enum Kind { Huge, Pipe, Folder };
   for (Kind kind : {Huge, Pipe, Folder}) {
@@ -193,8 +198,10 @@ TEST_F(ItemListsTest, BulkLoadNeedsASetUpDataFolderAndSkipsListsCountedZero) {
   EXPECT_EQ(state.sharedSettings[shared::itemListCount(2)], "0");
   const std::string words = readFile(listPath(2));
   state.currentListNo = 2;
-  EXPECT_FALSE(saveItemList(state)) << "the words in its file are not written over";
-  EXPECT_EQ(readFile(listPath(2)), words);
+  state.keyWord = "追加語";
+  rt.expect("登録確認", msg::itemListNotLoadedMessage());
+  addWordToItemList(cx);
+  EXPECT_EQ(readFile(listPath(2)), words) << "the words in its file are not written over";
 }
 
 TEST_F(ItemListsTest, AListThatFailsDoesNotEmptyTheLaterListsAndIsNeverWrittenOver) {
@@ -213,7 +220,7 @@ TEST_F(ItemListsTest, AListThatFailsDoesNotEmptyTheLaterListsAndIsNeverWrittenOv
   EXPECT_FALSE(state.itemListLoadFailed[8]);
 
   state.currentListNo = 7;
-  EXPECT_FALSE(saveItemList(state));
+  EXPECT_EQ(storeTable(7), ListStored::NotLoaded);
   EXPECT_EQ(readFile(listPath(7)), damaged) << "the user's words survive";
   // Adding to it is refused as well, since its count and words are not known.
   state.keyWord = "新語";
@@ -223,7 +230,7 @@ TEST_F(ItemListsTest, AListThatFailsDoesNotEmptyTheLaterListsAndIsNeverWrittenOv
 
   // A missing file has nothing to lose: saving creates it.
   state.currentListNo = 9;
-  EXPECT_TRUE(saveItemList(state));
+  EXPECT_EQ(storeTable(9), ListStored::Stored);
   EXPECT_TRUE(std::filesystem::exists(listPath(9)));
 }
 
@@ -367,6 +374,42 @@ TEST_F(AddWordTest, AFullListRefusesInsteadOfRunningPastTheTable) {
   addWordToItemList(cx);
   EXPECT_EQ(state.listText(25, kMaxListWords), "新しい語");
   EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "2600");
+}
+
+// An editor's list put onto the list its file holds now: what another PC appended follows the
+// edits; anything else refuses, naming the other PC's word where there is one.
+TEST(EditsOntoListTest, OtherPcsWordsFollowTheEditsOrTheRegistrationIsRefused) {
+  const auto list = [](std::initializer_list<const char*> words) {
+    ListEntries entries;
+    for (const char* w : words) entries.push_back({ListCode::absent(), w});
+    entries.emplace_back();
+    return entries;
+  };
+  const ListEntries base = list({"a", "b"});
+  ListEntries full;
+  for (int j = 1; j <= kMaxListWords; ++j) full.push_back({ListCode::absent(), "w" + std::to_string(j)});
+  full.emplace_back();
+  struct Case {
+    const char* name;
+    ListEntries base, mine, now;
+    std::optional<ListEntries> stored;
+    std::string named;
+  } cases[] = {
+      {"nothing changed meanwhile", base, list({"b"}), base, list({"b"}), ""},
+      {"a word appended", base, list({"b", "a", "c"}), list({"a", "b", "x"}), list({"b", "a", "c", "x"}), ""},
+      {"the same word on both PCs", base, list({"a", "b", "x"}), list({"a", "b", "x"}), list({"a", "b", "x"}),
+       ""},
+      {"a word changed", base, list({"a", "b", "c"}), list({"a", "y"}), std::nullopt, "y"},
+      {"a word deleted", base, list({"a", "b", "c"}), list({"b"}), std::nullopt, ""},
+      {"the file gone", base, list({"a"}), {}, std::nullopt, ""},
+      {"no room for the added word", list({}), full, list({"x"}), std::nullopt, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string named = "?";
+    EXPECT_EQ(editsOntoList(c.base, c.mine, c.now, named), c.stored);
+    EXPECT_EQ(named, c.named);
+  }
 }
 
 }  // namespace

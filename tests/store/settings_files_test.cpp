@@ -58,7 +58,9 @@ class SettingsFilesTest : public StoreTest {
                state.currentListNo = 25;
                state.listText(25, 1) = "語";
                state.sharedSettings[shared::itemListCount(25)] = "2";
-               return saveItemList(state);
+               const ListEntries table = itemListEntries(state, 25, 2);
+               const auto replace = [&](const ItemListFile&) { return ListChange{table, {}}; };
+               return storeItemList(cx, 25, replace).result == ListStored::Stored;
              }}};
   }
 };
@@ -467,11 +469,13 @@ TEST_F(SettingsFilesTest, SavesThroughASymbolicLinkReachTheTargetAndKeepTheLink)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string target = elsewhere + "target" + std::to_string(++k) + ".dat";
-    writeFile(target, "old\r\n");
+    const std::string old = "old\r\n\"\"\r\n";  // a word list too: its closing entry ends it
+    writeFile(target, old);
+    std::filesystem::remove(c.link);  // a list's store makes the shared file when there is none
     std::filesystem::create_symlink(target, c.link);
     ASSERT_TRUE(c.save());
     EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << "the link became a regular file";
-    EXPECT_NE(readFile(target), "old\r\n") << "the target never changed";
+    EXPECT_NE(readFile(target), old) << "the target never changed";
     EXPECT_EQ(readFile(target), readFile(c.link));
   }
   ProgramState reread;

@@ -1,7 +1,7 @@
 #pragma once
 // Another PC on the same data folder, in its own process: a program folder of its own with its
 // per-PC settings pointing at the shared data folder, its own computer name, message boxes of
-// which none is expected, and its program run started.
+// which none is expected unless planned, and its program run started.
 #include <memory>
 #include <stdexcept>
 #include <string>
