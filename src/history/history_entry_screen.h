@@ -775,6 +775,7 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
     long long ledgerNo = 0;
     std::string machineNo;
     std::array<std::string, 8> values;  // detailSpec1..8
+    std::array<std::string, 8> asRead;  // as stored when read: a registration writes only over these
   };
   SpecPanel specPanel_;
   // The stored page's record as it was read, or as this page last wrote it: a correction writes

@@ -112,6 +112,7 @@ void HistoryEntryScreen::Command62_Click() {
   specPanel_.machineNo = machineNo;
   for (int k = 0; k < 8; ++k)
     specPanel_.values[static_cast<std::size_t>(k)] = s.ledgerRecord.field(lf::detailSpec1 + k);
+  specPanel_.asRead = specPanel_.values;
 
   Picture38.visible = true;
   Picture42.visible = false;
@@ -230,37 +231,43 @@ bool HistoryEntryScreen::Command63_Click() {
   const long long shownLedgerNo = s.currentLedgerNo;
   bool written = false;
   bool sameMachine = false;
-  {
-    // Read, change and write under the data folder's update lock, so the record checked is the
-    // record written.
-    const auto lock = store::lockSharedFilesQuietly(s);
-    store::openLedgerFile(cx);
-    s.currentLedgerNo = shownLedgerNo;
-    if (s.files.isOpen(store::slot::ledger) && n >= 1 && n <= s.ledgerCount) {
-      try {
-        store::LedgerRecord record;
-        store::readRecord(s.files.at(store::slot::ledger), n, record);
-        sameMachine = record.field(lf::machineNo) == specPanel_.machineNo;
-        if (sameMachine) {
-          for (int k = 0; k < 8; ++k)
-            record.setField(lf::detailSpec1 + k, specPanel_.values[static_cast<std::size_t>(k)]);
-          store::writeRecord(s.files.at(store::slot::ledger), n, record);
-          written = true;
-          // The buffer keeps the values too when it holds this record, so a later write of the
-          // buffer does not bring the old ones back.
-          if (shownLedgerNo == n && s.ledgerRecord.field(lf::machineNo) == specPanel_.machineNo)
-            for (int k = 0; k < 8; ++k)
-              s.ledgerRecord.setField(lf::detailSpec1 + k, specPanel_.values[static_cast<std::size_t>(k)]);
-        }
-      } catch (const platform::FileError&) {
-        sameMachine = true;  // the record was there; the write failed
-      }
+  bool changedMeanwhile = false;
+  store::openLedgerFile(cx);
+  s.currentLedgerNo = shownLedgerNo;
+  if (s.files.isOpen(store::slot::ledger) && n >= 1) {
+    try {
+      written = store::updateLedgerRecordOfMachine(s, n, specPanel_.machineNo, [&](store::LedgerRecord& record) {
+        sameMachine = true;
+        for (int k = 0; k < 8; ++k)
+          if (record.field(lf::detailSpec1 + k) != specPanel_.asRead[static_cast<std::size_t>(k)]) {
+            changedMeanwhile = true;
+            return false;
+          }
+        for (int k = 0; k < 8; ++k)
+          record.setField(lf::detailSpec1 + k, specPanel_.values[static_cast<std::size_t>(k)]);
+        return true;
+      });
+    } catch (const platform::FileError&) {
+      sameMachine = true;  // the record was there; the write failed
     }
   }
   if (written) {
+    specPanel_.asRead = specPanel_.values;
+    // The buffer keeps the values too when it holds this record, so a later write of the buffer
+    // does not bring the old ones back.
+    if (shownLedgerNo == n && s.ledgerRecord.field(lf::machineNo) == specPanel_.machineNo)
+      for (int k = 0; k < 8; ++k)
+        s.ledgerRecord.setField(lf::detailSpec1 + k, specPanel_.values[static_cast<std::size_t>(k)]);
     store::ask(cx, specPanel_.machineNo + " の設備詳細仕様を設備台帳に登録しました。", screen::Buttons::OK,
                store::title::confirm);
     return true;
+  }
+  if (changedMeanwhile) {
+    store::ask(cx,
+               "設備台帳の" + std::to_string(n) + "件目の詳細仕様は、開いた後に他のPCで変更されました。\r"
+               "　詳細仕様は登録されていません。\r　機器詳細仕様を開き直してください。",
+               screen::Buttons::OK, store::title::ledgerCheck);
+    return false;
   }
   if (!sameMachine) {
     store::ask(cx,

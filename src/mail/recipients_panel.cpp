@@ -99,7 +99,7 @@ bool SearchWindow::takeTypedAddress() {
   }
   if (const std::string refusal = store::typedTextRefusal(address, 0); !refusal.empty()) {
     store::ask(context(), refusal, screen::Buttons::OK, store::title::confirm);
-    return;
+    return false;
   }
   MSFlexGrid10.setText(address);
   Text3.setText(MSFlexGrid10.text());

@@ -1,5 +1,6 @@
 #include "store/record_files.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/files.h"
@@ -144,6 +145,11 @@ void openLedgerFileQuietly(const Context& cx) {
   openLedger(cx, true);
 }
 
+long long recountHistoryUnderLock(ProgramState& s) {
+  s.historyCount = std::min(currentFile(s, slot::history).count(), s.recordCapacity - 1);
+  return s.historyCount;
+}
+
 void recountLedgerFile(const Context& cx) {
   ProgramState& s = cx.state;
   if (s.files.isOpen(slot::ledger) && !s.dataFolder.empty()) {
@@ -201,12 +207,6 @@ void readRecord(const platform::RecordFile& file, long long n, HistoryRecord& re
 void readRecord(const platform::RecordFile& file, long long n, LedgerRecord& record) {
   readInto(file, n, record);
 }
-void writeRecord(platform::RecordFile& file, long long n, const HistoryRecord& record) {
-  file.write(n, record.bytes());
-}
-void writeRecord(platform::RecordFile& file, long long n, const LedgerRecord& record) {
-  file.write(n, record.bytes());
-}
 long long appendRecord(platform::RecordFile& file, const HistoryRecord& record) {
   return file.append(record.bytes());
 }
@@ -245,7 +245,7 @@ bool updateLedgerRecord(ProgramState& s, long long n, const std::function<bool(L
   LedgerRecord record;
   readRecord(file, n, record);
   if (!change(record)) return false;
-  writeRecord(file, n, record);
+  file.write(n, record.bytes());
   return true;
 }
 

@@ -32,18 +32,23 @@ void openLedgerFileQuietly(const Context& cx);
 // size without reopening it. Quiet, as openLedgerFileQuietly.
 void recountLedgerFile(const Context& cx);
 
+// Under the update lock the caller holds: historyCount taken again from the history file at its
+// path now (slot 2 reopened when a sort replaced it), limited as the quiet opening limits it, so
+// a record another PC appended before the lock was taken is counted. FileError when the slot is
+// closed or the file is gone.
+long long recountHistoryUnderLock(ProgramState& s);
+
 // Close the slot and delete the file. deleteLedgerTempFile ignores every failure; the other two
 // let platform::FileError reach the caller.
 void deleteLedgerFile(ProgramState& s);
 void deleteLedgerTempFile(ProgramState& s);
 void deleteHistoryTempFile(ProgramState& s);
 
-// Record n of an open file into a buffer (emptied first; a record past the end reads as NULs),
-// and a buffer written at record n (count + 1 appends). platform::FileError on failure.
+// Record n of an open file into a buffer (emptied first; a record past the end reads as NULs).
+// platform::FileError on failure. There is no unchecked write of a numbered record: a record is
+// written only by a correction over what the page read or by a read-change-write under the lock.
 void readRecord(const platform::RecordFile& file, long long n, HistoryRecord& record);
 void readRecord(const platform::RecordFile& file, long long n, LedgerRecord& record);
-void writeRecord(platform::RecordFile& file, long long n, const HistoryRecord& record);
-void writeRecord(platform::RecordFile& file, long long n, const LedgerRecord& record);
 
 // Appends a new record: recounts and writes at count + 1 while holding an operating-system lock
 // that every process of this program takes for appends, so two PCs appending at once never

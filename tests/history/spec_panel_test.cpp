@@ -95,6 +95,37 @@ TEST_F(SpecPanel, RefusesWhenTheRecordNoLongerBelongsToTheMachine) {
   EXPECT_EQ(ledgerRecordBytes(1), std::string(other.bytes()));
 }
 
+// Another PC corrects record 1 while the panel is open: a change to another field stays under the
+// panel's values; a change to a detail value the panel would overwrite refuses the registration.
+TEST_F(SpecPanel, KeepsWhatAnotherPcStoredInTheRecordMeanwhile) {
+  HistoryEntryScreen& f = openOnFirstMachine();
+  const auto otherPcSets = [&](int field, const std::string& value) {
+    store::LedgerRecord other = ledgerAt(1);
+    other.setField(field, value);
+    platform::RecordFile file;
+    file.open(ledgerPath(), store::LedgerRecord::kLength);
+    file.write(1, other.bytes());
+  };
+  f.MSFlexGrid11.click(0, 1);
+  type(f.Text7, "新仕様1");
+  otherPcSets(lf::factoryName, "他PCの工場");
+  messages.expect(kConfirm, "M-1 の設備詳細仕様を設備台帳に登録しました。");
+  f.Command63.click();
+  EXPECT_EQ(ledgerAt(1).field(lf::factoryName), "他PCの工場");
+  EXPECT_EQ(ledgerAt(1).field(lf::detailSpec1), "新仕様1");
+
+  f.MSFlexGrid11.click(0, 1);
+  type(f.Text7, "新仕様1改");
+  otherPcSets(lf::detailSpec8, "他PCの仕様8");
+  const std::string before = ledgerRecordBytes(1);
+  messages.expect("設備台帳確認",
+                  "設備台帳の1件目の詳細仕様は、開いた後に他のPCで変更されました。\r"
+                  "　詳細仕様は登録されていません。\r　機器詳細仕様を開き直してください。");
+  f.Command63.click();
+  EXPECT_EQ(ledgerRecordBytes(1), before);
+  EXPECT_EQ(f.MSFlexGrid11.textMatrix(0, 1), "新仕様1改");  // the edit stays on the panel
+}
+
 TEST_F(SpecPanel, EnterMovesThroughTheValueCellsAndWrapsToTheFirst) {
   HistoryEntryScreen& f = openOnFirstMachine();
   struct Case {

@@ -135,7 +135,7 @@ TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
       other.open(ledgerPath(), store::LedgerRecord::kLength);
       store::LedgerRecord changed = ledgerAt(2);
       changed.setField(lf::factoryName, "他PC");
-      store::writeRecord(other, 2, changed);
+      other.write(2, changed.bytes());
     }
     if (c.counted) run([&](LedgerScreen&) { store::openLedgerFile(app->context()); });
     const std::string before = platform::readWholeFile(ledgerPath());

@@ -49,7 +49,7 @@ class EquipmentSurveyTest : public testing::StoreTest {
       e[f::shortStops] = r.shortStops;
       HistoryRecord record;
       packHistoryRecord(e, "", record);
-      writeRecord(file, ++n, record);
+      file.write(++n, record.bytes());
     }
   }
 
@@ -62,7 +62,7 @@ class EquipmentSurveyTest : public testing::StoreTest {
     std::string path;
     platform::RecordFile file;
     file.open(ledgerFilePath(state, path), LedgerRecord::kLength);
-    writeRecord(file, 1, ledger);
+    file.write(1, ledger.bytes());
   }
 
   std::vector<int> markedMonths() const {
