@@ -378,6 +378,7 @@ void CalendarResultsScreen::Command10_Click() {
   switch (outcome) {
     case Outcome::Written:
       pending_ = false;
+      showNotice(store::notice::registered);
       return;
     case Outcome::MachineChanged:
       store::ask(cx, text::machineChanged(n, machineNo), screen::Buttons::OK, store::title::ledgerCheck);

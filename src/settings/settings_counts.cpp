@@ -219,11 +219,12 @@ void InitialSettingsScreen::countGridClicked(int gridNo) {
     if (row.listNo == kNoCount) return;
     // A data folder that never had its location limit set offers the standard 500, as the
     // class lists do, rather than an empty picker.
-    const int top = row.pickerTop == kLocationTop ? (locationCountMax > 0 ? locationCountMax : 500)
-                    : row.pickerTop == kClassTop  ? (t.number(sh::deviceClassListMax) != 0
-                                                         ? static_cast<int>(t.number(sh::deviceClassListMax))
-                                                         : 500)
-                                                  : row.pickerTop;
+    const int top =
+        row.pickerTop == kLocationTop ? (locationCountMax > 0 ? locationCountMax : kStandardCountTop)
+        : row.pickerTop == kClassTop
+            ? (t.number(sh::deviceClassListMax) != 0 ? static_cast<int>(t.number(sh::deviceClassListMax))
+                                                     : kStandardCountTop)
+            : row.pickerTop;
     picker.clear();
     for (int v = 1; v <= top; ++v) picker.addItem(std::to_string(v));
     picker.setText(grid.textMatrix(r, 1));
@@ -316,6 +317,7 @@ void InitialSettingsScreen::Command2_Click() {
   if (!writeSharedChanges()) return;
   countPanelEntries.clear();
   s.modifiedFlag = 0;
+  showNotice(store::notice::registered);
 }
 
 void InitialSettingsScreen::Command6_Click() {

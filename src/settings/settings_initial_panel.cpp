@@ -182,14 +182,17 @@ void InitialSettingsScreen::Label33_Click() {
 
 void InitialSettingsScreen::Command35_Click() {
   store::ProgramState& s = state();
-  writeClientChanges();
-  writeSharedChanges();
-  Label22.backColor = colour::red;
+  // Both are tried; each failure is told in its box, and only a whole registration is marked.
+  const bool clientWritten = writeClientChanges();
+  const bool written = writeSharedChanges() && clientWritten;
+  if (written) Label22.backColor = colour::red;
   {
     screen::BusyPointer busy(app_.screens());
     store::loadAllItemLists(context());
   }
+  if (!written) return;
   s.modifiedFlag = 0;
+  showNotice(store::notice::registered);
 }
 
 void InitialSettingsScreen::Label38_Click() {

@@ -46,6 +46,20 @@ std::string trimAllBlanks(std::string_view word) {
   }
 }
 
+void InitialSettingsScreen::offerNextSlot() {
+  store::ProgramState& s = state();
+  const int n = s.currentListNo;
+  const int next = listCount() + 1;
+  if (next > store::ItemListTable<std::string>::kLastEntry) return;
+  s.listCode(n, next) = store::ListCode::absent();
+  s.listText(n, next).clear();
+  // In memory only: the registration stores the count with the words.
+  s.sharedSettings[sh::itemListCount(n)] = std::to_string(next);
+  sf1Grid.setRows(next + 1);
+  sf1Grid.setTextMatrix(next, 0, std::to_string(next));
+  sf1Grid.setRowHeight(next, 350);
+}
+
 void InitialSettingsScreen::markEdited() {
   editedLists.insert(state().currentListNo);
 }
@@ -197,6 +211,7 @@ void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
   const std::string word = value.empty() && laterWordAfter(row) ? std::string(text::blankSlot) : value;
   if (word != store::cutAtNulAndTrim(s.listText(n, row))) s.listText(n, row) = word;
   sf1Grid.setText(word);
+  if (row == listCount() && !word.empty()) offerNextSlot();
   const int last = sf1Grid.rows() - 1;
   sf1Grid.setRow(row >= last ? 1 : row + 1);
   sf1Grid.setCol(n >= 8 ? 2 : 1);

@@ -139,7 +139,9 @@ void InitialSettingsScreen::Command44_Click() {
     s.mailList[static_cast<std::size_t>(r)] = store::trimBlanks(MS2Grid4.textMatrix(r, 1));
   }
   s.modifiedFlag = 0;
-  if (writeClientChanges()) Label30.backColor = colour::red;
+  if (!writeClientChanges()) return;
+  Label30.backColor = colour::red;
+  showNotice(store::notice::registered);
 }
 
 void InitialSettingsScreen::Command42_Click() {
