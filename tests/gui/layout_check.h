@@ -37,6 +37,10 @@ inline int textWidth(const QFont& font, const QString& text) {
 inline void checkCaption(const QWidget* w, const QString& text, int roomWidth, int roomHeight,
                          std::vector<std::string>& faults) {
   if (text.trimmed().isEmpty()) return;
+  // Fitted into its control by a font too small to read on a real screen.
+  if (w->font().pointSizeF() > 0 && w->font().pointSizeF() < 7)
+    faults.push_back(nameOf(w) + " \"" + text.toStdString() + "\" is drawn in " +
+                     std::to_string(w->font().pointSizeF()) + " points");
   const QFontMetrics m(w->font());
   const int lines = static_cast<int>(text.count(QChar('\n'))) + 1;
   if (textWidth(w->font(), text) > roomWidth)

@@ -126,6 +126,7 @@ TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
   f.Command5.click();
   EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
   EXPECT_EQ(f.Label6.caption, "訂 正");
+  EXPECT_EQ(f.noticeNumber(), 0u);
 }
 
 TEST_F(PageCommands, ASavedStoredPageIsWrittenAtItsNumberWithItsWholeIndexRow) {
@@ -206,6 +207,7 @@ TEST_F(PageCommands, ANewPageIsAppendedKeepsTheNumberWrittenAndGetsItsIndexRowAn
   messages.expect("登録確認", "　機器番号が登録されてません確認してください。　　　　　　　　　　　");
   f.Command5.click();
   EXPECT_EQ(ledgerBytes(), 2 * static_cast<long long>(store::LedgerRecord::kLength));
+  EXPECT_EQ(f.noticeNumber(), 0u);
 
   f.f1Grid3.click(0, 0);
   typeAndEnter(f.Text4, "N-NEW");
@@ -213,6 +215,7 @@ TEST_F(PageCommands, ANewPageIsAppendedKeepsTheNumberWrittenAndGetsItsIndexRowAn
   addLedger({{lf::machineNo, "OTHER-PC"}});
   f.Command5.click();
   EXPECT_EQ(state().currentLedgerNo, 4);
+  EXPECT_EQ(f.noticeNumber(), 1u);  // said on the window, without a box
   EXPECT_EQ(f.Label6.caption, "訂 正");
   EXPECT_EQ(f.Label5.caption, " P-4");
   EXPECT_EQ(f.Label4.caption, "4台");

@@ -152,6 +152,7 @@ TEST_F(InitialPanelTest, RegisterWritesBothTablesAndKeepsWhatAnotherPcSaved) {
   EXPECT_EQ(rawSharedEntry(sh::locationLevel1Caption), "工場");
   EXPECT_EQ(clientFileEntry(cl::dataBackupEnabled), "1");
   EXPECT_EQ(w.Label22.backColor, kRed);
+  EXPECT_EQ(w.noticeNumber(), 1u);  // said on the window, without a box
   EXPECT_TRUE(w.Picture7.visible);
   w.Command5.click();  // nothing unwritten: no question
   EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
