@@ -55,6 +55,7 @@ void InitialSettingsScreen::offerNextSlot() {
   s.listText(n, next).clear();
   // In memory only: the registration stores the count with the words.
   s.sharedSettings[sh::itemListCount(n)] = std::to_string(next);
+  Label1.caption = s.sharedSettings[sh::itemListCount(n)];
   sf1Grid.setRows(next + 1);
   sf1Grid.setTextMatrix(next, 0, std::to_string(next));
   sf1Grid.setRowHeight(next, 350);

@@ -194,6 +194,7 @@ TEST_F(ListEditorTest, EnterMovesOnOffersTheNextEmptySlotAndWrapsAtAnEmptyLastRo
     EXPECT_EQ(w.sf1Grid.textMatrix(row + 1, 2), "");
   }
   EXPECT_EQ(state().listText(3, 4), "第四");
+  EXPECT_EQ(w.Label1.caption, "5");  // the count the registration will store
   EXPECT_EQ(listFileText(3), ",\"第一\"\r\n,\"第二\"\r\n,\"\"\r\n");  // stored at the registration
   typeInto(w, 5, 2, "");
   EXPECT_EQ(w.sf1Grid.row(), 1);  // an empty last row wraps, to the code of a location list
