@@ -48,12 +48,12 @@ void ImportScreen::layOut() {
   caption = std::string(text::caption);
   screen::place(Picture1, nullptr, 120, 120, 14400, 10160);
   Picture1.backColor = kBlueTexture;
-  label(Label2, &Picture1, 240, 120, 7800, 420, text::title, palette::titleStrip, kYellow);
-  label(Label15, &Picture1, 8400, 120, 3000, 420, "", kDarkPurple, kYellow);
-  screen::placeButton(Command44, &Picture1, 11520, 120, 720, 420, "説明");
+  label(Label2, &Picture1, 240, 120, 6600, 420, text::title, palette::titleStrip, kYellow);
+  label(Label15, &Picture1, 7080, 120, 3000, 420, "", kDarkPurple, kYellow);
+  screen::placeButton(Command44, &Picture1, 10200, 120, 720, 420, "説明");
   Command44.backColor = palette::helpButton;
-  // Wide enough for " Excel形式　.xlsx  or .xlsm".
-  label(Label26, &Picture1, 12360, 120, 1920, 420, "", kDarkRed, palette::white);
+  // Wide enough for " Excel形式　.xlsx  or .xlsm" on one line.
+  label(Label26, &Picture1, 11040, 120, 3240, 420, "", kDarkRed, palette::white);
 
   label(Label6, &Picture1, 240, 720, 2400, 360, "インポートデータ", palette::title);
   label(Label3, &Picture1, 2760, 720, 9600, 360, "", palette::panel);

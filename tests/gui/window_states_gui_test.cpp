@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -292,6 +293,15 @@ TEST(WindowStatesGui, EveryStateOfEveryWindowIsDrawnWhole) {
     for (const std::string& f : guitest::blankPictureButtons(*p.screens().loadedWindow(c.window)))
       faults.push_back(f);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << guitest::joined(faults);
+  }
+  {
+    SCOPED_TRACE("the import window's workbook format");
+    Program p(false, {{sh::excelExtensionMode, "1"}});
+    QWidget* top = importPressing(p, {});
+    ASSERT_NE(top, nullptr);
+    auto* format = top->findChild<QLabel*>("Label26");
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->text(), QStringLiteral(" Excel形式　.xlsx  or .xlsm")) << "on one line, whole";
   }
   {
     SCOPED_TRACE("the count panel on a new installation");
