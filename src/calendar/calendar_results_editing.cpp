@@ -85,6 +85,7 @@ void CalendarResultsScreen::f3Grid1_Click() {
     s.currentListNo = kWorkItemList;
     Picture1.visible = true;
     store::fillItemListBoxForm3(s, List1);
+    List1.setFocus();  // the arrow keys choose a line, Enter takes it
     return;
   }
   if (col == kBudgetColumn) {

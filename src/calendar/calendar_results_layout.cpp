@@ -100,8 +100,10 @@ void CalendarResultsScreen::layOutControls() {
   // Work-item pick panel.
   panel(Picture1, {nullptr, 10320, 20, 4600, 3200}, kTitle, false);
   label(Label1, {&Picture1, 120, 80, 4300, 300}, "", kTitle);
-  screen::place(List1, &Picture1, 120, 420, 4300, 2660);
+  screen::place(List1, &Picture1, 120, 420, 4300, 2260);
   List1.backColor = kWhite;
+  // Leaving the list without a pick, as on the other screens' lists (and by Escape).
+  button(pickListClose, {&Picture1, 120, 2740, 1200, 360}, "閉じる");
 
   // Cycle panel.
   panel(Picture8, {nullptr, 10680, 240, 3400, 1000}, kTitle, false);
@@ -130,6 +132,7 @@ void CalendarResultsScreen::wireEvents() {
   Option2.onClick = [this] { selectDoneOption(); };
   Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
   List1.onClick = [this] { List1_Click(); };
+  pickListClose.onClick = [this] { Picture1.visible = false; };
   Command14.onClick = [this] { Command14_Click(); };
   Command15.onClick = [this] { Command15_Click(); };
   Command16.onClick = [this] { Command16_Click(); };

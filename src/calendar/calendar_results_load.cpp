@@ -349,6 +349,7 @@ void CalendarResultsScreen::Command10_Click() {
     case Registration::Written:
       pending_ = false;
       refillKeepingCurrentCell();
+      showNotice(store::notice::registered);
       // The record is stored; only the index line lags, and the next rebuild puts it right.
       if (!store::storeLedgerIndexRow(cx, ledgerNo_))
         store::ask(cx, text::indexNotWritten(s.dataFolder + std::string(store::fileName::ledgerIndex)),

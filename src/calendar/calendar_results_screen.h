@@ -99,6 +99,7 @@ class CalendarResultsScreen : public screen::Form,
   screen::PictureBox Picture1{*this, "Picture1"};
   screen::Label Label1{*this, "Label1"};
   screen::ListBox List1{*this, "List1"};
+  screen::CommandButton pickListClose{*this, "pickListClose"};  // "閉じる" of the work-item list
   screen::PictureBox Picture8{*this, "Picture8"};
   screen::Label Label21{*this, "Label21"};
   screen::ComboBox Combo3{*this, "Combo3"};

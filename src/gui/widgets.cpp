@@ -36,7 +36,8 @@ void guarded(const std::function<void()>& action) {
   } catch (const std::exception& e) {
     QMessageBox::critical(nullptr, QStringLiteral("異常確認"), QString::fromUtf8(e.what()));
   } catch (...) {
-    QMessageBox::critical(nullptr, QStringLiteral("異常確認"), QStringLiteral("処理中に異常が発生しました。"));
+    QMessageBox::critical(nullptr, QStringLiteral("異常確認"),
+                          QStringLiteral("処理中に異常が発生しました。"));
   }
 }
 
@@ -129,7 +130,9 @@ PanelWidget::PanelWidget(screen::PictureBox& p, QWidget* parent) : QLabel(parent
 void PanelWidget::mousePressEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   if (panel())
-    guarded([&] { panel()->mouseDown(mouseButton(e), shiftState(e), at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel); });
+    guarded([&] {
+      panel()->mouseDown(mouseButton(e), shiftState(e), at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel);
+    });
 }
 
 void PanelWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -156,20 +159,26 @@ void PanelWidget::mouseDoubleClickEvent(QMouseEvent*) {
 TextBoxWidget::TextBoxWidget(screen::TextBox& t, QWidget* parent) : QLineEdit(parent), Bound(t) {
   connect(this, &QLineEdit::textEdited, this, [this](const QString& s) {
     changedSinceFocus_ = true;
-    if (box()) guarded([&] { box()->userEdit(utf8(s), static_cast<int>(s.left(cursorPosition()).toUcs4().size())); });
+    if (box())
+      guarded([&] { box()->userEdit(utf8(s), static_cast<int>(s.left(cursorPosition()).toUcs4().size())); });
   });
 }
 
 void TextBoxWidget::showModelText(const QString& text, int caret) {
   if (this->text() != text) setText(text);
   const QList<uint> head = text.toUcs4().mid(0, std::max(0, caret));
-  const int at = static_cast<int>(QString::fromUcs4(reinterpret_cast<const char32_t*>(head.data()), head.size()).size());
+  const int at =
+      static_cast<int>(QString::fromUcs4(reinterpret_cast<const char32_t*>(head.data()), head.size()).size());
   if (cursorPosition() != at && !hasSelectedText()) setCursorPosition(at);
 }
 
 void TextBoxWidget::keyPressEvent(QKeyEvent* e) {
   screen::TextBox* t = box();
   if (!t) return;
+  if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && t->choices) {
+    guarded([&] { t->typeArrow(e->key() == Qt::Key_Up ? -1 : 1); });
+    return;
+  }
   int key = 0;
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
     key = 13;
@@ -255,7 +264,8 @@ DriveWidget::DriveWidget(screen::DriveList& d, QWidget* parent) : QComboBox(pare
 
 ListWidget::ListWidget(screen::Control& c, QWidget* parent) : QListWidget(parent), Bound(c) {
   connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { pickLine(row(item)); });
-  connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { openLine(row(item)); });
+  connect(this, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { openLine(row(item)); });
   // The line reached with the arrow keys is the model's chosen line; only a click raises Click.
   connect(this, &QListWidget::currentRowChanged, this, [this](int i) {
     if (rereading_ || !control_ || control_->kind() != screen::ControlKind::ListBox) return;
@@ -297,7 +307,8 @@ void ListWidget::keyPressEvent(QKeyEvent* e) {
 void ListWidget::setItems(const std::vector<std::string>& items, int current) {
   rereading_ = true;
   bool same = count() == static_cast<int>(items.size());
-  for (int i = 0; same && i < count(); ++i) same = utf8(item(i)->text()) == items[static_cast<std::size_t>(i)];
+  for (int i = 0; same && i < count(); ++i)
+    same = utf8(item(i)->text()) == items[static_cast<std::size_t>(i)];
   if (!same) {
     clear();
     for (const auto& s : items) addItem(qs(s));

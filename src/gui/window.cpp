@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -20,47 +21,35 @@ namespace gui {
 
 // TopLevel
 
-TopLevel::TopLevel(screen::Application& app, screen::Form& form) : app_(app), form_(&form), name_(form.name()) {
+TopLevel::TopLevel(screen::Application& app, screen::Form& form)
+    : app_(app), form_(&form), name_(form.name()) {
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WindowShortcut);
   connect(esc, &QShortcut::activated, this, [this] { escape(); });
 }
 
 void TopLevel::closeEvent(QCloseEvent* e) {
-  // The model decides: its end button asks its questions and closes the window (or not).
+  // The model decides: the close of its present state asks its questions and closes the panel,
+  // the view or the window (or not).
   e->ignore();
   if (!form_) return;
   screen::Application& app = app_;
   const std::string name = name_;
-  screen::Control* end = form_->closeControl;
+  screen::Control* target = form_->titleBarClose();
   guarded([&] {
     app.dispatch([&] {
-      if (end && end->isShown() && end->enabled)
-        end->click();
-      else if (!end)
+      if (!target)
         app.unload(name);
+      else if (target->isShown() && target->enabled)
+        target->click();
     });
   });
 }
 
 void TopLevel::escape() {
   if (!form_) return;
-  // The innermost open panel around the focus, else the open panel in front.
-  screen::Control* target = nullptr;
-  std::int64_t front = 0;
-  const QWidget* fw = focusWidget();
-  screen::Control* focused = form_->focusedControl();
-  if (fw && fw->isVisible() && focused)
-    for (const screen::Control* c = focused; c && !target; c = c->container)
-      if (c->escapeControl && c->isShown()) target = c->escapeControl;
-  if (!target)
-    for (screen::Control* c : form_->controls())
-      if (c->escapeControl && c->isShown() && (!target || c->stackOrder() > front)) {
-        target = c->escapeControl;
-        front = c->stackOrder();
-      }
-  if (!target) target = form_->escapeControl;
-  if (target && target->isShown()) guarded([&] { target->click(); });
+  screen::Control* target = form_->escapeTarget();
+  if (target && target->isShown() && target->enabled) guarded([&] { target->click(); });
 }
 
 // Window
@@ -85,6 +74,7 @@ Window::Window(screen::Application& app, screen::Form& f) : form_(&f), loadNumbe
     widgets_.push_back({c, w});
   }
   applyTabOrder();
+  noticeNumber_ = f.noticeNumber();
 }
 
 Window::~Window() {
@@ -141,25 +131,32 @@ QWidget* Window::make(screen::Control& c, QWidget* parent) {
 }
 
 void Window::applyTabOrder() {
-  // Tab goes through the fields in the layout's order: top to bottom, then left to right.
+  // Tab goes through the entry fields and grids in the layout's order (top to bottom, then left
+  // to right), and through the buttons after them.
   std::vector<std::pair<screen::Control*, QWidget*>> fields;
   for (auto& [c, w] : widgets_)
     if (w->focusPolicy() & Qt::TabFocus) fields.push_back({c, w});
   std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+    const bool aButton = a.first->kind() == screen::ControlKind::CommandButton;
+    const bool bButton = b.first->kind() == screen::ControlKind::CommandButton;
+    if (aButton != bButton) return bButton;
     const int at = a.first->windowTop(), bt = b.first->windowTop();
     if (at != bt) return at < bt;
     return a.first->windowLeft() < b.first->windowLeft();
   });
-  for (std::size_t i = 1; i < fields.size(); ++i) QWidget::setTabOrder(fields[i - 1].second, fields[i].second);
+  for (std::size_t i = 1; i < fields.size(); ++i)
+    QWidget::setTabOrder(fields[i - 1].second, fields[i].second);
 }
 
 void Window::applyStacking() {
   if (stackingVersion_ == form_->stackingVersion()) return;
   stackingVersion_ = form_->stackingVersion();
   std::vector<std::pair<screen::Control*, QWidget*>> order = widgets_;
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first->stackOrder() < b.first->stackOrder(); });
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return a.first->stackOrder() < b.first->stackOrder();
+  });
   for (auto& [c, w] : order) w->raise();  // each to the front of its siblings, back ones first
+  if (notice_ && notice_->isVisible()) notice_->raise();
 }
 
 void Window::applyFocus() {
@@ -213,6 +210,39 @@ void Window::reread() {
   }
   if (appearing) focusRequests_ = ~form_->focusRequests();  // a window shown gives its focus again
   applyFocus();
+  applyNotice();
+}
+
+void Window::applyNotice() {
+  if (noticeNumber_ == form_->noticeNumber()) return;
+  noticeNumber_ = form_->noticeNumber();
+  if (!notice_) {
+    // A strip over the foot of the window; it takes no clicks and no focus, and goes by itself.
+    notice_ = new QLabel(top_);
+    notice_->setObjectName(QStringLiteral("orvaNotice"));
+    notice_->setProperty("orvaPanel", true);
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice_->setFocusPolicy(Qt::NoFocus);
+    notice_->setStyleSheet(
+        QStringLiteral("QLabel { background-color: #FFFFE0; color: #006000; border: 2px solid #008000; "
+                       "padding: 4px 16px; }"));
+    noticeTimer_ = new QTimer(notice_);
+    noticeTimer_->setSingleShot(true);
+    QObject::connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
+  }
+  QFont font = top_->font();
+  font.setPointSize(12);
+  font.setBold(true);
+  notice_->setFont(font);
+  notice_->setText(qs(form_->notice()));
+  notice_->adjustSize();
+  const QSize size = notice_->sizeHint();
+  notice_->setGeometry((top_->width() - size.width()) / 2, top_->height() - size.height() - 12, size.width(),
+                       size.height());
+  notice_->show();
+  notice_->raise();
+  noticeTimer_->start(kNoticeMilliseconds);
 }
 
 void Window::rereadControl(screen::Control& c, QWidget* w) {
@@ -225,8 +255,7 @@ void Window::rereadControl(screen::Control& c, QWidget* w) {
   QFont wanted = top_->font();
   if (c.fontSize > 0) wanted.setPointSize(c.fontSize);
   wanted.setBold(c.fontBold);
-  const bool captioned =
-      c.kind() == K::Label || c.kind() == K::CommandButton || c.kind() == K::OptionButton;
+  const bool captioned = c.kind() == K::Label || c.kind() == K::CommandButton || c.kind() == K::OptionButton;
   // A caption's font is chosen by its fitting (below).
   if (!captioned && (c.fontSize > 0 || c.fontBold) && w->font() != wanted) w->setFont(wanted);
   const QSize size = geometry.size();
@@ -240,8 +269,8 @@ void Window::rereadControl(screen::Control& c, QWidget* w) {
                       Qt::AlignTop);
       l->setFrameStyle(m.borderStyle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
       const int frame = m.borderStyle ? 1 : 0;
-      showFittedCaption(l, qs(m.caption), wanted, QRect(0, 0, size.width() - 2 * frame, size.height() - 2 * frame),
-                        true);
+      showFittedCaption(l, qs(m.caption), wanted,
+                        QRect(0, 0, size.width() - 2 * frame, size.height() - 2 * frame), true);
       setColors(w, m.backColor, m.foreColor, QPalette::Window);
       break;
     }
@@ -302,7 +331,8 @@ void Window::rereadControl(screen::Control& c, QWidget* w) {
       auto* o = static_cast<QRadioButton*>(w);
       const int indicator = o->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, o) +
                             o->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, o);
-      showFittedCaption(o, qs(m.caption), wanted, QRect(0, 0, size.width() - indicator, size.height()), false);
+      showFittedCaption(o, qs(m.caption), wanted, QRect(0, 0, size.width() - indicator, size.height()),
+                        false);
       o->setChecked(m.value());
       setColors(w, m.backColor, m.foreColor, QPalette::Window);
       break;

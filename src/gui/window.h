@@ -2,7 +2,9 @@
 // One loaded window on screen: its top-level widget and a widget per control, re-read from the
 // form after every event. The widgets follow the form's stacking order and its focus requests;
 // the title bar's close button and Escape press the buttons the form names for them.
+#include <QLabel>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -31,6 +33,9 @@ class TopLevel : public QWidget {
   std::string name_;
 };
 
+// How long a confirmation stays on its window.
+inline constexpr int kNoticeMilliseconds = 2500;
+
 class Window {
  public:
   Window(screen::Application& app, screen::Form& f);
@@ -52,12 +57,16 @@ class Window {
   void applyStacking();
   void applyTabOrder();
   void applyFocus();
+  void applyNotice();
 
   screen::Form* form_;
   std::uint64_t loadNumber_;
   std::uint64_t frontRequests_ = 0;
   std::uint64_t focusRequests_ = 0;
   std::uint64_t stackingVersion_ = ~std::uint64_t{0};
+  std::uint64_t noticeNumber_ = 0;
+  QLabel* notice_ = nullptr;
+  QTimer* noticeTimer_ = nullptr;
   QRect placed_;
   TopLevel* top_;
   std::vector<std::pair<screen::Control*, QWidget*>> widgets_;

@@ -502,6 +502,8 @@ void HistoryEntryScreen::wireEvents() {
   Command56.onClick = [this] { Command56_Click(); };
   Text10.onKeyPress = [this](int& keyAscii) { Text10_KeyPress(keyAscii); };
   Text10.onLeave = [this] { Text10_Leave(); };
+  // The arrow keys in the boxes typed for the pick list move its chosen line; Enter takes it.
+  for (screen::TextBox* box : {&Text10, &Text2, &Text1}) box->choices = &List1;
   sf5grid6.onClick = [this] { sf5grid6_Click(); };
   MSFlexGrid3.onClick = [this] { MSFlexGrid3_Click(); };
   Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };

@@ -65,6 +65,7 @@ void HistoryEntryScreen::Command5_Click() {
   }
   Command5.backColor = colour::button;
   Command78.visible = false;
+  showNotice(store::notice::registered);
 }
 
 bool HistoryEntryScreen::DISKIN() {

@@ -48,11 +48,12 @@ void ImportScreen::layOut() {
   caption = std::string(text::caption);
   screen::place(Picture1, nullptr, 120, 120, 14400, 10160);
   Picture1.backColor = kBlueTexture;
-  label(Label2, &Picture1, 240, 120, 7800, 420, text::title, palette::titleStrip, kYellow);
-  label(Label15, &Picture1, 8400, 120, 3480, 420, "", kDarkPurple, kYellow);
-  screen::placeButton(Command44, &Picture1, 12000, 120, 720, 420, "説明");
+  label(Label2, &Picture1, 240, 120, 6600, 420, text::title, palette::titleStrip, kYellow);
+  label(Label15, &Picture1, 7080, 120, 3000, 420, "", kDarkPurple, kYellow);
+  screen::placeButton(Command44, &Picture1, 10200, 120, 720, 420, "説明");
   Command44.backColor = palette::helpButton;
-  label(Label26, &Picture1, 12840, 120, 1440, 420, "", kDarkRed, palette::white);
+  // Wide enough for " Excel形式　.xlsx  or .xlsm" on one line.
+  label(Label26, &Picture1, 11040, 120, 3240, 420, "", kDarkRed, palette::white);
 
   label(Label6, &Picture1, 240, 720, 2400, 360, "インポートデータ", palette::title);
   label(Label3, &Picture1, 2760, 720, 9600, 360, "", palette::panel);
@@ -105,7 +106,8 @@ void ImportScreen::layOut() {
   panel(Picture2, &Picture1, 10080, 1560, 4200, 6840, kNavy);
   panel(Picture7, &Picture2, 60, 60, 4080, 6720, palette::title);
   Picture7.visible = true;
-  label(Label14, &Picture7, 120, 120, 3840, 360, "インポートExceLデータディスク位置", palette::titleStrip, kYellow);
+  label(Label14, &Picture7, 120, 120, 3840, 360, "インポートExceLデータディスク位置", palette::titleStrip,
+        kYellow);
   label(Label10, &Picture7, 120, 540, 3840, 600, "", palette::recommended);
   screen::place(Drive3, &Picture7, 120, 1200, 3840, 320);
   screen::place(Dir3, &Picture7, 120, 1560, 3840, 2040);

@@ -207,6 +207,8 @@ void LedgerScreen::layOut() {
   panel(Picture11, {&Picture7, 10800, 3300, 900, 400}, colour::title, true);
   panel(Picture36, {&Picture11, 40, 40, 380, 320}, colour::white, true);
   panel(Picture37, {&Picture11, 460, 40, 380, 320}, colour::white, true);
+  screen::markPictureButton(shrinkMark, Picture36, "＜");
+  screen::markPictureButton(restoreMark, Picture37, "＞");
 
   // Cycle panel.
   panel(Picture8, {nullptr, 13440, 4440, 3200, 900}, colour::title);
@@ -228,14 +230,15 @@ void LedgerScreen::layOut() {
 
   // Item entry, machine number, values and page commands.
   label(Label2, {&Picture18, 80, 6120, 2800, 300}, "", colour::title);
-  label(Label41, {&Picture18, 2900, 6700, 1300, 300}, "", colour::title);
+  label(Label41, {&Picture18, 2080, 6900, 2180, 300}, "", colour::title);  // the count, under "設備台帳紐付"
   label(countTitle, {&Picture25, 100, 100, 900, 330}, "設置台数", colour::title);
   put(Combo7, {&Picture25, 1020, 100, 900, 330});
   label(countUnit, {&Picture25, 1940, 100, 300, 330}, "台", colour::title);
   button(Command38, {&Picture25, 100, 480, 1000, kButtonHeight}, "決　定");
   button(Command37, {&Picture25, 1160, 480, 1000, kButtonHeight}, "閉じる");
-  button(Command32, {nullptr, 5600, 400, 400, 300}, "-");
-  button(Command28, {nullptr, 6060, 400, 700, 300}, "取消");
+  // Beside "反映" they compose with, clear of the paging bar.
+  button(Command32, {nullptr, 10480, 1300, 400, kButtonHeight}, "-");
+  button(Command28, {nullptr, 10940, 1300, 660, kButtonHeight}, "取消");
   label(Label38, {nullptr, 120, 7990, 4170, 300}, "設備稼動状況", colour::title);
   button(Command27, {nullptr, 5600, 2680, 1000, kButtonHeight}, "新 規");
   button(Command36, {nullptr, 6660, 2680, 1000, kButtonHeight}, "取 消");
@@ -258,6 +261,8 @@ void LedgerScreen::layOut() {
   MSFlexGrid7.setColWidth(1, 3500);
   panel(Picture29, {&Picture28, 40, 6900, 380, 320}, colour::white);
   panel(Picture31, {&Picture28, 460, 6900, 380, 320}, colour::white);
+  screen::markPictureButton(nextPageMark, Picture29, "▼");
+  screen::markPictureButton(firstPageMark, Picture31, "▲");
   button(Command40, {&Picture28, 900, 6900, 900, kButtonHeight}, "閉じる");
   button(Command46, {&Picture28, 1860, 6900, 700, kButtonHeight}, "説明");
   label(Label29, {&Picture21, 100, 4900, 1000, 330}, "　画像番号", colour::title);
@@ -286,6 +291,8 @@ void LedgerScreen::wireEvents() {
   Text2.onKeyPress = [this](int& keyAscii) { Text2_KeyPress(keyAscii); };
   Text2.onLeave = [this] { Text2_Leave(); };
   pickListClose.onClick = [this] { pickListClose_Click(); };
+  Picture1.escapeControl = &pickListClose;  // its "閉じる" lies in the inner panel
+  Text2.choices = &List1;
   Command38.onClick = [this] { Command38_Click(); };
   Command37.onClick = [this] { Command37_Click(); };
   f1Grid3.onClick = [this] { f1Grid3_Click(); };

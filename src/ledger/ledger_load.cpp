@@ -273,7 +273,7 @@ void LedgerScreen::layOutFromSettings() {
   Label44.visible = s.clientSettings.isOn(cl::elapsedTimeDisplay);
 
   Command41.visible = false;
-  Command41.move(2080, 6760);
+  Command41.move(2080, 6480);  // beside "追加", over the count
   Command3.visible = false;
   Picture28.move(40, 40, 4340, 7335);
 }
@@ -284,8 +284,9 @@ void LedgerScreen::fillLists() {
   Combo1.clear();
   // Read saturating and bounded as the year list's own fill is: "9E99" or "-9E99" lists no
   // endless years.
-  const long long firstYear = std::max(
-      platform::floorToLong(platform::val(s.sharedSettings[sh::installationYearDefault])), now.year - 10000LL);
+  const long long firstYear =
+      std::max(platform::floorToLong(platform::val(s.sharedSettings[sh::installationYearDefault])),
+               now.year - 10000LL);
   for (long long y = firstYear; y <= now.year; ++y) Combo1.addItem(std::to_string(y));
   Combo2.clear();
   for (int m = 1; m <= 12; ++m) Combo2.addItem((m < 10 ? "0" : "") + std::to_string(m));

@@ -236,6 +236,7 @@ void LedgerScreen::afterSave() {
   s.modifiedFlag = 0;
   Command5.backColor = colour::button;
   showPageCounters();
+  showNotice(store::notice::registered);
   if (s.clientSettings.isOn(cl::dataBackupEnabled)) backUpLedgerFile();
   s.files.closeAll();
 }

@@ -40,8 +40,8 @@
 #include "screen/grid.h"
 #include "screen/lookup_pages.h"
 #include "store/app_services.h"
-#include "store/handovers.h"
 #include "store/context.h"
+#include "store/handovers.h"
 #include "store/ledger_record.h"
 
 namespace ledger {
@@ -274,7 +274,7 @@ class LedgerScreen : public screen::Form,
   // Picture panel.
   screen::PictureBox Picture21{*this, "Picture21"};
   screen::PictureBox Picture22{*this, "Picture22"};  // the equipment picture
-  screen::ComboBox Combo6{*this, "Combo6"};  // picture number and the picture list
+  screen::ComboBox Combo6{*this, "Combo6"};          // picture number and the picture list
 
   // List panel: pick list, reverse lookup and the item editor.
   screen::PictureBox Picture1{*this, "Picture1"};
@@ -340,6 +340,8 @@ class LedgerScreen : public screen::Form,
   screen::PictureBox Picture11{*this, "Picture11"};
   screen::PictureBox Picture36{*this, "Picture36"};  // "＜"
   screen::PictureBox Picture37{*this, "Picture37"};  // "＞"
+  screen::Label shrinkMark{*this, "shrinkMark"};
+  screen::Label restoreMark{*this, "restoreMark"};
 
   // Cycle panel.
   screen::PictureBox Picture8{*this, "Picture8"};
@@ -385,10 +387,12 @@ class LedgerScreen : public screen::Form,
   screen::CommandButton Command45{*this, "Command45"};  // "取消"
 
   // ledger_reverse_lookup.cpp: the lookup panel's labels, arrows and close button.
-  screen::Label Label42{*this, "Label42"};              // the upper word
-  screen::Label Label45{*this, "Label45"};              // "設備台帳紐付 " and the heading
-  screen::PictureBox Picture29{*this, "Picture29"};     // next page
-  screen::PictureBox Picture31{*this, "Picture31"};     // back to the top
+  screen::Label Label42{*this, "Label42"};           // the upper word
+  screen::Label Label45{*this, "Label45"};           // "設備台帳紐付 " and the heading
+  screen::PictureBox Picture29{*this, "Picture29"};  // next page
+  screen::PictureBox Picture31{*this, "Picture31"};  // back to the top
+  screen::Label nextPageMark{*this, "nextPageMark"};
+  screen::Label firstPageMark{*this, "firstPageMark"};
   screen::CommandButton Command40{*this, "Command40"};  // "閉じる"
 
   // ledger_picture.cpp: the picture panel's caption and buttons.

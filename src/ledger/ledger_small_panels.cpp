@@ -25,6 +25,9 @@ void LedgerScreen::Command53_Click() {
     store::handleFileError(context(), e);
   }
   fillPickList();
+  // The refilled list hides its box: it comes back with the focus, for the next word.
+  Text2.visible = true;
+  form1f1grid2hyouji();
 }
 
 void LedgerScreen::Command9_Click() {

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "store/file_errors.h"
+#include "store/messages.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/shared_messages.h"
@@ -71,8 +72,7 @@ void ListScreen::openHistoryUpkeepPanel(bool deleteMode) {
     // One walk for the cache and the index. The delete table's rows are what the register step
     // keeps: they must be the file as it is now, not the index of when the list opened.
     historyCacheWhole = store::rebuildSimpleHistoryCache(cx, true);
-    if (historyCacheWhole)
-      s.historyIndexLoaded = true;
+    if (historyCacheWhole) s.historyIndexLoaded = true;
     historyRowsWhole = historyCacheWhole || reloadHistoryIndex(cx);
     historyTablesCurrent = false;
     fillForm8HistoryGrid();
@@ -232,15 +232,19 @@ void ListScreen::Command38_Click() {
 }
 
 void ListScreen::Command28_Click() {
-  if (registerSortedCopy(store::RecordKind::History, historySorted, historySortCount, historyStampAtOpen))
+  if (registerSortedCopy(store::RecordKind::History, historySorted, historySortCount, historyStampAtOpen)) {
+    showNotice(store::notice::registered);
     Command27_Click();
+  }
 }
 
 void ListScreen::Command40_Click() {
   const store::HistoryIndex& index = state().historyIndex;
   if (registerTableRows(store::RecordKind::History, historyStampAtOpen, historyDeleteCount,
-                        [&](long long j) { return index.at(j, kRecordNoColumn); }))
+                        [&](long long j) { return index.at(j, kRecordNoColumn); })) {
+    showNotice(store::notice::registered);
     Command39_Click();
+  }
 }
 
 void ListScreen::Command27_Click() {

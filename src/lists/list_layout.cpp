@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "lists/list_screen.h"
-#include "store/text_routines.h"
 #include "lists/list_texts.h"
 #include "screen/layout.h"
 #include "store/messages.h"
+#include "store/text_routines.h"
 
 namespace lists {
 
@@ -126,12 +126,14 @@ void ListScreen::layOut() {
   button(Command41, frame, 16080, 60, 1500, text::preparing, 420);
   Command41.backColor = colour::indicator;
 
-  panel(Picture27, frame, 14700, 300, 960, 480, colour::frame);
+  panel(Picture27, frame, 14940, 300, 960, 480, colour::frame);  // clear of the search panel's edge
   Picture27.visible = true;
   put(Picture10, &Picture27, 60, 60, 400, 360);
   put(Picture9, &Picture27, 500, 60, 400, 360);
   Picture10.backColor = colour::white;
   Picture9.backColor = colour::white;
+  screen::markPictureButton(shrinkMark, Picture10, "＜");
+  screen::markPictureButton(restoreMark, Picture9, "＞");
 
   grid(f8Grid1, frame, 120, 900, 17520, 8680, colour::fixedCell);
 
@@ -266,7 +268,8 @@ void ListScreen::wireEvents() {
   // Leaving the condition box keeps the typed condition in its cell, without moving on.
   Text1.onLeave = [this] {
     const int r = MSFlexGrid1.row();
-    if (!MSFlexGrid1.textMatrix(r, 0).empty()) MSFlexGrid1.setTextMatrix(r, 2, store::trimBlanks(Text1.text()));
+    if (!MSFlexGrid1.textMatrix(r, 0).empty())
+      MSFlexGrid1.setTextMatrix(r, 2, store::trimBlanks(Text1.text()));
   };
   Command48.onClick = [this] { Command48_Click(); };
   Command50.onClick = [this] { Command50_Click(); };

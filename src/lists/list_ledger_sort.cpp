@@ -12,6 +12,7 @@
 #include "platform/numbers.h"
 #include "store/file_errors.h"
 #include "store/ledger_index.h"
+#include "store/messages.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/shared_messages.h"
@@ -115,8 +116,10 @@ void ListScreen::f8Grid2_Click() {
 }
 
 void ListScreen::Command22_Click() {
-  if (registerSortedCopy(store::RecordKind::Ledger, ledgerSorted, counterD, ledgerStampAtOpen))
+  if (registerSortedCopy(store::RecordKind::Ledger, ledgerSorted, counterD, ledgerStampAtOpen)) {
+    showNotice(store::notice::registered);
     Command23_Click();
+  }
 }
 
 void ListScreen::Command23_Click() {

@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "store/file_errors.h"
 #include "store/ledger_index.h"
+#include "store/messages.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 
@@ -99,8 +100,10 @@ void ListScreen::Command36_Click() {
 void ListScreen::Command37_Click() {
   const store::LedgerIndex& index = state().ledgerIndex;
   if (registerTableRows(store::RecordKind::Ledger, ledgerStampAtOpen, counterD,
-                        [&](long long j) { return index.at(j, kRecordNoColumn); }))
+                        [&](long long j) { return index.at(j, kRecordNoColumn); })) {
+    showNotice(store::notice::registered);
     Command36_Click();
+  }
 }
 
 void ListScreen::Command25_Click() {

@@ -415,6 +415,8 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   screen::PictureBox Picture27{*this, "Picture27"};
   screen::PictureBox Picture10{*this, "Picture10"};  // shrink
   screen::PictureBox Picture9{*this, "Picture9"};    // restore
+  screen::Label shrinkMark{*this, "shrinkMark"};
+  screen::Label restoreMark{*this, "restoreMark"};
 
   screen::CommandButton Command24{*this, "Command24"};  // "説明"
   screen::CommandButton Command41{*this, "Command41"};  // the status indicator

@@ -110,19 +110,9 @@ void SearchWindow::layOutPlanFace() {
   screen::place(MSFlexGrid8, &Picture24, 120, 600, 14600, 9000);
   Label59.move(120, 7150, 2000, 300);
 
-  // The picture buttons carry a mark, so that a user sees what they do.
-  const auto mark = [&](screen::Label& l, screen::PictureBox& on, const char* text) {
-    screen::place(l, &on, 0, 0, on.width, on.height);
-    l.caption = text;
-    l.alignment = 2;
-    l.backColor = 0xFFFFFF;
-  };
-  mark(levelMark, Picture36, "▶");
-  mark(compactMark, Picture33, "＜");
-  mark(fullMark, Picture32, "＞");
-  levelMark.onClick = [this] { Picture36_Click(); };
-  compactMark.onClick = [this] { Picture33_Click(); };
-  fullMark.onClick = [this] { Picture32_Click(); };
+  screen::markPictureButton(levelMark, Picture36, "▶");
+  screen::markPictureButton(compactMark, Picture33, "＜");
+  screen::markPictureButton(fullMark, Picture32, "＞");
 
   Command57.onClick = [this] { Command57_Click(); };
   Picture36.onClick = [this] { Picture36_Click(); };

@@ -152,6 +152,11 @@ class SearchWindow : public screen::Form {
   screen::Label levelMark{*this, "levelMark"};
   screen::Label compactMark{*this, "compactMark"};
   screen::Label fullMark{*this, "fullMark"};
+  // The marks of the location list's picture buttons.
+  screen::Label previousItemMark{*this, "previousItemMark"};
+  screen::Label nextItemMark{*this, "nextItemMark"};
+  screen::Label nextPageMark{*this, "nextPageMark"};
+  screen::Label firstPageMark{*this, "firstPageMark"};
   screen::CommandButton Command48{*this, "Command48"};
   screen::Label Label59{*this, "Label59"};
   // Equipment list.

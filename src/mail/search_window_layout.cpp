@@ -100,8 +100,14 @@ SearchWindow::SearchWindow(store::AppServices& app)
   screen::place(Picture27, &Picture2, 2800, 1500, 740, 600);
   screen::place(Command5, &Picture2, 120, 6540, 1200, 480);
   Command5.caption = "閉じる";
+  Picture1.escapeControl = &Command5;  // Escape closes the location list as its "閉じる" does
   screen::place(Command34, &Picture2, 1440, 6540, 1200, 480);
   Command34.caption = "説明";
+  // The item before and after, the next page and the first.
+  screen::markPictureButton(previousItemMark, Picture3, "＜");
+  screen::markPictureButton(nextItemMark, Picture4, "＞");
+  screen::markPictureButton(nextPageMark, Picture28, "▼");
+  screen::markPictureButton(firstPageMark, Picture27, "▲");
 
   // Events.
   Command34.onClick = [this] { Command34_Click(); };

@@ -40,7 +40,8 @@ std::string historyListExplanation() {
 }
 }  // namespace text
 
-OutputInfoWindow::OutputInfoWindow(store::AppServices& app) : Form(std::string(store::window::outputInfo)), app_(app) {
+OutputInfoWindow::OutputInfoWindow(store::AppServices& app)
+    : Form(std::string(store::window::outputInfo)), app_(app) {
   caption = text::outputInfoCaption;
   width = 15600;
   height = 10700;
@@ -62,6 +63,11 @@ OutputInfoWindow::OutputInfoWindow(store::AppServices& app) : Form(std::string(s
   Command2.onClick = [this] { Command2_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
   Command5.onClick = [this] { Command5_Click(); };
+  // The title bar's close and Escape: "戻る" while an explanation or the detail is open, else
+  // "閉じる" with its repainting of the opener's button.
+  closeControl = escapeControl = &Command1;
+  Picture6.escapeControl = Picture7.escapeControl = &Command3;
+  Picture5.escapeControl = &Command5;
 }
 
 void OutputInfoWindow::drawPanels() {

@@ -168,8 +168,25 @@ void TextBox::setSelStart(int chars) {
   selStart_ = std::clamp(chars, 0, charCount(text_));
 }
 
+void TextBox::typeArrow(int step) {
+  userAction([this, step] {
+    if (!choices || !choices->isShown() || choices->listCount() == 0) return;
+    const int at = choices->listIndex();
+    const int last = choices->listCount() - 1;
+    choices->setListIndex(at < 0 ? (step > 0 ? 0 : last) : std::clamp(at + step, 0, last));
+    lineChosenByArrow_ = true;
+  });
+}
+
 void TextBox::typeKey(int keyAscii) {
   userAction([this, keyAscii] {
+    const bool takeLine =
+        keyAscii == 13 && lineChosenByArrow_ && choices && choices->isShown() && choices->listIndex() >= 0;
+    lineChosenByArrow_ = false;
+    if (takeLine) {
+      choices->pick(choices->listIndex());
+      return;
+    }
     int key = keyAscii;
     if (onKeyPress) onKeyPress(key);
     if (key == 0 || key == 13 || locked) return;
@@ -204,6 +221,7 @@ void TextBox::typeText(std::string_view utf8) {
     std::string ch8(utf8.substr(i, j - i));
     userAction([this, ch8] {
       if (locked) return;
+      lineChosenByArrow_ = false;
       text_.insert(byteOffset(text_, selStart_), ch8);
       ++selStart_;
       if (onChange) onChange();
@@ -216,6 +234,7 @@ void TextBox::userEdit(std::string_view text, int caretChars) {
   std::string t(text);
   userAction([this, t, caretChars] {
     if (locked || t == text_) return;
+    lineChosenByArrow_ = false;  // what is typed counts again
     text_ = t;
     selStart_ = caretChars < 0 ? charCount(text_) : std::clamp(caretChars, 0, charCount(text_));
     if (onChange) onChange();

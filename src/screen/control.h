@@ -18,6 +18,7 @@ namespace screen {
 
 class Form;
 class PictureBox;
+class ListBox;
 
 using Color = std::uint32_t;
 inline constexpr Color kButtonFace = 0x8000000F;
@@ -170,7 +171,7 @@ class TextBox : public Control {
   // Typed text that changed is stored on leaving the box (Tab, a click elsewhere): the front end
   // then sends Enter through onLeave when the window set one, so nothing typed is lost silently.
   std::function<void()> onLeave;
-  int imeMode = 0;           // input-method hint only: 0 none, 4 hiragana, 8 alphanumeric
+  int imeMode = 0;  // input-method hint only: 0 none, 4 hiragana, 8 alphanumeric
   bool locked = false;
 
   std::function<void()> onChange;
@@ -187,9 +188,16 @@ class TextBox : public Control {
   // that hides what is typed: a code is confirmed by Enter only).
   void leave();
 
+  // The pick list this box types for: while it is shown, the arrow keys in the box move its
+  // chosen line, and Enter then takes that line as a click on it would.
+  ListBox* choices = nullptr;
+  // User action: the up (-1) or down (+1) arrow key.
+  void typeArrow(int step);
+
  private:
   std::string text_;
   int selStart_ = 0;
+  bool lineChosenByArrow_ = false;
 };
 
 class ComboBox : public Control {

@@ -33,7 +33,8 @@ void Form::noteEscapeButtons() {
     std::string caption;
     for (char ch : static_cast<CommandButton*>(c)->caption)
       if (ch != ' ') caption += ch;
-    while (caption.find("　") != std::string::npos) caption.erase(caption.find("　"), std::string("　").size());
+    while (caption.find("　") != std::string::npos)
+      caption.erase(caption.find("　"), std::string("　").size());
     PictureBox* panel = c->container;
     if (caption == "閉じる" && !panel->visible && !panel->escapeControl) panel->escapeControl = c;
   }
@@ -57,6 +58,34 @@ void Form::settleShownControls() {
   // A handler that gave the focus itself keeps its choice.
   if (input && focusRequests_ == focusRequestsSettled_) input->setFocus();
   focusRequestsSettled_ = focusRequests_;
+}
+
+Control* Form::openPanelClose() const {
+  for (const Control* c = focused_; c; c = c->container)
+    if (c->escapeControl && c->isShown()) return c->escapeControl;
+  Control* target = nullptr;
+  std::int64_t front = 0;
+  for (const Control* c : controls_)
+    if (c->escapeControl && c->isShown() && (!target || c->stackOrder() > front)) {
+      target = c->escapeControl;
+      front = c->stackOrder();
+    }
+  return target;
+}
+
+Control* Form::titleBarClose() const {
+  Control* panelClose = openPanelClose();
+  return panelClose ? panelClose : closeControl;
+}
+
+Control* Form::escapeTarget() const {
+  Control* panelClose = openPanelClose();
+  return panelClose ? panelClose : escapeControl;
+}
+
+void Form::showNotice(std::string_view text) {
+  notice_ = std::string(text);
+  ++noticeNumber_;
 }
 
 void Form::dispatch(const std::function<void()>& handler) {

@@ -58,6 +58,22 @@ class Form {
   // nullptr: Escape does nothing there.
   Control* escapeControl = nullptr;
 
+  // The close button of the open panel in front: of the innermost one around the focus, else of
+  // the front-most one shown; nullptr when no panel with a close button is open.
+  Control* openPanelClose() const;
+  // What the title bar's close presses in the window's present state: the open panel's or view's
+  // close, else the window's end button; nullptr: the window unloads. A window whose states its
+  // panels do not tell names its close here.
+  virtual Control* titleBarClose() const;
+  // What Escape presses now: the open panel's close, else escapeControl; nullptr: nothing.
+  virtual Control* escapeTarget() const;
+
+  // A short confirmation shown on the window for a moment, without a box (a registration that
+  // succeeded); the front end shows each new one.
+  void showNotice(std::string_view text);
+  const std::string& notice() const { return notice_; }
+  std::uint64_t noticeNumber() const { return noticeNumber_; }
+
   // The application that loaded the window; nullptr for a window built on its own.
   Application* application() const { return app_; }
   bool isLoaded() const { return loaded_; }
@@ -85,6 +101,8 @@ class Form {
   bool loaded_ = false;
   std::uint64_t frontRequests_ = 0;
   std::uint64_t loadNumber_ = 0;
+  std::string notice_;
+  std::uint64_t noticeNumber_ = 0;
 };
 
 }  // namespace screen

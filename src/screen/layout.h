@@ -29,4 +29,14 @@ inline void placeLabel(Label& l, PictureBox* in, int left, int top, int width, i
   l.caption = std::string(caption);
 }
 
+// A mark drawn on a picture button, so that a user sees what it does; a click on the mark is a
+// click on the button.
+inline void markPictureButton(Label& mark, PictureBox& button, std::string_view text) {
+  place(mark, &button, 0, 0, button.width, button.height);
+  mark.caption = std::string(text);
+  mark.alignment = 2;
+  mark.backColor = palette::white;
+  mark.onClick = [&button] { button.click(); };
+}
+
 }  // namespace screen

@@ -278,8 +278,9 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   screen::CommandButton Command46{*this, "Command46"};
   screen::CommandButton Command42{*this, "Command42"};
 
-  int revealState = 0;       // 2 after Label21, consumed by Label38
-  int locationCountMax = 0;  // top of the location count picker
+  int revealState = 0;                           // 2 after Label21, consumed by Label38
+  int locationCountMax = 0;                      // top of the location count picker
+  static constexpr int kStandardCountTop = 500;  // the pickers' top while none is set
 
   // ---- Initial-settings panel (settings_initial_panel.cpp) ----------------------------------
   void Command39_Click();  // "初期設定"
@@ -407,6 +408,8 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   void setCurrentRow(int row);
   bool laterWordAfter(int slot) const;
   void markEdited();
+  // The last slot was filled: an empty one follows it at once.
+  void offerNextSlot();
   // The row an insert, delete or delete-below acts on; 0 when the cursor is on no word slot.
   int slotRowForAction();
   // Refuses, with its message, an insert, delete or delete-below on the protected work item.

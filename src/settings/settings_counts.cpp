@@ -221,7 +221,7 @@ void InitialSettingsScreen::countGridClicked(int gridNo) {
     // class lists do, rather than an empty picker; a limit beyond the list table offers what
     // the table holds.
     const auto limitOrStandard = [](int limit) {
-      return limit > 0 ? std::min(limit, store::ItemListTable<std::string>::kLastEntry) : 500;
+      return limit > 0 ? std::min(limit, store::ItemListTable<std::string>::kLastEntry) : kStandardCountTop;
     };
     const int top = row.pickerTop == kLocationTop ? limitOrStandard(locationCountMax)
                     : row.pickerTop == kClassTop
@@ -320,6 +320,7 @@ void InitialSettingsScreen::Command2_Click() {
   if (!writeSharedChanges()) return;
   countPanelEntries.clear();
   s.modifiedFlag = 0;
+  showNotice(store::notice::registered);
 }
 
 void InitialSettingsScreen::Command6_Click() {

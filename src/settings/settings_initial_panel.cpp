@@ -182,19 +182,25 @@ void InitialSettingsScreen::Label33_Click() {
 
 void InitialSettingsScreen::Command35_Click() {
   store::ProgramState& s = state();
-  writeClientChanges();
-  Label22.backColor = colour::red;
+  // Both are tried; each failure is told in its box, and only a whole registration is marked.
+  const bool clientWritten = writeClientChanges();
   // A data folder without its data files gets nothing but this PC's choice of folder.
   if (dataFolderOnly_) {
+    if (!clientWritten) return;
+    Label22.backColor = colour::red;
     s.modifiedFlag = 0;
+    showNotice(store::notice::registered);
     return;
   }
-  writeSharedChanges();
+  const bool written = writeSharedChanges() && clientWritten;
+  if (written) Label22.backColor = colour::red;
   {
     screen::BusyPointer busy(app_.screens());
     store::loadAllItemLists(context());
   }
+  if (!written) return;
   s.modifiedFlag = 0;
+  showNotice(store::notice::registered);
 }
 
 void InitialSettingsScreen::Label38_Click() {

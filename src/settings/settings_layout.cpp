@@ -152,7 +152,8 @@ void InitialSettingsScreen::layOut() {
   button(Command3, &Picture5, 3960, 900, 1800, 500, "登　録");
 
   // Initial-settings panel.
-  panel(Picture7, frame, 360, 120, 14400, 9615);
+  // Over the help square whole, not across it.
+  panel(Picture7, frame, 360, 120, 15400, 9860);
   square(Label22, &Picture7, 120, 120, colour::marker, 240);
   helpButton(Command40, &Picture7, 4700, 120);
   panel(Picture13, &Picture7, 80, 600, 5415, 3460, true);

@@ -48,6 +48,21 @@ std::string trimAllBlanks(std::string_view word) {
   }
 }
 
+void InitialSettingsScreen::offerNextSlot() {
+  store::ProgramState& s = state();
+  const int n = s.currentListNo;
+  const int next = listCount() + 1;
+  if (next > store::ItemListTable<std::string>::kLastEntry) return;
+  s.listCode(n, next) = store::ListCode::absent();
+  s.listText(n, next).clear();
+  // In memory only: the registration stores the count with the words.
+  s.sharedSettings[sh::itemListCount(n)] = std::to_string(next);
+  Label1.caption = s.sharedSettings[sh::itemListCount(n)];
+  sf1Grid.setRows(next + 1);
+  sf1Grid.setTextMatrix(next, 0, std::to_string(next));
+  sf1Grid.setRowHeight(next, 350);
+}
+
 void InitialSettingsScreen::markEdited() {
   editedLists.insert(state().currentListNo);
 }
@@ -220,6 +235,7 @@ void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
     s.listCode(n, row) = store::ListCode::absent();
     sf1Grid.setTextMatrix(row, 1, "");
   }
+  if (row == listCount() && !word.empty()) offerNextSlot();
   const int last = sf1Grid.rows() - 1;
   sf1Grid.setRow(row >= last ? 1 : row + 1);
   sf1Grid.setCol(n >= 8 ? 2 : 1);

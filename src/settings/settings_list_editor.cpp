@@ -253,6 +253,7 @@ void InitialSettingsScreen::Command3_Click() {
   }
   Label7.backColor = colour::red;
   s.modifiedFlag = 0;
+  showNotice(store::notice::registered);
 }
 
 void InitialSettingsScreen::Command7_Click() {

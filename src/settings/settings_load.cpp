@@ -172,7 +172,9 @@ void InitialSettingsScreen::fillPickLists() {
   fillNumbers(Combo8, 10, 120, 10);
   fillNumbers(Combo10, 100, 1000, 10);
   const std::string locationMax = state().sharedSettings[sh::locationListMax];
-  Combo10.setText(store::trimBlanks(locationMax));
+  // Unset on a new installation: the box shows the top the pickers then use.
+  Combo10.setText(platform::val(locationMax) > 0 ? store::trimBlanks(locationMax)
+                                                 : std::to_string(kStandardCountTop));
   locationCountMax = platform::truncateToInt(platform::val(locationMax));
   fillNumbers(Combo12, 50, 1000, 10);
 }

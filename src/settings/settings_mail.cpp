@@ -188,6 +188,7 @@ bool InitialSettingsScreen::registerMailAddresses() {
   }
   mailPanelEdited = false;
   Label30.backColor = colour::red;
+  showNotice(store::notice::registered);
   return true;
 }
 

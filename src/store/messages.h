@@ -33,6 +33,11 @@ inline constexpr std::string_view notice = "確認";
 inline constexpr std::string_view explanation = "説明";
 }  // namespace title
 
+// Shown for a moment on the window, without a box.
+namespace notice {
+inline constexpr std::string_view registered = "登録しました";
+}  // namespace notice
+
 namespace msg {
 
 // The text of a message box from its lines, joined by "\r".

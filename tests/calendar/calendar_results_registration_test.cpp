@@ -130,6 +130,7 @@ TEST_F(Registration, OnlyTheCalendarAndItsFlagReplaceWhatAnotherPcSaved) {
   EXPECT_EQ(indexLine(1).rfind("\"M-0\"", 0), 0u);
 
   EXPECT_FALSE(f.hasPendingEdits());
+  EXPECT_EQ(f.noticeNumber(), 1u) << "said on the window, without a box";
   EXPECT_NE(app->screens().loadedWindow(store::window::calendarResults), nullptr) << "the window stays open";
   EXPECT_EQ(state().modifiedFlag, 0);
 
@@ -261,6 +262,7 @@ TEST_F(Registration, ARecordThatNowHoldsAnotherMachineIsNotWritten) {
                   "　カレンダーは登録されていません。カレンダー反映をやり直してください。");
   f.Command10.click();
   EXPECT_EQ(ledgerBytes(), before);
+  EXPECT_EQ(f.noticeNumber(), 0u);
   EXPECT_TRUE(f.hasPendingEdits());
   EXPECT_EQ(state().modifiedFlag, 0);
 }
@@ -272,6 +274,7 @@ TEST_F(Registration, AFailedWriteIsToldAndTheEditsStayPending) {
                                       "\r　カレンダーは登録されていません。");
   f.Command10.click();
   EXPECT_EQ(platform::fileSize(ledgerPath()), 0);
+  EXPECT_EQ(f.noticeNumber(), 0u);
   EXPECT_TRUE(f.hasPendingEdits());
   EXPECT_EQ(state().modifiedFlag, 0);
 }

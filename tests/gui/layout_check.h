@@ -3,6 +3,7 @@
 // than its label or button, a column heading or a cell text wider than its column, and sibling
 // controls that overlap where neither is a panel.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QWidget>
-#include <QApplication>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -37,6 +37,10 @@ inline int textWidth(const QFont& font, const QString& text) {
 inline void checkCaption(const QWidget* w, const QString& text, int roomWidth, int roomHeight,
                          std::vector<std::string>& faults) {
   if (text.trimmed().isEmpty()) return;
+  // Fitted into its control by a font too small to read on a real screen.
+  if (w->font().pointSizeF() > 0 && w->font().pointSizeF() < 7)
+    faults.push_back(nameOf(w) + " \"" + text.toStdString() + "\" is drawn in " +
+                     std::to_string(w->font().pointSizeF()) + " points");
   const QFontMetrics m(w->font());
   const int lines = static_cast<int>(text.count(QChar('\n'))) + 1;
   if (textWidth(w->font(), text) > roomWidth)
@@ -71,7 +75,9 @@ inline void checkGrid(const QTableView* grid, std::vector<std::string>& faults) 
   for (int c = 0; c < m->columnCount(); ++c) {
     if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 2) continue;
     const int room = grid->columnWidth(c) - 2;
-    auto fontOf = [](const QVariant& v, const QFont& otherwise) { return v.isValid() ? v.value<QFont>() : otherwise; };
+    auto fontOf = [](const QVariant& v, const QFont& otherwise) {
+      return v.isValid() ? v.value<QFont>() : otherwise;
+    };
     if (h->isVisible()) {
       const QString heading = m->headerData(c, Qt::Horizontal).toString();
       if (textWidth(fontOf(m->headerData(c, Qt::Horizontal, Qt::FontRole), h->font()), heading) > room)
@@ -94,11 +100,10 @@ inline std::vector<std::string> layoutFaults(QWidget* top) {
   for (QWidget* w : top->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->objectName().startsWith(QStringLiteral("qt_"))) continue;
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      const int indicator =
-          qobject_cast<QRadioButton*>(w)
-              ? w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
-                    w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w)
-              : 4;
+      const int indicator = qobject_cast<QRadioButton*>(w)
+                                ? w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+                                      w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w)
+                                : 4;
       const QVariant lines = b->property("orvaLines");  // what the button draws
       checkCaption(w, lines.isValid() ? lines.toString() : b->text(), w->width() - indicator, w->height() - 2,
                    faults);
@@ -117,7 +122,8 @@ inline std::vector<std::string> layoutFaults(QWidget* top) {
   }
   // A control running past its panel or the window is cut there.
   for (QWidget* w : top->findChildren<QWidget*>()) {
-    if (!w->isVisible() || w->isWindow() || w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")))
+    if (!w->isVisible() || w->isWindow() || w->objectName().isEmpty() ||
+        w->objectName().startsWith(QStringLiteral("qt_")))
       continue;
     const QWidget* parent = w->parentWidget();
     if (parent != top && !parent->property("orvaPanel").toBool()) continue;  // inside a Qt widget
@@ -132,19 +138,42 @@ inline std::vector<std::string> layoutFaults(QWidget* top) {
     std::vector<QWidget*> shown;
     for (QObject* o : parent->children())
       if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && !w->isWindow() &&
-                                              !w->objectName().startsWith(QStringLiteral("qt_")) &&
-                                              !w->objectName().isEmpty())
+                                               !w->objectName().startsWith(QStringLiteral("qt_")) &&
+                                               !w->objectName().isEmpty())
         shown.push_back(w);  // in stacking order, back first
     for (std::size_t i = 0; i < shown.size(); ++i)
       for (std::size_t j = i + 1; j < shown.size(); ++j) {
         const QRect overlap = shown[i]->geometry().intersected(shown[j]->geometry());
         if (overlap.width() <= 1 || overlap.height() <= 1) continue;
-        // A panel may lie over controls (shown in front) or under them (a backdrop).
+        // A panel may lie over controls (shown in front) or under them (a backdrop); but a control
+        // in front of a panel never cuts across one of its controls, and a panel in front never
+        // cuts across a small panel (a square or a button's box) behind it.
+        const bool backPanel = shown[i]->property("orvaPanel").toBool();
+        const bool frontPanel = shown[j]->property("orvaPanel").toBool();
+        const bool smallBack = shown[i]->width() <= 135 && shown[i]->height() <= 135;
+        if (backPanel && (!frontPanel || smallBack)) {
+          const QRect front = shown[j]->geometry();
+          for (QObject* o : shown[i]->children()) {
+            auto* inner = qobject_cast<QWidget*>(o);
+            if (!inner || !inner->isVisible() || inner->objectName().isEmpty() ||
+                inner->objectName().startsWith(QStringLiteral("qt_")))
+              continue;
+            const QRect r = inner->geometry().translated(shown[i]->pos());
+            const QRect cut = r.intersected(front);
+            if (cut.width() > 1 && cut.height() > 1 && !front.contains(r))
+              faults.push_back(nameOf(shown[j]) + " cuts across " + nameOf(inner) + " in " +
+                               nameOf(shown[i]));
+          }
+        }
         if (shown[i]->property("orvaPanel").toBool() || shown[j]->property("orvaPanel").toBool()) continue;
         // An input box in front of the label it stands in for while the user types (the keypad's
         // display), covering it whole.
         if (qobject_cast<QLabel*>(shown[i]) && qobject_cast<QLineEdit*>(shown[j]) &&
             shown[j]->geometry().contains(shown[i]->geometry()))
+          continue;
+        // An editor in front of a grid, over one of its cells.
+        if (auto* g = qobject_cast<QTableView*>(shown[i]);
+            g && qobject_cast<QLineEdit*>(shown[j]) && g->geometry().contains(shown[j]->geometry()))
           continue;
         // A button in front of a grid's heading row, wholly within it.
         if (auto* g = qobject_cast<QTableView*>(shown[i]); g && qobject_cast<QAbstractButton*>(shown[j])) {
@@ -161,11 +190,13 @@ inline std::vector<std::string> layoutFaults(QWidget* top) {
 // The window's faults as it opens, then with each pop-up panel as a handler shows it: its
 // captions fit, it lies within the window and over what it covers. Panels that are whole faces of
 // the window (each shown alone, with the window sized for it) are not shown over another face.
-inline std::vector<std::string> faultsWithEachPanel(screen::Application& screens, QWidget* top, screen::Form& form,
+inline std::vector<std::string> faultsWithEachPanel(screen::Application& screens, QWidget* top,
+                                                    screen::Form& form,
                                                     const std::vector<std::string>& faces = {}) {
   std::vector<std::string> faults = layoutFaults(top);
   for (screen::Control* p : form.controls()) {
-    if (p->kind() != screen::ControlKind::PictureBox || p->visible || (p->container && !p->container->isShown()))
+    if (p->kind() != screen::ControlKind::PictureBox || p->visible ||
+        (p->container && !p->container->isShown()))
       continue;
     if (std::find(faces.begin(), faces.end(), p->name()) != faces.end()) continue;
     screens.dispatch([&] { p->visible = true; });
@@ -173,6 +204,22 @@ inline std::vector<std::string> faultsWithEachPanel(screen::Application& screens
     for (const std::string& f : layoutFaults(top))
       if (std::find(faults.begin(), faults.end(), f) == faults.end()) faults.push_back(p->name() + ": " + f);
     screens.dispatch([&] { p->visible = false; });
+  }
+  return faults;
+}
+
+// Picture buttons a user cannot read: a shown panel of a button's size that takes clicks but
+// shows no picture and no mark or caption inside it.
+inline std::vector<std::string> blankPictureButtons(const screen::Form& form) {
+  std::vector<std::string> faults;
+  for (const screen::Control* c : form.controls()) {
+    if (c->kind() != screen::ControlKind::PictureBox || !c->onClick || !c->isShown()) continue;
+    if (c->width > 1500 || c->height > 900) continue;  // a backdrop that closes what is open
+    if (!static_cast<const screen::PictureBox*>(c)->picturePath().empty()) continue;
+    bool marked = false;
+    for (const screen::Control* inner : form.controls())
+      if (inner->container == c && inner->isShown()) marked = true;
+    if (!marked) faults.push_back(c->name() + " is a blank box that takes clicks");
   }
   return faults;
 }

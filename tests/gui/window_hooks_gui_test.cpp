@@ -23,6 +23,7 @@
 #include "layout_check.h"
 #include "mail/search_window.h"
 #include "mail/search_window_texts.h"
+#include "program_windows.h"
 #include "settings/initial_settings_screen.h"
 #include "store/keypad_handover.h"
 #include "store/ledger_record.h"
@@ -32,104 +33,11 @@
 
 namespace {
 
-namespace lf = store::ledgerField;
-namespace hf = store::historyField;
-
-// A later start over one history record and one ledger page with a planned calendar row; or a
-// first start, whose menu makes the data files (the item lists the settings screen reads).
-struct Program {
-  explicit Program(bool firstStart = false) {
-    if (firstStart) return;
-    const std::string data = program.folder.path() + "data/";
-    guitest::prepareSettings(program.folder.path(), data,
-                             {{store::shared::calendarStartYearMonth, "2020/04"},
-                              {store::shared::dailyReportFunction, "1"}});
-    guitest::writeHistoryRecord(data, 1,
-                                {{hf::subject, "ポンプ点検"},
-                                 {hf::machineNo, "P-100"},
-                                 {hf::workItem, "故障修理"},
-                                 {hf::occurrenceDate, "2020/11/05"}});
-    guitest::writeLedgerRecord(data, 1, [](store::LedgerRecord& r) {
-      r.setField(lf::machineNo, "P-100");
-      r.setField(lf::factoryName, "第一工場");
-      r.setCalendarContent(1, "油圧ユニット点検");
-      r.setCalendarWorkItem(1, "定期点検");
-      r.setCalendarCycleMonths(1, "6");
-    });
-  }
-  screen::Application& screens() { return program.app.screens(); }
-  store::ProgramState& state() { return program.app.state(); }
-  QWidget* widget(const std::string& window) { return program.frontEnd.windowWidget(window); }
-  // Presses a button of the menu, which shows.
-  void pressOnMenu(const char* button) {
-    QTest::mouseClick(widget("ORVAmenu")->findChild<QPushButton*>(button), Qt::LeftButton);
-  }
-  history::HistoryEntryScreen& history() {
-    return screens().window<history::HistoryEntryScreen>(store::window::historyEntry);
-  }
-  // The hand-over of the history screen's calendar reflection for the record on its page.
-  void showCalendarResults() {
-    guitest::handOverCalendarReflection(state(), "ポンプ点検");
-    screens().show(store::window::calendarResults);
-  }
-  void showKeypad() {
-    state().callerMode = 22;
-    state().clickedRow = 1;
-    state().clickedCol = 1;
-    store::openKeypad(program.app, store::window::historyEntry);
-  }
-
-  QApplication& qt = guitest::qtApplication();
-  screen::ScriptedMessages messages;
-  testsupport::ScriptedMessagesCheck check{messages};
-  guitest::ProgramOnScreen program{messages};
-};
-
-// Each window as its caller opens it: the menu or the history screen.
-struct Opening {
-  bool firstStart;
-  const char* window;
-  const char* caller;  // shown again once the window is closed
-  const char* face;
-  std::function<void(Program&)> press;  // what the user does on the caller, run through the dispatch
-};
-
-const std::vector<Opening>& openings() {
-  static const std::vector<Opening> cases = {
-      {true, "form2", "ORVAmenu", "", [](Program& p) { p.pressOnMenu("Command2"); }},
-      {false, "Form4", "ORVAmenu", "schedule", [](Program& p) { p.pressOnMenu("Command10"); }},
-      {false, "Form4", "form5", "daily report", [](Program& p) { p.history().Command32_Click(); }},
-      {false, "Form10", "ORVAmenu", "", [](Program& p) { p.pressOnMenu("Command9"); }},
-      {false, "Form3", "form5", "", [](Program& p) { p.showCalendarResults(); }},
-      {false, "Form6", "form5", "", [](Program& p) { p.history().Command30_Click(); }},
-      {false, "Form11", "form5", "equipment list", [](Program& p) { p.history().Command79_Click(); }},
-      {false, "Form11", "form5", "mail", [](Program& p) { p.history().Command28_Click(); }},
-      {false, "Form11", "form5", "plan", [](Program& p) { p.history().Command49_Click(); }},
-      {false, "Form12", "form5", "", [](Program& p) { p.showKeypad(); }}};
-  return cases;
-}
-
-// Opens the window from its caller, which shows; nullptr when it did not show.
-QWidget* reopen(Program& p, const Opening& c) {
-  if (std::string(c.caller) == "ORVAmenu")
-    c.press(p);
-  else
-    p.screens().dispatch([&] { c.press(p); });
-  QApplication::processEvents();
-  return p.widget(c.window);
-}
-
-// Starts the program, opens the caller and then the window.
-QWidget* open(Program& p, const Opening& c) {
-  QWidget* menu = p.program.start();
-  if (!menu) return nullptr;
-  if (std::string(c.caller) == "form5") {
-    QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    QApplication::processEvents();
-    if (!p.widget("form5")) return nullptr;
-  }
-  return reopen(p, c);
-}
+using guitest::open;
+using guitest::Opening;
+using guitest::openings;
+using guitest::Program;
+using guitest::reopen;
 
 TEST(WindowHooksGui, TheTitleBarsCloseActsAsTheWindowsOwnEndButton) {
   for (const Opening& c : openings()) {
@@ -251,7 +159,8 @@ TEST(WindowHooksGui, TheMailFacesEditorLiesOnItsCellAndTheCloseLeavesTheEditFirs
   auto& form = p.screens().window<mail::SearchWindow>("Form11");
   for (int row : {2, 5}) {
     SCOPED_TRACE(row);
-    p.messages.expect(std::string(store::title::confirm), std::string(mail::text::editQuestion), screen::vbYes);
+    p.messages.expect(std::string(store::title::confirm), std::string(mail::text::editQuestion),
+                      screen::vbYes);
     expectEditorOnClickedCell(top, top->findChild<QTableView*>("MSFlexGrid10"), "Text3", row, 1);
   }
   ASSERT_TRUE(form.Picture7.visible);
@@ -307,11 +216,13 @@ TEST(WindowHooksGui, EveryCaptionFitsAndNothingOverlapsOnEachWindow) {
     QWidget* top = open(p, c);
     ASSERT_NE(top, nullptr);
     QApplication::processEvents();
-    guitest::drawToPng(top, std::string("fit_") + c.window + (*c.face ? std::string("_") + c.face : "") + ".png");
+    guitest::drawToPng(top,
+                       std::string("fit_") + c.window + (*c.face ? std::string("_") + c.face : "") + ".png");
     // The faces of the search and mail window, each drawn by its own case.
     const std::vector<std::string> faces =
-        std::string(c.window) == "Form11" ? std::vector<std::string>{"Picture46", "Picture34", "Picture24", "Picture41", "Picture1"}
-                                          : std::vector<std::string>{};
+        std::string(c.window) == "Form11"
+            ? std::vector<std::string>{"Picture46", "Picture34", "Picture24", "Picture41", "Picture1"}
+            : std::vector<std::string>{};
     const std::vector<std::string> faults =
         guitest::faultsWithEachPanel(p.screens(), top, *p.screens().loadedWindow(c.window), faces);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << guitest::joined(faults);

@@ -36,12 +36,14 @@ TEST_F(Registration, ANewPageBecomesTheLastRecordWithANumberOfItsOwn) {
   f.Command5.click();
   EXPECT_EQ(storedCount(), 31);
   EXPECT_EQ(historyAt(31)[hf::subject], "油漏れ修理");
-  EXPECT_EQ(historyAt(31)[hf::reportNo], "20260407093000") << "made at registration from the date and the clock";
+  EXPECT_EQ(historyAt(31)[hf::reportNo], "20260407093000")
+      << "made at registration from the date and the clock";
   EXPECT_EQ(f.Label6.caption, "訂 正");
   EXPECT_EQ(f.Label5.caption, " P-31");
   EXPECT_EQ(f.Label4.caption, "31件");
   EXPECT_EQ(f.Label38.caption, "20260407093000");
   EXPECT_EQ(f.Label19.backColor, kRed);
+  EXPECT_EQ(f.noticeNumber(), 1u);  // said on the window, without a box
   EXPECT_EQ(state().modifiedFlag, 0);
   EXPECT_EQ(historyAt(30)[hf::subject], "件名30");
 }
@@ -106,6 +108,7 @@ TEST_F(Registration, TheFirstMissingRequiredFieldIsToldAndNothingIsStored) {
     f.Command5.click();
     EXPECT_EQ(storedCount(), 3);
     EXPECT_EQ(f.Label6.caption, "新 規");
+    EXPECT_EQ(f.noticeNumber(), 0u);
     EXPECT_EQ(state().modifiedFlag, 1);
     EXPECT_EQ((f.*c.grid).row(), c.row);
     EXPECT_EQ((f.*c.grid).col(), c.col);

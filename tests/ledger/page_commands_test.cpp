@@ -146,6 +146,7 @@ TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
     EXPECT_EQ(platform::readWholeFile(indexPath()), indexBefore);
     EXPECT_EQ(f.Label6.caption, "訂 正");
+    EXPECT_EQ(f.noticeNumber(), 0u);
     EXPECT_EQ(state().ledgerRecord.field(lf::factoryName), "W2-1") << "the page keeps its edits";
     app.reset();
   }
@@ -286,6 +287,7 @@ TEST_F(PageCommands, ANewPageIsAppendedKeepsTheNumberWrittenAndGetsItsIndexRowAn
   messages.expect("登録確認", "　機器番号が登録されてません確認してください。　　　　　　　　　　　");
   f.Command5.click();
   EXPECT_EQ(ledgerBytes(), 2 * static_cast<long long>(store::LedgerRecord::kLength));
+  EXPECT_EQ(f.noticeNumber(), 0u);
 
   f.f1Grid3.click(0, 0);
   typeAndEnter(f.Text4, "N-NEW");
@@ -293,6 +295,7 @@ TEST_F(PageCommands, ANewPageIsAppendedKeepsTheNumberWrittenAndGetsItsIndexRowAn
   addLedger({{lf::machineNo, "OTHER-PC"}});
   f.Command5.click();
   EXPECT_EQ(state().currentLedgerNo, 4);
+  EXPECT_EQ(f.noticeNumber(), 1u);  // said on the window, without a box
   EXPECT_EQ(f.Label6.caption, "訂 正");
   EXPECT_EQ(f.Label5.caption, " P-4");
   EXPECT_EQ(f.Label4.caption, "4台");

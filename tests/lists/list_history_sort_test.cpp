@@ -220,6 +220,7 @@ TEST_F(HistorySort, DeleteModeTakesRowsOutOfTheTableAndRegistersTheRest) {
   messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
   messages.expect("登録確認", text::registeredNotice(kFile, 4));
   l.Command40.click();
+  EXPECT_EQ(l.noticeNumber(), 1u);  // said on the window too, without a box
   EXPECT_EQ(subjects(historyPath()), (std::vector<std::string>{"件名1", "件名3", "件名4", "件名5"}));
   EXPECT_FALSE(l.Picture12.visible);
   EXPECT_EQ(l.Label3.caption, "総数  4");
@@ -269,7 +270,8 @@ TEST_F(HistorySort, AfterARegisterTheTablesAreWhatAWalkOfTheNewFileGives) {
     EXPECT_EQ(platform::readWholeFile(cacheFile), cacheBytes);
     for (long long j = 1; j <= 7; ++j) {
       SCOPED_TRACE("row " + std::to_string(j));
-      for (int c = 0; c <= 9; ++c) EXPECT_EQ(index[j - 1][c], s.historyIndex.at(j, c)) << "index column " << c;
+      for (int c = 0; c <= 9; ++c)
+        EXPECT_EQ(index[j - 1][c], s.historyIndex.at(j, c)) << "index column " << c;
       for (int c = 0; c <= 35; ++c)
         EXPECT_EQ(cache[j - 1][c], s.simpleHistoryCache.bytes(j, c)) << "cache column " << c;
     }

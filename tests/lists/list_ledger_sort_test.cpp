@@ -101,6 +101,7 @@ TEST_F(LedgerSort, TheSortBarsRowDeleteTakesOnlyLiveRecordsOut) {
   messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
   messages.expect("登録確認", text::registeredNotice(kFile, 4));
   l.Command22.click();
+  EXPECT_EQ(l.noticeNumber(), 1u);  // said on the window too, without a box
   EXPECT_EQ(machines(ledgerPath()), (std::vector<std::string>{"M-2", "M-3", "M-4", "M-5"}));
   EXPECT_FALSE(platform::fileExists(tempPath()));
   EXPECT_EQ(state().ledgerIndex.at(1, 1), "M-2");

@@ -209,6 +209,7 @@ TEST_F(CountPanelTest, RenamesAndCountsAreRegisteredBesideAnotherPcsEntries) {
                       state().sharedSettings[33] + "\r" + joinLines(text::countHelpTail));
   w.Command43.click();
   w.Command2.click();
+  EXPECT_EQ(w.noticeNumber(), 1u);  // said on the window, without a box
   EXPECT_EQ(rawSharedEntry(sh::locationLevel2Caption), "工程");
   store::ProgramState read;  // as every PC reads the file: the value runs to the last quote of its line
   read.dataFolder = dataFolder;

@@ -2,6 +2,7 @@
 // the register button beside another PC's writes, the per-PC changes on leaving, the help.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "settings/settings_texts.h"
@@ -152,9 +153,30 @@ TEST_F(InitialPanelTest, RegisterWritesBothTablesAndKeepsWhatAnotherPcSaved) {
   EXPECT_EQ(rawSharedEntry(sh::locationLevel1Caption), "工場");
   EXPECT_EQ(clientFileEntry(cl::dataBackupEnabled), "1");
   EXPECT_EQ(w.Label22.backColor, kRed);
+  EXPECT_EQ(w.noticeNumber(), 1u);  // said on the window, without a box
   EXPECT_TRUE(w.Picture7.visible);
   w.Command5.click();  // nothing unwritten: no question
   EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
+}
+
+// A table that could not be written is told in its box; the panel is not marked registered and
+// says nothing else, and leaving asks again.
+TEST_F(InitialPanelTest, ARegistrationWhoseWriteFailedIsNotMarkedRegistered) {
+  InitialSettingsScreen& w = openPanel();
+  messages.expect("登録確認", joinLines(text::qBackupOn), screen::vbYes);
+  w.Label40.click();
+  const screen::Color before = w.Label22.backColor;
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, ENOSPC);
+  messages.expect(std::string(store::title::fileError),
+                  store::msg::clientSettingsNotSaved(state().clientFolder +
+                                                     std::string(store::fileName::clientSettings)));
+  w.Command35.click();
+  platform::testing::clearFaults();
+  EXPECT_EQ(w.Label22.backColor, before);
+  EXPECT_EQ(w.noticeNumber(), 0u);
+  messages.expect("登録確認", "データ変更を登録しますか？", screen::vbYes);
+  w.Command5.click();
+  EXPECT_EQ(clientFileEntry(cl::dataBackupEnabled), "1");
 }
 
 TEST_F(InitialPanelTest, APerPcChangeNotRegisteredIsAskedAboutOnLeaving) {

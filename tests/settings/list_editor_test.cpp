@@ -177,7 +177,7 @@ TEST_F(ListEditorTest, TypedCodesAndWordsKeepTheirByteLimits) {
   }
 }
 
-TEST_F(ListEditorTest, EnterMovesOnAndWrapsAtTheLastRow) {
+TEST_F(ListEditorTest, EnterMovesOnOffersTheNextEmptySlotAndWrapsAtAnEmptyLastRow) {
   prepare();
   writeList(3, {{"", "第一"}, {"", "第二"}});
   InitialSettingsScreen& w = open();
@@ -185,10 +185,25 @@ TEST_F(ListEditorTest, EnterMovesOnAndWrapsAtTheLastRow) {
   typeInto(w, 1, 1, "C1");
   EXPECT_EQ(w.sf1Grid.col(), 2);  // a code goes on to its word
   EXPECT_EQ(w.Text1.text(), "第一");
-  typeInto(w, 3, 2, "第三");
-  EXPECT_EQ(w.sf1Grid.row(), 1);  // wrapped, to the code of a location list
+  // A word in the last slot: the next empty one follows at once, for the next word.
+  for (const char* word : {"第三", "第四"}) {
+    const int row = w.sf1Grid.rows() - 1;
+    typeInto(w, row, 2, word);
+    EXPECT_EQ(w.sf1Grid.rows(), row + 2);
+    EXPECT_EQ(w.sf1Grid.row(), row + 1);
+    EXPECT_EQ(w.sf1Grid.textMatrix(row + 1, 0), std::to_string(row + 1));
+    EXPECT_EQ(w.sf1Grid.textMatrix(row + 1, 2), "");
+  }
+  EXPECT_EQ(state().listText(3, 4), "第四");
+  EXPECT_EQ(w.Label1.caption, "5");  // the count the registration will store
+  EXPECT_EQ(listFileText(3), ",\"第一\"\r\n,\"第二\"\r\n,\"\"\r\n");  // stored at the registration
+  typeInto(w, 5, 2, "");
+  EXPECT_EQ(w.sf1Grid.row(), 1);  // an empty last row wraps, to the code of a location list
   EXPECT_EQ(w.sf1Grid.col(), 1);
   EXPECT_EQ(w.Text1.text(), "C1");
+  w.Command3.click();
+  EXPECT_EQ(listFileText(3), "\"C1\",\"第一\"\r\n,\"第二\"\r\n,\"第三\"\r\n,\"第四\"\r\n,\"\"\r\n");
+  EXPECT_EQ(rawSharedEntry(sh::itemListCount(3)), "5");
 
   InitialSettingsScreen& work = workItems();
   for (int row : {1, 2}) {

@@ -44,6 +44,8 @@ TEST_F(ListRegistrationTest, WritesTheListAndItsCountKeepingWhatAnotherPcSavedMe
   EXPECT_EQ(rawSharedEntry(sh::locationLevel2Caption), "ライン名");
   EXPECT_EQ(rawSharedEntry(sh::occurrenceTimeCapture), "0");
   EXPECT_EQ(w.Label7.backColor, kRed);
+  EXPECT_EQ(w.noticeNumber(), 1u);  // said without a box
+  EXPECT_EQ(w.notice(), store::notice::registered);
   EXPECT_EQ(state().modifiedFlag, 0);
   EXPECT_TRUE(w.editedLists.empty());
   EXPECT_EQ(w.sf1Grid.rows(), 5);  // the closing entry the file now has
@@ -117,6 +119,7 @@ TEST_F(ListRegistrationTest, AFailedWriteIsToldAndTheListStaysUnregistered) {
     EXPECT_EQ(platform::listFolder(dataFolder, ".*"), std::vector<std::string>{}) << "a staged file was left";
     EXPECT_EQ(gridWords(w), (std::vector<std::string>{"振動", ""}));
     EXPECT_EQ(w.Label7.backColor, kAtRest);
+    EXPECT_EQ(w.noticeNumber(), 0u);  // the box told it, and nothing says otherwise
     EXPECT_EQ(w.editedLists.count(20), 1u);
 
     // Leaving asks, and a Yes now registers it.

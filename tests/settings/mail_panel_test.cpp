@@ -73,6 +73,7 @@ TEST_F(MailPanelTest, ClearingThenRegisteringStoresEveryRowAndTheRecipientTable)
   EXPECT_EQ(w.MS2Grid5.textMatrix(1, 1), "");
   EXPECT_EQ(state().clientSettings[10], "a@example.jp");  // until the registration
   w.Command44.click();
+  EXPECT_EQ(w.noticeNumber(), 1u);  // said on the window, without a box
   EXPECT_EQ(fileEntry(10), "");
   EXPECT_EQ(fileEntry(17), "h@example.jp");
   EXPECT_EQ(fileEntry(22), "c@example.jp");

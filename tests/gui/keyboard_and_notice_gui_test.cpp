@@ -1,0 +1,199 @@
+// The keyboard a user reaches for and the feedback a user looks for: the arrow keys and Return in
+// a pick list, Tab through the fields before the buttons, the pick list's box back after "追加",
+// and a confirmation shown for a moment after each registration.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calendar/calendar_results_screen.h"
+#include "gui/window.h"
+#include "gui_support.h"
+#include "ledger/ledger_screen.h"
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "program_windows.h"
+#include "settings/initial_settings_screen.h"
+#include "store/item_lists.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+
+namespace {
+
+using guitest::Program;
+
+// A first start (its data folder with every list), whose list 3 (the second location level) then
+// holds these words.
+Program& startedWithLocationWords(std::unique_ptr<Program>& p, const std::vector<std::string>& words) {
+  p = std::make_unique<Program>(true);
+  if (!p->program.start()) return *p;
+  store::ProgramState& s = p->state();
+  std::string text;
+  for (const std::string& w : words) text += ",\"" + w + "\"\r\n";
+  text += ",\"\"\r\n";
+  platform::writeWholeFile(s.dataFolder + store::itemListFileName(3), platform::toCp932(text));
+  s.sharedSettings[store::shared::itemListCount(3)] = std::to_string(words.size() + 1);
+  s.sharedSettings[store::shared::calendarStartYearMonth] = "2020/04";
+  store::writeSharedSettingsFile(s);
+  return *p;
+}
+
+// The ledger screen with its pick list of list 3 opened by a click on that row.
+QWidget* ledgerPickList(Program& p) {
+  p.pressOnMenu("Command7");
+  QApplication::processEvents();
+  QWidget* top = p.widget("Form1");
+  if (!top) return nullptr;
+  top->activateWindow();
+  p.screens().dispatch([&] { p.screens().window<ledger::LedgerScreen>("Form1").f1grid2.click(2, 1); });
+  QApplication::processEvents();
+  return top;
+}
+
+TEST(KeyboardGui, ArrowsChooseALineOfTheLedgerPickListAndReturnTakesIt) {
+  std::unique_ptr<Program> program;
+  Program& p = startedWithLocationWords(program, {"A棟", "B棟", "C棟"});
+  QWidget* top = ledgerPickList(p);
+  ASSERT_NE(top, nullptr);
+  auto& ledger = p.screens().window<ledger::LedgerScreen>("Form1");
+  ASSERT_TRUE(ledger.Picture1.visible);
+  auto* box = top->findChild<QLineEdit*>("Text2");
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(QApplication::focusWidget(), box) << "the box has the focus, as the user types there";
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) QTest::keyClick(box, key);
+  QApplication::processEvents();
+  auto* list = top->findChild<QListWidget*>("List1");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->currentRow(), 1);
+  QTest::keyClick(box, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(ledger.Picture1.visible);
+  EXPECT_EQ(p.state().ledgerRecord.field(2), "B棟");
+  EXPECT_EQ(ledger.f1grid2.textMatrix(2, 1), "B棟");
+
+  // Typed after the arrows, the box's text is what Return takes.
+  p.screens().dispatch([&] { ledger.f1grid2.click(2, 1); });
+  QApplication::processEvents();
+  box = top->findChild<QLineEdit*>("Text2");
+  QTest::keyClick(box, Qt::Key_Down);
+  box->selectAll();
+  guitest::typeText(box, "D棟");
+  QTest::keyClick(box, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(p.state().ledgerRecord.field(2), "D棟");
+}
+
+TEST(KeyboardGui, AfterAddingAWordThePickListsBoxIsBackWithTheFocus) {
+  std::unique_ptr<Program> program;
+  Program& p = startedWithLocationWords(program, {"A棟"});
+  QWidget* top = ledgerPickList(p);
+  ASSERT_NE(top, nullptr);
+  auto* box = top->findChild<QLineEdit*>("Text2");
+  ASSERT_NE(box, nullptr);
+  guitest::typeText(box, "B棟");
+  p.messages.expect(std::string(store::title::confirm),
+                    "項目リストに B棟 "
+                    "を追加しますか？\r※リスト最下部に追加され\r　登録確認は入力枠再クリックで確認できます。",
+                    screen::vbYes);
+  QTest::mouseClick(top->findChild<QPushButton*>("Command53"), Qt::LeftButton);
+  QApplication::processEvents();
+  auto& ledger = p.screens().window<ledger::LedgerScreen>("Form1");
+  EXPECT_TRUE(ledger.Picture1.visible);
+  EXPECT_EQ(p.state().listText(3, 2), "B棟");
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+TEST(KeyboardGui, TabGoesThroughTheHistoryFieldsBeforeAnyButton) {
+  Program p;
+  QWidget* menu = p.program.start();
+  ASSERT_NE(menu, nullptr);
+  p.pressOnMenu("Command1");
+  QApplication::processEvents();
+  QWidget* top = p.widget("form5");
+  ASSERT_NE(top, nullptr);
+  top->activateWindow();
+  QApplication::processEvents();
+  // The first field of the window, then Tab by Tab until a button has the focus.
+  QWidget* first = top->nextInFocusChain();
+  while (first != top && !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+    first = first->nextInFocusChain();
+  ASSERT_NE(first, top);
+  first->setFocus(Qt::TabFocusReason);
+  std::vector<std::string> visited;
+  for (int i = 0; i < 60; ++i) {
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    if (qobject_cast<QAbstractButton*>(now)) break;
+    const std::string name = now->objectName().toStdString();
+    visited.push_back(name.empty() ? now->parentWidget()->objectName().toStdString() : name);
+    QTest::keyClick(now, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  std::string order;
+  for (const auto& v : visited) order += v + " ";
+  for (const char* field : {"sf5grid6", "SF5grid1"})
+    EXPECT_NE(std::find(visited.begin(), visited.end(), field), visited.end())
+        << field << " not in: " << order;
+}
+
+// A registration that succeeded says so on its window for a moment, without a box.
+TEST(NoticeGui, ARegistrationShowsItsConfirmationForAMoment) {
+  struct Case {
+    const char* name;
+    bool firstStart;
+    const char* window;
+    std::function<QWidget*(Program&)> registerOne;
+  };
+  const Case cases[] = {
+      {"settings list", true, "form2",
+       [](Program& p) -> QWidget* {
+         if (!p.program.start()) return nullptr;
+         p.pressOnMenu("Command2");
+         QApplication::processEvents();
+         QWidget* top = p.widget("form2");
+         if (!top) return nullptr;
+         QTest::mouseClick(top->findChild<QPushButton*>("Command22"), Qt::LeftButton);
+         QApplication::processEvents();
+         guitest::typeText(top->findChild<QLineEdit*>("Text1"), "異音");
+         QTest::keyClick(top->findChild<QLineEdit*>("Text1"), Qt::Key_Return);
+         QTest::mouseClick(top->findChild<QPushButton*>("Command3"), Qt::LeftButton);
+         return top;
+       }},
+      {"calendar results", false, "Form3",
+       [](Program& p) -> QWidget* {
+         QWidget* top = guitest::open(p, guitest::openings().at(4));
+         if (!top) return nullptr;
+         QTest::mouseClick(top->findChild<QPushButton*>("Command10"), Qt::LeftButton);
+         return top;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p(c.firstStart);
+    QWidget* top = c.registerOne(p);
+    ASSERT_NE(top, nullptr);
+    QApplication::processEvents();
+    auto* notice = top->findChild<QLabel*>("orvaNotice");
+    ASSERT_NE(notice, nullptr) << "no confirmation shown";
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QString::fromUtf8(store::notice::registered.data()));
+    EXPECT_TRUE(top->rect().contains(notice->geometry()));
+    guitest::drawToPng(top, std::string("notice_") + c.window + ".png");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, gui::kNoticeMilliseconds + 2000));
+    EXPECT_NE(p.widget(c.window), nullptr);
+  }
+}
+
+}  // namespace
