@@ -54,6 +54,8 @@ TEST_F(StoredTextTest, EveryEntryRefusesATextItCouldNotStoreAsTyped) {
     grid.click(row, 1);
     w.Text3.userEdit("x" + t + "@example.jp");
     w.Text3.typeKey(13);
+    // The refused address is still in the box: the close asks, and No drops it.
+    messages.expect("登録確認", std::string(store::msg::mailAddressesChanged), screen::vbNo);
     w.Command42.click();
   };
   const Entry entries[] = {
