@@ -114,8 +114,9 @@ BENCHMARK(OpenAnalysisScreen)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runWithRatioTable(argc, argv, "step", "PlainReadHistory",
-                                  {{"RebuildCacheOnly", "<= 3x (a walk and its save, as the other walks)"},
-                                   {"OpenAnalysisScreen", "< 100 ms (the cache current: no walk)"},
-                                   {"OpenAnalysisScreenFirstInARun", "close to the rebuild alone (no rows in memory yet)"}});
+  return bench::runWithRatioTable(
+      argc, argv, "step", "PlainReadHistory",
+      {{"RebuildCacheOnly", "<= 3x (a walk and its save, as the other walks)"},
+       {"OpenAnalysisScreen", "< 100 ms (the cache current: no walk)"},
+       {"OpenAnalysisScreenFirstInARun", "close to the rebuild alone (no rows in memory yet)"}});
 }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -193,21 +194,6 @@ struct ProgramOnFolder {
   app::OrvaApp app{messages, clock, env};
 };
 
-// Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
-// to one plain read of the file.
-template <class Before, class Step>
-void timeSteps(benchmark::State& state, const std::string& file, Before before, Step step) {
-  double total = 0;
-  for (auto _ : state) {
-    before();
-    const auto t0 = std::chrono::steady_clock::now();
-    step();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["ratio_to_plain_read"] =
-      total / static_cast<double>(state.iterations()) / plainReadSeconds(file);
-}
-
 // Keeps the console output and notes the time per iteration of each benchmark (the median
 // when the runs are repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -331,6 +317,27 @@ inline void warmMemory(const std::string& folder, std::size_t bytes) {
   ::munmap(p, bytes);
 }
 
+// Times step() in each iteration, after an untimed before() and a warming of the memory as large
+// as the file, and reports the mean time as a ratio to one plain read of the file (the time the
+// benchmark reports is the step's alone).
+template <class Before, class Step>
+void timeSteps(benchmark::State& state, const std::string& file, Before before, Step step) {
+  double total = 0;
+  const std::size_t bytes = static_cast<std::size_t>(platform::fileSize(file));
+  const std::string folder = file.substr(0, file.find_last_of('/') + 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    before();
+    warmMemory(folder, bytes);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["ratio_to_plain_read"] =
+      total / static_cast<double>(state.iterations()) / plainReadSeconds(file);
+}
+
 // Steps timed in turns: each round runs every step once, in the order added, each after its
 // untimed preparation and a warming of the memory; a step's figure is the median over the rounds.
 class InterleavedRounds {
@@ -352,19 +359,32 @@ class InterleavedRounds {
         warmMemory(warmFolder, step.warmBytes);
         std::unique_ptr<AnonSampler> sampler;
         if (step.sampleAnon) sampler = std::make_unique<AnonSampler>();
+        const double cpu0 = threadCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         step.run();
         seconds_[step.name].push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        cpuSeconds_[step.name].push_back(threadCpuSeconds() - cpu0);
         if (sampler) anon_[step.name].push_back(sampler->stopped());
       }
     loadAtEnd_ = loadAverage();
   }
 
+  // The processor time of the calling thread, system time included: on a machine that others
+  // load, it tells what a step costs apart from the time it waited for a processor.
+  static double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
   static double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  }
+  double cpuSeconds(const std::string& name) const {
+    auto it = cpuSeconds_.find(name);
+    return it == cpuSeconds_.end() ? 0.0 : median(it->second);
   }
   // The steps in the order added.
   std::vector<std::string> names() const {
@@ -395,23 +415,25 @@ class InterleavedRounds {
   void printTable(const char* heading, int rounds, std::initializer_list<Ratio> ratios) const {
     std::printf("\n%s: medians of %d interleaved rounds; load average %s at the start, %s at the end\n",
                 heading, rounds, loadAtStart_.c_str(), loadAtEnd_.c_str());
-    std::printf("%-34s %10s %-26s %10s %8s  %s\n", "step", "ms", "against", "ms", "ratio", "aim");
+    std::printf("%-24s %8s %-22s %8s %7s  %-9s %s\n", "step", "ms", "against", "ms", "ratio", "(cpu)", "aim");
     for (const Ratio& r : ratios) {
       const double a = seconds(r.name), b = seconds(r.against);
+      const double ca = cpuSeconds(r.name), cb = cpuSeconds(r.against);
       if (a > 0 && b > 0)
-        std::printf("%-34s %10.1f %-26s %10.1f %7.2fx  %s\n", r.name.c_str(), a * 1e3, r.against.c_str(),
-                    b * 1e3, a / b * r.scale, r.aim.c_str());
+        std::printf("%-24s %8.1f %-22s %8.1f %6.2fx  (%5.2fx)  %s\n", r.name.c_str(), a * 1e3,
+                    r.against.c_str(), b * 1e3, a / b * r.scale, cb > 0 ? ca / cb * r.scale : 0.0,
+                    r.aim.c_str());
     }
     for (const auto& [name, samples] : anon_) {
       const auto [med, most] = anonMiB(name);
-      std::printf("%-34s RssAnon above resting: median %.1f MiB, most %.1f MiB (aim <= 64 MiB)\n",
-                  name.c_str(), med, most);
+      std::printf("%-24s RssAnon above resting: median %.1f MiB, most %.1f MiB%s\n", name.c_str(), med, most,
+                  name.starts_with("Sort") ? " (aim <= 64 MiB)" : "");
     }
   }
 
  private:
   std::vector<Step> steps_;
-  std::map<std::string, std::vector<double>> seconds_;
+  std::map<std::string, std::vector<double>> seconds_, cpuSeconds_;
   std::map<std::string, std::vector<long long>> anon_;
   std::string loadAtStart_, loadAtEnd_;
 };

@@ -94,7 +94,8 @@ BENCHMARK(DailyReportListing)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runWithRatioTable(argc, argv, "walk", "PlainReadHistory",
-                                  {{"DailyReportFaceOpening", "< 100 ms (the cache current: no walk; the date list)"},
-                                   {"DailyReportListing", "<= 2x (every record read)"}});
+  return bench::runWithRatioTable(
+      argc, argv, "walk", "PlainReadHistory",
+      {{"DailyReportFaceOpening", "< 100 ms (the cache current: no walk; the date list)"},
+       {"DailyReportListing", "<= 2x (every record read)"}});
 }

@@ -169,8 +169,9 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   const std::string smallProvisional =
       smallFolder() + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp);
 
-  rounds.add(
-      {"PlainCopy" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, false); }, bytes});
+  // Every step is sampled alike, so that the sampling costs both sides of a ratio the same.
+  rounds.add({"PlainCopy" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, false); }, bytes,
+              true});
   rounds.add({"Sort" + label,
               [=] {
                 asGenerated();
@@ -179,8 +180,8 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
               [=] { sortInto(kind, store->s); }, bytes, true});
   rounds.add({"Sort" + label + "5000", [=] { removeIfThere(smallProvisional); },
               [=] { sortInto(kind, small->s); }, bytes / 10, true});
-  rounds.add(
-      {"PlainCopySync" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, true); }, bytes});
+  rounds.add({"PlainCopySync" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, true); },
+              bytes, true});
   // As on the panel: the tables built when it opened, the sort, then its register.
   auto opened = std::make_shared<platform::FileStamp>();
   rounds.add({"SortAndRegister" + label,
