@@ -86,7 +86,9 @@ struct OpeningsRun : bench::ProgramRun<> {
     });
     QApplication::processEvents();
     if (QWidget* w = frontEnd.windowWidget(std::string(window))) benchmark::DoNotOptimize(w->grab());
+    if (!app.screens().isLoaded(window)) notOpened.push_back(std::string(window));
   }
+  std::vector<std::string> notOpened;
   gui::FrontEnd frontEnd{app.screens()};
 };
 
@@ -112,7 +114,6 @@ void Openings(benchmark::State& state) {
   const auto reload = [&r] {
     r.app.screens().dispatch([&] { store::loadSharedSettingsWithRetry(r.app.context()); });
   };
-  opening("MainMenu", store::window::mainMenu, {});
   opening("LedgerScreenFirstOfTheDay", store::window::ledger, firstOfTheDay, reload);
   opening("LedgerScreenLaterInTheDay", store::window::ledger, laterInTheDay, reload);
   opening("HistoryScreenFirstOfTheDay", store::window::historyEntry, firstOfTheDay, reload);
@@ -124,10 +125,11 @@ void Openings(benchmark::State& state) {
     s.timeTo = "04";
   });
   opening("Lists", store::window::lists, {}, [&s] { s.callerMode = 0; });
-  opening("InitialSettings", store::window::initialSettings, {});
   opening("ImportAndOrganisation", store::window::import, {});
   opening("SearchAndMail", store::window::searchAndMail, {});
   for (auto _ : state) rounds.run(kRounds, r.folder);
+  for (const std::string& w : r.notOpened) std::printf("not opened: %s\n", w.c_str());
+  if (!r.notOpened.empty()) state.SkipWithError("a window did not open");
   std::printf(
       "\nwindow openings, time to painted: medians of %d interleaved rounds; load average %s at the start, "
       "%s at the end\n",

@@ -1,12 +1,17 @@
 #include "store/sorted_files.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -141,6 +146,74 @@ SortPlan plan(Walk walk, Number numberKeys) {
 // processor's cache until it is.
 constexpr std::size_t kSortBlockBytes = std::size_t{640} << 10;
 
+// Writes the blocks handed over to a staged file on a thread of its own, one at a time. A write
+// error reaches the caller at its next hand-over or flush.
+class BlockWriter {
+ public:
+  BlockWriter(platform::StagedFile& out, std::size_t blockBytes) : out_(out), pending_(blockBytes, '\0') {
+    thread_ = std::thread([this] { run(); });
+  }
+  ~BlockWriter() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+
+  // Hands the first `bytes` of block over to be written; block becomes the one written before,
+  // to be filled again.
+  void write(std::string& block, std::size_t bytes) {
+    std::unique_lock lock(mutex_);
+    waitIdle(lock);
+    std::swap(block, pending_);
+    pendingBytes_ = bytes;
+    busy_ = true;
+    changed_.notify_all();
+  }
+  // Waits until every block handed over is written.
+  void flush() {
+    std::unique_lock lock(mutex_);
+    waitIdle(lock);
+  }
+
+ private:
+  void waitIdle(std::unique_lock<std::mutex>& lock) {
+    changed_.wait(lock, [&] { return !busy_; });
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+  }
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return busy_ || stop_; });
+      if (!busy_) return;
+      lock.unlock();
+      std::exception_ptr error;
+      try {
+        out_.append(std::string_view(pending_.data(), pendingBytes_));
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      error_ = error;
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  platform::StagedFile& out_;
+  std::string pending_;
+  std::size_t pendingBytes_ = 0;
+  bool busy_ = false, stop_ = false;
+  std::exception_ptr error_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::thread thread_;
+};
+
 std::size_t recordLength(RecordKind kind) {
   return kind == RecordKind::History ? HistoryRecord::kLength : LedgerRecord::kLength;
 }
@@ -263,20 +336,24 @@ SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& so
       visit(n, std::string_view(keyMembers).substr(static_cast<std::size_t>(n - 1) * key.width, key.width));
   });
 
-  // The records are made into their provisional form in their new order in one block, written
-  // whole while it is still in the processor's cache.
+  // The records are made into their provisional form in their new order in one block while the
+  // block before is written on a thread of its own: gathering from the file and writing overlap.
   platform::StagedFile out(stagePathOf(path));
   const std::size_t perBlock = std::max<std::size_t>(1, kSortBlockBytes / length);
   std::string block(perBlock * length, '\0');
-  for (std::size_t start = 0; start < p.order.size(); start += perBlock) {
-    const std::size_t n = std::min(perBlock, p.order.size() - start);
-    records.visit(0, p.order.data() + start, n, [&](std::size_t i, std::string_view record) {
-      makeProvisionalAt(kind, record, block.data() + i * length);
-    });
-    if (written)
-      for (std::size_t i = 0; i < n; ++i)
-        written(static_cast<long long>(start + i) + 1, std::string_view(block.data() + i * length, length));
-    out.append(std::string_view(block.data(), n * length));
+  {
+    BlockWriter writer(out, block.size());
+    for (std::size_t start = 0; start < p.order.size(); start += perBlock) {
+      const std::size_t n = std::min(perBlock, p.order.size() - start);
+      records.visit(0, p.order.data() + start, n, [&](std::size_t i, std::string_view record) {
+        makeProvisionalAt(kind, record, block.data() + i * length);
+      });
+      if (written)
+        for (std::size_t i = 0; i < n; ++i)
+          written(static_cast<long long>(start + i) + 1, std::string_view(block.data() + i * length, length));
+      writer.write(block, n * length);
+    }
+    writer.flush();
   }
   // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
   out.finish(false);
