@@ -2,7 +2,8 @@
 // cache up to date with 50,009 history records (a walk on the first opening of a run or after the
 // history changed, none otherwise) and lists the distinct location names and persons found in it
 // (here 5,000 persons, more than the old comparison limit of 2,100), next to a plain read of the
-// history file. After the runs a table gives each as a ratio to that read.
+// history file. After the runs a table gives each as a ratio to that read. A later opening, which
+// finds the cache current and walks nothing, is timed to painted by gui/window_openings_bench.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -96,27 +97,11 @@ void OpenAnalysisScreenFirstInARun(benchmark::State& state) {
 }
 BENCHMARK(OpenAnalysisScreenFirstInARun)->Unit(benchmark::kMillisecond);
 
-// Later openings in a run, the history unchanged since the cache was built: no walk.
-void OpenAnalysisScreen(benchmark::State& state) {
-  Run run;
-  run.open();
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    run.app.screens().dispatch([&] { run.app.screens().unload(store::window::analysis); });
-    state.ResumeTiming();
-    rows = run.open();
-  }
-  if (rows != kPersons + 2) state.SkipWithError("wrong name count");
-}
-BENCHMARK(OpenAnalysisScreen)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench::runWithRatioTable(
       argc, argv, "step", "PlainReadHistory",
       {{"RebuildCacheOnly", "<= 3x (a walk and its save, as the other walks)"},
-       {"OpenAnalysisScreen", "< 100 ms (the cache current: no walk)"},
        {"OpenAnalysisScreenFirstInARun", "close to the rebuild alone (no rows in memory yet)"}});
 }
