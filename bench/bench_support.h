@@ -317,22 +317,25 @@ inline void warmMemory(const std::string& folder, std::size_t bytes) {
   ::munmap(p, bytes);
 }
 
-// Times step() in each iteration, after an untimed before() and a warming of the memory as large
-// as the file, and reports the mean time as a ratio to one plain read of the file (the time the
-// benchmark reports is the step's alone).
+// Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
+// to one plain read of the file (the time the benchmark reports is the step's alone). A step that
+// follows a pause (another benchmark's set-up, say) runs after a warming of the memory as large as
+// the file; steps that follow one another need none.
 template <class Before, class Step>
 void timeSteps(benchmark::State& state, const std::string& file, Before before, Step step) {
   double total = 0;
   const std::size_t bytes = static_cast<std::size_t>(platform::fileSize(file));
   const std::string folder = file.substr(0, file.find_last_of('/') + 1);
+  auto lastStep = std::chrono::steady_clock::time_point{};
   for (auto _ : state) {
     state.PauseTiming();
     before();
-    warmMemory(folder, bytes);
+    if (std::chrono::steady_clock::now() - lastStep > std::chrono::seconds(1)) warmMemory(folder, bytes);
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     step();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    lastStep = std::chrono::steady_clock::now();
+    total += std::chrono::duration<double>(lastStep - t0).count();
   }
   state.counters["ratio_to_plain_read"] =
       total / static_cast<double>(state.iterations()) / plainReadSeconds(file);
