@@ -1,7 +1,9 @@
-// Opening the analysis conditions screen on full-size data: its load step rebuilds the
-// simple-history cache from 50,009 history records and lists the distinct location names and
-// persons found in them (here 5,000 persons, more than the old comparison limit of 2,100), next to
-// a plain read of the history file. After the runs a line gives the opening as a ratio to that read.
+// Opening the analysis conditions screen on full-size data: its load step brings the simple-history
+// cache up to date with 50,009 history records (a walk on the first opening of a run or after the
+// history changed, none otherwise) and lists the distinct location names and persons found in it
+// (here 5,000 persons, more than the old comparison limit of 2,100), next to a plain read of the
+// history file. After the runs a table gives each as a ratio to that read. A later opening, which
+// finds the cache current and walks nothing, is timed to painted by gui/window_openings_bench.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,9 +80,9 @@ void RebuildCacheOnly(benchmark::State& state) {
 }
 BENCHMARK(RebuildCacheOnly)->Unit(benchmark::kMillisecond);
 
-void OpenAnalysisScreen(benchmark::State& state) {
-  // A program run of its own for each opening (made and ended untimed): closing the screen would
-  // open the history screen.
+void OpenAnalysisScreenFirstInARun(benchmark::State& state) {
+  // A program run of its own for each opening (made and ended untimed): the rows of the cache are
+  // not in memory yet, so the opening walks the history.
   std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -93,12 +95,13 @@ void OpenAnalysisScreen(benchmark::State& state) {
   }
   if (rows != kPersons + 2) state.SkipWithError("wrong name count");
 }
-BENCHMARK(OpenAnalysisScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAnalysisScreenFirstInARun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runWithRatioTable(argc, argv, "step", "PlainReadHistory",
-                                  {{"RebuildCacheOnly", "<= 15x, the opening close to the rebuild alone"},
-                                   {"OpenAnalysisScreen", "<= 15x, the opening close to the rebuild alone"}});
+  return bench::runWithRatioTable(
+      argc, argv, "step", "PlainReadHistory",
+      {{"RebuildCacheOnly", "<= 3x (a walk and its save, as the other walks)"},
+       {"OpenAnalysisScreenFirstInARun", "close to the rebuild alone (no rows in memory yet)"}});
 }

@@ -6,9 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +19,10 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -189,21 +194,6 @@ struct ProgramOnFolder {
   app::OrvaApp app{messages, clock, env};
 };
 
-// Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
-// to one plain read of the file.
-template <class Before, class Step>
-void timeSteps(benchmark::State& state, const std::string& file, Before before, Step step) {
-  double total = 0;
-  for (auto _ : state) {
-    before();
-    const auto t0 = std::chrono::steady_clock::now();
-    step();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
-  state.counters["ratio_to_plain_read"] =
-      total / static_cast<double>(state.iterations()) / plainReadSeconds(file);
-}
-
 // Keeps the console output and notes the time per iteration of each benchmark (the median
 // when the runs are repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -250,13 +240,238 @@ inline void printRatioTable(const RatioReporter& reporter, const char* heading, 
   }
 }
 
-// The main of a benchmark program: runs the benchmarks asked for, then prints the ratio table.
+// ---- Honest timing on a shared virtual machine ----
+
+// The load average as /proc/loadavg gives it (its first three numbers).
+inline std::string loadAverage() {
+  char text[64] = {};
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (!std::fgets(text, sizeof text, f)) text[0] = '\0';
+    std::fclose(f);
+  }
+  std::string s(text);
+  for (int spaces = 0, i = 0; i < static_cast<int>(s.size()); ++i)
+    if (s[static_cast<std::size_t>(i)] == ' ' && ++spaces == 3)
+      return s.substr(0, static_cast<std::size_t>(i));
+  return s;
+}
+
+// The anonymous memory the process holds now (RssAnon of /proc/self/status), in bytes.
+inline long long anonBytes() {
+  long long kb = -1;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "RssAnon: %lld kB", &kb) == 1) break;
+    std::fclose(f);
+  }
+  return kb * 1024;
+}
+
+// The most anonymous memory the process held while this lived, above what it held when it was
+// made, sampled every millisecond on a thread of its own.
+class AnonSampler {
+ public:
+  AnonSampler() : resting_(anonBytes()), peak_(resting_) {
+    thread_ = std::thread([this] {
+      while (!stop_.load()) {
+        const long long now = anonBytes();
+        if (now > peak_.load()) peak_.store(now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  ~AnonSampler() { stopped(); }
+  // The peak above the resting size, in bytes; sampling ends.
+  long long stopped() {
+    if (thread_.joinable()) {
+      stop_.store(true);
+      thread_.join();
+      const long long now = anonBytes();
+      if (now > peak_.load()) peak_.store(now);
+    }
+    return peak_.load() - resting_;
+  }
+
+ private:
+  long long resting_;
+  std::atomic<long long> peak_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// This machine hands free memory back to its host after a few seconds, and the next large write
+// then runs several times slower: before a timed step, a scratch file of the step's size is
+// written and removed in folder and as much memory touched, so that every step starts alike.
+inline void warmMemory(const std::string& folder, std::size_t bytes) {
+  const std::string scratch = folder + "warm-scratch.tmp";
+  std::string block(4u << 20, 'w');
+  const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (std::size_t done = 0; fd >= 0 && done < bytes; done += block.size())
+    if (::write(fd, block.data(), block.size()) < 0) break;
+  if (fd >= 0) ::close(fd);
+  ::unlink(scratch.c_str());
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return;
+  for (std::size_t at = 0; at < bytes; at += 4096) static_cast<volatile char*>(p)[at] = 1;
+  ::munmap(p, bytes);
+}
+
+// Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
+// to one plain read of the file (the time the benchmark reports is the step's alone). A step that
+// follows a pause (another benchmark's set-up, say) runs after a warming of the memory as large as
+// the file; steps that follow one another need none.
+template <class Before, class Step>
+void timeSteps(benchmark::State& state, const std::string& file, Before before, Step step) {
+  double total = 0;
+  const std::size_t bytes = static_cast<std::size_t>(platform::fileSize(file));
+  const std::string folder = file.substr(0, file.find_last_of('/') + 1);
+  auto lastStep = std::chrono::steady_clock::time_point{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    before();
+    if (std::chrono::steady_clock::now() - lastStep > std::chrono::seconds(1)) warmMemory(folder, bytes);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    lastStep = std::chrono::steady_clock::now();
+    total += std::chrono::duration<double>(lastStep - t0).count();
+  }
+  state.counters["ratio_to_plain_read"] =
+      total / static_cast<double>(state.iterations()) / plainReadSeconds(file);
+}
+
+// Steps timed in turns: each round runs every step once, in the order added, each after its
+// untimed preparation and a warming of the memory; a step's figure is the median over the rounds.
+class InterleavedRounds {
+ public:
+  struct Step {
+    std::string name;
+    std::function<void()> before;  // untimed
+    std::function<void()> run;     // timed
+    std::size_t warmBytes = 0;     // the size of the file the step reads
+    bool sampleAnon = false;       // RssAnon sampled while it runs
+  };
+  void add(Step step) { steps_.push_back(std::move(step)); }
+
+  void run(int rounds, const std::string& warmFolder) {
+    loadAtStart_ = loadAverage();
+    for (int round = 0; round < rounds; ++round)
+      for (const Step& step : steps_) {
+        if (step.before) step.before();
+        warmMemory(warmFolder, step.warmBytes);
+        std::unique_ptr<AnonSampler> sampler;
+        if (step.sampleAnon) sampler = std::make_unique<AnonSampler>();
+        const double cpu0 = threadCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        step.run();
+        seconds_[step.name].push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        cpuSeconds_[step.name].push_back(threadCpuSeconds() - cpu0);
+        if (sampler) anon_[step.name].push_back(sampler->stopped());
+      }
+    loadAtEnd_ = loadAverage();
+  }
+
+  // The processor time of the calling thread, system time included: on a machine that others
+  // load, it tells what a step costs apart from the time it waited for a processor.
+  static double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+  static double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  }
+  double cpuSeconds(const std::string& name) const {
+    auto it = cpuSeconds_.find(name);
+    return it == cpuSeconds_.end() ? 0.0 : median(it->second);
+  }
+  // The steps in the order added.
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const Step& step : steps_) out.push_back(step.name);
+    return out;
+  }
+  const std::string& loadAtStart() const { return loadAtStart_; }
+  const std::string& loadAtEnd() const { return loadAtEnd_; }
+  double seconds(const std::string& name) const {
+    auto it = seconds_.find(name);
+    return it == seconds_.end() ? 0.0 : median(it->second);
+  }
+  // The median and the largest RssAnon peak of a sampled step above its resting size, in MiB.
+  std::pair<double, double> anonMiB(const std::string& name) const {
+    auto it = anon_.find(name);
+    if (it == anon_.end()) return {0, 0};
+    std::vector<double> mib;
+    for (long long b : it->second) mib.push_back(static_cast<double>(b) / (1 << 20));
+    return {median(mib), *std::max_element(mib.begin(), mib.end())};
+  }
+
+  // One line of the table: a step's median against another's, with what it aims at.
+  struct Ratio {
+    std::string name, against, aim;
+    double scale = 1;  // applied to the ratio (records per record, say)
+  };
+  void printTable(const char* heading, int rounds, std::initializer_list<Ratio> ratios) const {
+    std::printf("\n%s: medians of %d interleaved rounds; load average %s at the start, %s at the end\n",
+                heading, rounds, loadAtStart_.c_str(), loadAtEnd_.c_str());
+    std::printf("%-24s %8s %-22s %8s %7s  %-9s %s\n", "step", "ms", "against", "ms", "ratio", "(cpu)", "aim");
+    for (const Ratio& r : ratios) {
+      const double a = seconds(r.name), b = seconds(r.against);
+      const double ca = cpuSeconds(r.name), cb = cpuSeconds(r.against);
+      if (a > 0 && b > 0)
+        std::printf("%-24s %8.1f %-22s %8.1f %6.2fx  (%5.2fx)  %s\n", r.name.c_str(), a * 1e3,
+                    r.against.c_str(), b * 1e3, a / b * r.scale, cb > 0 ? ca / cb * r.scale : 0.0,
+                    r.aim.c_str());
+    }
+    for (const auto& [name, samples] : anon_) {
+      const auto [med, most] = anonMiB(name);
+      std::printf("%-24s RssAnon above resting: median %.1f MiB, most %.1f MiB%s\n", name.c_str(), med, most,
+                  name.starts_with("Sort") ? " (aim <= 64 MiB)" : "");
+    }
+  }
+
+ private:
+  std::vector<Step> steps_;
+  std::map<std::string, std::vector<double>> seconds_, cpuSeconds_;
+  std::map<std::string, std::vector<long long>> anon_;
+  std::string loadAtStart_, loadAtEnd_;
+};
+
+// The arguments of a benchmark program with, unless the caller chose otherwise, five repetitions
+// of each benchmark run in turns with the others' (Google Benchmark's random interleaving), so
+// that every figure in the table is a median of interleaved runs, never a single one.
+inline std::vector<char*> withInterleavedRepetitions(int argc, char** argv) {
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  bool chosen = false;
+  for (int i = 1; i < argc; ++i)
+    chosen = chosen || std::string_view(argv[i]).starts_with("--benchmark_repetitions");
+  if (!chosen) {
+    args.push_back(repetitions);
+    args.push_back(interleaving);
+  }
+  args.push_back(nullptr);
+  return args;
+}
+
+// The main of a benchmark program: runs the benchmarks asked for (medians of interleaved
+// repetitions), then prints the ratio table and the load average at the start and the end.
 inline int runWithRatioTable(int argc, char** argv, const char* heading, const std::string& plainName,
                              std::initializer_list<RatioRow> rows) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = withInterleavedRepetitions(argc, argv);
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
+  const std::string loadAtStart = loadAverage();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   printRatioTable(reporter, heading, plainName, rows);
+  std::printf("medians of interleaved repetitions; load average %s at the start, %s at the end\n",
+              loadAtStart.c_str(), loadAverage().c_str());
   benchmark::Shutdown();
   return 0;
 }

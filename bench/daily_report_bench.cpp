@@ -1,5 +1,5 @@
 // The daily report on a full-size history (50,009 records, about 183 MB): the opening of its face
-// (the simple-history cache rebuilt and written, the date list built) and one report over every
+// (the simple-history cache current, so no walk; the date list built) and one report over every
 // record, each next to a plain read of the history file. After the runs a table gives each as a
 // ratio to that read.
 #include <benchmark/benchmark.h>
@@ -94,7 +94,8 @@ BENCHMARK(DailyReportListing)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runWithRatioTable(argc, argv, "walk", "PlainReadHistory",
-                                  {{"DailyReportFaceOpening", "cache rebuilt and written, date list"},
-                                   {"DailyReportListing", "<= 2x (every record read)"}});
+  return bench::runWithRatioTable(
+      argc, argv, "walk", "PlainReadHistory",
+      {{"DailyReportFaceOpening", "< 100 ms (the cache current: no walk; the date list)"},
+       {"DailyReportListing", "<= 2x (every record read)"}});
 }

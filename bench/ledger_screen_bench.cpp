@@ -185,11 +185,11 @@ BENCHMARK(LedgerFlagRebuildOnRequest)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   return bench::runWithRatioTable(
       argc, argv, "walk", "PlainReadLedger",
-      {{"LedgerScreenLoadFirstOfTheDay", "<= 6x (index rebuilt)"},
-       {"LedgerScreenLoadLaterInTheDay", "<= 1x (index read)"},
+      {{"LedgerScreenLoadFirstOfTheDay", "< 150 ms (index rebuilt; painted: window_openings_bench)"},
+       {"LedgerScreenLoadLaterInTheDay", "<= 1x and < 100 ms (index read)"},
        {"LedgerNextPage", "<= 0.01x (no walk)"},
        {"LedgerSaveStoredPage", "<= 1x (index file written)"},
        {"LedgerSearchMachineNo", "<= 0.01x (index map)"},
-       {"LedgerIndexRebuildOnRequest", "<= 6x (index rebuilt and written)"},
+       {"LedgerIndexRebuildOnRequest", "< 150 ms (index rebuilt and written, as the first opening of a day)"},
        {"LedgerFlagRebuildOnRequest", "<= 6x (flags worked out, index written)"}});
 }

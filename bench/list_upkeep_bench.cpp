@@ -1,12 +1,15 @@
 // The list screen's upkeep of the record files on a full-size data folder (50,009 history records,
 // about 183 MB, and 50,009 ledger records, about 260 MB): the walk that opens each panel, the
-// sort of each file into its provisional copy, and each register step (the copy flushed to disk,
-// the old file kept as a backup, the rename, and the tables following in memory: the
-// simple-history cache reordered and saved, the index rows the sort filled renumbered and saved). A sort cannot cost less than one read and one write of the file, so besides the
-// ratio to a plain read the table gives each as a ratio to a plain copy of the same file made in
-// the same run (sort + register: to a plain copy followed by a flush to disk).
+// sort of each file into its provisional copy, and the sort with its register step (the copy
+// flushed to disk, the old file kept as a backup, the rename, and the tables following in memory).
+//
+// A sort cannot cost less than one read and one write of the file, so it is compared with a plain
+// copy of the same file to a new name, made in the same process and round: each side's previous
+// output is removed before its timing, neither is flushed to disk (sort + register: both are),
+// every step runs after the same warming of the memory, and the figures are medians of rounds in
+// which the steps take turns. The anonymous memory of the sorts is sampled while they run, and the
+// time per record of a sort of the first 5,000 records is set against the whole file's.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -75,26 +78,44 @@ std::string pathOf(std::string_view name) {
   return dataFolder() + std::string(name);
 }
 
+constexpr long long kSmallRecords = 5000;
+
+// The first 5,000 records of each file, to tell how the time per record grows with the file.
+const std::string& smallFolder() {
+  static const std::string folder = [] {
+    const std::string f = bench::makeRunFolder("orva-upkeep-bench-5000");
+    for (auto [name, length] : {std::pair{store::fileName::history, store::HistoryRecord::kLength},
+                                std::pair{store::fileName::ledger, store::LedgerRecord::kLength}}) {
+      const std::string whole = platform::readWholeFile(pathOf(name));
+      platform::writeWholeFile(f + std::string(name), whole.substr(0, kSmallRecords * length));
+    }
+    return f;
+  }();
+  return folder;
+}
+
 struct Store {
-  Store() {
-    s.dataFolder = dataFolder();
-    s.clientFolder = dataFolder();
+  explicit Store(const std::string& folder = dataFolder()) : env{"BENCH-PC", folder} {
+    s.dataFolder = folder;
+    s.clientFolder = folder;
   }
   store::ProgramState s;
   bench::QuietRuntime rt;
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
-  platform::FixedEnvironment env{"BENCH-PC", dataFolder()};
+  platform::FixedEnvironment env;
   store::Context cx{s, rt, clock, env};
 };
 
 // The sort as the panel makes it: the index rows become the copy's as it is written.
 store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s) {
   const bool history = kind == store::RecordKind::History;
+  const std::string& folder = s.dataFolder;
   platform::RecordFile source;
-  source.open(pathOf(history ? store::fileName::history : store::fileName::ledger),
+  source.open(folder + std::string(history ? store::fileName::history : store::fileName::ledger),
               history ? store::HistoryRecord::kLength : store::LedgerRecord::kLength);
   return store::sortIntoProvisionalCopy(
-      kind, source, source.count(), pathOf(history ? store::fileName::historyTemp : store::fileName::ledgerTemp),
+      kind, source, source.count(),
+      folder + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp),
       [&](long long j, std::string_view record) {
         if (history)
           store::readHistoryIndexRow(s.historyIndex, j, record);
@@ -103,99 +124,110 @@ store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s) {
       });
 }
 
-// One read of the file and one write of a copy beside it: the floor of any sort.
-void plainCopy(benchmark::State& state, std::string_view name, bool durable) {
-  const std::string from = pathOf(name), to = pathOf(name) + ".copy";
-  std::string buffer(4u << 20, '\0');
-  for (auto _ : state) {
-    platform::StagedFile out(to + ".new");
-    const int fd = ::open(from.c_str(), O_RDONLY);
-    ssize_t n;
-    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) out.append(std::string_view(buffer.data(), n));
-    ::close(fd);
-    out.finish(durable);
-    out.commitOver(to);
-  }
-  platform::deleteFile(to);
+void removeIfThere(const std::string& path) {
+  if (platform::fileExists(path)) platform::deleteFile(path);
 }
 
-void PlainCopyHistory(benchmark::State& state) {
-  plainCopy(state, store::fileName::history, false);
-}
-BENCHMARK(PlainCopyHistory)->Unit(benchmark::kMillisecond);
-void PlainCopyLedger(benchmark::State& state) {
-  plainCopy(state, store::fileName::ledger, false);
-}
-BENCHMARK(PlainCopyLedger)->Unit(benchmark::kMillisecond);
-void PlainCopySyncHistory(benchmark::State& state) {
-  plainCopy(state, store::fileName::history, true);
-}
-BENCHMARK(PlainCopySyncHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
-void PlainCopySyncLedger(benchmark::State& state) {
-  plainCopy(state, store::fileName::ledger, true);
-}
-BENCHMARK(PlainCopySyncLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void PlainReadHistory(benchmark::State& state) {
-  bench::plainRead(state, pathOf(store::fileName::history));
-}
-BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
-
-void PlainReadLedger(benchmark::State& state) {
-  bench::plainRead(state, pathOf(store::fileName::ledger));
-}
-BENCHMARK(PlainReadLedger)->Unit(benchmark::kMillisecond);
-
-// As on the panel, where the provisional file never outlives a close, each sort makes it anew.
-void sortAnew(benchmark::State& state, store::RecordKind kind) {
-  const std::string provisional =
-      pathOf(kind == store::RecordKind::History ? store::fileName::historyTemp : store::fileName::ledgerTemp);
-  Store st;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (platform::fileExists(provisional)) platform::deleteFile(provisional);
-    state.ResumeTiming();
-    sortInto(kind, st.s);
-  }
-  // Every record is in the copy, far past what 16-bit counts reach.
-  const std::size_t length =
-      kind == store::RecordKind::History ? store::HistoryRecord::kLength : store::LedgerRecord::kLength;
-  if (platform::fileSize(provisional) != kFullRecords * static_cast<long long>(length))
-    state.SkipWithError("records missing from the provisional copy");
+// One read of the file and one write of a copy to a new name beside it: the floor of any sort.
+void plainCopy(const std::string& from, const std::string& to, bool durable) {
+  static std::string buffer(4u << 20, '\0');
+  platform::StagedFile out(to + ".new");
+  const int fd = ::open(from.c_str(), O_RDONLY);
+  ssize_t n;
+  while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) out.append(std::string_view(buffer.data(), n));
+  ::close(fd);
+  out.finish(durable);
+  out.commitOver(to);
 }
 
-void SortHistory(benchmark::State& state) {
-  sortAnew(state, store::RecordKind::History);
-}
-BENCHMARK(SortHistory)->Unit(benchmark::kMillisecond);
-
-void SortLedger(benchmark::State& state) {
-  sortAnew(state, store::RecordKind::Ledger);
-}
-BENCHMARK(SortLedger)->Unit(benchmark::kMillisecond);
-
-// Registers the provisional copy of a sort (made anew before each, untimed unless withSort) as
-// the panel does: the cache, built when the panel opened, reordered, the index rows the sort
-// filled kept. Every iteration replaces the file with the same records, so each starts from a
-// full file.
-void registerSorted(benchmark::State& state, store::RecordKind kind, bool withSort = false) {
+// The steps of one file, each taking its turn in every round.
+void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   const bool history = kind == store::RecordKind::History;
-  const std::string target = pathOf(history ? store::fileName::history : store::fileName::ledger);
-  const std::string source = pathOf(history ? store::fileName::historyTemp : store::fileName::ledgerTemp);
-  std::vector<long long> numbers(static_cast<std::size_t>(kFullRecords));
-  std::iota(numbers.begin(), numbers.end(), 1LL);
-  Store st;
-  if (history) store::rebuildSimpleHistoryCache(st.cx, true);  // as the panel opens
-  for (auto _ : state) {
-    if (!withSort) state.PauseTiming();
-    const platform::FileStamp opened = platform::fileStamp(target);
-    store::TablesInHand inHand;
-    inHand.cacheOrigins = sortInto(kind, st.s).order;
-    if (!withSort) state.ResumeTiming();
-    if (store::registerRecordFile(st.cx, kind, opened, source, numbers, &inHand) != store::RegisterResult::Registered)
-      state.SkipWithError("not registered");
+  const std::string label = history ? "History" : "Ledger";
+  const std::string_view name = history ? store::fileName::history : store::fileName::ledger;
+  const std::string file = pathOf(name), copy = file + ".copy", kept = file + ".as-generated";
+  const std::string provisional =
+      pathOf(history ? store::fileName::historyTemp : store::fileName::ledgerTemp);
+  const std::size_t bytes = static_cast<std::size_t>(platform::fileSize(file));
+  if (!platform::fileExists(kept)) platform::copyFile(file, kept);
+  // Each register leaves the file sorted; every sort starts from the file in its generated order.
+  auto asGenerated = [=] {
+    if (platform::readWholeFile(file) != platform::readWholeFile(kept)) {
+      removeIfThere(file);
+      platform::copyFile(kept, file);
+    }
+  };
+  auto store = std::make_shared<Store>();
+  auto small = std::make_shared<Store>(smallFolder());
+  // The tables the panel builds when it opens, so that a sort's memory is its own.
+  for (Store* st : {store.get(), small.get()}) {
+    if (history)
+      store::rebuildSimpleHistoryCache(st->cx, true);
+    else
+      store::buildLedgerIndex(st->cx);
   }
+  const std::string smallProvisional =
+      smallFolder() + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp);
+
+  // Every step is sampled alike, so that the sampling costs both sides of a ratio the same.
+  rounds.add({"PlainCopy" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, false); }, bytes,
+              true});
+  rounds.add({"Sort" + label,
+              [=] {
+                asGenerated();
+                removeIfThere(provisional);
+              },
+              [=] { sortInto(kind, store->s); }, bytes, true});
+  rounds.add({"Sort" + label + "5000", [=] { removeIfThere(smallProvisional); },
+              [=] { sortInto(kind, small->s); }, bytes / 10, true});
+  rounds.add({"PlainCopySync" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, true); },
+              bytes, true});
+  // As on the panel: the tables built when it opened, the sort, then its register.
+  auto opened = std::make_shared<platform::FileStamp>();
+  rounds.add({"SortAndRegister" + label,
+              [=] {
+                asGenerated();
+                removeIfThere(provisional);
+                if (history)
+                  store::rebuildSimpleHistoryCache(store->cx, true);
+                else
+                  store::buildLedgerIndex(store->cx);
+                *opened = platform::fileStamp(file);
+              },
+              [=] {
+                std::vector<long long> numbers(static_cast<std::size_t>(kFullRecords));
+                std::iota(numbers.begin(), numbers.end(), 1LL);
+                store::TablesInHand inHand;
+                inHand.cacheOrigins = sortInto(kind, store->s).order;
+                if (store::registerRecordFile(store->cx, kind, *opened, provisional, numbers, &inHand) !=
+                    store::RegisterResult::Registered)
+                  std::abort();
+              },
+              bytes, true});
 }
+
+constexpr int kRounds = 7;
+bench::InterleavedRounds& rounds() {
+  static bench::InterleavedRounds r;
+  return r;
+}
+
+// The copies, sorts and registers of both files in turns, as one benchmark; their table follows
+// the run.
+void CopiesSortsAndRegisters(benchmark::State& state) {
+  for (auto _ : state) {
+    addSteps(rounds(), store::RecordKind::History);
+    addSteps(rounds(), store::RecordKind::Ledger);
+    rounds().run(kRounds, dataFolder());
+  }
+  // Every record is in each copy, far past what 16-bit counts reach.
+  for (auto [name, length] : {std::pair{store::fileName::historyTemp, store::HistoryRecord::kLength},
+                              std::pair{store::fileName::ledgerTemp, store::LedgerRecord::kLength}})
+    if (platform::fileExists(pathOf(name)) &&
+        platform::fileSize(pathOf(name)) != kFullRecords * static_cast<long long>(length))
+      state.SkipWithError("records missing from the provisional copy");
+}
+BENCHMARK(CopiesSortsAndRegisters)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 // The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
 void OpenPanelHistory(benchmark::State& state) {
@@ -210,39 +242,20 @@ void OpenPanelLedger(benchmark::State& state) {
 }
 BENCHMARK(OpenPanelLedger)->Unit(benchmark::kMillisecond);
 
-void SortAndRegisterHistory(benchmark::State& state) {
-  registerSorted(state, store::RecordKind::History, true);
-}
-BENCHMARK(SortAndRegisterHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void SortAndRegisterLedger(benchmark::State& state) {
-  registerSorted(state, store::RecordKind::Ledger, true);
-}
-BENCHMARK(SortAndRegisterLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void RegisterHistory(benchmark::State& state) {
-  registerSorted(state, store::RecordKind::History);
-}
-BENCHMARK(RegisterHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void RegisterLedger(benchmark::State& state) {
-  registerSorted(state, store::RecordKind::Ledger);
-}
-BENCHMARK(RegisterLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runWithRatioTable(
-      argc, argv, "step", "PlainReadHistory",
-      {{"SortHistory", "-"},
-       {"SortHistory", "<= 1.3x a plain copy", "PlainCopyHistory"},
-       {"SortLedger", "-", "PlainReadLedger"},
-       {"SortLedger", "<= 1.3x a plain copy", "PlainCopyLedger"},
-       {"SortAndRegisterHistory", "<= 1.6x a plain copy and sync", "PlainCopySyncHistory"},
-       {"SortAndRegisterLedger", "<= 1.6x a plain copy and sync", "PlainCopySyncLedger"},
-       {"RegisterHistory", "(the flush to disk, the rename, the cache reordered and saved)"},
-       {"RegisterLedger", "(the flush to disk, the rename, the index saved)", "PlainReadLedger"},
-       {"OpenPanelHistory", "one walk"},
-       {"OpenPanelLedger", "one walk", "PlainReadLedger"}});
+  bench::runWithRatioTable(argc, argv, "walk", "PlainReadHistory",
+                           {{"OpenPanelHistory", "one walk (cache and index), <= 15x"},
+                            {"OpenPanelLedger", "one walk (index), <= 5x", "PlainReadLedger"}});
+  const double perRecord5000 = 1.0 * kFullRecords / kSmallRecords;
+  rounds().printTable(
+      "sorts against plain copies", kRounds,
+      {{"SortHistory", "PlainCopyHistory", "<= 1.3x a plain copy"},
+       {"SortLedger", "PlainCopyLedger", "<= 1.3x a plain copy"},
+       {"SortAndRegisterHistory", "PlainCopySyncHistory", "<= 1.6x a plain copy and sync"},
+       {"SortAndRegisterLedger", "PlainCopySyncLedger", "<= 1.6x a plain copy and sync"},
+       {"SortHistory", "SortHistory5000", "<= 1.2x time per record at 50,009 / 5,000", 1 / perRecord5000},
+       {"SortLedger", "SortLedger5000", "<= 1.2x time per record at 50,009 / 5,000", 1 / perRecord5000}});
+  return 0;
 }

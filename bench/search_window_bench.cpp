@@ -168,4 +168,11 @@ BENCHMARK(PlanFillWholeLedger)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runWithRatioTable(argc, argv, "walk", "PlainReadLedger",
+                                  {{"EquipmentList", "(index in memory)", "PlainReadIndex"},
+                                   {"EquipmentFilter", "(index in memory)", "PlainReadIndex"},
+                                   {"LocationListFromCache", "(cache in memory)", "PlainReadCache"},
+                                   {"PlanLocationList", "(index in memory)"},
+                                   {"PlanFillWholeLedger", "<= 2x (every record read)"}});
+}

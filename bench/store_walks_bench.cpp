@@ -214,20 +214,27 @@ BENCHMARK(FirstLookupAfterLoad)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = bench::withInterleavedRepetitions(argc, argv);
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
+  const std::string loadAtStart = bench::loadAverage();
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  bench::printRatioTable(reporter, "walk", "PlainReadHistory",
-                         {{"BuildLedgerIndex", "<= 5x (ledger)", "PlainReadLedger"},
-                          {"SaveAndLoadLedgerIndex", "<= 5x (ledger)", "PlainReadLedger"},
-                          {"RebuildSimpleHistoryCache", "<= 15x (history)"},
-                          {"RebuildSimpleHistoryCacheFirstTime", "(first in a run) (history)"},
-                          {"SaveSimpleHistoryCache", "(part of the rebuild) (history)"},
-                          {"LoadHistoryIndex", "<= 5x (history)"},
-                          {"Lookup2000Machines", "<= 0.25x (ledger)", "PlainReadLedger"},
-                          {"FirstLookupAfterLoad", "(map made once) (ledger)", "PlainReadLedger"}});
+  bench::printRatioTable(
+      reporter, "walk", "PlainReadHistory",
+      {{"BuildLedgerIndex", "<= 2x (ledger; part of the first opening of a day, < 150 ms)",
+        "PlainReadLedger"},
+       {"SaveAndLoadLedgerIndex", "<= 5x (ledger)", "PlainReadLedger"},
+       {"RebuildSimpleHistoryCache", "<= 3x (history; a walk and its save, as the other walks)"},
+       {"RebuildSimpleHistoryCacheFirstTime", "(first in a run) (history)"},
+       {"SaveSimpleHistoryCache", "(part of the rebuild) (history)"},
+       {"LoadHistoryIndex", "<= 5x (history)"},
+       {"Lookup2000Machines", "<= 0.25x (ledger)", "PlainReadLedger"},
+       {"FirstLookupAfterLoad", "(map made once) (ledger)", "PlainReadLedger"}});
   if (const double lookup = reporter.secondsOf("LookupLastMachine"); lookup > 0)
     std::printf("%-36s %12.3f %14s %8s %s\n", "LookupLastMachine", lookup * 1e3, "", "", "< 1 ms");
+  std::printf("medians of interleaved repetitions; load average %s at the start, %s at the end\n",
+              loadAtStart.c_str(), bench::loadAverage().c_str());
   benchmark::Shutdown();
   return 0;
 }

@@ -106,7 +106,7 @@ void AnalysisScreen::Form_Load() {
 
   sf6grid1.focusRect = kFocusHeavy;
   sf6grid2.focusRect = kFocusHeavy;
-  store::rebuildSimpleHistoryCache(context());
+  store::ensureSimpleHistoryCache(context());
   fillLocationNameColumns();
 
   colourOptionsAtLoad();

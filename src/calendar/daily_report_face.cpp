@@ -62,7 +62,7 @@ void PlannedWorkScreen::loadDailyFace() {
   Picture6.move(120, 240);
   caption = std::string(text::dailyCaption) + s.editionText;
 
-  if (!store::rebuildSimpleHistoryCache(cx))
+  if (!store::ensureSimpleHistoryCache(cx))
     store::ask(cx, store::msg::lines({text::cacheNotRebuilt1, text::cacheNotRebuilt2}), screen::Buttons::OK,
                store::title::historyCheck);
   fillHistoryDateList();

@@ -1,7 +1,6 @@
 #include "platform/record_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,7 +151,8 @@ void RecordFile::write(long long n, std::string_view record) {
   // What the write may overwrite, to put back when it fails midway (a full disk, a lost share).
   std::string old;
   if (st.st_size > offset) {
-    old.resize(static_cast<std::size_t>(std::min<off_t>(st.st_size - offset, static_cast<off_t>(recordLength_))));
+    old.resize(
+        static_cast<std::size_t>(std::min<off_t>(st.st_size - offset, static_cast<off_t>(recordLength_))));
     const ssize_t got = readAt(fd_, old.data(), old.size(), offset);
     old.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
   }
@@ -161,7 +161,8 @@ void RecordFile::write(long long n, std::string_view record) {
   if (!old.empty()) {
     // Best effort: the bytes go back where they were, which needs no new space.
     for (std::size_t done = 0; done < old.size();) {
-      const ssize_t put = pwrite(fd_, old.data() + done, old.size() - done, offset + static_cast<off_t>(done));
+      const ssize_t put =
+          pwrite(fd_, old.data() + done, old.size() - done, offset + static_cast<off_t>(done));
       if (put <= 0 && errno != EINTR) break;
       if (put > 0) done += static_cast<std::size_t>(put);
     }
@@ -211,41 +212,6 @@ void RecordFile::forEach(long long first, long long last,
       if (!visit(start + i, one)) return;
     }
   }
-}
-
-void RecordFile::readInto(long long first, long long last, char* into) const {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
-  if (first < 1) throw FileError(63, "Bad record number");
-  if (first > last) return;
-  const std::size_t bytes = static_cast<std::size_t>(last - first + 1) * recordLength_;
-  const off_t from = static_cast<off_t>((first - 1) * recordLength_);
-  for (std::size_t done = 0; done < bytes;) {
-    const std::size_t part = std::min(bytes - done, kBlockBytes * 4);
-    const ssize_t got = detail::recordReadFails() ? -1 : readAt(fd_, into + done, part, from + static_cast<off_t>(done));
-    if (got < 0) fail("Cannot read", path_, errno);
-    if (static_cast<std::size_t>(got) < part) {
-      // The file ended early (another PC cut a torn tail): the rest reads as NUL.
-      std::memset(into + done + got, 0, bytes - done - static_cast<std::size_t>(got));
-      return;
-    }
-    done += part;
-  }
-}
-
-BulkMemory::BulkMemory(std::size_t bytes) : size_(bytes) {
-  constexpr std::size_t kLargePage = std::size_t{2} << 20;
-  mapped_ = std::max<std::size_t>((bytes + kLargePage - 1) / kLargePage * kLargePage, kLargePage);
-  void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  // A full memory is told like a file that cannot be read: the caller's message, nothing lost.
-  if (p == MAP_FAILED) throw FileError(7, "Out of memory for " + std::to_string(bytes) + " bytes");
-#ifdef MADV_HUGEPAGE
-  ::madvise(p, mapped_, MADV_HUGEPAGE);  // a hint only: small pages serve where it is refused
-#endif
-  data_ = static_cast<char*>(p);
-}
-
-BulkMemory::~BulkMemory() {
-  ::munmap(data_, mapped_);
 }
 
 }  // namespace platform

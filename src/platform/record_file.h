@@ -59,33 +59,13 @@ class RecordFile {
   // end of the file comes NUL-padded); stops early when visit returns false.
   void forEach(long long first, long long last,
                const std::function<bool(long long, std::string_view)>& visit) const;
-  // Records first..last (1 <= first <= last <= count()) read straight into `into`, which holds
-  // (last - first + 1) records, in large reads; what the file no longer holds reads NUL.
-  // FileError on a read failure.
-  void readInto(long long first, long long last, char* into) const;
 
  private:
+  friend class MappedRecords;
   int fd_ = -1;
   unsigned long long device_ = 0, inode_ = 0;  // of the file as opened
   std::size_t recordLength_ = 0;
   std::string path_;
-};
-
-// Memory for a whole record file held at once (FileError 7 when there is not that much). It is asked of the system in large pages where
-// the system gives them, so that filling some hundred megabytes does not stop at every 4 KB page
-// to have it mapped and cleared.
-class BulkMemory {
- public:
-  explicit BulkMemory(std::size_t bytes);
-  ~BulkMemory();
-  BulkMemory(const BulkMemory&) = delete;
-  BulkMemory& operator=(const BulkMemory&) = delete;
-  char* data() const { return data_; }
-  std::size_t size() const { return size_; }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0, mapped_ = 0;
 };
 
 }  // namespace platform

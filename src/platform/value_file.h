@@ -23,14 +23,17 @@ inline void appendQuotedCp932(std::string_view cp932, std::string& out,
                               InnerQuote quote = InnerQuote::FullWidth) {
   constexpr std::string_view fullWidthQuote = "\xFA\x57";  // "＂"
   out += '"';
-  for (char b : cp932) {
-    if (b == '"' && quote == InnerQuote::FullWidth)
-      out += fullWidthQuote;
-    else if (b == '\r' || b == '\n')
-      out += ' ';
-    else
-      out += b;
+  // Runs without a byte to replace are appended whole: a cache file holds some 50 MB of them.
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < cp932.size(); ++i) {
+    const char b = cp932[i];
+    const bool replaced = b == '\r' || b == '\n' || (b == '"' && quote == InnerQuote::FullWidth);
+    if (!replaced) continue;
+    out.append(cp932.substr(from, i - from));
+    out += b == '"' ? fullWidthQuote : std::string_view(" ");
+    from = i + 1;
   }
+  out.append(cp932.substr(from));
   out += '"';
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/datetime.h"
+#include "platform/file_replace.h"
 #include "platform/file_slots.h"
 #include "store/analysis_conditions.h"
 #include "store/history_record.h"
@@ -139,6 +140,8 @@ struct ProgramState {
   LedgerIndex ledgerIndex;
   long long foundLedgerNo = 0;
   SimpleHistoryCache simpleHistoryCache;
+  // The history file as it was when simpleHistoryCache was last built whole from it and saved.
+  platform::FileStamp simpleHistoryCacheOf;
   HistoryIndex historyIndex;
 
   // Start-up values and run marks that the main menu sets and the other screens read.

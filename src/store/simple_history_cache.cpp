@@ -46,6 +46,11 @@ void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view reco
 
 bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
   ProgramState& s = cx.state;
+  // Taken before the walk: a write meanwhile leaves the cache marked as built from an older file.
+  std::string historyPath;
+  historyFilePath(s, historyPath);
+  const platform::FileStamp walked = platform::fileStamp(historyPath);
+  s.simpleHistoryCacheOf = {};
   {
     screen::BusyPointer busy(cx.rt);
     openHistoryFileQuietly(cx);
@@ -69,6 +74,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
   }
   const bool saved = saveSimpleHistoryCache(cx);
   if (withIndex) s.files.close(slot::history);
+  if (saved) s.simpleHistoryCacheOf = walked;
   return saved;
 }
 
@@ -79,6 +85,18 @@ bool refreshSimpleHistoryCacheIfOlder(const Context& cx) {
   const std::string cache = s.dataFolder + std::string(fileName::simpleHistoryCache);
   if (s.dataFolder.empty() || platform::isOlderThan(cache, history)) return rebuildSimpleHistoryCache(cx);
   // The cache file already holds every record written: no walk, only the count.
+  openHistoryFileQuietly(cx);
+  return true;
+}
+
+bool ensureSimpleHistoryCache(const Context& cx) {
+  ProgramState& s = cx.state;
+  std::string history;
+  historyFilePath(s, history);
+  const std::string cache = s.dataFolder + std::string(fileName::simpleHistoryCache);
+  if (s.dataFolder.empty() || !s.simpleHistoryCacheOf.exists ||
+      platform::fileStamp(history) != s.simpleHistoryCacheOf || platform::isOlderThan(cache, history))
+    return rebuildSimpleHistoryCache(cx);
   openHistoryFileQuietly(cx);
   return true;
 }

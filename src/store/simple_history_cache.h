@@ -24,6 +24,12 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false);
 // otherwise the file stands and only the count is brought up to date. Returns false when a
 // rebuild was needed and failed.
 bool refreshSimpleHistoryCacheIfOlder(const Context& cx);
+// The cache in memory for the history file as it is now, for the screens that read its rows:
+// rebuildSimpleHistoryCache only when the cache file is missing or older than the history file,
+// or the rows in memory were not built from the history file as it is now (another PC wrote it,
+// or no rebuild ran yet); otherwise no walk and no write, only the count. Returns false when a
+// rebuild was needed and failed.
+bool ensureSimpleHistoryCache(const Context& cx);
 
 // Writes rows 1..historyCount (recounted), numbering column 0: 34 quoted values per line
 // (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole. Failures are silent; returns

@@ -1,15 +1,21 @@
 #include "store/sorted_files.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/mapped_records.h"
 #include "store/history_record.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
@@ -38,10 +44,10 @@ bool takesSemiVoicedMark(char32_t k) {
   return k >= 0x30CF && k <= 0x30DB && (k - 0x30CF) % 3 == 0;
 }
 
-// The code points of a UTF-8 text; a broken sequence counts as its lead byte.
-std::u32string codePoints(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
+// The code points of a UTF-8 text into out (cleared first); a broken sequence counts as its lead
+// byte.
+void codePoints(std::string_view s, std::u32string& out) {
+  out.clear();
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
     const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
@@ -55,75 +61,12 @@ std::u32string codePoints(std::string_view s) {
     out += c;
     i += static_cast<std::size_t>(extra) + 1;
   }
-  return out;
 }
 
-// ---- Records ----
-
-std::string_view member(std::string_view record, std::size_t offset, std::size_t width) {
-  return record.substr(offset, width);
-}
-
-void putBlankPadded(char* out, std::size_t offset, std::size_t width, std::string_view text) {
-  std::memset(out + offset, ' ', width);
-  std::memcpy(out + offset, text.data(), std::min(width, text.size()));
-}
-
-void fillBlanks(char* out, std::size_t offset, std::size_t width) {
-  std::memset(out + offset, ' ', width);
-}
-
-std::string ledgerKey(std::string_view record) {
-  return platform::fromCp932(cleanedBytes(
-      member(record, LedgerRecord::fieldOffset(ledgerField::machineNo), LedgerRecord::kFieldWidth)));
-}
-std::string historyKey(std::string_view record) {
-  return platform::fromCp932(
-      cleanedBytes(member(record, HistoryRecord::text28Offset(1), HistoryRecord::kText28Width)));
-}
-
-// Collects the keys of the records walk(visit) gives, in order: the records with one are sorted,
-// the others follow.
-template <typename Walk, typename Number>
-SortPlan plan(Walk walk, std::string (*keyOf)(std::string_view), Number numberKeys) {
-  std::vector<std::string> keys;
-  std::vector<long long> keyed, unkeyed;
-  walk([&](long long n, std::string_view record) {
-    std::string key = keyOf(record);
-    if (key.empty()) {
-      unkeyed.push_back(n);
-    } else {
-      keys.push_back(std::move(key));
-      keyed.push_back(n);
-    }
-    return true;
-  });
-  numberKeys(keys);
-  SortPlan p;
-  p.order.reserve(keyed.size() + unkeyed.size());
-  for (std::size_t i : exchangeSortOrder(keys)) p.order.push_back(keyed[i]);
-  p.sorted = static_cast<long long>(p.order.size());
-  p.order.insert(p.order.end(), unkeyed.begin(), unkeyed.end());
-  return p;
-}
-
-std::size_t recordLength(RecordKind kind) {
-  return kind == RecordKind::History ? HistoryRecord::kLength : LedgerRecord::kLength;
-}
-
-void makeProvisionalAt(RecordKind kind, std::string_view record, char* out) {
-  if (kind == RecordKind::History)
-    makeProvisionalHistoryRecord(record, out);
-  else
-    makeProvisionalLedgerRecord(record, out);
-}
-
-}  // namespace
-
-std::u32string foldedSortKey(std::string_view utf8) {
-  const std::u32string in = codePoints(utf8);
-  std::u32string out;
-  out.reserve(in.size());
+// Appends the folded form of utf8 to out; in is a buffer of the caller's, so that folding many
+// keys asks for memory only while the buffers grow.
+void appendFolded(std::string_view utf8, std::u32string& out, std::u32string& in) {
+  codePoints(utf8, in);
   for (std::size_t i = 0; i < in.size(); ++i) {
     char32_t c = in[i];
     if (c >= 0xFF01 && c <= 0xFF5E)
@@ -148,24 +91,175 @@ std::u32string foldedSortKey(std::string_view utf8) {
     if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
     out += c;
   }
+}
+
+// ---- Records ----
+
+std::string_view member(std::string_view record, std::size_t offset, std::size_t width) {
+  return record.substr(offset, width);
+}
+
+void putBlankPadded(char* out, std::size_t offset, std::size_t width, std::string_view text) {
+  std::memset(out + offset, ' ', width);
+  std::memcpy(out + offset, text.data(), std::min(width, text.size()));
+}
+
+void fillBlanks(char* out, std::size_t offset, std::size_t width) {
+  std::memset(out + offset, ' ', width);
+}
+
+// The member a sort orders by: the occurrence date of a history record, the machine number of a
+// ledger record.
+struct KeyMember {
+  std::size_t offset, width;
+};
+KeyMember keyMemberOf(RecordKind kind) {
+  if (kind == RecordKind::History) return {HistoryRecord::text28Offset(1), HistoryRecord::kText28Width};
+  return {LedgerRecord::fieldOffset(ledgerField::machineNo), LedgerRecord::kFieldWidth};
+}
+
+// Collects the keys of the key members walk(visit) gives, in record order: the records with one
+// are sorted, the others follow.
+template <typename Walk, typename Number>
+SortPlan plan(Walk walk, Number numberKeys) {
+  std::vector<std::string> keys;
+  std::vector<long long> keyed, unkeyed;
+  walk([&](long long n, std::string_view keyMember) {
+    std::string key = platform::fromCp932(cleanedBytes(keyMember));
+    if (key.empty()) {
+      unkeyed.push_back(n);
+    } else {
+      keys.push_back(std::move(key));
+      keyed.push_back(n);
+    }
+  });
+  numberKeys(keys);
+  SortPlan p;
+  p.order.reserve(keyed.size() + unkeyed.size());
+  for (std::size_t i : exchangeSortOrder(keys)) p.order.push_back(keyed[i]);
+  p.sorted = static_cast<long long>(p.order.size());
+  p.order.insert(p.order.end(), unkeyed.begin(), unkeyed.end());
+  return p;
+}
+
+// The sort's block: large enough to be written without another copy, small enough to stay in the
+// processor's cache until it is.
+constexpr std::size_t kSortBlockBytes = std::size_t{640} << 10;
+
+// Writes the blocks handed over to a staged file on a thread of its own, one at a time. A write
+// error reaches the caller at its next hand-over or flush.
+class BlockWriter {
+ public:
+  BlockWriter(platform::StagedFile& out, std::size_t blockBytes) : out_(out), pending_(blockBytes, '\0') {
+    thread_ = std::thread([this] { run(); });
+  }
+  ~BlockWriter() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+
+  // Hands the first `bytes` of block over to be written; block becomes the one written before,
+  // to be filled again.
+  void write(std::string& block, std::size_t bytes) {
+    std::unique_lock lock(mutex_);
+    waitIdle(lock);
+    std::swap(block, pending_);
+    pendingBytes_ = bytes;
+    busy_ = true;
+    changed_.notify_all();
+  }
+  // Waits until every block handed over is written.
+  void flush() {
+    std::unique_lock lock(mutex_);
+    waitIdle(lock);
+  }
+
+ private:
+  void waitIdle(std::unique_lock<std::mutex>& lock) {
+    changed_.wait(lock, [&] { return !busy_; });
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+  }
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return busy_ || stop_; });
+      if (!busy_) return;
+      lock.unlock();
+      std::exception_ptr error;
+      try {
+        out_.append(std::string_view(pending_.data(), pendingBytes_));
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      error_ = error;
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  platform::StagedFile& out_;
+  std::string pending_;
+  std::size_t pendingBytes_ = 0;
+  bool busy_ = false, stop_ = false;
+  std::exception_ptr error_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::thread thread_;
+};
+
+std::size_t recordLength(RecordKind kind) {
+  return kind == RecordKind::History ? HistoryRecord::kLength : LedgerRecord::kLength;
+}
+
+void makeProvisionalAt(RecordKind kind, std::string_view record, char* out) {
+  if (kind == RecordKind::History)
+    makeProvisionalHistoryRecord(record, out);
+  else
+    makeProvisionalLedgerRecord(record, out);
+}
+
+}  // namespace
+
+std::u32string foldedSortKey(std::string_view utf8) {
+  std::u32string out, in;
+  appendFolded(utf8, out, in);
   return out;
 }
 
 std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys) {
   const std::size_t n = keys.size();
-  std::vector<std::u32string> folded;
-  folded.reserve(n);
-  for (const std::string& k : keys) folded.push_back(foldedSortKey(k));
+  // The folded keys side by side in one buffer.
+  std::u32string all, in;
+  std::vector<std::size_t> ends;
+  ends.reserve(n);
+  std::size_t bytes = 0;
+  for (const std::string& k : keys) bytes += k.size();
+  all.reserve(bytes);
+  for (const std::string& k : keys) {
+    appendFolded(k, all, in);
+    ends.push_back(all.size());
+  }
+  const auto folded = [&](std::size_t i) {
+    const std::size_t from = i == 0 ? 0 : ends[i - 1];
+    return std::u32string_view(all).substr(from, ends[i] - from);
+  };
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
+                   [&](std::size_t a, std::size_t b) { return folded(a) < folded(b); });
 
   // Only keys that compare equal without being the same text can end in another order than a
   // stable sort gives; where there are none, the stable order is the exchange sort's.
   bool variants = false;
   for (std::size_t i = 1; i < n && !variants; ++i)
-    variants = folded[order[i]] == folded[order[i - 1]] && keys[order[i]] != keys[order[i - 1]];
+    variants = folded(order[i]) == folded(order[i - 1]) && keys[order[i]] != keys[order[i - 1]];
   if (!variants) return order;
 
   // Otherwise run the exchange sort itself, on the ranks of the keys; place i holds the smallest
@@ -175,7 +269,7 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
   };
   std::vector<Entry> place(n);
   for (std::size_t i = 0, r = 0; i < n; ++i) {
-    if (i > 0 && folded[order[i]] != folded[order[i - 1]]) ++r;
+    if (i > 0 && folded(order[i]) != folded(order[i - 1])) ++r;
     place[order[i]] = {r, order[i]};
   }
   for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -200,23 +294,28 @@ namespace {
 
 template <typename Walk>
 SortPlan planOf(RecordKind kind, Walk walk) {
-  return kind == RecordKind::History ? plan(walk, historyKey, numberEqualDates) : plan(walk, ledgerKey, leaveKeys);
+  return kind == RecordKind::History ? plan(walk, numberEqualDates) : plan(walk, leaveKeys);
 }
 
-auto fileWalk(const platform::RecordFile& file, long long count) {
-  return [&file, count](const auto& visit) {
-    if (count > 0) file.forEach(1, count, visit);
+auto fileWalk(RecordKind kind, const platform::RecordFile& file, long long count) {
+  return [kind, &file, count](const auto& visit) {
+    const KeyMember key = keyMemberOf(kind);
+    if (count > 0)
+      file.forEach(1, count, [&](long long n, std::string_view record) {
+        visit(n, record.substr(key.offset, key.width));
+        return true;
+      });
   };
 }
 
 }  // namespace
 
 SortPlan planHistorySort(const platform::RecordFile& history, long long count) {
-  return planOf(RecordKind::History, fileWalk(history, count));
+  return planOf(RecordKind::History, fileWalk(RecordKind::History, history, count));
 }
 
 SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
-  return planOf(RecordKind::Ledger, fileWalk(ledger, count));
+  return planOf(RecordKind::Ledger, fileWalk(RecordKind::Ledger, ledger, count));
 }
 
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
@@ -224,34 +323,38 @@ SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& so
                                  const std::function<void(long long, std::string_view)>& written) {
   const std::size_t length = recordLength(kind);
   count = std::max(0LL, std::min(count, source.count()));
-  // The whole file in memory (at most some 260 MB at the capacity), read once, in order.
-  platform::BulkMemory all(static_cast<std::size_t>(count) * length);
-  if (count > 0) source.readInto(1, count, all.data());
-  auto record = [&](long long n) {
-    return std::string_view(all.data() + static_cast<std::size_t>(n - 1) * length, length);
-  };
+  // The file is read where the system keeps it: only the keys and one block are the sort's own
+  // memory, whatever the size of the file.
+  const platform::MappedRecords records(source, count);
+  const KeyMember key = keyMemberOf(kind);
+  std::string keyMembers(static_cast<std::size_t>(count) * key.width, '\0');
+  records.visit(1, nullptr, static_cast<std::size_t>(count), [&](std::size_t i, std::string_view record) {
+    std::memcpy(keyMembers.data() + i * key.width, record.data() + key.offset, key.width);
+  });
   const SortPlan p = planOf(kind, [&](const auto& visit) {
-    for (long long n = 1; n <= count; ++n) visit(n, record(n));
+    for (long long n = 1; n <= count; ++n)
+      visit(n, std::string_view(keyMembers).substr(static_cast<std::size_t>(n - 1) * key.width, key.width));
   });
 
-  // Each record is made into its provisional form in place in a block that is then written whole;
-  // a block of a megabyte or so is still in the processor's cache when it is written.
+  // The records are made into their provisional form in their new order in one block while the
+  // block before is written on a thread of its own: gathering from the file and writing overlap.
   platform::StagedFile out(stagePathOf(path));
-  const std::size_t perBlock = std::max<std::size_t>(1, (std::size_t{1} << 20) / length);
+  const std::size_t perBlock = std::max<std::size_t>(1, kSortBlockBytes / length);
   std::string block(perBlock * length, '\0');
-  std::size_t used = 0;
-  long long j = 0;
-  for (long long n : p.order) {
-    char* at = block.data() + used;
-    makeProvisionalAt(kind, record(n), at);
-    if (written) written(++j, std::string_view(at, length));
-    used += length;
-    if (used == block.size()) {
-      out.append(block);
-      used = 0;
+  {
+    BlockWriter writer(out, block.size());
+    for (std::size_t start = 0; start < p.order.size(); start += perBlock) {
+      const std::size_t n = std::min(perBlock, p.order.size() - start);
+      records.visit(0, p.order.data() + start, n, [&](std::size_t i, std::string_view record) {
+        makeProvisionalAt(kind, record, block.data() + i * length);
+      });
+      if (written)
+        for (std::size_t i = 0; i < n; ++i)
+          written(static_cast<long long>(start + i) + 1, std::string_view(block.data() + i * length, length));
+      writer.write(block, n * length);
     }
+    writer.flush();
   }
-  out.append(std::string_view(block.data(), used));
   // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
   out.finish(false);
   out.commitOver(path);
@@ -292,13 +395,16 @@ void makeProvisionalLedgerRecord(std::string_view record, char* out) {
   if (!planned) return;
   putBlankPadded(out, L::fieldOffset(ledgerField::calendarFlag), L::kFieldWidth, "1");
   // Rows 1..6 of each member lie side by side (row 0 unused); of the marks, within each month.
-  auto copy = [&](std::size_t from, std::size_t to) { std::memcpy(out + from, record.data() + from, to - from); };
+  auto copy = [&](std::size_t from, std::size_t to) {
+    std::memcpy(out + from, record.data() + from, to - from);
+  };
   copy(L::tagOffset(1), L::tagOffset(7));
   copy(L::contentOffset(1), L::contentOffset(7));
   copy(L::workItemOffset(1), L::workItemOffset(7));
   copy(L::budgetOffset(1), L::budgetOffset(7));
   copy(L::cycleOffset(1), L::cycleOffset(7));
-  for (int m = 1; m <= L::kCalendarMonths; ++m) copy(L::markOffset(1, m), L::markOffset(6, m) + L::kMarkWidth);
+  for (int m = 1; m <= L::kCalendarMonths; ++m)
+    copy(L::markOffset(1, m), L::markOffset(6, m) + L::kMarkWidth);
 }
 
 void makeProvisionalLedgerRecord(std::string_view record, std::string& out) {
@@ -352,7 +458,8 @@ namespace {
 
 // The tables after a register of count records, from what the panel holds: no walk of the file
 // unless the cache is not known whole.
-RegisterResult tablesFollowRegister(const Context& cx, RecordKind kind, long long count, const TablesInHand& inHand) {
+RegisterResult tablesFollowRegister(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
+                                    long long count, const TablesInHand& inHand) {
   ProgramState& s = cx.state;
   if (kind == RecordKind::Ledger) {
     s.ledgerIndex.renumber(count);
@@ -360,9 +467,17 @@ RegisterResult tablesFollowRegister(const Context& cx, RecordKind kind, long lon
     return saveLedgerIndex(cx) ? RegisterResult::Registered : RegisterResult::RegisteredIndexUnread;
   }
   s.historyIndex.renumber(9, count);
-  bool whole = static_cast<long long>(inHand.cacheOrigins.size()) == count &&
+  // The rows in memory follow the file only when they were built from the file as opened.
+  const bool held = s.simpleHistoryCacheOf.exists && s.simpleHistoryCacheOf == opened;
+  s.simpleHistoryCacheOf = {};
+  bool whole = held && static_cast<long long>(inHand.cacheOrigins.size()) == count &&
                s.simpleHistoryCache.reorder(inHand.cacheOrigins) && saveSimpleHistoryCache(cx);
-  if (!whole) whole = rebuildSimpleHistoryCache(cx);
+  if (whole) {
+    std::string target;
+    s.simpleHistoryCacheOf = platform::fileStamp(historyFilePath(s, target));
+  } else {
+    whole = rebuildSimpleHistoryCache(cx);
+  }
   return whole ? RegisterResult::Registered : RegisterResult::RegisteredIndexUnread;
 }
 
@@ -444,7 +559,8 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
     // A provisional copy registered whole, in its own order (a sort, and its row deletes): it
     // becomes the file itself, cut to the records kept, without being read or copied.
     bool whole = sourcePath != target;
-    for (std::size_t i = 0; i < numbers.size() && whole; ++i) whole = numbers[i] == static_cast<long long>(i) + 1;
+    for (std::size_t i = 0; i < numbers.size() && whole; ++i)
+      whole = numbers[i] == static_cast<long long>(i) + 1;
     if (whole) {
       source.close();
       platform::keepBackup(target, backupPathOf(target));
@@ -468,7 +584,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
   }
 
   // The file is registered; a read error of what follows is told as such and undoes nothing.
-  if (inHand) return tablesFollowRegister(cx, kind, static_cast<long long>(numbers.size()), *inHand);
+  if (inHand) return tablesFollowRegister(cx, kind, opened, static_cast<long long>(numbers.size()), *inHand);
   try {
     if (kind == RecordKind::History) {
       const long long before = s.historyIndex.rowsHeld();

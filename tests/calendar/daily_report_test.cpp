@@ -7,8 +7,10 @@
 #include <string>
 
 #include "history/history_entry_screen.h"
+#include "platform/file_replace.h"
 #include "schedule_fixture.h"
 #include "store/history_record.h"
+#include "store/paths.h"
 #include "support/pc_run.h"
 
 namespace calendar::testing {
@@ -101,6 +103,30 @@ TEST_F(DailyReport, AFirstRecordYearOutOfRangeStartsTheYearBoxAtThisYear) {
     ASSERT_GT(f.Combo3.listCount(), 0);
     EXPECT_EQ(f.Combo3.list(0), "2026");
   }
+}
+
+// An opening walks the history and writes the cache only when the history changed since the cache
+// in memory was built from it: a second opening finds it current, one after another PC's page
+// walks again and lists its date.
+TEST_F(DailyReport, TheCacheIsRebuiltOnlyWhenTheHistoryChangedSinceItWasBuilt) {
+  writeShared(scheduleSettings({{sh::dailyReportDateBasis, "1"}}));
+  addAt("2019/05/01", "08:00", "一件目");
+  start();
+  const std::string cache = dataFolder + std::string(store::fileName::simpleHistoryCache);
+  openDaily();
+  const platform::FileStamp built = platform::fileStamp(cache);
+  ASSERT_TRUE(built.exists);
+
+  PlannedWorkScreen& again = openDaily();
+  EXPECT_EQ(platform::fileStamp(cache), built) << "nothing changed: no walk, no write";
+  EXPECT_EQ(again.Combo6.listCount(), 1);
+
+  addAt("2023/04/05", "09:00", "他のPCの一件");
+  PlannedWorkScreen& after = openDaily();
+  EXPECT_NE(platform::fileStamp(cache), built);
+  ASSERT_EQ(after.Combo6.listCount(), 2);
+  EXPECT_EQ(after.Combo6.list(0), "2023/04/05");
+  EXPECT_EQ(after.Label37.caption, " 総数  2 件");
 }
 
 TEST_F(DailyReport, TheWindowIsTheTwentyFourHoursFromTheStart) {

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/file_slots.h"
 #include "platform/files.h"
+#include "platform/mapped_records.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -232,30 +235,36 @@ TEST_F(RecordFileTest, ForEachGivesNulsForWhatTheFileLostMidWalkNeverAnEarlierBl
   EXPECT_EQ(next, total + 1);
 }
 
-TEST_F(RecordFileTest, ReadIntoTakesRecordsWholeAcrossItsLargeReadsAndNulsWhatTheFileLost) {
-  // 5,000 records are more than one of its 16 MiB reads; the second run is cut short by another
-  // PC after the count was taken, and a planned read failure is told, not read as NULs.
-  const long long total = 5000;
+TEST_F(RecordFileTest, MappedRecordsReadInAnyOrderAndNulWhatAnotherProgramCutMeanwhile) {
+  // Records in an order of their own; then another PC cuts the file while it is mapped, in the
+  // middle of a walk: the pages no longer backed read as NULs instead of ending the program,
+  // the rest of the walk too, and a planned read failure is told, not read as NULs.
+  const long long total = 40, kept = 12;
   writeNumbered(path, total);
   RecordFile file;
   file.open(path, kLength);
-  ASSERT_EQ(file.count(), total);
-  std::string into((total - 9) * kLength, 'x');
-  file.readInto(10, total, into.data());
-  for (long long n = 10; n <= total; ++n)
-    ASSERT_EQ(into.substr(static_cast<std::size_t>(n - 10) * kLength, kLength), numbered(n)) << n;
+  MappedRecords records(file, total);
+  const std::vector<long long> order = {40, 1, 17, 2, 39, 16};
+  // What a visit fills is held before it: it may be left midway.
+  std::string seen(order.size() * kLength, 'x');
+  records.visit(0, order.data(), order.size(),
+                [&](std::size_t i, std::string_view r) { r.copy(seen.data() + i * kLength, kLength); });
+  for (std::size_t i = 0; i < order.size(); ++i)
+    EXPECT_EQ(seen.substr(i * kLength, kLength), numbered(order[i])) << order[i];
 
-  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(4700 * kLength + 100)), 0);
-  std::fill(into.begin(), into.end(), 'x');
-  file.readInto(4699, total, into.data());
-  std::string cut = numbered(4701).substr(0, 100);
-  cut.resize(kLength, '\0');
-  EXPECT_EQ(into.substr(0, kLength), numbered(4699));
-  EXPECT_EQ(into.substr(2 * kLength, kLength), cut);
-  EXPECT_EQ(into.substr(3 * kLength, (total - 4701) * kLength), std::string((total - 4701) * kLength, '\0'));
+  std::string walked(total * kLength, 'x');
+  records.visit(1, nullptr, total, [&](std::size_t i, std::string_view r) {
+    if (i == 5 && ::truncate(path.c_str(), static_cast<off_t>(kept * kLength + 100)) != 0) std::abort();
+    r.copy(walked.data() + i * kLength, kLength);
+  });
+  for (long long n = 1; n <= total; ++n) {
+    std::string want = n <= kept ? numbered(n) : n == kept + 1 ? numbered(n).substr(0, 100) : "";
+    want.resize(kLength, '\0');
+    EXPECT_EQ(walked.substr(static_cast<std::size_t>(n - 1) * kLength, kLength), want) << n;
+  }
 
   testing::failNth(testing::FaultOp::Read, 1, EIO);
-  EXPECT_THROW(file.readInto(1, 3, into.data()), FileError);
+  EXPECT_THROW(MappedRecords(file, total), FileError);
 }
 
 TEST_F(RecordFileTest, ConcurrentAppendsFromManyProcessesLandOnceAndIntact) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/file_replace.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/value_file.h"
 #include "store/messages.h"
@@ -129,16 +132,46 @@ TEST_F(SimpleHistoryCacheTest, HistoryIndexColumnsAndTheFileClosedAfterwards) {
 
 // A reorder takes rows only from distinct rows the cache holds: any other list changes nothing,
 // since a row taken twice would stand for a record the file holds once.
+// The screens that read the cache's rows walk the history only when it changed since the rows in
+// memory were built from it, or the cache file is gone or older.
+TEST_F(SimpleHistoryCacheTest, EnsureWalksOnlyWhenTheHistoryChangedSinceTheRowsWereBuilt) {
+  for (int n = 1; n <= 2; ++n) appendRecord(entryFor(n));
+  ASSERT_TRUE(ensureSimpleHistoryCache(cx)) << "no rows built in this run yet";
+  EXPECT_EQ(state.simpleHistoryCache.at(2, 35), "件名2");
+  const platform::FileStamp written = platform::fileStamp(cachePath());
+  auto mark = [&] { state.simpleHistoryCache.setBytes(1, 35, "walk-free"); };
+
+  mark();
+  ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+  EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "walk-free");
+  EXPECT_EQ(platform::fileStamp(cachePath()), written);
+
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"another PC corrected record 1 in place", [&] { appendRecord(entryFor(5), 1); }},
+      {"another PC added a record", [&] { appendRecord(entryFor(6)); }},
+      {"the cache file is gone", [&] { std::filesystem::remove(cachePath()); }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    mark();
+    ASSERT_TRUE(ensureSimpleHistoryCache(cx)) << c.what;
+    EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名5") << c.what;
+    EXPECT_TRUE(platform::fileExists(cachePath())) << c.what;
+  }
+  EXPECT_EQ(state.historyCount, 3);
+}
+
 TEST(SimpleHistoryCacheReorder, TakesDistinctHeldRowsOrNothing) {
   struct Case {
     const char* what;
     std::vector<long long> from;
     std::vector<std::string> after;  // column 35 of rows 1..4
   } cases[] = {
-      {"a sort", {3, 1, 2}, {"c", "a", "b", ""}},
-      {"a row left out", {3, 1}, {"c", "a", "", ""}},
-      {"a row twice", {1, 1, 2}, {"a", "b", "c", ""}},
-      {"a row not held", {1, 2, 5}, {"a", "b", "c", ""}},
+      {"a sort", {3, 1, 2}, {"c", "a", "b", ""}},      {"a row left out", {3, 1}, {"c", "a", "", ""}},
+      {"a row twice", {1, 1, 2}, {"a", "b", "c", ""}}, {"a row not held", {1, 2, 5}, {"a", "b", "c", ""}},
       {"row 0", {0, 1}, {"a", "b", "c", ""}},
   };
   for (const Case& c : cases) {
