@@ -187,8 +187,8 @@ void CalendarResultsScreen::Text1_KeyPress(int& keyAscii) {
   // A text wider than its field is refused rather than stored cut: a cut work item would never
   // match its history records again.
   const bool content = col == kContentColumn;
-  if (!platform::fitsCp932(typed)) {
-    store::ask(context(), store::msg::notInCodePage(), screen::Buttons::OK, store::title::confirm);
+  if (const std::string refusal = store::typedTextRefusal(typed, 0); !refusal.empty()) {
+    store::ask(context(), refusal, screen::Buttons::OK, store::title::confirm);
     return;
   }
   const std::size_t width =
@@ -286,7 +286,7 @@ bool CalendarResultsScreen::takeKeypadValue(int code, std::string_view value) {
     digits += c;
   }
   if (!number || digits.size() > store::LedgerRecord::kBudgetWidth) {
-    store::ask(context(), text::badBudget(store::trimBlanks(value)), screen::Buttons::OK,
+    store::ask(context(), store::msg::budgetRefused(store::trimBlanks(value)), screen::Buttons::OK,
                store::title::confirm);
     return false;
   }

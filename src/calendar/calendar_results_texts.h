@@ -58,10 +58,6 @@ inline std::string tooLongForField(std::string_view caption, int halfWidthChars)
                                 std::to_string(halfWidthChars / 2) + "文字）以内で入力してください。",
                             "　入力された内容は登録されません。"});
 }
-inline std::string badBudget(std::string_view value) {
-  return store::msg::lines({"予算 " + std::string(value) + " は数字（10桁以内）で入力してください。",
-                            "　入力された予算は登録されません。"});
-}
 inline constexpr std::string_view sheetLabelNote1 = "※点検表Excelが登録されていれば";
 inline constexpr std::string_view sheetLabelNote2 = "　コマンドSwの色が濃ピンクに変化します。";
 

@@ -19,10 +19,6 @@ inline std::string badInstalledCount() {
 inline constexpr std::string_view typedLengthWrong = " の桁数(8桁）が違います。";
 inline constexpr std::string_view keypadLengthWrong = " の桁(８桁）数が違います。";
 inline constexpr std::string_view keypadNotAnAmount = "金額・数値は半角数字で入力してください。";
-inline std::string budgetTooLong(std::string_view value) {
-  return store::msg::lines({"予算 " + std::string(value) + " は数字（10桁以内）で入力してください。",
-                            "　入力された予算は登録されません。"});
-}
 inline constexpr std::string_view reflectQuestion = "  の番号を機器番号として反映しますか。　";
 inline constexpr std::string_view notFound = " 検索結果機器番号がありません。　";
 

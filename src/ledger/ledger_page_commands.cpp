@@ -280,7 +280,7 @@ bool LedgerScreen::takeKeypadValue(int editCode, std::string_view value) {
     }
     // A budget wider than its calendar member would be stored cut while the grid shows it whole.
     if (editCode == editCode::budget && digits->size() > store::LedgerRecord::kBudgetWidth) {
-      store::ask(context(), text::budgetTooLong(v), screen::Buttons::OK, store::title::confirm);
+      store::ask(context(), store::msg::budgetRefused(v), screen::Buttons::OK, store::title::confirm);
       app_.screens().unload(store::window::keypad);
       return false;
     }

@@ -43,6 +43,12 @@ namespace msg {
 // The text of a message box from its lines, joined by "\r".
 std::string lines(std::initializer_list<std::string_view> parts);
 
+// A calendar budget that is not a number of at most ten places (calendar results and ledger).
+inline std::string budgetRefused(std::string_view value) {
+  return lines({"予算 " + std::string(value) + " は数字（10桁以内）で入力してください。",
+                "　入力された予算は登録されません。"});
+}
+
 // The question of resetDataFolderToClient.
 std::string resetDataFolderQuestion(std::string_view dataFolder);
 

@@ -311,13 +311,13 @@ TEST_F(Editing, TheContentEditorStoresOnEnterAndMovesDownAndAround) {
       "点検・整備内容は半角30文字（全角15文字）以内で入力してください。\r　入力された内容は登録されません。");
   f.Text1.typeKey(13);
   EXPECT_EQ(record().calendarContent(1), "月例点検");
-  // A character the ledger file cannot hold: refused, nothing replaced by "?".
-  f.Text1.userEdit("𠮷野家点検");
-  messages.expect(
-      kConfirm,
-      store::msg::notInCodePage());
-  f.Text1.typeKey(13);
-  EXPECT_EQ(record().calendarContent(1), "月例点検");
+  // A character the ledger file cannot hold, or a control character: refused, nothing replaced.
+  for (const char* typed : {"𠮷野家点検", "油圧\x07点検"}) {
+    f.Text1.userEdit(typed);
+    messages.expect(kConfirm, store::msg::notInCodePage());
+    f.Text1.typeKey(13);
+    EXPECT_EQ(record().calendarContent(1), "月例点検");
+  }
   EXPECT_EQ(f.f3Grid1.row(), 1);
 
   // With the work-item column current the editor takes work items, never cut.
