@@ -177,7 +177,8 @@ TEST_F(TwoPcListRegistration, AListAnotherEditorChangedIsRefusedAndTheEditsStay)
     w.Command3.click();
     EXPECT_EQ(platform::readWholeFile(listPath(kList)), listBytes);
     EXPECT_EQ(rawSharedEntry(sh::itemListCount(kList)), count);
-    EXPECT_EQ(gridWords(w), (Words{"異音", "振動", "発熱", "漏れ"}));
+    // The grid keeps the edit and the empty slot offered after it.
+    EXPECT_EQ(gridWords(w), (Words{"異音", "振動", "発熱", "漏れ", ""}));
     EXPECT_EQ(tableWords(kList, 4), (Words{"異音", "振動", "発熱", "漏れ"}));
     EXPECT_EQ(w.editedLists.count(kList), 1u);
     EXPECT_EQ(w.Label7.backColor, kAtRest);
