@@ -1,7 +1,9 @@
 #include "calendar/schedule_walk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/cp932.h"
@@ -102,8 +104,8 @@ std::string ScheduleListing::decoded(std::size_t at, std::size_t width) const {
 }
 
 std::string ScheduleListing::machineNo(const ScheduleMachine& m) const {
-  const std::string_view no = std::string_view(bytes_).substr(m.at + Record::fieldOffset(lf::machineNo),
-                                                              Record::kFieldWidth);
+  const std::string_view no =
+      std::string_view(bytes_).substr(m.at + Record::fieldOffset(lf::machineNo), Record::kFieldWidth);
   return platform::fromCp932(no.substr(0, no.find('\0')));
 }
 
@@ -136,10 +138,10 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
   out.codes_.reserve(rowsAtMost * static_cast<std::size_t>(count));
   out.bytes_.reserve(records * kMachineBytes + rowsAtMost * kRowBytes);
   const long long lastMonth = std::min(calendarMonths, Record::kCalendarMonths);
-  // The calendar months of the window that exist, as window indexes from..to - 1; the others
+  // The calendar months of the window that exist, as window indexes from..monthsTo - 1; the others
   // stay blank.
   const int from = static_cast<int>(std::clamp<long long>(1 - firstMonth, 0, count));
-  const int to = static_cast<int>(std::clamp<long long>(lastMonth - firstMonth + 1, from, count));
+  const int monthsTo = static_cast<int>(std::clamp<long long>(lastMonth - firstMonth + 1, from, count));
   std::string searched;
   ledger.forEach(1, recordCount, [&](long long n, std::string_view rec) {
     if (!search.everyMachine) {
@@ -149,28 +151,32 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
     bool first = true;
     for (int j = kFirstPlannedRow; j <= kLastPlannedRow; ++j) {
       if (!hasText(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth))) continue;
+      // The row's bytes in one step: appending member by member costs more than the copies.
+      const std::size_t machineAt = out.bytes_.size();
+      const std::size_t at = first ? machineAt + kMachineBytes : machineAt;
+      out.bytes_.resize(at + kRowBytes);
+      char* const to = out.bytes_.data();
       if (first) {
-        out.machines.push_back({n, out.bytes_.size()});
-        out.bytes_.append(rec.substr(0, kMachineBytes));
+        out.machines.push_back({n, machineAt});
+        std::memcpy(to + machineAt, rec.data(), kMachineBytes);
       }
-      const std::size_t at = out.bytes_.size();
-      out.bytes_.append(member(rec, Record::contentOffset(j), Record::kContentWidth));
-      out.bytes_.append(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth));
-      out.bytes_.append(member(rec, Record::cycleOffset(j), Record::kCycleWidth));
+      std::memcpy(to + at + kContentAt, rec.data() + Record::contentOffset(j), Record::kContentWidth);
+      std::memcpy(to + at + kWorkItemAt, rec.data() + Record::workItemOffset(j), Record::kWorkItemWidth);
+      std::memcpy(to + at + kCycleAt, rec.data() + Record::cycleOffset(j), Record::kCycleWidth);
       out.rows.push_back({static_cast<int>(out.machines.size()) - 1, first, at,
                           budgetValue(member(rec, Record::budgetOffset(j), Record::kBudgetWidth))});
       first = false;
-      const std::size_t base = out.codes_.size();
-      out.codes_.resize(base + static_cast<std::size_t>(count));
-      std::uint16_t* codes = out.codes_.data() + base;
       ScheduleRow& row = out.rows.back();
-      for (int m = from; m < to; ++m) {
-        const std::uint16_t c = markCode(rec.substr(Record::markOffset(j, static_cast<int>(firstMonth + m)), 2));
-        codes[m] = c;
+      std::array<std::uint16_t, 64> codes{};
+      for (int m = from; m < monthsTo; ++m) {
+        const std::uint16_t c =
+            markCode(rec.substr(Record::markOffset(j, static_cast<int>(firstMonth + m)), 2));
+        codes[static_cast<std::size_t>(m)] = c;
         const MarkClass cls = ScheduleListing::classOf(c);
         if (cls == MarkClass::Planned) row.planned |= std::uint64_t{1} << m;
         if (cls == MarkClass::Actual) row.actual |= std::uint64_t{1} << m;
       }
+      out.codes_.insert(out.codes_.end(), codes.begin(), codes.begin() + count);
     }
     return true;
   });

@@ -15,6 +15,7 @@
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/sorted_files.h"
+#include "store/text_routines.h"
 
 namespace import {
 
@@ -31,6 +32,31 @@ using ByteSet = std::unordered_set<std::string, BytesHash, std::equal_to<>>;
 // the specification and the labour rate.
 constexpr int kEquipmentFields[] = {3,  4,  5,  6,  7,  31, 32, 33, 34, 35, 36,
                                     37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55};
+// copyEntryToLedgerRecord puts the i-th of them in ledger field i.
+static_assert(store::ledgerField::machineNo == 0 && store::ledgerField::jobType == 5 &&
+              store::ledgerField::labourRatePerHour == std::size(kEquipmentFields) - 1);
+constexpr std::size_t kField = store::LedgerRecord::kFieldWidth;
+
+// The ledger field bytes copyEntryToLedgerRecord makes of a history member (decoded, cut, trimmed,
+// encoded and padded). Machines share most of these texts, so each distinct one is converted once.
+class LedgerFieldOfMember {
+ public:
+  std::string_view operator()(std::string_view member) {
+    const std::string_view cleaned = store::cleanedBytes(member);
+    if (cleaned.empty()) return blanks_;
+    auto it = made_.find(cleaned);
+    if (it == made_.end())
+      it = made_
+               .emplace(cleaned,
+                        platform::fixedField(store::cutAtNulAndTrim(platform::fromCp932(cleaned)), kField))
+               .first;
+    return it->second;
+  }
+
+ private:
+  const std::string blanks_ = platform::fixedField("", kField);
+  std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>> made_;
+};
 
 }  // namespace
 
@@ -82,22 +108,36 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       const platform::RecordFile& history = s.files.at(store::slot::history);
       platform::StagedFile out(store::stagePathOf(ledger));
       std::unordered_map<std::string, long long, BytesHash, std::equal_to<>> machines;
+      // A cleared record with a cleared calendar (flag "0"), so nothing of the machine built before stays
+      // in it: each machine's record is this with its equipment fields put in.
+      store::LedgerRecord blank;
+      store::clearLedgerCalendar(blank);
+      std::string made(blank.bytes());
+      LedgerFieldOfMember fieldOf;
+      std::string lastMembers;  // the equipment members of the last machine taken
       history.forEach(1, count, [&](long long, std::string_view record) {
         const std::string_view machine =
             store::cleanedBytes(store::historyFieldMember(record, store::historyField::machineNo));
         if (machine.empty() || machines.find(machine) != machines.end()) return true;
         machines.emplace(machine, ++built);
         // Only the equipment part goes into the ledger: the rest of the record is not decoded.
-        for (int k : kEquipmentFields)
-          store::decodeMember(store::historyFieldMember(record, k), s.historyEntry[k]);
-        // A cleared record, so nothing of the machine built before stays in it.
-        s.ledgerRecord.clear();
-        store::clearLedgerCalendar(s.ledgerRecord);
-        store::copyEntryToLedgerRecord(s);
-        s.ledgerRecord.setField(store::ledgerField::calendarFlag, "0");
-        out.append(s.ledgerRecord.bytes());
+        lastMembers.clear();
+        for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i) {
+          const std::string_view member = store::historyFieldMember(record, kEquipmentFields[i]);
+          lastMembers.append(member);
+          made.replace(store::LedgerRecord::fieldOffset(static_cast<int>(i)), kField, fieldOf(member));
+        }
+        out.append(made);
         return true;
       });
+      // The entry and the record are left as the machine-by-machine copy leaves them: the
+      // last machine's equipment part.
+      if (!lastMembers.empty()) {
+        for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i)
+          store::decodeMember(std::string_view(lastMembers).substr(i * kField, kField),
+                              s.historyEntry[kEquipmentFields[i]]);
+        s.ledgerRecord.assign(made);
+      }
       out.finish();
       for (int n : {store::slot::ledger, store::slot::ledgerTemp}) s.files.close(n);
       // A name of its own, never the sort's backup nor an earlier rebuild's: the old ledger with

@@ -1,5 +1,7 @@
 #include "store/lookup_tables.h"
 
+#include <charconv>
+
 #include "platform/cp932.h"
 
 namespace store {
@@ -54,7 +56,10 @@ void LedgerIndex::rebuildMap() {
 }
 
 std::string rowNumberText(long long j) {
-  return " " + std::to_string(j);
+  // Made for every row of each index build and load: no temporary strings.
+  char text[24] = {' '};
+  char* const end = std::to_chars(text + 1, text + sizeof text, j).ptr;
+  return std::string(text, static_cast<std::size_t>(end - text));
 }
 
 void LedgerIndex::renumber(long long count) {
@@ -126,12 +131,14 @@ bool SimpleHistoryCache::reorder(const std::vector<long long>& from) {
   if (static_cast<long long>(from.size()) > kLastRow) return false;
   std::vector<bool> taken(rows_.size(), false);
   for (long long n : from) {
-    if (n < 1 || static_cast<std::size_t>(n) >= rows_.size() || taken[static_cast<std::size_t>(n)]) return false;
+    if (n < 1 || static_cast<std::size_t>(n) >= rows_.size() || taken[static_cast<std::size_t>(n)])
+      return false;
     taken[static_cast<std::size_t>(n)] = true;
   }
   std::vector<Row> rows(from.size() + 1);
   if (!rows_.empty()) rows[0] = std::move(rows_[0]);
-  for (std::size_t j = 1; j <= from.size(); ++j) rows[j] = std::move(rows_[static_cast<std::size_t>(from[j - 1])]);
+  for (std::size_t j = 1; j <= from.size(); ++j)
+    rows[j] = std::move(rows_[static_cast<std::size_t>(from[j - 1])]);
   rows_ = std::move(rows);
   return true;
 }

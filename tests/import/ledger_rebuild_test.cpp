@@ -11,6 +11,9 @@
 #include "import_fixture.h"
 #include "platform/file_lock.h"
 #include "platform/record_file.h"
+#include "store/equipment_copy.h"
+#include "store/history_record.h"
+#include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/sorted_files.h"
@@ -85,6 +88,58 @@ TEST_F(LedgerRebuild, OneRecordPerMachineFromItsFirstHistoryRecord) {
   EXPECT_EQ(index.substr(0, 4), "\"A\",");
   EXPECT_NE(index.find("\r\n\"B\",\"第二工場\""), std::string::npos);
   EXPECT_EQ(index.find("OLD-"), std::string::npos);
+}
+
+// Each record is, to the byte, what the machine-by-machine copy through the entry makes of the
+// stored members, whatever they hold (texts shared between machines are converted once), and the
+// entry and the record are left holding the last machine's equipment part as that copy leaves them.
+TEST_F(LedgerRebuild, TheRecordsAreTheEntryCopyOfTheStoredBytes) {
+  const std::string odd[] = {
+      std::string("  \x91\xE6\x88\xEA\x8D\x48\x8F\xEA  "),  // 第一工場 between blanks
+      std::string("AB\0CD"),                                // cut at the NUL
+      std::string("\x81\x40\x8B\x40\x81\x40"),              // full-width blanks stay
+      std::string("\xED\x40\xFA\x5C"),                      // two codes of one character
+      std::string("\x85\x40X\x82"),                         // no character, a lone lead byte
+      std::string("\xB1\xB2\xB3 x"),                        // half-width katakana
+      std::string(28, 'W'),                                 // the whole width
+  };
+  const auto record = [&](const std::string& machine, int shift) {
+    std::string bytes(store::HistoryRecord::kLength, ' ');
+    const auto put = [&](int k, const std::string& v) {
+      const std::size_t at =
+          static_cast<std::size_t>(store::historyFieldMember(bytes, k).data() - bytes.data());
+      bytes.replace(at, v.size(), v);
+    };
+    int i = shift;
+    for (int k : {4, 5, 6, 7, 31, 32, 33, 34, 35, 36, 40, 45, 46, 55}) put(k, odd[i++ % std::size(odd)]);
+    put(hf::machineNo, machine);
+    return bytes;
+  };
+  const std::string histories[] = {record("A", 0), record("\x82\x60-1", 3), record("A", 5), record("C", 1)};
+  {
+    platform::RecordFile f;
+    f.open(historyPath(), store::HistoryRecord::kLength);
+    for (const std::string& h : histories) f.write(f.count() + 1, h);
+  }
+  openWith();
+  rebuild(screen::vbYes, text::rebuildDone(3, ""));
+
+  store::ProgramState copied;
+  long long n = 0;
+  for (const std::string* h : {&histories[0], &histories[1], &histories[3]}) {
+    store::HistoryRecord r;
+    r.assign(*h);
+    std::string comment;
+    store::unpackHistoryRecord(r, copied.historyEntry, comment);
+    copied.ledgerRecord.clear();
+    store::clearLedgerCalendar(copied.ledgerRecord);
+    store::copyEntryToLedgerRecord(copied);
+    copied.ledgerRecord.setField(lf::calendarFlag, "0");
+    EXPECT_EQ(ledgerAt(++n).bytes(), copied.ledgerRecord.bytes()) << "record " << n;
+  }
+  EXPECT_EQ(state().ledgerRecord.bytes(), copied.ledgerRecord.bytes());
+  for (int k : {3, 4, 5, 6, 7, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55})
+    EXPECT_EQ(state().historyEntry[k], copied.historyEntry[k]) << "field " << k;
 }
 
 TEST_F(LedgerRebuild, NoEmptyOrUnreadableHistoryLeavesTheLedgerAsItWas) {
