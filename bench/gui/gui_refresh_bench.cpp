@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../bench_support.h"
+#include "offscreen_main.h"
 #include "app/orva_app.h"
 #include "gui/front_end.h"
 #include "lists/list_screen.h"
@@ -120,11 +121,4 @@ BENCHMARK(FillAndDrawOverview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication qt(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runOnOffscreenQt(argc, argv); }

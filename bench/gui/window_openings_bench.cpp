@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../bench_support.h"
+#include "offscreen_main.h"
 #include "calendar/schedule_screen.h"
 #include "gui/front_end.h"
 #include "platform/datetime.h"
@@ -144,11 +145,4 @@ BENCHMARK(Openings)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication qt(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runOnOffscreenQt(argc, argv); }

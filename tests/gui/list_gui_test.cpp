@@ -25,16 +25,7 @@ TEST(ListGui, TheHistoryListOpensOverTheHistoryScreenAndShowsItsPage) {
                              {"ポンプ点検", "コンベア異音", "モーター過熱"});
   ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
 
-  // As the history screen's list button opens it.
-  program.app.screens().dispatch([&] {
-    store::ProgramState& s = program.app.state();
-    s.callerMode = 81;
-    s.requestedRecordNo = s.currentHistoryNo;
-    s.reopenFlag = 0;
-    program.app.screens().show(store::window::lists);
-    program.app.screens().unload(store::window::historyEntry);
-  });
-  QApplication::processEvents();
+  guitest::openHistoryList(program);
   QWidget* top = program.frontEnd.windowWidget("Form8");
   ASSERT_NE(top, nullptr);
   auto& model = program.app.screens().window<lists::ListScreen>("Form8");
