@@ -34,6 +34,7 @@
 #include "screen/runtime.h"
 #include "store/context.h"
 #include "store/history_record.h"
+#include "store/ledger_record.h"
 #include "store/program_state.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -79,6 +80,32 @@ inline std::string historyRecordBytes(const store::HistoryEntry& entry, std::str
   store::HistoryRecord r;
   store::packHistoryRecord(entry, workComment, r);
   return std::string(r.bytes());
+}
+
+// History job n of two years from 2024/04/08, about 68 a day, on 5,000 machines: its date, hour,
+// subject, machine, work item and report number; the caller adds what its walk needs.
+inline store::HistoryEntry twoYearsOfJobs(long long n) {
+  namespace hf = store::historyField;
+  store::HistoryEntry e;
+  const platform::DateTime day = platform::addDays(platform::DateTime{2024, 4, 8}, n % 730);
+  e[hf::occurrenceDate] = platform::formatDate(day);
+  e[hf::occurrenceTime] = (n % 24 < 10 ? "0" : "") + std::to_string(n % 24) + ":15";
+  e[hf::subject] = "ポンプ異音点検 " + std::to_string(n);
+  e[hf::machineNo] = "PRS" + std::to_string(100000 + n % 5000);
+  e[hf::workItem] = "故障修理";
+  e[hf::reportNo] = "R-" + std::to_string(n);
+  return e;
+}
+
+// Ledger machine n with a planned mark in every sixth month of calendar row 1 "定期点検".
+inline store::LedgerRecord plannedMachine(long long n) {
+  store::LedgerRecord r;
+  r.setField(store::ledgerField::machineNo, "PRS" + std::to_string(100000 + n));
+  r.setField(store::ledgerField::calendarFlag, "1");
+  r.setCalendarWorkItem(1, "定期点検");
+  for (int m = 1 + static_cast<int>(n % 6); m <= 240; m += 6)
+    r.setCalendarMark(1, m, store::CalendarMark::Planned);
+  return r;
 }
 
 // The client settings of a program in programFolder that has started once on dataFolder.

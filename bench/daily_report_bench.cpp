@@ -32,16 +32,9 @@ struct DailyRun : bench::ProgramRun<> {
                                {{sh::dailyReportDateBasis, "1"}, {sh::dailyReportStartTime, "00:00"}});
     // Two years of records, about 68 a day.
     bench::appendRecords(historyPath(), bench::kFullRecords, [](long long n) {
-      store::HistoryEntry e;
-      const platform::DateTime day = platform::addDays(platform::DateTime{2024, 4, 8}, n % 730);
-      e[hf::occurrenceDate] = platform::formatDate(day);
-      e[hf::occurrenceTime] = (n % 24 < 10 ? "0" : "") + std::to_string(n % 24) + ":15";
-      e[hf::subject] = "ポンプ異音点検 " + std::to_string(n);
-      e[hf::machineNo] = "PRS" + std::to_string(100000 + n % 5000);
+      store::HistoryEntry e = bench::twoYearsOfJobs(n);
       e[hf::factoryName] = "第一工場";
-      e[hf::workItem] = "故障修理";
       e[hf::personInCharge] = "田中";
-      e[hf::reportNo] = "R-" + std::to_string(n);
       return bench::historyRecordBytes(e, "軸受を交換した");
     });
     app.start();

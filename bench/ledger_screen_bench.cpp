@@ -46,15 +46,10 @@ struct LedgerRun : bench::ProgramRun<QuietMessages> {
     bench::writeClientSettings(programFolder, dataFolder);
     writeShared("");
     bench::appendRecords(ledgerPath(), bench::kFullRecords, [](long long n) {
-      store::LedgerRecord r;
-      r.setField(lf::machineNo, "PRS" + std::to_string(100000 + n));
+      store::LedgerRecord r = bench::plannedMachine(n);
       r.setField(lf::factoryName, kFactories[n % 4]);
       r.setField(lf::machineName, kMachines[n % 5]);
       r.setField(lf::jobType, "機械");
-      r.setField(lf::calendarFlag, "1");
-      r.setCalendarWorkItem(1, "定期点検");
-      for (int m = 1 + static_cast<int>(n % 6); m <= 240; m += 6)
-        r.setCalendarMark(1, m, store::CalendarMark::Planned);
       return std::string(r.bytes());
     });
     app.start();

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "../bench_support.h"
-#include "offscreen_main.h"
 #include "calendar/schedule_screen.h"
 #include "gui/front_end.h"
+#include "offscreen_main.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "store/history_record.h"
@@ -41,28 +41,16 @@ struct OpeningsRun : bench::ProgramRun<> {
     writeShared("");
     // Two years of jobs, about 68 a day, on 5,000 machines.
     bench::appendRecords(dataPath(store::fileName::history), bench::kFullRecords, [](long long n) {
-      store::HistoryEntry e;
-      const platform::DateTime day = platform::addDays(platform::DateTime{2024, 4, 8}, n % 730);
-      e[hf::occurrenceDate] = platform::formatDate(day);
-      e[hf::occurrenceTime] = (n % 24 < 10 ? "0" : "") + std::to_string(n % 24) + ":15";
-      e[hf::subject] = "ポンプ異音点検 " + std::to_string(n);
-      e[hf::machineNo] = "PRS" + std::to_string(100000 + n % 5000);
+      store::HistoryEntry e = bench::twoYearsOfJobs(n);
       e[hf::factoryName] = "第" + std::to_string(n % 6 + 1) + "工場";
       e[hf::machineName] = "機器" + std::to_string(n % 1500);
       e[hf::personInCharge] = "担当者" + std::to_string(n % 500);
-      e[hf::workItem] = "故障修理";
-      e[hf::reportNo] = "R-" + std::to_string(n);
       return bench::historyRecordBytes(e, "軸受を交換した");
     });
     bench::appendRecords(dataPath(store::fileName::ledger), bench::kFullRecords, [](long long n) {
-      store::LedgerRecord r;
-      r.setField(lf::machineNo, "PRS" + std::to_string(100000 + n));
+      store::LedgerRecord r = bench::plannedMachine(n);
       r.setField(lf::factoryName, "第" + std::to_string(n % 6 + 1) + "工場");
       r.setField(lf::machineName, "機器" + std::to_string(n % 1500));
-      r.setField(lf::calendarFlag, "1");
-      r.setCalendarWorkItem(1, "定期点検");
-      for (int m = 1 + static_cast<int>(n % 6); m <= 240; m += 6)
-        r.setCalendarMark(1, m, store::CalendarMark::Planned);
       return std::string(r.bytes());
     });
     app.start();
@@ -145,4 +133,6 @@ BENCHMARK(Openings)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runOnOffscreenQt(argc, argv); }
+int main(int argc, char** argv) {
+  return bench::runOnOffscreenQt(argc, argv);
+}
