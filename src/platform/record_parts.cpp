@@ -1,6 +1,7 @@
 #include "platform/record_parts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -8,8 +9,14 @@
 
 namespace platform {
 
-int partsFor(long long records, long long minPerPart) {
-  if (records <= 0 || minPerPart <= 0) return 1;
+namespace {
+constexpr long long kRecordsPerPart = 8192;
+std::atomic<long long> gRecordsPerPart = kRecordsPerPart;
+}  // namespace
+
+int partsFor(long long records) {
+  const long long minPerPart = gRecordsPerPart.load(std::memory_order_relaxed);
+  if (records <= 0) return 1;
   const long long cores = std::max(1u, std::thread::hardware_concurrency());
   return static_cast<int>(std::clamp(records / minPerPart, 1LL, std::min(4LL, cores)));
 }
@@ -43,5 +50,11 @@ void walkInParts(long long first, long long last, int parts,
   for (const std::exception_ptr& e : errors)
     if (e) std::rethrow_exception(e);
 }
+
+namespace testing {
+void setRecordsPerPart(long long records) {
+  gRecordsPerPart = records > 0 ? records : kRecordsPerPart;
+}
+}  // namespace testing
 
 }  // namespace platform

@@ -66,6 +66,10 @@ TEST(RecordParts, SmallWalksTakeOnePart) {
   EXPECT_EQ(platform::partsFor(0), 1);
   EXPECT_EQ(platform::partsFor(8191), 1);
   EXPECT_LE(platform::partsFor(10'000'000), 4);
+  platform::testing::setRecordsPerPart(3);
+  EXPECT_EQ(platform::partsFor(7), std::min(2u, std::max(1u, std::thread::hardware_concurrency())));
+  platform::testing::setRecordsPerPart(0);
+  EXPECT_EQ(platform::partsFor(8191), 1);
 }
 
 }  // namespace
