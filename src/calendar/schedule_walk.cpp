@@ -41,8 +41,7 @@ void decodeCleaned(std::string_view bytes, std::string& out) {
 }
 
 // A stored 2-byte mark, cut at NUL and trimmed, as one number; 0 is blank. One byte b is b, two
-// bytes are 256 * first + second (a lead byte is 0x81 or more, so the two never meet). Worked
-// out on the two bytes directly: the walk meets up to 60 marks a row.
+// bytes are 256 * first + second (a lead byte is 0x81 or more, so the two never meet).
 std::uint16_t markCode(std::string_view stored) {
   const auto b0 = static_cast<unsigned char>(stored[0]);
   const auto b1 = static_cast<unsigned char>(stored[1]);
@@ -69,6 +68,24 @@ double budgetValue(std::string_view stored) {
     v = 10 * v + (ch - '0');
   }
   return text.empty() ? platform::val(text) : static_cast<double>(v);
+}
+
+// Per two stored bytes (lead byte high), worked out once: the mark's code in the low 16 bits,
+// and bit 16 set for a planned mark, bit 17 for an actual one. The walk meets up to 60 marks a row.
+constexpr std::uint32_t kPlannedBit = 1u << 16, kActualBit = 1u << 17;
+const std::vector<std::uint32_t>& markEntries() {
+  static const std::vector<std::uint32_t> entries = [] {
+    std::vector<std::uint32_t> out(kCodes);
+    for (std::size_t v = 0; v < kCodes; ++v) {
+      const char stored[2] = {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+      const std::uint16_t code = markCode({stored, 2});
+      const MarkClass cls = ScheduleListing::classOf(code);
+      out[v] =
+          code | (cls == MarkClass::Planned ? kPlannedBit : 0) | (cls == MarkClass::Actual ? kActualBit : 0);
+    }
+    return out;
+  }();
+  return entries;
 }
 
 std::string markBytes(std::uint16_t code) {
@@ -160,14 +177,19 @@ void walkPart(const platform::RecordFile& ledger, long long from, long long to, 
   const std::size_t records = static_cast<std::size_t>(std::max(0LL, to - from + 1));
   const std::size_t rowsAtMost = records * (kLastPlannedRow - kFirstPlannedRow + 1);
   const std::size_t count = static_cast<std::size_t>(w.count);
-  out.machines.reserve(records);
-  out.rows.reserve(rowsAtMost);
+  // Filled here and handed over at the end: the lists of parts side by side would share the
+  // cache lines that hold where they end.
+  std::vector<ScheduleMachine> machines = std::move(out.machines);
+  std::vector<ScheduleRow> rows = std::move(out.rows);
+  machines.reserve(records);
+  rows.reserve(rowsAtMost);
   // Written once, straight after the reserve: no byte is cleared before its copy lands.
   out.piece.bytes = std::make_unique_for_overwrite<char[]>(records * kMachineBytes + rowsAtMost * kRowBytes);
   out.piece.codes =
       std::make_unique_for_overwrite<std::uint16_t[]>(std::max<std::size_t>(1, rowsAtMost * count));
   char* const bytes = out.piece.bytes.get();
   std::uint16_t* const codes = out.piece.codes.get();
+  const std::uint32_t* const entries = markEntries().data();
   std::size_t used = 0;
   std::string searched;
   ledger.forEach(from, to, [&](long long n, std::string_view rec) {
@@ -181,31 +203,33 @@ void walkPart(const platform::RecordFile& ledger, long long from, long long to, 
     for (int j = kFirstPlannedRow; j <= kLastPlannedRow; ++j) {
       if (!hasText(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth))) continue;
       if (first) {
-        out.machines.push_back({n, used});
+        machines.push_back({n, used});
         std::memcpy(bytes + used, r, kMachineBytes);
         used += kMachineBytes;
       }
       std::memcpy(bytes + used + kContentAt, r + Record::contentOffset(j), Record::kContentWidth);
       std::memcpy(bytes + used + kWorkItemAt, r + Record::workItemOffset(j), Record::kWorkItemWidth);
       std::memcpy(bytes + used + kCycleAt, r + Record::cycleOffset(j), Record::kCycleWidth);
-      ScheduleRow& row = out.rows.emplace_back();
-      row.machine = static_cast<int>(out.machines.size()) - 1;
+      ScheduleRow& row = rows.emplace_back();
+      row.machine = static_cast<int>(machines.size()) - 1;
       row.firstOfMachine = first;
       row.at = used;
       row.budget = budgetValue(member(rec, Record::budgetOffset(j), Record::kBudgetWidth));
       used += kRowBytes;
       first = false;
-      std::uint16_t* const rowCodes = codes + (out.rows.size() - 1) * count;
+      std::uint16_t* const rowCodes = codes + (rows.size() - 1) * count;
       std::fill(rowCodes, rowCodes + w.from, std::uint16_t{0});
       std::fill(rowCodes + w.to, rowCodes + count, std::uint16_t{0});
       std::uint64_t planned = 0, actual = 0;
       const char* mark = r + Record::markOffset(j, static_cast<int>(w.first + w.from));
       for (int m = w.from; m < w.to; ++m, mark += Record::markOffset(0, 1) - Record::markOffset(0, 0)) {
-        const std::uint16_t c = markCode({mark, 2});
-        rowCodes[m] = c;
-        const MarkClass cls = ScheduleListing::classOf(c);
-        planned |= std::uint64_t{cls == MarkClass::Planned} << m;
-        actual |= std::uint64_t{cls == MarkClass::Actual} << m;
+        // The two bytes as stored, lead byte high: a two-byte mark is its own code.
+        const auto stored = static_cast<std::uint16_t>(static_cast<unsigned char>(mark[0]) << 8 |
+                                                       static_cast<unsigned char>(mark[1]));
+        const std::uint32_t e = entries[stored];
+        rowCodes[m] = static_cast<std::uint16_t>(e);
+        planned |= std::uint64_t{(e & kPlannedBit) != 0} << m;
+        actual |= std::uint64_t{(e & kActualBit) != 0} << m;
       }
       row.planned = planned;
       row.actual = actual;
@@ -213,7 +237,9 @@ void walkPart(const platform::RecordFile& ledger, long long from, long long to, 
     return true;
   });
   out.piece.byteCount = used;
-  out.piece.rowCount = out.rows.size();
+  out.piece.rowCount = rows.size();
+  out.machines = std::move(machines);
+  out.rows = std::move(rows);
 }
 
 }  // namespace
@@ -327,13 +353,15 @@ ScheduleTotals totalScheduleRows(const ScheduleListing& listing, int monthsPerPe
   platform::walkInParts(
       0, static_cast<long long>(rows.size()) - 1, static_cast<int>(sums.size()),
       [&](int part, long long from, long long to) {
-        PartSums& s = sums[static_cast<std::size_t>(part)];
-        for (long long i = from; i <= to; ++i) {
+        // Summed here and handed over at the end: parts side by side share the cache lines
+        // between their sums.
+        PartSums s;
+        for (long long i = from; i <= to && s.exact; ++i) {
           const ScheduleRow& r = rows[static_cast<std::size_t>(i)];
           const double size = std::fabs(r.budget);
           if (r.budget != std::trunc(r.budget) || (s.sizes + size) * monthsAtMost >= kExact) {
             s.exact = false;
-            return;
+            break;
           }
           s.sizes += size;
           const auto whole = static_cast<long long>(r.budget);
@@ -342,6 +370,7 @@ ScheduleTotals totalScheduleRows(const ScheduleListing& listing, int monthsPerPe
           addMarks(r.planned, s.planned, whole);
           addMarks(r.actual, s.actual, whole);
         }
+        sums[static_cast<std::size_t>(part)] = s;
       });
   ScheduleTotals t;
   t.periodPlanned.assign(static_cast<std::size_t>(periods), 0);

@@ -297,7 +297,9 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
     try {
       platform::walkInParts(
           1, s.ledgerCount, static_cast<int>(parts.size()), [&](int part, long long from, long long to) {
-            std::vector<Listed>& rows = parts[static_cast<std::size_t>(part)];
+            // Filled here and handed over at the end: the lists of parts side by side would
+            // share the cache lines that hold where they end.
+            std::vector<Listed> rows;
             store::LedgerRecord record;
             ledger.forEach(from, to, [&](long long n, std::string_view bytes) {
               if (!everyMachine) {
@@ -335,6 +337,7 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
               }
               return true;
             });
+            parts[static_cast<std::size_t>(part)] = std::move(rows);
           });
       readToEnd = true;
     } catch (const platform::FileError& e) {
