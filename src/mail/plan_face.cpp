@@ -288,12 +288,13 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
     std::array<std::string, 13> cells;
   };
   // Each part's rows, the parts in record order.
-  std::vector<std::vector<Listed>> parts(static_cast<std::size_t>(platform::partsFor(s.ledgerCount)));
+  std::vector<std::vector<Listed>> parts;
   plannedTotal_ = actualTotal_ = 0;
   bool readToEnd = false;
   store::openLedgerFile(cx);
   if (s.files.isOpen(store::slot::ledger)) {
     const platform::RecordFile& ledger = s.files.at(store::slot::ledger);
+    parts.resize(static_cast<std::size_t>(platform::partsFor(s.ledgerCount)));
     try {
       platform::walkInParts(
           1, s.ledgerCount, static_cast<int>(parts.size()), [&](int part, long long from, long long to) {
