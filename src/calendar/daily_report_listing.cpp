@@ -1,14 +1,19 @@
 // The daily report ("日報表示"): the history records whose date and time lie in the 24 hours from
 // the chosen start, one grid row each. Dates and times are parsed strictly: a record whose date
 // or time is no real one is skipped and counted, a start that is none is refused.
+#include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "calendar/schedule_screen.h"
 #include "calendar/schedule_texts.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/record_file.h"
+#include "platform/record_parts.h"
 #include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/messages.h"
@@ -30,6 +35,39 @@ constexpr std::string_view kMidnight = "00:00";
 
 std::string_view text28(std::string_view record, int i) {
   return record.substr(store::HistoryRecord::text28Offset(i), store::HistoryRecord::kText28Width);
+}
+
+// What one part of the walk met: the records in the window (the record, and whether its time was
+// short), the records whose date or time is no real one, and the read failure that ended it.
+struct ReportPart {
+  std::vector<std::pair<std::string, bool>> listed;
+  long long bad = 0;
+  std::exception_ptr failure;
+};
+
+void walkReportPart(const platform::RecordFile& history, long long from, long long to, int dateMember,
+                    int timeMember, const platform::DateTime& start, ReportPart& part) {
+  std::string date, time;
+  try {
+    history.forEach(from, to, [&](long long, std::string_view record) {
+      platform::fromCp932(store::cleanedBytes(text28(record, dateMember)), date);
+      platform::fromCp932(store::cleanedBytes(text28(record, timeMember)), time);
+      const bool shortTime = time.size() != kTimeLength;
+      if (shortTime) time = kMidnight;  // an empty or short time counts, and shows, as midnight
+      if (date.size() != kDateLength) return true;
+      const auto at = platform::parseDateTime(date + " " + time);
+      if (!at) {
+        ++part.bad;
+        return true;
+      }
+      const long long minutes = platform::diffMinutes(start, *at);
+      if (minutes < 0 || minutes >= kWindowMinutes) return true;
+      part.listed.emplace_back(std::string(record), shortTime);
+      return true;
+    });
+  } catch (const platform::FileError&) {
+    part.failure = std::current_exception();
+  }
 }
 
 }  // namespace
@@ -70,33 +108,34 @@ void PlannedWorkScreen::Command10_Click() {
     const bool byOccurrence = s.sharedSettings.isOn(sh::dailyReportDateBasis);
     const int dateMember = byOccurrence ? hf::occurrenceDateKey : hf::workStartDate;
     const int timeMember = byOccurrence ? hf::occurrenceTime : hf::workStartTime;
-    std::string date, time;
-    try {
-      s.files.at(store::slot::history).forEach(1, s.historyCount, [&](long long, std::string_view record) {
-        platform::fromCp932(store::cleanedBytes(text28(record, dateMember)), date);
-        platform::fromCp932(store::cleanedBytes(text28(record, timeMember)), time);
-        const bool shortTime = time.size() != kTimeLength;
-        if (shortTime) time = kMidnight;  // an empty or short time counts, and shows, as midnight
-        if (date.size() != kDateLength) return true;
-        const auto at = platform::parseDateTime(date + " " + time);
-        if (!at) {
-          ++badRecords;
-          return true;
-        }
-        const long long minutes = platform::diffMinutes(*start, *at);
-        if (minutes < 0 || minutes >= kWindowMinutes) return true;
+    // A large history is walked in parts side by side; the rows are then written in record
+    // order, up to the first part that could not read, as one walk writes them.
+    std::vector<ReportPart> parts(static_cast<std::size_t>(platform::partsFor(s.historyCount)));
+    const platform::RecordFile& history = s.files.at(store::slot::history);
+    platform::walkInParts(1, s.historyCount, static_cast<int>(parts.size()),
+                          [&](int k, long long from, long long to) {
+                            walkReportPart(history, from, to, dateMember, timeMember, *start,
+                                           parts[static_cast<std::size_t>(k)]);
+                          });
+    for (const ReportPart& part : parts) {
+      badRecords += part.bad;
+      for (const auto& [record, shortTime] : part.listed) {
         store::unpackHistoryRecord(record, s.historyEntry, s.workCommentText);
         if (shortTime) s.historyEntry[hf::occurrenceTime] = s.historyEntry[hf::workStartTime] = kMidnight;
         ++listedCount_;
         f4Grid1.setRows(listedCount_ + 1);
         f4Grid1.setRowHeight(-1, 400);
         writeDailyReportRow();
-        return true;
-      });
-    } catch (const platform::FileError& e) {
-      // The rows read so far stay listed; the common handler tells that the file failed.
-      s.fileErrorContext = std::string(text::dailyCaption);
-      store::handleFileError(cx, e);
+      }
+      if (!part.failure) continue;
+      try {
+        std::rethrow_exception(part.failure);
+      } catch (const platform::FileError& e) {
+        // The rows read so far stay listed; the common handler tells that the file failed.
+        s.fileErrorContext = std::string(text::dailyCaption);
+        store::handleFileError(cx, e);
+      }
+      break;
     }
   }
   if (listedCount_ == 0) {

@@ -1,8 +1,6 @@
 // The five-year schedule ("5年間出力"): the same machines and calendar rows as the month runs,
 // over 60 months from the chosen one folded into five year columns whose texts list each mark
 // after its month number, with planned and actual totals per row, per year and in total.
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,22 +99,11 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
       f4Grid1.setColAlignment(12 + y, screen::flexAlignLeftCenter);
   }
 
-  // Row, year and grand totals kept apart, 64-bit; the rows' texts are made when they are shown.
-  std::vector<long long>& rowPlanned = texts->rowPlanned;
-  std::vector<long long>& rowActual = texts->rowActual;
-  rowPlanned.assign(items, 0);
-  rowActual.assign(items, 0);
-  std::array<long long, kYears> yearPlanned{}, yearActual{};
-  for (std::size_t i = 0; i < items; ++i) {
-    const ScheduleRow& r = listed.rows[i];
-    addBudgetTimes(rowPlanned[i], r.budget, std::popcount(r.planned));
-    addBudgetTimes(rowActual[i], r.budget, std::popcount(r.actual));
-    for (int y = 0; y < kYears; ++y) {
-      const std::uint64_t year = std::uint64_t{0xFFF} << (12 * y);
-      addBudgetTimes(yearPlanned[static_cast<std::size_t>(y)], r.budget, std::popcount(r.planned & year));
-      addBudgetTimes(yearActual[static_cast<std::size_t>(y)], r.budget, std::popcount(r.actual & year));
-    }
-  }
+  // Year and grand totals kept apart, 64-bit; the rows' texts and totals are made when they are
+  // shown.
+  const ScheduleTotals totals = totalScheduleRows(listed, 12, kYears);
+  const std::vector<long long>& yearPlanned = totals.periodPlanned;
+  const std::vector<long long>& yearActual = totals.periodActual;
   f4Grid1.setRowSource(1, static_cast<int>(items), texts);
   paintBand(f4Grid1, static_cast<int>(items) + 2, kActualColumn);
 

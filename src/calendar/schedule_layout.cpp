@@ -185,7 +185,8 @@ void PlannedWorkScreen::wireEvents() {
   Picture15.onClick = [this] { Picture15_Click(); };
   Picture16.onClick = [this] { Picture16_Click(); };
   // The picture buttons carry a mark, so that a user sees what they do.
-  const auto mark = [](screen::Label& l, screen::PictureBox& on, const char* text, std::function<void()> click) {
+  const auto mark = [](screen::Label& l, screen::PictureBox& on, const char* text,
+                       std::function<void()> click) {
     place(l, &on, 0, 0, on.width, on.height);
     l.caption = text;
     l.alignment = 2;

@@ -1,7 +1,6 @@
 // The six- and twelve-month schedule ("予定出力開始"): the machines that match the search, each
 // calendar row with a work item, its marks over the chosen months and the planned and actual
 // budget totals per row, per month and in total. What both runs share lives here too.
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -170,44 +169,27 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
     return;
   }
 
-  // Row, month and grand totals kept apart, 64-bit; the grid is sized from the rows listed and
-  // its rows' texts are made when they are shown.
+  // Month and grand totals kept apart, 64-bit; the grid is sized from the rows listed and its
+  // rows' texts and totals are made when they are shown.
   auto texts = std::make_shared<ScheduleRowTexts>(std::move(listing), ScheduleRowTexts::Layout::Months, month,
                                                   s.sharedSettings.isOn(sh::plannedWorkAltOutput));
   const ScheduleListing& listed = texts->listing();
   const std::size_t items = listed.rows.size();
-  std::vector<long long>& rowPlanned = texts->rowPlanned;
-  std::vector<long long>& rowActual = texts->rowActual;
-  rowPlanned.assign(items, 0);
-  rowActual.assign(items, 0);
-  std::vector<long long> monthPlanned(static_cast<std::size_t>(months)),
-      monthActual(static_cast<std::size_t>(months));
+  const ScheduleTotals totals = totalScheduleRows(listed, 1, months);
   f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);
-  for (std::size_t i = 0; i < items; ++i) {
-    const ScheduleRow& r = listed.rows[i];
-    addBudgetTimes(rowPlanned[i], r.budget, std::popcount(r.planned));
-    addBudgetTimes(rowActual[i], r.budget, std::popcount(r.actual));
-    for (std::uint64_t bits = r.planned; bits != 0; bits &= bits - 1)
-      addBudgetTimes(monthPlanned[static_cast<std::size_t>(std::countr_zero(bits))], r.budget, 1);
-    for (std::uint64_t bits = r.actual; bits != 0; bits &= bits - 1)
-      addBudgetTimes(monthActual[static_cast<std::size_t>(std::countr_zero(bits))], r.budget, 1);
-  }
   f4Grid1.setRowSource(1, static_cast<int>(items), texts);
   paintBand(f4Grid1, static_cast<int>(items) + 2, 13 + months);
 
   const int planRow = static_cast<int>(items) + 1;
   writeTotalsCaptions(planRow);
   for (int m = 0; m < months; ++m) {
-    f4Grid1.setTextMatrix(planRow, 12 + m, platform::amountText(monthPlanned[static_cast<std::size_t>(m)]));
+    f4Grid1.setTextMatrix(planRow, 12 + m,
+                          platform::amountText(totals.periodPlanned[static_cast<std::size_t>(m)]));
     f4Grid1.setTextMatrix(planRow + 1, 12 + m,
-                          platform::amountText(monthActual[static_cast<std::size_t>(m)]));
+                          platform::amountText(totals.periodActual[static_cast<std::size_t>(m)]));
   }
-  long long grandPlanned = 0, grandActual = 0;
-  for (std::size_t i = 0; i < items; ++i) {
-    grandPlanned += rowPlanned[i];
-    grandActual += rowActual[i];
-  }
+  const long long grandPlanned = totals.rowsPlanned, grandActual = totals.rowsActual;
   f4Grid1.setTextMatrix(planRow, 12 + months, platform::amountText(grandPlanned));
   f4Grid1.setTextMatrix(planRow + 1, 13 + months, platform::amountText(grandActual));
   Label10.caption = platform::amountText(grandPlanned);

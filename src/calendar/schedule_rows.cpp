@@ -36,7 +36,8 @@ void ScheduleRowTexts::rowTexts(std::size_t i, std::vector<std::string>& cells) 
   cells[10] = platform::amountText(platform::roundHalfEven(row.budget));
   cells[11] = listing_.cycle(row);
   if (layout_ == Layout::Months) {
-    for (int m = 0; m < periods; ++m) cells[static_cast<std::size_t>(kKeyColumns + m)] = listing_.markText(i, m);
+    for (int m = 0; m < periods; ++m)
+      cells[static_cast<std::size_t>(kKeyColumns + m)] = listing_.markText(i, m);
   } else {
     // Month numbers count from the chosen month; a year cut short by the calendar's end shows the
     // marks of the months it has.
@@ -50,8 +51,10 @@ void ScheduleRowTexts::rowTexts(std::size_t i, std::vector<std::string>& cells) 
       }
     }
   }
-  cells[static_cast<std::size_t>(kKeyColumns + periods)] = platform::amountText(rowPlanned[i]);
-  cells[static_cast<std::size_t>(kKeyColumns + periods + 1)] = platform::amountText(rowActual[i]);
+  cells[static_cast<std::size_t>(kKeyColumns + periods)] =
+      platform::amountText(rowBudgetTotal(row, row.planned));
+  cells[static_cast<std::size_t>(kKeyColumns + periods + 1)] =
+      platform::amountText(rowBudgetTotal(row, row.actual));
 }
 
 }  // namespace calendar

@@ -1,6 +1,6 @@
 #pragma once
 // The texts of the listed rows of a schedule run, made when the grid shows a row: the walk keeps
-// the stored bytes and the row totals, and a run of 250,000 rows fills the grid in one step.
+// the stored bytes and the marks, and a run of 250,000 rows fills the grid in one step.
 #include <string>
 #include <vector>
 
@@ -17,8 +17,6 @@ class ScheduleRowTexts : public screen::GridRowSource {
   ScheduleRowTexts(ScheduleListing listing, Layout layout, int firstMonthNumber, bool machineOnEveryRow);
 
   const ScheduleListing& listing() const { return listing_; }
-  // The row totals, filled by the run before the grid reads a row.
-  std::vector<long long> rowPlanned, rowActual;
 
   void rowTexts(std::size_t i, std::vector<std::string>& cells) const override;
 

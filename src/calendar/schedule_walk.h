@@ -3,8 +3,10 @@
 // holds the search value (or every machine), each calendar row 1..5 that names a work item, with
 // its marks over a window of calendar months, and the budget totals. Both schedule runs and their
 // benchmarks use it; it reads the file in large blocks and writes nothing.
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +45,8 @@ struct ScheduleRow {
 // The rows of one walk and their marks over a window of months (index 0 = first month). The
 // texts are kept as the record's bytes and decoded when a row is shown, so a walk over 250,000
 // rows allocates nothing per row; a mark is kept as its cleaned bytes in one number, its text
-// decoded once per distinct mark.
+// decoded once per distinct mark. A walk in parts keeps each part's bytes and marks where the
+// part wrote them: only the rows are joined.
 class ScheduleListing {
  public:
   std::vector<ScheduleMachine> machines;
@@ -65,22 +68,34 @@ class ScheduleListing {
   std::string workItem(const ScheduleRow& r) const;
   std::string cycle(const ScheduleRow& r) const;
 
+  // What one part of a walk wrote: the stored bytes of its machines and rows, and its rows'
+  // marks, months() to a row. firstByte and firstRow place it in the whole listing.
+  struct Piece {
+    std::unique_ptr<char[]> bytes;
+    std::unique_ptr<std::uint16_t[]> codes;
+    std::size_t byteCount = 0, rowCount = 0;
+    std::size_t firstByte = 0, firstRow = 0;
+  };
+
  private:
   friend ScheduleListing collectScheduleRows(const platform::RecordFile&, long long, const ScheduleSearch&,
                                              long long, int, int);
+  const Piece& pieceOfRow(std::size_t row) const;
   std::uint16_t code(std::size_t row, int month) const {
-    return codes_[row * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month)];
+    const Piece& p = pieceOfRow(row);
+    return p.codes[(row - p.firstRow) * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month)];
   }
+  std::string_view stored(std::size_t at, std::size_t width) const;
   std::string decoded(std::size_t at, std::size_t width) const;
   int months_ = 0;
-  std::vector<std::uint16_t> codes_;
-  std::string bytes_;  // the stored bytes of the listed machines and rows
+  std::vector<Piece> pieces_;               // in row order, none empty
   mutable std::vector<std::string> texts_;  // by code, filled as marks are met
 };
 
 // The calendar months first..first + count - 1 of rows 1..5 of records 1..recordCount of an open
-// ledger file, matched by search. Months outside 1..calendarMonths stay blank. File errors reach
-// the caller. A window has at most 64 months.
+// ledger file, matched by search. Months outside 1..calendarMonths stay blank. A large file is
+// walked in parts side by side; the rows come in record order all the same. File errors reach
+// the caller, and nothing is listed. A window has at most 64 months.
 ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long long recordCount,
                                     const ScheduleSearch& search, long long firstMonth, int count,
                                     int calendarMonths);
@@ -95,10 +110,27 @@ void addBudgetSteps(long long& total, double budget, int times);
 inline void addBudgetTimes(long long& total, double budget, int times) {
   if (times == 0) return;
   constexpr double kExact = 9007199254740992.0;  // 2^53
-  if (budget == std::trunc(budget) && std::fabs(static_cast<double>(total)) + times * std::fabs(budget) < kExact)
+  if (budget == std::trunc(budget) &&
+      std::fabs(static_cast<double>(total)) + times * std::fabs(budget) < kExact)
     total += static_cast<long long>(budget) * times;
   else
     addBudgetSteps(total, budget, times);
 }
+
+// A row's budget added once for each of the marks (bit m = window month m), from 0.
+inline long long rowBudgetTotal(const ScheduleRow& r, std::uint64_t marks) {
+  long long total = 0;
+  addBudgetTimes(total, r.budget, std::popcount(marks));
+  return total;
+}
+
+// The budget totals of a listing, planned and actual: per period of monthsPerPeriod window months
+// (periods of them, from month 0, at most 64 months in all), each adding the rows in their order
+// as addBudgetTimes adds, and the sum of the rows' own totals.
+struct ScheduleTotals {
+  std::vector<long long> periodPlanned, periodActual;
+  long long rowsPlanned = 0, rowsActual = 0;
+};
+ScheduleTotals totalScheduleRows(const ScheduleListing& listing, int monthsPerPeriod, int periods);
 
 }  // namespace calendar

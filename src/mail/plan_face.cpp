@@ -14,6 +14,7 @@
 #include "platform/datetime.h"
 #include "platform/numbers.h"
 #include "platform/record_file.h"
+#include "platform/record_parts.h"
 #include "screen/layout.h"
 #include "store/file_errors.h"
 #include "store/ledger_index.h"
@@ -272,7 +273,8 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
   MSFlexGrid8.setColAlignment(12, screen::flexAlignCenterCenter);
   MSFlexGrid8.setTextMatrix(0, 12, std::to_string(targetYear) + "/" + std::to_string(targetMonth) + "月");
 
-  // One walk over the ledger file's bytes; a row is decoded only when it is listed.
+  // One walk over the ledger file's bytes (in parts side by side when it is large); a row is
+  // decoded only when it is listed.
   const std::string chosen = store::trimBlanks(Label63.caption);
   const bool everyMachine = chosen == store::trimBlanks(s.historyColumnTitles[81]);
   // A name CP932 cannot hold is no stored machine's.
@@ -281,53 +283,63 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
   struct Listed {
     long long recordNo;
     bool first;
+    MarkKind kind;
+    double budget;
     std::array<std::string, 13> cells;
   };
-  std::vector<Listed> listed;
+  // Each part's rows, the parts in record order.
+  std::vector<std::vector<Listed>> parts;
   plannedTotal_ = actualTotal_ = 0;
   bool readToEnd = false;
   store::openLedgerFile(cx);
   if (s.files.isOpen(store::slot::ledger)) {
-    store::LedgerRecord record;
+    const platform::RecordFile& ledger = s.files.at(store::slot::ledger);
+    parts.resize(static_cast<std::size_t>(platform::partsFor(s.ledgerCount)));
     try {
-      s.files.at(store::slot::ledger).forEach(1, s.ledgerCount, [&](long long n, std::string_view bytes) {
-        if (!everyMachine) {
-          std::string_view level = bytes.substr(store::LedgerRecord::fieldOffset(levelField), 28);
-          level = level.substr(0, level.find('\0'));
-          const auto b = level.find_first_not_of(' '), e = level.find_last_not_of(' ');
-          level = b == std::string_view::npos ? std::string_view() : level.substr(b, e - b + 1);
-          if (!chosenBytes || level != *chosenBytes) return true;
-        }
-        bool marked = false;
-        for (int r = 1; r <= 5 && !marked; ++r)
-          marked =
-              markKind(bytes.substr(store::LedgerRecord::markOffset(r, monthIndex), 2)) != MarkKind::None;
-        if (!marked) return true;
-        record.assign(bytes);
-        bool anyWork = false;
-        for (int r = 1; r <= 6 && !anyWork; ++r) anyWork = !record.calendarWorkItem(r).empty();
-        if (!anyWork) return true;
-        bool first = true;
-        for (int r = 1; r <= 5; ++r) {
-          const MarkKind kind = markKind(record.calendarMarkBytes(r, monthIndex));
-          if (kind == MarkKind::None) continue;
-          long long& total = kind == MarkKind::Planned ? plannedTotal_ : actualTotal_;
-          total = addBudget(total, platform::val(record.calendarBudget(r)));
-          Listed row{n, first, {}};
-          if (first) {
-            row.cells[0] = platform::numberText(static_cast<double>(n));
-            for (int c = 1; c <= 7; ++c) row.cells[c] = record.field(kMachineFields[c - 1]);
-          }
-          row.cells[8] = record.calendarContent(r);
-          row.cells[9] = record.calendarWorkItem(r);
-          row.cells[10] = platform::amountFieldText(record.calendarBudget(r));
-          row.cells[11] = record.calendarCycleMonths(r);
-          row.cells[12] = platform::fromCp932(record.calendarMarkBytes(r, monthIndex));
-          listed.push_back(std::move(row));
-          first = false;
-        }
-        return true;
-      });
+      platform::walkInParts(
+          1, s.ledgerCount, static_cast<int>(parts.size()), [&](int part, long long from, long long to) {
+            // Filled here and handed over at the end: the lists of parts side by side would
+            // share the cache lines that hold where they end.
+            std::vector<Listed> rows;
+            store::LedgerRecord record;
+            ledger.forEach(from, to, [&](long long n, std::string_view bytes) {
+              if (!everyMachine) {
+                std::string_view level = bytes.substr(store::LedgerRecord::fieldOffset(levelField), 28);
+                level = level.substr(0, level.find('\0'));
+                const auto b = level.find_first_not_of(' '), e = level.find_last_not_of(' ');
+                level = b == std::string_view::npos ? std::string_view() : level.substr(b, e - b + 1);
+                if (!chosenBytes || level != *chosenBytes) return true;
+              }
+              bool marked = false;
+              for (int r = 1; r <= 5 && !marked; ++r)
+                marked = markKind(bytes.substr(store::LedgerRecord::markOffset(r, monthIndex), 2)) !=
+                         MarkKind::None;
+              if (!marked) return true;
+              record.assign(bytes);
+              bool anyWork = false;
+              for (int r = 1; r <= 6 && !anyWork; ++r) anyWork = !record.calendarWorkItem(r).empty();
+              if (!anyWork) return true;
+              bool first = true;
+              for (int r = 1; r <= 5; ++r) {
+                const MarkKind kind = markKind(record.calendarMarkBytes(r, monthIndex));
+                if (kind == MarkKind::None) continue;
+                Listed row{n, first, kind, platform::val(record.calendarBudget(r)), {}};
+                if (first) {
+                  row.cells[0] = platform::numberText(static_cast<double>(n));
+                  for (int c = 1; c <= 7; ++c) row.cells[c] = record.field(kMachineFields[c - 1]);
+                }
+                row.cells[8] = record.calendarContent(r);
+                row.cells[9] = record.calendarWorkItem(r);
+                row.cells[10] = platform::amountFieldText(record.calendarBudget(r));
+                row.cells[11] = record.calendarCycleMonths(r);
+                row.cells[12] = platform::fromCp932(record.calendarMarkBytes(r, monthIndex));
+                rows.push_back(std::move(row));
+                first = false;
+              }
+              return true;
+            });
+            parts[static_cast<std::size_t>(part)] = std::move(rows);
+          });
       readToEnd = true;
     } catch (const platform::FileError& e) {
       s.fileErrorContext = "設備台帳読込";
@@ -346,29 +358,32 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
     return;
   }
 
+  // Each budget rounds as it is added, so the rows add in record order, as one walk adds them.
+  int n = 0;
+  for (const std::vector<Listed>& part : parts)
+    for (const Listed& row : part) {
+      long long& total = row.kind == MarkKind::Planned ? plannedTotal_ : actualTotal_;
+      total = addBudget(total, row.budget);
+      ++n;
+    }
   // Sized from the rows listed: the heading, the rows and the two total rows.
-  const int n = static_cast<int>(listed.size());
   MSFlexGrid8.setRows(n + 3);
   MSFlexGrid8.setRowHeight(-1, 350);
-  for (int i = 0; i < n; ++i)
-    for (int c = 0; c < kPlanCols; ++c)
-      if (!listed[static_cast<std::size_t>(i)].cells[static_cast<std::size_t>(c)].empty())
-        MSFlexGrid8.setTextMatrix(i + 1, c,
-                                  listed[static_cast<std::size_t>(i)].cells[static_cast<std::size_t>(c)]);
+  int at = 1;
+  for (const std::vector<Listed>& part : parts)
+    for (const Listed& row : part) {
+      std::array<std::string_view, kPlanCols> texts;
+      std::copy(row.cells.begin(), row.cells.end(), texts.begin());
+      MSFlexGrid8.setRowTexts(at++, texts.data(), kPlanCols);
+    }
   if (n > 0) Label61.caption = "件数" + platform::numberText(n);
   MSFlexGrid8.setTextMatrix(n + 1, 11, s.sharedSettings[sh::plannedBudgetCaption]);
   MSFlexGrid8.setTextMatrix(n + 1, 12, platform::amountFieldText(std::to_string(plannedTotal_)));
   MSFlexGrid8.setTextMatrix(n + 2, 11, s.sharedSettings[sh::actualBudgetCaption]);
   MSFlexGrid8.setTextMatrix(n + 2, 12, platform::amountFieldText(std::to_string(actualTotal_)));
-  for (int r = 2; r <= n + 2; r += 2) {
-    MSFlexGrid8.setRow(r);
-    for (int c = 1; c < kPlanCols; ++c) {
-      MSFlexGrid8.setCol(c);
-      MSFlexGrid8.setCellBackColor(kBand);
-    }
-  }
-  // The shading walked the current cell to the last column: back to the first row and column
-  // before the grid is shown, so that the list opens at its left edge, not scrolled to the marks.
+  MSFlexGrid8.setStripeBackColor(2, n + 2, 2, 1, kPlanCols - 1, kBand);
+  // The current cell at the first row and column before the grid is shown, so that the list
+  // opens at its left edge, not scrolled to the marks.
   MSFlexGrid8.setRow(1);
   MSFlexGrid8.setCol(1);
   if (!everyMachine) {

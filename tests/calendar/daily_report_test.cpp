@@ -3,13 +3,17 @@
 // registration, the start time stored without losing other PCs' entries, and closing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "history/history_entry_screen.h"
 #include "platform/file_replace.h"
+#include "platform/files.h"
+#include "platform/record_parts.h"
 #include "schedule_fixture.h"
 #include "store/history_record.h"
+#include "store/messages.h"
 #include "store/paths.h"
 #include "support/pc_run.h"
 
@@ -183,6 +187,54 @@ TEST_F(DailyReport, ShortTimesCountAsMidnightAndDatesThatAreNoneAreSkippedAndCou
   EXPECT_EQ(subjects(f.f4Grid1), (std::vector<std::string>{"時刻なし", "4文字", "正常"}));
   EXPECT_EQ(f.f4Grid1.textMatrix(1, 2), "00:00");
   EXPECT_EQ(f.f4Grid1.textMatrix(2, 2), "00:00");
+}
+
+// A large history is walked in parts side by side. A few records walked in parts list what one
+// walk lists, in record order, and count the same bad records; a part that cannot read ends the
+// listing where one walk ends it: nothing after the failure is listed or counted.
+TEST_F(DailyReport, AHistoryWalkedInPartsListsWhatOneWalkLists) {
+  writeShared(scheduleSettings({{sh::dailyReportDateBasis, "1"}}));
+  addAt("2023/04/05", "09:00", "一");
+  addAt("2023/04/04", "09:00", "前日");
+  addAt("2023/04/05", "", "時刻なし");
+  addAt("2023/02/30", "10:00", "日付が不正");
+  addAt("2023/04/05", "23:00", "二");
+  addAt("2023/04/06", "01:00", "翌日");
+  addAt("2023/04/05", "25:70", "時刻が不正");
+  addAt("2023/04/05", "12:00", "三");
+  start();
+  PlannedWorkScreen& f = openDaily();
+  const std::string badTwo = "日付または時刻が正しくない保全履歴  2 件は日報に含めていません。";
+  // Every cell and its colour, listed in parts of recordsPerPart records (0: one walk).
+  const auto listed = [&](long long recordsPerPart) {
+    messages.expect("確認", badTwo);
+    platform::testing::setRecordsPerPart(recordsPerPart);
+    report(f, "2023/04/05", "00", "00");
+    platform::testing::setRecordsPerPart(0);
+    std::vector<std::string> cells{f.Label19.caption};
+    for (int r = 0; r < f.f4Grid1.rows(); ++r)
+      for (int c = 0; c < f.f4Grid1.cols(); ++c)
+        cells.push_back(f.f4Grid1.textMatrix(r, c) + "/" +
+                        std::to_string(f.f4Grid1.effectiveBackColor(r, c)));
+    return cells;
+  };
+  const std::vector<std::string> whole = listed(0);
+  EXPECT_EQ(subjects(f.f4Grid1), (std::vector<std::string>{"一", "時刻なし", "二", "三"}));
+  for (long long perPart : {1, 2, 3}) EXPECT_EQ(listed(perPart), whole) << perPart << " records a part";
+
+  // Planned faults fire on the calling thread, which walks the first of the parts: one walk
+  // would have read nothing, so the bad records of the later parts are not told either.
+  messages.expect(std::string(store::title::fileError),
+                  std::string(text::dailyCaption) + " Cannot read " + historyPath() + ": Input/output error");
+  messages.expect("保全履歴管理確認",
+                  "2023/04/05　00:00 期日時刻から24時間以内の\r　保全履歴データはありません。");
+  platform::testing::setRecordsPerPart(3);
+  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+  report(f, "2023/04/05", "00", "00");
+  platform::testing::clearFaults();
+  platform::testing::setRecordsPerPart(0);
+  EXPECT_EQ(f.f4Grid1.textMatrix(1, 3), "");
+  EXPECT_FALSE(f.reportShown());
 }
 
 TEST_F(DailyReport, NothingFoundIsToldAndThePanelComesBack) {

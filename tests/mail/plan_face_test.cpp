@@ -10,6 +10,7 @@
 
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/record_parts.h"
 #include "search_window_fixture.h"
 #include "store/ledger_record.h"
 
@@ -334,6 +335,59 @@ TEST_F(PlanFace, ALedgerReadOnlyPartwayListsNothingAndSaysSo) {
   w.Command52.click();
   EXPECT_EQ(w.plannedTotal(), 50000);
   EXPECT_TRUE(w.Picture24.visible);
+}
+
+// A large ledger is walked in parts side by side. A few records walked in parts list what one
+// walk lists, and the budgets, each rounded as it is added, add in record order: the planned
+// total goes 0, 0, 0, 1, 2 (1.5 to even), 2 (2.5 to even), where parts of two records added
+// apart and then together would give 0 + 1 + 0. A part that cannot read lists nothing.
+TEST_F(PlanFace, ALedgerWalkedInPartsListsWhatOneWalkLists) {
+  const int m = kThisMonth;
+  const char* const budgets[] = {"0.5", "0.5", "0.5", "1", "0.5", "0.5"};
+  for (int k = 0; k < 6; ++k) {
+    addPlanMachine("M-" + std::to_string(k + 1), "北工場",
+                   {{1, "定期点検", budgets[k], "○", m}, {3, "清掃", "7.5", k % 2 ? "●" : "〇", m}});
+    if (k == 2) addPlanMachine("M-X", "北工場", {{1, "定期点検", "9", "○", m + 1}});  // not this month
+  }
+  openPlan().Command48.click();
+  // Each fill from the face as the menu opens it, for all machines, walked in parts of
+  // recordsPerPart records (0: one walk), its first read failing when told.
+  const auto fill = [&](long long recordsPerPart, bool readFails = false) -> SearchWindow& {
+    SearchWindow& w = openSearch("form5", 60);
+    w.Command53.click();
+    platform::testing::setRecordsPerPart(recordsPerPart);
+    if (readFails) platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+    w.Command52.click();
+    platform::testing::clearFaults();
+    platform::testing::setRecordsPerPart(0);
+    return w;
+  };
+  const auto listed = [&](long long recordsPerPart) {
+    messages.expect(kCheck, kDone);
+    SearchWindow& w = fill(recordsPerPart);
+    std::vector<std::string> cells{std::to_string(w.plannedTotal()), std::to_string(w.actualTotal()),
+                                   w.Label61.caption};
+    for (int r = 0; r < w.MSFlexGrid8.rows(); ++r)
+      for (int c = 0; c < w.MSFlexGrid8.cols(); ++c)
+        cells.push_back(w.MSFlexGrid8.textMatrix(r, c) + "/" +
+                        std::to_string(w.MSFlexGrid8.effectiveBackColor(r, c)));
+    w.Command48.click();
+    return cells;
+  };
+  const std::vector<std::string> whole = listed(0);
+  EXPECT_EQ(whole[0], "2");
+  EXPECT_EQ(whole[1], "24");  // 7.5 three times: 8, 16 (15.5 to even), 24 (23.5 to even)
+  EXPECT_EQ(whole[2], "件数 9");
+  for (long long perPart : {1, 2, 3}) EXPECT_EQ(listed(perPart), whole) << perPart << " records a part";
+
+  messages.expect(std::string(store::title::fileError),
+                  "設備台帳読込 Cannot read " + ledgerPath() + ": Input/output error");
+  messages.expect(kCheck, " 設備台帳を最後まで読み込めなかったため、予定出力を中止しました。　");
+  // Planned faults fire on the calling thread, which walks the first of three parts.
+  SearchWindow& failed = fill(2, true);
+  EXPECT_EQ(failed.plannedTotal(), 0);
+  EXPECT_EQ(failed.actualTotal(), 0);
+  EXPECT_EQ(failed.MSFlexGrid8.rows(), 1);
 }
 
 }  // namespace
