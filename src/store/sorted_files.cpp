@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +17,7 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/mapped_records.h"
+#include "platform/record_parts.h"
 #include "store/history_record.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
@@ -142,78 +144,6 @@ SortPlan plan(Walk walk, Number numberKeys) {
   return p;
 }
 
-// The sort's block: large enough to be written without another copy, small enough to stay in the
-// processor's cache until it is.
-constexpr std::size_t kSortBlockBytes = std::size_t{640} << 10;
-
-// Writes the blocks handed over to a staged file on a thread of its own, one at a time. A write
-// error reaches the caller at its next hand-over or flush.
-class BlockWriter {
- public:
-  BlockWriter(platform::StagedFile& out, std::size_t blockBytes) : out_(out), pending_(blockBytes, '\0') {
-    thread_ = std::thread([this] { run(); });
-  }
-  ~BlockWriter() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-  BlockWriter(const BlockWriter&) = delete;
-  BlockWriter& operator=(const BlockWriter&) = delete;
-
-  // Hands the first `bytes` of block over to be written; block becomes the one written before,
-  // to be filled again.
-  void write(std::string& block, std::size_t bytes) {
-    std::unique_lock lock(mutex_);
-    waitIdle(lock);
-    std::swap(block, pending_);
-    pendingBytes_ = bytes;
-    busy_ = true;
-    changed_.notify_all();
-  }
-  // Waits until every block handed over is written.
-  void flush() {
-    std::unique_lock lock(mutex_);
-    waitIdle(lock);
-  }
-
- private:
-  void waitIdle(std::unique_lock<std::mutex>& lock) {
-    changed_.wait(lock, [&] { return !busy_; });
-    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
-  }
-  void run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [&] { return busy_ || stop_; });
-      if (!busy_) return;
-      lock.unlock();
-      std::exception_ptr error;
-      try {
-        out_.append(std::string_view(pending_.data(), pendingBytes_));
-      } catch (...) {
-        error = std::current_exception();
-      }
-      lock.lock();
-      error_ = error;
-      busy_ = false;
-      changed_.notify_all();
-    }
-  }
-
-  platform::StagedFile& out_;
-  std::string pending_;
-  std::size_t pendingBytes_ = 0;
-  bool busy_ = false, stop_ = false;
-  std::exception_ptr error_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::thread thread_;
-};
-
 std::size_t recordLength(RecordKind kind) {
   return kind == RecordKind::History ? HistoryRecord::kLength : LedgerRecord::kLength;
 }
@@ -223,6 +153,118 @@ void makeProvisionalAt(RecordKind kind, std::string_view record, char* out) {
     makeProvisionalHistoryRecord(record, out);
   else
     makeProvisionalLedgerRecord(record, out);
+}
+
+// The sort's block: large enough to be written without another copy, small enough to stay in the
+// processor's cache until it is.
+constexpr std::size_t kSortBlockBytes = std::size_t{640} << 10;
+
+// How many records a block of the sort holds: at most what fits kSortBlockBytes, and few enough
+// that every gatherer has several blocks to fill.
+std::size_t recordsPerBlock(std::size_t length, std::size_t records, int gatherers) {
+  const std::size_t share = (records + 4 * static_cast<std::size_t>(gatherers) - 1) / (4 * gatherers);
+  return std::max<std::size_t>(1, std::min(kSortBlockBytes / length, share));
+}
+
+// Writes records order[0..] of the mapped file, each made into its provisional form, to out, and
+// hands each to written(position, record) on the calling thread, in order. Copying the records
+// out of the file costs more than writing them, so several threads gather successive blocks of a
+// ring at once while one thread writes the blocks in turn and the calling thread shows them in
+// turn; a block is filled again once both are done with it. The first failure of any of them
+// stops them all and is thrown here.
+void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
+                   const std::vector<long long>& order, platform::StagedFile& out,
+                   const std::function<void(long long, std::string_view)>& written) {
+  const std::size_t length = recordLength(kind);
+  const int gatherers = platform::partsFor(static_cast<long long>(order.size()));
+  const std::size_t perBlock = recordsPerBlock(length, order.size(), gatherers);
+  const std::size_t blocks = (order.size() + perBlock - 1) / perBlock;
+  if (blocks == 0) return;
+  const std::size_t ringSize = std::min(blocks, static_cast<std::size_t>(gatherers) + 2);
+  std::vector<std::string> ring(ringSize, std::string(perBlock * length, '\0'));
+  const auto recordsIn = [&](std::size_t b) { return std::min(perBlock, order.size() - b * perBlock); };
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t claimed = 0, writtenBlocks = 0, shownBlocks = written ? 0 : blocks;
+  std::vector<char> gathered(blocks, 0);
+  std::exception_ptr failure;
+  const auto fail = [&](std::exception_ptr e) {
+    std::lock_guard lock(mutex);
+    if (!failure) failure = std::move(e);
+    changed.notify_all();
+  };
+  const auto finished = [&](std::size_t& count) {
+    {
+      std::lock_guard lock(mutex);
+      ++count;
+    }
+    changed.notify_all();
+  };
+  // Whether block b is gathered, after waiting for it; false once a stage failed.
+  const auto awaitBlock = [&](std::size_t b) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return failure || gathered[b]; });
+    return !failure;
+  };
+  const auto gather = [&] {
+    try {
+      for (;;) {
+        std::size_t b = 0;
+        {
+          std::unique_lock lock(mutex);
+          if (failure || claimed == blocks) return;
+          b = claimed++;
+          changed.wait(lock, [&] { return failure || std::min(writtenBlocks, shownBlocks) + ringSize > b; });
+          if (failure) return;
+        }
+        char* into = ring[b % ringSize].data();
+        records.visit(0, order.data() + b * perBlock, recordsIn(b),
+                      [&](std::size_t i, std::string_view record) {
+                        makeProvisionalAt(kind, record, into + i * length);
+                      });
+        {
+          std::lock_guard lock(mutex);
+          gathered[b] = 1;
+        }
+        changed.notify_all();
+      }
+    } catch (...) {
+      fail(std::current_exception());
+    }
+  };
+  const auto write = [&] {
+    try {
+      for (std::size_t b = 0; b < blocks && awaitBlock(b); ++b) {
+        out.append(std::string_view(ring[b % ringSize].data(), recordsIn(b) * length));
+        finished(writtenBlocks);
+      }
+    } catch (...) {
+      fail(std::current_exception());
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(static_cast<std::size_t>(gatherers) + 1);
+    try {
+      threads.emplace_back(write);
+      for (int g = 0; g < gatherers; ++g) threads.emplace_back(gather);
+    } catch (const std::system_error&) {
+      // Fewer gatherers only take longer; none would leave the writer waiting.
+      if (threads.size() < 2) fail(std::current_exception());
+    }
+    try {
+      for (std::size_t b = 0; b < blocks && written && awaitBlock(b); ++b) {
+        const char* from = ring[b % ringSize].data();
+        for (std::size_t i = 0; i < recordsIn(b); ++i)
+          written(static_cast<long long>(b * perBlock + i) + 1, std::string_view(from + i * length, length));
+        finished(shownBlocks);
+      }
+    } catch (...) {
+      fail(std::current_exception());
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -321,10 +363,9 @@ SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
                                  const std::string& path,
                                  const std::function<void(long long, std::string_view)>& written) {
-  const std::size_t length = recordLength(kind);
   count = std::max(0LL, std::min(count, source.count()));
-  // The file is read where the system keeps it: only the keys and one block are the sort's own
-  // memory, whatever the size of the file.
+  // The file is read where the system keeps it: only the keys and a ring of a few blocks are the
+  // sort's own memory, whatever the size of the file.
   const platform::MappedRecords records(source, count);
   const KeyMember key = keyMemberOf(kind);
   std::string keyMembers(static_cast<std::size_t>(count) * key.width, '\0');
@@ -336,25 +377,8 @@ SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& so
       visit(n, std::string_view(keyMembers).substr(static_cast<std::size_t>(n - 1) * key.width, key.width));
   });
 
-  // The records are made into their provisional form in their new order in one block while the
-  // block before is written on a thread of its own: gathering from the file and writing overlap.
   platform::StagedFile out(stagePathOf(path));
-  const std::size_t perBlock = std::max<std::size_t>(1, kSortBlockBytes / length);
-  std::string block(perBlock * length, '\0');
-  {
-    BlockWriter writer(out, block.size());
-    for (std::size_t start = 0; start < p.order.size(); start += perBlock) {
-      const std::size_t n = std::min(perBlock, p.order.size() - start);
-      records.visit(0, p.order.data() + start, n, [&](std::size_t i, std::string_view record) {
-        makeProvisionalAt(kind, record, block.data() + i * length);
-      });
-      if (written)
-        for (std::size_t i = 0; i < n; ++i)
-          written(static_cast<long long>(start + i) + 1, std::string_view(block.data() + i * length, length));
-      writer.write(block, n * length);
-    }
-    writer.flush();
-  }
+  gatherInOrder(kind, records, p.order, out, written);
   // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
   out.finish(false);
   out.commitOver(path);

@@ -13,6 +13,7 @@
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
+#include "platform/record_parts.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store_fixture.h"
@@ -294,21 +295,74 @@ TEST_F(SortedFilesTest, TheOnePassSortWritesWhatThePlanAndTheCopyWrite) {
   for (const Case& c : cases) {
     platform::RecordFile source;
     source.open(c.source, c.length);
-    const SortPlan expected = c.kind == RecordKind::History ? planHistorySort(source, 5) : planLedgerSort(source, 5);
+    const SortPlan expected =
+        c.kind == RecordKind::History ? planHistorySort(source, 5) : planLedgerSort(source, 5);
     writeProvisionalCopy(c.kind, source, expected, c.copy);
     const std::string byPlan = platform::readWholeFile(c.copy);
     std::string handed;
     long long next = 1;
-    const SortPlan p = sortIntoProvisionalCopy(c.kind, source, 5, c.copy, [&](long long j, std::string_view r) {
-      EXPECT_EQ(j, next++);
-      handed += r;
-    });
+    const SortPlan p =
+        sortIntoProvisionalCopy(c.kind, source, 5, c.copy, [&](long long j, std::string_view r) {
+          EXPECT_EQ(j, next++);
+          handed += r;
+        });
     EXPECT_EQ(p.order, expected.order);
     EXPECT_EQ(p.sorted, expected.sorted);
     EXPECT_EQ(platform::readWholeFile(c.copy), byPlan);
     EXPECT_EQ(handed, byPlan);
     EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
   }
+}
+
+// Enough records for many blocks, sorted by several gatherers at once: the copy and the records
+// handed over are those of the copy by record number, and a failure while records are handed
+// over stops the sort and leaves no copy.
+TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNumberWrites) {
+  const long long total = 300;
+  std::vector<std::string> dates, machines;
+  for (long long n = 1; n <= total; ++n) {
+    dates.push_back(n % 41 == 0 ? ""
+                                : "2024/0" + std::to_string(n * 7 % 9 + 1) + "/1" + std::to_string(n % 3));
+    machines.push_back(n % 53 == 0 ? "" : (n % 2 ? "M-" : "m-") + std::to_string(n * 37 % 101));
+  }
+  writeHistories(dates);
+  writeLedgers(machines);
+  platform::testing::setRecordsPerPart(16);
+  struct Case {
+    RecordKind kind;
+    std::string source, copy;
+    std::size_t length;
+  } cases[] = {{RecordKind::History, historyPath(), historyTempPath(), HistoryRecord::kLength},
+               {RecordKind::Ledger, ledgerPath(), ledgerTempPath(), LedgerRecord::kLength}};
+  for (const Case& c : cases) {
+    platform::RecordFile source;
+    source.open(c.source, c.length);
+    const SortPlan expected =
+        c.kind == RecordKind::History ? planHistorySort(source, total) : planLedgerSort(source, total);
+    writeProvisionalCopy(c.kind, source, expected, c.copy);
+    const std::string byNumber = platform::readWholeFile(c.copy);
+    platform::deleteFile(c.copy);
+    std::string handed;
+    long long next = 1;
+    const SortPlan p =
+        sortIntoProvisionalCopy(c.kind, source, total, c.copy, [&](long long j, std::string_view r) {
+          EXPECT_EQ(j, next++);
+          handed += r;
+        });
+    EXPECT_EQ(p.order, expected.order);
+    EXPECT_EQ(platform::readWholeFile(c.copy), byNumber);
+    EXPECT_EQ(handed, byNumber);
+
+    platform::deleteFile(c.copy);
+    EXPECT_THROW(sortIntoProvisionalCopy(c.kind, source, total, c.copy,
+                                         [&](long long j, std::string_view) {
+                                           if (j == total / 2) throw platform::FileError(61, "full");
+                                         }),
+                 platform::FileError);
+    EXPECT_FALSE(platform::fileExists(c.copy));
+    EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
+  }
+  platform::testing::setRecordsPerPart(0);
 }
 
 // ---- Register ----
