@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -37,6 +38,30 @@ void keepBackup(const std::string& path, const std::string& backupPath) {
   if (::link(path.c_str(), backupPath.c_str()) == 0) return;
   // Some shares have no hard links: the backup is then a copy.
   copyFile(path, backupPath);
+}
+
+DeferredFree::DeferredFree(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+DeferredFree::~DeferredFree() {
+  if (closer_.joinable()) closer_.join();
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void DeferredFree::release() {
+  if (fd_ < 0 || closer_.joinable()) return;
+  try {
+    closer_ = std::thread([fd = fd_] { ::close(fd); });
+    fd_ = -1;
+  } catch (const std::system_error&) {
+    // Without a thread the destructor closes it.
+  }
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace platform {
 
@@ -23,6 +24,25 @@ FileStamp fileStamp(const std::string& path);
 // Makes backupPath hold the file's present contents (an older backup is replaced): a hard link
 // where the file system has them, else a copy. FileError on failure.
 void keepBackup(const std::string& path, const std::string& backupPath);
+
+// The storage of a large file (its blocks, its pages in the system's cache) is freed by the call
+// that removes its last name, tens of milliseconds for a record file, unless a descriptor still
+// holds the file: then it is freed when that closes. Made before the name is removed (by
+// keepBackup), this holds the file at path open, and release() closes it on a thread of its own,
+// beside the work that follows; the destructor waits for that close. Nothing is held when path
+// is no regular file that can be opened: its removal then frees it as before.
+class DeferredFree {
+ public:
+  explicit DeferredFree(const std::string& path);
+  ~DeferredFree();
+  DeferredFree(const DeferredFree&) = delete;
+  DeferredFree& operator=(const DeferredFree&) = delete;
+  void release();
+
+ private:
+  int fd_ = -1;
+  std::thread closer_;
+};
 
 // Whether both names exist and stand for one file (device and inode).
 bool sameFile(const std::string& a, const std::string& b);

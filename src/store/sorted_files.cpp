@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -155,9 +156,9 @@ void makeProvisionalAt(RecordKind kind, std::string_view record, char* out) {
     makeProvisionalLedgerRecord(record, out);
 }
 
-// The sort's block: large enough to be written without another copy, small enough to stay in the
-// processor's cache until it is.
-constexpr std::size_t kSortBlockBytes = std::size_t{640} << 10;
+// The sort's block: large enough to be written without another copy and handed between threads
+// seldom, small enough that the ring of them stays in the processor's shared cache.
+constexpr std::size_t kSortBlockBytes = std::size_t{2} << 20;
 
 // How many records a block of the sort holds: at most what fits kSortBlockBytes, and few enough
 // that every gatherer has several blocks to fill.
@@ -176,7 +177,8 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
                    const std::vector<long long>& order, platform::StagedFile& out,
                    const std::function<void(long long, std::string_view)>& written) {
   const std::size_t length = recordLength(kind);
-  const int gatherers = platform::partsFor(static_cast<long long>(order.size()));
+  // The writing bounds the sort: two gatherers outpace it.
+  const int gatherers = std::min(2, platform::partsFor(static_cast<long long>(order.size())));
   const std::size_t perBlock = recordsPerBlock(length, order.size(), gatherers);
   const std::size_t blocks = (order.size() + perBlock - 1) / perBlock;
   if (blocks == 0) return;
@@ -185,26 +187,29 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
   const auto recordsIn = [&](std::size_t b) { return std::min(perBlock, order.size() - b * perBlock); };
 
   std::mutex mutex;
-  std::condition_variable changed;
+  // Gathered blocks are waited for by the writer and the calling thread, free places in the ring
+  // by the gatherers.
+  std::condition_variable gatheredOne, freedOne;
   std::size_t claimed = 0, writtenBlocks = 0, shownBlocks = written ? 0 : blocks;
   std::vector<char> gathered(blocks, 0);
   std::exception_ptr failure;
   const auto fail = [&](std::exception_ptr e) {
     std::lock_guard lock(mutex);
     if (!failure) failure = std::move(e);
-    changed.notify_all();
+    gatheredOne.notify_all();
+    freedOne.notify_all();
   };
+  // One more block is written, or shown: its place in the ring is free once both are done.
   const auto finished = [&](std::size_t& count) {
-    {
-      std::lock_guard lock(mutex);
-      ++count;
-    }
-    changed.notify_all();
+    std::lock_guard lock(mutex);
+    const std::size_t freeBefore = std::min(writtenBlocks, shownBlocks);
+    ++count;
+    if (std::min(writtenBlocks, shownBlocks) != freeBefore) freedOne.notify_all();
   };
   // Whether block b is gathered, after waiting for it; false once a stage failed.
   const auto awaitBlock = [&](std::size_t b) {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return failure || gathered[b]; });
+    gatheredOne.wait(lock, [&] { return failure || gathered[b]; });
     return !failure;
   };
   const auto gather = [&] {
@@ -215,7 +220,7 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
           std::unique_lock lock(mutex);
           if (failure || claimed == blocks) return;
           b = claimed++;
-          changed.wait(lock, [&] { return failure || std::min(writtenBlocks, shownBlocks) + ringSize > b; });
+          freedOne.wait(lock, [&] { return failure || std::min(writtenBlocks, shownBlocks) + ringSize > b; });
           if (failure) return;
         }
         char* into = ring[b % ringSize].data();
@@ -227,7 +232,7 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
           std::lock_guard lock(mutex);
           gathered[b] = 1;
         }
-        changed.notify_all();
+        gatheredOne.notify_all();
       }
     } catch (...) {
       fail(std::current_exception());
@@ -567,6 +572,8 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return RegisterResult::Failed;
   if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+  // The backup this register replaces is freed while the new file is flushed to disk.
+  std::optional<platform::DeferredFree> previousBackup;
   // Records past the capacity were never counted, so no panel has seen them.
   if (opened.size / static_cast<std::int64_t>(length) > s.recordCapacity - 1)
     return RegisterResult::BadSelection;
@@ -587,7 +594,9 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       whole = numbers[i] == static_cast<long long>(i) + 1;
     if (whole) {
       source.close();
+      previousBackup.emplace(backupPathOf(target));
       platform::keepBackup(target, backupPathOf(target));
+      previousBackup->release();
       platform::promoteFile(sourcePath, static_cast<std::int64_t>(numbers.size() * length), target);
     } else {
       platform::StagedFile out(stagePathOf(target));
@@ -600,7 +609,9 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       out.finish();
       // Another PC may have appended while the result was written.
       if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+      previousBackup.emplace(backupPathOf(target));
       platform::keepBackup(target, backupPathOf(target));
+      previousBackup->release();
       out.commitOver(target);
     }
   } catch (const platform::FileError&) {

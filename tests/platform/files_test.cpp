@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/file_replace.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -206,15 +207,20 @@ TEST_F(FilesTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
   struct Case {
     const char* name;
     bool old, removed;
-  } cases[] = {{".Ma保全履歴基礎.dat.~4242-7", true, true},  {".Ma機器番号.dat.~1-0", false, false},
-               {"Ma保全履歴.dat.new", true, true},          {"Ma設備台帳仮.dat.new", true, true},
-               {"notes.new", true, false},                   {"Ma保全履歴.dat", true, false},
-               {".hidden.~x-1", true, false},                {"Ma設備台帳.dat.bak", true, false}};
+  } cases[] = {{".Ma保全履歴基礎.dat.~4242-7", true, true},
+               {".Ma機器番号.dat.~1-0", false, false},
+               {"Ma保全履歴.dat.new", true, true},
+               {"Ma設備台帳仮.dat.new", true, true},
+               {"notes.new", true, false},
+               {"Ma保全履歴.dat", true, false},
+               {".hidden.~x-1", true, false},
+               {"Ma設備台帳.dat.bak", true, false}};
   for (const Case& c : cases) {
     const std::string path = folder.file(c.name);
     writeWholeFile(path, "x");
     if (c.old)
-      std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
+      std::filesystem::last_write_time(
+          path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
   }
   EXPECT_EQ(removeStaleTemporaryFiles(folder.path(), 24 * 3600), 3);
   for (const Case& c : cases) EXPECT_EQ(fileExists(folder.file(c.name)), !c.removed) << c.name;
@@ -225,7 +231,8 @@ TEST_F(FilesTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
 TEST_F(FilesTest, RenameAndCopyWithoutReplacingNeverReplaceATakenName) {
   for (bool copy : {false, true}) {
     SCOPED_TRACE(copy ? "copy" : "rename");
-    const std::string from = folder.file("mine.xls"), to = folder.file("taken.xls"), free = folder.file("free.xls");
+    const std::string from = folder.file("mine.xls"), to = folder.file("taken.xls"),
+                      free = folder.file("free.xls");
     writeWholeFile(from, "mine");
     writeWholeFile(to, "theirs");
     try {
@@ -241,6 +248,44 @@ TEST_F(FilesTest, RenameAndCopyWithoutReplacingNeverReplaceATakenName) {
     EXPECT_EQ(fileExists(from), copy);
     for (const std::string& p : {from, to, free})
       if (fileExists(p)) deleteFile(p);
+  }
+}
+
+// How many descriptors of this process stand for a file once named path.
+int descriptorsOf(const std::string& path) {
+  int n = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    if (!ec && target.rfind(path, 0) == 0) ++n;
+  }
+  return n;
+}
+
+// A backup held for a deferred free loses its name as before; its storage goes with the last
+// descriptor, which release() closes (or the holder's end, when never released). What is no
+// regular file is not held.
+TEST_F(FilesTest, ADeferredFreeHoldsTheFileUntilReleased) {
+  const std::string path = folder.file("Ma設備台帳.dat.bak");
+  for (bool released : {true, false}) {
+    writeWholeFile(path, std::string(1 << 16, 'x'));
+    {
+      DeferredFree held(path);
+      ASSERT_EQ(::unlink(path.c_str()), 0);
+      EXPECT_FALSE(fileExists(path));
+      EXPECT_EQ(descriptorsOf(path), 1);
+      if (released) held.release();
+    }
+    EXPECT_EQ(descriptorsOf(path), 0) << released;
+  }
+  const std::string dir = folder.file("dir"), link = folder.file("link");
+  std::filesystem::create_directory(dir);
+  writeWholeFile(path, "x");
+  std::filesystem::create_symlink(path, link);
+  for (const std::string& p : {dir, link, folder.file("missing")}) {
+    DeferredFree held(p);
+    held.release();
+    EXPECT_EQ(descriptorsOf(p) + descriptorsOf(path), 0) << p;
   }
 }
 
