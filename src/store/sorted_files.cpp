@@ -121,30 +121,6 @@ KeyMember keyMemberOf(RecordKind kind) {
   return {LedgerRecord::fieldOffset(ledgerField::machineNo), LedgerRecord::kFieldWidth};
 }
 
-// Collects the keys of the key members walk(visit) gives, in record order: the records with one
-// are sorted, the others follow.
-template <typename Walk, typename Number>
-SortPlan plan(Walk walk, Number numberKeys) {
-  std::vector<std::string> keys;
-  std::vector<long long> keyed, unkeyed;
-  walk([&](long long n, std::string_view keyMember) {
-    std::string key = platform::fromCp932(cleanedBytes(keyMember));
-    if (key.empty()) {
-      unkeyed.push_back(n);
-    } else {
-      keys.push_back(std::move(key));
-      keyed.push_back(n);
-    }
-  });
-  numberKeys(keys);
-  SortPlan p;
-  p.order.reserve(keyed.size() + unkeyed.size());
-  for (std::size_t i : exchangeSortOrder(keys)) p.order.push_back(keyed[i]);
-  p.sorted = static_cast<long long>(p.order.size());
-  p.order.insert(p.order.end(), unkeyed.begin(), unkeyed.end());
-  return p;
-}
-
 std::size_t recordLength(RecordKind kind) {
   return kind == RecordKind::History ? HistoryRecord::kLength : LedgerRecord::kLength;
 }
@@ -177,8 +153,7 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
                    const std::vector<long long>& order, platform::StagedFile& out,
                    const std::function<void(long long, std::string_view)>& written) {
   const std::size_t length = recordLength(kind);
-  // The writing bounds the sort: two gatherers outpace it.
-  const int gatherers = std::min(2, platform::partsFor(static_cast<long long>(order.size())));
+  const int gatherers = platform::partsFor(static_cast<long long>(order.size()));
   const std::size_t perBlock = recordsPerBlock(length, order.size(), gatherers);
   const std::size_t blocks = (order.size() + perBlock - 1) / perBlock;
   if (blocks == 0) return;
@@ -280,28 +255,41 @@ std::u32string foldedSortKey(std::string_view utf8) {
   return out;
 }
 
-std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys) {
-  const std::size_t n = keys.size();
-  // The folded keys side by side in one buffer.
-  std::u32string all, in;
+namespace {
+
+// Folded keys side by side in one text; (i) gives key i.
+template <typename Text>
+struct FoldedKeys {
+  Text all;
   std::vector<std::size_t> ends;
-  ends.reserve(n);
-  std::size_t bytes = 0;
-  for (const std::string& k : keys) bytes += k.size();
-  all.reserve(bytes);
-  for (const std::string& k : keys) {
-    appendFolded(k, all, in);
-    ends.push_back(all.size());
-  }
-  const auto folded = [&](std::size_t i) {
+  auto operator()(std::size_t i) const {
     const std::size_t from = i == 0 ? 0 : ends[i - 1];
-    return std::u32string_view(all).substr(from, ends[i] - from);
-  };
+    return std::basic_string_view<typename Text::value_type>(all).substr(from, ends[i] - from);
+  }
+};
+
+// A stable sort in parts side by side, merged in turn (a part's equal keys stay before the next
+// part's): the same order as one stable sort.
+template <typename Less>
+void stableSortInParts(std::vector<std::size_t>& order, Less less) {
+  const long long n = static_cast<long long>(order.size());
+  const int parts = platform::partsFor(n);
+  std::vector<long long> ends(static_cast<std::size_t>(parts), 0);
+  platform::walkInParts(0, n - 1, parts, [&](int part, long long from, long long to) {
+    std::stable_sort(order.begin() + from, order.begin() + to + 1, less);
+    ends[static_cast<std::size_t>(part)] = to + 1;
+  });
+  for (std::size_t part = 1; part < ends.size() && ends[part] > ends[part - 1]; ++part)
+    std::inplace_merge(order.begin(), order.begin() + ends[part - 1], order.begin() + ends[part], less);
+}
+
+template <typename Text>
+std::vector<std::size_t> exchangeOrderOf(const std::vector<std::string>& keys,
+                                         const FoldedKeys<Text>& folded) {
+  const std::size_t n = keys.size();
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return folded(a) < folded(b); });
-
+  stableSortInParts(order, [&](std::size_t a, std::size_t b) { return folded(a) < folded(b); });
   // Only keys that compare equal without being the same text can end in another order than a
   // stable sort gives; where there are none, the stable order is the exchange sort's.
   bool variants = false;
@@ -329,40 +317,97 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
   return order;
 }
 
+}  // namespace
+
+std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys) {
+  std::size_t bytes = 0;
+  bool ascii = true;
+  for (const std::string& k : keys) {
+    bytes += k.size();
+    for (char c : k) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  // Keys of ASCII characters alone (dates, most machine numbers) fold to their lower case, and
+  // their bytes compare as their characters do: they are sorted as bytes, without a wide copy.
+  if (ascii) {
+    FoldedKeys<std::string> folded;
+    folded.all.reserve(bytes);
+    folded.ends.reserve(keys.size());
+    for (const std::string& k : keys) {
+      for (char c : k) folded.all += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      folded.ends.push_back(folded.all.size());
+    }
+    return exchangeOrderOf(keys, folded);
+  }
+  FoldedKeys<std::u32string> folded;
+  std::u32string in;
+  folded.all.reserve(bytes);
+  folded.ends.reserve(keys.size());
+  for (const std::string& k : keys) {
+    appendFolded(k, folded.all, in);
+    folded.ends.push_back(folded.all.size());
+  }
+  return exchangeOrderOf(keys, folded);
+}
+
 namespace {
+
 void numberEqualDates(std::vector<std::string>& keys) {
   std::unordered_map<std::string, long long> seen;
   for (std::string& k : keys) k += std::to_string(++seen[k]);
 }
-void leaveKeys(std::vector<std::string>&) {}
-}  // namespace
 
-namespace {
-
-template <typename Walk>
-SortPlan planOf(RecordKind kind, Walk walk) {
-  return kind == RecordKind::History ? plan(walk, numberEqualDates) : plan(walk, leaveKeys);
+// The plan from the key members of records 1..count, side by side: the records with a key are
+// sorted, the others follow.
+SortPlan planOf(RecordKind kind, std::string_view members, long long count) {
+  const std::size_t width = keyMemberOf(kind).width;
+  // Decoded in parts side by side: on 50,000 records the decoding costs more than the walk.
+  std::vector<std::string> decoded(static_cast<std::size_t>(std::max(count, 0LL)));
+  platform::walkInParts(1, count, platform::partsFor(count), [&](int, long long from, long long to) {
+    for (long long n = from; n <= to; ++n)
+      platform::fromCp932(cleanedBytes(members.substr(static_cast<std::size_t>(n - 1) * width, width)),
+                          decoded[static_cast<std::size_t>(n - 1)]);
+  });
+  std::vector<std::string> keys;
+  std::vector<long long> keyed, unkeyed;
+  keys.reserve(decoded.size());
+  keyed.reserve(decoded.size());
+  for (long long n = 1; n <= count; ++n) {
+    std::string& key = decoded[static_cast<std::size_t>(n - 1)];
+    if (key.empty()) {
+      unkeyed.push_back(n);
+    } else {
+      keys.push_back(std::move(key));
+      keyed.push_back(n);
+    }
+  }
+  if (kind == RecordKind::History) numberEqualDates(keys);
+  SortPlan p;
+  p.order.reserve(keyed.size() + unkeyed.size());
+  for (std::size_t i : exchangeSortOrder(keys)) p.order.push_back(keyed[i]);
+  p.sorted = static_cast<long long>(p.order.size());
+  p.order.insert(p.order.end(), unkeyed.begin(), unkeyed.end());
+  return p;
 }
 
-auto fileWalk(RecordKind kind, const platform::RecordFile& file, long long count) {
-  return [kind, &file, count](const auto& visit) {
-    const KeyMember key = keyMemberOf(kind);
-    if (count > 0)
-      file.forEach(1, count, [&](long long n, std::string_view record) {
-        visit(n, record.substr(key.offset, key.width));
-        return true;
-      });
-  };
+SortPlan planOfFile(RecordKind kind, const platform::RecordFile& file, long long count) {
+  const KeyMember key = keyMemberOf(kind);
+  std::string members;
+  if (count > 0)
+    file.forEach(1, count, [&](long long, std::string_view record) {
+      members += record.substr(key.offset, key.width);
+      return true;
+    });
+  return planOf(kind, members, count);
 }
 
 }  // namespace
 
 SortPlan planHistorySort(const platform::RecordFile& history, long long count) {
-  return planOf(RecordKind::History, fileWalk(RecordKind::History, history, count));
+  return planOfFile(RecordKind::History, history, count);
 }
 
 SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
-  return planOf(RecordKind::Ledger, fileWalk(RecordKind::Ledger, ledger, count));
+  return planOfFile(RecordKind::Ledger, ledger, count);
 }
 
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
@@ -374,13 +419,14 @@ SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& so
   const platform::MappedRecords records(source, count);
   const KeyMember key = keyMemberOf(kind);
   std::string keyMembers(static_cast<std::size_t>(count) * key.width, '\0');
-  records.visit(1, nullptr, static_cast<std::size_t>(count), [&](std::size_t i, std::string_view record) {
-    std::memcpy(keyMembers.data() + i * key.width, record.data() + key.offset, key.width);
+  platform::walkInParts(1, count, platform::partsFor(count), [&](int, long long from, long long to) {
+    records.visit(from, nullptr, static_cast<std::size_t>(to - from + 1),
+                  [&](std::size_t i, std::string_view record) {
+                    std::memcpy(keyMembers.data() + (static_cast<std::size_t>(from - 1) + i) * key.width,
+                                record.data() + key.offset, key.width);
+                  });
   });
-  const SortPlan p = planOf(kind, [&](const auto& visit) {
-    for (long long n = 1; n <= count; ++n)
-      visit(n, std::string_view(keyMembers).substr(static_cast<std::size_t>(n - 1) * key.width, key.width));
-  });
+  const SortPlan p = planOf(kind, keyMembers, count);
 
   platform::StagedFile out(stagePathOf(path));
   gatherInOrder(kind, records, p.order, out, written);

@@ -71,6 +71,29 @@ TEST(SortKeys, EqualKeysThatDifferEndAsTheExchangeSortLeavesThem) {
   }
 }
 
+// Keys of ASCII characters alone are sorted as bytes in lower case: in the order the general
+// folding gives, also for the signs between the upper and the lower case letters, and in parts
+// side by side as in one piece. Mixed with other keys, all go the general way.
+TEST(SortKeys, AsciiKeysSortAsTheGeneralFoldingOrdersThem) {
+  const std::vector<std::string> ascii = {"a", "A", "b", "B", "z", "Z", "0", "1", "9",         "10",
+                                          "/", "-", " ", "_", "[", "`", "{", "~", "2024/04/08"};
+  const std::vector<std::string> other = {"ａ", "Ａ", "ｶﾞ", "ガ", "保"};
+  std::mt19937 random(11);
+  for (int parts : {0, 4}) {
+    platform::testing::setRecordsPerPart(parts);
+    for (int round = 0; round < 300; ++round) {
+      const bool mixed = round % 3 == 0;
+      std::vector<std::string> keys(random() % (parts ? 40 : 14));
+      for (std::string& k : keys) {
+        for (int piece = 1 + static_cast<int>(random() % 3); piece > 0; --piece)
+          k += mixed && random() % 4 == 0 ? other[random() % other.size()] : ascii[random() % ascii.size()];
+      }
+      EXPECT_EQ(inOrder(keys), literalExchangeSort(keys)) << "round " << round << " parts " << parts;
+    }
+  }
+  platform::testing::setRecordsPerPart(0);
+}
+
 TEST(SortKeys, EveryKeyEndsInExactlyOnePlace) {
   const std::vector<std::string> keys = {"M-2", "M-1", "M-2", "m-1", "M-3", "M-1"};
   std::vector<std::size_t> order = exchangeSortOrder(keys);
