@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/orva_app.h"
+#include "interleaved.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -269,20 +270,6 @@ inline void printRatioTable(const RatioReporter& reporter, const char* heading, 
 
 // ---- Honest timing on a shared virtual machine ----
 
-// The load average as /proc/loadavg gives it (its first three numbers).
-inline std::string loadAverage() {
-  char text[64] = {};
-  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (!std::fgets(text, sizeof text, f)) text[0] = '\0';
-    std::fclose(f);
-  }
-  std::string s(text);
-  for (int spaces = 0, i = 0; i < static_cast<int>(s.size()); ++i)
-    if (s[static_cast<std::size_t>(i)] == ' ' && ++spaces == 3)
-      return s.substr(0, static_cast<std::size_t>(i));
-  return s;
-}
-
 // The anonymous memory the process holds now (RssAnon of /proc/self/status), in bytes.
 inline long long anonBytes() {
   long long kb = -1;
@@ -389,22 +376,24 @@ class InterleavedRounds {
         warmMemory(warmFolder, step.warmBytes);
         std::unique_ptr<AnonSampler> sampler;
         if (step.sampleAnon) sampler = std::make_unique<AnonSampler>();
-        const double cpu0 = threadCpuSeconds();
+        const double cpu0 = processCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         step.run();
         seconds_[step.name].push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        cpuSeconds_[step.name].push_back(threadCpuSeconds() - cpu0);
+        cpuSeconds_[step.name].push_back(processCpuSeconds() - cpu0);
         if (sampler) anon_[step.name].push_back(sampler->stopped());
       }
     loadAtEnd_ = loadAverage();
   }
 
-  // The processor time of the calling thread, system time included: on a machine that others
-  // load, it tells what a step costs apart from the time it waited for a processor.
-  static double threadCpuSeconds() {
+  // The processor time of the process, every thread's and system time included (the memory
+  // sampler's too, a few per cent): on a machine that others load, it tells what a step costs
+  // apart from the time it waited for a processor, and a step that works on several threads
+  // shows it as more than its time.
+  static double processCpuSeconds() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   }
   static double median(std::vector<double> v) {
@@ -467,24 +456,6 @@ class InterleavedRounds {
   std::map<std::string, std::vector<long long>> anon_;
   std::string loadAtStart_, loadAtEnd_;
 };
-
-// The arguments of a benchmark program with, unless the caller chose otherwise, five repetitions
-// of each benchmark run in turns with the others' (Google Benchmark's random interleaving), so
-// that every figure in the table is a median of interleaved runs, never a single one.
-inline std::vector<char*> withInterleavedRepetitions(int argc, char** argv) {
-  static char repetitions[] = "--benchmark_repetitions=5";
-  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> args(argv, argv + argc);
-  bool chosen = false;
-  for (int i = 1; i < argc; ++i)
-    chosen = chosen || std::string_view(argv[i]).starts_with("--benchmark_repetitions");
-  if (!chosen) {
-    args.push_back(repetitions);
-    args.push_back(interleaving);
-  }
-  args.push_back(nullptr);
-  return args;
-}
 
 // The main of a benchmark program: runs the benchmarks asked for (medians of interleaved
 // repetitions), then prints the ratio table and the load average at the start and the end.

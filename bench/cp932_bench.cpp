@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "interleaved.h"
 #include "platform/cp932.h"
 #include "platform/value_file.h"
 
@@ -58,4 +59,6 @@ BENCHMARK(ValueLineWriteAndRead);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runInterleaved(argc, argv);
+}

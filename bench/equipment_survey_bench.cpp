@@ -125,4 +125,7 @@ BENCHMARK(InvestigateEquipment)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runWithRatioTable(argc, argv, "walk", "PlainSequentialRead",
+                                  {{"InvestigateEquipment", "<= 3x (history)"}});
+}

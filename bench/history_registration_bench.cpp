@@ -124,4 +124,9 @@ BENCHMARK(CleanUpWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runWithRatioTable(argc, argv, "step", "PlainSequentialRead",
+                                  {{"BackupCopy", "(a copy of the file with its sync)"},
+                                   {"ReportNumbersOfOneDate", "(a walk)"},
+                                   {"CleanUpWalk", "(a walk and the workbooks it removes)"}});
+}

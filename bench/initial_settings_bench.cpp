@@ -53,17 +53,6 @@ const std::string& folder() {
   return f;
 }
 
-double plainReadOfLists() {
-  std::string buffer;
-  double best = 1e9;
-  for (int k = 0; k < 5; ++k) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int n : kLists) bench::plainReadOnce(folder() + "data/" + store::itemListFileName(n), buffer);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
-
 struct Program {
   Program() : app(messages, clock, env) { app.start(); }
   bench::OkMessages messages;
@@ -105,16 +94,7 @@ BENCHMARK(FillOneList)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double lists = plainReadOfLists();
-  std::printf("\n%-14s %12s %14s %8s\n", "step", "ms", "plain read ms", "ratio");
-  for (const char* name : {"LoadStep", "FillOneList"}) {
-    const double s = reporter.secondsOf(name);
-    if (s > 0)
-      std::printf("%-14s %12.3f %14.3f %7.2fx (the 26 list files)\n", name, s * 1e3, lists * 1e3, s / lists);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatioTable(argc, argv, "step", "PlainReadLists",
+                                  {{"LoadStep", "(every list read: the 26 list files)"},
+                                   {"FillOneList", "(one list of 2,599 words into the grid)"}});
 }

@@ -120,4 +120,8 @@ BENCHMARK(LedgerFilter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runWithRatioTable(argc, argv, "filter", "PlainReadHistory",
+                                  {{"HistoryFilterThreeConditions", "<= 3x (history)"},
+                                   {"LedgerFilter", "<= 3x (ledger)", "PlainReadLedger"}});
+}

@@ -143,4 +143,12 @@ BENCHMARK(FilterOverviewAndReset)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runWithRatioTable(argc, argv, "step", "PlainReadHistory",
+                                  {{"OpenHistoryList", "(the history index loaded: a walk)"},
+                                   {"PaintOnePage", "(24 records read, whatever the size of the file)"},
+                                   {"MoveToLastPage", "(24 records read, whatever the size of the file)"},
+                                   {"FillOverviewModel", "< 50 ms (from the index in memory)"},
+                                   {"SwitchToOverview", "(the fill and the cache rebuild)"},
+                                   {"FilterOverviewAndReset", "(the index in memory)"}});
+}

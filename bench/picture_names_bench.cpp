@@ -44,14 +44,6 @@ BENCHMARK(CollectPictureNames)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double plain = reporter.secondsOf("PlainReadLedger"),
-               collect = reporter.secondsOf("CollectPictureNames");
-  if (plain > 0 && collect > 0)
-    std::printf("\n%-20s %10.1f ms %10.1f ms (plain read) %7.2fx\n", "CollectPictureNames", collect * 1e3,
-                plain * 1e3, collect / plain);
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatioTable(argc, argv, "walk", "PlainReadLedger",
+                                  {{"CollectPictureNames", "(every record read)"}});
 }

@@ -71,4 +71,8 @@ BENCHMARK(RecordFileReadEach)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runWithRatioTable(argc, argv, "walk", "PlainSequentialRead",
+                                  {{"RecordFileForEach", "close to 1x (the walks' read)"},
+                                   {"RecordFileReadEach", "(record by record: what forEach saves)"}});
+}

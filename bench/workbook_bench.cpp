@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "interleaved.h"
 #include "platform/workbook.h"
 
 namespace {
@@ -89,4 +90,6 @@ BENCHMARK(BM_OpenXlsWithContinuedStrings)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runInterleaved(argc, argv);
+}

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "../bench_support.h"
-#include "offscreen_main.h"
 #include "app/orva_app.h"
 #include "gui/front_end.h"
 #include "lists/list_screen.h"
+#include "offscreen_main.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "screen/application.h"
@@ -121,4 +121,6 @@ BENCHMARK(FillAndDrawOverview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runOnOffscreenQt(argc, argv); }
+int main(int argc, char** argv) {
+  return bench::runOnOffscreenQt(argc, argv);
+}

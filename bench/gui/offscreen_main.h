@@ -1,5 +1,5 @@
 // The main of a benchmark that draws real Qt widgets: on the offscreen platform unless another is
-// asked for, so it runs without a display.
+// asked for, so it runs without a display; medians of interleaved repetitions.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -7,15 +7,14 @@
 
 #include <QApplication>
 
+#include "../interleaved.h"
+
 namespace bench {
 
 inline int runOnOffscreenQt(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication qt(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runInterleaved(argc, argv);
 }
 
 }  // namespace bench
