@@ -1,9 +1,11 @@
 #include "store/sorted_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -338,8 +340,8 @@ TEST_F(SortedFilesTest, TheOnePassSortWritesWhatThePlanAndTheCopyWrite) {
 }
 
 // Enough records for many blocks, sorted by several gatherers at once: the copy and the records
-// handed over are those of the copy by record number, and a failure while records are handed
-// over stops the sort and leaves no copy.
+// handed over are those of the copy by record number, and a failure midway stops every thread
+// of the sort and is told.
 TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNumberWrites) {
   const long long total = 300;
   std::vector<std::string> dates, machines;
@@ -376,13 +378,24 @@ TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNu
     EXPECT_EQ(platform::readWholeFile(c.copy), byNumber);
     EXPECT_EQ(handed, byNumber);
 
-    platform::deleteFile(c.copy);
+    // A failure of the caller's, or of the writing (a disk that fills up: here a limit on the
+    // size of files), midway: the copy before the sort is left as it was.
+    platform::writeWholeFile(c.copy, "the copy before");
     EXPECT_THROW(sortIntoProvisionalCopy(c.kind, source, total, c.copy,
                                          [&](long long j, std::string_view) {
                                            if (j == total / 2) throw platform::FileError(61, "full");
                                          }),
                  platform::FileError);
-    EXPECT_FALSE(platform::fileExists(c.copy));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto sizeSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(byNumber.size() / 3);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    EXPECT_THROW(sortIntoProvisionalCopy(c.kind, source, total, c.copy), platform::FileError);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, sizeSignal);
+    EXPECT_EQ(platform::readWholeFile(c.copy), "the copy before");
     EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
   }
   platform::testing::setRecordsPerPart(0);
