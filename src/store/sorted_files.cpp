@@ -158,7 +158,10 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
   const std::size_t blocks = (order.size() + perBlock - 1) / perBlock;
   if (blocks == 0) return;
   const std::size_t ringSize = std::min(blocks, static_cast<std::size_t>(gatherers) + 2);
-  std::vector<std::string> ring(ringSize, std::string(perBlock * length, '\0'));
+  // Left unfilled: the gatherers touch their blocks first, side by side.
+  std::vector<std::unique_ptr<char[]>> ring;
+  for (std::size_t i = 0; i < ringSize; ++i)
+    ring.push_back(std::make_unique_for_overwrite<char[]>(perBlock * length));
   const auto recordsIn = [&](std::size_t b) { return std::min(perBlock, order.size() - b * perBlock); };
 
   std::mutex mutex;
@@ -198,7 +201,7 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
           freedOne.wait(lock, [&] { return failure || std::min(writtenBlocks, shownBlocks) + ringSize > b; });
           if (failure) return;
         }
-        char* into = ring[b % ringSize].data();
+        char* into = ring[b % ringSize].get();
         records.visit(0, order.data() + b * perBlock, recordsIn(b),
                       [&](std::size_t i, std::string_view record) {
                         makeProvisionalAt(kind, record, into + i * length);
@@ -216,7 +219,7 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
   const auto write = [&] {
     try {
       for (std::size_t b = 0; b < blocks && awaitBlock(b); ++b) {
-        out.append(std::string_view(ring[b % ringSize].data(), recordsIn(b) * length));
+        out.append(std::string_view(ring[b % ringSize].get(), recordsIn(b) * length));
         finished(writtenBlocks);
       }
     } catch (...) {
@@ -235,7 +238,7 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
     }
     try {
       for (std::size_t b = 0; b < blocks && written && awaitBlock(b); ++b) {
-        const char* from = ring[b % ringSize].data();
+        const char* from = ring[b % ringSize].get();
         for (std::size_t i = 0; i < recordsIn(b); ++i)
           written(static_cast<long long>(b * perBlock + i) + 1, std::string_view(from + i * length, length));
         finished(shownBlocks);
