@@ -279,7 +279,7 @@ void stableSortInParts(std::vector<std::size_t>& order, Less less) {
   const int parts = platform::partsFor(n);
   std::vector<long long> ends(static_cast<std::size_t>(parts), 0);
   platform::walkInParts(0, n - 1, parts, [&](int part, long long from, long long to) {
-    std::stable_sort(order.begin() + from, order.begin() + to + 1, less);
+    std::stable_sort(order.begin() + from, order.begin() + (to + 1), less);
     ends[static_cast<std::size_t>(part)] = to + 1;
   });
   for (std::size_t part = 1; part < ends.size() && ends[part] > ends[part - 1]; ++part)
