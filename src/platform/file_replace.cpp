@@ -40,28 +40,24 @@ void keepBackup(const std::string& path, const std::string& backupPath) {
   copyFile(path, backupPath);
 }
 
-DeferredFree::DeferredFree(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+FreedAside::FreedAside(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
   struct stat st {};
-  if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd_);
-    fd_ = -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(path.c_str()) != 0) {
+    ::close(fd);
+    return;
+  }
+  try {
+    closer_ = std::thread([fd] { ::close(fd); });
+  } catch (const std::system_error&) {
+    fd_ = fd;  // without a thread, closed at the end
   }
 }
 
-DeferredFree::~DeferredFree() {
+FreedAside::~FreedAside() {
   if (closer_.joinable()) closer_.join();
   if (fd_ >= 0) ::close(fd_);
-}
-
-void DeferredFree::release() {
-  if (fd_ < 0 || closer_.joinable()) return;
-  try {
-    closer_ = std::thread([fd = fd_] { ::close(fd); });
-    fd_ = -1;
-  } catch (const std::system_error&) {
-    // Without a thread the destructor closes it.
-  }
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

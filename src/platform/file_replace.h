@@ -25,19 +25,19 @@ FileStamp fileStamp(const std::string& path);
 // where the file system has them, else a copy. FileError on failure.
 void keepBackup(const std::string& path, const std::string& backupPath);
 
-// The storage of a large file (its blocks, its pages in the system's cache) is freed by the call
-// that removes its last name, tens of milliseconds for a record file, unless a descriptor still
-// holds the file: then it is freed when that closes. Made before the name is removed (by
-// keepBackup), this holds the file at path open, and release() closes it on a thread of its own,
-// beside the work that follows; the destructor waits for that close. Nothing is held when path
-// is no regular file that can be opened: its removal then frees it as before.
-class DeferredFree {
+// Removing the last name of a large file frees its storage (its blocks, its pages in the
+// system's cache) in that call, tens of milliseconds for a record file, unless a descriptor still
+// holds the file: then it is freed when that closes. This removes the regular file at path while
+// holding it open and closes it on a thread of its own, beside the work that follows; the
+// destructor waits for that close. Where the file cannot be held open, or the file system
+// refuses to remove a file held open (some shares), nothing is removed: a later removal then
+// frees it as before.
+class FreedAside {
  public:
-  explicit DeferredFree(const std::string& path);
-  ~DeferredFree();
-  DeferredFree(const DeferredFree&) = delete;
-  DeferredFree& operator=(const DeferredFree&) = delete;
-  void release();
+  explicit FreedAside(const std::string& path);
+  ~FreedAside();
+  FreedAside(const FreedAside&) = delete;
+  FreedAside& operator=(const FreedAside&) = delete;
 
  private:
   int fd_ = -1;

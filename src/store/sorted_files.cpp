@@ -622,7 +622,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
   if (!lock) return RegisterResult::Failed;
   if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
   // The backup this register replaces is freed while the new file is flushed to disk.
-  std::optional<platform::DeferredFree> previousBackup;
+  std::optional<platform::FreedAside> previousBackup;
   // Records past the capacity were never counted, so no panel has seen them.
   if (opened.size / static_cast<std::int64_t>(length) > s.recordCapacity - 1)
     return RegisterResult::BadSelection;
@@ -645,7 +645,6 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       source.close();
       previousBackup.emplace(backupPathOf(target));
       platform::keepBackup(target, backupPathOf(target));
-      previousBackup->release();
       platform::promoteFile(sourcePath, static_cast<std::int64_t>(numbers.size() * length), target);
     } else {
       platform::StagedFile out(stagePathOf(target));
@@ -660,7 +659,6 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
       previousBackup.emplace(backupPathOf(target));
       platform::keepBackup(target, backupPathOf(target));
-      previousBackup->release();
       out.commitOver(target);
     }
   } catch (const platform::FileError&) {

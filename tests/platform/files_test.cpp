@@ -262,31 +262,29 @@ int descriptorsOf(const std::string& path) {
   return n;
 }
 
-// A backup held for a deferred free loses its name as before; its storage goes with the last
-// descriptor, which release() closes (or the holder's end, when never released). What is no
-// regular file is not held.
-TEST_F(FilesTest, ADeferredFreeHoldsTheFileUntilReleased) {
+// A file removed with its storage freed aside loses its name at once and holds no descriptor
+// once the remover has ended. What is no regular file, or what cannot be removed, is left for
+// the caller's removal.
+TEST_F(FilesTest, AFileFreedAsideIsRemovedAndLeavesNoDescriptor) {
   const std::string path = folder.file("Ma設備台帳.dat.bak");
-  for (bool released : {true, false}) {
-    writeWholeFile(path, std::string(1 << 16, 'x'));
-    {
-      DeferredFree held(path);
-      ASSERT_EQ(::unlink(path.c_str()), 0);
-      EXPECT_FALSE(fileExists(path));
-      EXPECT_EQ(descriptorsOf(path), 1);
-      if (released) held.release();
-    }
-    EXPECT_EQ(descriptorsOf(path), 0) << released;
+  writeWholeFile(path, std::string(1 << 16, 'x'));
+  {
+    FreedAside previous(path);
+    EXPECT_FALSE(fileExists(path));
   }
+  EXPECT_EQ(descriptorsOf(path), 0);
+
   const std::string dir = folder.file("dir"), link = folder.file("link");
   std::filesystem::create_directory(dir);
   writeWholeFile(path, "x");
   std::filesystem::create_symlink(path, link);
-  for (const std::string& p : {dir, link, folder.file("missing")}) {
-    DeferredFree held(p);
-    held.release();
+  for (const std::string& p : {dir, link}) {
+    { FreedAside previous(p); }
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(p))) << p;
     EXPECT_EQ(descriptorsOf(p) + descriptorsOf(path), 0) << p;
   }
+  { FreedAside missing(folder.file("missing")); }
+  EXPECT_TRUE(fileExists(path));
 }
 
 }  // namespace
