@@ -145,7 +145,7 @@ std::size_t recordsPerBlock(std::size_t length, std::size_t records, int gathere
 
 // Writes records order[0..] of the mapped file, each made into its provisional form, to out, and
 // hands each to written(position, record) on the calling thread, in order. Copying the records
-// out of the file costs more than writing them, so several threads gather successive blocks of a
+// out of the file costs about as much as writing them, so several threads gather successive blocks of a
 // ring at once while one thread writes the blocks in turn and the calling thread shows them in
 // turn; a block is filled again once both are done with it. The first failure of any of them
 // stops them all and is thrown here.
