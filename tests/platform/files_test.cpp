@@ -207,20 +207,15 @@ TEST_F(FilesTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
   struct Case {
     const char* name;
     bool old, removed;
-  } cases[] = {{".Ma保全履歴基礎.dat.~4242-7", true, true},
-               {".Ma機器番号.dat.~1-0", false, false},
-               {"Ma保全履歴.dat.new", true, true},
-               {"Ma設備台帳仮.dat.new", true, true},
-               {"notes.new", true, false},
-               {"Ma保全履歴.dat", true, false},
-               {".hidden.~x-1", true, false},
-               {"Ma設備台帳.dat.bak", true, false}};
+  } cases[] = {{".Ma保全履歴基礎.dat.~4242-7", true, true},  {".Ma機器番号.dat.~1-0", false, false},
+               {"Ma保全履歴.dat.new", true, true},          {"Ma設備台帳仮.dat.new", true, true},
+               {"notes.new", true, false},                   {"Ma保全履歴.dat", true, false},
+               {".hidden.~x-1", true, false},                {"Ma設備台帳.dat.bak", true, false}};
   for (const Case& c : cases) {
     const std::string path = folder.file(c.name);
     writeWholeFile(path, "x");
     if (c.old)
-      std::filesystem::last_write_time(
-          path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
+      std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
   }
   EXPECT_EQ(removeStaleTemporaryFiles(folder.path(), 24 * 3600), 3);
   for (const Case& c : cases) EXPECT_EQ(fileExists(folder.file(c.name)), !c.removed) << c.name;
@@ -231,8 +226,7 @@ TEST_F(FilesTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
 TEST_F(FilesTest, RenameAndCopyWithoutReplacingNeverReplaceATakenName) {
   for (bool copy : {false, true}) {
     SCOPED_TRACE(copy ? "copy" : "rename");
-    const std::string from = folder.file("mine.xls"), to = folder.file("taken.xls"),
-                      free = folder.file("free.xls");
+    const std::string from = folder.file("mine.xls"), to = folder.file("taken.xls"), free = folder.file("free.xls");
     writeWholeFile(from, "mine");
     writeWholeFile(to, "theirs");
     try {

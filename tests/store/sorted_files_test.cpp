@@ -4,8 +4,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -77,8 +77,9 @@ TEST(SortKeys, EqualKeysThatDifferEndAsTheExchangeSortLeavesThem) {
 // folding gives, also for the signs between the upper and the lower case letters, and in parts
 // side by side as in one piece. Mixed with other keys, all go the general way.
 TEST(SortKeys, AsciiKeysSortAsTheGeneralFoldingOrdersThem) {
-  const std::vector<std::string> ascii = {"a", "A", "b", "B", "z", "Z", "0", "1", "9",         "10",
-                                          "/", "-", " ", "_", "[", "`", "{", "~", "2024/04/08"};
+  const std::vector<std::string> ascii = {"a", "A", "b", "B", "z", "Z", "0",  "1",
+                                          "9", "/", "-", " ", "_", "[", "`", "{",
+                                          "~", "10", "2024/04/08"};
   const std::vector<std::string> other = {"ａ", "Ａ", "ｶﾞ", "ガ", "保"};
   std::mt19937 random(11);
   for (int parts : {0, 4}) {
@@ -320,17 +321,15 @@ TEST_F(SortedFilesTest, TheOnePassSortWritesWhatThePlanAndTheCopyWrite) {
   for (const Case& c : cases) {
     platform::RecordFile source;
     source.open(c.source, c.length);
-    const SortPlan expected =
-        c.kind == RecordKind::History ? planHistorySort(source, 5) : planLedgerSort(source, 5);
+    const SortPlan expected = c.kind == RecordKind::History ? planHistorySort(source, 5) : planLedgerSort(source, 5);
     writeProvisionalCopy(c.kind, source, expected, c.copy);
     const std::string byPlan = platform::readWholeFile(c.copy);
     std::string handed;
     long long next = 1;
-    const SortPlan p =
-        sortIntoProvisionalCopy(c.kind, source, 5, c.copy, [&](long long j, std::string_view r) {
-          EXPECT_EQ(j, next++);
-          handed += r;
-        });
+    const SortPlan p = sortIntoProvisionalCopy(c.kind, source, 5, c.copy, [&](long long j, std::string_view r) {
+      EXPECT_EQ(j, next++);
+      handed += r;
+    });
     EXPECT_EQ(p.order, expected.order);
     EXPECT_EQ(p.sorted, expected.sorted);
     EXPECT_EQ(platform::readWholeFile(c.copy), byPlan);
