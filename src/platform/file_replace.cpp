@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -37,6 +38,26 @@ void keepBackup(const std::string& path, const std::string& backupPath) {
   if (::link(path.c_str(), backupPath.c_str()) == 0) return;
   // Some shares have no hard links: the backup is then a copy.
   copyFile(path, backupPath);
+}
+
+FreedAside::FreedAside(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(path.c_str()) != 0) {
+    ::close(fd);
+    return;
+  }
+  try {
+    closer_ = std::thread([fd] { ::close(fd); });
+  } catch (const std::system_error&) {
+    fd_ = fd;  // without a thread, closed at the end
+  }
+}
+
+FreedAside::~FreedAside() {
+  if (closer_.joinable()) closer_.join();
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace platform {
 
@@ -23,6 +24,25 @@ FileStamp fileStamp(const std::string& path);
 // Makes backupPath hold the file's present contents (an older backup is replaced): a hard link
 // where the file system has them, else a copy. FileError on failure.
 void keepBackup(const std::string& path, const std::string& backupPath);
+
+// Removing the last name of a large file frees its storage (its blocks, its pages in the
+// system's cache) in that call, tens of milliseconds for a record file, unless a descriptor still
+// holds the file: then it is freed when that closes. This removes the regular file at path while
+// holding it open and closes it on a thread of its own, beside the work that follows; the
+// destructor waits for that close. Where the file cannot be held open, or the file system
+// refuses to remove a file held open (some shares), nothing is removed: a later removal then
+// frees it as before.
+class FreedAside {
+ public:
+  explicit FreedAside(const std::string& path);
+  ~FreedAside();
+  FreedAside(const FreedAside&) = delete;
+  FreedAside& operator=(const FreedAside&) = delete;
+
+ private:
+  int fd_ = -1;
+  std::thread closer_;
+};
 
 // Whether both names exist and stand for one file (device and inode).
 bool sameFile(const std::string& a, const std::string& b);

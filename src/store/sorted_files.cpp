@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +18,7 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/mapped_records.h"
+#include "platform/record_parts.h"
 #include "store/history_record.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
@@ -118,102 +121,6 @@ KeyMember keyMemberOf(RecordKind kind) {
   return {LedgerRecord::fieldOffset(ledgerField::machineNo), LedgerRecord::kFieldWidth};
 }
 
-// Collects the keys of the key members walk(visit) gives, in record order: the records with one
-// are sorted, the others follow.
-template <typename Walk, typename Number>
-SortPlan plan(Walk walk, Number numberKeys) {
-  std::vector<std::string> keys;
-  std::vector<long long> keyed, unkeyed;
-  walk([&](long long n, std::string_view keyMember) {
-    std::string key = platform::fromCp932(cleanedBytes(keyMember));
-    if (key.empty()) {
-      unkeyed.push_back(n);
-    } else {
-      keys.push_back(std::move(key));
-      keyed.push_back(n);
-    }
-  });
-  numberKeys(keys);
-  SortPlan p;
-  p.order.reserve(keyed.size() + unkeyed.size());
-  for (std::size_t i : exchangeSortOrder(keys)) p.order.push_back(keyed[i]);
-  p.sorted = static_cast<long long>(p.order.size());
-  p.order.insert(p.order.end(), unkeyed.begin(), unkeyed.end());
-  return p;
-}
-
-// The sort's block: large enough to be written without another copy, small enough to stay in the
-// processor's cache until it is.
-constexpr std::size_t kSortBlockBytes = std::size_t{640} << 10;
-
-// Writes the blocks handed over to a staged file on a thread of its own, one at a time. A write
-// error reaches the caller at its next hand-over or flush.
-class BlockWriter {
- public:
-  BlockWriter(platform::StagedFile& out, std::size_t blockBytes) : out_(out), pending_(blockBytes, '\0') {
-    thread_ = std::thread([this] { run(); });
-  }
-  ~BlockWriter() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-  BlockWriter(const BlockWriter&) = delete;
-  BlockWriter& operator=(const BlockWriter&) = delete;
-
-  // Hands the first `bytes` of block over to be written; block becomes the one written before,
-  // to be filled again.
-  void write(std::string& block, std::size_t bytes) {
-    std::unique_lock lock(mutex_);
-    waitIdle(lock);
-    std::swap(block, pending_);
-    pendingBytes_ = bytes;
-    busy_ = true;
-    changed_.notify_all();
-  }
-  // Waits until every block handed over is written.
-  void flush() {
-    std::unique_lock lock(mutex_);
-    waitIdle(lock);
-  }
-
- private:
-  void waitIdle(std::unique_lock<std::mutex>& lock) {
-    changed_.wait(lock, [&] { return !busy_; });
-    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
-  }
-  void run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [&] { return busy_ || stop_; });
-      if (!busy_) return;
-      lock.unlock();
-      std::exception_ptr error;
-      try {
-        out_.append(std::string_view(pending_.data(), pendingBytes_));
-      } catch (...) {
-        error = std::current_exception();
-      }
-      lock.lock();
-      error_ = error;
-      busy_ = false;
-      changed_.notify_all();
-    }
-  }
-
-  platform::StagedFile& out_;
-  std::string pending_;
-  std::size_t pendingBytes_ = 0;
-  bool busy_ = false, stop_ = false;
-  std::exception_ptr error_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::thread thread_;
-};
-
 std::size_t recordLength(RecordKind kind) {
   return kind == RecordKind::History ? HistoryRecord::kLength : LedgerRecord::kLength;
 }
@@ -225,6 +132,124 @@ void makeProvisionalAt(RecordKind kind, std::string_view record, char* out) {
     makeProvisionalLedgerRecord(record, out);
 }
 
+// The sort's block: large enough to be written without another copy and handed between threads
+// seldom, small enough that the ring of them stays in the processor's shared cache.
+constexpr std::size_t kSortBlockBytes = std::size_t{2} << 20;
+
+// How many records a block of the sort holds: at most what fits kSortBlockBytes, and few enough
+// that every gatherer has several blocks to fill.
+std::size_t recordsPerBlock(std::size_t length, std::size_t records, int gatherers) {
+  const std::size_t share = (records + 4 * static_cast<std::size_t>(gatherers) - 1) / (4 * gatherers);
+  return std::max<std::size_t>(1, std::min(kSortBlockBytes / length, share));
+}
+
+// Writes records order[0..] of the mapped file, each made into its provisional form, to out, and
+// hands each to written(position, record) on the calling thread, in order. Copying the records
+// out of the file costs about as much as writing them, so several threads gather successive blocks of a
+// ring at once while one thread writes the blocks in turn and the calling thread shows them in
+// turn; a block is filled again once both are done with it. The first failure of any of them
+// stops them all and is thrown here.
+void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
+                   const std::vector<long long>& order, platform::StagedFile& out,
+                   const std::function<void(long long, std::string_view)>& written) {
+  const std::size_t length = recordLength(kind);
+  const int gatherers = platform::partsFor(static_cast<long long>(order.size()));
+  const std::size_t perBlock = recordsPerBlock(length, order.size(), gatherers);
+  const std::size_t blocks = (order.size() + perBlock - 1) / perBlock;
+  if (blocks == 0) return;
+  const std::size_t ringSize = std::min(blocks, static_cast<std::size_t>(gatherers) + 2);
+  // Left unfilled: the gatherers touch their blocks first, side by side.
+  std::vector<std::unique_ptr<char[]>> ring;
+  for (std::size_t i = 0; i < ringSize; ++i)
+    ring.push_back(std::make_unique_for_overwrite<char[]>(perBlock * length));
+  const auto recordsIn = [&](std::size_t b) { return std::min(perBlock, order.size() - b * perBlock); };
+
+  std::mutex mutex;
+  // Gathered blocks are waited for by the writer and the calling thread, free places in the ring
+  // by the gatherers.
+  std::condition_variable gatheredOne, freedOne;
+  std::size_t claimed = 0, writtenBlocks = 0, shownBlocks = written ? 0 : blocks;
+  std::vector<char> gathered(blocks, 0);
+  std::exception_ptr failure;
+  const auto fail = [&](std::exception_ptr e) {
+    std::lock_guard lock(mutex);
+    if (!failure) failure = std::move(e);
+    gatheredOne.notify_all();
+    freedOne.notify_all();
+  };
+  // One more block is written, or shown: its place in the ring is free once both are done.
+  const auto finished = [&](std::size_t& count) {
+    std::lock_guard lock(mutex);
+    const std::size_t freeBefore = std::min(writtenBlocks, shownBlocks);
+    ++count;
+    if (std::min(writtenBlocks, shownBlocks) != freeBefore) freedOne.notify_all();
+  };
+  // Whether block b is gathered, after waiting for it; false once a stage failed.
+  const auto awaitBlock = [&](std::size_t b) {
+    std::unique_lock lock(mutex);
+    gatheredOne.wait(lock, [&] { return failure || gathered[b]; });
+    return !failure;
+  };
+  const auto gather = [&] {
+    try {
+      for (;;) {
+        std::size_t b = 0;
+        {
+          std::unique_lock lock(mutex);
+          if (failure || claimed == blocks) return;
+          b = claimed++;
+          freedOne.wait(lock, [&] { return failure || std::min(writtenBlocks, shownBlocks) + ringSize > b; });
+          if (failure) return;
+        }
+        char* into = ring[b % ringSize].get();
+        records.visit(0, order.data() + b * perBlock, recordsIn(b),
+                      [&](std::size_t i, std::string_view record) {
+                        makeProvisionalAt(kind, record, into + i * length);
+                      });
+        {
+          std::lock_guard lock(mutex);
+          gathered[b] = 1;
+        }
+        gatheredOne.notify_all();
+      }
+    } catch (...) {
+      fail(std::current_exception());
+    }
+  };
+  const auto write = [&] {
+    try {
+      for (std::size_t b = 0; b < blocks && awaitBlock(b); ++b) {
+        out.append(std::string_view(ring[b % ringSize].get(), recordsIn(b) * length));
+        finished(writtenBlocks);
+      }
+    } catch (...) {
+      fail(std::current_exception());
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(static_cast<std::size_t>(gatherers) + 1);
+    try {
+      threads.emplace_back(write);
+      for (int g = 0; g < gatherers; ++g) threads.emplace_back(gather);
+    } catch (const std::system_error&) {
+      // Fewer gatherers only take longer; none would leave the writer waiting.
+      if (threads.size() < 2) fail(std::current_exception());
+    }
+    try {
+      for (std::size_t b = 0; b < blocks && written && awaitBlock(b); ++b) {
+        const char* from = ring[b % ringSize].get();
+        for (std::size_t i = 0; i < recordsIn(b); ++i)
+          written(static_cast<long long>(b * perBlock + i) + 1, std::string_view(from + i * length, length));
+        finished(shownBlocks);
+      }
+    } catch (...) {
+      fail(std::current_exception());
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
 }  // namespace
 
 std::u32string foldedSortKey(std::string_view utf8) {
@@ -233,28 +258,41 @@ std::u32string foldedSortKey(std::string_view utf8) {
   return out;
 }
 
-std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys) {
-  const std::size_t n = keys.size();
-  // The folded keys side by side in one buffer.
-  std::u32string all, in;
+namespace {
+
+// Folded keys side by side in one text; (i) gives key i.
+template <typename Text>
+struct FoldedKeys {
+  Text all;
   std::vector<std::size_t> ends;
-  ends.reserve(n);
-  std::size_t bytes = 0;
-  for (const std::string& k : keys) bytes += k.size();
-  all.reserve(bytes);
-  for (const std::string& k : keys) {
-    appendFolded(k, all, in);
-    ends.push_back(all.size());
-  }
-  const auto folded = [&](std::size_t i) {
+  auto operator()(std::size_t i) const {
     const std::size_t from = i == 0 ? 0 : ends[i - 1];
-    return std::u32string_view(all).substr(from, ends[i] - from);
-  };
+    return std::basic_string_view<typename Text::value_type>(all).substr(from, ends[i] - from);
+  }
+};
+
+// A stable sort in parts side by side, merged in turn (a part's equal keys stay before the next
+// part's): the same order as one stable sort.
+template <typename Less>
+void stableSortInParts(std::vector<std::size_t>& order, Less less) {
+  const long long n = static_cast<long long>(order.size());
+  const int parts = platform::partsFor(n);
+  std::vector<long long> ends(static_cast<std::size_t>(parts), 0);
+  platform::walkInParts(0, n - 1, parts, [&](int part, long long from, long long to) {
+    std::stable_sort(order.begin() + from, order.begin() + (to + 1), less);
+    ends[static_cast<std::size_t>(part)] = to + 1;
+  });
+  for (std::size_t part = 1; part < ends.size() && ends[part] > ends[part - 1]; ++part)
+    std::inplace_merge(order.begin(), order.begin() + ends[part - 1], order.begin() + ends[part], less);
+}
+
+template <typename Text>
+std::vector<std::size_t> exchangeOrderOf(const std::vector<std::string>& keys,
+                                         const FoldedKeys<Text>& folded) {
+  const std::size_t n = keys.size();
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return folded(a) < folded(b); });
-
+  stableSortInParts(order, [&](std::size_t a, std::size_t b) { return folded(a) < folded(b); });
   // Only keys that compare equal without being the same text can end in another order than a
   // stable sort gives; where there are none, the stable order is the exchange sort's.
   bool variants = false;
@@ -282,79 +320,119 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
   return order;
 }
 
+}  // namespace
+
+std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys) {
+  std::size_t bytes = 0;
+  bool ascii = true;
+  for (const std::string& k : keys) {
+    bytes += k.size();
+    for (char c : k) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  // Keys of ASCII characters alone (dates, most machine numbers) fold to their lower case, and
+  // their bytes compare as their characters do: they are sorted as bytes, without a wide copy.
+  if (ascii) {
+    FoldedKeys<std::string> folded;
+    folded.all.reserve(bytes);
+    folded.ends.reserve(keys.size());
+    for (const std::string& k : keys) {
+      for (char c : k) folded.all += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      folded.ends.push_back(folded.all.size());
+    }
+    return exchangeOrderOf(keys, folded);
+  }
+  FoldedKeys<std::u32string> folded;
+  std::u32string in;
+  folded.all.reserve(bytes);
+  folded.ends.reserve(keys.size());
+  for (const std::string& k : keys) {
+    appendFolded(k, folded.all, in);
+    folded.ends.push_back(folded.all.size());
+  }
+  return exchangeOrderOf(keys, folded);
+}
+
 namespace {
+
 void numberEqualDates(std::vector<std::string>& keys) {
   std::unordered_map<std::string, long long> seen;
   for (std::string& k : keys) k += std::to_string(++seen[k]);
 }
-void leaveKeys(std::vector<std::string>&) {}
-}  // namespace
 
-namespace {
-
-template <typename Walk>
-SortPlan planOf(RecordKind kind, Walk walk) {
-  return kind == RecordKind::History ? plan(walk, numberEqualDates) : plan(walk, leaveKeys);
+// The plan from the key members of records 1..count, side by side: the records with a key are
+// sorted, the others follow.
+SortPlan planOf(RecordKind kind, std::string_view members, long long count) {
+  const std::size_t width = keyMemberOf(kind).width;
+  // Decoded in parts side by side: on 50,000 records the decoding costs more than the walk.
+  std::vector<std::string> decoded(static_cast<std::size_t>(std::max(count, 0LL)));
+  platform::walkInParts(1, count, platform::partsFor(count), [&](int, long long from, long long to) {
+    for (long long n = from; n <= to; ++n)
+      platform::fromCp932(cleanedBytes(members.substr(static_cast<std::size_t>(n - 1) * width, width)),
+                          decoded[static_cast<std::size_t>(n - 1)]);
+  });
+  std::vector<std::string> keys;
+  std::vector<long long> keyed, unkeyed;
+  keys.reserve(decoded.size());
+  keyed.reserve(decoded.size());
+  for (long long n = 1; n <= count; ++n) {
+    std::string& key = decoded[static_cast<std::size_t>(n - 1)];
+    if (key.empty()) {
+      unkeyed.push_back(n);
+    } else {
+      keys.push_back(std::move(key));
+      keyed.push_back(n);
+    }
+  }
+  if (kind == RecordKind::History) numberEqualDates(keys);
+  SortPlan p;
+  p.order.reserve(keyed.size() + unkeyed.size());
+  for (std::size_t i : exchangeSortOrder(keys)) p.order.push_back(keyed[i]);
+  p.sorted = static_cast<long long>(p.order.size());
+  p.order.insert(p.order.end(), unkeyed.begin(), unkeyed.end());
+  return p;
 }
 
-auto fileWalk(RecordKind kind, const platform::RecordFile& file, long long count) {
-  return [kind, &file, count](const auto& visit) {
-    const KeyMember key = keyMemberOf(kind);
-    if (count > 0)
-      file.forEach(1, count, [&](long long n, std::string_view record) {
-        visit(n, record.substr(key.offset, key.width));
-        return true;
-      });
-  };
+SortPlan planOfFile(RecordKind kind, const platform::RecordFile& file, long long count) {
+  const KeyMember key = keyMemberOf(kind);
+  std::string members;
+  if (count > 0)
+    file.forEach(1, count, [&](long long, std::string_view record) {
+      members += record.substr(key.offset, key.width);
+      return true;
+    });
+  return planOf(kind, members, count);
 }
 
 }  // namespace
 
 SortPlan planHistorySort(const platform::RecordFile& history, long long count) {
-  return planOf(RecordKind::History, fileWalk(RecordKind::History, history, count));
+  return planOfFile(RecordKind::History, history, count);
 }
 
 SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
-  return planOf(RecordKind::Ledger, fileWalk(RecordKind::Ledger, ledger, count));
+  return planOfFile(RecordKind::Ledger, ledger, count);
 }
 
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
                                  const std::string& path,
                                  const std::function<void(long long, std::string_view)>& written) {
-  const std::size_t length = recordLength(kind);
   count = std::max(0LL, std::min(count, source.count()));
-  // The file is read where the system keeps it: only the keys and one block are the sort's own
-  // memory, whatever the size of the file.
+  // The file is read where the system keeps it: only the keys and a ring of a few blocks are the
+  // sort's own memory, whatever the size of the file.
   const platform::MappedRecords records(source, count);
   const KeyMember key = keyMemberOf(kind);
   std::string keyMembers(static_cast<std::size_t>(count) * key.width, '\0');
-  records.visit(1, nullptr, static_cast<std::size_t>(count), [&](std::size_t i, std::string_view record) {
-    std::memcpy(keyMembers.data() + i * key.width, record.data() + key.offset, key.width);
+  platform::walkInParts(1, count, platform::partsFor(count), [&](int, long long from, long long to) {
+    records.visit(from, nullptr, static_cast<std::size_t>(to - from + 1),
+                  [&](std::size_t i, std::string_view record) {
+                    std::memcpy(keyMembers.data() + (static_cast<std::size_t>(from - 1) + i) * key.width,
+                                record.data() + key.offset, key.width);
+                  });
   });
-  const SortPlan p = planOf(kind, [&](const auto& visit) {
-    for (long long n = 1; n <= count; ++n)
-      visit(n, std::string_view(keyMembers).substr(static_cast<std::size_t>(n - 1) * key.width, key.width));
-  });
+  const SortPlan p = planOf(kind, keyMembers, count);
 
-  // The records are made into their provisional form in their new order in one block while the
-  // block before is written on a thread of its own: gathering from the file and writing overlap.
   platform::StagedFile out(stagePathOf(path));
-  const std::size_t perBlock = std::max<std::size_t>(1, kSortBlockBytes / length);
-  std::string block(perBlock * length, '\0');
-  {
-    BlockWriter writer(out, block.size());
-    for (std::size_t start = 0; start < p.order.size(); start += perBlock) {
-      const std::size_t n = std::min(perBlock, p.order.size() - start);
-      records.visit(0, p.order.data() + start, n, [&](std::size_t i, std::string_view record) {
-        makeProvisionalAt(kind, record, block.data() + i * length);
-      });
-      if (written)
-        for (std::size_t i = 0; i < n; ++i)
-          written(static_cast<long long>(start + i) + 1, std::string_view(block.data() + i * length, length));
-      writer.write(block, n * length);
-    }
-    writer.flush();
-  }
+  gatherInOrder(kind, records, p.order, out, written);
   // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
   out.finish(false);
   out.commitOver(path);
@@ -543,6 +621,8 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return RegisterResult::Failed;
   if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+  // The backup this register replaces is freed while the new file is flushed to disk.
+  std::optional<platform::FreedAside> previousBackup;
   // Records past the capacity were never counted, so no panel has seen them.
   if (opened.size / static_cast<std::int64_t>(length) > s.recordCapacity - 1)
     return RegisterResult::BadSelection;
@@ -563,6 +643,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       whole = numbers[i] == static_cast<long long>(i) + 1;
     if (whole) {
       source.close();
+      previousBackup.emplace(backupPathOf(target));
       platform::keepBackup(target, backupPathOf(target));
       platform::promoteFile(sourcePath, static_cast<std::int64_t>(numbers.size() * length), target);
     } else {
@@ -576,6 +657,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       out.finish();
       // Another PC may have appended while the result was written.
       if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+      previousBackup.emplace(backupPathOf(target));
       platform::keepBackup(target, backupPathOf(target));
       out.commitOver(target);
     }

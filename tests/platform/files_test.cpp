@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/file_replace.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -242,6 +243,42 @@ TEST_F(FilesTest, RenameAndCopyWithoutReplacingNeverReplaceATakenName) {
     for (const std::string& p : {from, to, free})
       if (fileExists(p)) deleteFile(p);
   }
+}
+
+// How many descriptors of this process stand for a file once named path.
+int descriptorsOf(const std::string& path) {
+  int n = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    if (!ec && target.rfind(path, 0) == 0) ++n;
+  }
+  return n;
+}
+
+// A file removed with its storage freed aside loses its name at once and holds no descriptor
+// once the remover has ended. What is no regular file, or what cannot be removed, is left for
+// the caller's removal.
+TEST_F(FilesTest, AFileFreedAsideIsRemovedAndLeavesNoDescriptor) {
+  const std::string path = folder.file("Ma設備台帳.dat.bak");
+  writeWholeFile(path, std::string(1 << 16, 'x'));
+  {
+    FreedAside previous(path);
+    EXPECT_FALSE(fileExists(path));
+  }
+  EXPECT_EQ(descriptorsOf(path), 0);
+
+  const std::string dir = folder.file("dir"), link = folder.file("link");
+  std::filesystem::create_directory(dir);
+  writeWholeFile(path, "x");
+  std::filesystem::create_symlink(path, link);
+  for (const std::string& p : {dir, link}) {
+    { FreedAside previous(p); }
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(p))) << p;
+    EXPECT_EQ(descriptorsOf(p) + descriptorsOf(path), 0) << p;
+  }
+  { FreedAside missing(folder.file("missing")); }
+  EXPECT_TRUE(fileExists(path));
 }
 
 }  // namespace

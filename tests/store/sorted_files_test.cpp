@@ -1,8 +1,10 @@
 #include "store/sorted_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -13,6 +15,7 @@
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
+#include "platform/record_parts.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store_fixture.h"
@@ -68,6 +71,30 @@ TEST(SortKeys, EqualKeysThatDifferEndAsTheExchangeSortLeavesThem) {
     for (std::string& k : keys) k = alphabet[random() % alphabet.size()];
     EXPECT_EQ(inOrder(keys), literalExchangeSort(keys)) << "round " << round;
   }
+}
+
+// Keys of ASCII characters alone are sorted as bytes in lower case: in the order the general
+// folding gives, also for the signs between the upper and the lower case letters, and in parts
+// side by side as in one piece. Mixed with other keys, all go the general way.
+TEST(SortKeys, AsciiKeysSortAsTheGeneralFoldingOrdersThem) {
+  const std::vector<std::string> ascii = {"a", "A", "b", "B", "z", "Z", "0",  "1",
+                                          "9", "/", "-", " ", "_", "[", "`", "{",
+                                          "~", "10", "2024/04/08"};
+  const std::vector<std::string> other = {"ａ", "Ａ", "ｶﾞ", "ガ", "保"};
+  std::mt19937 random(11);
+  for (int parts : {0, 4}) {
+    platform::testing::setRecordsPerPart(parts);
+    for (int round = 0; round < 300; ++round) {
+      const bool mixed = round % 3 == 0;
+      std::vector<std::string> keys(random() % (parts ? 40 : 14));
+      for (std::string& k : keys) {
+        for (int piece = 1 + static_cast<int>(random() % 3); piece > 0; --piece)
+          k += mixed && random() % 4 == 0 ? other[random() % other.size()] : ascii[random() % ascii.size()];
+      }
+      EXPECT_EQ(inOrder(keys), literalExchangeSort(keys)) << "round " << round << " parts " << parts;
+    }
+  }
+  platform::testing::setRecordsPerPart(0);
 }
 
 TEST(SortKeys, EveryKeyEndsInExactlyOnePlace) {
@@ -309,6 +336,68 @@ TEST_F(SortedFilesTest, TheOnePassSortWritesWhatThePlanAndTheCopyWrite) {
     EXPECT_EQ(handed, byPlan);
     EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
   }
+}
+
+// Enough records for many blocks, sorted by several gatherers at once: the copy and the records
+// handed over are those of the copy by record number, and a failure midway stops every thread
+// of the sort and is told.
+TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNumberWrites) {
+  const long long total = 300;
+  std::vector<std::string> dates, machines;
+  for (long long n = 1; n <= total; ++n) {
+    dates.push_back(n % 41 == 0 ? ""
+                                : "2024/0" + std::to_string(n * 7 % 9 + 1) + "/1" + std::to_string(n % 3));
+    machines.push_back(n % 53 == 0 ? "" : (n % 2 ? "M-" : "m-") + std::to_string(n * 37 % 101));
+  }
+  writeHistories(dates);
+  writeLedgers(machines);
+  platform::testing::setRecordsPerPart(16);
+  struct Case {
+    RecordKind kind;
+    std::string source, copy;
+    std::size_t length;
+  } cases[] = {{RecordKind::History, historyPath(), historyTempPath(), HistoryRecord::kLength},
+               {RecordKind::Ledger, ledgerPath(), ledgerTempPath(), LedgerRecord::kLength}};
+  for (const Case& c : cases) {
+    platform::RecordFile source;
+    source.open(c.source, c.length);
+    const SortPlan expected =
+        c.kind == RecordKind::History ? planHistorySort(source, total) : planLedgerSort(source, total);
+    writeProvisionalCopy(c.kind, source, expected, c.copy);
+    const std::string byNumber = platform::readWholeFile(c.copy);
+    platform::deleteFile(c.copy);
+    std::string handed;
+    long long next = 1;
+    const SortPlan p =
+        sortIntoProvisionalCopy(c.kind, source, total, c.copy, [&](long long j, std::string_view r) {
+          EXPECT_EQ(j, next++);
+          handed += r;
+        });
+    EXPECT_EQ(p.order, expected.order);
+    EXPECT_EQ(platform::readWholeFile(c.copy), byNumber);
+    EXPECT_EQ(handed, byNumber);
+
+    // A failure of the caller's, or of the writing (a disk that fills up: here a limit on the
+    // size of files), midway: the copy before the sort is left as it was.
+    platform::writeWholeFile(c.copy, "the copy before");
+    EXPECT_THROW(sortIntoProvisionalCopy(c.kind, source, total, c.copy,
+                                         [&](long long j, std::string_view) {
+                                           if (j == total / 2) throw platform::FileError(61, "full");
+                                         }),
+                 platform::FileError);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto sizeSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(byNumber.size() / 3);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    EXPECT_THROW(sortIntoProvisionalCopy(c.kind, source, total, c.copy), platform::FileError);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, sizeSignal);
+    EXPECT_EQ(platform::readWholeFile(c.copy), "the copy before");
+    EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
+  }
+  platform::testing::setRecordsPerPart(0);
 }
 
 // ---- Register ----
