@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/record_parts.h"
 #include "platform/value_file.h"
 #include "store/file_errors.h"
 #include "store/history_record.h"
@@ -55,16 +56,23 @@ void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, l
                          long long last) {
   if (first > last) return;
   index.reserve(last);
-  file.forEach(first, last, [&](long long j, std::string_view record) {
-    readLedgerIndexRow(index, j, record);
-    return true;
+  last = std::min(last, file.count());
+  const int parts = platform::partsFor(last - first + 1);
+  // A few rows (one page, the records appended since) keep the map mended row by row.
+  if (parts > 1) index.makeRows(std::min<long long>(last, LedgerIndex::kLastRow));
+  platform::walkInParts(first, last, parts, [&](int, long long from, long long to) {
+    file.forEach(from, to, [&](long long j, std::string_view record) {
+      readLedgerIndexRow(index, j, record);
+      return true;
+    });
   });
 }
 
 void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record) {
   auto& row = index.row(j);
   for (int c : kStoredColumns)
-    decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth), row[c]);
+    decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth),
+                 row[c]);
   row[7] = calendarFlagOf(record);
   row[8] = rowNumberText(j);
 }
