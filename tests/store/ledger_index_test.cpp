@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
+#include "platform/record_parts.h"
 #include "store/messages.h"
 #include "store_fixture.h"
 
@@ -120,6 +123,42 @@ TEST_F(LedgerIndexTest, AShortOrMissingFileIsRebuiltAndALongerOneReadToTheLedger
   EXPECT_EQ(state.ledgerIndex.at(2, 1), "B002");
   EXPECT_TRUE(std::filesystem::exists(indexPath()));
   EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+// Built in several parts, the rows, the file and the lookups (the lowest row of a number held
+// twice) are those of one walk; a read that fails in the middle of the build reaches the caller
+// and leaves the index file as it was.
+TEST_F(LedgerIndexTest, ABuildInPartsGivesTheRowsFileAndLookupsOfOneWalk) {
+  const char* machines[] = {"A001", "B002", "", "C003", "A001", "D004", "B002", "E005", "F006"};
+  for (const char* m : machines) appendMachine(m, std::string(m) + "工場");
+  const auto build = [&](long long recordsPerPart) {
+    platform::testing::setRecordsPerPart(recordsPerPart);
+    state.ledgerIndex = {};
+    EXPECT_TRUE(rebuildLedgerIndexFile(cx));
+    platform::testing::setRecordsPerPart(0);
+    std::vector<std::string> cells;
+    for (long long j = 0; j <= 10; ++j)
+      for (int c = 0; c <= 11; ++c) cells.push_back(state.ledgerIndex.at(j, c));
+    return std::pair(readFile(indexPath()), cells);
+  };
+  const auto one = build(0);
+  for (long long perPart : {1, 2, 4}) {
+    EXPECT_EQ(build(perPart), one) << perPart << " records a part";
+    for (const auto& [machine, row] : {std::pair("A001", 1), {"B002", 2}, {"F006", 9}, {"X", 0}}) {
+      state.keyWord = machine;
+      state.foundLedgerNo = 0;
+      findLedgerByMachineNo(cx);
+      EXPECT_EQ(state.foundLedgerNo, row) << machine << ", " << perPart << " records a part";
+    }
+  }
+
+  appendMachine("G007");
+  platform::testing::setRecordsPerPart(2);
+  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+  EXPECT_THROW(rebuildLedgerIndexFile(cx), platform::FileError);
+  platform::testing::clearFaults();
+  platform::testing::setRecordsPerPart(0);
+  EXPECT_EQ(readFile(indexPath()), one.first);
 }
 
 TEST_F(LedgerIndexTest, AnEmptyLedgerGivesAnEmptyFileAndLeavesTheTable) {
