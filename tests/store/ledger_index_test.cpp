@@ -161,6 +161,53 @@ TEST_F(LedgerIndexTest, ABuildInPartsGivesTheRowsFileAndLookupsOfOneWalk) {
   EXPECT_EQ(readFile(indexPath()), one.first);
 }
 
+// An index file loaded in parts gives the rows of a load from the start, however its lines hold
+// the values: one row a line as written, or values that run over the lines of a damaged file.
+TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
+  for (const char* m : {"A001", "B002", "C003", "D004", "E005"}) appendMachine(m);
+  const std::string ten = "\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\"";
+  const auto lines = [&](std::initializer_list<std::string> middle) {
+    std::string file = line("L1") + line("L2");
+    for (const std::string& m : middle) file += m;
+    return file + line("L4") + line("L5");
+  };
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"as written", lines({line("L3")})},
+      {"a line of eleven values", lines({ten + ",\"11\"\r\n"})},
+      {"a line of nine values", lines({ten.substr(0, ten.rfind(',')) + "\r\n"})},
+      {"an empty line", lines({"\r\n", line("L3")})},
+      {"bare values, blanks and a lone LF", lines({" 1 ,2,\"3\" , 4,5,6,7,8,9,10\n"})},
+      {"a row over two lines, long enough for a part to start between them",
+       lines({"\"" + std::string(300, 'x') + "\",2,3,4\r\n5,6,7,8,9,\"" + std::string(300, 'y') + "\"\r\n"})},
+      {"a comma inside quotes", lines({"\"1,5\",2,3,4,5,6,7,8,9,10\r\n"})},
+      {"no line end at the end", lines({line("L3")}).substr(0, lines({line("L3")}).size() - 2)},
+      {"more lines than records", lines({line("L3")}) + line("L6")},
+      {"fewer lines than records", line("L1") + line("L2") + line("L3")},
+      {"a last line cut short", line("L1") + line("L2") + line("L3") + line("L4") + "\"L5\",\"x\""},
+  };
+  const auto load = [&](const std::string& file, long long recordsPerPart) {
+    writeFile(indexPath(), file);
+    platform::testing::setRecordsPerPart(recordsPerPart);
+    state.ledgerIndex = {};
+    loadLedgerIndex(cx);
+    platform::testing::setRecordsPerPart(0);
+    std::vector<std::string> cells;
+    for (long long j = 0; j <= 7; ++j) {
+      cells.push_back(state.ledgerIndex.filled(j) ? "filled" : "not filled");
+      for (int c = 0; c <= 11; ++c) cells.push_back(state.ledgerIndex.at(j, c));
+    }
+    cells.push_back(readFile(indexPath()));
+    return cells;
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> one = load(c.file, 0);
+    for (long long perPart : {1, 2}) EXPECT_EQ(load(c.file, perPart), one) << c.what << ", " << perPart;
+  }
+}
+
 TEST_F(LedgerIndexTest, AnEmptyLedgerGivesAnEmptyFileAndLeavesTheTable) {
   state.ledgerIndex.at(1, 1) = "KEEP";
   writeFile(ledgerPath(), "");
