@@ -1,6 +1,7 @@
 #include "store/ledger_index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -96,6 +97,17 @@ bool rowsAtLines(std::string_view bytes, long long count, int parts, std::vector
   whole = static_cast<long long>(rowAt.size());
   if (whole < count) rowAt.push_back(bytes.size());
   return true;
+}
+
+// Whether the file at path holds exactly these bytes (false when it cannot be read).
+bool holdsBytes(const std::string& path, std::string_view bytes) {
+  try {
+    return platform::fileExists(path) &&
+           platform::fileSize(path) == static_cast<std::int64_t>(bytes.size()) &&
+           platform::readWholeFile(path) == bytes;
+  } catch (const platform::FileError&) {
+    return false;
+  }
 }
 
 // The parts' lines one after the other.
@@ -220,7 +232,9 @@ bool saveLedgerIndex(const Context& cx) {
   s.filePath = indexPath(s);
   if (!staysInOurFolders(s, s.filePath)) return false;
   try {
-    platform::writeWholeFile(s.filePath, out);
+    // A file that holds these bytes already stays as it is: a page saved without a change to its
+    // indexed fields rewrites nothing.
+    if (!holdsBytes(s.filePath, out)) platform::writeWholeFile(s.filePath, out);
   } catch (const platform::FileError&) {
     return false;
   }

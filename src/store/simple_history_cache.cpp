@@ -209,9 +209,14 @@ void loadHistoryIndex(const Context& cx) {
     // Every record the file holds: the opener has already clamped the count to the capacity.
     const long long last = s.historyCount;
     s.historyIndex.reserve(last);
-    s.files.at(slot::history).forEach(1, last, [&](long long j, std::string_view record) {
-      readHistoryIndexRow(s.historyIndex, j, record);
-      return true;
+    const int parts = platform::partsFor(last);
+    if (parts > 1) s.historyIndex.makeRows(last);
+    const platform::RecordFile& file = s.files.at(slot::history);
+    platform::walkInParts(1, last, parts, [&](int, long long from, long long to) {
+      file.forEach(from, to, [&](long long j, std::string_view record) {
+        readHistoryIndexRow(s.historyIndex, j, record);
+        return true;
+      });
     });
   }
   s.files.close(slot::history);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/record_parts.h"
@@ -206,6 +207,31 @@ TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
     const std::vector<std::string> one = load(c.file, 0);
     for (long long perPart : {1, 2}) EXPECT_EQ(load(c.file, perPart), one) << c.what << ", " << perPart;
   }
+}
+
+// A page saved without a change to its indexed fields leaves the index file as it was (the same
+// file, not a copy); a change, or another PC's file, is written over as before.
+TEST_F(LedgerIndexTest, AStoredRowThatChangesNoLineLeavesTheFileAsItWas) {
+  for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
+  ASSERT_TRUE(rebuildLedgerIndexFile(cx));
+  const platform::FileStamp written = platform::fileStamp(indexPath());
+  ASSERT_TRUE(storeLedgerIndexRow(cx, 2));
+  EXPECT_EQ(platform::fileStamp(indexPath()), written);
+
+  LedgerRecord r;
+  r.setField(ledgerField::machineNo, "B222");
+  platform::RecordFile f;
+  f.open(ledgerPath(), LedgerRecord::kLength);
+  f.write(2, r.bytes());
+  f.close();
+  ASSERT_TRUE(storeLedgerIndexRow(cx, 2));
+  EXPECT_NE(platform::fileStamp(indexPath()), written);
+  EXPECT_EQ(readFile(indexPath()),
+            line("A001") + "\"B222\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\",\"\"\r\n" + line("C003"));
+
+  writeFile(indexPath(), line("X1") + line("X2") + line("X3"));  // another PC's
+  ASSERT_TRUE(storeLedgerIndexRow(cx, 3));
+  EXPECT_EQ(readFile(indexPath()), line("X1") + line("X2") + line("C003"));
 }
 
 TEST_F(LedgerIndexTest, AnEmptyLedgerGivesAnEmptyFileAndLeavesTheTable) {

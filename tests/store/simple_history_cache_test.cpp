@@ -212,20 +212,24 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
   }
   struct Walked {
     std::string file;
-    std::vector<std::string> cells, index;
+    std::vector<std::string> cells, index, loaded;
   };
   const auto walk = [&](long long recordsPerPart) {
     platform::testing::setRecordsPerPart(recordsPerPart);
     state.simpleHistoryCache = {};
     state.historyIndex = {};
     EXPECT_TRUE(rebuildSimpleHistoryCache(cx, true));
-    platform::testing::setRecordsPerPart(0);
-    Walked w{readFile(cachePath()), {}, {}};
+    Walked w{readFile(cachePath()), {}, {}, {}};
     for (long long j = 0; j <= 10; ++j) {
       for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
         w.cells.emplace_back(state.simpleHistoryCache.bytes(j, c));
       for (int c = 0; c <= 9; ++c) w.index.push_back(state.historyIndex.at(j, c));
     }
+    state.historyIndex = {};
+    loadHistoryIndex(cx);
+    platform::testing::setRecordsPerPart(0);
+    for (long long j = 0; j <= 10; ++j)
+      for (int c = 0; c <= 9; ++c) w.loaded.push_back(state.historyIndex.at(j, c));
     return w;
   };
   const Walked one = walk(0);
@@ -235,6 +239,7 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
     EXPECT_EQ(parts.file, one.file) << perPart << " records a part";
     EXPECT_EQ(parts.cells, one.cells) << perPart << " records a part";
     EXPECT_EQ(parts.index, one.index) << perPart << " records a part";
+    EXPECT_EQ(parts.loaded, one.index) << perPart << " records a part";
   }
 
   appendRecord(entryFor(7));
