@@ -117,7 +117,9 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       const long long count = store::recountHistoryUnderLock(s);
       if (count < 1) return RebuildResult::NoHistory;
       const platform::RecordFile& history = s.files.at(store::slot::history);
-      platform::StagedFile out(store::stagePathOf(ledger));
+      // Sent on to the disk block by block while the walk goes on: the flush at the end waits for
+      // the last blocks only.
+      platform::StagedFile out(store::stagePathOf(ledger), true);
       ByteSet machines;
       // A cleared record with a cleared calendar (flag "0"), so nothing of the machine built before stays
       // in it: each machine's record is this with its equipment fields put in.
