@@ -3,10 +3,12 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform/record_parts.h"
 #include "store/equipment_copy.h"
 #include "store/history_record.h"
 #include "store/ledger_calendar.h"
@@ -36,6 +38,15 @@ constexpr int kEquipmentFields[] = {3,  4,  5,  6,  7,  31, 32, 33, 34, 35, 36,
 static_assert(store::ledgerField::machineNo == 0 && store::ledgerField::jobType == 5 &&
               store::ledgerField::labourRatePerHour == std::size(kEquipmentFields) - 1);
 constexpr std::size_t kField = store::LedgerRecord::kFieldWidth;
+static_assert(store::HistoryRecord::kText28Width == kField);
+constexpr std::size_t kMembersBytes = std::size(kEquipmentFields) * kField;
+
+// The machines a part of the history walk met first, in record order, each with the equipment
+// members of the record it was first met in (kMembersBytes each, one after the other).
+struct FirstMet {
+  std::vector<std::string> machines;
+  std::string members;
+};
 
 // The ledger field bytes copyEntryToLedgerRecord makes of a history member (decoded, cut, trimmed,
 // encoded and padded). Machines share most of these texts, so each distinct one is converted once.
@@ -106,8 +117,10 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       const long long count = store::recountHistoryUnderLock(s);
       if (count < 1) return RebuildResult::NoHistory;
       const platform::RecordFile& history = s.files.at(store::slot::history);
-      platform::StagedFile out(store::stagePathOf(ledger));
-      std::unordered_map<std::string, long long, BytesHash, std::equal_to<>> machines;
+      // Sent on to the disk block by block while the walk goes on: the flush at the end waits for
+      // the last blocks only.
+      platform::StagedFile out(store::stagePathOf(ledger), true);
+      ByteSet machines;
       // A cleared record with a cleared calendar (flag "0"), so nothing of the machine built before stays
       // in it: each machine's record is this with its equipment fields put in.
       store::LedgerRecord blank;
@@ -115,21 +128,46 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       std::string made(blank.bytes());
       LedgerFieldOfMember fieldOf;
       std::string lastMembers;  // the equipment members of the last machine taken
-      history.forEach(1, count, [&](long long, std::string_view record) {
-        const std::string_view machine =
-            store::cleanedBytes(store::historyFieldMember(record, store::historyField::machineNo));
-        if (machine.empty() || machines.find(machine) != machines.end()) return true;
-        machines.emplace(machine, ++built);
-        // Only the equipment part goes into the ledger: the rest of the record is not decoded.
-        lastMembers.clear();
-        for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i) {
-          const std::string_view member = store::historyFieldMember(record, kEquipmentFields[i]);
-          lastMembers.append(member);
-          made.replace(store::LedgerRecord::fieldOffset(static_cast<int>(i)), kField, fieldOf(member));
-        }
+      // A machine not taken before becomes the next ledger record (on the calling thread only).
+      const auto take = [&](std::string_view machine, std::string_view members) {
+        if (machines.find(machine) != machines.end()) return;
+        machines.emplace(machine);
+        ++built;
+        lastMembers.assign(members);
+        for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i)
+          made.replace(store::LedgerRecord::fieldOffset(static_cast<int>(i)), kField,
+                       fieldOf(members.substr(i * kField, kField)));
         out.append(made);
-        return true;
+      };
+      // The first part takes its machines as it meets them; each other part notes the machines
+      // first met in it, taken afterwards in record order (a machine met in an earlier part is
+      // dropped then), so the ledger is that of one walk.
+      const int parts = platform::partsFor(count);
+      std::vector<FirstMet> met(static_cast<std::size_t>(parts));
+      platform::walkInParts(1, count, parts, [&](int part, long long from, long long to) {
+        FirstMet& mine = met[static_cast<std::size_t>(part)];
+        ByteSet seen;
+        std::string members;
+        history.forEach(from, to, [&](long long, std::string_view record) {
+          const std::string_view machine =
+              store::cleanedBytes(store::historyFieldMember(record, store::historyField::machineNo));
+          if (machine.empty() || seen.find(machine) != seen.end()) return true;
+          seen.emplace(machine);
+          // Only the equipment part goes into the ledger: the rest of the record is not decoded.
+          members.clear();
+          for (int field : kEquipmentFields) members.append(store::historyFieldMember(record, field));
+          if (part == 0) {
+            take(machine, members);
+          } else {
+            mine.machines.emplace_back(machine);
+            mine.members += members;
+          }
+          return true;
+        });
       });
+      for (const FirstMet& part : met)
+        for (std::size_t k = 0; k < part.machines.size(); ++k)
+          take(part.machines[k], std::string_view(part.members).substr(k * kMembersBytes, kMembersBytes));
       // The entry and the record are left as the machine-by-machine copy leaves them: the
       // last machine's equipment part.
       if (!lastMembers.empty()) {

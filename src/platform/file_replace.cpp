@@ -83,7 +83,8 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
   if (!detail::renamePath(path.c_str(), target.c_str())) fail("Cannot rename", path, errno);
 }
 
-StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
+StagedFile::StagedFile(std::string path, bool writeBackEarly)
+    : path_(std::move(path)), writeBackEarly_(writeBackEarly) {
   // A file or link left at the name is replaced, never written through: a link there could lead
   // to anyone's file.
   if (::unlink(path_.c_str()) != 0 && errno != ENOENT) fail("Cannot create", path_, errno);
@@ -101,6 +102,7 @@ void StagedFile::append(std::string_view bytes) {
   // A caller that writes in large blocks already is not copied once more.
   if (buffer_.empty() && bytes.size() >= kDirectBytes) {
     if (!detail::writeAll(fd_, bytes.data(), bytes.size(), -1)) fail("Cannot write", path_, errno);
+    wrote(bytes.size());
     return;
   }
   buffer_.append(bytes);
@@ -110,7 +112,15 @@ void StagedFile::append(std::string_view bytes) {
 void StagedFile::flush() {
   if (buffer_.empty()) return;
   if (!detail::writeAll(fd_, buffer_.data(), buffer_.size(), -1)) fail("Cannot write", path_, errno);
+  wrote(buffer_.size());
   buffer_.clear();
+}
+
+void StagedFile::wrote(std::size_t bytes) {
+  // Only a start of the writing: its errors, if any, are those the flush at finish reports.
+  if (writeBackEarly_)
+    ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
+  written_ += static_cast<std::int64_t>(bytes);
 }
 
 void StagedFile::finish(bool durable) {

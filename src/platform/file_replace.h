@@ -63,7 +63,9 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
 // is deleted when it goes out of scope. FileError on any failure (the target is then untouched).
 class StagedFile {
  public:
-  explicit StagedFile(std::string path);
+  // writeBackEarly: each block written is sent on to the disk at once, so that the flush of a
+  // large durable file at finish waits for little (for files finished durable only).
+  explicit StagedFile(std::string path, bool writeBackEarly = false);
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
@@ -75,9 +77,12 @@ class StagedFile {
 
  private:
   void flush();
+  void wrote(std::size_t bytes);
   std::string path_;
   int fd_ = -1;
   bool committed_ = false;
+  bool writeBackEarly_ = false;
+  std::int64_t written_ = 0;
   std::string buffer_;
 };
 

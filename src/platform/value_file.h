@@ -77,6 +77,8 @@ class RawValueReader {
   // entry): a quoted text runs to the last double quote of the line, so a quote inside it is
   // kept; a bare value runs to the line end. The rest of the line is passed over.
   bool nextEndingLine(Value& value);
+  // Where the next value starts in the bytes: a reader of the bytes from there reads on alike.
+  std::size_t offset() const { return pos_; }
 
  private:
   bool read(Value& value, bool endsLine);

@@ -1,13 +1,16 @@
 #include "store/ledger_index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/record_parts.h"
 #include "platform/value_file.h"
 #include "store/file_errors.h"
 #include "store/history_record.h"
@@ -48,6 +51,75 @@ void readRows(ProgramState& s, long long first, long long last) {
   readLedgerIndexRows(s.ledgerIndex, s.files.at(slot::ledger), first, last);
 }
 
+// Where each row of an index file's bytes starts, when each line holds exactly one row (ten
+// values, the last ended by the line end), as the program writes them: the lines are gone through
+// in parts side by side, each part from a line start, where a reading of the whole file is too.
+// Up to count rows; `whole` rows hold every value, and a row past them (when count is larger)
+// starts at the end. False when some line holds more or fewer values: the rows then do not follow
+// the lines, and only a reading from the start tells where they begin.
+bool rowsAtLines(std::string_view bytes, long long count, int parts, std::vector<std::size_t>& rowAt,
+                 long long& whole) {
+  std::vector<std::size_t> from{0};
+  for (int k = 1; k < parts; ++k) {
+    const std::size_t lf = bytes.find('\n', std::max(from.back(), bytes.size() * k / parts));
+    from.push_back(lf == std::string_view::npos ? bytes.size() : lf + 1);
+  }
+  from.push_back(bytes.size());
+  std::vector<std::vector<std::size_t>> starts(static_cast<std::size_t>(parts));
+  std::vector<unsigned char> fits(static_cast<std::size_t>(parts), 1);
+  platform::walkInParts(0, parts - 1, parts, [&](int part, long long, long long) {
+    const std::size_t begin = from[static_cast<std::size_t>(part)];
+    const std::size_t end = from[static_cast<std::size_t>(part) + 1];
+    platform::RawValueReader in(bytes.substr(begin, end - begin));
+    platform::RawValueReader::Value value;
+    auto& mine = starts[static_cast<std::size_t>(part)];
+    while (!in.atEnd()) {
+      mine.push_back(begin + in.offset());
+      for (std::size_t c = 1; c <= std::size(kStoredColumns); ++c) {
+        const bool read = in.next(value);
+        const std::size_t after = begin + in.offset();
+        const bool fitting =
+            read && (c < std::size(kStoredColumns)
+                         ? after < end && bytes[after - 1] == ','
+                         : after == end || bytes[after - 1] == '\r' || bytes[after - 1] == '\n');
+        if (!fitting) {
+          fits[static_cast<std::size_t>(part)] = 0;
+          return;
+        }
+      }
+    }
+  });
+  if (std::find(fits.begin(), fits.end(), 0) != fits.end()) return false;
+  rowAt.clear();
+  for (const auto& mine : starts)
+    for (std::size_t at : mine)
+      if (static_cast<long long>(rowAt.size()) < count) rowAt.push_back(at);
+  whole = static_cast<long long>(rowAt.size());
+  if (whole < count) rowAt.push_back(bytes.size());
+  return true;
+}
+
+// Whether the file at path holds exactly these bytes (false when it cannot be read).
+bool holdsBytes(const std::string& path, std::string_view bytes) {
+  try {
+    return platform::fileExists(path) &&
+           platform::fileSize(path) == static_cast<std::int64_t>(bytes.size()) &&
+           platform::readWholeFile(path) == bytes;
+  } catch (const platform::FileError&) {
+    return false;
+  }
+}
+
+// The parts' lines one after the other.
+std::string joined(std::vector<std::string>& parts) {
+  std::size_t total = 0;
+  for (const std::string& p : parts) total += p.size();
+  std::string all = std::move(parts[0]);
+  all.reserve(total);
+  for (std::size_t p = 1; p < parts.size(); ++p) all += parts[p];
+  return all;
+}
+
 }  // namespace
 
 // Decodes only the indexed fields, straight from the block read.
@@ -55,16 +127,23 @@ void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, l
                          long long last) {
   if (first > last) return;
   index.reserve(last);
-  file.forEach(first, last, [&](long long j, std::string_view record) {
-    readLedgerIndexRow(index, j, record);
-    return true;
+  last = std::min(last, file.count());
+  const int parts = platform::partsFor(last - first + 1);
+  // A few rows (one page, the records appended since) keep the map mended row by row.
+  if (parts > 1) index.makeRows(std::min<long long>(last, LedgerIndex::kLastRow));
+  platform::walkInParts(first, last, parts, [&](int, long long from, long long to) {
+    file.forEach(from, to, [&](long long j, std::string_view record) {
+      readLedgerIndexRow(index, j, record);
+      return true;
+    });
   });
 }
 
 void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record) {
   auto& row = index.row(j);
   for (int c : kStoredColumns)
-    decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth), row[c]);
+    decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth),
+                 row[c]);
   row[7] = calendarFlagOf(record);
   row[8] = rowNumberText(j);
 }
@@ -133,19 +212,29 @@ bool saveLedgerIndex(const Context& cx) {
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return false;
   openLedgerFileQuietly(cx);
-  std::string out;
-  for (long long j = 1; j <= s.ledgerCount; ++j) {
-    const bool filled = s.ledgerIndex.filled(j);
-    for (int c : kStoredColumns) {
-      if (c != kStoredColumns[0]) out += ',';
-      if (filled) platform::appendQuoted(s.ledgerIndex.at(j, c), out);
+  // Read only: a save changes no row, and the map stays as it is.
+  const LedgerIndex& index = s.ledgerIndex;
+  // The lines are made in parts side by side and joined in row order.
+  const int parts = platform::partsFor(s.ledgerCount);
+  std::vector<std::string> lines(static_cast<std::size_t>(parts));
+  platform::walkInParts(1, s.ledgerCount, parts, [&](int part, long long from, long long to) {
+    std::string& out = lines[static_cast<std::size_t>(part)];
+    for (long long j = from; j <= to; ++j) {
+      const bool filled = index.filled(j);
+      for (int c : kStoredColumns) {
+        if (c != kStoredColumns[0]) out += ',';
+        if (filled) platform::appendQuoted(index.at(j, c), out);
+      }
+      out += "\r\n";
     }
-    out += "\r\n";
-  }
+  });
+  std::string out = joined(lines);
   s.filePath = indexPath(s);
   if (!staysInOurFolders(s, s.filePath)) return false;
   try {
-    platform::writeWholeFile(s.filePath, out);
+    // A file that holds these bytes already stays as it is: a page saved without a change to its
+    // indexed fields rewrites nothing.
+    if (!holdsBytes(s.filePath, out)) platform::writeWholeFile(s.filePath, out);
   } catch (const platform::FileError&) {
     return false;
   }
@@ -161,21 +250,50 @@ void loadLedgerIndex(const Context& cx) {
     s.filePath = indexPath(s);
     try {
       const std::string bytes = platform::readWholeFile(s.filePath);
-      platform::RawValueReader in(bytes);
-      platform::RawValueReader::Value value;
-      loaded = true;
-      s.ledgerIndex.reserve(s.ledgerCount);
-      for (long long j = 1; j <= s.ledgerCount && loaded; ++j) {
+      const long long count = s.ledgerCount;
+      s.ledgerIndex.reserve(count);
+      // A first pass that decodes nothing finds where each row's values start and how many rows
+      // the file holds whole; those rows are then decoded in parts side by side.
+      std::vector<std::size_t> rowAt;
+      rowAt.reserve(static_cast<std::size_t>(std::max(count, 0LL)) + 1);
+      long long whole = 0;
+      const int parts = platform::partsFor(count);
+      if (parts == 1 || !rowsAtLines(bytes, count, parts, rowAt, whole)) {
+        rowAt.clear();
+        platform::RawValueReader scan(bytes);
+        platform::RawValueReader::Value value;
+        for (long long j = 1; j <= count; ++j) {
+          rowAt.push_back(scan.offset());
+          bool all = true;
+          for (std::size_t c = 0; c < std::size(kStoredColumns) && all; ++c) all = scan.next(value);
+          if (!all) break;
+          whole = j;
+        }
+      }
+      loaded = whole == count;
+      // Row j as far as the file holds its values; whether it holds them all.
+      const auto readRow = [&](long long j) {
+        platform::RawValueReader in(std::string_view(bytes).substr(rowAt[static_cast<std::size_t>(j - 1)]));
+        platform::RawValueReader::Value v;
         auto& row = s.ledgerIndex.row(j);
+        bool all = true;
         for (int c : kStoredColumns) {
-          if (!in.next(value)) {
-            loaded = false;
+          if (!in.next(v)) {
+            all = false;
             break;
           }
-          platform::fromCp932(value.bytes, row[c]);
+          platform::fromCp932(v.bytes, row[c]);
         }
         row[8] = rowNumberText(j);
-      }
+        return all;
+      };
+      const int decodeParts = platform::partsFor(whole);
+      if (decodeParts > 1) s.ledgerIndex.makeRows(whole);
+      platform::walkInParts(1, whole, decodeParts, [&](int, long long from, long long to) {
+        for (long long j = from; j <= to; ++j) readRow(j);
+      });
+      // A row cut short takes the values there are, as a reading row by row leaves it.
+      if (!loaded) readRow(whole + 1);
     } catch (const platform::FileError&) {
       loaded = false;
     }

@@ -31,7 +31,8 @@ void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record
 void rebuildLedgerIndexFlags(const Context& cx);
 
 // Writes rows 1..ledgerCount (recounted) to the index file, replacing it whole; a row never
-// filled is written as empty values. Failures are silent; returns whether the file was written.
+// filled is written as empty values. A file that holds these bytes already is left as it is.
+// Failures are silent; returns whether the file was written (or held the bytes).
 bool saveLedgerIndex(const Context& cx);
 
 // After record n was written: the ledger file (open under its slot, else opened) is counted,

@@ -68,6 +68,12 @@ void LedgerIndex::renumber(long long count) {
     if (table_.filled(j)) row(j) = {};
 }
 
+void LedgerIndex::makeRows(long long last) {
+  table_.makeRows(last);
+  forgetChanges();
+  changedMany_ = true;
+}
+
 void LedgerIndex::forgetChanges() {
   for (const auto& change : changed_) isChanged_[static_cast<std::size_t>(change.first)] = false;
   changed_.clear();
@@ -91,6 +97,23 @@ std::string_view SimpleHistoryCache::bytes(long long j, int column) const {
   if (static_cast<std::size_t>(j) >= rows_.size()) return {};
   const Row& r = rows_[static_cast<std::size_t>(j)];
   return std::string_view(r.data).substr(r.start[column], r.start[column + 1] - r.start[column]);
+}
+
+std::string_view SimpleHistoryCache::rowBytes(long long j) const {
+  check(j, 0);
+  return static_cast<std::size_t>(j) < rows_.size()
+             ? std::string_view(rows_[static_cast<std::size_t>(j)].data)
+             : std::string_view();
+}
+
+SimpleHistoryCache::CellBytes SimpleHistoryCache::rowCells(long long j) const {
+  check(j, 0);
+  CellBytes cells{};
+  if (static_cast<std::size_t>(j) >= rows_.size()) return cells;
+  const Row& r = rows_[static_cast<std::size_t>(j)];
+  const std::string_view data(r.data);
+  for (int c = 0; c <= kLastColumn; ++c) cells[c] = data.substr(r.start[c], r.start[c + 1] - r.start[c]);
+  return cells;
 }
 
 std::string SimpleHistoryCache::at(long long j, int column) const {
@@ -146,6 +169,11 @@ bool SimpleHistoryCache::reorder(const std::vector<long long>& from) {
 void SimpleHistoryCache::reserve(long long last) {
   check(last, 0);
   rows_.reserve(static_cast<std::size_t>(last) + 1);
+}
+
+void SimpleHistoryCache::makeRows(long long last) {
+  check(last, 0);
+  if (static_cast<std::size_t>(last) >= rows_.size()) rows_.resize(static_cast<std::size_t>(last) + 1);
 }
 
 }  // namespace store

@@ -68,9 +68,9 @@ class RecordTable {
     check(j);
     if (static_cast<std::size_t>(j) >= rows_.size()) {
       rows_.resize(static_cast<std::size_t>(j) + 1);
-      filled_.resize(static_cast<std::size_t>(j) + 1, false);
+      filled_.resize(static_cast<std::size_t>(j) + 1, 0);
     }
-    filled_[static_cast<std::size_t>(j)] = true;
+    filled_[static_cast<std::size_t>(j)] = 1;
     return rows_[static_cast<std::size_t>(j)];
   }
   std::string& at(long long j, int column) { return row(j).at(static_cast<std::size_t>(column)); }
@@ -89,6 +89,15 @@ class RecordTable {
     rows_.reserve(static_cast<std::size_t>(last) + 1);
     filled_.reserve(static_cast<std::size_t>(last) + 1);
   }
+  // Rows 0..last exist from now on (unwritten, unfilled): parts of a walk may then each write
+  // rows of their own through row() side by side, as nothing regrows.
+  void makeRows(long long last) {
+    check(last);
+    if (static_cast<std::size_t>(last) >= rows_.size()) {
+      rows_.resize(static_cast<std::size_t>(last) + 1);
+      filled_.resize(static_cast<std::size_t>(last) + 1, 0);
+    }
+  }
   // Rows from this one on were never written.
   long long rowsHeld() const { return static_cast<long long>(rows_.size()); }
   // After the records were registered anew as rows 1..count, in the order the rows hold them:
@@ -104,7 +113,7 @@ class RecordTable {
     if (j < 0 || j > kLastRow) throw std::out_of_range("table row out of range");
   }
   std::vector<Row> rows_;
-  std::vector<bool> filled_;
+  std::vector<unsigned char> filled_;  // a byte each: rows of different parts share no word
 };
 
 // ledgerIndex: columns 1..11 of each ledger record (column 8 the record number), with a map from
@@ -122,6 +131,9 @@ class LedgerIndex {
   const std::string& at(long long j, int column) const { return table_.at(j, column); }
   bool filled(long long j) const { return table_.filled(j); }
   void reserve(long long last) { table_.reserve(last); }
+  // RecordTable::makeRows, the map to be made anew at the next lookup: until then row(j) for
+  // j <= last notes nothing, so parts of a walk may write rows of their own side by side.
+  void makeRows(long long last);
   // RecordTable::renumber over the record-number column; the rows count as changed.
   void renumber(long long count);
 
@@ -162,12 +174,18 @@ class SimpleHistoryCache {
   void setBytes(long long j, int column, std::string_view cp932);
   // The cell's CP932 bytes.
   std::string_view bytes(long long j, int column) const;
+  // The bytes of all cells of row j, one after the other, and each cell's bytes.
+  std::string_view rowBytes(long long j) const;
+  CellBytes rowCells(long long j) const;
   // Replaces row j with the given CP932 cells.
   void setRowBytes(long long j, const CellBytes& cells);
   bool filled(long long j) const {
     return j >= 0 && static_cast<std::size_t>(j) < rows_.size() && rows_[static_cast<std::size_t>(j)].filled;
   }
   void reserve(long long last);
+  // Rows 0..last exist from now on (unfilled), so that parts of a walk may each write rows of
+  // their own side by side.
+  void makeRows(long long last);
   // Row j takes what row from[j - 1] held, for j = 1..from.size(); the rows past them are
   // emptied. False, and nothing changed, unless from names distinct rows of the table.
   bool reorder(const std::vector<long long>& from);

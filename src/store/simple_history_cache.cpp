@@ -1,11 +1,13 @@
 #include "store/simple_history_cache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/record_parts.h"
 #include "platform/value_file.h"
 #include "store/history_record.h"
 #include "store/paths.h"
@@ -34,6 +36,37 @@ constexpr int kCacheMember[36] = {0,  1,                           // 0 record n
                                   66,                  // 34 completion state
                                   0};                  // 35 subject
 
+// Row j as one line of the cache file: columns 0..7, 9..33 and 35, each quoted, then CR LF.
+void appendCacheLine(const SimpleHistoryCache& cache, long long j, std::string& out) {
+  constexpr int kWritten = 34;
+  const std::string_view row = cache.rowBytes(j);
+  const SimpleHistoryCache::CellBytes cells = cache.rowCells(j);
+  if (std::memchr(row.data(), '"', row.size()) || std::memchr(row.data(), '\r', row.size()) ||
+      std::memchr(row.data(), '\n', row.size())) {
+    for (int c = 0; c <= 35; ++c) {
+      if (c == 8 || c == 34) continue;
+      if (c != 0) out += ',';
+      platform::appendQuotedCp932(cells[c], out);
+    }
+  } else {
+    // Nearly every row has no byte to replace: its cells are copied between quotes as they are.
+    std::size_t at = out.size();
+    out.resize(at + row.size() + 3 * kWritten - 1);
+    char* p = out.data() + at;
+    for (int c = 0; c <= 35; ++c) {
+      if (c == 8 || c == 34) continue;
+      if (c != 0) *p++ = ',';
+      const std::string_view cell = cells[c];
+      *p++ = '"';
+      std::memcpy(p, cell.data(), cell.size());
+      p += cell.size();
+      *p++ = '"';
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
+  }
+  out += "\r\n";
+}
+
 }  // namespace
 
 void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view record) {
@@ -56,17 +89,23 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
     openHistoryFileQuietly(cx);
     if (!s.files.isOpen(slot::history)) return false;
     try {
-      s.simpleHistoryCache.reserve(s.historyCount);
-      if (withIndex) s.historyIndex.reserve(s.historyCount);
-      SimpleHistoryCache::CellBytes cells;
-      s.files.at(slot::history).forEach(1, s.historyCount, [&](long long j, std::string_view record) {
-        cells[0] = {};
-        for (int c = 1; c <= 34; ++c) cells[c] = cleanedBytes(text28(record, kCacheMember[c]));
-        cells[35] = cleanedBytes(subjectMember(record));
-        s.simpleHistoryCache.setRowBytes(j, cells);
-        if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
-        return true;
-      });
+      // Every row in place first: the parts then write rows of their own only.
+      s.simpleHistoryCache.makeRows(s.historyCount);
+      if (withIndex) s.historyIndex.makeRows(s.historyCount);
+      const platform::RecordFile& file = s.files.at(slot::history);
+      platform::walkInParts(1, s.historyCount, platform::partsFor(s.historyCount),
+                            [&](int, long long from, long long to) {
+                              SimpleHistoryCache::CellBytes cells;
+                              file.forEach(from, to, [&](long long j, std::string_view record) {
+                                cells[0] = {};
+                                for (int c = 1; c <= 34; ++c)
+                                  cells[c] = cleanedBytes(text28(record, kCacheMember[c]));
+                                cells[35] = cleanedBytes(subjectMember(record));
+                                s.simpleHistoryCache.setRowBytes(j, cells);
+                                if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
+                                return true;
+                              });
+                            });
     } catch (const platform::FileError&) {
       if (withIndex) s.files.close(slot::history);
       return false;
@@ -109,15 +148,26 @@ bool saveSimpleHistoryCache(const Context& cx) {
   if (!lock) return false;
   openHistoryFileQuietly(cx);
   std::string out;
-  out.reserve(static_cast<std::size_t>(std::max(s.historyCount, 0LL)) * 256);
-  for (long long j = 1; j <= s.historyCount; ++j) {
-    s.simpleHistoryCache.setBytes(j, 0, rowNumberText(j));  // ASCII, the same in CP932
-    for (int c = 0; c <= 35; ++c) {
-      if (c == 8 || c == 34) continue;
-      if (c != 0) out += ',';
-      platform::appendQuotedCp932(s.simpleHistoryCache.bytes(j, c), out);
-    }
-    out += "\r\n";
+  if (s.historyCount > 0) {
+    // The lines are made in parts side by side and joined in row order.
+    SimpleHistoryCache& cache = s.simpleHistoryCache;
+    cache.makeRows(s.historyCount);
+    const int parts = platform::partsFor(s.historyCount);
+    std::vector<std::string> lines(static_cast<std::size_t>(parts));
+    platform::walkInParts(1, s.historyCount, parts, [&](int part, long long from, long long to) {
+      std::string& text = lines[static_cast<std::size_t>(part)];
+      std::string number;
+      for (long long j = from; j <= to; ++j) {
+        number = rowNumberText(j);  // ASCII, the same in CP932
+        if (cache.bytes(j, 0) != number) cache.setBytes(j, 0, number);
+        appendCacheLine(cache, j, text);
+      }
+    });
+    std::size_t total = 0;
+    for (const std::string& l : lines) total += l.size();
+    out = std::move(lines[0]);
+    out.reserve(total);
+    for (std::size_t p = 1; p < lines.size(); ++p) out += lines[p];
   }
   const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
   if (!staysInOurFolders(s, path)) return false;
@@ -159,9 +209,14 @@ void loadHistoryIndex(const Context& cx) {
     // Every record the file holds: the opener has already clamped the count to the capacity.
     const long long last = s.historyCount;
     s.historyIndex.reserve(last);
-    s.files.at(slot::history).forEach(1, last, [&](long long j, std::string_view record) {
-      readHistoryIndexRow(s.historyIndex, j, record);
-      return true;
+    const int parts = platform::partsFor(last);
+    if (parts > 1) s.historyIndex.makeRows(last);
+    const platform::RecordFile& file = s.files.at(slot::history);
+    platform::walkInParts(1, last, parts, [&](int, long long from, long long to) {
+      file.forEach(from, to, [&](long long j, std::string_view record) {
+        readHistoryIndexRow(s.historyIndex, j, record);
+        return true;
+      });
     });
   }
   s.files.close(slot::history);

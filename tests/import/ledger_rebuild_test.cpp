@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "import_fixture.h"
 #include "platform/file_lock.h"
 #include "platform/record_file.h"
+#include "platform/record_parts.h"
 #include "store/equipment_copy.h"
 #include "store/history_record.h"
 #include "store/ledger_calendar.h"
@@ -140,6 +142,59 @@ TEST_F(LedgerRebuild, TheRecordsAreTheEntryCopyOfTheStoredBytes) {
   EXPECT_EQ(state().ledgerRecord.bytes(), copied.ledgerRecord.bytes());
   for (int k : {3, 4, 5, 6, 7, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55})
     EXPECT_EQ(state().historyEntry[k], copied.historyEntry[k]) << "field " << k;
+}
+
+// Walked in several parts (a machine met again in a later part, or first in one part and again
+// in the next), the ledger, its index and what the entry and the record are left holding are
+// those of one walk; a read that fails in the middle of the walk leaves the ledger as it was.
+TEST_F(LedgerRebuild, AWalkInPartsGivesTheLedgerOfOneWalk) {
+  const char* machines[] = {"A", "B", "", "C", "A", "D", "B", "E", "D", "F"};
+  int n = 0;
+  for (const char* m : machines) {
+    ++n;
+    addHistory({{hf::machineNo, m},
+                {hf::factoryName, "工場" + std::to_string(n)},
+                {hf::labourRatePerHour, std::to_string(1000 * n)}});
+  }
+  openWith();
+  struct Rebuilt {
+    std::string ledger, index, record;
+    std::vector<std::string> entry;
+    bool operator==(const Rebuilt&) const = default;
+  };
+  int backups = 0;
+  const auto rebuildIn = [&](long long recordsPerPart) {
+    platform::testing::setRecordsPerPart(recordsPerPart);
+    const std::string backup = platform::fileExists(ledgerPath())
+                                   ? ledgerPath() + ".rebuild" + std::to_string(++backups) + ".bak"
+                                   : "";
+    rebuild(screen::vbYes, text::rebuildDone(6, backup));
+    platform::testing::setRecordsPerPart(0);
+    Rebuilt r{platform::readWholeFile(ledgerPath()),
+              platform::readWholeFile(indexPath()),
+              std::string(state().ledgerRecord.bytes()),
+              {}};
+    for (int k : {3, 4, 5, 6, 7, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55})
+      r.entry.push_back(state().historyEntry[k]);
+    return r;
+  };
+  const Rebuilt one = rebuildIn(0);
+  ASSERT_EQ(ledgerRecords(), 6);
+  EXPECT_EQ(ledgerAt(4).field(lf::machineNo), "D");
+  EXPECT_EQ(ledgerAt(4).field(lf::factoryName), "工場6");
+  EXPECT_EQ(ledgerAt(6).field(lf::labourRatePerHour), "10000");
+  for (long long perPart : {1, 2, 3}) EXPECT_TRUE(rebuildIn(perPart) == one) << perPart << " records a part";
+
+  addHistory({{hf::machineNo, "G"}});
+  platform::testing::setRecordsPerPart(2);
+  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+  rebuild(screen::vbYes, text::rebuildFailed());
+  platform::testing::clearFaults();
+  platform::testing::setRecordsPerPart(0);
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), one.ledger);
+  EXPECT_EQ(platform::readWholeFile(indexPath()), one.index);
+  EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));
+  EXPECT_FALSE(platform::fileExists(ledgerPath() + ".rebuild" + std::to_string(backups + 1) + ".bak"));
 }
 
 TEST_F(LedgerRebuild, NoEmptyOrUnreadableHistoryLeavesTheLedgerAsItWas) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/file_replace.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
+#include "platform/record_parts.h"
 #include "store/messages.h"
 #include "store_fixture.h"
 
@@ -120,6 +124,114 @@ TEST_F(LedgerIndexTest, AShortOrMissingFileIsRebuiltAndALongerOneReadToTheLedger
   EXPECT_EQ(state.ledgerIndex.at(2, 1), "B002");
   EXPECT_TRUE(std::filesystem::exists(indexPath()));
   EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+// Built in several parts, the rows, the file and the lookups (the lowest row of a number held
+// twice) are those of one walk; a read that fails in the middle of the build reaches the caller
+// and leaves the index file as it was.
+TEST_F(LedgerIndexTest, ABuildInPartsGivesTheRowsFileAndLookupsOfOneWalk) {
+  const char* machines[] = {"A001", "B002", "", "C003", "A001", "D004", "B002", "E005", "F006"};
+  for (const char* m : machines) appendMachine(m, std::string(m) + "工場");
+  const auto build = [&](long long recordsPerPart) {
+    platform::testing::setRecordsPerPart(recordsPerPart);
+    state.ledgerIndex = {};
+    EXPECT_TRUE(rebuildLedgerIndexFile(cx));
+    platform::testing::setRecordsPerPart(0);
+    std::vector<std::string> cells;
+    for (long long j = 0; j <= 10; ++j)
+      for (int c = 0; c <= 11; ++c) cells.push_back(state.ledgerIndex.at(j, c));
+    return std::pair(readFile(indexPath()), cells);
+  };
+  const auto one = build(0);
+  for (long long perPart : {1, 2, 4}) {
+    EXPECT_EQ(build(perPart), one) << perPart << " records a part";
+    for (const auto& [machine, row] : {std::pair("A001", 1), {"B002", 2}, {"F006", 9}, {"X", 0}}) {
+      state.keyWord = machine;
+      state.foundLedgerNo = 0;
+      findLedgerByMachineNo(cx);
+      EXPECT_EQ(state.foundLedgerNo, row) << machine << ", " << perPart << " records a part";
+    }
+  }
+
+  appendMachine("G007");
+  platform::testing::setRecordsPerPart(2);
+  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+  EXPECT_THROW(rebuildLedgerIndexFile(cx), platform::FileError);
+  platform::testing::clearFaults();
+  platform::testing::setRecordsPerPart(0);
+  EXPECT_EQ(readFile(indexPath()), one.first);
+}
+
+// An index file loaded in parts gives the rows of a load from the start, however its lines hold
+// the values: one row a line as written, or values that run over the lines of a damaged file.
+TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
+  for (const char* m : {"A001", "B002", "C003", "D004", "E005"}) appendMachine(m);
+  const std::string ten = "\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\"";
+  const auto lines = [&](std::initializer_list<std::string> middle) {
+    std::string file = line("L1") + line("L2");
+    for (const std::string& m : middle) file += m;
+    return file + line("L4") + line("L5");
+  };
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"as written", lines({line("L3")})},
+      {"a line of eleven values", lines({ten + ",\"11\"\r\n"})},
+      {"a line of nine values", lines({ten.substr(0, ten.rfind(',')) + "\r\n"})},
+      {"an empty line", lines({"\r\n", line("L3")})},
+      {"bare values, blanks and a lone LF", lines({" 1 ,2,\"3\" , 4,5,6,7,8,9,10\n"})},
+      {"a row over two lines, long enough for a part to start between them",
+       lines({"\"" + std::string(300, 'x') + "\",2,3,4\r\n5,6,7,8,9,\"" + std::string(300, 'y') + "\"\r\n"})},
+      {"a comma inside quotes", lines({"\"1,5\",2,3,4,5,6,7,8,9,10\r\n"})},
+      {"no line end at the end", lines({line("L3")}).substr(0, lines({line("L3")}).size() - 2)},
+      {"more lines than records", lines({line("L3")}) + line("L6")},
+      {"fewer lines than records", line("L1") + line("L2") + line("L3")},
+      {"a last line cut short", line("L1") + line("L2") + line("L3") + line("L4") + "\"L5\",\"x\""},
+  };
+  const auto load = [&](const std::string& file, long long recordsPerPart) {
+    writeFile(indexPath(), file);
+    platform::testing::setRecordsPerPart(recordsPerPart);
+    state.ledgerIndex = {};
+    loadLedgerIndex(cx);
+    platform::testing::setRecordsPerPart(0);
+    std::vector<std::string> cells;
+    for (long long j = 0; j <= 7; ++j) {
+      cells.push_back(state.ledgerIndex.filled(j) ? "filled" : "not filled");
+      for (int c = 0; c <= 11; ++c) cells.push_back(state.ledgerIndex.at(j, c));
+    }
+    cells.push_back(readFile(indexPath()));
+    return cells;
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> one = load(c.file, 0);
+    for (long long perPart : {1, 2}) EXPECT_EQ(load(c.file, perPart), one) << c.what << ", " << perPart;
+  }
+}
+
+// A page saved without a change to its indexed fields leaves the index file as it was (the same
+// file, not a copy); a change, or another PC's file, is written over as before.
+TEST_F(LedgerIndexTest, AStoredRowThatChangesNoLineLeavesTheFileAsItWas) {
+  for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
+  ASSERT_TRUE(rebuildLedgerIndexFile(cx));
+  const platform::FileStamp written = platform::fileStamp(indexPath());
+  ASSERT_TRUE(storeLedgerIndexRow(cx, 2));
+  EXPECT_EQ(platform::fileStamp(indexPath()), written);
+
+  LedgerRecord r;
+  r.setField(ledgerField::machineNo, "B222");
+  platform::RecordFile f;
+  f.open(ledgerPath(), LedgerRecord::kLength);
+  f.write(2, r.bytes());
+  f.close();
+  ASSERT_TRUE(storeLedgerIndexRow(cx, 2));
+  EXPECT_NE(platform::fileStamp(indexPath()), written);
+  EXPECT_EQ(readFile(indexPath()),
+            line("A001") + "\"B222\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\",\"\"\r\n" + line("C003"));
+
+  writeFile(indexPath(), line("X1") + line("X2") + line("X3"));  // another PC's
+  ASSERT_TRUE(storeLedgerIndexRow(cx, 3));
+  EXPECT_EQ(readFile(indexPath()), line("X1") + line("X2") + line("C003"));
 }
 
 TEST_F(LedgerIndexTest, AnEmptyLedgerGivesAnEmptyFileAndLeavesTheTable) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
+#include "platform/record_parts.h"
 #include "platform/value_file.h"
 #include "store/messages.h"
 #include "store_fixture.h"
@@ -195,6 +198,61 @@ TEST_F(SimpleHistoryCacheTest, AFullHistoryFileIsCoveredUpToItsLastRecord) {
   EXPECT_EQ(state.historyIndex.at(50001, 3), "M1");
   EXPECT_EQ(state.historyIndex.at(50009, 3), "M9");
   EXPECT_EQ(state.historyIndex.at(50009, 9), " 50009");
+}
+
+// Walked in several parts, the cache rows, the history index and the file are those of one walk,
+// a line with a double quote or a line end among its cells included; a read that fails in the
+// middle of the walk leaves the cache file as it was and the rows marked unbuilt.
+TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
+  for (int n = 1; n <= 9; ++n) {
+    HistoryEntry e = entryFor(n);
+    if (n == 4) e[f::subject] = "引用\"符と\r改行";
+    if (n == 6) e = HistoryEntry{};
+    appendRecord(e);
+  }
+  struct Walked {
+    std::string file;
+    std::vector<std::string> cells, index, loaded;
+  };
+  const auto walk = [&](long long recordsPerPart) {
+    platform::testing::setRecordsPerPart(recordsPerPart);
+    state.simpleHistoryCache = {};
+    state.historyIndex = {};
+    EXPECT_TRUE(rebuildSimpleHistoryCache(cx, true));
+    Walked w{readFile(cachePath()), {}, {}, {}};
+    for (long long j = 0; j <= 10; ++j) {
+      for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
+        w.cells.emplace_back(state.simpleHistoryCache.bytes(j, c));
+      for (int c = 0; c <= 9; ++c) w.index.push_back(state.historyIndex.at(j, c));
+    }
+    state.historyIndex = {};
+    loadHistoryIndex(cx);
+    platform::testing::setRecordsPerPart(0);
+    for (long long j = 0; j <= 10; ++j)
+      for (int c = 0; c <= 9; ++c) w.loaded.push_back(state.historyIndex.at(j, c));
+    return w;
+  };
+  const Walked one = walk(0);
+  ASSERT_EQ(std::count(one.file.begin(), one.file.end(), '\n'), 9);
+  for (long long perPart : {1, 2, 4}) {
+    const Walked parts = walk(perPart);
+    EXPECT_EQ(parts.file, one.file) << perPart << " records a part";
+    EXPECT_EQ(parts.cells, one.cells) << perPart << " records a part";
+    EXPECT_EQ(parts.index, one.index) << perPart << " records a part";
+    EXPECT_EQ(parts.loaded, one.index) << perPart << " records a part";
+  }
+
+  appendRecord(entryFor(7));
+  state.simpleHistoryCache = {};
+  platform::testing::setRecordsPerPart(2);
+  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+  EXPECT_FALSE(rebuildSimpleHistoryCache(cx));
+  platform::testing::clearFaults();
+  platform::testing::setRecordsPerPart(0);
+  EXPECT_EQ(readFile(cachePath()), one.file);
+  EXPECT_FALSE(state.simpleHistoryCacheOf.exists) << "the next screen walks again";
+  EXPECT_TRUE(ensureSimpleHistoryCache(cx));
+  EXPECT_EQ(state.simpleHistoryCache.at(10, 35), "件名7");
 }
 
 }  // namespace
