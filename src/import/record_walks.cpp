@@ -64,9 +64,20 @@ class LedgerFieldOfMember {
     return it->second;
   }
 
+  // What decodeMember makes of a ledger field's bytes: the index rows of the records made.
+  void textOf(std::string_view field, std::string& text) {
+    auto it = texts_.find(field);
+    if (it == texts_.end()) {
+      std::string decoded;
+      store::decodeMember(field, decoded);
+      it = texts_.emplace(field, std::move(decoded)).first;
+    }
+    text = it->second;
+  }
+
  private:
   const std::string blanks_ = platform::fixedField("", kField);
-  std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>> made_;
+  std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>> made_, texts_;
 };
 
 }  // namespace
@@ -109,6 +120,8 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
 
   std::string ledger;
   store::ledgerFilePath(s, ledger);
+  // The index rows of the records as they are made: the new ledger is not read back for them.
+  std::vector<store::LedgerIndex::Row> rows;
   {
     const auto lock = store::lockSharedFilesQuietly(s);
     if (!lock) return RebuildResult::Failed;
@@ -138,6 +151,9 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
           made.replace(store::LedgerRecord::fieldOffset(static_cast<int>(i)), kField,
                        fieldOf(members.substr(i * kField, kField)));
         out.append(made);
+        store::makeLedgerIndexRow(
+            rows.emplace_back(), built, made,
+            [&](std::string_view field, std::string& text) { fieldOf.textOf(field, text); });
       };
       // The first part takes its machines as it meets them; each other part notes the machines
       // first met in it, taken afterwards in record order (a machine met in an earlier part is
@@ -192,7 +208,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       return RebuildResult::Failed;
     }
     try {
-      store::restoreLedgerIndex(cx);
+      store::restoreLedgerIndexFromRows(cx, std::move(rows));
       store::saveLedgerIndex(cx);
     } catch (const platform::FileError&) {
       // The ledger is in place; the entry screens rebuild a stale index from it.

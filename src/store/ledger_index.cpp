@@ -140,12 +140,38 @@ void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, l
 }
 
 void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record) {
-  auto& row = index.row(j);
+  makeLedgerIndexRow(index.row(j), j, record, decodeMember);
+}
+
+void makeLedgerIndexRow(LedgerIndex::Row& row, long long j, std::string_view record,
+                        const LedgerFieldText& fieldText) {
   for (int c : kStoredColumns)
-    decodeMember(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth),
-                 row[c]);
+    fieldText(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth), row[c]);
   row[7] = calendarFlagOf(record);
   row[8] = rowNumberText(j);
+}
+
+void restoreLedgerIndexFromRows(const Context& cx, std::vector<LedgerIndex::Row>&& rows) {
+  ProgramState& s = cx.state;
+  {
+    screen::BusyPointer busy(cx.rt);
+    openLedgerFileQuietly(cx);
+    if (s.files.isOpen(slot::ledger)) {
+      const long long made = std::min(s.ledgerCount, static_cast<long long>(rows.size()));
+      if (made >= 1) {
+        s.ledgerIndex.reserve(made);
+        s.ledgerIndex.makeRows(std::min<long long>(made, LedgerIndex::kLastRow));
+        for (long long j = 1; j <= made; ++j)
+          s.ledgerIndex.row(j) = std::move(rows[static_cast<std::size_t>(j - 1)]);
+      }
+      readRows(s, made + 1, s.ledgerCount);
+      s.ledgerIndex.rowsCovered = s.ledgerCount;
+    }
+    s.files.close(slot::ledger);
+  }
+  // Rows are written from 1 on, so the rows past the ledger that hold anything follow it.
+  for (long long j = s.ledgerCount + 1; j <= LedgerIndex::kLastRow && s.ledgerIndex.filled(j); ++j)
+    s.ledgerIndex.row(j) = {};
 }
 
 void buildLedgerIndex(const Context& cx) {

@@ -5,7 +5,9 @@
 // Columns: 1 machine number, 2..5 location levels, 6 job type, 7 calendar flag, 8 the record
 // number with one leading blank, 9..11 major, middle and minor class. The file holds one line
 // per record: columns 1..7 and 9..11 quoted, CR LF; column 8 is not stored.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/context.h"
@@ -23,6 +25,17 @@ void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, l
                          long long last);
 // Row j of the index from record j's bytes.
 void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record);
+// The same row made apart from any index, each indexed field's text given by
+// fieldText(field bytes, text): what decodeMember makes of those bytes, from a caller that may
+// hold the texts of fields met before.
+using LedgerFieldText = std::function<void(std::string_view field, std::string& text)>;
+void makeLedgerIndexRow(LedgerIndex::Row& row, long long j, std::string_view record,
+                        const LedgerFieldText& fieldText);
+
+// restoreLedgerIndex for a ledger just written whole whose rows the writer made as it wrote the
+// records (row j of record j, by makeLedgerIndexRow): the same index without reading the file
+// back. Rows of records past those made are read from the file.
+void restoreLedgerIndexFromRows(const Context& cx, std::vector<LedgerIndex::Row>&& rows);
 
 // Column 7 (the calendar flag) of rows 1..ledgerCount (the file reopened) worked out again from
 // the records' work items; rows not yet in the index are read in whole. The walk reads in

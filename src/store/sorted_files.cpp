@@ -683,11 +683,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
 }
 
 void restoreLedgerIndex(const Context& cx) {
-  ProgramState& s = cx.state;
-  buildLedgerIndex(cx);
-  // Rows are written from 1 on, so the rows past the ledger that hold anything follow it.
-  for (long long j = s.ledgerCount + 1; j <= LedgerIndex::kLastRow && s.ledgerIndex.filled(j); ++j)
-    s.ledgerIndex.row(j) = {};
+  restoreLedgerIndexFromRows(cx, {});
 }
 
 }  // namespace store

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import_fixture.h"
@@ -142,6 +143,26 @@ TEST_F(LedgerRebuild, TheRecordsAreTheEntryCopyOfTheStoredBytes) {
   EXPECT_EQ(state().ledgerRecord.bytes(), copied.ledgerRecord.bytes());
   for (int k : {3, 4, 5, 6, 7, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55})
     EXPECT_EQ(state().historyEntry[k], copied.historyEntry[k]) << "field " << k;
+
+  // The index rows made beside the records are, row and file, those read back from the new ledger.
+  const std::string indexBytes = platform::readWholeFile(indexPath());
+  const auto rows = [&] {
+    std::vector<std::vector<std::string>> all;
+    for (long long j = 1; j <= 4; ++j) {
+      all.emplace_back();
+      for (int c = 0; c <= 11; ++c) all.back().push_back(std::as_const(state().ledgerIndex).at(j, c));
+    }
+    return all;
+  };
+  const auto made = rows();
+  EXPECT_EQ(state().ledgerIndex.rowsCovered, 3);
+  app->screens().dispatch([&] {
+    store::restoreLedgerIndex(app->context());
+    ASSERT_TRUE(store::saveLedgerIndex(app->context()));
+  });
+  EXPECT_EQ(platform::readWholeFile(indexPath()), indexBytes);
+  EXPECT_EQ(rows(), made);
+  EXPECT_EQ(state().ledgerIndex.lowestRowOf(made[1][1]), 2);
 }
 
 // Walked in several parts (a machine met again in a later part, or first in one part and again
