@@ -1,11 +1,17 @@
 #include "import/record_walks.h"
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/fault_points.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_parts.h"
@@ -44,6 +50,7 @@ constexpr std::size_t kMembersBytes = std::size(kEquipmentFields) * kField;
 // The machines a part of the history walk met first, in record order, each with the equipment
 // members of the record it was first met in (kMembersBytes each, one after the other).
 struct FirstMet {
+  ByteSet seen;  // every machine the part met
   std::vector<std::string> machines;
   std::string members;
 };
@@ -52,19 +59,24 @@ struct FirstMet {
 // encoded and padded). Machines share most of these texts, so each distinct one is converted once.
 class LedgerFieldOfMember {
  public:
-  std::string_view operator()(std::string_view member) {
+  // The field's bytes and what decodeMember makes of them (the index row's text).
+  struct Field {
+    std::string bytes, text;
+  };
+
+  const Field& operator()(std::string_view member) {
     const std::string_view cleaned = store::cleanedBytes(member);
-    if (cleaned.empty()) return blanks_;
+    if (cleaned.empty()) return blank_;
     auto it = made_.find(cleaned);
     if (it == made_.end())
       it = made_
-               .emplace(cleaned,
-                        platform::fixedField(store::cutAtNulAndTrim(platform::fromCp932(cleaned)), kField))
+               .emplace(cleaned, fieldOf(platform::fixedField(
+                                     store::cutAtNulAndTrim(platform::fromCp932(cleaned)), kField)))
                .first;
     return it->second;
   }
 
-  // What decodeMember makes of a ledger field's bytes: the index rows of the records made.
+  // The text of a ledger field not among the members (the same in every record made).
   void textOf(std::string_view field, std::string& text) {
     auto it = texts_.find(field);
     if (it == texts_.end()) {
@@ -76,8 +88,118 @@ class LedgerFieldOfMember {
   }
 
  private:
-  const std::string blanks_ = platform::fixedField("", kField);
-  std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>> made_, texts_;
+  static Field fieldOf(std::string bytes) {
+    Field f{std::move(bytes), {}};
+    store::decodeMember(f.bytes, f.text);
+    return f;
+  }
+  const Field blank_ = fieldOf(platform::fixedField("", kField));
+  std::unordered_map<std::string, Field, BytesHash, std::equal_to<>> made_;
+  std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>> texts_;
+};
+
+// Writes the blocks a walk fills to a staged file on a thread of its own, in the order they are
+// handed over, so that the walk does not wait for the disk; a few blocks go round. Without a
+// thread each block is written as it is handed over. A failed write is thrown at the next hand-over
+// or at finish; the writes a test planned on the filling thread are the writer's meanwhile.
+class BlockWriter {
+ public:
+  explicit BlockWriter(platform::StagedFile& out) : out_(out) {
+    planned_ = platform::detail::takePlannedWrites();
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      platform::detail::planWrites(planned_);
+    }
+  }
+  ~BlockWriter() { stop(true); }
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+
+  void append(std::string_view bytes) {
+    std::string& block = ring_[handed_ % kRing];
+    block.append(bytes);
+    if (block.size() >= kBlockBytes) handOver();
+  }
+
+  // Every block written (not yet flushed to disk).
+  void finish() {
+    handOver();
+    stop(false);
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kRing = 4;
+
+  void handOver() {
+    std::string& block = ring_[handed_ % kRing];
+    if (block.empty()) return;
+    if (!thread_.joinable()) {
+      if (failure_) std::rethrow_exception(failure_);
+      out_.append(block);
+      block.clear();
+      return;
+    }
+    std::unique_lock lock(mutex_);
+    ++handed_;
+    filled_.notify_one();
+    // The next block is one the writer is done with.
+    freed_.wait(lock, [&] { return failure_ || handed_ - written_ < kRing; });
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+  void run() {
+    platform::detail::planWrites(planned_);
+    for (;;) {
+      std::string* block = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        filled_.wait(lock, [&] { return stopping_ || written_ < handed_; });
+        if (abandoned_ || written_ == handed_) break;
+        block = &ring_[written_ % kRing];
+      }
+      try {
+        out_.append(*block);
+      } catch (...) {
+        std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+        freed_.notify_all();
+        break;
+      }
+      block->clear();
+      {
+        std::lock_guard lock(mutex_);
+        ++written_;
+      }
+      freed_.notify_all();
+    }
+    planned_ = platform::detail::takePlannedWrites();
+  }
+
+  // The writer ended: after the blocks handed over, or at once when abandoned.
+  void stop(bool abandon) {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      abandoned_ = abandon;
+    }
+    filled_.notify_all();
+    thread_.join();
+    platform::detail::planWrites(planned_);
+  }
+
+  platform::StagedFile& out_;
+  std::string ring_[kRing];
+  std::size_t handed_ = 0, written_ = 0;
+  bool stopping_ = false, abandoned_ = false;
+  std::exception_ptr failure_;
+  std::mutex mutex_;
+  std::condition_variable filled_, freed_;
+  platform::detail::PlannedWrites planned_;
+  std::thread thread_;
 };
 
 }  // namespace
@@ -133,7 +255,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       // Sent on to the disk block by block while the walk goes on: the flush at the end waits for
       // the last blocks only.
       platform::StagedFile out(store::stagePathOf(ledger), true);
-      ByteSet machines;
+      BlockWriter writer(out);
       // A cleared record with a cleared calendar (flag "0"), so nothing of the machine built before stays
       // in it: each machine's record is this with its equipment fields put in.
       store::LedgerRecord blank;
@@ -141,19 +263,25 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       std::string made(blank.bytes());
       LedgerFieldOfMember fieldOf;
       std::string lastMembers;  // the equipment members of the last machine taken
-      // A machine not taken before becomes the next ledger record (on the calling thread only).
-      const auto take = [&](std::string_view machine, std::string_view members) {
-        if (machines.find(machine) != machines.end()) return;
-        machines.emplace(machine);
+      const LedgerFieldOfMember::Field* fields[std::size(kEquipmentFields)];
+      // The next ledger record, of a machine's equipment members (on the calling thread only).
+      const auto make = [&](std::string_view members) {
         ++built;
         lastMembers.assign(members);
-        for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i)
-          made.replace(store::LedgerRecord::fieldOffset(static_cast<int>(i)), kField,
-                       fieldOf(members.substr(i * kField, kField)));
-        out.append(made);
+        for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i) {
+          fields[i] = &fieldOf(members.substr(i * kField, kField));
+          made.replace(store::LedgerRecord::fieldOffset(static_cast<int>(i)), kField, fields[i]->bytes);
+        }
+        writer.append(made);
+        // A member field's text is that of the bytes just put there.
         store::makeLedgerIndexRow(
-            rows.emplace_back(), built, made,
-            [&](std::string_view field, std::string& text) { fieldOf.textOf(field, text); });
+            rows.emplace_back(), built, made, [&](std::string_view field, std::string& text) {
+              const auto i = static_cast<std::size_t>(field.data() - made.data()) / kField;
+              if (i < std::size(kEquipmentFields))
+                text = fields[i]->text;
+              else
+                fieldOf.textOf(field, text);
+            });
       };
       // The first part takes its machines as it meets them; each other part notes the machines
       // first met in it, taken afterwards in record order (a machine met in an earlier part is
@@ -162,7 +290,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       std::vector<FirstMet> met(static_cast<std::size_t>(parts));
       platform::walkInParts(1, count, parts, [&](int part, long long from, long long to) {
         FirstMet& mine = met[static_cast<std::size_t>(part)];
-        ByteSet seen;
+        ByteSet& seen = mine.seen;
         std::string members;
         history.forEach(from, to, [&](long long, std::string_view record) {
           const std::string_view machine =
@@ -173,7 +301,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
           members.clear();
           for (int field : kEquipmentFields) members.append(store::historyFieldMember(record, field));
           if (part == 0) {
-            take(machine, members);
+            make(members);
           } else {
             mine.machines.emplace_back(machine);
             mine.members += members;
@@ -181,9 +309,14 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
           return true;
         });
       });
-      for (const FirstMet& part : met)
-        for (std::size_t k = 0; k < part.machines.size(); ++k)
-          take(part.machines[k], std::string_view(part.members).substr(k * kMembersBytes, kMembersBytes));
+      // Those of the first part were all taken; a later part's are taken when no earlier one met them.
+      ByteSet machines = std::move(met[0].seen);
+      for (std::size_t p = 1; p < met.size(); ++p)
+        for (std::size_t k = 0; k < met[p].machines.size(); ++k)
+          if (machines.find(met[p].machines[k]) == machines.end()) {
+            machines.emplace(met[p].machines[k]);
+            make(std::string_view(met[p].members).substr(k * kMembersBytes, kMembersBytes));
+          }
       // The entry and the record are left as the machine-by-machine copy leaves them: the
       // last machine's equipment part.
       if (!lastMembers.empty()) {
@@ -192,6 +325,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
                               s.historyEntry[kEquipmentFields[i]]);
         s.ledgerRecord.assign(made);
       }
+      writer.finish();
       out.finish();
       for (int n : {store::slot::ledger, store::slot::ledgerTemp}) s.files.close(n);
       // A name of its own, never the sort's backup nor an earlier rebuild's: the old ledger with

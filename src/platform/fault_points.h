@@ -18,4 +18,13 @@ bool unlinkPath(const char* path);
 // True (errno set) when a test planned the next record read to fail.
 bool recordReadFails();
 
+// The write failures a test planned on this thread, taken off it, so that a thread that writes
+// for this one can plan them on itself and hand back what is left when it ends.
+struct PlannedWrites {
+  int countdown[2] = {};
+  int errnoValue[2] = {};
+};
+PlannedWrites takePlannedWrites();
+void planWrites(const PlannedWrites& planned);
+
 }  // namespace platform::detail

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <utility>
 
@@ -50,7 +50,8 @@ bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
   if (injected(testing::FaultOp::ShortWrite)) {
     const int err = errno;
     const std::size_t half = size / 2;
-    if (half > 0 && (offset >= 0 ? pwrite(fd, data, half, offset) : ::write(fd, data, half)) < 0) return false;
+    if (half > 0 && (offset >= 0 ? pwrite(fd, data, half, offset) : ::write(fd, data, half)) < 0)
+      return false;
     errno = err;
     return false;
   }
@@ -74,6 +75,25 @@ bool syncFile(int fd) {
 
 bool recordReadFails() {
   return injected(testing::FaultOp::Read);
+}
+
+PlannedWrites takePlannedWrites() {
+  PlannedWrites taken;
+  int k = 0;
+  for (testing::FaultOp op : {testing::FaultOp::Write, testing::FaultOp::ShortWrite}) {
+    Fault& f = faults[static_cast<int>(op)];
+    taken.countdown[k] = std::exchange(f.countdown, 0);
+    taken.errnoValue[k++] = f.errnoValue;
+  }
+  return taken;
+}
+
+void planWrites(const PlannedWrites& planned) {
+  int k = 0;
+  for (testing::FaultOp op : {testing::FaultOp::Write, testing::FaultOp::ShortWrite}) {
+    faults[static_cast<int>(op)] = Fault{planned.countdown[k], planned.errnoValue[k]};
+    ++k;
+  }
 }
 
 bool renamePath(const char* from, const char* to) {
@@ -295,7 +315,8 @@ bool folderExists(const std::string& path) {
 }
 
 bool isOlderThan(const std::string& path, const std::string& other) {
-  struct stat mine {}, theirs {};
+  struct stat mine {
+  }, theirs{};
   if (::stat(other.c_str(), &theirs) != 0) return false;
   if (::stat(path.c_str(), &mine) != 0) return true;
   if (mine.st_mtim.tv_sec != theirs.st_mtim.tv_sec) return mine.st_mtim.tv_sec < theirs.st_mtim.tv_sec;
@@ -487,19 +508,22 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
       const auto digits = [](std::string_view d) {
         return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
       };
-      if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1))) return true;
+      if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1)))
+        return true;
     }
     // The staged copies of the record files: "Ma" name ".dat.new".
-    return name.size() > 10 && name.compare(0, 2, "Ma") == 0 && name.compare(name.size() - 8, 8, ".dat.new") == 0;
+    return name.size() > 10 && name.compare(0, 2, "Ma") == 0 &&
+           name.compare(name.size() - 8, 8, ".dat.new") == 0;
   };
   const auto now = ::time(nullptr);
   int removed = 0;
-  for (const std::string& name : listNames(folder, [&](const std::string& n, const struct stat& st) {
+  for (const std::string& name : listNames(folder, [&](const std::string&n, const struct stat&st) {
          return S_ISREG(st.st_mode) && isTemporary(n) && now - st.st_mtime > maxAgeSeconds;
        })) {
     struct stat st {};
     // Never through a link: only the writer's own files are taken away.
-    if (lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink((prefix + name).c_str()) == 0)
+    if (lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::unlink((prefix + name).c_str()) == 0)
       ++removed;
   }
   return removed;
