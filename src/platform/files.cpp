@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -50,7 +52,8 @@ bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
   if (injected(testing::FaultOp::ShortWrite)) {
     const int err = errno;
     const std::size_t half = size / 2;
-    if (half > 0 && (offset >= 0 ? pwrite(fd, data, half, offset) : ::write(fd, data, half)) < 0) return false;
+    if (half > 0 && (offset >= 0 ? pwrite(fd, data, half, offset) : ::write(fd, data, half)) < 0)
+      return false;
     errno = err;
     return false;
   }
@@ -295,7 +298,8 @@ bool folderExists(const std::string& path) {
 }
 
 bool isOlderThan(const std::string& path, const std::string& other) {
-  struct stat mine {}, theirs {};
+  struct stat mine {
+  }, theirs{};
   if (::stat(other.c_str(), &theirs) != 0) return false;
   if (::stat(path.c_str(), &mine) != 0) return true;
   if (mine.st_mtim.tv_sec != theirs.st_mtim.tv_sec) return mine.st_mtim.tv_sec < theirs.st_mtim.tv_sec;
@@ -349,6 +353,29 @@ HeldBackReplacement::~HeldBackReplacement() {
 void HeldBackReplacement::commit() {
   done_ = true;  // a failed rename has removed the temporary file too
   commitTemporary(temp_, target_);
+}
+
+WholeFileWriter::WholeFileWriter(const std::string& path)
+    : target_(followLinks(path)), staged_(temporaryNameFor(target_), true) {}
+
+void WholeFileWriter::commit() {
+  // The old file's storage is freed when its last holder lets go of it (milliseconds for a large
+  // file): it is held over the rename and let go on a thread of its own, the caller not waiting.
+  const int old = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  try {
+    staged_.commitOver(target_);
+  } catch (...) {
+    if (old >= 0) ::close(old);
+    throw;
+  }
+  if (old >= 0) {
+    try {
+      std::thread([old] { ::close(old); }).detach();
+    } catch (const std::system_error&) {
+      ::close(old);
+    }
+  }
+  syncFolder(parentFolder(target_));
 }
 
 bool linkStaysInside(const std::string& path, const std::vector<std::string>& folders) {
@@ -487,19 +514,22 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
       const auto digits = [](std::string_view d) {
         return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
       };
-      if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1))) return true;
+      if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1)))
+        return true;
     }
     // The staged copies of the record files: "Ma" name ".dat.new".
-    return name.size() > 10 && name.compare(0, 2, "Ma") == 0 && name.compare(name.size() - 8, 8, ".dat.new") == 0;
+    return name.size() > 10 && name.compare(0, 2, "Ma") == 0 &&
+           name.compare(name.size() - 8, 8, ".dat.new") == 0;
   };
   const auto now = ::time(nullptr);
   int removed = 0;
-  for (const std::string& name : listNames(folder, [&](const std::string& n, const struct stat& st) {
+  for (const std::string& name : listNames(folder, [&](const std::string&n, const struct stat&st) {
          return S_ISREG(st.st_mode) && isTemporary(n) && now - st.st_mtime > maxAgeSeconds;
        })) {
     struct stat st {};
     // Never through a link: only the writer's own files are taken away.
-    if (lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink((prefix + name).c_str()) == 0)
+    if (lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::unlink((prefix + name).c_str()) == 0)
       ++removed;
   }
   return removed;
