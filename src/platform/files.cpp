@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -370,6 +372,29 @@ HeldBackReplacement::~HeldBackReplacement() {
 void HeldBackReplacement::commit() {
   done_ = true;  // a failed rename has removed the temporary file too
   commitTemporary(temp_, target_);
+}
+
+WholeFileWriter::WholeFileWriter(const std::string& path)
+    : target_(followLinks(path)), staged_(temporaryNameFor(target_), true) {}
+
+void WholeFileWriter::commit() {
+  // The old file's storage is freed when its last holder lets go of it (milliseconds for a large
+  // file): it is held over the rename and let go on a thread of its own, the caller not waiting.
+  const int old = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  try {
+    staged_.commitOver(target_);
+  } catch (...) {
+    if (old >= 0) ::close(old);
+    throw;
+  }
+  if (old >= 0) {
+    try {
+      std::thread([old] { ::close(old); }).detach();
+    } catch (const std::system_error&) {
+      ::close(old);
+    }
+  }
+  syncFolder(parentFolder(target_));
 }
 
 bool linkStaysInside(const std::string& path, const std::vector<std::string>& folders) {

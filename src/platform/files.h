@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_replace.h"
+
 namespace platform {
 
 // A failed file operation, carrying the error number by which the system's file-error handler
@@ -41,6 +43,21 @@ std::string readWholeFile(const std::string& path);
 // old file as it was. A symbolic link is followed: its target is replaced and the link stays.
 // FileError on failure.
 void writeWholeFile(const std::string& path, std::string_view bytes);
+
+// writeWholeFile for contents made block by block: each block goes to the new file as it comes
+// and on to the disk at once, so that the flush at commit waits for the last blocks only.
+// Dropped before its commit, it leaves the file as it was and no temporary file behind.
+// FileError on failure of any step.
+class WholeFileWriter {
+ public:
+  explicit WholeFileWriter(const std::string& path);
+  void append(std::string_view bytes) { staged_.append(bytes); }
+  void commit();
+
+ private:
+  std::string target_;
+  StagedFile staged_;
+};
 
 void copyFile(const std::string& from, const std::string& to);  // overwrites as writeWholeFile
 

@@ -1,7 +1,10 @@
 #include "store/simple_history_cache.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -77,6 +80,41 @@ void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view reco
   row[9] = rowNumberText(j);
 }
 
+namespace {
+
+// Hands the parts' lines to the file in part order: a part that has made its lines waits for the
+// parts before it. A part that failed hands nothing, and nothing is written after it.
+class InPartOrder {
+ public:
+  explicit InPartOrder(platform::WholeFileWriter* out) : out_(out) {}
+  void hand(int part, const std::string* lines) {
+    std::unique_lock lock(mutex_);
+    turnTaken_.wait(lock, [&] { return turn_ == part; });
+    const auto passTurn = [&] {
+      ++turn_;
+      turnTaken_.notify_all();
+    };
+    try {
+      if (!lines) failed_ = true;
+      if (out_ && !failed_) out_->append(*lines);
+    } catch (...) {
+      failed_ = true;
+      passTurn();
+      throw;
+    }
+    passTurn();
+  }
+
+ private:
+  platform::WholeFileWriter* out_;
+  std::mutex mutex_;
+  std::condition_variable turnTaken_;
+  int turn_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
 bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
   ProgramState& s = cx.state;
   // Taken before the walk: a write meanwhile leaves the cache marked as built from an older file.
@@ -84,34 +122,55 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
   historyFilePath(s, historyPath);
   const platform::FileStamp walked = platform::fileStamp(historyPath);
   s.simpleHistoryCacheOf = {};
-  {
-    screen::BusyPointer busy(cx.rt);
-    openHistoryFileQuietly(cx);
-    if (!s.files.isOpen(slot::history)) return false;
-    try {
-      // Every row in place first: the parts then write rows of their own only.
-      s.simpleHistoryCache.makeRows(s.historyCount);
-      if (withIndex) s.historyIndex.makeRows(s.historyCount);
-      const platform::RecordFile& file = s.files.at(slot::history);
-      platform::walkInParts(1, s.historyCount, platform::partsFor(s.historyCount),
-                            [&](int, long long from, long long to) {
+  screen::BusyPointer busy(cx.rt);
+  // Walked and written under the update lock, one PC after the other: the file holds the rows of
+  // the history as counted here. Each part makes its lines as it walks, and they go to the file
+  // as soon as the parts before them have, so that the walk, the writing and the flush to disk
+  // overlap. Without the lock, or outside our folders, the rows are built and nothing is written.
+  const auto lock = lockSharedFilesQuietly(s);
+  openHistoryFileQuietly(cx);
+  if (!s.files.isOpen(slot::history)) return false;
+  const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
+  const bool writing = lock && staysInOurFolders(s, path);
+  bool saved = false;
+  try {
+    std::optional<platform::WholeFileWriter> out;
+    if (writing) out.emplace(path);
+    InPartOrder order(out ? &*out : nullptr);
+    // Every row in place first: the parts then write rows of their own only.
+    s.simpleHistoryCache.makeRows(s.historyCount);
+    if (withIndex) s.historyIndex.makeRows(s.historyCount);
+    const platform::RecordFile& file = s.files.at(slot::history);
+    platform::walkInParts(1, s.historyCount, platform::partsFor(s.historyCount),
+                          [&](int part, long long from, long long to) {
+                            std::string lines;
+                            try {
                               SimpleHistoryCache::CellBytes cells;
+                              std::string number;
                               file.forEach(from, to, [&](long long j, std::string_view record) {
-                                cells[0] = {};
+                                number = rowNumberText(j);  // ASCII, the same in CP932
+                                cells[0] = number;
                                 for (int c = 1; c <= 34; ++c)
                                   cells[c] = cleanedBytes(text28(record, kCacheMember[c]));
                                 cells[35] = cleanedBytes(subjectMember(record));
                                 s.simpleHistoryCache.setRowBytes(j, cells);
                                 if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
+                                if (writing) appendCacheLine(s.simpleHistoryCache, j, lines);
                                 return true;
                               });
-                            });
-    } catch (const platform::FileError&) {
-      if (withIndex) s.files.close(slot::history);
-      return false;
+                            } catch (...) {
+                              order.hand(part, nullptr);
+                              throw;
+                            }
+                            order.hand(part, &lines);
+                          });
+    if (out) {
+      out->commit();
+      saved = true;
     }
+  } catch (const platform::FileError&) {
+    saved = false;
   }
-  const bool saved = saveSimpleHistoryCache(cx);
   if (withIndex) s.files.close(slot::history);
   if (saved) s.simpleHistoryCacheOf = walked;
   return saved;

@@ -12,8 +12,11 @@
 #include "ledger/ledger_entry_rules.h"
 #include "ledger_entry_fixture.h"
 #include "platform/cp932.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform/record_file.h"
 #include "store/history_backup.h"
+#include "store/ledger_index.h"
 #include "store/record_files.h"
 #include "support/child_processes.h"
 #include "support/pc_run.h"
@@ -259,6 +262,53 @@ TEST_F(PageCommands, ASavedStoredPageIsWrittenAtItsNumberWithItsWholeIndexRow) {
   EXPECT_EQ(ledgerAt(2).field(lf::calendarFlag), "0");
   EXPECT_EQ(indexLines(platform::readWholeFile(indexPath()), 2),
             R"("M-2","W2-1","","W4-2","","W7-3","0","W8-1","W9-2","W10-3")");
+}
+
+// A page save reads the index file again only when it is not the file this program last loaded
+// or wrote: another PC's rows are taken in, never written over, and a save over its own file
+// writes the bytes a reading of it would have given.
+TEST_F(PageCommands, APageSaveTakesInAnotherPcsIndexAndOverItsOwnWritesAsAfterAReading) {
+  writeLedgerShared();
+  addLedgers(3);
+  start();
+  const auto renumber = [&](long long n, const std::string& machineNo) {
+    store::LedgerRecord r = ledgerAt(n);
+    r.setField(lf::machineNo, machineNo);
+    platform::RecordFile f;
+    f.open(ledgerPath(), store::LedgerRecord::kLength);
+    f.write(n, r.bytes());
+  };
+  testsupport::PcRun other(root.path(), 2, dataFolder, clock);
+  for (app::OrvaApp* pc : {app.get(), &other.app()}) store::loadSharedSettingsWithRetry(pc->context());
+  ASSERT_TRUE(store::rebuildLedgerIndexFile(app->context()));
+
+  renumber(3, "M-3B");  // the other PC's page, its index row stored
+  ASSERT_TRUE(store::storeLedgerIndexRow(other.app().context(), 3));
+  renumber(2, "M-2B");
+  ASSERT_TRUE(store::storeLedgerIndexRow(app->context(), 2));
+  std::string index = platform::readWholeFile(indexPath());
+  EXPECT_EQ(indexLines(index, 2).substr(0, 7), R"("M-2B",)");
+  EXPECT_EQ(indexLines(index, 3).substr(0, 7), R"("M-3B",)") << "the other PC's row kept";
+
+  addLedger({{lf::machineNo, "M-4"}});  // the other PC's new page
+  ASSERT_TRUE(store::storeLedgerIndexRow(other.app().context(), 4));
+  renumber(1, "M-1B");
+  ASSERT_TRUE(store::storeLedgerIndexRow(app->context(), 1));
+  index = platform::readWholeFile(indexPath());
+  EXPECT_EQ(indexLines(index, 1).substr(0, 7), R"("M-1B",)");
+  EXPECT_EQ(indexLines(index, 4).substr(0, 6), R"("M-4",)");
+
+  // Our own file: the next save goes without a reading; the other PC's save of the same row,
+  // after a reading, finds the very bytes and leaves the file as it is.
+  renumber(2, "M-2C");
+  ASSERT_TRUE(store::storeLedgerIndexRow(app->context(), 2));
+  index = platform::readWholeFile(indexPath());
+  EXPECT_EQ(indexLines(index, 2).substr(0, 7), R"("M-2C",)");
+  const platform::FileStamp ours = platform::fileStamp(indexPath());
+  ASSERT_TRUE(store::storeLedgerIndexRow(other.app().context(), 2));
+  EXPECT_EQ(platform::readWholeFile(indexPath()), index);
+  EXPECT_EQ(platform::fileStamp(indexPath()), ours);
+  other.expectNoMessage();
 }
 
 TEST_F(PageCommands, AViewOnlyPcIsNeverAskedAndWritesNothing) {

@@ -202,7 +202,8 @@ TEST_F(SimpleHistoryCacheTest, AFullHistoryFileIsCoveredUpToItsLastRecord) {
 
 // Walked in several parts, the cache rows, the history index and the file are those of one walk,
 // a line with a double quote or a line end among its cells included; a read that fails in the
-// middle of the walk leaves the cache file as it was and the rows marked unbuilt.
+// middle of the walk, or a writing that fails, leaves the cache file as it was and the rows
+// marked unbuilt.
 TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
   for (int n = 1; n <= 9; ++n) {
     HistoryEntry e = entryFor(n);
@@ -251,6 +252,17 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
   platform::testing::setRecordsPerPart(0);
   EXPECT_EQ(readFile(cachePath()), one.file);
   EXPECT_FALSE(state.simpleHistoryCacheOf.exists) << "the next screen walks again";
+  // A writing that fails at any step leaves the file as it was too.
+  for (const auto op : {platform::testing::FaultOp::Write, platform::testing::FaultOp::Fsync,
+                        platform::testing::FaultOp::Rename}) {
+    platform::testing::setRecordsPerPart(2);
+    platform::testing::failNth(op, 1, EIO);
+    EXPECT_FALSE(rebuildSimpleHistoryCache(cx)) << static_cast<int>(op);
+    platform::testing::clearFaults();
+    platform::testing::setRecordsPerPart(0);
+    EXPECT_EQ(readFile(cachePath()), one.file) << static_cast<int>(op);
+    EXPECT_FALSE(state.simpleHistoryCacheOf.exists) << static_cast<int>(op);
+  }
   EXPECT_TRUE(ensureSimpleHistoryCache(cx));
   EXPECT_EQ(state.simpleHistoryCache.at(10, 35), "件名7");
 }
