@@ -40,6 +40,21 @@ void keepBackup(const std::string& path, const std::string& backupPath) {
   copyFile(path, backupPath);
 }
 
+ClosedAside::ClosedAside(int fd) : fd_(fd) {
+  if (fd_ < 0) return;
+  try {
+    closer_ = std::thread([fd] { ::close(fd); });
+    fd_ = -1;
+  } catch (const std::system_error&) {
+    // Without a thread the destructor closes it.
+  }
+}
+
+ClosedAside::~ClosedAside() {
+  if (closer_.joinable()) closer_.join();
+  if (fd_ >= 0) ::close(fd_);
+}
+
 FreedAside::FreedAside(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
@@ -48,16 +63,7 @@ FreedAside::FreedAside(const std::string& path) {
     ::close(fd);
     return;
   }
-  try {
-    closer_ = std::thread([fd] { ::close(fd); });
-  } catch (const std::system_error&) {
-    fd_ = fd;  // without a thread, closed at the end
-  }
-}
-
-FreedAside::~FreedAside() {
-  if (closer_.joinable()) closer_.join();
-  if (fd_ >= 0) ::close(fd_);
+  closing_.emplace(fd);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

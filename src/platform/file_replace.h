@@ -3,6 +3,7 @@
 // durable, and renamed over it, with the old contents kept under a backup name. Other PCs that
 // open the file afterwards see either the old or the new file, never a mixture.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,23 +26,32 @@ FileStamp fileStamp(const std::string& path);
 // where the file system has them, else a copy. FileError on failure.
 void keepBackup(const std::string& path, const std::string& backupPath);
 
-// Removing the last name of a large file frees its storage (its blocks, its pages in the
-// system's cache) in that call, tens of milliseconds for a record file, unless a descriptor still
-// holds the file: then it is freed when that closes. This removes the regular file at path while
-// holding it open and closes it on a thread of its own, beside the work that follows; the
-// destructor waits for that close. Where the file cannot be held open, or the file system
-// refuses to remove a file held open (some shares), nothing is removed: a later removal then
-// frees it as before.
-class FreedAside {
+// The last close of a large file that has no name left frees its storage (its blocks, its pages
+// in the system's cache): tens of milliseconds for a record file. This holds a descriptor and
+// closes it on a thread of its own, beside the work that follows; the destructor waits for that
+// close, so the caller's time still counts it. Without a thread it closes in the destructor.
+class ClosedAside {
  public:
-  explicit FreedAside(const std::string& path);
-  ~FreedAside();
-  FreedAside(const FreedAside&) = delete;
-  FreedAside& operator=(const FreedAside&) = delete;
+  ClosedAside() = default;
+  explicit ClosedAside(int fd);
+  ~ClosedAside();
+  ClosedAside(const ClosedAside&) = delete;
+  ClosedAside& operator=(const ClosedAside&) = delete;
 
  private:
   int fd_ = -1;
   std::thread closer_;
+};
+
+// Removes the regular file at path while holding it open, its storage freed by a ClosedAside.
+// Where the file cannot be held open, or the file system refuses to remove a file held open
+// (some shares), nothing is removed: a later removal then frees it as before.
+class FreedAside {
+ public:
+  explicit FreedAside(const std::string& path);
+
+ private:
+  std::optional<ClosedAside> closing_;
 };
 
 // Whether both names exist and stand for one file (device and inode).

@@ -379,7 +379,7 @@ WholeFileWriter::WholeFileWriter(const std::string& path)
 
 void WholeFileWriter::commit() {
   // The old file's storage is freed when its last holder lets go of it (milliseconds for a large
-  // file): it is held over the rename and let go on a thread of its own, the caller not waiting.
+  // file): it is held over the rename and let go beside the folder's flush.
   const int old = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   try {
     staged_.commitOver(target_);
@@ -387,13 +387,7 @@ void WholeFileWriter::commit() {
     if (old >= 0) ::close(old);
     throw;
   }
-  if (old >= 0) {
-    try {
-      std::thread([old] { ::close(old); }).detach();
-    } catch (const std::system_error&) {
-      ::close(old);
-    }
-  }
+  const ClosedAside letGo(old);
   syncFolder(parentFolder(target_));
 }
 
