@@ -1,6 +1,7 @@
 #include "store/sorted_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -232,9 +233,11 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
     try {
       threads.emplace_back(write);
       for (int g = 0; g < gatherers; ++g) threads.emplace_back(gather);
-    } catch (const std::system_error&) {
-      // Fewer gatherers only take longer; none would leave the writer waiting.
-      if (threads.size() < 2) fail(std::current_exception());
+    } catch (const std::system_error& e) {
+      // Fewer gatherers only take longer; none would leave the writer waiting. Told as a file
+      // error, as the panel tells every failure of the sort.
+      if (threads.size() < 2)
+        fail(std::make_exception_ptr(platform::FileError(platform::fileErrorNumber(EAGAIN), e.what())));
     }
     try {
       for (std::size_t b = 0; b < blocks && written && awaitBlock(b); ++b) {
