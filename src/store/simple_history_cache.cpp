@@ -113,6 +113,20 @@ class InPartOrder {
   bool failed_ = false;
 };
 
+// Makes a part's lines with make(lines) and hands them over in their turn; a part that fails
+// hands nothing, so that the parts after it are not left waiting.
+template <class Make>
+void makeAndHand(InPartOrder& order, int part, Make make) {
+  std::string lines;
+  try {
+    make(lines);
+  } catch (...) {
+    order.hand(part, nullptr);
+    throw;
+  }
+  order.hand(part, &lines);
+}
+
 }  // namespace
 
 bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
@@ -143,8 +157,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
     const platform::RecordFile& file = s.files.at(slot::history);
     platform::walkInParts(1, s.historyCount, platform::partsFor(s.historyCount),
                           [&](int part, long long from, long long to) {
-                            std::string lines;
-                            try {
+                            makeAndHand(order, part, [&](std::string& lines) {
                               SimpleHistoryCache::CellBytes cells;
                               std::string number;
                               file.forEach(from, to, [&](long long j, std::string_view record) {
@@ -158,11 +171,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
                                 if (writing) appendCacheLine(s.simpleHistoryCache, j, lines);
                                 return true;
                               });
-                            } catch (...) {
-                              order.hand(part, nullptr);
-                              throw;
-                            }
-                            order.hand(part, &lines);
+                            });
                           });
     if (out) {
       out->commit();
@@ -206,32 +215,32 @@ bool saveSimpleHistoryCache(const Context& cx) {
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return false;
   openHistoryFileQuietly(cx);
-  std::string out;
-  if (s.historyCount > 0) {
-    // The lines are made in parts side by side and joined in row order.
-    SimpleHistoryCache& cache = s.simpleHistoryCache;
-    cache.makeRows(s.historyCount);
-    const int parts = platform::partsFor(s.historyCount);
-    std::vector<std::string> lines(static_cast<std::size_t>(parts));
-    platform::walkInParts(1, s.historyCount, parts, [&](int part, long long from, long long to) {
-      std::string& text = lines[static_cast<std::size_t>(part)];
-      std::string number;
-      for (long long j = from; j <= to; ++j) {
-        number = rowNumberText(j);  // ASCII, the same in CP932
-        if (cache.bytes(j, 0) != number) cache.setBytes(j, 0, number);
-        appendCacheLine(cache, j, text);
-      }
-    });
-    std::size_t total = 0;
-    for (const std::string& l : lines) total += l.size();
-    out = std::move(lines[0]);
-    out.reserve(total);
-    for (std::size_t p = 1; p < lines.size(); ++p) out += lines[p];
-  }
   const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
-  if (!staysInOurFolders(s, path)) return false;
+  if (!staysInOurFolders(s, path)) {
+    // Nothing written; the rows still take their numbers, as after a save.
+    for (long long j = 1; j <= s.historyCount; ++j) s.simpleHistoryCache.setBytes(j, 0, rowNumberText(j));
+    return false;
+  }
   try {
-    platform::writeWholeFile(path, out);
+    // The lines are made in parts side by side and go to the file in row order as they come.
+    platform::WholeFileWriter out(path);
+    if (s.historyCount > 0) {
+      SimpleHistoryCache& cache = s.simpleHistoryCache;
+      cache.makeRows(s.historyCount);
+      InPartOrder order(&out);
+      platform::walkInParts(1, s.historyCount, platform::partsFor(s.historyCount),
+                            [&](int part, long long from, long long to) {
+                              makeAndHand(order, part, [&](std::string& lines) {
+                                std::string number;
+                                for (long long j = from; j <= to; ++j) {
+                                  number = rowNumberText(j);  // ASCII, the same in CP932
+                                  if (cache.bytes(j, 0) != number) cache.setBytes(j, 0, number);
+                                  appendCacheLine(cache, j, lines);
+                                }
+                              });
+                            });
+    }
+    out.commit();
   } catch (const platform::FileError&) {
     return false;
   }
