@@ -1,8 +1,8 @@
 #pragma once
 // The application object of one program run. It sits above the subsystems: it owns the program
 // state, the windows with their message boxes, the clock and the environment (through
-// store::AppServices) and registers every window by name, the real ones and a stand-in for each
-// window not built yet. The windows know one another only by these names.
+// store::AppServices) and registers every window by name. The windows know one another only by
+// these names.
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "screen/messages.h"

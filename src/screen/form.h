@@ -54,7 +54,8 @@ class Form {
   // The window's own end button: the title bar's close button presses it (with its questions)
   // instead of unloading the window directly; nullptr unloads.
   Control* closeControl = nullptr;
-  // What Escape presses when no panel with an escapeControl is open (a stand-in's close button);
+  // What Escape presses when no panel with an escapeControl is open (the keypad's and the
+  // output-information window's own close);
   // nullptr: Escape does nothing there.
   Control* escapeControl = nullptr;
 
