@@ -92,7 +92,8 @@ using Step = std::function<void(long long block)>;
 void runBlocks(long long blocks, int inFlight, const Step& make, const std::vector<Step>& consumers) {
   if (blocks <= 0) return;
   CarriedFaults faults(!consumers.empty());
-  const long long faultedBlock = gReadFaultsPart.load();
+  const int faultsPart = gReadFaultsPart.load();
+  const long long faultedBlock = faultsPart == testing::WalkFaults::kLastPart ? blocks - 1 : faultsPart;
   const long long consumerFailsAt = gConsumerFailsAt.load();
   long long next = 0;
   const auto source = tbb::make_filter<void, long long>(tbb::filter_mode::serial_in_order,

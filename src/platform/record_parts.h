@@ -54,8 +54,9 @@ void setRecordsPerPart(long long records);
 // starts: a planned record read fails in part (or block) readFaultsPart, the other planned
 // failures in the first consumer (in that part too in a walk without one); what did not fire is the
 // caller's again afterwards. consumerFailsAt >= 0 makes the first consumer fail with a FileError
-// of consumerErrno as it is handed that block. Tests only; reset() puts back the defaults.
+// of consumerErrno as it is handed that block. Tests only; resetWalkFaults() puts back the defaults.
 struct WalkFaults {
+  static constexpr int kLastPart = -1;  // whichever part is a walk's last
   int readFaultsPart = 0;
   long long consumerFailsAt = -1;
   int consumerErrno = 5;
