@@ -5,6 +5,7 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -13,6 +14,10 @@
 
 #include "platform/fault_points.h"
 #include "platform/files.h"
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace platform {
 
@@ -86,6 +91,56 @@ class CarriedFaults {
 
 using Step = std::function<void(long long block)>;
 
+// libtbb is not built for ThreadSanitizer, which so cannot see the order the pipeline keeps.
+// Under it that order is told here: the walk's start before every step, a block's steps one after
+// the other, a serial step's calls one after the other, every step before the walk returns.
+// Races between blocks made side by side stay in view. Nothing at all without ThreadSanitizer.
+class StepOrder {
+ public:
+  StepOrder() { told(&start_); }
+  ~StepOrder() { seen(&end_); }
+  StepOrder(const StepOrder&) = delete;
+  StepOrder& operator=(const StepOrder&) = delete;
+
+  // body() as step `serial` (-1: one that runs side by side) of block (-1: of no block yet).
+  // Fixed places only, so that nothing is read before the order is seen.
+  template <class Body>
+  auto run(long long block, int serial, const Body& body) {
+    char* const slot = block >= 0 ? &slots_[static_cast<std::size_t>(block) % kSlots] : nullptr;
+    char* const order = serial >= 0 ? &serial_[static_cast<std::size_t>(serial) % kSerial] : nullptr;
+    seen(&start_);
+    if (slot) seen(slot);
+    if (order) seen(order);
+    struct Done {
+      StepOrder& o;
+      char *slot, *order;
+      ~Done() {
+        if (slot) told(slot);
+        if (order) told(order);
+        told(&o.end_);
+      }
+    } done{*this, slot, order};
+    return body();
+  }
+
+ private:
+#if defined(__SANITIZE_THREAD__)
+  static void told(void* sync) {
+    __tsan_release(sync);
+  }
+  static void seen(void* sync) {
+    __tsan_acquire(sync);
+  }
+#else
+  static void told(void*) {}
+  static void seen(void*) {}
+#endif
+  static constexpr std::size_t kSlots = 64, kSerial = 8;
+  char start_ = 0, end_ = 0;
+  std::array<char, kSlots> slots_{};
+  std::array<char, kSerial> serial_{};
+};
+
 // Blocks 0..blocks-1: made side by side by make, at most inFlight at once, then handed in block
 // order to each consumer in turn. TBB's pipeline stops every step at the first failure and
 // rethrows it once.
@@ -95,23 +150,30 @@ void runBlocks(long long blocks, int inFlight, const Step& make, const std::vect
   const int faultsPart = gReadFaultsPart.load();
   const long long faultedBlock = faultsPart == testing::WalkFaults::kLastPart ? blocks - 1 : faultsPart;
   const long long consumerFailsAt = gConsumerFailsAt.load();
+  StepOrder order;
   long long next = 0;
   const auto source = tbb::make_filter<void, long long>(tbb::filter_mode::serial_in_order,
                                                         [&](tbb::flow_control& flow) -> long long {
-                                                          if (next == blocks) flow.stop();
-                                                          return next++;
+                                                          return order.run(-1, 0, [&] {
+                                                            if (next == blocks) flow.stop();
+                                                            return next++;
+                                                          });
                                                         });
   const auto made = [&](long long block) {
-    if (block == faultedBlock)
-      CarriedFaults::with(faults.part(), [&] { make(block); });
-    else
-      make(block);
+    order.run(block, -1, [&] {
+      if (block == faultedBlock)
+        CarriedFaults::with(faults.part(), [&] { make(block); });
+      else
+        make(block);
+    });
   };
   const auto consumed = [&](std::size_t k, long long block) {
-    if (k != 0) return consumers[k](block);
-    if (block == consumerFailsAt)
-      throw FileError(fileErrorNumber(gConsumerErrno.load()), "a failure planned by a test");
-    CarriedFaults::with(faults.consumer(), [&] { consumers[0](block); });
+    order.run(block, static_cast<int>(k) + 1, [&] {
+      if (k != 0) return consumers[k](block);
+      if (block == consumerFailsAt)
+        throw FileError(fileErrorNumber(gConsumerErrno.load()), "a failure planned by a test");
+      CarriedFaults::with(faults.consumer(), [&] { consumers[0](block); });
+    });
   };
   const int threads =
       std::max(1, std::min(usableProcessors(), inFlight + static_cast<int>(consumers.size())));
