@@ -1,17 +1,11 @@
 #include "import/record_walks.h"
 
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/cp932.h"
-#include "platform/fault_points.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_parts.h"
@@ -47,10 +41,10 @@ constexpr std::size_t kField = store::LedgerRecord::kFieldWidth;
 static_assert(store::HistoryRecord::kText28Width == kField);
 constexpr std::size_t kMembersBytes = std::size(kEquipmentFields) * kField;
 
-// The machines a part of the history walk met first, in record order, each with the equipment
+// The machines a block of the history walk met first, in record order, each with the equipment
 // members of the record it was first met in (kMembersBytes each, one after the other).
 struct FirstMet {
-  ByteSet seen;  // every machine the part met
+  ByteSet seen;  // every machine the block met
   std::vector<std::string> machines;
   std::string members;
 };
@@ -98,109 +92,112 @@ class LedgerFieldOfMember {
   std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>> texts_;
 };
 
-// Writes the blocks a walk fills to a staged file on a thread of its own, in the order they are
-// handed over, so that the walk does not wait for the disk; a few blocks go round. Without a
-// thread each block is written as it is handed over. A failed write is thrown at the next hand-over
-// or at finish; the writes a test planned on the filling thread are the writer's meanwhile.
-class BlockWriter {
+// The ledger a rebuild writes, one record a machine: each record is the cleared record with the
+// machine's equipment members put in, written as it is made, with its index row.
+class LedgerMaker {
  public:
-  explicit BlockWriter(platform::StagedFile& out) : out_(out) {
-    planned_ = platform::detail::takePlannedWrites();
-    try {
-      thread_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-      platform::detail::planWrites(planned_);
+  explicit LedgerMaker(platform::StagedFile& out) : out_(out) {
+    // A cleared record with a cleared calendar (flag "0"), so nothing of the machine built
+    // before stays in it.
+    store::LedgerRecord blank;
+    store::clearLedgerCalendar(blank);
+    made_.assign(blank.bytes());
+  }
+
+  // The next record, of a machine's equipment members (kMembersBytes).
+  void make(std::string_view members) {
+    ++built_;
+    lastMembers_.assign(members);
+    for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i) {
+      fields_[i] = &fieldOf_(members.substr(i * kField, kField));
+      made_.replace(store::LedgerRecord::fieldOffset(static_cast<int>(i)), kField, fields_[i]->bytes);
     }
+    out_.append(made_);
+    // A member field's text is that of the bytes just put there.
+    store::makeLedgerIndexRow(rows_.emplace_back(), built_, made_,
+                              [&](std::string_view field, std::string& text) {
+                                const auto i = static_cast<std::size_t>(field.data() - made_.data()) / kField;
+                                if (i < std::size(kEquipmentFields))
+                                  text = fields_[i]->text;
+                                else
+                                  fieldOf_.textOf(field, text);
+                              });
   }
-  ~BlockWriter() { stop(true); }
-  BlockWriter(const BlockWriter&) = delete;
-  BlockWriter& operator=(const BlockWriter&) = delete;
 
-  void append(std::string_view bytes) {
-    std::string& block = ring_[handed_ % kRing];
-    block.append(bytes);
-    if (block.size() >= kBlockBytes) handOver();
+  // The entry and the record are left as the machine-by-machine copy leaves them: the last
+  // machine's equipment part.
+  void leaveLastMachine(store::ProgramState& s) const {
+    if (lastMembers_.empty()) return;
+    for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i)
+      store::decodeMember(std::string_view(lastMembers_).substr(i * kField, kField),
+                          s.historyEntry[kEquipmentFields[i]]);
+    s.ledgerRecord.assign(made_);
   }
 
-  // Every block written (not yet flushed to disk).
-  void finish() {
-    handOver();
-    stop(false);
-    if (failure_) std::rethrow_exception(failure_);
-  }
+  long long built() const { return built_; }
+  std::vector<store::LedgerIndex::Row>& rows() { return rows_; }
 
  private:
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-  static constexpr std::size_t kRing = 4;
-
-  void handOver() {
-    std::string& block = ring_[handed_ % kRing];
-    if (block.empty()) return;
-    if (!thread_.joinable()) {
-      if (failure_) std::rethrow_exception(failure_);
-      out_.append(block);
-      block.clear();
-      return;
-    }
-    std::unique_lock lock(mutex_);
-    ++handed_;
-    filled_.notify_one();
-    // The next block is one the writer is done with.
-    freed_.wait(lock, [&] { return failure_ || handed_ - written_ < kRing; });
-    if (failure_) std::rethrow_exception(failure_);
-  }
-
-  void run() {
-    platform::detail::planWrites(planned_);
-    for (;;) {
-      std::string* block = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        filled_.wait(lock, [&] { return stopping_ || written_ < handed_; });
-        if (abandoned_ || written_ == handed_) break;
-        block = &ring_[written_ % kRing];
-      }
-      try {
-        out_.append(*block);
-      } catch (...) {
-        std::lock_guard lock(mutex_);
-        failure_ = std::current_exception();
-        freed_.notify_all();
-        break;
-      }
-      block->clear();
-      {
-        std::lock_guard lock(mutex_);
-        ++written_;
-      }
-      freed_.notify_all();
-    }
-    planned_ = platform::detail::takePlannedWrites();
-  }
-
-  // The writer ended: after the blocks handed over, or at once when abandoned.
-  void stop(bool abandon) {
-    if (!thread_.joinable()) return;
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-      abandoned_ = abandon;
-    }
-    filled_.notify_all();
-    thread_.join();
-    platform::detail::planWrites(planned_);
-  }
-
   platform::StagedFile& out_;
-  std::string ring_[kRing];
-  std::size_t handed_ = 0, written_ = 0;
-  bool stopping_ = false, abandoned_ = false;
-  std::exception_ptr failure_;
-  std::mutex mutex_;
-  std::condition_variable filled_, freed_;
-  platform::detail::PlannedWrites planned_;
-  std::thread thread_;
+  std::string made_, lastMembers_;
+  long long built_ = 0;
+  LedgerFieldOfMember fieldOf_;
+  const LedgerFieldOfMember::Field* fields_[std::size(kEquipmentFields)] = {};
+  std::vector<store::LedgerIndex::Row> rows_;
 };
+
+// The machines records from..to of the history meet first, in record order, with their
+// equipment members; only the equipment part of a record is read, nothing decoded.
+void noteFirstMet(const platform::RecordFile& history, long long from, long long to, FirstMet& met) {
+  met.seen.clear();
+  met.machines.clear();
+  met.members.clear();
+  history.forEach(from, to, [&](long long, std::string_view record) {
+    const std::string_view machine =
+        store::cleanedBytes(store::historyFieldMember(record, store::historyField::machineNo));
+    if (machine.empty() || met.seen.find(machine) != met.seen.end()) return true;
+    met.seen.emplace(machine);
+    met.machines.emplace_back(machine);
+    for (int field : kEquipmentFields) met.members.append(store::historyFieldMember(record, field));
+    return true;
+  });
+}
+
+// One ledger record for each machine of records 1..count of the history, in the order of the
+// records they are first met in: the blocks of the walk note their machines side by side, and the
+// maker takes them block by block in record order, each machine no earlier block met.
+void makeLedgerOfHistory(const platform::RecordFile& history, long long count, LedgerMaker& maker) {
+  const platform::BlockWalk walk = platform::blocksFor(1, count, 2048);
+  std::vector<FirstMet> met(static_cast<std::size_t>(walk.inFlight));
+  ByteSet taken;
+  platform::walkInOrder(
+      walk,
+      [&](int slot, long long from, long long to) {
+        noteFirstMet(history, from, to, met[static_cast<std::size_t>(slot)]);
+      },
+      {[&](int slot, long long, long long) {
+        const FirstMet& block = met[static_cast<std::size_t>(slot)];
+        for (std::size_t k = 0; k < block.machines.size(); ++k)
+          if (taken.insert(block.machines[k]).second)
+            maker.make(std::string_view(block.members).substr(k * kMembersBytes, kMembersBytes));
+      }});
+}
+
+// The rebuilt ledger in place of the old one, which is kept under a name of its own (never the
+// sort's backup nor an earlier rebuild's) until the user deletes it; that name, or "" when there
+// was no ledger.
+std::string putRebuiltLedgerInPlace(store::ProgramState& s, platform::StagedFile& out,
+                                    const std::string& ledger) {
+  out.finish();
+  for (int n : {store::slot::ledger, store::slot::ledgerTemp}) s.files.close(n);
+  std::string backup;
+  if (platform::fileExists(ledger)) {
+    backup = freeRebuildBackupPath(ledger);
+    platform::keepBackup(ledger, backup);
+  }
+  out.commitOver(ledger);
+  return backup;
+}
 
 }  // namespace
 
@@ -242,111 +239,32 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
 
   std::string ledger;
   store::ledgerFilePath(s, ledger);
+  const auto lock = store::lockSharedFilesQuietly(s);
+  if (!lock) return RebuildResult::Failed;
   // The index rows of the records as they are made: the new ledger is not read back for them.
   std::vector<store::LedgerIndex::Row> rows;
-  {
-    const auto lock = store::lockSharedFilesQuietly(s);
-    if (!lock) return RebuildResult::Failed;
-    try {
-      // Counted under the lock: a record another PC appended while this one waited is taken too.
-      const long long count = store::recountHistoryUnderLock(s);
-      if (count < 1) return RebuildResult::NoHistory;
-      const platform::RecordFile& history = s.files.at(store::slot::history);
-      // Sent on to the disk block by block while the walk goes on: the flush at the end waits for
-      // the last blocks only.
-      platform::StagedFile out(store::stagePathOf(ledger), true);
-      BlockWriter writer(out);
-      // A cleared record with a cleared calendar (flag "0"), so nothing of the machine built before stays
-      // in it: each machine's record is this with its equipment fields put in.
-      store::LedgerRecord blank;
-      store::clearLedgerCalendar(blank);
-      std::string made(blank.bytes());
-      LedgerFieldOfMember fieldOf;
-      std::string lastMembers;  // the equipment members of the last machine taken
-      const LedgerFieldOfMember::Field* fields[std::size(kEquipmentFields)];
-      // The next ledger record, of a machine's equipment members (on the calling thread only).
-      const auto make = [&](std::string_view members) {
-        ++built;
-        lastMembers.assign(members);
-        for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i) {
-          fields[i] = &fieldOf(members.substr(i * kField, kField));
-          made.replace(store::LedgerRecord::fieldOffset(static_cast<int>(i)), kField, fields[i]->bytes);
-        }
-        writer.append(made);
-        // A member field's text is that of the bytes just put there.
-        store::makeLedgerIndexRow(
-            rows.emplace_back(), built, made, [&](std::string_view field, std::string& text) {
-              const auto i = static_cast<std::size_t>(field.data() - made.data()) / kField;
-              if (i < std::size(kEquipmentFields))
-                text = fields[i]->text;
-              else
-                fieldOf.textOf(field, text);
-            });
-      };
-      // The first part takes its machines as it meets them; each other part notes the machines
-      // first met in it, taken afterwards in record order (a machine met in an earlier part is
-      // dropped then), so the ledger is that of one walk.
-      const int parts = platform::partsFor(count);
-      std::vector<FirstMet> met(static_cast<std::size_t>(parts));
-      platform::walkInParts(1, count, parts, [&](int part, long long from, long long to) {
-        FirstMet& mine = met[static_cast<std::size_t>(part)];
-        ByteSet& seen = mine.seen;
-        std::string members;
-        history.forEach(from, to, [&](long long, std::string_view record) {
-          const std::string_view machine =
-              store::cleanedBytes(store::historyFieldMember(record, store::historyField::machineNo));
-          if (machine.empty() || seen.find(machine) != seen.end()) return true;
-          seen.emplace(machine);
-          // Only the equipment part goes into the ledger: the rest of the record is not decoded.
-          members.clear();
-          for (int field : kEquipmentFields) members.append(store::historyFieldMember(record, field));
-          if (part == 0) {
-            make(members);
-          } else {
-            mine.machines.emplace_back(machine);
-            mine.members += members;
-          }
-          return true;
-        });
-      });
-      // Those of the first part were all taken; a later part's are taken when no earlier one met them.
-      ByteSet machines = std::move(met[0].seen);
-      for (std::size_t p = 1; p < met.size(); ++p)
-        for (std::size_t k = 0; k < met[p].machines.size(); ++k)
-          if (machines.find(met[p].machines[k]) == machines.end()) {
-            machines.emplace(met[p].machines[k]);
-            make(std::string_view(met[p].members).substr(k * kMembersBytes, kMembersBytes));
-          }
-      // The entry and the record are left as the machine-by-machine copy leaves them: the
-      // last machine's equipment part.
-      if (!lastMembers.empty()) {
-        for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i)
-          store::decodeMember(std::string_view(lastMembers).substr(i * kField, kField),
-                              s.historyEntry[kEquipmentFields[i]]);
-        s.ledgerRecord.assign(made);
-      }
-      writer.finish();
-      out.finish();
-      for (int n : {store::slot::ledger, store::slot::ledgerTemp}) s.files.close(n);
-      // A name of its own, never the sort's backup nor an earlier rebuild's: the old ledger with
-      // its calendars stays there until the user deletes it.
-      std::string backup;
-      if (platform::fileExists(ledger)) {
-        backup = freeRebuildBackupPath(ledger);
-        platform::keepBackup(ledger, backup);
-      }
-      out.commitOver(ledger);
-      backupPath = backup;
-    } catch (const platform::FileError&) {
-      built = 0;
-      return RebuildResult::Failed;
-    }
-    try {
-      store::restoreLedgerIndexFromRows(cx, std::move(rows));
-      store::saveLedgerIndex(cx);
-    } catch (const platform::FileError&) {
-      // The ledger is in place; the entry screens rebuild a stale index from it.
-    }
+  try {
+    // Counted under the lock: a record another PC appended while this one waited is taken too.
+    const long long count = store::recountHistoryUnderLock(s);
+    if (count < 1) return RebuildResult::NoHistory;
+    // Sent on to the disk block by block while the walk goes on: the flush at the end waits for
+    // the last blocks only.
+    platform::StagedFile out(store::stagePathOf(ledger), true);
+    LedgerMaker maker(out);
+    makeLedgerOfHistory(s.files.at(store::slot::history), count, maker);
+    maker.leaveLastMachine(s);
+    backupPath = putRebuiltLedgerInPlace(s, out, ledger);
+    built = maker.built();
+    rows = std::move(maker.rows());
+  } catch (const platform::FileError&) {
+    built = 0;
+    return RebuildResult::Failed;
+  }
+  try {
+    store::restoreLedgerIndexFromRows(cx, std::move(rows));
+    store::saveLedgerIndex(cx);
+  } catch (const platform::FileError&) {
+    // The ledger is in place; the entry screens rebuild a stale index from it.
   }
   return RebuildResult::Built;
 }

@@ -6,3 +6,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(ORVA_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(ORVA_PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 target_link_libraries(orva_platform PUBLIC PkgConfig::ORVA_LIBZIP PkgConfig::ORVA_PUGIXML)
+
+# Walks in parts: oneTBB's pipeline and arenas (Debian libtbb-dev).
+find_package(TBB REQUIRED)
+target_link_libraries(orva_platform PUBLIC TBB::tbb)

@@ -18,13 +18,14 @@ bool unlinkPath(const char* path);
 // True (errno set) when a test planned the next record read to fail.
 bool recordReadFails();
 
-// The write failures a test planned on this thread, taken off it, so that a thread that writes
-// for this one can plan them on itself and hand back what is left when it ends.
-struct PlannedWrites {
-  int countdown[2] = {};
-  int errnoValue[2] = {};
+// The failures a test planned on this thread, taken off it, so that a walk in parts can plan
+// them on the thread that runs a part or its consumer and hand back what is left when it ends.
+struct PlannedFaults {
+  static constexpr int kOps = 6;  // as testing::FaultOp
+  int countdown[kOps] = {};
+  int errnoValue[kOps] = {};
 };
-PlannedWrites takePlannedWrites();
-void planWrites(const PlannedWrites& planned);
+PlannedFaults takePlannedFaults();
+void planFaults(const PlannedFaults& planned);
 
 }  // namespace platform::detail

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -79,23 +80,19 @@ bool recordReadFails() {
   return injected(testing::FaultOp::Read);
 }
 
-PlannedWrites takePlannedWrites() {
-  PlannedWrites taken;
-  int k = 0;
-  for (testing::FaultOp op : {testing::FaultOp::Write, testing::FaultOp::ShortWrite}) {
-    Fault& f = faults[static_cast<int>(op)];
-    taken.countdown[k] = std::exchange(f.countdown, 0);
-    taken.errnoValue[k++] = f.errnoValue;
+PlannedFaults takePlannedFaults() {
+  static_assert(PlannedFaults::kOps == std::size(faults));
+  PlannedFaults taken;
+  for (int k = 0; k < PlannedFaults::kOps; ++k) {
+    taken.countdown[k] = std::exchange(faults[k].countdown, 0);
+    taken.errnoValue[k] = faults[k].errnoValue;
   }
   return taken;
 }
 
-void planWrites(const PlannedWrites& planned) {
-  int k = 0;
-  for (testing::FaultOp op : {testing::FaultOp::Write, testing::FaultOp::ShortWrite}) {
-    faults[static_cast<int>(op)] = Fault{planned.countdown[k], planned.errnoValue[k]};
-    ++k;
-  }
+void planFaults(const PlannedFaults& planned) {
+  for (int k = 0; k < PlannedFaults::kOps; ++k)
+    faults[k] = Fault{planned.countdown[k], planned.errnoValue[k]};
 }
 
 bool renamePath(const char* from, const char* to) {

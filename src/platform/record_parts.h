@@ -1,27 +1,70 @@
 #pragma once
 // Whole-file walks split into parts that run side by side: on 50,000 records the work done per
 // record (decoding, classing, copying out) costs more than reading the file, and a desktop
-// machine has the cores to spare.
+// machine has the cores to spare. Both kinds of walk run on oneTBB, in an arena no larger than
+// the processors this process may use; a walk of one part is the same code with one part.
 #include <functional>
+#include <initializer_list>
 
 namespace platform {
 
-// How many parts a walk of this many records takes: one below 8,192 records a part (so small files
-// walk on the calling thread, as before), else up to four.
+// The processors the calling thread may run on (sched_getaffinity), at least 1.
+int usableProcessors();
+
+// How many parts a walk of this many records takes: one below 8,192 records a part, else up to
+// four, never more than usableProcessors().
 int partsFor(long long records);
 
 // Splits first..last (inclusive) into `parts` contiguous ranges in record order and calls
-// walkPart(part, from, to) for each, part 0 on the calling thread and the others on threads of
-// their own; returns when every part has ended. walkPart must touch only what belongs to its
-// part. The first exception a part throws (in part order) is rethrown after all have ended. A
-// record read failure that a test plans fires in part 0 only (planned faults belong to a thread).
+// walkPart(part, from, to) for each, side by side; returns when every part that started has
+// ended. walkPart must touch only what belongs to its part (the caller joins the parts). The
+// first failure of a part stops the parts not yet started and is rethrown here, once.
 void walkInParts(long long first, long long last, int parts,
                  const std::function<void(int part, long long from, long long to)>& walkPart);
+
+// A walk of first..last in blocks of recordsPerBlock records (the last may hold fewer), at most
+// inFlight blocks between being made and being consumed. A block's slot (0..inFlight-1) names
+// the caller's buffer it is made in: no two blocks in flight share one.
+struct BlockWalk {
+  long long first = 1, last = 0;
+  long long recordsPerBlock = 1;
+  int inFlight = 1;
+  long long blocks() const;
+};
+
+// The blocks of a walk of first..last: one block for a walk of one part (partsFor), else several
+// a part, of at most maxRecordsPerBlock records, a few more in flight than there are parts.
+BlockWalk blocksFor(long long first, long long last, long long maxRecordsPerBlock);
+
+using BlockStep = std::function<void(int slot, long long from, long long to)>;
+
+// Makes the blocks of `walk` side by side with make(slot, from, to) and hands each, in record
+// order, to each consumer in turn (a writer, a joiner of totals): a consumer sees one block at a
+// time, the blocks in order, though not always on the same thread. The first failure of a make
+// or of a consumer stops the walk and is rethrown here, once; a caller that writes a file renames
+// it into place only after this returned.
+void walkInOrder(const BlockWalk& walk, const BlockStep& make, std::initializer_list<BlockStep> consumers);
 
 namespace testing {
 // Lets a test walk its few records in several parts: partsFor counts a part from this many
 // records on (0 puts back the default). Tests only.
 void setRecordsPerPart(long long records);
+
+// The failures a test plans on its thread (platform::testing::failNth) follow the walks it
+// starts: a planned record read fails in part (or block) readFaultsPart, the other planned
+// failures in the first consumer (in that part too in a walk without one); what did not fire is the
+// caller's again afterwards. consumerFailsAt >= 0 makes the first consumer fail with a FileError
+// of consumerErrno as it is handed that block. Tests only; resetWalkFaults() puts back the defaults.
+struct WalkFaults {
+  static constexpr int kLastPart = -1;  // whichever part is a walk's last
+  int readFaultsPart = 0;
+  long long consumerFailsAt = -1;
+  int consumerErrno = 5;
+};
+void planWalkFaults(const WalkFaults& faults);
+inline void resetWalkFaults() {
+  planWalkFaults({});
+}
 }  // namespace testing
 
 }  // namespace platform

@@ -1,9 +1,8 @@
 #include "store/simple_history_cache.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -82,49 +81,22 @@ void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view reco
 
 namespace {
 
-// Hands the parts' lines to the file in part order: a part that has made its lines waits for the
-// parts before it. A part that failed hands nothing, and nothing is written after it.
-class InPartOrder {
- public:
-  explicit InPartOrder(platform::WholeFileWriter* out) : out_(out) {}
-  void hand(int part, const std::string* lines) {
-    std::unique_lock lock(mutex_);
-    turnTaken_.wait(lock, [&] { return turn_ == part; });
-    const auto passTurn = [&] {
-      ++turn_;
-      turnTaken_.notify_all();
-    };
-    try {
-      if (!lines) failed_ = true;
-      if (out_ && !failed_) out_->append(*lines);
-    } catch (...) {
-      failed_ = true;
-      passTurn();
-      throw;
-    }
-    passTurn();
-  }
-
- private:
-  platform::WholeFileWriter* out_;
-  std::mutex mutex_;
-  std::condition_variable turnTaken_;
-  int turn_ = 0;
-  bool failed_ = false;
-};
-
-// Makes a part's lines with make(lines) and hands them over in their turn; a part that fails
-// hands nothing, so that the parts after it are not left waiting.
-template <class Make>
-void makeAndHand(InPartOrder& order, int part, Make make) {
-  std::string lines;
-  try {
-    make(lines);
-  } catch (...) {
-    order.hand(part, nullptr);
-    throw;
-  }
-  order.hand(part, &lines);
+// Makes the lines of rows 1..count block by block side by side, makeLines(from, to, lines) for
+// each block, and writes them to out (when there is one) in row order as they come, so that the
+// walk, the writing and the flush to disk overlap.
+void writeLinesInOrder(long long count, platform::WholeFileWriter* out,
+                       const std::function<void(long long, long long, std::string&)>& makeLines) {
+  const platform::BlockWalk walk = platform::blocksFor(1, count, 4096);
+  std::vector<std::string> lines(static_cast<std::size_t>(walk.inFlight));
+  platform::walkInOrder(walk,
+                        [&](int slot, long long from, long long to) {
+                          std::string& mine = lines[static_cast<std::size_t>(slot)];
+                          mine.clear();
+                          makeLines(from, to, mine);
+                        },
+                        {[&](int slot, long long, long long) {
+                          if (out) out->append(lines[static_cast<std::size_t>(slot)]);
+                        }});
 }
 
 }  // namespace
@@ -138,9 +110,8 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
   s.simpleHistoryCacheOf = {};
   screen::BusyPointer busy(cx.rt);
   // Walked and written under the update lock, one PC after the other: the file holds the rows of
-  // the history as counted here. Each part makes its lines as it walks, and they go to the file
-  // as soon as the parts before them have, so that the walk, the writing and the flush to disk
-  // overlap. Without the lock, or outside our folders, the rows are built and nothing is written.
+  // the history as counted here. Without the lock, or outside our folders, the rows are built and nothing is
+  // written.
   const auto lock = lockSharedFilesQuietly(s);
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history)) return false;
@@ -150,29 +121,26 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
   try {
     std::optional<platform::WholeFileWriter> out;
     if (writing) out.emplace(path);
-    InPartOrder order(out ? &*out : nullptr);
-    // Every row in place first: the parts then write rows of their own only.
+    // Every row in place first: the blocks then write rows of their own only.
     s.simpleHistoryCache.makeRows(s.historyCount);
     if (withIndex) s.historyIndex.makeRows(s.historyCount);
     const platform::RecordFile& file = s.files.at(slot::history);
-    platform::walkInParts(1, s.historyCount, platform::partsFor(s.historyCount),
-                          [&](int part, long long from, long long to) {
-                            makeAndHand(order, part, [&](std::string& lines) {
-                              SimpleHistoryCache::CellBytes cells;
-                              std::string number;
-                              file.forEach(from, to, [&](long long j, std::string_view record) {
-                                number = rowNumberText(j);  // ASCII, the same in CP932
-                                cells[0] = number;
-                                for (int c = 1; c <= 34; ++c)
-                                  cells[c] = cleanedBytes(text28(record, kCacheMember[c]));
-                                cells[35] = cleanedBytes(subjectMember(record));
-                                s.simpleHistoryCache.setRowBytes(j, cells);
-                                if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
-                                if (writing) appendCacheLine(s.simpleHistoryCache, j, lines);
-                                return true;
-                              });
-                            });
-                          });
+    writeLinesInOrder(s.historyCount, out ? &*out : nullptr,
+                      [&](long long from, long long to, std::string& lines) {
+                        SimpleHistoryCache::CellBytes cells;
+                        std::string number;
+                        file.forEach(from, to, [&](long long j, std::string_view record) {
+                          number = rowNumberText(j);  // ASCII, the same in CP932
+                          cells[0] = number;
+                          for (int c = 1; c <= 34; ++c)
+                            cells[c] = cleanedBytes(text28(record, kCacheMember[c]));
+                          cells[35] = cleanedBytes(subjectMember(record));
+                          s.simpleHistoryCache.setRowBytes(j, cells);
+                          if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
+                          if (writing) appendCacheLine(s.simpleHistoryCache, j, lines);
+                          return true;
+                        });
+                      });
     if (out) {
       out->commit();
       saved = true;
@@ -227,18 +195,14 @@ bool saveSimpleHistoryCache(const Context& cx) {
     if (s.historyCount > 0) {
       SimpleHistoryCache& cache = s.simpleHistoryCache;
       cache.makeRows(s.historyCount);
-      InPartOrder order(&out);
-      platform::walkInParts(1, s.historyCount, platform::partsFor(s.historyCount),
-                            [&](int part, long long from, long long to) {
-                              makeAndHand(order, part, [&](std::string& lines) {
-                                std::string number;
-                                for (long long j = from; j <= to; ++j) {
-                                  number = rowNumberText(j);  // ASCII, the same in CP932
-                                  if (cache.bytes(j, 0) != number) cache.setBytes(j, 0, number);
-                                  appendCacheLine(cache, j, lines);
-                                }
-                              });
-                            });
+      writeLinesInOrder(s.historyCount, &out, [&](long long from, long long to, std::string& lines) {
+        std::string number;
+        for (long long j = from; j <= to; ++j) {
+          number = rowNumberText(j);  // ASCII, the same in CP932
+          if (cache.bytes(j, 0) != number) cache.setBytes(j, 0, number);
+          appendCacheLine(cache, j, lines);
+        }
+      });
     }
     out.commit();
   } catch (const platform::FileError&) {

@@ -1,17 +1,11 @@
 #include "store/sorted_files.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <numeric>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -133,124 +127,58 @@ void makeProvisionalAt(RecordKind kind, std::string_view record, char* out) {
     makeProvisionalLedgerRecord(record, out);
 }
 
-// The sort's block: large enough to be written without another copy and handed between threads
-// seldom, small enough that the ring of them stays in the processor's shared cache.
+// The sort's block: large enough to be written without another copy, small enough that the
+// blocks in flight stay in the processor's shared cache.
 constexpr std::size_t kSortBlockBytes = std::size_t{2} << 20;
 
-// How many records a block of the sort holds: at most what fits kSortBlockBytes, and few enough
-// that every gatherer has several blocks to fill.
-std::size_t recordsPerBlock(std::size_t length, std::size_t records, int gatherers) {
-  const std::size_t share = (records + 4 * static_cast<std::size_t>(gatherers) - 1) / (4 * gatherers);
-  return std::max<std::size_t>(1, std::min(kSortBlockBytes / length, share));
-}
+// The blocks of the sort, each made once and reused: left unfilled, so that the threads that
+// gather into them touch them first.
+class SortBlocks {
+ public:
+  SortBlocks(std::size_t length, const platform::BlockWalk& walk) : length_(length) {
+    for (int i = 0; i < walk.inFlight; ++i)
+      blocks_.push_back(
+          std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(walk.recordsPerBlock) * length));
+  }
+  char* at(int slot) const { return blocks_[static_cast<std::size_t>(slot)].get(); }
+  std::string_view records(int slot, long long from, long long to) const {
+    return {at(slot), static_cast<std::size_t>(to - from + 1) * length_};
+  }
+
+ private:
+  std::size_t length_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+};
 
 // Writes records order[0..] of the mapped file, each made into its provisional form, to out, and
-// hands each to written(position, record) on the calling thread, in order. Copying the records
-// out of the file costs about as much as writing them, so several threads gather successive blocks of a
-// ring at once while one thread writes the blocks in turn and the calling thread shows them in
-// turn; a block is filled again once both are done with it. The first failure of any of them
-// stops them all and is thrown here.
+// hands each to written(position, record) in order. Copying the records out of the file costs
+// about as much as writing them, so blocks are gathered side by side while the blocks before
+// them are written and shown in turn.
 void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
                    const std::vector<long long>& order, platform::StagedFile& out,
                    const std::function<void(long long, std::string_view)>& written) {
   const std::size_t length = recordLength(kind);
-  const int gatherers = platform::partsFor(static_cast<long long>(order.size()));
-  const std::size_t perBlock = recordsPerBlock(length, order.size(), gatherers);
-  const std::size_t blocks = (order.size() + perBlock - 1) / perBlock;
-  if (blocks == 0) return;
-  const std::size_t ringSize = std::min(blocks, static_cast<std::size_t>(gatherers) + 2);
-  // Left unfilled: the gatherers touch their blocks first, side by side.
-  std::vector<std::unique_ptr<char[]>> ring;
-  for (std::size_t i = 0; i < ringSize; ++i)
-    ring.push_back(std::make_unique_for_overwrite<char[]>(perBlock * length));
-  const auto recordsIn = [&](std::size_t b) { return std::min(perBlock, order.size() - b * perBlock); };
-
-  std::mutex mutex;
-  // Gathered blocks are waited for by the writer and the calling thread, free places in the ring
-  // by the gatherers.
-  std::condition_variable gatheredOne, freedOne;
-  std::size_t claimed = 0, writtenBlocks = 0, shownBlocks = written ? 0 : blocks;
-  std::vector<char> gathered(blocks, 0);
-  std::exception_ptr failure;
-  const auto fail = [&](std::exception_ptr e) {
-    std::lock_guard lock(mutex);
-    if (!failure) failure = std::move(e);
-    gatheredOne.notify_all();
-    freedOne.notify_all();
+  const platform::BlockWalk walk = platform::blocksFor(0, static_cast<long long>(order.size()) - 1,
+                                                       static_cast<long long>(kSortBlockBytes / length));
+  const SortBlocks blocks(length, walk);
+  const auto gather = [&](int slot, long long from, long long to) {
+    char* into = blocks.at(slot);
+    records.visit(
+        0, order.data() + from, static_cast<std::size_t>(to - from + 1),
+        [&](std::size_t i, std::string_view record) { makeProvisionalAt(kind, record, into + i * length); });
   };
-  // One more block is written, or shown: its place in the ring is free once both are done.
-  const auto finished = [&](std::size_t& count) {
-    std::lock_guard lock(mutex);
-    const std::size_t freeBefore = std::min(writtenBlocks, shownBlocks);
-    ++count;
-    if (std::min(writtenBlocks, shownBlocks) != freeBefore) freedOne.notify_all();
+  const auto write = [&](int slot, long long from, long long to) {
+    out.append(blocks.records(slot, from, to));
   };
-  // Whether block b is gathered, after waiting for it; false once a stage failed.
-  const auto awaitBlock = [&](std::size_t b) {
-    std::unique_lock lock(mutex);
-    gatheredOne.wait(lock, [&] { return failure || gathered[b]; });
-    return !failure;
+  const auto show = [&](int slot, long long from, long long to) {
+    const std::string_view all = blocks.records(slot, from, to);
+    for (long long j = from; j <= to; ++j)
+      written(j + 1, all.substr(static_cast<std::size_t>(j - from) * length, length));
   };
-  const auto gather = [&] {
-    try {
-      for (;;) {
-        std::size_t b = 0;
-        {
-          std::unique_lock lock(mutex);
-          if (failure || claimed == blocks) return;
-          b = claimed++;
-          freedOne.wait(lock, [&] { return failure || std::min(writtenBlocks, shownBlocks) + ringSize > b; });
-          if (failure) return;
-        }
-        char* into = ring[b % ringSize].get();
-        records.visit(0, order.data() + b * perBlock, recordsIn(b),
-                      [&](std::size_t i, std::string_view record) {
-                        makeProvisionalAt(kind, record, into + i * length);
-                      });
-        {
-          std::lock_guard lock(mutex);
-          gathered[b] = 1;
-        }
-        gatheredOne.notify_all();
-      }
-    } catch (...) {
-      fail(std::current_exception());
-    }
-  };
-  const auto write = [&] {
-    try {
-      for (std::size_t b = 0; b < blocks && awaitBlock(b); ++b) {
-        out.append(std::string_view(ring[b % ringSize].get(), recordsIn(b) * length));
-        finished(writtenBlocks);
-      }
-    } catch (...) {
-      fail(std::current_exception());
-    }
-  };
-  {
-    std::vector<std::jthread> threads;
-    threads.reserve(static_cast<std::size_t>(gatherers) + 1);
-    try {
-      threads.emplace_back(write);
-      for (int g = 0; g < gatherers; ++g) threads.emplace_back(gather);
-    } catch (const std::system_error& e) {
-      // Fewer gatherers only take longer; none would leave the writer waiting. Told as a file
-      // error, as the panel tells every failure of the sort.
-      if (threads.size() < 2)
-        fail(std::make_exception_ptr(platform::FileError(platform::fileErrorNumber(EAGAIN), e.what())));
-    }
-    try {
-      for (std::size_t b = 0; b < blocks && written && awaitBlock(b); ++b) {
-        const char* from = ring[b % ringSize].get();
-        for (std::size_t i = 0; i < recordsIn(b); ++i)
-          written(static_cast<long long>(b * perBlock + i) + 1, std::string_view(from + i * length, length));
-        finished(shownBlocks);
-      }
-    } catch (...) {
-      fail(std::current_exception());
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
+  if (written)
+    platform::walkInOrder(walk, gather, {write, show});
+  else
+    platform::walkInOrder(walk, gather, {write});
 }
 
 }  // namespace
@@ -506,21 +434,6 @@ std::string blankProvisionalLedgerRecord() {
   std::string out(LedgerRecord::kLength, '\0');
   fillBlanks(out.data(), 0, LedgerRecord::fieldOffset(LedgerRecord::kFieldCount));
   return out;
-}
-
-void writeProvisionalCopy(RecordKind kind, const platform::RecordFile& source, const SortPlan& plan,
-                          const std::string& path) {
-  platform::StagedFile out(stagePathOf(path));
-  std::string record, made;
-  for (long long n : plan.order) {
-    source.read(n, record);
-    made.resize(recordLength(kind));
-    makeProvisionalAt(kind, record, made.data());
-    out.append(made);
-  }
-  // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
-  out.finish(false);
-  out.commitOver(path);
 }
 
 bool removeProvisionalRecord(RecordKind kind, platform::RecordFile& file, long long r, long long live) {

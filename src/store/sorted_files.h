@@ -68,16 +68,11 @@ std::string blankProvisionalLedgerRecord();
 
 enum class RecordKind { History, Ledger };
 
-// Replaces the provisional file at path with records plan.order of source, each made into its
-// provisional form, numbered from 1. FileError on failure.
-void writeProvisionalCopy(RecordKind kind, const platform::RecordFile& source, const SortPlan& plan,
-                          const std::string& path);
-
 // The sort of records 1..count of source into a new provisional copy at path at the cost of one
 // read and one write: the file is read where the system caches it (a read-only mapping), and each
 // record, made into its provisional form, is copied once into its new place and written once,
-// several threads sharing the work. written(j, record) sees record j of the copy as written, on
-// the calling thread, for j = 1, 2, ... in turn, so a caller fills its tables without reading the
+// several threads sharing the work. written(j, record) sees record j of the copy as written, one
+// call at a time (not always on the calling thread), for j = 1, 2, ... in turn, so a caller fills its tables without reading the
 // copy again.
 // Returns the plan (the source's record numbers in their new order). FileError on failure; the
 // copy at path is then as it was.

@@ -222,7 +222,7 @@ TEST_F(DailyReport, AHistoryWalkedInPartsListsWhatOneWalkLists) {
   EXPECT_EQ(subjects(f.f4Grid1), (std::vector<std::string>{"一", "時刻なし", "二", "三"}));
   for (long long perPart : {1, 2, 3}) EXPECT_EQ(listed(perPart), whole) << perPart << " records a part";
 
-  // Planned faults fire on the calling thread, which walks the first of the parts: one walk
+  // A read fault planned on the calling thread fires in the first of the parts: one walk
   // would have read nothing, so the bad records of the later parts are not told either.
   messages.expect(std::string(store::title::fileError),
                   std::string(text::dailyCaption) + " Cannot read " + historyPath() + ": Input/output error");

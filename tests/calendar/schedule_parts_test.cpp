@@ -99,7 +99,7 @@ TEST_F(ScheduleInParts, APartThatCannotReadListsNothing) {
     PlannedWorkScreen& f = openSchedule();
     choose(f, "2026", "04", "全体集計");
     messages.expect("異常確認", "点検・整備予定確認  Cannot read " + ledgerPath() + ": Input/output error");
-    // Planned faults fire on the calling thread, which walks the first of three parts; the
+    // A read fault planned on the calling thread fires in the first of three parts; the
     // others read theirs to the end.
     platform::testing::setRecordsPerPart(2);
     platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);

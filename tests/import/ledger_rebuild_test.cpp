@@ -207,15 +207,24 @@ TEST_F(LedgerRebuild, AWalkInPartsGivesTheLedgerOfOneWalk) {
   for (long long perPart : {1, 2, 3}) EXPECT_TRUE(rebuildIn(perPart) == one) << perPart << " records a part";
 
   addHistory({{hf::machineNo, "G"}});
-  platform::testing::setRecordsPerPart(2);
-  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
-  rebuild(screen::vbYes, text::rebuildFailed());
-  platform::testing::clearFaults();
-  platform::testing::setRecordsPerPart(0);
-  EXPECT_EQ(platform::readWholeFile(ledgerPath()), one.ledger);
-  EXPECT_EQ(platform::readWholeFile(indexPath()), one.index);
-  EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));
-  EXPECT_FALSE(platform::fileExists(ledgerPath() + ".rebuild" + std::to_string(backups + 1) + ".bak"));
+  // A read that fails in the first part or in the last, or a writer that fails at the first or a
+  // later block: the ledger, its index and its backups stay as they were.
+  using WalkFaults = platform::testing::WalkFaults;
+  for (const WalkFaults& faults : {WalkFaults{}, WalkFaults{WalkFaults::kLastPart}, WalkFaults{0, 0, ENOSPC},
+                                   WalkFaults{0, 2, ENOSPC}}) {
+    SCOPED_TRACE(std::to_string(faults.readFaultsPart) + " " + std::to_string(faults.consumerFailsAt));
+    platform::testing::setRecordsPerPart(2);
+    if (faults.consumerFailsAt < 0) platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+    platform::testing::planWalkFaults(faults);
+    rebuild(screen::vbYes, text::rebuildFailed());
+    platform::testing::clearFaults();
+    platform::testing::resetWalkFaults();
+    platform::testing::setRecordsPerPart(0);
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()), one.ledger);
+    EXPECT_EQ(platform::readWholeFile(indexPath()), one.index);
+    EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));
+    EXPECT_FALSE(platform::fileExists(ledgerPath() + ".rebuild" + std::to_string(backups + 1) + ".bak"));
+  }
 }
 
 TEST_F(LedgerRebuild, NoEmptyOrUnreadableHistoryLeavesTheLedgerAsItWas) {

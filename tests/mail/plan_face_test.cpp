@@ -383,7 +383,7 @@ TEST_F(PlanFace, ALedgerWalkedInPartsListsWhatOneWalkLists) {
   messages.expect(std::string(store::title::fileError),
                   "設備台帳読込 Cannot read " + ledgerPath() + ": Input/output error");
   messages.expect(kCheck, " 設備台帳を最後まで読み込めなかったため、予定出力を中止しました。　");
-  // Planned faults fire on the calling thread, which walks the first of three parts.
+  // A read fault planned on the calling thread fires in the first of three parts.
   SearchWindow& failed = fill(2, true);
   EXPECT_EQ(failed.plannedTotal(), 0);
   EXPECT_EQ(failed.actualTotal(), 0);

@@ -245,13 +245,20 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
 
   appendRecord(entryFor(7));
   state.simpleHistoryCache = {};
-  platform::testing::setRecordsPerPart(2);
-  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
-  EXPECT_FALSE(rebuildSimpleHistoryCache(cx));
-  platform::testing::clearFaults();
-  platform::testing::setRecordsPerPart(0);
-  EXPECT_EQ(readFile(cachePath()), one.file);
-  EXPECT_FALSE(state.simpleHistoryCacheOf.exists) << "the next screen walks again";
+  // A read that fails in the first part or in the last, or a writer that fails at a later block.
+  using WalkFaults = platform::testing::WalkFaults;
+  for (const WalkFaults& faults :
+       {WalkFaults{}, WalkFaults{WalkFaults::kLastPart}, WalkFaults{0, 1, ENOSPC}}) {
+    platform::testing::setRecordsPerPart(2);
+    if (faults.consumerFailsAt < 0) platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+    platform::testing::planWalkFaults(faults);
+    EXPECT_FALSE(rebuildSimpleHistoryCache(cx));
+    platform::testing::clearFaults();
+    platform::testing::resetWalkFaults();
+    platform::testing::setRecordsPerPart(0);
+    EXPECT_EQ(readFile(cachePath()), one.file);
+    EXPECT_FALSE(state.simpleHistoryCacheOf.exists) << "the next screen walks again";
+  }
   // A writing that fails at any step leaves the file as it was too.
   for (const auto op : {platform::testing::FaultOp::Write, platform::testing::FaultOp::Fsync,
                         platform::testing::FaultOp::Rename}) {

@@ -26,6 +26,22 @@ namespace {
 using testing::StoreTest;
 namespace lf = ledgerField;
 
+// The copy a sort must write, made the plain way the tests compare with: records plan.order of
+// source, one after the other, each made into its provisional form.
+void writeProvisionalCopy(RecordKind kind, const platform::RecordFile& source, const SortPlan& plan,
+                          const std::string& path) {
+  std::string copy, record, made;
+  for (long long n : plan.order) {
+    source.read(n, record);
+    if (kind == RecordKind::History)
+      makeProvisionalHistoryRecord(record, made);
+    else
+      makeProvisionalLedgerRecord(record, made);
+    copy += made;
+  }
+  platform::writeWholeFile(path, copy);
+}
+
 // ---- Keys ----
 
 TEST(SortKeys, CaseWidthAndKanaFoldAwayButDigitsCompareAsCharacters) {
