@@ -5,6 +5,8 @@
 // program runs the benchmarks drive, and the table of ratios printed after the runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <time.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -131,35 +134,6 @@ inline void writeSharedSettings(const std::string& dataFolder,
   store::writeSharedSettingsFile(s);
 }
 
-// Reads the whole file once in 4 MiB blocks, as fast as the system allows.
-inline void plainReadOnce(const std::string& path, std::string& buffer) {
-  buffer.resize(4u << 20);
-  int fd = ::open(path.c_str(), O_RDONLY);
-  long long sum = 0;
-  ssize_t n;
-  while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) sum += buffer[0] + n;
-  ::close(fd);
-  benchmark::DoNotOptimize(sum);
-}
-
-// The body of a benchmark that times plainReadOnce.
-inline void plainRead(benchmark::State& state, const std::string& path) {
-  std::string buffer;
-  for (auto _ : state) plainReadOnce(path, buffer);
-}
-
-// The best of five plain reads, in seconds, for a ratio computed inside another benchmark.
-inline double plainReadSeconds(const std::string& path) {
-  std::string buffer;
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    plainReadOnce(path, buffer);
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
-
 // Answers every box with OK (the capacity notice shows at each open of a full file).
 class QuietRuntime : public screen::Runtime {
  public:
@@ -270,6 +244,16 @@ inline void printRatioTable(const RatioReporter& reporter, const char* heading, 
 
 // ---- Honest timing on a shared virtual machine ----
 
+// The processors this process may run on (fewer under taskset), as the program counts them when
+// it sizes its threads.
+inline int usableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0)
+    return static_cast<int>(std::thread::hardware_concurrency());
+  return CPU_COUNT(&set);
+}
+
 // The anonymous memory the process holds now (RssAnon of /proc/self/status), in bytes.
 inline long long anonBytes() {
   long long kb = -1;
@@ -314,49 +298,115 @@ class AnonSampler {
   std::thread thread_;
 };
 
-// This machine hands free memory back to its host after a few seconds, and the next large write
-// then runs several times slower: before a timed step, a scratch file of the step's size is
-// written and removed in folder and as much memory touched, so that every step starts alike.
-inline void warmMemory(const std::string& folder, std::size_t bytes) {
-  const std::string scratch = folder + "warm-scratch.tmp";
-  std::string block(4u << 20, 'w');
-  const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  for (std::size_t done = 0; fd >= 0 && done < bytes; done += block.size())
-    if (::write(fd, block.data(), block.size()) < 0) break;
-  if (fd >= 0) ::close(fd);
-  ::unlink(scratch.c_str());
-  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+// What every timed step is preceded by, untimed, once its previous outputs are gone. The writeback
+// of the step before is finished by sync() so that it lands in no later step; and since this
+// machine hands free memory back to its host after about two seconds, after which the next large
+// write runs several times slower, a scratch file of the step's size is written and removed in
+// folder and as much anonymous memory, advised to take large pages, is touched and let go (4 KiB
+// pages alone leave the next step's timing to chance). The heap's free memory goes back to the
+// system first, so that the anonymous memory a step takes shows above what the process held.
+inline void settleBeforeStep(const std::string& folder, std::size_t bytes) {
+  ::malloc_trim(0);
+  ::sync();
+  if (bytes == 0) return;
+  const std::string scratch = folder + "settle-scratch.tmp";
+  const std::string block(4u << 20, 's');
+  if (const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); fd >= 0) {
+    for (std::size_t done = 0; done < bytes; done += block.size())
+      if (::write(fd, block.data(), std::min(block.size(), bytes - done)) < 0) break;
+    ::close(fd);
+    ::unlink(scratch.c_str());
+  }
+  // Large pages are given only to 2 MiB aligned ranges: map one more and advise the aligned part.
+  constexpr std::size_t kLargePage = 2u << 20;
+  const std::size_t length = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* p = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return;
-  for (std::size_t at = 0; at < bytes; at += 4096) static_cast<volatile char*>(p)[at] = 1;
-  ::munmap(p, bytes);
+  char* const aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(p) + kLargePage - 1) /
+                                                kLargePage * kLargePage);
+  ::madvise(aligned, length, MADV_HUGEPAGE);
+  for (std::size_t at = 0; at < length; at += 4096) static_cast<volatile char*>(aligned)[at] = 1;
+  ::munmap(p, length + kLargePage);
 }
 
-// Times step() in each iteration, after an untimed before(), and reports the mean time as a ratio
-// to one plain read of the file (the time the benchmark reports is the step's alone). A step that
-// follows a pause (another benchmark's set-up, say) runs after a warming of the memory as large as
-// the file; steps that follow one another need none.
+// The folder a file lies in, ending in "/".
+inline std::string folderOf(const std::string& file) {
+  return file.substr(0, file.find_last_of('/') + 1);
+}
+
+// Runs Google Benchmark's iterations of step(), each after an untimed before() and, unless the
+// step before it was short work (under 10 ms, no whole file) that ended less than a second ago, a
+// settling as large as the file; the time the benchmark reports is the steps' alone. Returns the
+// mean time of a step in seconds.
 template <class Before, class Step>
-void timeSteps(benchmark::State& state, const std::string& file, Before before, Step step) {
+double settledIterations(benchmark::State& state, const std::string& file, Before before, Step step) {
+  using Clock = std::chrono::steady_clock;
   double total = 0;
   const std::size_t bytes = static_cast<std::size_t>(platform::fileSize(file));
-  const std::string folder = file.substr(0, file.find_last_of('/') + 1);
-  auto lastStep = std::chrono::steady_clock::time_point{};
+  const std::string folder = folderOf(file);
+  Clock::time_point lastEnd{};
+  Clock::duration lastLength = std::chrono::hours(1);
   for (auto _ : state) {
     state.PauseTiming();
     before();
-    if (std::chrono::steady_clock::now() - lastStep > std::chrono::seconds(1)) warmMemory(folder, bytes);
+    if (lastLength >= std::chrono::milliseconds(10) || Clock::now() - lastEnd > std::chrono::seconds(1))
+      settleBeforeStep(folder, bytes);
     state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Clock::now();
     step();
-    lastStep = std::chrono::steady_clock::now();
-    total += std::chrono::duration<double>(lastStep - t0).count();
+    lastEnd = Clock::now();
+    lastLength = lastEnd - t0;
+    total += std::chrono::duration<double>(lastLength).count();
   }
-  state.counters["ratio_to_plain_read"] =
-      total / static_cast<double>(state.iterations()) / plainReadSeconds(file);
+  return total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+// Reads the whole file once in 4 MiB blocks, as fast as the system allows.
+inline void plainReadOnce(const std::string& path, std::string& buffer) {
+  buffer.resize(4u << 20);
+  int fd = ::open(path.c_str(), O_RDONLY);
+  long long sum = 0;
+  ssize_t n;
+  while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) sum += buffer[0] + n;
+  ::close(fd);
+  benchmark::DoNotOptimize(sum);
+}
+
+// The body of a benchmark that times plainReadOnce, each read settled as a walk is.
+inline void plainRead(benchmark::State& state, const std::string& path) {
+  std::string buffer;
+  settledIterations(
+      state, path, [] {}, [&] { plainReadOnce(path, buffer); });
+}
+
+// The median of five settled plain reads, in seconds, for a ratio computed inside another benchmark.
+inline double plainReadSeconds(const std::string& path) {
+  std::string buffer;
+  std::vector<double> seconds;
+  for (int i = 0; i < 5; ++i) {
+    settleBeforeStep(folderOf(path), static_cast<std::size_t>(platform::fileSize(path)));
+    const auto t0 = std::chrono::steady_clock::now();
+    plainReadOnce(path, buffer);
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[2];
+}
+
+// Times step() in each iteration, after an untimed before() and a settling (settledIterations),
+// and reports the mean time as a ratio to the median of five plain reads of the file.
+template <class Before, class Step>
+void timeSteps(benchmark::State& state, const std::string& file, Before before, Step step) {
+  const double mean = settledIterations(state, file, before, step);
+  state.counters["ratio_to_plain_read"] = mean / plainReadSeconds(file);
 }
 
 // Steps timed in turns: each round runs every step once, in the order added, each after its
-// untimed preparation and a warming of the memory; a step's figure is the median over the rounds.
+// untimed preparation (which removes the step's previous outputs) and a settling as large as the
+// file it reads. An uncounted warm-up round goes first; a step's figure is its median over the
+// counted rounds. Each step is compared with its floor, measured in the same rounds: a plain copy
+// to a new name for a step that rewrites a file, a plain read for a walk. A floor whose slowest
+// round took more than twice its fastest tells a disturbed run, and no ratio is given against it.
 class InterleavedRounds {
  public:
   struct Step {
@@ -368,21 +418,28 @@ class InterleavedRounds {
   };
   void add(Step step) { steps_.push_back(std::move(step)); }
 
+  static constexpr int kLeastRounds = 5;
+
+  // One warm-up round, then rounds counted ones (never fewer than five).
   void run(int rounds, const std::string& warmFolder) {
+    rounds_ = std::max(rounds, kLeastRounds);
     loadAtStart_ = loadAverage();
-    for (int round = 0; round < rounds; ++round)
+    for (int round = 0; round <= rounds_; ++round)
       for (const Step& step : steps_) {
         if (step.before) step.before();
-        warmMemory(warmFolder, step.warmBytes);
+        settleBeforeStep(warmFolder, step.warmBytes);
         std::unique_ptr<AnonSampler> sampler;
         if (step.sampleAnon) sampler = std::make_unique<AnonSampler>();
         const double cpu0 = processCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         step.run();
-        seconds_[step.name].push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        cpuSeconds_[step.name].push_back(processCpuSeconds() - cpu0);
-        if (sampler) anon_[step.name].push_back(sampler->stopped());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double cpu = processCpuSeconds() - cpu0;
+        const long long anon = sampler ? sampler->stopped() : 0;
+        if (round == 0) continue;  // the warm-up
+        seconds_[step.name].push_back(seconds);
+        cpuSeconds_[step.name].push_back(cpu);
+        if (sampler) anon_[step.name].push_back(anon);
       }
     loadAtEnd_ = loadAverage();
   }
@@ -401,10 +458,7 @@ class InterleavedRounds {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
   }
-  double cpuSeconds(const std::string& name) const {
-    auto it = cpuSeconds_.find(name);
-    return it == cpuSeconds_.end() ? 0.0 : median(it->second);
-  }
+  double cpuSeconds(const std::string& name) const { return median(samples(cpuSeconds_, name)); }
   // The steps in the order added.
   std::vector<std::string> names() const {
     std::vector<std::string> out;
@@ -413,9 +467,11 @@ class InterleavedRounds {
   }
   const std::string& loadAtStart() const { return loadAtStart_; }
   const std::string& loadAtEnd() const { return loadAtEnd_; }
-  double seconds(const std::string& name) const {
-    auto it = seconds_.find(name);
-    return it == seconds_.end() ? 0.0 : median(it->second);
+  double seconds(const std::string& name) const { return median(samples(seconds_, name)); }
+  // Whether the step's slowest counted round took more than twice its fastest.
+  bool disturbed(const std::string& name) const {
+    const std::vector<double> v = samples(seconds_, name);
+    return !v.empty() && *std::max_element(v.begin(), v.end()) > 2 * *std::min_element(v.begin(), v.end());
   }
   // The median and the largest RssAnon peak of a sampled step above its resting size, in MiB.
   std::pair<double, double> anonMiB(const std::string& name) const {
@@ -426,36 +482,87 @@ class InterleavedRounds {
     return {median(mib), *std::max_element(mib.begin(), mib.end())};
   }
 
-  // One line of the table: a step's median against another's, with what it aims at.
+  // One line of the table: a step's median against its floor's (none: the time alone), with what
+  // it aims at.
   struct Ratio {
     std::string name, against, aim;
     double scale = 1;  // applied to the ratio (records per record, say)
   };
-  void printTable(const char* heading, int rounds, std::initializer_list<Ratio> ratios) const {
-    std::printf("\n%s: medians of %d interleaved rounds; load average %s at the start, %s at the end\n",
-                heading, rounds, loadAtStart_.c_str(), loadAtEnd_.c_str());
-    std::printf("%-24s %8s %-22s %8s %7s  %-9s %s\n", "step", "ms", "against", "ms", "ratio", "(cpu)", "aim");
-    for (const Ratio& r : ratios) {
-      const double a = seconds(r.name), b = seconds(r.against);
-      const double ca = cpuSeconds(r.name), cb = cpuSeconds(r.against);
-      if (a > 0 && b > 0)
-        std::printf("%-24s %8.1f %-22s %8.1f %6.2fx  (%5.2fx)  %s\n", r.name.c_str(), a * 1e3,
-                    r.against.c_str(), b * 1e3, a / b * r.scale, cb > 0 ? ca / cb * r.scale : 0.0,
-                    r.aim.c_str());
+  // Every step's median, fastest and slowest time and median processor time, each floor's spread,
+  // then the ratios, the load average at the start and the end and the memory sampled.
+  void printTable(const char* heading, std::initializer_list<Ratio> ratios) const {
+    std::printf("\n%s: medians of %d interleaved rounds after a warm-up round, %d processors usable\n",
+                heading, rounds_, usableProcessors());
+    std::printf("load average %s at the start, %s at the end%s\n", loadAtStart_.c_str(), loadAtEnd_.c_str(),
+                loadIsHigh() ? " (2 or more: the machine was shared, the figures are doubtful)" : "");
+    std::vector<std::string> floors;
+    for (const Ratio& r : ratios)
+      if (!r.against.empty() && std::find(floors.begin(), floors.end(), r.against) == floors.end())
+        floors.push_back(r.against);
+    int width = 24;
+    for (const std::string& name : names()) width = std::max(width, static_cast<int>(name.size()));
+    std::printf("%-*s %9s %9s %9s %9s\n", width, "step", "median ms", "min ms", "max ms", "cpu ms");
+    for (const std::string& name : names()) {
+      const std::vector<double> v = samples(seconds_, name);
+      if (v.empty()) continue;
+      const bool floor = std::find(floors.begin(), floors.end(), name) != floors.end();
+      std::printf("%-*s %9.1f %9.1f %9.1f %9.1f%s\n", width, name.c_str(), median(v) * 1e3,
+                  *std::min_element(v.begin(), v.end()) * 1e3, *std::max_element(v.begin(), v.end()) * 1e3,
+                  cpuSeconds(name) * 1e3,
+                  !floor            ? ""
+                  : disturbed(name) ? "  floor DISTURBED: max > 2x min, no ratio from it"
+                                    : "  floor");
     }
-    for (const auto& [name, samples] : anon_) {
+    std::printf("\n%-*s %-22s %7s %9s  %s\n", width, "step", "against", "ratio", "cpu ratio", "aim");
+    for (const Ratio& r : ratios) {
+      const double a = seconds(r.name), ca = cpuSeconds(r.name);
+      if (a <= 0) continue;
+      if (r.against.empty()) {
+        std::printf("%-*s %-22s %7s %9s  %s (%.1f ms)\n", width, r.name.c_str(), "-", "", "", r.aim.c_str(),
+                    a * 1e3);
+        continue;
+      }
+      const double b = seconds(r.against), cb = cpuSeconds(r.against);
+      if (b <= 0) continue;
+      if (disturbed(r.against))
+        std::printf("%-*s %-22s %7s %9s  %s\n", width, r.name.c_str(), r.against.c_str(), "--", "--",
+                    r.aim.c_str());
+      else
+        std::printf("%-*s %-22s %6.2fx %8.2fx  %s\n", width, r.name.c_str(), r.against.c_str(),
+                    a / b * r.scale, cb > 0 ? ca / cb * r.scale : 0.0, r.aim.c_str());
+    }
+    for (const auto& [name, peaks] : anon_) {
       const auto [med, most] = anonMiB(name);
-      std::printf("%-24s RssAnon above resting: median %.1f MiB, most %.1f MiB%s\n", name.c_str(), med, most,
-                  name.starts_with("Sort") ? " (aim <= 64 MiB)" : "");
+      std::printf("%-*s RssAnon above resting: median %.1f MiB, most %.1f MiB%s\n", width, name.c_str(), med,
+                  most, name.starts_with("Sort") ? " (aim <= 64 MiB)" : "");
     }
   }
 
  private:
+  static std::vector<double> samples(const std::map<std::string, std::vector<double>>& of,
+                                     const std::string& name) {
+    auto it = of.find(name);
+    return it == of.end() ? std::vector<double>{} : it->second;
+  }
+  bool loadIsHigh() const {
+    return std::atof(loadAtStart_.c_str()) >= 2 || std::atof(loadAtEnd_.c_str()) >= 2;
+  }
+
   std::vector<Step> steps_;
+  int rounds_ = 0;
   std::map<std::string, std::vector<double>> seconds_, cpuSeconds_;
   std::map<std::string, std::vector<long long>> anon_;
   std::string loadAtStart_, loadAtEnd_;
 };
+
+// A plain read of the file under that name: the floor of a walk of it.
+inline InterleavedRounds::Step plainReadStep(std::string name, const std::string& path) {
+  auto buffer = std::make_shared<std::string>();
+  return {std::move(name),
+          {},
+          [path, buffer] { plainReadOnce(path, *buffer); },
+          static_cast<std::size_t>(platform::fileSize(path))};
+}
 
 // The main of a benchmark program: runs the benchmarks asked for (medians of interleaved
 // repetitions), then prints the ratio table and the load average at the start and the end.

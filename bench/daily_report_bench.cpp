@@ -1,7 +1,8 @@
 // The daily report on a full-size history (50,009 records, about 183 MB): the opening of its face
 // (the simple-history cache current, so no walk; the date list built) and one report over every
-// record, each next to a plain read of the history file. After the runs a table gives each as a
-// ratio to that read.
+// record, in interleaved rounds with a plain read of the history file, every step after the same
+// settling (bench_support.h). After the runs a table gives the report as a ratio to that read, in
+// time and in processor time, and the opening's time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -57,38 +58,45 @@ DailyRun& run() {
   return *r;
 }
 
-void PlainReadHistory(benchmark::State& state) {
-  bench::plainRead(state, run().historyPath());
+constexpr int kRounds = 7;
+bench::InterleavedRounds& rounds() {
+  static bench::InterleavedRounds r;
+  return r;
 }
-BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
 
-void DailyReportFaceOpening(benchmark::State& state) {
-  DailyRun& r = run();
-  for (auto _ : state) r.openFace();
-  if (r.screen().Combo6.listCount() != 730) state.SkipWithError("dates not listed");
+// The opening, the report and a plain read of the history in turns, as one benchmark; their table
+// follows.
+void DailyReportInRounds(benchmark::State& state) {
+  DailyRun& d = run();
+  bench::InterleavedRounds& r = rounds();
+  const auto bytes = static_cast<std::size_t>(platform::fileSize(d.historyPath()));
+  r.add(bench::plainReadStep("PlainReadHistory", d.historyPath()));
+  r.add({"DailyReportFaceOpening", {}, [&d] { d.openFace(); }, bytes});
+  r.add({"DailyReportListing",
+         {},
+         [&d] {
+           d.app.screens().dispatch([&] {
+             calendar::PlannedWorkScreen& f = d.screen();
+             f.Command2_Click();
+             f.Combo3.setText("2026");
+             f.Combo4.setText("04");
+             f.Combo5.setText("06");
+             f.Command10_Click();
+           });
+         },
+         bytes});
+  for (auto _ : state) r.run(kRounds, d.folder);
+  if (d.screen().Combo6.listCount() != 730) state.SkipWithError("dates not listed");
+  if (d.screen().f4Grid1.rows() < 60) state.SkipWithError("records not listed");
 }
-BENCHMARK(DailyReportFaceOpening)->Unit(benchmark::kMillisecond);
-
-void DailyReportListing(benchmark::State& state) {
-  DailyRun& r = run();
-  for (auto _ : state)
-    r.app.screens().dispatch([&] {
-      calendar::PlannedWorkScreen& f = r.screen();
-      f.Command2_Click();
-      f.Combo3.setText("2026");
-      f.Combo4.setText("04");
-      f.Combo5.setText("06");
-      f.Command10_Click();
-    });
-  if (r.screen().f4Grid1.rows() < 60) state.SkipWithError("records not listed");
-}
-BENCHMARK(DailyReportListing)->Unit(benchmark::kMillisecond);
+BENCHMARK(DailyReportInRounds)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runWithRatioTable(
-      argc, argv, "walk", "PlainReadHistory",
-      {{"DailyReportFaceOpening", "< 100 ms (the cache current: no walk; the date list)"},
-       {"DailyReportListing", "<= 2x (every record read)"}});
+  bench::runInterleaved(argc, argv);
+  rounds().printTable("the daily report against a plain read of the history",
+                      {{"DailyReportFaceOpening", "", "< 100 ms (the cache current: no walk; the date list)"},
+                       {"DailyReportListing", "PlainReadHistory", "<= 2x (every record read)"}});
+  return 0;
 }

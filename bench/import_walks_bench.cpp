@@ -1,10 +1,13 @@
 // The two walks of the import screen's organisation panel over 50,009 history records: the reverse
 // lookup of a word list (2,000 distinct words, so the walk reads every record) and the ledger made
-// anew from the history (5,000 machines), next to a plain read of the history file. After the runs
-// a table gives each as a ratio to that read.
+// anew from the history (5,000 machines), in interleaved rounds with a plain read of the history
+// file, every step after the same settling (bench_support.h). After the runs a table gives each
+// as a ratio to that read, in time and in processor time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bench_support.h"
@@ -55,43 +58,54 @@ struct Run : bench::StoreRun {
   Run() : StoreRun(dataFolder()) {}
 };
 
-void PlainReadHistory(benchmark::State& state) {
-  bench::plainRead(state, historyPath());
+constexpr int kRounds = 7;
+bench::InterleavedRounds& rounds() {
+  static bench::InterleavedRounds r;
+  return r;
 }
-BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
 
-void ReverseLookup(benchmark::State& state) {
-  platform::RecordFile history;
-  history.open(historyPath(), store::HistoryRecord::kLength);
-  const import::MemberOf phenomenon = [](std::string_view record) {
-    return store::historyFieldMember(record, hf::phenomenon);
-  };
-  std::size_t found = 0;
-  for (auto _ : state)
-    found = import::distinctMemberValues(history, history.count(), phenomenon, {}, 2100).size();
-  if (found != kWords) state.SkipWithError("wrong word count");
+// Both walks in turns with a plain read of the history, as one benchmark; their table follows.
+void WalksInRounds(benchmark::State& state) {
+  bench::InterleavedRounds& r = rounds();
+  const auto bytes = static_cast<std::size_t>(platform::fileSize(historyPath()));
+  auto history = std::make_shared<platform::RecordFile>();
+  history->open(historyPath(), store::HistoryRecord::kLength);
+  auto found = std::make_shared<std::size_t>(0);
+  auto run = std::make_shared<Run>();
+  auto built = std::make_shared<long long>(0);
+  auto backup = std::make_shared<std::string>();
+  r.add(bench::plainReadStep("PlainReadHistory", historyPath()));
+  r.add({"ReverseLookup",
+         {},
+         [=] {
+           const import::MemberOf phenomenon = [](std::string_view record) {
+             return store::historyFieldMember(record, hf::phenomenon);
+           };
+           *found = import::distinctMemberValues(*history, history->count(), phenomenon, {}, 2100).size();
+         },
+         bytes});
+  // Each rebuild keeps the ledger before it under a new name: only the last one is wanted.
+  r.add({"LedgerRebuild",
+         [=] {
+           if (!backup->empty() && platform::fileExists(*backup)) platform::deleteFile(*backup);
+         },
+         [=] {
+           if (import::rebuildLedgerFromHistory(run->cx, *built, *backup) != import::RebuildResult::Built)
+             std::abort();
+         },
+         bytes});
+  for (auto _ : state) r.run(kRounds, dataFolder());
+  if (*found != kWords) state.SkipWithError("wrong word count");
+  if (*built != kMachines) state.SkipWithError("wrong machine count");
 }
-BENCHMARK(ReverseLookup)->Unit(benchmark::kMillisecond);
-
-void LedgerRebuild(benchmark::State& state) {
-  Run run;
-  long long built = 0;
-  std::string backup;
-  for (auto _ : state) {
-    if (import::rebuildLedgerFromHistory(run.cx, built, backup) != import::RebuildResult::Built)
-      state.SkipWithError("failed");
-    // Each rebuild keeps the ledger before it under a new name: only the last one is wanted.
-    state.PauseTiming();
-    if (!backup.empty()) platform::deleteFile(backup);
-    state.ResumeTiming();
-  }
-  if (built != kMachines) state.SkipWithError("wrong machine count");
-}
-BENCHMARK(LedgerRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalksInRounds)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runWithRatioTable(argc, argv, "walk", "PlainReadHistory",
-                                  {{"ReverseLookup", "<= 3x"}, {"LedgerRebuild", "<= 3x"}});
+  bench::runInterleaved(argc, argv);
+  rounds().printTable(
+      "walks against a plain read of the history",
+      {{"ReverseLookup", "PlainReadHistory", "<= 3x"}, {"LedgerRebuild", "PlainReadHistory", "<= 3x"}});
+  return 0;
 }

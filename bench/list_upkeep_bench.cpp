@@ -4,11 +4,12 @@
 // flushed to disk, the old file kept as a backup, the rename, and the tables following in memory).
 //
 // A sort cannot cost less than one read and one write of the file, so it is compared with a plain
-// copy of the same file to a new name, made in the same process and round: each side's previous
-// output is removed before its timing, neither is flushed to disk (sort + register: both are),
-// every step runs after the same warming of the memory, and the figures are medians of rounds in
-// which the steps take turns. The anonymous memory of the sorts is sampled while they run, and the
-// time per record of a sort of the first 5,000 records is set against the whole file's.
+// copy of the same file to a new name, and a walk with a plain read, made in the same process and
+// round: each side's previous output is removed before its timing, neither is flushed to disk
+// (sort + register: both are), every step runs after the same settling (bench_support.h), and the
+// figures are medians of rounds in which the steps take turns, with processor time beside time.
+// The anonymous memory of every step is sampled while it runs, and the time per record of a sort
+// of the first 5,000 records is set against the whole file's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -170,6 +171,20 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
       smallFolder() + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp);
 
   // Every step is sampled alike, so that the sampling costs both sides of a ratio the same.
+  bench::InterleavedRounds::Step read = bench::plainReadStep("PlainRead" + label, file);
+  read.sampleAnon = true;
+  rounds.add(read);
+  // The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
+  rounds.add({"OpenPanel" + label,
+              {},
+              [=] {
+                if (history)
+                  store::rebuildSimpleHistoryCache(store->cx, true);
+                else
+                  store::buildLedgerIndex(store->cx);
+              },
+              bytes,
+              true});
   rounds.add({"PlainCopy" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, false); }, bytes,
               true});
   rounds.add({"Sort" + label,
@@ -212,9 +227,9 @@ bench::InterleavedRounds& rounds() {
   return r;
 }
 
-// The copies, sorts and registers of both files in turns, as one benchmark; their table follows
-// the run.
-void CopiesSortsAndRegisters(benchmark::State& state) {
+// The reads, walks, copies, sorts and registers of both files in turns, as one benchmark; their
+// table follows the run.
+void UpkeepInRounds(benchmark::State& state) {
   for (auto _ : state) {
     addSteps(rounds(), store::RecordKind::History);
     addSteps(rounds(), store::RecordKind::Ledger);
@@ -227,32 +242,19 @@ void CopiesSortsAndRegisters(benchmark::State& state) {
         platform::fileSize(pathOf(name)) != kFullRecords * static_cast<long long>(length))
       state.SkipWithError("records missing from the provisional copy");
 }
-BENCHMARK(CopiesSortsAndRegisters)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
-
-// The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
-void OpenPanelHistory(benchmark::State& state) {
-  Store st;
-  for (auto _ : state) store::rebuildSimpleHistoryCache(st.cx, true);
-}
-BENCHMARK(OpenPanelHistory)->Unit(benchmark::kMillisecond);
-
-void OpenPanelLedger(benchmark::State& state) {
-  Store st;
-  for (auto _ : state) store::buildLedgerIndex(st.cx);
-}
-BENCHMARK(OpenPanelLedger)->Unit(benchmark::kMillisecond);
+BENCHMARK(UpkeepInRounds)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::runWithRatioTable(argc, argv, "walk", "PlainReadHistory",
-                           {{"OpenPanelHistory", "one walk (cache and index), <= 15x"},
-                            {"OpenPanelLedger", "one walk (index), <= 5x", "PlainReadLedger"}});
+  bench::runInterleaved(argc, argv);
   const double perRecord5000 = 1.0 * kFullRecords / kSmallRecords;
   rounds().printTable(
-      "sorts against plain copies", kRounds,
-      {{"SortHistory", "PlainCopyHistory", "<= 1.3x a plain copy"},
-       {"SortLedger", "PlainCopyLedger", "<= 1.3x a plain copy"},
+      "walks against plain reads, sorts against plain copies",
+      {{"OpenPanelHistory", "PlainReadHistory", "one walk (cache and index), <= 15x"},
+       {"OpenPanelLedger", "PlainReadLedger", "one walk (index), <= 5x"},
+       {"SortHistory", "PlainCopyHistory", "<= 1.3x a plain copy, processor time <= 2x"},
+       {"SortLedger", "PlainCopyLedger", "<= 1.3x a plain copy, processor time <= 2x"},
        {"SortAndRegisterHistory", "PlainCopySyncHistory", "<= 1.6x a plain copy and sync"},
        {"SortAndRegisterLedger", "PlainCopySyncLedger", "<= 1.6x a plain copy and sync"},
        {"SortHistory", "SortHistory5000", "<= 1.2x time per record at 50,009 / 5,000", 1 / perRecord5000},

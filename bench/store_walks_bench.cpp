@@ -1,7 +1,8 @@
 // The whole-file walks of the data store on a full-size data folder (50,009 history records,
-// about 183 MB, and 50,009 ledger records, about 260 MB, of Japanese content), each next to a
-// plain sequential read of the file it walks. After the runs a table gives every walk as a
-// ratio to that read.
+// about 183 MB, and 50,009 ledger records, about 260 MB, of Japanese content), in interleaved
+// rounds with a plain read of the file each walks, every step after the same settling
+// (bench_support.h). After the runs a table gives every walk as a ratio to that read, in time and
+// in processor time. The lookup of one machine, far below a walk, is a benchmark of its own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -100,72 +101,81 @@ struct Run : bench::StoreRun {
   Run() : StoreRun(dataFolder()) {}
 };
 
-void plainRead(benchmark::State& state, std::string_view name) {
-  bench::plainRead(state, dataFolder() + std::string(name));
+std::string pathOf(std::string_view name) {
+  return dataFolder() + std::string(name);
 }
 
-void PlainReadHistory(benchmark::State& state) {
-  plainRead(state, store::fileName::history);
+constexpr int kRounds = 7;
+bench::InterleavedRounds& rounds() {
+  static bench::InterleavedRounds r;
+  return r;
 }
-BENCHMARK(PlainReadHistory)->Unit(benchmark::kMillisecond);
 
-void PlainReadLedger(benchmark::State& state) {
-  plainRead(state, store::fileName::ledger);
-}
-BENCHMARK(PlainReadLedger)->Unit(benchmark::kMillisecond);
-
-void BuildLedgerIndex(benchmark::State& state) {
-  Run run;
-  for (auto _ : state) store::buildLedgerIndex(run.cx);
-  if (run.state.ledgerIndex.at(kRecords, 1) != machineNo(kRecords)) state.SkipWithError("wrong index");
-}
-BENCHMARK(BuildLedgerIndex)->Unit(benchmark::kMillisecond);
-
-void SaveAndLoadLedgerIndex(benchmark::State& state) {
-  Run run;
-  store::buildLedgerIndex(run.cx);
-  for (auto _ : state) {
-    store::saveLedgerIndex(run.cx);
-    store::loadLedgerIndex(run.cx);
+// An import or a same-work painting looks up one machine per row: 2,000 numbers spread over the
+// ledger, one in ten of them not in it. Returns the count found.
+long long lookup2000Machines(Run& run) {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> k;
+    for (long long i = 1; i <= 2000; ++i)
+      k.push_back(i % 10 == 0 ? "X" + machineNo(i) : machineNo(i * 25 - 7));
+    return k;
+  }();
+  long long found = 0;
+  for (const std::string& key : keys) {
+    run.state.keyWord = key;
+    store::findLedgerByMachineNo(run.cx);
+    found += run.state.lookupStatus == 2;
   }
+  return found;
 }
-BENCHMARK(SaveAndLoadLedgerIndex)->Unit(benchmark::kMillisecond);
 
-void RebuildSimpleHistoryCache(benchmark::State& state) {
-  Run run;
-  for (auto _ : state) store::rebuildSimpleHistoryCache(run.cx);
-  if (run.state.simpleHistoryCache.at(kRecords, 0) != " 50009") state.SkipWithError("cache not saved");
+// Every walk in turns with a plain read of the file it walks, as one benchmark; their table
+// follows the run.
+void WalksInRounds(benchmark::State& state) {
+  const std::string history = pathOf(store::fileName::history), ledger = pathOf(store::fileName::ledger);
+  const auto historyBytes = static_cast<std::size_t>(platform::fileSize(history));
+  const auto ledgerBytes = static_cast<std::size_t>(platform::fileSize(ledger));
+  bench::InterleavedRounds& r = rounds();
+  auto run = std::make_shared<Run>();
+  auto fresh = std::make_shared<std::unique_ptr<Run>>();
+  auto lookups = std::make_shared<Run>();
+  auto found = std::make_shared<long long>(0);
+  store::buildLedgerIndex(run->cx);
+  r.add(bench::plainReadStep("PlainReadLedger", ledger));
+  r.add({"BuildLedgerIndex", {}, [=] { store::buildLedgerIndex(run->cx); }, ledgerBytes});
+  r.add({"SaveAndLoadLedgerIndex",
+         {},
+         [=] {
+           store::saveLedgerIndex(run->cx);
+           store::loadLedgerIndex(run->cx);
+         },
+         ledgerBytes});
+  // Loaded once: the map of machine numbers is made in the warm-up round, as a run makes it once.
+  store::loadLedgerIndex(lookups->cx);
+  r.add({"Lookup2000Machines", {}, [=] { *found = lookup2000Machines(*lookups); }, ledgerBytes});
+  // The first lookup after a load also makes the map of machine numbers.
+  r.add({"FirstLookupAfterLoad",
+         [=] {
+           store::loadLedgerIndex(run->cx);
+           run->state.keyWord = machineNo(kRecords);
+         },
+         [=] { store::findLedgerByMachineNo(run->cx); }, ledgerBytes});
+  r.add(bench::plainReadStep("PlainReadHistory", history));
+  r.add({"RebuildSimpleHistoryCache", {}, [=] { store::rebuildSimpleHistoryCache(run->cx); }, historyBytes});
+  // The first rebuild of a program run, when the table takes its memory.
+  r.add({"RebuildSimpleHistoryCacheFirstTime", [=] { *fresh = std::make_unique<Run>(); },
+         [=] { store::rebuildSimpleHistoryCache((*fresh)->cx); }, historyBytes});
+  // The save alone, to tell the walk from the writing of the 50 MB file.
+  r.add({"SaveSimpleHistoryCache", {}, [=] { store::saveSimpleHistoryCache(run->cx); }, historyBytes});
+  r.add({"LoadHistoryIndex", {}, [=] { store::loadHistoryIndex(run->cx); }, historyBytes});
+  for (auto _ : state) r.run(kRounds, dataFolder());
+  if (run->state.ledgerIndex.at(kRecords, 1) != machineNo(kRecords)) state.SkipWithError("wrong index");
+  if (run->state.simpleHistoryCache.at(kRecords, 0) != " 50009") state.SkipWithError("cache not saved");
+  if (run->state.historyIndex.at(kRecords, 9) != " 50009") state.SkipWithError("index short");
+  if (run->state.foundLedgerNo != kRecords) state.SkipWithError("not found");
+  if (*found != 1800) state.SkipWithError("wrong lookups");
 }
-BENCHMARK(RebuildSimpleHistoryCache)->Unit(benchmark::kMillisecond);
-
-// The first rebuild of a program run, when the table takes its memory.
-void RebuildSimpleHistoryCacheFirstTime(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto run = std::make_unique<Run>();
-    state.ResumeTiming();
-    store::rebuildSimpleHistoryCache(run->cx);
-    state.PauseTiming();
-    run.reset();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(RebuildSimpleHistoryCacheFirstTime)->Unit(benchmark::kMillisecond);
-
-// The save alone, to tell the walk from the writing of the 50 MB file.
-void SaveSimpleHistoryCache(benchmark::State& state) {
-  Run run;
-  store::rebuildSimpleHistoryCache(run.cx);
-  for (auto _ : state) store::saveSimpleHistoryCache(run.cx);
-}
-BENCHMARK(SaveSimpleHistoryCache)->Unit(benchmark::kMillisecond);
-
-void LoadHistoryIndex(benchmark::State& state) {
-  Run run;
-  for (auto _ : state) store::loadHistoryIndex(run.cx);
-  if (run.state.historyIndex.at(kRecords, 9) != " 50009") state.SkipWithError("index short");
-}
-BENCHMARK(LoadHistoryIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalksInRounds)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 void LookupLastMachine(benchmark::State& state) {
   Run run;
@@ -176,65 +186,19 @@ void LookupLastMachine(benchmark::State& state) {
 }
 BENCHMARK(LookupLastMachine)->Unit(benchmark::kMicrosecond);
 
-// An import or a same-work painting looks up one machine per row: 2,000 numbers spread over the
-// ledger, one in ten of them not in it.
-void Lookup2000Machines(benchmark::State& state) {
-  Run run;
-  store::loadLedgerIndex(run.cx);
-  std::vector<std::string> keys;
-  for (long long i = 1; i <= 2000; ++i)
-    keys.push_back(i % 10 == 0 ? "X" + machineNo(i) : machineNo(i * 25 - 7));
-  long long found = 0;
-  for (auto _ : state) {
-    found = 0;
-    for (const std::string& key : keys) {
-      run.state.keyWord = key;
-      store::findLedgerByMachineNo(run.cx);
-      found += run.state.lookupStatus == 2;
-    }
-  }
-  if (found != 1800) state.SkipWithError("wrong lookups");
-}
-BENCHMARK(Lookup2000Machines)->Unit(benchmark::kMillisecond);
-
-// The first lookup after a load also makes the map of machine numbers.
-void FirstLookupAfterLoad(benchmark::State& state) {
-  Run run;
-  run.state.keyWord = machineNo(kRecords);
-  for (auto _ : state) {
-    state.PauseTiming();
-    store::loadLedgerIndex(run.cx);
-    state.ResumeTiming();
-    store::findLedgerByMachineNo(run.cx);
-  }
-  if (run.state.foundLedgerNo != kRecords) state.SkipWithError("not found");
-}
-BENCHMARK(FirstLookupAfterLoad)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = bench::withInterleavedRepetitions(argc, argv);
-  int count = static_cast<int>(args.size()) - 1;
-  benchmark::Initialize(&count, args.data());
-  const std::string loadAtStart = bench::loadAverage();
-  bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  bench::printRatioTable(
-      reporter, "walk", "PlainReadHistory",
-      {{"BuildLedgerIndex", "<= 2x (ledger; part of the first opening of a day, < 150 ms)",
-        "PlainReadLedger"},
-       {"SaveAndLoadLedgerIndex", "<= 5x (ledger)", "PlainReadLedger"},
-       {"RebuildSimpleHistoryCache", "<= 3x (history; a walk and its save, as the other walks)"},
-       {"RebuildSimpleHistoryCacheFirstTime", "(first in a run) (history)"},
-       {"SaveSimpleHistoryCache", "(part of the rebuild) (history)"},
-       {"LoadHistoryIndex", "<= 5x (history)"},
-       {"Lookup2000Machines", "<= 0.25x (ledger)", "PlainReadLedger"},
-       {"FirstLookupAfterLoad", "(map made once) (ledger)", "PlainReadLedger"}});
-  if (const double lookup = reporter.secondsOf("LookupLastMachine"); lookup > 0)
-    std::printf("%-36s %12.3f %14s %8s %s\n", "LookupLastMachine", lookup * 1e3, "", "", "< 1 ms");
-  std::printf("medians of interleaved repetitions; load average %s at the start, %s at the end\n",
-              loadAtStart.c_str(), bench::loadAverage().c_str());
-  benchmark::Shutdown();
+  bench::runInterleaved(argc, argv);
+  rounds().printTable(
+      "walks against plain reads",
+      {{"BuildLedgerIndex", "PlainReadLedger", "<= 2x (part of the first opening of a day, < 150 ms)"},
+       {"SaveAndLoadLedgerIndex", "PlainReadLedger", "<= 5x"},
+       {"Lookup2000Machines", "PlainReadLedger", "<= 0.25x"},
+       {"FirstLookupAfterLoad", "PlainReadLedger", "(map made once)"},
+       {"RebuildSimpleHistoryCache", "PlainReadHistory", "<= 3x (a walk and its save, as the other walks)"},
+       {"RebuildSimpleHistoryCacheFirstTime", "PlainReadHistory", "(first in a run)"},
+       {"SaveSimpleHistoryCache", "PlainReadHistory", "(part of the rebuild)"},
+       {"LoadHistoryIndex", "PlainReadHistory", "<= 5x"}});
   return 0;
 }
