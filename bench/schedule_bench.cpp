@@ -1,10 +1,13 @@
 // The planned-work schedule on a full-size ledger (50,009 records of five calendar rows each,
-// about 260 MB): the six-, twelve-month and five-year runs over every machine ("全体集計"), and the
-// location list extracted from the 50,009 rows of the ledger index, each next to a plain read of
-// the ledger file. After the runs a table gives each as a ratio to that read.
+// about 260 MB): the six-, twelve-month and five-year runs over every machine ("全体集計") timed in
+// turns with a plain read of the ledger file (sync and memory warming before each step, an
+// uncounted first round, medians of the rounds with processor time and the load average), and the
+// location list extracted from the 50,009 rows of the ledger index next to that read.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,26 +95,41 @@ void PlainReadLedger(benchmark::State& state) {
 }
 BENCHMARK(PlainReadLedger)->Unit(benchmark::kMillisecond);
 
-void schedule(benchmark::State& state, const char* period, int rowsExpected) {
+// Each run lists every calendar row of every machine.
+bool listedAll(ScheduleRun& r) {
+  return r.screen().f4Grid1.rows() == 5 * bench::kFullRecords + 3;
+}
+
+constexpr int kRounds = 7;
+bench::InterleavedRounds& rounds() {
+  static bench::InterleavedRounds r;
+  return r;
+}
+
+// The plain read and the three runs in turns, as one benchmark; their table follows the run.
+void ReadsAndSchedulesInTurns(benchmark::State& state) {
   ScheduleRun& r = run();
-  for (auto _ : state) r.runSchedule(period);
-  if (r.screen().f4Grid1.rows() != rowsExpected) state.SkipWithError("rows not listed");
+  const std::size_t bytes = static_cast<std::size_t>(platform::fileSize(r.ledgerPath()));
+  std::string buffer;
+  const auto add = [&](bench::InterleavedRounds& to) {
+    const auto step = [&](const char* name, std::function<void()> body) {
+      to.add({name, [] { ::sync(); }, std::move(body), bytes, true});
+    };
+    step("PlainReadLedger", [&] { bench::plainReadOnce(r.ledgerPath(), buffer); });
+    step("ScheduleSixMonths", [&] { r.runSchedule("0"); });
+    step("ScheduleTwelveMonths", [&] { r.runSchedule("1"); });
+    step("ScheduleFiveYears", [&] { r.runSchedule("2"); });
+  };
+  for (auto _ : state) {
+    bench::InterleavedRounds warmUp;  // not counted: the first round of a run pays for its set-up
+    add(warmUp);
+    warmUp.run(1, r.folder);
+    add(rounds());
+    rounds().run(kRounds, r.folder);
+  }
+  if (!listedAll(r)) state.SkipWithError("rows not listed");
 }
-
-void ScheduleSixMonths(benchmark::State& state) {
-  schedule(state, "0", 5 * bench::kFullRecords + 3);
-}
-BENCHMARK(ScheduleSixMonths)->Unit(benchmark::kMillisecond);
-
-void ScheduleTwelveMonths(benchmark::State& state) {
-  schedule(state, "1", 5 * bench::kFullRecords + 3);
-}
-BENCHMARK(ScheduleTwelveMonths)->Unit(benchmark::kMillisecond);
-
-void ScheduleFiveYears(benchmark::State& state) {
-  schedule(state, "2", 5 * bench::kFullRecords + 3);
-}
-BENCHMARK(ScheduleFiveYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadsAndSchedulesInTurns)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 void ScheduleLocationList(benchmark::State& state) {
   ScheduleRun& r = run();
@@ -123,9 +141,12 @@ BENCHMARK(ScheduleLocationList)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runWithRatioTable(argc, argv, "walk", "PlainReadLedger",
-                                  {{"ScheduleSixMonths", "<= 2x (every record read, 250,045 rows listed)"},
-                                   {"ScheduleTwelveMonths", "<= 2x"},
-                                   {"ScheduleFiveYears", "<= 2x"},
-                                   {"ScheduleLocationList", "<= 1x (index in memory, no file read)"}});
+  bench::runWithRatioTable(argc, argv, "walk", "PlainReadLedger",
+                           {{"ScheduleLocationList", "<= 1x (index in memory, no file read)"}});
+  rounds().printTable(
+      "schedules against a plain read of the ledger", kRounds,
+      {{"ScheduleSixMonths", "PlainReadLedger", "<= 2x (every record read, 250,045 rows listed)"},
+       {"ScheduleTwelveMonths", "PlainReadLedger", "<= 2x"},
+       {"ScheduleFiveYears", "PlainReadLedger", "<= 2x"}});
+  return 0;
 }

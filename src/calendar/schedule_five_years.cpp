@@ -11,6 +11,7 @@
 #include "calendar/schedule_screen.h"
 #include "calendar/schedule_texts.h"
 #include "platform/numbers.h"
+#include "store/budget_totals.h"
 #include "store/ledger_calendar.h"
 #include "store/messages.h"
 #include "store/record_files.h"
@@ -105,6 +106,7 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
   const std::vector<long long>& yearPlanned = totals.periodPlanned;
   const std::vector<long long>& yearActual = totals.periodActual;
   f4Grid1.setRowSource(1, static_cast<int>(items), texts);
+  shownRows_ = texts;
   paintBand(f4Grid1, static_cast<int>(items) + 2, kActualColumn);
 
   const bool everyMachine = value == s.ledgerColumnTitles[60];
@@ -119,8 +121,8 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
   for (int y = 0; y < kYears; ++y) {
     f4Grid1.setTextMatrix(planRow, 12 + y, platform::amountText(yearPlanned[static_cast<std::size_t>(y)]));
     f4Grid1.setTextMatrix(planRow + 1, 12 + y, platform::amountText(yearActual[static_cast<std::size_t>(y)]));
-    grandPlanned += yearPlanned[static_cast<std::size_t>(y)];
-    grandActual += yearActual[static_cast<std::size_t>(y)];
+    grandPlanned = store::addTotals(grandPlanned, yearPlanned[static_cast<std::size_t>(y)]);
+    grandActual = store::addTotals(grandActual, yearActual[static_cast<std::size_t>(y)]);
   }
   f4Grid1.setTextMatrix(planRow, kPlannedColumn, platform::amountText(grandPlanned));
   f4Grid1.setTextMatrix(planRow + 1, kActualColumn, platform::amountText(grandActual));

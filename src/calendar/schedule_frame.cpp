@@ -223,6 +223,7 @@ void PlannedWorkScreen::Command1_Click() {
   }
   f4Grid1.redraw = false;
   f4Grid1.clear();
+  shownRows_.reset();
   Label10.caption.clear();
   setupScheduleHeaders();
   for (screen::Control* c :

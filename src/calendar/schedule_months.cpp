@@ -67,9 +67,15 @@ bool PlannedWorkScreen::collectRows(ScheduleListing& listing, const ScheduleSear
   // A ledger that cannot be read to its end goes to the common file-error handler; nothing is
   // listed from a part of it.
   store::ProgramState& s = state();
+  // The start of the run emptied the rows of the schedule shown before: the grid lets go of
+  // them, and the walk fills their memory again.
+  f4Grid1.setRowSource(1, 0, nullptr);
+  ScheduleListing spare;
+  if (shownRows_ && shownRows_.use_count() == 1) spare = shownRows_->takeListing();
+  shownRows_.reset();
   try {
     listing = collectScheduleRows(s.files.at(store::slot::ledger), s.ledgerCount, search, startMonth, months,
-                                  s.calendarMonths);
+                                  s.calendarMonths, std::move(spare));
     return true;
   } catch (const platform::FileError& e) {
     s.fileErrorContext = std::string(text::scheduleCaption);
@@ -179,6 +185,7 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
   f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);
   f4Grid1.setRowSource(1, static_cast<int>(items), texts);
+  shownRows_ = texts;
   paintBand(f4Grid1, static_cast<int>(items) + 2, 13 + months);
 
   const int planRow = static_cast<int>(items) + 1;

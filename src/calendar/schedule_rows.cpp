@@ -51,10 +51,11 @@ void ScheduleRowTexts::rowTexts(std::size_t i, std::vector<std::string>& cells) 
       }
     }
   }
+  const store::BudgetSteps budget(row.budget);
   cells[static_cast<std::size_t>(kKeyColumns + periods)] =
-      platform::amountText(rowBudgetTotal(row, row.planned));
+      platform::amountText(rowBudgetTotal(budget, row.planned));
   cells[static_cast<std::size_t>(kKeyColumns + periods + 1)] =
-      platform::amountText(rowBudgetTotal(row, row.actual));
+      platform::amountText(rowBudgetTotal(budget, row.actual));
 }
 
 }  // namespace calendar

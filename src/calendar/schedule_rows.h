@@ -2,6 +2,7 @@
 // The texts of the listed rows of a schedule run, made when the grid shows a row: the walk keeps
 // the stored bytes and the marks, and a run of 250,000 rows fills the grid in one step.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calendar/schedule_walk.h"
@@ -17,6 +18,8 @@ class ScheduleRowTexts : public screen::GridRowSource {
   ScheduleRowTexts(ScheduleListing listing, Layout layout, int firstMonthNumber, bool machineOnEveryRow);
 
   const ScheduleListing& listing() const { return listing_; }
+  // The listing handed back once the grid no longer shows it, for a later walk to fill again.
+  ScheduleListing takeListing() { return std::move(listing_); }
 
   void rowTexts(std::size_t i, std::vector<std::string>& cells) const override;
 

@@ -16,10 +16,12 @@
 //   daily_report_face.cpp        the daily face: load, date list, grid, start time, closing, help
 //   daily_report_listing.cpp     the daily report's listing
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calendar/schedule_rows.h"
 #include "calendar/schedule_walk.h"
 #include "platform/datetime.h"
 #include "screen/control.h"
@@ -219,6 +221,8 @@ class PlannedWorkScreen : public screen::Form {
 
   store::AppServices& app_;
   int scheduleMode_ = 0;
+  // The rows the grid shows of the last run; the next run fills their memory again.
+  std::shared_ptr<ScheduleRowTexts> shownRows_;
   int scheduleSearchField_ = 1;
   int headingYear_ = 0;  // the first year of the five-year headings
   int reportFlag_ = 0;

@@ -70,9 +70,14 @@ double budgetValue(std::string_view stored) {
   return text.empty() ? platform::val(text) : static_cast<double>(v);
 }
 
+// The marks of the planned and actual classes: the first and the second of each.
+constexpr std::uint16_t kPlannedFirst = 0x819B, kPlannedSecond = 0x81A2;  // ○ △
+constexpr std::uint16_t kActualFirst = 0x819C, kActualSecond = 0x81A3;    // ● ▲
+
 // Per two stored bytes (lead byte high), worked out once: the mark's code in the low 16 bits,
-// and bit 16 set for a planned mark, bit 17 for an actual one. The walk meets up to 60 marks a row.
-constexpr std::uint32_t kPlannedBit = 1u << 16, kActualBit = 1u << 17;
+// and bit 16 set for a planned mark, 17 for an actual one, 18 for the second mark of its class
+// and 19 for a mark of the other class. The walk meets up to 60 marks a row.
+constexpr int kPlannedShift = 16, kActualShift = 17, kSecondShift = 18, kOtherShift = 19;
 const std::vector<std::uint32_t>& markEntries() {
   static const std::vector<std::uint32_t> entries = [] {
     std::vector<std::uint32_t> out(kCodes);
@@ -80,8 +85,10 @@ const std::vector<std::uint32_t>& markEntries() {
       const char stored[2] = {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
       const std::uint16_t code = markCode({stored, 2});
       const MarkClass cls = ScheduleListing::classOf(code);
-      out[v] =
-          code | (cls == MarkClass::Planned ? kPlannedBit : 0) | (cls == MarkClass::Actual ? kActualBit : 0);
+      out[v] = code | std::uint32_t{cls == MarkClass::Planned} << kPlannedShift |
+               std::uint32_t{cls == MarkClass::Actual} << kActualShift |
+               std::uint32_t{code == kPlannedSecond || code == kActualSecond} << kSecondShift |
+               std::uint32_t{cls == MarkClass::Other} << kOtherShift;
     }
     return out;
   }();
@@ -99,15 +106,40 @@ MarkClass ScheduleListing::classOf(std::uint16_t code) {
   switch (code) {
     case 0:
       return MarkClass::Blank;
-    case 0x819B:  // ○
-    case 0x81A2:  // △
+    case kPlannedFirst:
+    case kPlannedSecond:
       return MarkClass::Planned;
-    case 0x819C:  // ●
-    case 0x81A3:  // ▲
+    case kActualFirst:
+    case kActualSecond:
       return MarkClass::Actual;
     default:
       return MarkClass::Other;
   }
+}
+
+MarkClass ScheduleListing::markClass(std::size_t row, int month) const {
+  const ScheduleRow& r = rows[row];
+  const std::uint64_t bit = std::uint64_t{1} << month;
+  if (r.planned & bit) return MarkClass::Planned;
+  if (r.actual & bit) return MarkClass::Actual;
+  const Piece& p = pieceOfRow(row);
+  return p.other[row - p.firstRow] & bit ? MarkClass::Other : MarkClass::Blank;
+}
+
+std::uint16_t ScheduleListing::code(std::size_t row, int month) const {
+  const MarkClass cls = markClass(row, month);
+  if (cls == MarkClass::Blank) return 0;
+  const Piece& p = pieceOfRow(row);
+  const std::size_t inPiece = row - p.firstRow;
+  const bool second = (p.second[inPiece] >> month) & 1;
+  if (cls == MarkClass::Planned) return second ? kPlannedSecond : kPlannedFirst;
+  if (cls == MarkClass::Actual) return second ? kActualSecond : kActualFirst;
+  const OtherMark key{static_cast<std::uint32_t>(inPiece), static_cast<std::uint16_t>(month), 0};
+  const auto at =
+      std::lower_bound(p.others.begin(), p.others.end(), key, [](const OtherMark& a, const OtherMark& b) {
+        return a.row != b.row ? a.row < b.row : a.month < b.month;
+      });
+  return at->code;  // every other-class bit has its entry
 }
 
 const std::string& ScheduleListing::markText(std::size_t row, int month) const {
@@ -176,19 +208,30 @@ void walkPart(const platform::RecordFile& ledger, long long from, long long to, 
               const Window& w, PartRows& out) {
   const std::size_t records = static_cast<std::size_t>(std::max(0LL, to - from + 1));
   const std::size_t rowsAtMost = records * (kLastPlannedRow - kFirstPlannedRow + 1);
-  const std::size_t count = static_cast<std::size_t>(w.count);
   // Filled here and handed over at the end: the lists of parts side by side would share the
   // cache lines that hold where they end.
   std::vector<ScheduleMachine> machines = std::move(out.machines);
   std::vector<ScheduleRow> rows = std::move(out.rows);
+  machines.clear();
+  rows.clear();
   machines.reserve(records);
   rows.reserve(rowsAtMost);
-  // Written once, straight after the reserve: no byte is cleared before its copy lands.
-  out.piece.bytes = std::make_unique_for_overwrite<char[]>(records * kMachineBytes + rowsAtMost * kRowBytes);
-  out.piece.codes =
-      std::make_unique_for_overwrite<std::uint16_t[]>(std::max<std::size_t>(1, rowsAtMost * count));
-  char* const bytes = out.piece.bytes.get();
-  std::uint16_t* const codes = out.piece.codes.get();
+  // An earlier walk's piece is filled again where it has the room; new room is written once,
+  // straight after it is taken: no byte is cleared before its copy lands.
+  ScheduleListing::Piece& piece = out.piece;
+  const std::size_t byteRoom = records * kMachineBytes + rowsAtMost * kRowBytes;
+  if (piece.byteRoom < byteRoom) {
+    piece.bytes = std::make_unique_for_overwrite<char[]>(byteRoom);
+    piece.byteRoom = byteRoom;
+  }
+  if (piece.rowRoom < std::max<std::size_t>(1, rowsAtMost)) {
+    piece.rowRoom = std::max<std::size_t>(1, rowsAtMost);
+    piece.second = std::make_unique_for_overwrite<std::uint64_t[]>(piece.rowRoom);
+    piece.other = std::make_unique_for_overwrite<std::uint64_t[]>(piece.rowRoom);
+  }
+  piece.others.clear();
+  char* const bytes = piece.bytes.get();
+  std::vector<ScheduleListing::OtherMark>& others = piece.others;
   const std::uint32_t* const entries = markEntries().data();
   std::size_t used = 0;
   std::string searched;
@@ -217,27 +260,31 @@ void walkPart(const platform::RecordFile& ledger, long long from, long long to, 
       row.budget = budgetValue(member(rec, Record::budgetOffset(j), Record::kBudgetWidth));
       used += kRowBytes;
       first = false;
-      std::uint16_t* const rowCodes = codes + (rows.size() - 1) * count;
-      std::fill(rowCodes, rowCodes + w.from, std::uint16_t{0});
-      std::fill(rowCodes + w.to, rowCodes + count, std::uint16_t{0});
-      std::uint64_t planned = 0, actual = 0;
+      const auto inPiece = static_cast<std::uint32_t>(rows.size() - 1);
+      std::uint64_t planned = 0, actual = 0, second = 0, other = 0;
       const char* mark = r + Record::markOffset(j, static_cast<int>(w.first + w.from));
       for (int m = w.from; m < w.to; ++m, mark += Record::markOffset(0, 1) - Record::markOffset(0, 0)) {
         // The two bytes as stored, lead byte high: a two-byte mark is its own code.
         const auto stored = static_cast<std::uint16_t>(static_cast<unsigned char>(mark[0]) << 8 |
                                                        static_cast<unsigned char>(mark[1]));
         const std::uint32_t e = entries[stored];
-        rowCodes[m] = static_cast<std::uint16_t>(e);
-        planned |= std::uint64_t{(e & kPlannedBit) != 0} << m;
-        actual |= std::uint64_t{(e & kActualBit) != 0} << m;
+        planned |= std::uint64_t{(e >> kPlannedShift) & 1} << m;
+        actual |= std::uint64_t{(e >> kActualShift) & 1} << m;
+        second |= std::uint64_t{(e >> kSecondShift) & 1} << m;
+        if ((e >> kOtherShift) & 1) {
+          other |= std::uint64_t{1} << m;
+          others.push_back({inPiece, static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(e)});
+        }
       }
       row.planned = planned;
       row.actual = actual;
+      piece.second[inPiece] = second;
+      piece.other[inPiece] = other;
     }
     return true;
   });
-  out.piece.byteCount = used;
-  out.piece.rowCount = rows.size();
+  piece.byteCount = used;
+  piece.rowCount = rows.size();
   out.machines = std::move(machines);
   out.rows = std::move(rows);
 }
@@ -246,7 +293,7 @@ void walkPart(const platform::RecordFile& ledger, long long from, long long to, 
 
 ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long long recordCount,
                                     const ScheduleSearch& search, long long firstMonth, int count,
-                                    int calendarMonths) {
+                                    int calendarMonths, ScheduleListing spare) {
   ScheduleListing out;
   if (count < 0 || count > 64) throw std::out_of_range("schedule window of more than 64 months");
   out.months_ = count;
@@ -261,7 +308,15 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
 
   const int parts = platform::partsFor(recordCount);
   std::vector<PartRows> walked(static_cast<std::size_t>(parts));
+  for (std::size_t k = 0; k < walked.size() && k < spare.pieces_.size(); ++k) {
+    PartRows& p = walked[k];
+    p.piece = std::move(spare.pieces_[k]);
+    p.machines = std::move(p.piece.partMachines);
+    p.rows = std::move(p.piece.partRows);
+  }
   // The first part's lists take the others' rows afterwards: room for every record's, taken here.
+  walked[0].machines = std::move(spare.machines);
+  walked[0].rows = std::move(spare.rows);
   const std::size_t records = static_cast<std::size_t>(std::max(0LL, recordCount));
   walked[0].machines.reserve(records);
   walked[0].rows.reserve(records * (kLastPlannedRow - kFirstPlannedRow + 1));
@@ -293,6 +348,8 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
         out.rows.push_back(r);
       }
     }
+    p.piece.partMachines = std::move(p.machines);
+    p.piece.partRows = std::move(p.rows);
     p.piece.firstByte = firstByte;
     p.piece.firstRow = firstRow;
     firstByte += p.piece.byteCount;
@@ -302,22 +359,17 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
   return out;
 }
 
-void addBudget(long long& total, double budget) {
-  total = platform::roundHalfEven(static_cast<double>(total) + budget);
-}
-
-void addBudgetSteps(long long& total, double budget, int times) {
-  for (int k = 0; k < times; ++k) addBudget(total, budget);
-}
-
 namespace {
 
-// The set bits of a word, worked out in registers: a call per row and period costs more.
-int countBits(std::uint64_t v) {
-  v -= (v >> 1) & 0x5555555555555555ULL;
-  v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
-  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+// Each period's marks of a row added to that period's total, periods of monthsPerPeriod window
+// months from month 0.
+void addRowByPeriod(std::uint64_t marks, const store::BudgetSteps& budget, int monthsPerPeriod,
+                    std::vector<long long>& totals) {
+  const std::uint64_t periodMask =
+      monthsPerPeriod == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << monthsPerPeriod) - 1;
+  for (std::size_t p = 0; marks != 0; ++p, marks = monthsPerPeriod == 64 ? 0 : marks >> monthsPerPeriod)
+    if (const int times = std::popcount(marks & periodMask); times > 0)
+      totals[p] = store::addBudgetTimes(totals[p], budget, times);
 }
 
 }  // namespace
@@ -325,79 +377,20 @@ int countBits(std::uint64_t v) {
 ScheduleTotals totalScheduleRows(const ScheduleListing& listing, int monthsPerPeriod, int periods) {
   if (monthsPerPeriod < 1 || periods < 0 || monthsPerPeriod * periods > 64)
     throw std::out_of_range("schedule totals over more than 64 months");
-  const std::vector<ScheduleRow>& rows = listing.rows;
-  const std::uint64_t periodMask =
-      monthsPerPeriod == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << monthsPerPeriod) - 1;
-  const double monthsAtMost = std::max(listing.months(), monthsPerPeriod);
-  constexpr double kExact = 9007199254740992.0;  // 2^53
-  // Whole budgets whose sizes, times the months, stay below 2^53 add exactly in any order: no
-  // step of addBudgetTimes rounds, so the parts' sums joined give what the rows added one by one
-  // give. A part that meets another budget says so, and the rows are then added in order.
-  struct PartSums {
-    bool exact = true;
-    double sizes = 0;
-    std::array<long long, 64> planned{}, actual{};
-    long long rowsPlanned = 0, rowsActual = 0;
-  };
-  const auto addMarks = [&](std::uint64_t marks, std::array<long long, 64>& totals, long long whole) {
-    if (monthsPerPeriod == 1) {
-      for (; marks != 0; marks &= marks - 1)
-        totals[static_cast<std::size_t>(std::countr_zero(marks))] += whole;
-      return;
-    }
-    for (int p = 0; p < periods; ++p)
-      totals[static_cast<std::size_t>(p)] += whole * countBits((marks >> (p * monthsPerPeriod)) & periodMask);
-  };
-  std::vector<PartSums> sums(
-      static_cast<std::size_t>(platform::partsFor(static_cast<long long>(rows.size()))));
-  platform::walkInParts(
-      0, static_cast<long long>(rows.size()) - 1, static_cast<int>(sums.size()),
-      [&](int part, long long from, long long to) {
-        // Summed here and handed over at the end: parts side by side share the cache lines
-        // between their sums.
-        PartSums s;
-        for (long long i = from; i <= to && s.exact; ++i) {
-          const ScheduleRow& r = rows[static_cast<std::size_t>(i)];
-          const double size = std::fabs(r.budget);
-          if (r.budget != std::trunc(r.budget) || (s.sizes + size) * monthsAtMost >= kExact) {
-            s.exact = false;
-            break;
-          }
-          s.sizes += size;
-          const auto whole = static_cast<long long>(r.budget);
-          s.rowsPlanned += whole * countBits(r.planned);
-          s.rowsActual += whole * countBits(r.actual);
-          addMarks(r.planned, s.planned, whole);
-          addMarks(r.actual, s.actual, whole);
-        }
-        sums[static_cast<std::size_t>(part)] = s;
-      });
+  // Marks past the periods add to the rows' own totals only.
+  const int months = monthsPerPeriod * periods;
+  const std::uint64_t inPeriods = months == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << months) - 1;
   ScheduleTotals t;
   t.periodPlanned.assign(static_cast<std::size_t>(periods), 0);
   t.periodActual.assign(static_cast<std::size_t>(periods), 0);
-  double sizes = 0;
-  bool exact = true;
-  for (const PartSums& s : sums) exact = exact && s.exact, sizes += s.sizes;
-  if (exact && sizes * monthsAtMost < kExact) {
-    for (const PartSums& s : sums) {
-      for (std::size_t p = 0; p < static_cast<std::size_t>(periods); ++p) {
-        t.periodPlanned[p] += s.planned[p];
-        t.periodActual[p] += s.actual[p];
-      }
-      t.rowsPlanned += s.rowsPlanned;
-      t.rowsActual += s.rowsActual;
-    }
-    return t;
-  }
-  for (const ScheduleRow& r : rows) {
-    t.rowsPlanned += rowBudgetTotal(r, r.planned);
-    t.rowsActual += rowBudgetTotal(r, r.actual);
-    for (int p = 0; p < periods; ++p) {
-      const int shift = p * monthsPerPeriod;
-      const auto k = static_cast<std::size_t>(p);
-      addBudgetTimes(t.periodPlanned[k], r.budget, countBits((r.planned >> shift) & periodMask));
-      addBudgetTimes(t.periodActual[k], r.budget, countBits((r.actual >> shift) & periodMask));
-    }
+  // In record order on one thread: halves round to even at every step and a sum stops at the end
+  // of the range, so no other order gives the same totals.
+  for (const ScheduleRow& r : listing.rows) {
+    const store::BudgetSteps budget(r.budget);
+    t.rowsPlanned = store::addTotals(t.rowsPlanned, rowBudgetTotal(budget, r.planned));
+    t.rowsActual = store::addTotals(t.rowsActual, rowBudgetTotal(budget, r.actual));
+    addRowByPeriod(r.planned & inPeriods, budget, monthsPerPeriod, t.periodPlanned);
+    addRowByPeriod(r.actual & inPeriods, budget, monthsPerPeriod, t.periodActual);
   }
   return t;
 }

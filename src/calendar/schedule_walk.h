@@ -4,7 +4,6 @@
 // its marks over a window of calendar months, and the budget totals. Both schedule runs and their
 // benchmarks use it; it reads the file in large blocks and writes nothing.
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/record_file.h"
+#include "store/budget_totals.h"
 
 namespace calendar {
 
@@ -44,16 +44,19 @@ struct ScheduleRow {
 
 // The rows of one walk and their marks over a window of months (index 0 = first month). The
 // texts are kept as the record's bytes and decoded when a row is shown, so a walk over 250,000
-// rows allocates nothing per row; a mark is kept as its cleaned bytes in one number, its text
-// decoded once per distinct mark. A walk in parts keeps each part's bytes and marks where the
-// part wrote them: only the rows are joined.
+// rows allocates nothing per row. A row's marks are kept as bits, a month a bit: planned and
+// actual in the row, which of the two marks of its class ("△" rather than "○", "▲" rather than
+// "●") and the other marks in its part; only an other mark keeps its cleaned bytes (as one
+// number), so that the memory a walk fills does not grow with the months of its window. A mark's
+// text is decoded once per distinct mark. A walk in parts keeps each part's bytes and marks where
+// the part wrote them: only the rows are joined.
 class ScheduleListing {
  public:
   std::vector<ScheduleMachine> machines;
   std::vector<ScheduleRow> rows;
 
   int months() const { return months_; }
-  MarkClass markClass(std::size_t row, int month) const { return classOf(code(row, month)); }
+  MarkClass markClass(std::size_t row, int month) const;
   // The trimmed mark, empty when blank or outside the calendar.
   const std::string& markText(std::size_t row, int month) const;
   // The class of a mark's cleaned bytes held as one number (0 blank, b, or 256 * lead + trail).
@@ -68,23 +71,31 @@ class ScheduleListing {
   std::string workItem(const ScheduleRow& r) const;
   std::string cycle(const ScheduleRow& r) const;
 
-  // What one part of a walk wrote: the stored bytes of its machines and rows, and its rows'
-  // marks, months() to a row. firstByte and firstRow place it in the whole listing.
+  // A mark of the other class: its row in the part, its window month and its cleaned bytes.
+  struct OtherMark {
+    std::uint32_t row = 0;
+    std::uint16_t month = 0, code = 0;
+  };
+  // What one part of a walk wrote: the stored bytes of its machines and rows, per row the months
+  // of its second marks and of its other marks, and the other marks in row and month order.
+  // firstByte and firstRow place it in the whole listing.
   struct Piece {
     std::unique_ptr<char[]> bytes;
-    std::unique_ptr<std::uint16_t[]> codes;
+    std::unique_ptr<std::uint64_t[]> second, other;
+    std::vector<OtherMark> others;
     std::size_t byteCount = 0, rowCount = 0;
     std::size_t firstByte = 0, firstRow = 0;
+    std::size_t byteRoom = 0, rowRoom = 0;  // what bytes, second and other have room for
+    // The part's own lists, emptied by the join and kept for a later walk to fill again.
+    std::vector<ScheduleMachine> partMachines;
+    std::vector<ScheduleRow> partRows;
   };
 
  private:
   friend ScheduleListing collectScheduleRows(const platform::RecordFile&, long long, const ScheduleSearch&,
-                                             long long, int, int);
+                                             long long, int, int, ScheduleListing);
   const Piece& pieceOfRow(std::size_t row) const;
-  std::uint16_t code(std::size_t row, int month) const {
-    const Piece& p = pieceOfRow(row);
-    return p.codes[(row - p.firstRow) * static_cast<std::size_t>(months_) + static_cast<std::size_t>(month)];
-  }
+  std::uint16_t code(std::size_t row, int month) const;
   std::string_view stored(std::size_t at, std::size_t width) const;
   std::string decoded(std::size_t at, std::size_t width) const;
   int months_ = 0;
@@ -95,38 +106,22 @@ class ScheduleListing {
 // The calendar months first..first + count - 1 of rows 1..5 of records 1..recordCount of an open
 // ledger file, matched by search. Months outside 1..calendarMonths stay blank. A large file is
 // walked in parts side by side; the rows come in record order all the same. File errors reach
-// the caller, and nothing is listed. A window has at most 64 months.
+// the caller, and nothing is listed. A window has at most 64 months. The memory of `spare`, the
+// listing of an earlier walk that is no longer shown, is filled again where it has the room: on a
+// virtual machine the first touch of fresh memory costs more than the walk that fills it.
 ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long long recordCount,
                                     const ScheduleSearch& search, long long firstMonth, int count,
-                                    int calendarMonths);
-
-// A budget added to a total, stored as the nearest whole number with halves to the even one.
-// 64-bit, so ten-digit budgets over thousands of rows never wrap.
-void addBudget(long long& total, double budget);
-// The same budget added times times, as that many addBudget calls would leave the total. A whole
-// budget whose sums all stay below 2^53 adds exactly, so no step rounds and one multiplication
-// gives what the steps would; the runs call this for every row and period, so it is inline.
-void addBudgetSteps(long long& total, double budget, int times);
-inline void addBudgetTimes(long long& total, double budget, int times) {
-  if (times == 0) return;
-  constexpr double kExact = 9007199254740992.0;  // 2^53
-  if (budget == std::trunc(budget) &&
-      std::fabs(static_cast<double>(total)) + times * std::fabs(budget) < kExact)
-    total += static_cast<long long>(budget) * times;
-  else
-    addBudgetSteps(total, budget, times);
-}
+                                    int calendarMonths, ScheduleListing spare = {});
 
 // A row's budget added once for each of the marks (bit m = window month m), from 0.
-inline long long rowBudgetTotal(const ScheduleRow& r, std::uint64_t marks) {
-  long long total = 0;
-  addBudgetTimes(total, r.budget, std::popcount(marks));
-  return total;
+inline long long rowBudgetTotal(const store::BudgetSteps& budget, std::uint64_t marks) {
+  return store::addBudgetTimes(0, budget, std::popcount(marks));
 }
 
 // The budget totals of a listing, planned and actual: per period of monthsPerPeriod window months
-// (periods of them, from month 0, at most 64 months in all), each adding the rows in their order
-// as addBudgetTimes adds, and the sum of the rows' own totals.
+// (periods of them, from month 0, at most 64 months in all) and the sum of the rows' own totals,
+// each adding the rows in record order as store::addBudget adds (halves to even at every step,
+// stopped at the end of the range).
 struct ScheduleTotals {
   std::vector<long long> periodPlanned, periodActual;
   long long rowsPlanned = 0, rowsActual = 0;

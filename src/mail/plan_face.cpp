@@ -16,6 +16,7 @@
 #include "platform/record_file.h"
 #include "platform/record_parts.h"
 #include "screen/layout.h"
+#include "store/budget_totals.h"
 #include "store/file_errors.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
@@ -55,25 +56,132 @@ MarkKind markKind(std::string_view bytes) {
   return MarkKind::None;
 }
 
-// total + budget to the nearest whole number (a half to the even one), in 64 bits: the total is
-// whole already, so only the budget's fraction decides. A stored budget such as "9E99" stops the
-// total at the end of the range: a total never wraps.
-long long addBudget(long long total, double budget) {
-  const auto add = [](long long a, long long b) {
-    long long sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
-  };
-  const double whole = std::floor(budget);
-  const double fraction = budget - whole;
-  const long long t = add(total, platform::floorToLong(whole));
-  if (fraction > 0.5) return add(t, 1);
-  if (fraction < 0.5) return t;
-  return t % 2 == 0 ? t : add(t, 1);
-}
-
 int leadingInt(std::string_view text) {
   return static_cast<int>(std::clamp(platform::val(text), -1.0e6, 1.0e6));
+}
+
+// One listed calendar row of the plan, its cells made as it is listed.
+struct PlanRow {
+  MarkKind kind;
+  double budget;
+  std::array<std::string, kPlanCols> cells;
+};
+// Each part's rows, the parts in record order.
+using PlanRows = std::vector<std::vector<PlanRow>>;
+
+// Which records the plan lists: those whose location field of the chosen level holds the chosen
+// name (or every one), with a plan mark in the target month.
+struct PlanSearch {
+  bool everyMachine = false;
+  std::optional<std::string> chosenBytes;  // a name CP932 cannot hold is no stored machine's
+  int levelField = 0;
+  int monthIndex = 0;
+};
+
+// Compared on the stored bytes, cut at NUL and trimmed: a record is decoded only when listed.
+bool atChosenLocation(std::string_view bytes, const PlanSearch& search) {
+  if (search.everyMachine) return true;
+  std::string_view level = bytes.substr(store::LedgerRecord::fieldOffset(search.levelField), 28);
+  level = level.substr(0, level.find('\0'));
+  const auto b = level.find_first_not_of(' '), e = level.find_last_not_of(' ');
+  level = b == std::string_view::npos ? std::string_view() : level.substr(b, e - b + 1);
+  return search.chosenBytes && level == *search.chosenBytes;
+}
+
+bool marksTargetMonth(std::string_view bytes, int monthIndex) {
+  for (int r = 1; r <= 5; ++r)
+    if (markKind(bytes.substr(store::LedgerRecord::markOffset(r, monthIndex), 2)) != MarkKind::None)
+      return true;
+  return false;
+}
+
+// The marked rows of a record that names a work item in any calendar row, the first of them with
+// the record number and the machine columns.
+void listPlanRecord(long long n, const store::LedgerRecord& record, int monthIndex,
+                    std::vector<PlanRow>& rows) {
+  bool anyWork = false;
+  for (int r = 1; r <= 6 && !anyWork; ++r) anyWork = !record.calendarWorkItem(r).empty();
+  if (!anyWork) return;
+  bool first = true;
+  for (int r = 1; r <= 5; ++r) {
+    const MarkKind kind = markKind(record.calendarMarkBytes(r, monthIndex));
+    if (kind == MarkKind::None) continue;
+    PlanRow row{kind, platform::val(record.calendarBudget(r)), {}};
+    if (first) {
+      row.cells[0] = platform::numberText(static_cast<double>(n));
+      for (int c = 1; c <= 7; ++c) row.cells[c] = record.field(kMachineFields[c - 1]);
+    }
+    row.cells[8] = record.calendarContent(r);
+    row.cells[9] = record.calendarWorkItem(r);
+    row.cells[10] = platform::amountFieldText(record.calendarBudget(r));
+    row.cells[11] = record.calendarCycleMonths(r);
+    row.cells[12] = platform::fromCp932(record.calendarMarkBytes(r, monthIndex));
+    rows.push_back(std::move(row));
+    first = false;
+  }
+}
+
+// One walk over the ledger file's bytes, in parts side by side when it is large. A read failure
+// reaches the caller.
+PlanRows listPlanRows(const platform::RecordFile& ledger, long long count, const PlanSearch& search) {
+  PlanRows parts(static_cast<std::size_t>(platform::partsFor(count)));
+  platform::walkInParts(
+      1, count, static_cast<int>(parts.size()), [&](int part, long long from, long long to) {
+        // Filled here and handed over at the end: the lists of parts side by side would share the
+        // cache lines that hold where they end.
+        std::vector<PlanRow> rows;
+        store::LedgerRecord record;
+        ledger.forEach(from, to, [&](long long n, std::string_view bytes) {
+          if (atChosenLocation(bytes, search) && marksTargetMonth(bytes, search.monthIndex)) {
+            record.assign(bytes);
+            listPlanRecord(n, record, search.monthIndex, rows);
+          }
+          return true;
+        });
+        parts[static_cast<std::size_t>(part)] = std::move(rows);
+      });
+  return parts;
+}
+
+// A ledger that cannot be opened (told by the store) or read to its end (told here) gives no rows.
+bool readPlanRows(const store::Context& cx, const PlanSearch& search, PlanRows& parts) {
+  store::ProgramState& s = cx.state;
+  store::openLedgerFile(cx);
+  if (!s.files.isOpen(store::slot::ledger)) return false;
+  try {
+    parts = listPlanRows(s.files.at(store::slot::ledger), s.ledgerCount, search);
+    return true;
+  } catch (const platform::FileError& e) {
+    s.fileErrorContext = "設備台帳読込";
+    store::handleFileError(cx, e);
+    return false;
+  }
+}
+
+// Each budget rounds as it is added, so the rows add in record order, as one walk adds them.
+void addPlanTotals(const PlanRows& parts, long long& planned, long long& actual) {
+  for (const std::vector<PlanRow>& part : parts)
+    for (const PlanRow& row : part) {
+      long long& total = row.kind == MarkKind::Planned ? planned : actual;
+      total = store::addBudget(total, row.budget);
+    }
+}
+
+// The grid sized from the rows listed (the heading, the rows and the two total rows) and the rows
+// written from row 1 on, in record order; how many rows were listed.
+int writePlanRows(screen::Grid& grid, const PlanRows& parts) {
+  std::size_t listed = 0;
+  for (const std::vector<PlanRow>& part : parts) listed += part.size();
+  grid.setRows(static_cast<int>(listed) + 3);
+  grid.setRowHeight(-1, 350);
+  int at = 1;
+  for (const std::vector<PlanRow>& part : parts)
+    for (const PlanRow& row : part) {
+      std::array<std::string_view, kPlanCols> texts;
+      std::copy(row.cells.begin(), row.cells.end(), texts.begin());
+      grid.setRowTexts(at++, texts.data(), kPlanCols);
+    }
+  return at - 1;
 }
 
 }  // namespace
@@ -235,13 +343,45 @@ void SearchWindow::Command52_Click() {
 }
 
 void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int monthIndex) {
-  store::ProgramState& s = state();
-  const store::Context cx = context();
+  const store::ProgramState& s = state();
   MSFlexGrid8.redraw = false;
   placeOverOpener(4000, 400);
   width = 14950;
   height = 10280;
   screen::BusyPointer busy(app_.screens());
+  preparePlanGrid();
+  const platform::DateTime start = app_.clock().now();
+  if (monthIndex + 5 > s.calendarMonths || monthIndex < 0 || monthIndex > kLastMonth) {
+    refusePlanMonth();
+    return;
+  }
+  MSFlexGrid8.setColAlignment(12, screen::flexAlignCenterCenter);
+  MSFlexGrid8.setTextMatrix(0, 12, std::to_string(targetYear) + "/" + std::to_string(targetMonth) + "月");
+
+  const std::string chosen = store::trimBlanks(Label63.caption);
+  PlanSearch search;
+  search.everyMachine = chosen == store::trimBlanks(s.historyColumnTitles[81]);
+  search.chosenBytes = platform::cp932IfFits(chosen);
+  search.levelField = lf::factoryName + planLevel_ - 1;
+  search.monthIndex = monthIndex;
+  plannedTotal_ = actualTotal_ = 0;
+  PlanRows parts;
+  if (!readPlanRows(context(), search, parts)) {
+    refusePlanRead();
+    return;
+  }
+  addPlanTotals(parts, plannedTotal_, actualTotal_);
+  showPlanTotals(writePlanRows(MSFlexGrid8, parts));
+  showPlanHeading(chosen, search.everyMachine, start);
+  finishPlanFill();
+  app_.screens().setMousePointer(screen::MousePointer::Default);
+  store::ask(context(), " 予定出力を完了しました。　", screen::Buttons::OK, store::title::historyCheck);
+  MSFlexGrid8.setRow(1);
+  MSFlexGrid8.setCol(1);
+}
+
+void SearchWindow::preparePlanGrid() {
+  const store::ProgramState& s = state();
   MSFlexGrid8.clear();
   MSFlexGrid8.setFixedRows(0);
   MSFlexGrid8.setFixedCols(0);
@@ -257,125 +397,34 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
   for (int c = 8; c <= 11; ++c)
     MSFlexGrid8.setTextMatrix(0, c, s.calendarHeaders[static_cast<std::size_t>(c - 7)]);
   MSFlexGrid8.setColAlignment(1, screen::flexAlignLeftCenter);
-  const platform::DateTime start = app_.clock().now();
-  auto finish = [&] {
-    s.files.closeAll();
-    MSFlexGrid8.redraw = true;
-    if (MSFlexGrid8.rows() > 1) MSFlexGrid8.setRow(1);
-  };
-  if (monthIndex + 5 > s.calendarMonths || monthIndex < 0 || monthIndex > kLastMonth) {
-    for (int c = 1; c < kPlanCols; ++c) MSFlexGrid8.setTextMatrix(1, c, "");
-    app_.screens().setMousePointer(screen::MousePointer::Default);
-    store::ask(cx, "※対象カレンダー範囲外です。　　　", screen::Buttons::OK, store::title::historyCheck);
-    finish();
-    return;
-  }
-  MSFlexGrid8.setColAlignment(12, screen::flexAlignCenterCenter);
-  MSFlexGrid8.setTextMatrix(0, 12, std::to_string(targetYear) + "/" + std::to_string(targetMonth) + "月");
+}
 
-  // One walk over the ledger file's bytes (in parts side by side when it is large); a row is
-  // decoded only when it is listed.
-  const std::string chosen = store::trimBlanks(Label63.caption);
-  const bool everyMachine = chosen == store::trimBlanks(s.historyColumnTitles[81]);
-  // A name CP932 cannot hold is no stored machine's.
-  const std::optional<std::string> chosenBytes = platform::cp932IfFits(chosen);
-  const int levelField = lf::factoryName + planLevel_ - 1;
-  struct Listed {
-    long long recordNo;
-    bool first;
-    MarkKind kind;
-    double budget;
-    std::array<std::string, 13> cells;
-  };
-  // Each part's rows, the parts in record order.
-  std::vector<std::vector<Listed>> parts;
+void SearchWindow::finishPlanFill() {
+  state().files.closeAll();
+  MSFlexGrid8.redraw = true;
+  if (MSFlexGrid8.rows() > 1) MSFlexGrid8.setRow(1);
+}
+
+void SearchWindow::refusePlanMonth() {
+  for (int c = 1; c < kPlanCols; ++c) MSFlexGrid8.setTextMatrix(1, c, "");
+  app_.screens().setMousePointer(screen::MousePointer::Default);
+  store::ask(context(), "※対象カレンダー範囲外です。　　　", screen::Buttons::OK, store::title::historyCheck);
+  finishPlanFill();
+}
+
+void SearchWindow::refusePlanRead() {
+  // Part of the ledger is no plan and its totals no totals: nothing is listed, and the choice
+  // stays to try again.
   plannedTotal_ = actualTotal_ = 0;
-  bool readToEnd = false;
-  store::openLedgerFile(cx);
-  if (s.files.isOpen(store::slot::ledger)) {
-    const platform::RecordFile& ledger = s.files.at(store::slot::ledger);
-    parts.resize(static_cast<std::size_t>(platform::partsFor(s.ledgerCount)));
-    try {
-      platform::walkInParts(
-          1, s.ledgerCount, static_cast<int>(parts.size()), [&](int part, long long from, long long to) {
-            // Filled here and handed over at the end: the lists of parts side by side would
-            // share the cache lines that hold where they end.
-            std::vector<Listed> rows;
-            store::LedgerRecord record;
-            ledger.forEach(from, to, [&](long long n, std::string_view bytes) {
-              if (!everyMachine) {
-                std::string_view level = bytes.substr(store::LedgerRecord::fieldOffset(levelField), 28);
-                level = level.substr(0, level.find('\0'));
-                const auto b = level.find_first_not_of(' '), e = level.find_last_not_of(' ');
-                level = b == std::string_view::npos ? std::string_view() : level.substr(b, e - b + 1);
-                if (!chosenBytes || level != *chosenBytes) return true;
-              }
-              bool marked = false;
-              for (int r = 1; r <= 5 && !marked; ++r)
-                marked = markKind(bytes.substr(store::LedgerRecord::markOffset(r, monthIndex), 2)) !=
-                         MarkKind::None;
-              if (!marked) return true;
-              record.assign(bytes);
-              bool anyWork = false;
-              for (int r = 1; r <= 6 && !anyWork; ++r) anyWork = !record.calendarWorkItem(r).empty();
-              if (!anyWork) return true;
-              bool first = true;
-              for (int r = 1; r <= 5; ++r) {
-                const MarkKind kind = markKind(record.calendarMarkBytes(r, monthIndex));
-                if (kind == MarkKind::None) continue;
-                Listed row{n, first, kind, platform::val(record.calendarBudget(r)), {}};
-                if (first) {
-                  row.cells[0] = platform::numberText(static_cast<double>(n));
-                  for (int c = 1; c <= 7; ++c) row.cells[c] = record.field(kMachineFields[c - 1]);
-                }
-                row.cells[8] = record.calendarContent(r);
-                row.cells[9] = record.calendarWorkItem(r);
-                row.cells[10] = platform::amountFieldText(record.calendarBudget(r));
-                row.cells[11] = record.calendarCycleMonths(r);
-                row.cells[12] = platform::fromCp932(record.calendarMarkBytes(r, monthIndex));
-                rows.push_back(std::move(row));
-                first = false;
-              }
-              return true;
-            });
-            parts[static_cast<std::size_t>(part)] = std::move(rows);
-          });
-      readToEnd = true;
-    } catch (const platform::FileError& e) {
-      s.fileErrorContext = "設備台帳読込";
-      store::handleFileError(cx, e);
-    }
-  }
-  if (!readToEnd) {
-    // Part of the ledger is no plan and its totals no totals: nothing is listed, and the choice
-    // stays to try again.
-    plannedTotal_ = actualTotal_ = 0;
-    MSFlexGrid8.setRows(1);
-    showPlanChoice();
-    finish();
-    app_.screens().setMousePointer(screen::MousePointer::Default);
-    store::ask(cx, text::planNotRead, screen::Buttons::OK, store::title::historyCheck);
-    return;
-  }
+  MSFlexGrid8.setRows(1);
+  showPlanChoice();
+  finishPlanFill();
+  app_.screens().setMousePointer(screen::MousePointer::Default);
+  store::ask(context(), text::planNotRead, screen::Buttons::OK, store::title::historyCheck);
+}
 
-  // Each budget rounds as it is added, so the rows add in record order, as one walk adds them.
-  int n = 0;
-  for (const std::vector<Listed>& part : parts)
-    for (const Listed& row : part) {
-      long long& total = row.kind == MarkKind::Planned ? plannedTotal_ : actualTotal_;
-      total = addBudget(total, row.budget);
-      ++n;
-    }
-  // Sized from the rows listed: the heading, the rows and the two total rows.
-  MSFlexGrid8.setRows(n + 3);
-  MSFlexGrid8.setRowHeight(-1, 350);
-  int at = 1;
-  for (const std::vector<Listed>& part : parts)
-    for (const Listed& row : part) {
-      std::array<std::string_view, kPlanCols> texts;
-      std::copy(row.cells.begin(), row.cells.end(), texts.begin());
-      MSFlexGrid8.setRowTexts(at++, texts.data(), kPlanCols);
-    }
+void SearchWindow::showPlanTotals(int n) {
+  const store::ProgramState& s = state();
   if (n > 0) Label61.caption = "件数" + platform::numberText(n);
   MSFlexGrid8.setTextMatrix(n + 1, 11, s.sharedSettings[sh::plannedBudgetCaption]);
   MSFlexGrid8.setTextMatrix(n + 1, 12, platform::amountFieldText(std::to_string(plannedTotal_)));
@@ -386,24 +435,22 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
   // opens at its left edge, not scrolled to the marks.
   MSFlexGrid8.setRow(1);
   MSFlexGrid8.setCol(1);
-  if (!everyMachine) {
-    Label64.visible = true;
+}
+
+void SearchWindow::showPlanHeading(const std::string& chosen, bool everyMachine,
+                                   const platform::DateTime& start) {
+  const store::ProgramState& s = state();
+  Label64.visible = !everyMachine;
+  if (!everyMachine)
     Label64.caption =
         std::string(kSearchHeading) + s.sharedSettings[sh::locationLevel1Caption + planLevel_ - 1];
-  } else {
-    Label64.visible = false;
+  else
     Label64.caption.clear();
-  }
   Label65.caption = chosen;
   Picture24.visible = true;
   if (s.clientSettings.isOn(cl::elapsedTimeDisplay))
     Label59.caption =
         platform::numberText(static_cast<double>(platform::diffSeconds(start, app_.clock().now()))) + "s";
-  finish();
-  app_.screens().setMousePointer(screen::MousePointer::Default);
-  store::ask(cx, " 予定出力を完了しました。　", screen::Buttons::OK, store::title::historyCheck);
-  MSFlexGrid8.setRow(1);
-  MSFlexGrid8.setCol(1);
 }
 
 void SearchWindow::Picture33_Click() {

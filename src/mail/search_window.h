@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/datetime.h"
 #include "screen/control.h"
 #include "screen/form.h"
 #include "screen/grid.h"
@@ -208,6 +209,15 @@ class SearchWindow : public screen::Form {
   // The selection panel in a window of its size, the plan panel hidden.
   void showPlanChoice();
   void showPlanLevel();
+  // The steps of fillMonthlyPlanGrid: the empty grid with its headings; the end of every fill
+  // (files closed, the grid drawn); a target month outside the calendar or a ledger that could
+  // not be read told, nothing listed; the totals under n listed rows; the headings over them.
+  void preparePlanGrid();
+  void finishPlanFill();
+  void refusePlanMonth();
+  void refusePlanRead();
+  void showPlanTotals(int n);
+  void showPlanHeading(const std::string& chosen, bool everyMachine, const platform::DateTime& start);
 
   // location_list.cpp
   void prepareLocationList();

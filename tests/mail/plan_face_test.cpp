@@ -267,6 +267,7 @@ TEST_F(PlanFace, StoredBudgetsOutOfRangeStopTheTotalAtTheEndOfItsRangeInsteadOfW
   const Case cases[] = {
       {{"9E99"}, kMax, "9,223,372,036,854,775,807"},
       {{"9E99", "9E99", "1E300"}, kMax, "9,223,372,036,854,775,807"},
+      {{"9E18", "9E18"}, kMax, "9,223,372,036,854,775,807"},
       {{"-9E99", "-9E99"}, kMin, "-9,223,372,036,854,775,808"},
       {{"-5", "3"}, -2, "-2"},
   };
