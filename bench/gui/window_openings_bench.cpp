@@ -1,33 +1,49 @@
-// Each window's opening on a full-size data folder (50,009 history records, about 183 MB, and
-// 50,009 ledger records, about 260 MB), through the Qt front end on the offscreen platform: the
-// time from the opening event until the window is painted (its load step, the front end's sync,
-// the events that follow and a paint of the whole window). The history and ledger screens are
-// opened on the first opening of a day (the ledger index rebuilt) and on a later one; the daily
-// report and the analysis conditions with the simple-history cache as the last opening left it.
-// The openings take turns in every round, each after the same warming of the memory; the table
-// gives the medians with the load average of the run.
+// Each window's opening as a user meets it, on a full-size data folder (50,009 history records,
+// about 183 MB, and 50,009 ledger records, about 260 MB), through the Qt front end on the
+// offscreen platform: the button that opens it is clicked on its window's model, and the time runs
+// until the opened window is painted (the click's handler with the load step, the front end's
+// sync, the events that follow and a paint of the whole window).
+//
+// The first opening in a program run is timed in a fresh process each time (started by this
+// program on the same data folder, so nothing of an earlier opening is held in memory); the same
+// process then closes the window and opens it again by the same button, the second opening. The
+// history and ledger screens are opened on the first opening of a day (the ledger index rebuilt)
+// and on a later one. Openings take turns over the rounds; the table gives medians, processor
+// time and the load average of the run. Run it also under taskset -c 0,1: the children inherit
+// the processors.
+//
+// Beside it, the 2,000 machine lookups of one user event (an import's or a painting's), through
+// the application's event dispatch.
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
-#include <functional>
+#include <cstring>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../bench_support.h"
-#include "calendar/schedule_screen.h"
 #include "gui/front_end.h"
 #include "offscreen_main.h"
-#include "platform/datetime.h"
 #include "platform/files.h"
 #include "store/history_record.h"
+#include "store/ledger_index.h"
 #include "store/ledger_record.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+
+extern char** environ;
 
 namespace {
 
@@ -35,104 +51,301 @@ namespace hf = store::historyField;
 namespace lf = store::ledgerField;
 namespace sh = store::shared;
 
-struct OpeningsRun : bench::ProgramRun<> {
-  OpeningsRun() : ProgramRun("window-openings-bench") {
-    bench::writeClientSettings(programFolder, dataFolder);
-    writeShared("");
-    // Two years of jobs, about 68 a day, on 5,000 machines.
-    bench::appendRecords(dataPath(store::fileName::history), bench::kFullRecords, [](long long n) {
-      store::HistoryEntry e = bench::twoYearsOfJobs(n);
-      e[hf::factoryName] = "第" + std::to_string(n % 6 + 1) + "工場";
-      e[hf::machineName] = "機器" + std::to_string(n % 1500);
-      e[hf::personInCharge] = "担当者" + std::to_string(n % 500);
-      return bench::historyRecordBytes(e, "軸受を交換した");
-    });
-    bench::appendRecords(dataPath(store::fileName::ledger), bench::kFullRecords, [](long long n) {
-      store::LedgerRecord r = bench::plannedMachine(n);
-      r.setField(lf::factoryName, "第" + std::to_string(n % 6 + 1) + "工場");
-      r.setField(lf::machineName, "機器" + std::to_string(n % 1500));
-      return std::string(r.bytes());
-    });
-    app.start();
-  }
-  // The shared settings with this date of the last ledger index rebuild ("" for none).
-  void writeShared(const std::string& lastRebuild) {
-    bench::writeSharedSettings(dataFolder, {{sh::calendarStartYearMonth, "2024/04"},
-                                            {sh::lastIndexRebuildDate, lastRebuild},
-                                            {sh::dailyReportDateBasis, "1"},
-                                            {sh::dailyReportStartTime, "00:00"}});
-  }
-  // Closes the window (untimed), so that the next opening runs its load step.
-  void close(std::string_view window) {
-    app.screens().dispatch([&] { app.screens().unload(window); });
-    QApplication::processEvents();
-  }
-  // Opens the window and waits until it is painted.
-  void open(std::string_view window, const std::function<void()>& prepare = {}) {
-    app.screens().dispatch([&] {
-      if (prepare) prepare();
-      app.screens().show(window);
-    });
-    QApplication::processEvents();
-    if (QWidget* w = frontEnd.windowWidget(std::string(window))) benchmark::DoNotOptimize(w->grab());
-    if (!app.screens().isLoaded(window)) notOpened.push_back(std::string(window));
-  }
-  std::vector<std::string> notOpened;
-  gui::FrontEnd frontEnd{app.screens()};
+// An opening as a user makes it: the window whose button opens it (shown first, untimed, through
+// the main menu's button when it is not the menu) and the button.
+struct Opening {
+  const char* name;
+  std::string_view window;
+  std::string_view launcher;
+  const char* button;
+  bool firstOfTheDay = false;
 };
+
+constexpr std::string_view kMenu = store::window::mainMenu;
+constexpr std::string_view kHistory = store::window::historyEntry;
+constexpr std::string_view kLedger = store::window::ledger;
+
+const std::vector<Opening>& openings() {
+  static const std::vector<Opening> all = {
+      {"LedgerScreenFirstOfTheDay", kLedger, kMenu, "Command7", true},
+      {"LedgerScreenLaterInTheDay", kLedger, kMenu, "Command7"},
+      {"HistoryScreenFirstOfTheDay", kHistory, kMenu, "Command1", true},
+      {"HistoryScreenLaterInTheDay", kHistory, kMenu, "Command1"},
+      {"DailyReport", store::window::plannedWork, kHistory, "Command32"},
+      {"PlannedWorkSchedule", store::window::plannedWork, kMenu, "Command10"},
+      {"AnalysisConditions", store::window::analysis, kHistory, "Command30"},
+      {"HistoryList", store::window::lists, kHistory, "Command7"},
+      {"LedgerList", store::window::lists, kLedger, "Command9"},
+      {"ImportAndOrganisation", store::window::import, kMenu, "Command9"},
+      {"SearchAndMail", store::window::searchAndMail, kHistory, "Command28"},
+  };
+  return all;
+}
+
+// The menu button that opens each launcher other than the menu.
+const char* menuButtonOf(std::string_view launcher) {
+  return launcher == kHistory ? "Command1" : "Command7";
+}
+
+// The shared settings with this date of the last ledger index rebuild ("" for none).
+void writeShared(const std::string& dataFolder, const std::string& lastRebuild) {
+  bench::writeSharedSettings(dataFolder, {{sh::calendarStartYearMonth, "2024/04"},
+                                          {sh::lastIndexRebuildDate, lastRebuild},
+                                          {sh::dailyReportFunction, "1"},
+                                          {sh::mailFunction, "1"},
+                                          {sh::dailyReportDateBasis, "1"},
+                                          {sh::dailyReportStartTime, "00:00"}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// One program run (the child process): starts on the folder, opens the launcher (untimed), and
+// times the first and the second opening by the button.
+
+struct Timing {
+  double seconds = 0;
+  double cpuSeconds = 0;
+};
+
+class ProgramOnData {
+ public:
+  explicit ProgramOnData(const std::string& folder) : folder_(folder), env_{"BENCH-PC", folder + "program/"} {
+    app_.start();
+    QApplication::processEvents();
+  }
+
+  bool click(std::string_view window, const char* button) {
+    screen::Form* form = app_.screens().loadedWindow(window);
+    screen::Control* control = form ? form->findControl(button) : nullptr;
+    if (!control) return false;
+    control->click();
+    QApplication::processEvents();
+    return true;
+  }
+  // Shows the launcher through the buttons a user would press.
+  bool bringUp(std::string_view launcher) {
+    if (app_.screens().isLoaded(launcher)) return true;
+    if (launcher != kMenu) {
+      if (!bringUp(kMenu)) return false;
+      click(kMenu, menuButtonOf(launcher));
+    } else {
+      app_.screens().dispatch([&] { app_.screens().show(kMenu); });
+      QApplication::processEvents();
+    }
+    return app_.screens().isLoaded(launcher);
+  }
+  // Clicks the button and waits until the window is painted; false when it did not open.
+  bool timedOpening(const Opening& o, std::size_t warmBytes, Timing& t) {
+    if (app_.screens().isLoaded(o.window)) {
+      app_.screens().dispatch([&] { app_.screens().unload(o.window); });
+      QApplication::processEvents();
+    }
+    if (!bringUp(o.launcher)) return false;
+    bench::warmMemory(folder_, warmBytes);
+    const double cpu0 = bench::InterleavedRounds::processCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!click(o.launcher, o.button)) return false;
+    QWidget* w = frontEnd_.windowWidget(std::string(o.window));
+    if (w) benchmark::DoNotOptimize(w->grab());
+    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t.cpuSeconds = bench::InterleavedRounds::processCpuSeconds() - cpu0;
+    return w && app_.screens().isLoaded(o.window);
+  }
+  app::OrvaApp& app() { return app_; }
+
+ private:
+  std::string folder_;
+  bench::OkMessages messages_;
+  platform::FixedClock clock_{platform::DateTime{2026, 4, 7, 9, 0, 0}};
+  platform::FixedEnvironment env_;
+  app::OrvaApp app_{messages_, clock_, env_};
+  gui::FrontEnd frontEnd_{app_.screens()};
+};
+
+// Prints "first cpu second cpu" in seconds, or "failed".
+int runOneOpening(const std::string& name, const std::string& folder, std::size_t warmBytes) {
+  for (const Opening& o : openings()) {
+    if (name != o.name) continue;
+    ProgramOnData program(folder);
+    Timing first, second;
+    const bool opened =
+        program.timedOpening(o, warmBytes, first) && program.timedOpening(o, warmBytes, second);
+    if (!opened) {
+      std::printf("failed\n");
+      return 1;
+    }
+    std::printf("%.6f %.6f %.6f %.6f\n", first.seconds, first.cpuSeconds, second.seconds, second.cpuSeconds);
+    return 0;
+  }
+  std::printf("failed\n");
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The benchmark (the parent): the data folder once, then every opening in a fresh process per
+// round.
+
+struct DataFolder {
+  DataFolder() {
+    bench::writeClientSettings(programFolder, dataFolder);
+    writeShared(dataFolder, "");
+    // Two years of jobs, about 68 a day, on 5,000 machines.
+    bench::appendRecords(dataFolder + std::string(store::fileName::history), bench::kFullRecords,
+                         [](long long n) {
+                           store::HistoryEntry e = bench::twoYearsOfJobs(n);
+                           e[hf::factoryName] = "第" + std::to_string(n % 6 + 1) + "工場";
+                           e[hf::machineName] = "機器" + std::to_string(n % 1500);
+                           e[hf::personInCharge] = "担当者" + std::to_string(n % 500);
+                           return bench::historyRecordBytes(e, "軸受を交換した");
+                         });
+    bench::appendRecords(dataFolder + std::string(store::fileName::ledger), bench::kFullRecords,
+                         [](long long n) {
+                           store::LedgerRecord r = bench::plannedMachine(n);
+                           r.setField(lf::factoryName, "第" + std::to_string(n % 6 + 1) + "工場");
+                           r.setField(lf::machineName, "機器" + std::to_string(n % 1500));
+                           return std::string(r.bytes());
+                         });
+  }
+  std::string folder = bench::makeRunFolder("window-openings-bench");
+  std::string programFolder = folder + "program/";
+  std::string dataFolder = folder + "data/";
+};
+
+std::string selfPath() {
+  char path[4096] = {};
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Runs one opening in a fresh process; false when it failed.
+bool runChild(const std::string& name, const std::string& folder, std::size_t warmBytes, double out[4]) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  const std::string exe = selfPath();
+  std::string a1 = "--opening=" + name, a2 = "--folder=" + folder, a3 = "--warm=" + std::to_string(warmBytes);
+  char* argv[] = {const_cast<char*>(exe.c_str()), a1.data(), a2.data(), a3.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return false;
+  return std::sscanf(text.c_str(), "%lf %lf %lf %lf", &out[0], &out[1], &out[2], &out[3]) == 4;
+}
 
 constexpr int kRounds = 5;
 
+// The processors this program may run on (taskset), which its children inherit.
+int processorsToRunOn() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+// One data folder for the run's benchmarks.
+DataFolder& sharedData() {
+  static DataFolder data;
+  return data;
+}
+
 void Openings(benchmark::State& state) {
-  OpeningsRun r;
-  store::ProgramState& s = r.app.state();
-  const std::size_t historyBytes =
-      static_cast<std::size_t>(platform::fileSize(r.dataPath(store::fileName::history)));
-  bench::InterleavedRounds rounds;
-  auto opening = [&](const std::string& name, std::string_view window, std::function<void()> before,
-                     std::function<void()> prepare = {}) {
-    rounds.add({name,
-                [&r, window, before] {
-                  r.close(window);
-                  if (before) before();
-                },
-                [&r, window, prepare] { r.open(window, prepare); }, historyBytes / 4});
-  };
-  const auto firstOfTheDay = [&r] { r.writeShared(""); };
-  const auto laterInTheDay = [&r] { r.writeShared("2026/04/07"); };
-  const auto reload = [&r] {
-    r.app.screens().dispatch([&] { store::loadSharedSettingsWithRetry(r.app.context()); });
-  };
-  opening("LedgerScreenFirstOfTheDay", store::window::ledger, firstOfTheDay, reload);
-  opening("LedgerScreenLaterInTheDay", store::window::ledger, laterInTheDay, reload);
-  opening("HistoryScreenFirstOfTheDay", store::window::historyEntry, firstOfTheDay, reload);
-  opening("HistoryScreenLaterInTheDay", store::window::historyEntry, laterInTheDay, reload);
-  opening("DailyReport", store::window::plannedWork, {}, [&s] { s.callerMode = calendar::kDailyReportMode; });
-  opening("PlannedWorkSchedule", store::window::plannedWork, {}, [&s] { s.callerMode = 0; });
-  opening("AnalysisConditions", store::window::analysis, {}, [&s] {
-    s.timeFrom = "2024";
-    s.timeTo = "04";
-  });
-  opening("Lists", store::window::lists, {}, [&s] { s.callerMode = 0; });
-  opening("ImportAndOrganisation", store::window::import, {});
-  opening("SearchAndMail", store::window::searchAndMail, {});
-  for (auto _ : state) rounds.run(kRounds, r.folder);
-  for (const std::string& w : r.notOpened) std::printf("not opened: %s\n", w.c_str());
-  if (!r.notOpened.empty()) state.SkipWithError("a window did not open");
+  DataFolder& data = sharedData();
+  const std::size_t warmBytes =
+      static_cast<std::size_t>(platform::fileSize(data.dataFolder + std::string(store::fileName::history))) /
+      4;
+  // name -> the rounds' figures: first, its processor time, second, its processor time.
+  std::map<std::string, std::vector<double>> figures[4];
+  std::vector<std::string> failed;
+  std::string loadAtStart, loadAtEnd;
+  for (auto _ : state) {
+    loadAtStart = bench::loadAverage();
+    // An uncounted round first: the files' pages and the program's code come into the cache.
+    for (int round = 0; round <= kRounds; ++round)
+      for (const Opening& o : openings()) {
+        writeShared(data.dataFolder, o.firstOfTheDay ? "" : "2026/04/07");
+        double out[4];
+        if (!runChild(o.name, data.folder, warmBytes, out)) {
+          failed.push_back(o.name);
+          continue;
+        }
+        if (round == 0) continue;
+        for (int k = 0; k < 4; ++k) figures[k][o.name].push_back(out[k] * 1e3);
+      }
+    loadAtEnd = bench::loadAverage();
+  }
+  for (const std::string& w : failed) std::printf("not opened: %s\n", w.c_str());
+  if (!failed.empty()) state.SkipWithError("a window did not open");
+  const auto median = [](const std::vector<double>& v) { return bench::InterleavedRounds::median(v); };
   std::printf(
-      "\nwindow openings, time to painted: medians of %d interleaved rounds; load average %s at the start, "
-      "%s at the end\n",
-      kRounds, rounds.loadAtStart().c_str(), rounds.loadAtEnd().c_str());
-  for (const std::string& name : rounds.names()) {
-    const bool firstOfDay = name.ends_with("FirstOfTheDay");
-    std::printf("%-30s %8.1f ms  aim < %d ms\n", name.c_str(), rounds.seconds(name) * 1e3,
-                firstOfDay ? 150 : 100);
+      "\nwindow openings by their buttons, time to painted: medians of %d rounds (a fresh program run per "
+      "first opening) on %d processors; load average %s at the start, %s at the end\n",
+      kRounds, processorsToRunOn(), loadAtStart.c_str(), loadAtEnd.c_str());
+  std::printf("%-28s %9s %9s %9s %9s %9s %9s  %s\n", "", "first", "(min", "max)", "cpu", "second", "cpu",
+              "aim");
+  for (const Opening& o : openings()) {
+    const std::vector<double>& firsts = figures[0][o.name];
+    if (firsts.empty()) continue;
+    const auto [lo, hi] = std::minmax_element(firsts.begin(), firsts.end());
+    std::printf("%-28s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms  < %d ms\n", o.name,
+                median(firsts), *lo, *hi, median(figures[1][o.name]), median(figures[2][o.name]),
+                median(figures[3][o.name]), o.firstOfTheDay ? 150 : 100);
   }
 }
 BENCHMARK(Openings)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
+// An import or a same-work painting looks up one machine per row in one user event: 2,000 numbers
+// spread over the ledger, one in ten of them not in it, each iteration one event of the program.
+void Lookup2000MachinesInOneUserEvent(benchmark::State& state) {
+  ProgramOnData program(sharedData().folder);
+  app::OrvaApp& app = program.app();
+  store::ProgramState& s = app.state();
+  const store::Context cx = app.context();
+  // As a window's button does: the shared settings, which settle the data folder, then the index.
+  app.screens().dispatch([&] {
+    store::loadSharedSettingsWithRetry(cx);
+    store::loadLedgerIndex(cx);
+  });
+  std::vector<std::string> keys;
+  for (long long i = 1; i <= 2000; ++i) {
+    const std::string machineNo = "PRS" + std::to_string(100000 + (i % 10 == 0 ? i : i * 25 - 7));
+    keys.push_back(i % 10 == 0 ? "X" + machineNo : machineNo);
+  }
+  long long found = 0;
+  for (auto _ : state)
+    app.screens().dispatch([&] {
+      found = 0;
+      for (const std::string& key : keys) {
+        s.keyWord = key;
+        store::findLedgerByMachineNo(cx);
+        found += s.lookupStatus == 2;
+      }
+    });
+  if (found != 1800) state.SkipWithError("wrong lookups");
+}
+BENCHMARK(Lookup2000MachinesInOneUserEvent)->Unit(benchmark::kMillisecond);
+
+std::string argument(int argc, char** argv, std::string_view key) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view a(argv[i]); a.starts_with(key)) return std::string(a.substr(key.size()));
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runOnOffscreenQt(argc, argv);
+  const std::string opening = argument(argc, argv, "--opening=");
+  if (opening.empty()) return bench::runOnOffscreenQt(argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication qt(argc, argv);
+  return runOneOpening(opening, argument(argc, argv, "--folder="),
+                       static_cast<std::size_t>(std::stoull(argument(argc, argv, "--warm="))));
 }

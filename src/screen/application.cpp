@@ -143,6 +143,7 @@ void Application::setScreenSize(int widthTwips, int heightTwips) {
 bool Application::dispatch(const std::function<void()>& handler) {
   if (ended_) return false;
   ++dispatchDepth_;
+  ++events_;
   struct Leave {
     Application& app;
     ~Leave() {

@@ -39,6 +39,7 @@ class Application : public Runtime {
   bool isLoaded(std::string_view windowName) const override;
   void setMousePointer(MousePointer pointer) override;
   MousePointer mousePointer() const override { return pointer_; }
+  std::uint64_t userEventToken() const override { return dispatchDepth_ > 0 ? events_ : 0; }
 
   // Loads a window without showing it (running Form_Load); a loaded window is returned as it is.
   // Like the original, reaching into a window that is not loaded loads it.
@@ -90,6 +91,7 @@ class Application : public Runtime {
   std::vector<std::function<void(std::string_view)>> loadHooks_;
   MousePointer pointer_ = MousePointer::Default;
   int dispatchDepth_ = 0;
+  std::uint64_t events_ = 0;  // every dispatch takes the next token, nested ones too
   std::uint64_t loads_ = 0;
   bool ended_ = false;
   int exitStatus_ = exitSuccess;

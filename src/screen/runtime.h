@@ -2,6 +2,7 @@
 // What the program offers every window and every store procedure: message boxes, the windows
 // by name, the mouse pointer and the end of the program. The application implements it; tests
 // use it with scripted message answers.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,11 @@ class Runtime {
 
   virtual void setMousePointer(MousePointer pointer) = 0;
   virtual MousePointer mousePointer() const = 0;
+
+  // A token of the user event being handled, another for every event; 0 outside any event (or
+  // for a runtime without an event dispatch). What was checked under a token holds for the rest
+  // of that event only: the next user action sees another PC's change.
+  virtual std::uint64_t userEventToken() const { return 0; }
 };
 
 // Busy pointer for a scope; back to the default when the scope ends normally or not.

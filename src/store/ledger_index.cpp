@@ -340,7 +340,17 @@ void loadLedgerIndex(const Context& cx) {
 void findLedgerByMachineNo(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
-  recountLedgerFile(cx);
+  // The file is counted at the first lookup of a user event; the lookups that follow in the same
+  // event (an import's or a painting's thousands) take that count, unless this program changed
+  // it or the file since. The next event counts again, and sees what another PC appended.
+  const std::uint64_t event = cx.rt.userEventToken();
+  ledgerFilePath(s, s.filePath);
+  if (event == 0 || event != s.ledgerCountedInEvent || s.ledgerCount != s.ledgerCountAsCounted ||
+      !s.files.isOpen(slot::ledger) || s.files.at(slot::ledger).path() != s.filePath) {
+    recountLedgerFile(cx);
+    s.ledgerCountedInEvent = event;
+    s.ledgerCountAsCounted = s.ledgerCount;
+  }
   s.lookupStatus = 1;
   if (s.ledgerCount > s.ledgerIndex.rowsCovered && s.files.isOpen(slot::ledger)) {
     readRows(s, s.ledgerIndex.rowsCovered + 1, s.ledgerCount);

@@ -1,7 +1,12 @@
 #include "store/lookup_tables.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <new>
 
 #include "platform/cp932.h"
 
@@ -31,32 +36,95 @@ LedgerIndex::Row& LedgerIndex::row(long long j) {
 }
 
 long long LedgerIndex::lowestRowOf(const std::string& machineNo) {
-  if (changedMany_) {
+  bool remake = changedMany_ || lowestRow_.empty();
+  // A row that leaves a number it was the lowest of: the next one down is not known. The map's
+  // entries name rows, so until then an entry of a changed row would be read by its new number.
+  for (const auto& [j, was] : changed_) {
+    if (remake) break;
+    remake = !was.empty() && table_.at(j, 1) != was && mapHolds(j, was);
+  }
+  if (remake) {
     rebuildMap();
   } else {
-    for (const auto& [j, was] : changed_) {
-      const std::string& now = table_.at(j, 1);
-      if (now == was) continue;
-      // The row leaves a number it was the lowest of: the next one down is not known.
-      if (auto it = lowestRow_.find(was); it != lowestRow_.end() && it->second == j) {
-        rebuildMap();
-        break;
-      }
-      if (now.empty()) continue;
-      auto [it, added] = lowestRow_.try_emplace(now, j);
-      if (!added && j < it->second) it->second = j;
-    }
+    for (const auto& [j, was] : changed_)
+      if (const std::string& now = table_.at(j, 1); now != was && !now.empty()) putInMap(now, j);
   }
   forgetChanges();
-  const auto it = lowestRow_.find(machineNo);
-  return it == lowestRow_.end() ? 0 : it->second;
+  const std::int32_t j = lowestRow_[slotOf(machineNo)];
+  return j;
+}
+
+std::size_t LedgerIndex::slotOf(std::string_view machineNo) const {
+  const std::size_t mask = lowestRow_.size() - 1;
+  std::size_t at = std::hash<std::string_view>{}(machineNo)&mask;
+  while (lowestRow_[at] != 0 && table_.at(lowestRow_[at], 1) != machineNo) at = (at + 1) & mask;
+  return at;
+}
+
+bool LedgerIndex::mapHolds(long long j, std::string_view machineNo) const {
+  const std::size_t mask = lowestRow_.size() - 1;
+  for (std::size_t at = std::hash<std::string_view>{}(machineNo)&mask; lowestRow_[at] != 0;
+       at = (at + 1) & mask)
+    if (lowestRow_[at] == j) return true;
+  return false;
+}
+
+void LedgerIndex::putInMap(std::string_view machineNo, long long j) {
+  if ((mapEntries_ + 1) * 2 > lowestRow_.size()) {
+    rebuildMap();  // it takes row j as it stands
+    return;
+  }
+  std::int32_t& entry = lowestRow_[slotOf(machineNo)];
+  if (entry == 0) ++mapEntries_;
+  if (entry == 0 || j < entry) entry = static_cast<std::int32_t>(j);
 }
 
 void LedgerIndex::rebuildMap() {
-  lowestRow_.clear();
-  lowestRow_.reserve(static_cast<std::size_t>(table_.rowsHeld()));
+  std::size_t size = 1024;
+  while (size < static_cast<std::size_t>(table_.rowsHeld()) * 2) size *= 2;
+  lowestRow_.assign(size, 0);
+  mapEntries_ = 0;
+  // Rows upwards: the first row of a number is its lowest.
   for (long long j = 1; j < table_.rowsHeld(); ++j)
-    if (const std::string& key = table_.at(j, 1); !key.empty()) lowestRow_.try_emplace(key, j);
+    if (const std::string& key = table_.at(j, 1); !key.empty())
+      if (std::int32_t& entry = lowestRow_[slotOf(key)]; entry == 0) {
+        entry = static_cast<std::int32_t>(j);
+        ++mapEntries_;
+      }
+}
+
+namespace {
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+// Below this a block comes from the heap: a few large pages would be mostly unused.
+constexpr std::size_t kMappedFrom = 4 * kLargePage;
+std::size_t mappedSize(std::size_t bytes) {
+  return (bytes + kLargePage - 1) / kLargePage * kLargePage;
+}
+}  // namespace
+
+void* allocateTableStorage(std::size_t bytes) {
+  if (bytes < kMappedFrom) {
+    if (void* p = std::malloc(bytes == 0 ? 1 : bytes)) return p;
+    throw std::bad_alloc();
+  }
+  // Mapped one large page longer and cut to a large page's boundary, where the large pages fit.
+  const std::size_t size = mappedSize(bytes);
+  void* raw = ::mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;
+  if (aligned > start) ::munmap(raw, aligned - start);
+  if (const std::size_t tail = start + kLargePage - aligned; tail > 0)
+    ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void freeTableStorage(void* p, std::size_t bytes) {
+  if (bytes < kMappedFrom)
+    std::free(p);
+  else
+    ::munmap(p, mappedSize(bytes));
 }
 
 std::string rowNumberText(long long j) {

@@ -56,6 +56,25 @@ class ItemListTable {
 // A record number as the tables keep it: a blank, then the digits.
 std::string rowNumberText(long long j);
 
+// Storage for a table of tens of megabytes that is filled once when a window opens: mapped with
+// the advice to use large pages, so that its first filling takes a page fault per 2 MiB instead
+// of one per 4 KiB. Smaller blocks come from the heap.
+void* allocateTableStorage(std::size_t bytes);
+void freeTableStorage(void* p, std::size_t bytes);
+template <class T>
+struct TableAllocator {
+  using value_type = T;
+  TableAllocator() = default;
+  template <class U>
+  TableAllocator(const TableAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(allocateTableStorage(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { freeTableStorage(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TableAllocator<U>&) const {
+    return true;
+  }
+};
+
 // A table of texts with one row per record (rows 0..50010) and columns 0..LastColumn. Rows take
 // memory only once written; a row never written reads as empty texts.
 template <int LastColumn>
@@ -114,7 +133,7 @@ class RecordTable {
   static void check(long long j) {
     if (j < 0 || j > kLastRow) throw std::out_of_range("table row out of range");
   }
-  std::vector<Row> rows_;
+  std::vector<Row, TableAllocator<Row>> rows_;
   std::vector<unsigned char> filled_;  // a byte each: rows of different parts share no word
 };
 
@@ -157,8 +176,16 @@ class LedgerIndex {
  private:
   void rebuildMap();
   void forgetChanges();
+  // The slot of machineNo in lowestRow_ (holding its row), else the empty slot where it goes.
+  std::size_t slotOf(std::string_view machineNo) const;
+  // Whether row j is the row of some machine number in the map.
+  bool mapHolds(long long j, std::string_view machineNo) const;
+  void putInMap(std::string_view machineNo, long long j);
   Table table_;
-  std::unordered_map<std::string, long long> lowestRow_;
+  // An open-addressed table of row numbers (0 = empty), each the lowest row of the machine number
+  // its column 1 holds: no entry owns memory, so making it for 50,000 rows allocates once.
+  std::vector<std::int32_t> lowestRow_;
+  std::size_t mapEntries_ = 0;
   // Rows written since the map was last brought up to date, each with the machine number the
   // map knows it by; past a few thousand (a build or a load) the map is simply made again.
   std::vector<std::pair<long long, std::string>> changed_;

@@ -3,6 +3,7 @@
 // program run (owned by the application). Names are the system's own; later units add their
 // members here.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ struct ProgramState {
   bool ledgerCapacityTold = false;
   long long historyCount = 0;
   long long ledgerCount = 0;
+  // The user event (screen::Runtime::userEventToken) in which a lookup last counted the ledger
+  // file, and the count it found: later lookups of that event take the count as it stands.
+  std::uint64_t ledgerCountedInEvent = 0;
+  long long ledgerCountAsCounted = -1;
   long long historyTempCount = 0;
   long long ledgerTempCount = 0;
   long long currentHistoryNo = 0;

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/record_file.h"
 #include "schedule_fixture.h"
+#include "store/ledger_index.h"
+#include "store/record_files.h"
+#include "support/pc_run.h"
 
 namespace calendar::testing {
 namespace {
@@ -36,6 +41,52 @@ TEST_F(ScheduleTest, ExtractionListsEachLevelsDistinctNamesInFirstSeenOrder) {
   EXPECT_EQ(f.Label20.caption, "B");
 }
 
+// The names of the location list, level by level.
+std::vector<std::vector<std::string>> locationNames(const screen::Grid& g) {
+  std::vector<std::vector<std::string>> names(4);
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < g.rows(); ++r)
+      if (!g.textMatrix(r, c).empty()) names[static_cast<std::size_t>(c)].push_back(g.textMatrix(r, c));
+  return names;
+}
+
+// The screen opened first in a program run lists what it lists after the index was built from the
+// ledger itself, and shows what another PC registered and changed (its records and its index
+// rows) before this run opened it, from the stored index of a later opening of the day.
+TEST_F(ScheduleTest, AFirstOpeningInARunListsTheLedgerAsAFullLoadDoesWithAnotherPCsChanges) {
+  writeShared(
+      scheduleSettings({{sh::equipmentChoiceFromData, "1"}, {sh::lastIndexRebuildDate, "2026/04/07"}}));
+  const char* factories[] = {"A", "B", "B", "A"};
+  for (int k = 1; k <= 4; ++k)
+    addMachine("M-" + std::to_string(k), factories[k - 1], {}, "P" + std::to_string(k));
+  start();
+  EXPECT_EQ(locationNames(openSchedule().MSFlexGrid1)[0], (std::vector<std::string>{"A", "B"}));
+  {
+    testsupport::PcRun other(root.path(), 2, dataFolder, clock);
+    const store::Context ocx = other.app().context();
+    store::ProgramState& o = other.app().state();
+    store::loadSharedSettingsWithRetry(ocx);  // settles the data folder, as a window's button does
+    store::openLedgerFile(ocx);
+    o.ledgerRecord = machine("M-5", "D", {}, "P5");
+    store::appendLedgerRecord(o);
+    ASSERT_TRUE(store::storeLedgerIndexRow(ocx, 5));
+    platform::RecordFile f;
+    f.open(ledgerPath(), store::LedgerRecord::kLength);
+    f.write(2, machine("M-2", "C", {}, "Q2").bytes());
+    ASSERT_TRUE(store::storeLedgerIndexRow(ocx, 2));
+    other.expectNoMessage();
+  }
+  start();  // a program run of its own
+  const auto first = locationNames(openSchedule().MSFlexGrid1);
+  EXPECT_EQ(first[0], (std::vector<std::string>{"A", "C", "B", "D"}));
+  EXPECT_EQ(first[1], (std::vector<std::string>{"P1", "Q2", "P3", "P4", "P5"}));
+  app->screens().dispatch([&] {
+    app->screens().unload("Form4");
+    ASSERT_TRUE(store::rebuildLedgerIndexFile(app->context()));
+  });
+  EXPECT_EQ(locationNames(openSchedule().MSFlexGrid1), first);
+}
+
 TEST_F(ScheduleTest, FourArrowClicksStepThroughTheLevelsAndKeepThePick) {
   writeShared(scheduleSettings({{sh::equipmentChoiceFromData, "1"}}));
   addMachine("M-1", "A", {});
@@ -46,7 +97,10 @@ TEST_F(ScheduleTest, FourArrowClicksStepThroughTheLevelsAndKeepThePick) {
   const int captions[] = {sh::locationLevel2Caption, sh::locationLevel3Caption, sh::locationLevel4Caption,
                           sh::locationLevel1Caption};
   for (int click = 0; click < 4; ++click) {
-    if (click % 2) f.Picture36.click(); else f.levelMark.click();  // the mark answers as the button
+    if (click % 2)
+      f.Picture36.click();
+    else
+      f.levelMark.click();  // the mark answers as the button
     const int level = click == 3 ? 1 : click + 2;
     EXPECT_EQ(f.scheduleSearchField(), level);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(f.MSFlexGrid1.colWidth(c), c == level - 1 ? 2500 : 0) << click;

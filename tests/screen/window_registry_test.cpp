@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,3 +175,23 @@ TEST_F(WindowRegistryTest, MessageBoxesGoThroughTheServiceAndReturnTheAnswer) {
 }
 
 }  // namespace
+
+// What a store procedure checks once per user event (the ledger's count) holds for that event
+// only: every event, a nested one too, has a token of its own, and outside events there is none.
+TEST_F(WindowRegistryTest, EveryUserEventHasATokenOfItsOwnAndNoneRunsOutsideEvents) {
+  EXPECT_EQ(app.userEventToken(), 0u);
+  std::vector<std::uint64_t> seen;
+  for (int event = 0; event < 2; ++event)
+    app.dispatch([&] {
+      seen.push_back(app.userEventToken());
+      app.dispatch([&] { seen.push_back(app.userEventToken()); });
+      seen.push_back(app.userEventToken());
+    });
+  EXPECT_EQ(app.userEventToken(), 0u);
+  ASSERT_EQ(seen.size(), 6u);
+  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NE(seen[i], 0u) << i;
+  EXPECT_NE(seen[0], seen[1]) << "a nested event is another action";
+  EXPECT_NE(seen[3], seen[0]);
+  EXPECT_NE(seen[3], seen[1]);
+  EXPECT_NE(seen[3], seen[2]);
+}

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/record_file.h"
 #include "platform/record_parts.h"
 #include "store/messages.h"
+#include "store/record_files.h"
 #include "store_fixture.h"
 
 namespace store {
@@ -278,6 +281,42 @@ TEST_F(LedgerIndexTest, AMachineAppendedByAnotherPCAfterTheLoadIsFound) {
   EXPECT_EQ(state.ledgerIndex.at(2, 8), " 2");
 }
 
+// A runtime inside user events: each event has its token.
+class EventRuntime : public testing::ScriptedRuntime {
+ public:
+  std::uint64_t userEventToken() const override { return token; }
+  std::uint64_t token = 0;
+};
+
+// An import or a painting looks up thousands of machines in one user event: the ledger is counted
+// at the first lookup of the event only. The next event, and any lookup outside events, counts
+// again and finds what another PC appended; a record this program appends is found at once.
+TEST_F(LedgerIndexTest, TheLedgerIsCountedOncePerUserEventAndAgainInTheNext) {
+  EventRuntime events;
+  const Context ecx{state, events, clock, env};
+  appendMachine("A001");
+  loadLedgerIndex(ecx);
+  const auto lookUp = [&](const char* machineNo) {
+    state.keyWord = machineNo;
+    findLedgerByMachineNo(ecx);
+    return state.lookupStatus == 2 ? state.foundLedgerNo : 0;
+  };
+  events.token = 7;
+  EXPECT_EQ(lookUp("A001"), 1);
+  appendMachine("B002");  // another PC, within the event
+  EXPECT_EQ(lookUp("B002"), 0) << "counted once in the event";
+  events.token = 8;
+  EXPECT_EQ(lookUp("B002"), 2) << "the next event sees the other PC's machine";
+  state.ledgerRecord.clear();
+  state.ledgerRecord.setField(ledgerField::machineNo, "C003");
+  appendLedgerRecord(state);  // this program, within the same event
+  EXPECT_EQ(lookUp("C003"), 3);
+  events.token = 0;
+  EXPECT_EQ(lookUp("A001"), 1);
+  appendMachine("D004");
+  EXPECT_EQ(lookUp("D004"), 4) << "outside events every lookup counts";
+}
+
 // The lookup answers from a map of the lowest row per machine number; every way the index
 // changes must reach it. Each step changes the index and then looks up several numbers (0: not
 // found).
@@ -351,6 +390,47 @@ TEST_F(LedgerIndexTest, TheMapAgreesWithASearchOfEveryRowThroughAnyWrites) {
       ix.row(j)[1] = key();
     }
     for (const char* k : {"A", "B", "C", "D"}) ASSERT_EQ(ix.lowestRowOf(k), search(k)) << round << k;
+  }
+}
+
+// Thousands of distinct numbers over rows far apart: the map grows and its entries meet, and still
+// gives what a search of every row gives.
+TEST_F(LedgerIndexTest, TheMapOfManyNumbersAgreesWithASearchOfEveryRow) {
+  LedgerIndex ix;
+  std::mt19937 random(57);
+  std::vector<long long> rows;
+  auto key = [&] { return "M" + std::to_string(random() % 3000); };
+  for (int round = 0; round < 12; ++round) {
+    const int writes = round == 0 ? 2500 : round % 4 == 3 ? 5000 : 1500;
+    for (int w = 0; w < writes; ++w) {
+      const long long j = 1 + static_cast<long long>(random() % 20000);
+      ix.row(j)[1] = random() % 50 == 0 ? std::string() : key();
+      rows.push_back(j);
+    }
+    std::map<std::string, long long> lowest;
+    for (long long j : rows)
+      if (const std::string& k = ix.at(j, 1); !k.empty())
+        if (auto [it, added] = lowest.try_emplace(k, j); !added) it->second = std::min(it->second, j);
+    for (int probe = 0; probe < 3000; ++probe) {
+      const std::string k = "M" + std::to_string(probe);
+      const auto it = lowest.find(k);
+      ASSERT_EQ(ix.lowestRowOf(k), it == lowest.end() ? 0 : it->second) << round << " " << k;
+    }
+  }
+}
+
+// Rows added one by one, each followed by a lookup (a screen registering machine after machine):
+// the map takes each row as it comes and grows past the size it was made for.
+TEST_F(LedgerIndexTest, TheMapTakesRowsAddedOneByOne) {
+  LedgerIndex ix;
+  std::map<std::string, long long> lowest;
+  for (long long j = 1; j <= 3000; ++j) {
+    const std::string k = "N" + std::to_string(j % 1700);
+    ix.at(j, 1) = k;
+    lowest.try_emplace(k, j);
+    const std::string probe = "N" + std::to_string((j * 7) % 1800);
+    const auto it = lowest.find(probe);
+    ASSERT_EQ(ix.lowestRowOf(probe), it == lowest.end() ? 0 : it->second) << j << " " << probe;
   }
 }
 
