@@ -97,10 +97,16 @@ using Step = std::function<void(long long block)>;
 // Races between blocks made side by side stay in view. Nothing at all without ThreadSanitizer.
 class StepOrder {
  public:
-  StepOrder() { told(&start_); }
+  StepOrder() = default;
   ~StepOrder() { seen(&end_); }
   StepOrder(const StepOrder&) = delete;
   StepOrder& operator=(const StepOrder&) = delete;
+
+  // Every walk's steps start after what their caller did before it began: seen first thing in a
+  // step, before it reads what its caller made. One place for all walks, since a step has no
+  // other yet.
+  static void begin() { told(&walksBegun); }
+  static void begun() { seen(&walksBegun); }
 
   // body() as step `serial` (-1: one that runs side by side) of block (-1: of no block yet).
   // Fixed places only, so that nothing is read before the order is seen.
@@ -108,7 +114,6 @@ class StepOrder {
   auto run(long long block, int serial, const Body& body) {
     char* const slot = block >= 0 ? &slots_[static_cast<std::size_t>(block) % kSlots] : nullptr;
     char* const order = serial >= 0 ? &serial_[static_cast<std::size_t>(serial) % kSerial] : nullptr;
-    seen(&start_);
     if (slot) seen(slot);
     if (order) seen(order);
     struct Done {
@@ -136,7 +141,8 @@ class StepOrder {
   static void seen(void*) {}
 #endif
   static constexpr std::size_t kSlots = 64, kSerial = 8;
-  char start_ = 0, end_ = 0;
+  static inline char walksBegun = 0;
+  char end_ = 0;
   std::array<char, kSlots> slots_{};
   std::array<char, kSerial> serial_{};
 };
@@ -154,12 +160,14 @@ void runBlocks(long long blocks, int inFlight, const Step& make, const std::vect
   long long next = 0;
   const auto source = tbb::make_filter<void, long long>(tbb::filter_mode::serial_in_order,
                                                         [&](tbb::flow_control& flow) -> long long {
+                                                          StepOrder::begun();
                                                           return order.run(-1, 0, [&] {
                                                             if (next == blocks) flow.stop();
                                                             return next++;
                                                           });
                                                         });
   const auto made = [&](long long block) {
+    StepOrder::begun();
     order.run(block, -1, [&] {
       if (block == faultedBlock)
         CarriedFaults::with(faults.part(), [&] { make(block); });
@@ -168,6 +176,7 @@ void runBlocks(long long blocks, int inFlight, const Step& make, const std::vect
     });
   };
   const auto consumed = [&](std::size_t k, long long block) {
+    StepOrder::begun();
     order.run(block, static_cast<int>(k) + 1, [&] {
       if (k != 0) return consumers[k](block);
       if (block == consumerFailsAt)
@@ -177,6 +186,7 @@ void runBlocks(long long blocks, int inFlight, const Step& make, const std::vect
   };
   const int threads =
       std::max(1, std::min(usableProcessors(), inFlight + static_cast<int>(consumers.size())));
+  StepOrder::begin();
   arenaOf(threads).execute([&] {
     if (consumers.empty()) {
       tbb::parallel_pipeline(static_cast<std::size_t>(inFlight),
