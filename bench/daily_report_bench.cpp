@@ -37,6 +37,7 @@ struct DailyRun : bench::ProgramRun<> {
       e[hf::personInCharge] = "田中";
       return bench::historyRecordBytes(e, "軸受を交換した");
     });
+    bench::ageFile(historyPath());
     app.start();
     openFace();
   }
@@ -69,6 +70,18 @@ void DailyReportFaceOpening(benchmark::State& state) {
 }
 BENCHMARK(DailyReportFaceOpening)->Unit(benchmark::kMillisecond);
 
+// The first opening in a program run: no rows in memory yet, the cache file current, so its rows
+// are read from it.
+void DailyReportFaceOpeningFirstInARun(benchmark::State& state) {
+  DailyRun& r = run();
+  for (auto _ : state) {
+    r.app.state().simpleHistoryCacheOf = {};
+    r.openFace();
+  }
+  if (r.screen().Combo6.listCount() != 730) state.SkipWithError("dates not listed");
+}
+BENCHMARK(DailyReportFaceOpeningFirstInARun)->Unit(benchmark::kMillisecond);
+
 void DailyReportListing(benchmark::State& state) {
   DailyRun& r = run();
   for (auto _ : state)
@@ -90,5 +103,6 @@ int main(int argc, char** argv) {
   return bench::runWithRatioTable(
       argc, argv, "walk", "PlainReadHistory",
       {{"DailyReportFaceOpening", "< 100 ms (the cache current: no walk; the date list)"},
+       {"DailyReportFaceOpeningFirstInARun", "< 100 ms (the cache file read: no walk; the date list)"},
        {"DailyReportListing", "<= 2x (every record read)"}});
 }
