@@ -43,6 +43,7 @@ const std::string& dataFolder() {
       e[hf::workItem] = "故障修理";
       return bench::historyRecordBytes(e);
     });
+    bench::ageFile(f + std::string(store::fileName::history));
     return f;
   }();
   return folder;
@@ -82,7 +83,7 @@ BENCHMARK(RebuildCacheOnly)->Unit(benchmark::kMillisecond);
 
 void OpenAnalysisScreenFirstInARun(benchmark::State& state) {
   // A program run of its own for each opening (made and ended untimed): the rows of the cache are
-  // not in memory yet, so the opening walks the history.
+  // not in memory yet, so the opening reads them from the cache file the rebuilds left current.
   std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -103,5 +104,5 @@ int main(int argc, char** argv) {
   return bench::runWithRatioTable(
       argc, argv, "step", "PlainReadHistory",
       {{"RebuildCacheOnly", "<= 3x (a walk and its save, as the other walks)"},
-       {"OpenAnalysisScreenFirstInARun", "close to the rebuild alone (no rows in memory yet)"}});
+       {"OpenAnalysisScreenFirstInARun", "well below the rebuild (the cache file read, no walk)"}});
 }

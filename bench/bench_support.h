@@ -9,6 +9,7 @@
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -77,6 +78,14 @@ inline void appendRecords(const std::string& path, long long count,
       block.clear();
     }
   }
+}
+
+// Sets the file's modification time seconds back, as a file last changed well before the step
+// timed: a stamp taken within a tick of a file's last change proves nothing, and the program then
+// treats the file as changed.
+inline void ageFile(const std::string& path, int seconds = 10) {
+  const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - seconds, 0}};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) std::abort();
 }
 
 // The bytes of one history record holding this entry and work comment.

@@ -38,6 +38,7 @@ struct DailyRun : bench::ProgramRun<> {
       e[hf::personInCharge] = "田中";
       return bench::historyRecordBytes(e, "軸受を交換した");
     });
+    bench::ageFile(historyPath());
     app.start();
     openFace();
   }
@@ -72,6 +73,15 @@ void DailyReportInRounds(benchmark::State& state) {
   const auto bytes = static_cast<std::size_t>(platform::fileSize(d.historyPath()));
   r.add(bench::plainReadStep("PlainReadHistory", d.historyPath()));
   r.add({"DailyReportFaceOpening", {}, [&d] { d.openFace(); }, bytes});
+  // The first opening in a program run: no rows in memory yet, the cache file current, so its
+  // rows are read from it.
+  r.add({"DailyReportFaceOpeningFirstInARun",
+         {},
+         [&d] {
+           d.app.state().simpleHistoryCacheOf = {};
+           d.openFace();
+         },
+         bytes});
   r.add({"DailyReportListing",
          {},
          [&d] {
@@ -95,8 +105,10 @@ BENCHMARK(DailyReportInRounds)->Unit(benchmark::kMillisecond)->Iterations(1)->Re
 
 int main(int argc, char** argv) {
   bench::runInterleaved(argc, argv);
-  rounds().printTable("the daily report against a plain read of the history",
-                      {{"DailyReportFaceOpening", "", "< 100 ms (the cache current: no walk; the date list)"},
-                       {"DailyReportListing", "PlainReadHistory", "<= 2x (every record read)"}});
+  rounds().printTable(
+      "the daily report against a plain read of the history",
+      {{"DailyReportFaceOpening", "", "< 100 ms (the cache current: no walk; the date list)"},
+       {"DailyReportFaceOpeningFirstInARun", "", "< 100 ms (the cache file read: no walk; the date list)"},
+       {"DailyReportListing", "PlainReadHistory", "<= 2x (every record read)"}});
   return 0;
 }

@@ -202,6 +202,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   rounds.add({"SortAndRegister" + label,
               [=] {
                 asGenerated();
+                bench::ageFile(file);  // else the register would refuse a stamp taken so soon
                 removeIfThere(provisional);
                 if (history)
                   store::rebuildSimpleHistoryCache(store->cx, true);

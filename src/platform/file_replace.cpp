@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 namespace platform {
 namespace {
 
+constexpr std::int64_t kNsPerSecond = 1000000000;
 constexpr std::size_t kFlushBytes = std::size_t{4} << 20;
 // Blocks from this size on are written as they come.
 constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
@@ -26,11 +28,26 @@ constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
 }  // namespace
 
 FileStamp fileStamp(const std::string& path) {
+  // The clock first: a stamp taken at the same moment as a change still counts as within its tick.
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return {true, static_cast<std::int64_t>(st.st_size),
-          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-          static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return {true,
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec,
+          static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::int64_t>(now.tv_sec) * kNsPerSecond + now.tv_nsec};
+}
+
+bool FileStamp::settled() const {
+  // A clock of the file's server ahead of ours only makes more stamps count as unsettled.
+  return exists && takenNs - modifiedNs >= kTickMarginNs;
+}
+
+bool unchangedSince(const FileStamp& then, const FileStamp& now) {
+  return then.settled() && then == now;
 }
 
 void keepBackup(const std::string& path, const std::string& backupPath) {

@@ -11,16 +11,32 @@
 namespace platform {
 
 // What tells a file changed since it was last looked at: its size and modification time, and
-// which file the name stands for (a file renamed into place is another file, even within one
-// tick of a coarse clock).
+// which file the name stands for. Equal stamps prove little on their own: inode numbers are
+// reused, and many file systems (and copies that keep times) keep times to a clock tick only, so
+// a change within the tick of the last one leaves the stamp as it was.
 struct FileStamp {
   bool exists = false;
   std::int64_t size = 0;
   std::int64_t modifiedNs = 0;
   std::uint64_t device = 0, inode = 0;
-  bool operator==(const FileStamp&) const = default;
+  std::int64_t takenNs = 0;  // the wall clock when the stamp was taken; not compared
+  bool operator==(const FileStamp& o) const {
+    return exists == o.exists && size == o.size && modifiedNs == o.modifiedNs && device == o.device &&
+           inode == o.inode;
+  }
+  // Whether the stamp was taken at least kTickMarginNs after the file's last change: a later
+  // change then shows in its time.
+  bool settled() const;
 };
 FileStamp fileStamp(const std::string& path);
+
+// More than the tick of any file system that keeps times coarsely (shares keep them to one or two
+// seconds).
+inline constexpr std::int64_t kTickMarginNs = 2'000'000'000;
+
+// Whether the file is as it was when `then` was taken: the same stamp, taken settled. A stamp
+// taken within a tick of the file's last change proves nothing, and the file counts as changed.
+bool unchangedSince(const FileStamp& then, const FileStamp& now);
 
 // Makes backupPath hold the file's present contents (an older backup is replaced): a hard link
 // where the file system has them, else a copy. FileError on failure.

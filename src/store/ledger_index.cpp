@@ -264,20 +264,16 @@ bool saveLedgerIndex(const Context& cx) {
   } catch (const platform::FileError&) {
     return false;
   }
-  s.ledgerIndex.noteFile(platform::fileStamp(s.filePath), s.ledgerCount);
   return true;
 }
 
 void loadLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   bool loaded = false;
-  platform::FileStamp stamp;
   {
     screen::BusyPointer busy(cx.rt);
     openLedgerFileQuietly(cx);
     s.filePath = indexPath(s);
-    // Taken before the reading: a file replaced meanwhile then differs from the one noted.
-    stamp = platform::fileStamp(s.filePath);
     try {
       const std::string bytes = platform::readWholeFile(s.filePath);
       const long long count = s.ledgerCount;
@@ -330,7 +326,6 @@ void loadLedgerIndex(const Context& cx) {
   }
   if (loaded) {
     s.ledgerIndex.rowsCovered = s.ledgerCount;
-    s.ledgerIndex.noteFile(stamp, s.ledgerCount);
     return;
   }
   buildLedgerIndex(cx);
@@ -399,16 +394,9 @@ bool storeLedgerIndexRow(const Context& cx, long long n) {
   ProgramState& s = cx.state;
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return false;
-  // The file this program last loaded or wrote, for the ledger as counted then, holds what the
-  // rows hold: no other PC has written it since, and reading it again would change nothing.
-  openLedgerFileQuietly(cx);
-  if (s.files.isOpen(slot::ledger) &&
-      s.ledgerIndex.holdsFile(platform::fileStamp(indexPath(s)), s.ledgerCount)) {
-    s.filePath = indexPath(s);
-    s.ledgerIndex.rowsCovered = s.ledgerCount;
-  } else {
-    loadLedgerIndex(cx);
-  }
+  // Always the file as it is now, never a table held since: the file's stamp cannot tell that no
+  // other PC saved it (inode numbers are reused, and times are kept to a clock tick).
+  loadLedgerIndex(cx);
   if (!refreshLedgerIndexRow(cx, n)) return false;
   return saveLedgerIndex(cx);
 }

@@ -55,10 +55,9 @@ bool saveLedgerIndex(const Context& cx);
 bool refreshLedgerIndexRow(const Context& cx, long long n);
 
 // The read-modify-write of the index file after ledger record n was written: under the update
-// lock the index is reloaded from its file (built when the file is missing or short; not read
-// again when it is the file this program last loaded or wrote, for the same ledger count, with no
-// row written since), row n and the rows of records appended since are read from the ledger file
-// at its path now, and the file is saved. Never a save of a table held since before another PC's write (a sort register
+// lock the index is reloaded from its file (built when the file is missing or short), row n and
+// the rows of records appended since are read from the ledger file at its path now, and the
+// file is saved. Never a save of a table held since before another PC's write (a sort register
 // renumbers every row). False when the index could not be refreshed or saved.
 bool storeLedgerIndexRow(const Context& cx, long long n);
 // What a registration tells when storeLedgerIndexRow failed: the record stands, and searches and

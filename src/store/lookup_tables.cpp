@@ -18,9 +18,6 @@ constexpr std::size_t kMendAtMost = 4096;
 
 LedgerIndex::Row& LedgerIndex::row(long long j) {
   Row& r = table_.row(j);
-  // Read first: the parts of a walk then share the flag's line instead of taking it in turn.
-  if (std::atomic_ref<bool> asFile(asFile_); asFile.load(std::memory_order_relaxed))
-    asFile.store(false, std::memory_order_relaxed);
   if (changedMany_ || j == 0) return r;  // row 0 is no record
   const auto u = static_cast<std::size_t>(j);
   if (u >= isChanged_.size()) isChanged_.resize(u + 1, false);
@@ -140,14 +137,7 @@ void LedgerIndex::renumber(long long count) {
     if (table_.filled(j)) row(j) = {};
 }
 
-void LedgerIndex::noteFile(const platform::FileStamp& stamp, long long rows) {
-  file_ = stamp;
-  fileRows_ = rows;
-  asFile_ = stamp.exists;
-}
-
 void LedgerIndex::makeRows(long long last) {
-  asFile_ = false;
   table_.makeRows(last);
   forgetChanges();
   changedMany_ = true;

@@ -166,13 +166,6 @@ class LedgerIndex {
   // catch-up; a screen that adds a machine's row sets it to that row.
   long long rowsCovered = 0;
 
-  // The index file as last loaded or written, with the rows 1..rows it held, while no row has
-  // been written since: a file of that stamp then holds what the rows hold.
-  void noteFile(const platform::FileStamp& stamp, long long rows);
-  bool holdsFile(const platform::FileStamp& stamp, long long rows) const {
-    return asFile_ && stamp.exists && stamp == file_ && rows == fileRows_;
-  }
-
  private:
   void rebuildMap();
   void forgetChanges();
@@ -191,9 +184,6 @@ class LedgerIndex {
   std::vector<std::pair<long long, std::string>> changed_;
   std::vector<bool> isChanged_;
   bool changedMany_ = false;
-  platform::FileStamp file_;
-  long long fileRows_ = 0;
-  bool asFile_ = false;  // cleared by the parts of a walk side by side, hence through atomic_ref
 };
 using HistoryIndex = RecordTable<9>;  // columns 0..9
 

@@ -116,11 +116,18 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history)) return false;
   const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
-  const bool writing = lock && staysInOurFolders(s, path);
+  bool writing = lock && staysInOurFolders(s, path);
   bool saved = false;
+  std::optional<platform::WholeFileWriter> out;
+  if (writing) {
+    // A file that cannot be made leaves the rows to be built all the same; the save is told failed.
+    try {
+      out.emplace(path);
+    } catch (const platform::FileError&) {
+      writing = false;
+    }
+  }
   try {
-    std::optional<platform::WholeFileWriter> out;
-    if (writing) out.emplace(path);
     // Every row in place first: the blocks then write rows of their own only.
     s.simpleHistoryCache.makeRows(s.historyCount);
     if (withIndex) s.historyIndex.makeRows(s.historyCount);
@@ -164,16 +171,80 @@ bool refreshSimpleHistoryCacheIfOlder(const Context& cx) {
   return true;
 }
 
+namespace {
+
+// The cells of the next line as the cache file holds it (34 quoted values: columns 0..7, 9..33
+// and 35; CR LF), from at on; columns 8 and 34 empty. False when the line is not so.
+bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::CellBytes& cells) {
+  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
+    cells[c] = {};
+    if (c == 8 || c == 34) continue;
+    if (c != 0 && (at >= bytes.size() || bytes[at++] != ',')) return false;
+    if (at >= bytes.size() || bytes[at++] != '"') return false;
+    // Neither byte is part of a double-byte character.
+    const std::size_t end = bytes.find_first_of("\"\r\n", at);
+    if (end == std::string_view::npos || bytes[end] != '"') return false;
+    cells[c] = bytes.substr(at, end - at);
+    at = end + 1;
+  }
+  if (bytes.substr(at, 2) != "\r\n") return false;
+  at += 2;
+  return true;
+}
+
+// Fills the rows from the cache file when it holds those of the history as it is now: written at
+// least a tick after the history's last change (a change within the tick of its writing would
+// not show in the times), one line of the right number for each record counted, and no text
+// whose double quote the file had to replace (the rows would then differ from a rebuild's).
+// False when the file does not qualify; the rows are then rebuilt, every one the file filled.
+bool readCurrentCacheFile(const Context& cx) {
+  ProgramState& s = cx.state;
+  std::string historyPath;
+  historyFilePath(s, historyPath);
+  const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
+  // Taken before the count: a write meanwhile leaves the rows marked as of an older file.
+  const platform::FileStamp history = platform::fileStamp(historyPath);
+  const platform::FileStamp cache = platform::fileStamp(path);
+  if (!history.exists || !cache.exists || cache.modifiedNs - history.modifiedNs < platform::kTickMarginNs)
+    return false;
+  openHistoryFileQuietly(cx);
+  if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow) return false;
+  std::string bytes;
+  try {
+    bytes = platform::readWholeFile(path);
+  } catch (const platform::FileError&) {
+    return false;
+  }
+  // The file read is the one whose time was compared, not one another PC renamed in meanwhile.
+  if (platform::fileStamp(path) != cache || bytes.find("\xFA\x57") != std::string::npos) return false;
+  screen::BusyPointer busy(cx.rt);
+  SimpleHistoryCache::CellBytes cells;
+  std::size_t at = 0;
+  s.simpleHistoryCache.makeRows(s.historyCount);
+  for (long long j = 1; j <= s.historyCount; ++j) {
+    if (!nextCacheLine(bytes, at, cells) || cells[0] != rowNumberText(j)) return false;
+    s.simpleHistoryCache.setRowBytes(j, cells);
+  }
+  if (at != bytes.size()) return false;
+  s.simpleHistoryCacheOf = history;
+  return true;
+}
+
+}  // namespace
+
 bool ensureSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
+  if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx);
   std::string history;
   historyFilePath(s, history);
   const std::string cache = s.dataFolder + std::string(fileName::simpleHistoryCache);
-  if (s.dataFolder.empty() || !s.simpleHistoryCacheOf.exists ||
-      platform::fileStamp(history) != s.simpleHistoryCacheOf || platform::isOlderThan(cache, history))
-    return rebuildSimpleHistoryCache(cx);
-  openHistoryFileQuietly(cx);
-  return true;
+  if (platform::unchangedSince(s.simpleHistoryCacheOf, platform::fileStamp(history)) &&
+      !platform::isOlderThan(cache, history)) {
+    openHistoryFileQuietly(cx);
+    return true;
+  }
+  s.simpleHistoryCacheOf = {};
+  return readCurrentCacheFile(cx) || rebuildSimpleHistoryCache(cx);
 }
 
 bool saveSimpleHistoryCache(const Context& cx) {

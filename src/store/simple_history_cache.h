@@ -15,8 +15,9 @@
 namespace store {
 
 // Rows 1..historyCount (recounted) of the cache, then saveSimpleHistoryCache. A file error ends
-// the walk silently with the rows built so far. Returns whether every row was read and the file
-// written, for the callers that tell the user.
+// the walk silently with the rows built so far; a cache file that cannot be made leaves the rows
+// built whole. Returns whether every row was read and the file written, for the callers that
+// tell the user.
 // withIndex: the history index is filled by the same walk, as loadHistoryIndex fills it (the
 // history file is then closed as well).
 bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false);
@@ -24,11 +25,12 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false);
 // otherwise the file stands and only the count is brought up to date. Returns false when a
 // rebuild was needed and failed.
 bool refreshSimpleHistoryCacheIfOlder(const Context& cx);
-// The cache in memory for the history file as it is now, for the screens that read its rows:
-// rebuildSimpleHistoryCache only when the cache file is missing or older than the history file,
-// or the rows in memory were not built from the history file as it is now (another PC wrote it,
-// or no rebuild ran yet); otherwise no walk and no write, only the count. Returns false when a
-// rebuild was needed and failed.
+// The cache in memory for the history file as it is now, for the screens that read its rows.
+// Rows built in this run from the history as it is now (by a stamp taken a tick after its last
+// change) stand while the cache file is not older; otherwise a cache file written at least a
+// tick after the history's last change, with one line for each record counted, is read
+// (columns 8 and 34, which the file does not hold, left empty); else rebuildSimpleHistoryCache.
+// No walk and no write but for the rebuild. Returns false when a rebuild was needed and failed.
 bool ensureSimpleHistoryCache(const Context& cx);
 
 // Writes rows 1..historyCount (recounted), numbering column 0: 34 quoted values per line

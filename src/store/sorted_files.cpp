@@ -461,8 +461,9 @@ RegisterResult tablesFollowRegister(const Context& cx, RecordKind kind, const pl
     return saveLedgerIndex(cx) ? RegisterResult::Registered : RegisterResult::RegisteredIndexUnread;
   }
   s.historyIndex.renumber(9, count);
-  // The rows in memory follow the file only when they were built from the file as opened.
-  const bool held = s.simpleHistoryCacheOf.exists && s.simpleHistoryCacheOf == opened;
+  // The rows in memory follow the file only when they were built from the file as opened (a
+  // stamp taken within a tick of the file's last change tells nothing of that).
+  const bool held = platform::unchangedSince(s.simpleHistoryCacheOf, opened);
   s.simpleHistoryCacheOf = {};
   bool whole = held && static_cast<long long>(inHand.cacheOrigins.size()) == count &&
                s.simpleHistoryCache.reorder(inHand.cacheOrigins) && saveSimpleHistoryCache(cx);
@@ -536,7 +537,9 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
 
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return RegisterResult::Failed;
-  if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+  // A stamp taken within a tick of the file's last change proves nothing: the file counts as
+  // changed, as does a file another PC changed since.
+  if (!platform::unchangedSince(opened, platform::fileStamp(target))) return RegisterResult::FileChanged;
   // The backup this register replaces is freed while the new file is flushed to disk.
   std::optional<platform::FreedAside> previousBackup;
   // Records past the capacity were never counted, so no panel has seen them.
@@ -572,7 +575,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       source.close();
       out.finish();
       // Another PC may have appended while the result was written.
-      if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+      if (!platform::unchangedSince(opened, platform::fileStamp(target))) return RegisterResult::FileChanged;
       previousBackup.emplace(backupPathOf(target));
       platform::keepBackup(target, backupPathOf(target));
       out.commitOver(target);

@@ -8,13 +8,37 @@
 #include "analysis/analysis_texts.h"
 #include "analysis_fixture.h"
 #include "menu/output_info_window.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "store/paths.h"
+#include "support/file_times.h"
 
 namespace analysis::testing {
 namespace {
 
 class Load : public AnalysisScreenTest {};
+
+// A new program run finds the cache file current (written a tick after the history's last change,
+// a line for each record) and takes the location names from it: no walk, and the shared file keeps
+// its bytes and its time.
+TEST_F(Load, ANewRunTakesTheNamesFromACurrentCacheFileAndLeavesItAsItWas) {
+  addHistory({{hf::occurrenceDate, "2015/04/01"}, {hf::factoryName, "第一工場"}});
+  addHistory({{hf::occurrenceDate, "2016/04/01"}, {hf::factoryName, "第二工場"}});
+  writeShared({});
+  testsupport::ageFile(historyPath());
+  start();
+  open();
+  const std::string cache = dataFolder + std::string(store::fileName::simpleHistoryCache);
+  const std::string bytes = platform::readWholeFile(cache);
+  const platform::FileStamp written = platform::fileStamp(cache);
+
+  start();
+  AnalysisScreen& f = open();
+  EXPECT_EQ(platform::fileStamp(cache), written);
+  EXPECT_EQ(platform::readWholeFile(cache), bytes);
+  EXPECT_EQ(f.sf6grid3.textMatrix(1, 0), "第一工場");
+  EXPECT_EQ(f.sf6grid3.textMatrix(2, 0), "第二工場");
+}
 
 TEST_F(Load, AFirstRecordOf2015GivesTheYears2015To2025AndEmptyBoxesWithoutASavedStart) {
   addHistory({{hf::occurrenceDate, "2015/04/01"}});

@@ -15,6 +15,7 @@
 #include "store/history_record.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "support/file_times.h"
 #include "support/pc_run.h"
 
 namespace calendar::testing {
@@ -115,6 +116,7 @@ TEST_F(DailyReport, AFirstRecordYearOutOfRangeStartsTheYearBoxAtThisYear) {
 TEST_F(DailyReport, TheCacheIsRebuiltOnlyWhenTheHistoryChangedSinceItWasBuilt) {
   writeShared(scheduleSettings({{sh::dailyReportDateBasis, "1"}}));
   addAt("2019/05/01", "08:00", "一件目");
+  testsupport::ageFile(historyPath());  // its stamp then tells a later change
   start();
   const std::string cache = dataFolder + std::string(store::fileName::simpleHistoryCache);
   openDaily();
@@ -131,6 +133,41 @@ TEST_F(DailyReport, TheCacheIsRebuiltOnlyWhenTheHistoryChangedSinceItWasBuilt) {
   ASSERT_EQ(after.Combo6.listCount(), 2);
   EXPECT_EQ(after.Combo6.list(0), "2023/04/05");
   EXPECT_EQ(after.Label37.caption, " 総数  2 件");
+}
+
+// A new program run reads a current cache file (written a tick after the history's last change,
+// a line for each record) instead of walking the history: the shared file keeps its bytes and its
+// time. A cache file that cannot be made is told, and the dates still come from every record.
+TEST_F(DailyReport, ANewRunReadsACurrentCacheFileAndACacheThatCannotBeMadeIsTold) {
+  writeShared(scheduleSettings({{sh::dailyReportDateBasis, "1"}}));
+  addAt("2019/05/01", "08:00", "一件目");
+  addAt("2023/04/05", "09:00", "二件目");
+  testsupport::ageFile(historyPath());
+  start();
+  openDaily();
+  const std::string cache = dataFolder + std::string(store::fileName::simpleHistoryCache);
+  const std::string bytes = platform::readWholeFile(cache);
+  const platform::FileStamp written = platform::fileStamp(cache);
+
+  start();
+  PlannedWorkScreen& read = openDaily();
+  EXPECT_EQ(platform::fileStamp(cache), written);
+  EXPECT_EQ(platform::readWholeFile(cache), bytes);
+  ASSERT_EQ(read.Combo6.listCount(), 2);
+  EXPECT_EQ(read.Combo6.list(0), "2023/04/05");
+
+  // Another PC's record, and a cache name that leads to a name in the folder so long that no
+  // new file can be made beside it.
+  addAt("2024/06/01", "10:00", "三件目");
+  std::filesystem::remove(cache);
+  std::filesystem::create_symlink(std::string(250, 'x'), cache);
+  start();
+  messages.expect(std::string(store::title::historyCheck),
+                  store::msg::lines({text::cacheNotRebuilt1, text::cacheNotRebuilt2}));
+  PlannedWorkScreen& unsaved = openDaily();
+  ASSERT_EQ(unsaved.Combo6.listCount(), 3);
+  EXPECT_EQ(unsaved.Combo6.list(0), "2024/06/01");
+  EXPECT_EQ(unsaved.Label37.caption, " 総数  3 件");
 }
 
 TEST_F(DailyReport, TheWindowIsTheTwentyFourHoursFromTheStart) {

@@ -298,8 +298,8 @@ TEST_F(PageCommands, APageSaveTakesInAnotherPcsIndexAndOverItsOwnWritesAsAfterAR
   EXPECT_EQ(indexLines(index, 1).substr(0, 7), R"("M-1B",)");
   EXPECT_EQ(indexLines(index, 4).substr(0, 6), R"("M-4",)");
 
-  // Our own file: the next save goes without a reading; the other PC's save of the same row,
-  // after a reading, finds the very bytes and leaves the file as it is.
+  // The other PC's save of the same row, after a reading,
+  // finds the very bytes and leaves the file as it is.
   renumber(2, "M-2C");
   ASSERT_TRUE(store::storeLedgerIndexRow(app->context(), 2));
   index = platform::readWholeFile(indexPath());

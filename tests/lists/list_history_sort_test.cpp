@@ -10,6 +10,7 @@
 #include "platform/record_file.h"
 #include "store/simple_history_cache.h"
 #include "store/sorted_files.h"
+#include "support/file_times.h"
 
 namespace lists::testing {
 namespace {
@@ -129,6 +130,7 @@ TEST_F(HistorySort, RegisterMakesTheSortedCopyTheHistoryFile) {
   const std::string workbook = dataFolder + "M報告書/故障修理報告書R-1.xls";
   platform::makeFolder(dataFolder + "M報告書/");
   platform::writeWholeFile(workbook, "wb");
+  testsupport::ageFile(historyPath());  // a stamp taken at the opening then tells a later change
   start();
   const std::string before = platform::readWholeFile(historyPath());
   ListScreen& l = openPanel(false);
@@ -152,6 +154,7 @@ TEST_F(HistorySort, RegisterMakesTheSortedCopyTheHistoryFile) {
 
 TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcAppendedMeanwhile) {
   addDated({"2024/05/02", "2024/05/01"});
+  testsupport::ageFile(historyPath());  // a stamp taken at the opening then tells a later change
   start();
   ListScreen& l = openPanel(false);
   sort();
@@ -196,6 +199,7 @@ TEST_F(HistorySort, OnePanelAtATimeAndOnlyItsOwnCopyIsRegistered) {
 
 TEST_F(HistorySort, DeleteModeTakesRowsOutOfTheTableAndRegistersTheRest) {
   addHistories(5);
+  testsupport::ageFile(historyPath());  // a stamp taken at the opening then tells a later change
   start();
   const std::string before = platform::readWholeFile(historyPath());
   ListScreen& l = openPanel(true);
@@ -245,6 +249,7 @@ TEST_F(HistorySort, AfterARegisterTheTablesAreWhatAWalkOfTheNewFileGives) {
       r.replace(store::HistoryRecord::text60Offset(1), 12, std::string("件名2\0ごみ", 12));
       f.write(2, r);
     }
+    testsupport::ageFile(historyPath());  // a stamp taken at the opening then tells a later change
     start();
     ListScreen& l = openPanel(deleteMode);
     if (!deleteMode) sort(1);

@@ -12,6 +12,7 @@
 #include "platform/record_file.h"
 #include "store/ledger_index.h"
 #include "store/sorted_files.h"
+#include "support/file_times.h"
 
 namespace lists::testing {
 namespace {
@@ -81,6 +82,7 @@ TEST_F(LedgerSort, MachineNumbersSortAsTextAndTheUnnumberedFollow) {
 
 TEST_F(LedgerSort, TheSortBarsRowDeleteTakesOnlyLiveRecordsOut) {
   addMachines({"M-5", "M-4", "M-3", "M-2", "M-1"});
+  testsupport::ageFile(ledgerPath());  // a stamp taken at the opening then tells a later change
   start();
   ListScreen& l = openPanel(false);
   sort();
@@ -114,6 +116,7 @@ TEST_F(LedgerSort, TheSortBarsRowDeleteTakesOnlyLiveRecordsOut) {
 
 TEST_F(LedgerSort, DeleteModeRegistersTheMachinesLeftInTheTable) {
   addLedgers(5);
+  testsupport::ageFile(ledgerPath());  // a stamp taken at the opening then tells a later change
   start();
   const std::string before = platform::readWholeFile(ledgerPath());
   ListScreen& l = openPanel(true);
@@ -151,6 +154,7 @@ TEST_F(LedgerSort, AfterARegisterTheIndexIsWhatAWalkOfTheNewFileGives) {
     addLedger("M-1", {{lf::machineName, "一号機"}});
     addLedger("", {{lf::machineName, "番号なし"}});
     addLedger("M-2", {{lf::calendarFlag, "1"}});
+    testsupport::ageFile(ledgerPath());  // a stamp taken at the opening then tells a later change
     start();
     ListScreen& l = openPanel(deleteMode);
     if (!deleteMode) sort(1);
@@ -182,6 +186,7 @@ TEST_F(LedgerSort, AfterARegisterTheIndexIsWhatAWalkOfTheNewFileGives) {
 
 TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcAddedAMachine) {
   addLedgers(3);
+  testsupport::ageFile(ledgerPath());  // a stamp taken at the opening then tells a later change
   start();
   ListScreen& l = openPanel(true);
   clickRow(1);

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/file_replace.h"
+#include "support/file_times.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -52,6 +53,23 @@ TEST_F(FilesTest, WholeFileReplacementAndQueries) {
   EXPECT_TRUE(folderExists(folder.path()));
   EXPECT_FALSE(folderExists(path));
   EXPECT_FALSE(fileExists(folder.path()));
+}
+
+// A stamp proves a file unchanged only when it was taken a tick after the file's last change: a
+// change within that tick may leave the stamp as it was.
+TEST_F(FilesTest, AStampProvesNoChangeOnlyWhenTakenATickAfterTheLastChange) {
+  const std::string path = folder.path() + "f.dat";
+  for (const int ageSeconds : {10, 0}) {
+    SCOPED_TRACE(ageSeconds);
+    writeWholeFile(path, "abc");
+    if (ageSeconds) testsupport::ageFile(path, ageSeconds);
+    const FileStamp then = fileStamp(path);
+    EXPECT_EQ(then.settled(), ageSeconds > 0);
+    EXPECT_EQ(unchangedSince(then, fileStamp(path)), ageSeconds > 0);
+    writeWholeFile(path, "xyz");
+    EXPECT_FALSE(unchangedSince(then, fileStamp(path)));
+  }
+  EXPECT_FALSE(unchangedSince(FileStamp{}, FileStamp{})) << "no file";
 }
 
 // A whole-file read of a sparse 200 GB file or of a pipe fails at once, without allocating the

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "store/messages.h"
 #include "store/record_files.h"
 #include "store_fixture.h"
+#include "support/child_processes.h"
+#include "support/file_times.h"
 
 namespace store {
 namespace {
@@ -235,6 +239,49 @@ TEST_F(LedgerIndexTest, AStoredRowThatChangesNoLineLeavesTheFileAsItWas) {
   writeFile(indexPath(), line("X1") + line("X2") + line("X3"));  // another PC's
   ASSERT_TRUE(storeLedgerIndexRow(cx, 3));
   EXPECT_EQ(readFile(indexPath()), line("X1") + line("X2") + line("C003"));
+}
+
+// Two other PCs store index rows after this program's save, and the file then has the stamp this
+// program saw after its save again (its inode back, the same size, its time put back as a copy
+// that keeps times, or a clock that keeps seconds, leaves it). The next save of this program
+// still reads the file first: their rows stay.
+TEST_F(LedgerIndexTest, ASaveKeepsOtherPcsRowsThoughTheIndexHasTheStampItHadAfterOurSave) {
+  for (const char* m : {"A001", "B002", "C003", "D004"}) appendMachine(m);
+  ASSERT_TRUE(rebuildLedgerIndexFile(cx));
+  ASSERT_TRUE(storeLedgerIndexRow(cx, 1));
+  const platform::FileStamp ours = platform::fileStamp(indexPath());
+  const std::string keptName = dataFolder + "kept";  // holds our file's inode for its return
+  std::filesystem::create_hard_link(indexPath(), keptName);
+
+  const auto renumber = [&](long long n, const std::string& machineNo) {
+    platform::RecordFile f;
+    f.open(ledgerPath(), LedgerRecord::kLength);
+    std::string bytes;
+    f.read(n, bytes);
+    LedgerRecord r;
+    r.assign(bytes);
+    r.setField(ledgerField::machineNo, machineNo);
+    f.write(n, r.bytes());
+  };
+  testsupport::runInChildProcesses(2, [&](int pc) {
+    ProgramState other;
+    other.clientFolder = clientFolder;
+    other.dataFolder = dataFolder;
+    const Context otherCx{other, rt, clock, env};
+    const long long n = 2 + pc;
+    renumber(n, n == 2 ? "B222" : "C333");  // the same length: the index keeps its size
+    if (!storeLedgerIndexRow(otherCx, n)) throw std::runtime_error("not stored");
+  });
+  const std::string theirs = readFile(indexPath());
+  ASSERT_NE(theirs, readFile(keptName));
+  writeFile(keptName, theirs);
+  testsupport::setModifiedNs(keptName, ours.modifiedNs);
+  std::filesystem::rename(keptName, indexPath());
+  ASSERT_EQ(platform::fileStamp(indexPath()), ours);
+
+  renumber(4, "D444");
+  ASSERT_TRUE(storeLedgerIndexRow(cx, 4));
+  EXPECT_EQ(readFile(indexPath()), line("A001") + line("B222") + line("C333") + line("D444"));
 }
 
 TEST_F(LedgerIndexTest, AnEmptyLedgerGivesAnEmptyFileAndLeavesTheTable) {

@@ -20,6 +20,7 @@
 #include "store/sorted_files.h"
 #include "store_fixture.h"
 #include "support/child_processes.h"
+#include "support/file_times.h"
 
 namespace store {
 namespace {
@@ -63,6 +64,7 @@ class RecordWritesTest : public StoreTest {
       historyFilePath(cx.state, path);
     else
       ledgerFilePath(cx.state, path);
+    testsupport::ageFile(path);  // the panel opened well after the last change
     const platform::FileStamp stamp = platform::fileStamp(path);
     const long long count =
         stamp.size / static_cast<long long>(kind == RecordKind::History ? HistoryRecord::kLength
@@ -132,6 +134,7 @@ TEST_F(RecordWritesTest, ACorrectionWritesOnlyOverTheRecordItRead) {
        {"四", "三", "二", "一"}},
       {"another PC's row delete shortened the file",
        [&] {
+         testsupport::ageFile(historyPath());
          const platform::FileStamp stamp = platform::fileStamp(historyPath());
          ASSERT_EQ(registerRecordFile(otherCx, RecordKind::History, stamp, historyPath(), {1}),
                    RegisterResult::Registered);

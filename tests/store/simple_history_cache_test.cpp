@@ -17,6 +17,7 @@
 #include "platform/value_file.h"
 #include "store/messages.h"
 #include "store_fixture.h"
+#include "support/file_times.h"
 
 namespace store {
 namespace {
@@ -139,6 +140,7 @@ TEST_F(SimpleHistoryCacheTest, HistoryIndexColumnsAndTheFileClosedAfterwards) {
 // memory were built from it, or the cache file is gone or older.
 TEST_F(SimpleHistoryCacheTest, EnsureWalksOnlyWhenTheHistoryChangedSinceTheRowsWereBuilt) {
   for (int n = 1; n <= 2; ++n) appendRecord(entryFor(n));
+  testsupport::ageFile(historyPath());  // its stamp then tells a later change
   ASSERT_TRUE(ensureSimpleHistoryCache(cx)) << "no rows built in this run yet";
   EXPECT_EQ(state.simpleHistoryCache.at(2, 35), "件名2");
   const platform::FileStamp written = platform::fileStamp(cachePath());
@@ -165,6 +167,78 @@ TEST_F(SimpleHistoryCacheTest, EnsureWalksOnlyWhenTheHistoryChangedSinceTheRowsW
     EXPECT_TRUE(platform::fileExists(cachePath())) << c.what;
   }
   EXPECT_EQ(state.historyCount, 3);
+}
+
+// A record corrected in place within the tick of the history's last change keeps the file's size,
+// and a copy that keeps times, or a clock that keeps seconds, leaves its time: the stamp taken
+// at the rebuild proves nothing then, and the next reader of the rows walks again.
+TEST_F(SimpleHistoryCacheTest, ACorrectionWithinTheTickOfTheLastChangeIsSeen) {
+  for (int n = 1; n <= 2; ++n) appendRecord(entryFor(n));
+  ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+  const platform::FileStamp before = platform::fileStamp(historyPath());
+  appendRecord(entryFor(5), 1);
+  testsupport::setModifiedNs(historyPath(), before.modifiedNs);
+  ASSERT_EQ(platform::fileStamp(historyPath()), before);
+  ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+  EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名5");
+}
+
+// At the start of a run the rows are read from the cache file when it holds those of the history
+// as it is now, as a rebuild would give them but for the two columns the file leaves out; any
+// doubt walks the history instead.
+TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
+  for (int n = 1; n <= 3; ++n) {
+    HistoryEntry e = entryFor(n);
+    if (n == 2) e[f::subject] = "";
+    appendRecord(e);
+  }
+  testsupport::ageFile(historyPath());
+  ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
+  const SimpleHistoryCache built = state.simpleHistoryCache;
+  const std::string file = readFile(cachePath());
+  // A mark only the file holds tells a reading from a walk.
+  const std::string marked = platform::toCp932(
+      platform::fromCp932(file).replace(platform::fromCp932(file).find("件名3"), 7, "ファイル"));
+  const std::string lastLine = file.substr(file.rfind("\r\n", file.size() - 3) + 2);
+  const std::int64_t history = platform::fileStamp(historyPath()).modifiedNs;
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::int64_t writtenAfter;  // the cache file's time after the history's
+    bool read;
+  } cases[] = {
+      {"a current file", marked, platform::kTickMarginNs, true},
+      {"written within a tick of the history's last change", marked, platform::kTickMarginNs - 1, false},
+      {"written before the history's last change", marked, -platform::kTickMarginNs, false},
+      {"a line short", marked.substr(0, marked.size() - lastLine.size()), platform::kTickMarginNs, false},
+      {"a line more", marked + lastLine, platform::kTickMarginNs, false},
+      {"a line of another form", marked.substr(0, marked.size() - 2) + ",\"\"\r\n", platform::kTickMarginNs,
+       false},
+      {"a double quote the file replaced",
+       platform::toCp932(
+           platform::fromCp932(marked).replace(platform::fromCp932(marked).find("ファイル"), 0, "＂")),
+       platform::kTickMarginNs, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(cachePath(), c.bytes);
+    testsupport::setModifiedNs(cachePath(), history + c.writtenAfter);
+    const platform::FileStamp cacheBefore = platform::fileStamp(cachePath());
+    state.simpleHistoryCache = {};
+    state.simpleHistoryCacheOf = {};
+    ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+    EXPECT_EQ(state.historyCount, 3);
+    EXPECT_EQ(state.simpleHistoryCache.at(3, 35), c.read ? "ファイル" : "件名3");
+    EXPECT_EQ(platform::fileStamp(cachePath()) == cacheBefore, c.read);
+    for (long long j = 1; j <= 3; ++j)
+      for (int col = 0; col <= SimpleHistoryCache::kLastColumn; ++col)
+        if (col != 8 && col != 34 && !(j == 3 && col == 35))
+          EXPECT_EQ(state.simpleHistoryCache.bytes(j, col), built.bytes(j, col)) << j << "," << col;
+    // Rows read stand for the history as it is now: no walk until it changes.
+    state.simpleHistoryCache.setBytes(1, 35, "walk-free");
+    ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+    EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "walk-free");
+  }
 }
 
 TEST(SimpleHistoryCacheReorder, TakesDistinctHeldRowsOrNothing) {

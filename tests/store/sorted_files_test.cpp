@@ -4,8 +4,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -18,7 +18,9 @@
 #include "platform/record_parts.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
+#include "store/simple_history_cache.h"
 #include "store_fixture.h"
+#include "support/file_times.h"
 
 namespace store {
 namespace {
@@ -420,6 +422,7 @@ TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNu
 
 TEST_F(SortedFilesTest, RegisterReplacesTheFileKeepsABackupAndRebuildsTheIndex) {
   writeLedgers({"M-3", "M-1", "M-2"});
+  testsupport::ageFile(ledgerPath());  // else its stamp would prove nothing
   const std::string old = platform::readWholeFile(ledgerPath());
   const platform::FileStamp opened = platform::fileStamp(ledgerPath());
   // The ledger without its first record, the others in reverse.
@@ -467,6 +470,7 @@ TEST_F(SortedFilesTest, ABackupLeftAsASecondNameOfTheFileBecomesARealBackup) {
   std::filesystem::remove(backupPathOf(ledgerPath()));
   std::filesystem::create_hard_link(ledgerPath(), backupPathOf(ledgerPath()));
   const std::string before = platform::readWholeFile(ledgerPath());
+  testsupport::ageFile(ledgerPath());
   ASSERT_EQ(
       registerRecordFile(cx, RecordKind::Ledger, platform::fileStamp(ledgerPath()), ledgerPath(), {2, 1}),
       RegisterResult::Registered);
@@ -476,6 +480,7 @@ TEST_F(SortedFilesTest, ABackupLeftAsASecondNameOfTheFileBecomesARealBackup) {
 
 TEST_F(SortedFilesTest, RegisterOfTheHistoryRebuildsTheCache) {
   writeHistories({"2024/05/02", "2024/05/01"});
+  testsupport::ageFile(historyPath());
   const platform::FileStamp opened = platform::fileStamp(historyPath());
   platform::RecordFile source;
   source.open(historyPath(), HistoryRecord::kLength);
@@ -492,6 +497,31 @@ TEST_F(SortedFilesTest, RegisterOfTheHistoryRebuildsTheCache) {
   EXPECT_LT(cache.find("件名2"), cache.find("件名1"));
 }
 
+// The cache rows follow a register without a walk only when they were built from the file as the
+// panel opened it. Rows built by a stamp taken within a tick of the file's last change may miss
+// a correction another PC made in that tick (the stamp then equal to the panel's): the cache is
+// walked from the new file instead.
+TEST_F(SortedFilesTest, CacheRowsStampedWithinATickOfTheLastChangeAreWalkedAfterARegister) {
+  writeHistories({"2024/05/02", "2024/05/01"});
+  ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
+  write(historyPath(), std::vector<HistoryRecord>{history("2024/05/02", "訂正1")});
+  testsupport::ageFile(historyPath());
+  // The rows' stamp as a rebuild within that tick took it: equal to the panel's below.
+  state.simpleHistoryCacheOf = platform::fileStamp(historyPath());
+  state.simpleHistoryCacheOf.takenNs = state.simpleHistoryCacheOf.modifiedNs + platform::kTickMarginNs / 2;
+  const platform::FileStamp opened = platform::fileStamp(historyPath());
+  platform::RecordFile source;
+  source.open(historyPath(), HistoryRecord::kLength);
+  writeProvisionalCopy(RecordKind::History, source, planHistorySort(source, 2), historyTempPath());
+  source.close();
+  TablesInHand inHand;
+  inHand.cacheOrigins = {2, 1};
+  ASSERT_EQ(registerRecordFile(cx, RecordKind::History, opened, historyTempPath(), {1, 2}, &inHand),
+            RegisterResult::Registered);
+  EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名2");
+  EXPECT_EQ(state.simpleHistoryCache.at(2, 35), "訂正1");
+}
+
 TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
   const struct {
     const char* what;
@@ -500,6 +530,10 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
     int failWrite;
     long long capacity;
     RegisterResult result;
+    // Another PC corrected a record in the tick of the file's last change, before the panel
+    // opened, and its time was put back (a copy that keeps times, or a clock that keeps seconds):
+    // the stamp stays as the panel took it, and a stamp taken so soon proves nothing.
+    bool correctedWithinTheTick = false;
   } cases[] = {
       {"another PC appended", {1, 2}, true, 0, 50010, RegisterResult::FileChanged},
       {"a number past the file", {1, 4}, false, 0, 50010, RegisterResult::BadSelection},
@@ -507,14 +541,27 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
       {"a record named twice", {2, 2}, false, 0, 50010, RegisterResult::BadSelection},
       {"more records than the capacity", {1, 2}, false, 0, 3, RegisterResult::BadSelection},
       {"the disk is full", {2, 1}, false, ENOSPC, 50010, RegisterResult::Failed},
+      {"another PC corrected a record within the tick",
+       {2, 1},
+       false,
+       0,
+       50010,
+       RegisterResult::FileChanged,
+       true},
   };
   for (const auto& c : cases) {
     writeLedgers({"M-1", "M-2", "M-3"});
+    if (!c.correctedWithinTheTick) testsupport::ageFile(ledgerPath());
     const platform::FileStamp opened = platform::fileStamp(ledgerPath());
     if (c.appendMeanwhile) {
       platform::RecordFile f;
       f.open(ledgerPath(), LedgerRecord::kLength);
       f.append(ledger("M-4").bytes());
+    }
+    if (c.correctedWithinTheTick) {
+      write(ledgerPath(), std::vector<LedgerRecord>{ledger("M-9")});
+      testsupport::setModifiedNs(ledgerPath(), opened.modifiedNs);
+      ASSERT_EQ(platform::fileStamp(ledgerPath()), opened);
     }
     const std::string before = platform::readWholeFile(ledgerPath());
     state.recordCapacity = c.capacity;
