@@ -92,10 +92,7 @@ void InitialSettingsScreen::chooseList(int listNo) {
 }
 
 int InitialSettingsScreen::listCount() const {
-  const double v = app_.state().sharedSettings.number(app_.state().currentListNo);
-  return v < 0                                               ? 0
-         : v > store::ItemListTable<std::string>::kLastEntry ? store::ItemListTable<std::string>::kLastEntry
-                                                             : static_cast<int>(v);
+  return store::itemListCount(app_.state(), app_.state().currentListNo);
 }
 
 void InitialSettingsScreen::fillListGrid() {

@@ -22,7 +22,8 @@ inline constexpr std::size_t kListWordBytes = 28;  // a word fills a 28-byte rec
 bool isItemList(int n);
 
 // The count of list n that the shared settings give, within the list table's entries: the bound
-// on the words the editors, pick lists and location lists read.
+// on the words the editors, pick lists and location lists read. Empty is 0; a count out of range
+// ("-5", "9E99") is that of the list the tables hold, to its closing entry.
 int itemListCount(const ProgramState& s, int n);
 
 // Reads list currentListNo from its file up to the first empty word and sets its count; the file
