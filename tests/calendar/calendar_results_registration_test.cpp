@@ -5,11 +5,13 @@
 // nothing. The history page's pending-edit flag is never touched.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "calendar_results_fixture.h"
 #include "ledger/ledger_screen.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "store/ledger_index.h"
 #include "support/child_processes.h"
 #include "support/pc_run.h"
@@ -267,13 +269,34 @@ TEST_F(Registration, ARecordThatNowHoldsAnotherMachineIsNotWritten) {
   EXPECT_EQ(state().modifiedFlag, 0);
 }
 
+// A ledger another PC left shorter than the record's number (a rebuild, a ledger made anew) is
+// told as that, not as a failed write: nothing failed, and nothing is written.
+TEST_F(Registration, ALedgerAnotherPcMadeShorterIsToldAsThatAndNotWritten) {
+  CalendarResultsScreen& f = openMachine();
+  for (const long long records : {1LL, 0LL}) {
+    SCOPED_TRACE(records);
+    platform::writeWholeFile(ledgerPath(), ledgerBytes().substr(0, records * store::LedgerRecord::kLength));
+    const std::string before = ledgerBytes();
+    messages.expect("設備台帳確認",
+                    "設備台帳は表示した後に他のPCで変更され、2件目の M-1 はなくなっています。\r"
+                    "　カレンダーは登録されていません。カレンダー反映をやり直してください。");
+    f.Command10.click();
+    EXPECT_EQ(ledgerBytes(), before);
+    EXPECT_EQ(f.noticeNumber(), 0u);
+    EXPECT_TRUE(f.hasPendingEdits());
+    EXPECT_EQ(state().modifiedFlag, 0);
+  }
+}
+
 TEST_F(Registration, AFailedWriteIsToldAndTheEditsStayPending) {
   CalendarResultsScreen& f = openMachine();
-  platform::deleteFile(ledgerPath());  // the file went away: the record is no longer there
+  const std::string before = ledgerBytes();
+  platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC);
   messages.expect("設備台帳確認", "設備台帳に書き込めませんでした。\r" + ledgerPath() +
                                       "\r　カレンダーは登録されていません。");
   f.Command10.click();
-  EXPECT_EQ(platform::fileSize(ledgerPath()), 0);
+  platform::testing::clearFaults();
+  EXPECT_EQ(ledgerBytes(), before);
   EXPECT_EQ(f.noticeNumber(), 0u);
   EXPECT_TRUE(f.hasPendingEdits());
   EXPECT_EQ(state().modifiedFlag, 0);
