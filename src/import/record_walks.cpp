@@ -1,5 +1,6 @@
 #include "import/record_walks.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -244,6 +245,9 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
   store::ledgerFilePath(s, ledger);
   // The index rows of the records as they are made: the new ledger is not read back for them.
   std::vector<store::LedgerIndex::Row> rows;
+  // A failure during the walk is a read of the history unless the new ledger's write failed.
+  bool walking = false;
+  std::atomic<bool> writeFailed{false};
   {
     const auto lock = store::lockSharedFilesQuietly(s);
     if (!lock) return RebuildResult::Failed;
@@ -288,6 +292,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       // dropped then), so the ledger is that of one walk.
       const int parts = platform::partsFor(count);
       std::vector<FirstMet> met(static_cast<std::size_t>(parts));
+      walking = true;
       platform::walkInParts(1, count, parts, [&](int part, long long from, long long to) {
         FirstMet& mine = met[static_cast<std::size_t>(part)];
         ByteSet& seen = mine.seen;
@@ -301,7 +306,12 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
           members.clear();
           for (int field : kEquipmentFields) members.append(store::historyFieldMember(record, field));
           if (part == 0) {
-            make(members);
+            try {
+              make(members);
+            } catch (const platform::FileError&) {
+              writeFailed = true;
+              throw;
+            }
           } else {
             mine.machines.emplace_back(machine);
             mine.members += members;
@@ -309,6 +319,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
           return true;
         });
       });
+      walking = false;
       // Those of the first part were all taken; a later part's are taken when no earlier one met them.
       ByteSet machines = std::move(met[0].seen);
       for (std::size_t p = 1; p < met.size(); ++p)
@@ -339,7 +350,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
       backupPath = backup;
     } catch (const platform::FileError&) {
       built = 0;
-      return RebuildResult::Failed;
+      return walking && !writeFailed ? RebuildResult::HistoryUnreadable : RebuildResult::Failed;
     }
     try {
       store::restoreLedgerIndexFromRows(cx, std::move(rows));

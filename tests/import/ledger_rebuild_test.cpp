@@ -209,7 +209,9 @@ TEST_F(LedgerRebuild, AWalkInPartsGivesTheLedgerOfOneWalk) {
   addHistory({{hf::machineNo, "G"}});
   platform::testing::setRecordsPerPart(2);
   platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
-  rebuild(screen::vbYes, text::rebuildFailed());
+  rebuild(
+      screen::vbYes,
+      "保全履歴を読み込めませんでした。\r 設備台帳は元のままです。\r データフォルダーを確認してください。");
   platform::testing::clearFaults();
   platform::testing::setRecordsPerPart(0);
   EXPECT_EQ(platform::readWholeFile(ledgerPath()), one.ledger);
