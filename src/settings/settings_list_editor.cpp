@@ -210,11 +210,10 @@ bool InitialSettingsScreen::registerList(int listNo) {
   const store::ListStoreOutcome outcome = store::storeItemList(
       context(), listNo,
       [&](const store::ItemListFile& now) -> store::ListChange {
-        std::string foreignWord;
-        if (std::optional<store::ListEntries> onto =
-                store::editsOntoList(base, mine, now.entries, foreignWord))
+        store::ForeignListChange foreign;
+        if (std::optional<store::ListEntries> onto = store::editsOntoList(base, mine, now.entries, foreign))
           return {std::move(*onto), {}};
-        return {{}, store::msg::itemListChangedMeanwhile(foreignWord, text::reopenForOtherPcsWords)};
+        return {{}, store::msg::itemListChangedMeanwhile(foreign, text::reopenForOtherPcsWords)};
       },
       [&](store::SharedSettings& table) {
         for (const auto& [k, v] : pending) table[k] = v;
