@@ -183,16 +183,17 @@ void InitialSettingsScreen::Label33_Click() {
 
 void InitialSettingsScreen::Command35_Click() {
   store::ProgramState& s = state();
-  // Both are tried; each failure is told in its box, and only a whole registration is marked.
-  const bool clientWritten = writeClientChanges();
-  // A data folder without its data files gets nothing but this PC's choice of folder.
+  // A data folder without its data files gets nothing but this PC's choice of folder: the one
+  // the panel shows, registered as a folder is registered everywhere else.
   if (dataFolderOnly_) {
-    if (!clientWritten) return;
+    if (!registerShownFolderAlone()) return;
     Label22.backColor = colour::red;
     s.modifiedFlag = 0;
     showNotice(store::notice::registered);
     return;
   }
+  // Both are tried; each failure is told in its box, and only a whole registration is marked.
+  const bool clientWritten = writeClientChanges();
   const bool written = writeSharedChanges() && clientWritten;
   if (written) Label22.backColor = colour::red;
   {
