@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 #include "calendar_results_fixture.h"
@@ -255,51 +256,45 @@ TEST_F(Registration, TheIndexLineIsUpdatedInTheFileAsItIsNowAndAFailedSaveIsTold
   EXPECT_FALSE(f.hasPendingEdits());
 }
 
-TEST_F(Registration, ARecordThatNowHoldsAnotherMachineIsNotWritten) {
+// A registration that cannot be made is told for what stopped it and writes nothing: a record
+// that now holds another machine, a ledger another PC left shorter than the record's number (a
+// rebuild, a ledger made anew: nothing failed), and a write that failed. The edits stay pending.
+TEST_F(Registration, ARegistrationThatCannotBeMadeIsToldForWhatStoppedItAndWritesNothing) {
+  const std::string shortened =
+      "設備台帳は表示した後に他のPCで変更され、2件目の M-1 はなくなっています。\r"
+      "　カレンダーは登録されていません。カレンダー反映をやり直してください。";
+  const auto keepRecords = [this](long long n) {
+    platform::writeWholeFile(ledgerPath(), ledgerBytes().substr(0, n * store::LedgerRecord::kLength));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    std::string text;
+  } cases[] = {
+      {"a failed write", [] { platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC); },
+       "設備台帳に書き込めませんでした。\r" + ledgerPath() + "\r　カレンダーは登録されていません。"},
+      {"another machine",
+       [this] {
+         changeOnAnotherPc({{lf::machineNo, "M-9"}});
+       },
+       "設備台帳の2件目は M-1 の設備ではなくなっています。\r"
+       "　カレンダーは登録されていません。カレンダー反映をやり直してください。"},
+      {"one record left", [&] { keepRecords(1); }, shortened},
+      {"no record left", [&] { keepRecords(0); }, shortened},
+  };
   CalendarResultsScreen& f = openMachine();
-  changeOnAnotherPc({{lf::machineNo, "M-9"}});
-  const std::string before = ledgerBytes();
-  messages.expect("設備台帳確認",
-                  "設備台帳の2件目は M-1 の設備ではなくなっています。\r"
-                  "　カレンダーは登録されていません。カレンダー反映をやり直してください。");
-  f.Command10.click();
-  EXPECT_EQ(ledgerBytes(), before);
-  EXPECT_EQ(f.noticeNumber(), 0u);
-  EXPECT_TRUE(f.hasPendingEdits());
-  EXPECT_EQ(state().modifiedFlag, 0);
-}
-
-// A ledger another PC left shorter than the record's number (a rebuild, a ledger made anew) is
-// told as that, not as a failed write: nothing failed, and nothing is written.
-TEST_F(Registration, ALedgerAnotherPcMadeShorterIsToldAsThatAndNotWritten) {
-  CalendarResultsScreen& f = openMachine();
-  for (const long long records : {1LL, 0LL}) {
-    SCOPED_TRACE(records);
-    platform::writeWholeFile(ledgerPath(), ledgerBytes().substr(0, records * store::LedgerRecord::kLength));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.meanwhile();
     const std::string before = ledgerBytes();
-    messages.expect("設備台帳確認",
-                    "設備台帳は表示した後に他のPCで変更され、2件目の M-1 はなくなっています。\r"
-                    "　カレンダーは登録されていません。カレンダー反映をやり直してください。");
+    messages.expect("設備台帳確認", c.text);
     f.Command10.click();
+    platform::testing::clearFaults();
     EXPECT_EQ(ledgerBytes(), before);
     EXPECT_EQ(f.noticeNumber(), 0u);
     EXPECT_TRUE(f.hasPendingEdits());
     EXPECT_EQ(state().modifiedFlag, 0);
   }
-}
-
-TEST_F(Registration, AFailedWriteIsToldAndTheEditsStayPending) {
-  CalendarResultsScreen& f = openMachine();
-  const std::string before = ledgerBytes();
-  platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC);
-  messages.expect("設備台帳確認", "設備台帳に書き込めませんでした。\r" + ledgerPath() +
-                                      "\r　カレンダーは登録されていません。");
-  f.Command10.click();
-  platform::testing::clearFaults();
-  EXPECT_EQ(ledgerBytes(), before);
-  EXPECT_EQ(f.noticeNumber(), 0u);
-  EXPECT_TRUE(f.hasPendingEdits());
-  EXPECT_EQ(state().modifiedFlag, 0);
 }
 
 }  // namespace
