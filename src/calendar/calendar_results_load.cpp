@@ -363,6 +363,10 @@ void CalendarResultsScreen::Command10_Click() {
       store::ask(cx, text::calendarChanged(ledgerNo_, machineNo), screen::Buttons::OK,
                  store::title::ledgerCheck);
       return;
+    case Registration::LedgerShortened:
+      store::ask(cx, text::ledgerShortened(ledgerNo_, machineNo), screen::Buttons::OK,
+                 store::title::ledgerCheck);
+      return;
     case Registration::Failed: {
       std::string path;
       store::ask(cx, text::writeFailed(store::ledgerFilePath(s, path)), screen::Buttons::OK,
@@ -380,8 +384,8 @@ CalendarResultsScreen::Registration CalendarResultsScreen::registerCalendar() {
   const auto lock = store::lockSharedFilesQuietly(s);
   if (!lock) return Registration::Failed;
   store::openLedgerFileQuietly(context());
-  if (!s.files.isOpen(store::slot::ledger) || ledgerNo_ < 1 || ledgerNo_ > s.ledgerCount)
-    return Registration::Failed;
+  if (!s.files.isOpen(store::slot::ledger) || ledgerNo_ < 1) return Registration::Failed;
+  if (ledgerNo_ > s.ledgerCount) return Registration::LedgerShortened;
   bool calendarChanged = false;
   store::LedgerRecord written;
   try {

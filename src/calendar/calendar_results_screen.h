@@ -148,7 +148,8 @@ class CalendarResultsScreen : public screen::Form,
   void sheetLabelClick(int row);
 
   // Registration: the edits put onto the record as stored now, under the update lock.
-  enum class Registration { Written, MachineChanged, CalendarChanged, Failed };
+  // LedgerShortened: another PC left the ledger without the record's number.
+  enum class Registration { Written, MachineChanged, CalendarChanged, LedgerShortened, Failed };
   Registration registerCalendar();
   void refillKeepingCurrentCell();
 

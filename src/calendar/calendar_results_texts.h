@@ -74,6 +74,11 @@ inline std::string calendarChanged(long long n, std::string_view machineNo) {
        "　この画面で変更した欄も変更されているため、登録していません。",
        "　画面の内容はそのまま残っています。閉じてからカレンダー反映をやり直してください。"});
 }
+inline std::string ledgerShortened(long long n, std::string_view machineNo) {
+  return store::msg::lines({"設備台帳は表示した後に他のPCで変更され、" + std::to_string(n) + "件目の " +
+                                std::string(machineNo) + " はなくなっています。",
+                            "　カレンダーは登録されていません。カレンダー反映をやり直してください。"});
+}
 inline std::string indexNotWritten(std::string_view indexPath) {
   return store::msg::lines({"カレンダーは設備台帳に登録しました。",
                             "設備台帳インデックスファイルに書き込めませんでした。", std::string(indexPath),

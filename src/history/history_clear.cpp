@@ -9,6 +9,7 @@
 #include "platform/numbers.h"
 #include "store/heading_tables.h"
 #include "store/history_record.h"
+#include "store/setting_numbers.h"
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 
@@ -24,15 +25,6 @@ void clearColumn(screen::Grid& g, int col, int firstRow, int lastRow) {
 }
 
 }  // namespace
-
-// The installation year that a new page starts from, when the setting holds a year at all: an
-// empty or malformed entry would put "/01" or "0/01" into the record.
-std::string HistoryEntryScreen::defaultInstallationYear(const store::ProgramState& s) {
-  const std::string year = store::cutAtNulAndTrim(s.sharedSettings[sh::installationYearDefault]);
-  const bool fourDigits =
-      year.size() == 4 && std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; });
-  return fourDigits && year >= "1900" ? year : std::string();
-}
 
 std::string HistoryEntryScreen::specCellText(int row, const std::string& value) {
   const bool yearMonthRow = row == hf::manufactureYearMonth - store::specFieldBase ||
@@ -76,7 +68,7 @@ void HistoryEntryScreen::clearHistoryEntry() {
   clearColumn(sf5Grid7, 1, 0, 3);
   clearColumn(sf5grid8, 0, 0, 2);
 
-  const std::string year = defaultInstallationYear(s);
+  const std::string year = store::defaultInstallationYear(s.sharedSettings);
   if (!year.empty()) {
     if (!s.sharedSettings.isOn(sh::ledgerSpecHeadingSet)) {
       s.historyEntry[hf::manufactureYearMonth] = year;
@@ -87,8 +79,9 @@ void HistoryEntryScreen::clearHistoryEntry() {
   }
   s.historyEntry[hf::workerCount] = "1";
   sf5Grid7.setTextMatrix(0, 1, "1");
-  s.historyEntry[hf::labourRatePerHour] = s.sharedSettings[sh::standardLabourRate];
-  sf5Grid7.setTextMatrix(1, 1, platform::amountFieldText(s.sharedSettings[sh::standardLabourRate]));
+  const std::string rate = store::standardLabourRate(s.sharedSettings);
+  s.historyEntry[hf::labourRatePerHour] = rate;
+  sf5Grid7.setTextMatrix(1, 1, platform::amountFieldText(rate));
 
   setCellColour(SF5Grid3, 1, 1, colour::required);
   for (int r = 2; r <= (extraRows ? 17 : 15); ++r) setCellColour(SF5Grid3, r, 1, colour::plain);

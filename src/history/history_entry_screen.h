@@ -713,7 +713,6 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   // Shows the keypad, its readout preloaded when preload is given.
   void openKeypad(const std::string* preload = nullptr);
   // The usable installation year of the settings, "" when the entry holds no year (history_clear.cpp).
-  static std::string defaultInstallationYear(const store::ProgramState& s);
   // A specification cell's text for the field of row r: the manufacture and installation
   // year-months (rows 10 and 12) holding a year alone, as a new page's default leaves them, show
   // as that year's January, on every page alike (history_clear.cpp).

@@ -12,6 +12,7 @@
 #include "store/keypad_handover.h"
 #include "store/messages.h"
 #include "store/pick_lists.h"
+#include "store/setting_numbers.h"
 #include "store/settings_entries.h"
 #include "store/shared_messages.h"
 #include "store/text_routines.h"
@@ -176,7 +177,7 @@ void HistoryEntryScreen::openSpecYearMonthPanel() {
   Picture10.move(4000, row == 10 ? 6500 : 7000);
   // Without a usable default year the panel opens on this year and nothing is filled in: the
   // record would otherwise get "0/04" or "/04" before the user chose anything.
-  const std::string year = defaultInstallationYear(s);
+  const std::string year = store::defaultInstallationYear(s.sharedSettings);
   const std::string thisYear = std::to_string(app_.clock().now().year);
   s.timeFrom =
       year.empty()

@@ -41,6 +41,9 @@ void ImportScreen::setubidaizen() {
     case RebuildResult::Failed:
       store::ask(cx, text::rebuildFailed(), screen::Buttons::OK, store::title::confirm);
       return;
+    case RebuildResult::HistoryUnreadable:
+      store::ask(cx, text::rebuildHistoryUnreadable(), screen::Buttons::OK, store::title::confirm);
+      return;
     case RebuildResult::Built:
       break;
   }

@@ -170,4 +170,9 @@ std::string rebuildFailed() {
                             " データフォルダーを確認してください。"});
 }
 
+std::string rebuildHistoryUnreadable() {
+  return store::msg::lines({"保全履歴を読み込めませんでした。", " 設備台帳は元のままです。",
+                            " データフォルダーを確認してください。"});
+}
+
 }  // namespace import::text

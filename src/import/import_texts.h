@@ -78,5 +78,6 @@ std::string rebuildWarning();
 inline constexpr std::string_view noHistoryData = "保全履歴データがありません。";
 std::string rebuildDone(long long count, std::string_view backupPath);
 std::string rebuildFailed();
+std::string rebuildHistoryUnreadable();
 
 }  // namespace import::text

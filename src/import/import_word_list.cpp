@@ -59,7 +59,7 @@ store::ListStoreOutcome ImportScreen::registerList(int n, int count, const store
   return store::storeItemList(context(), n, [&](const store::ItemListFile& now) -> store::ListChange {
     if (readBefore && now != *readBefore)
       return {{},
-              store::msg::itemListChangedMeanwhile(store::addedWord(readBefore->entries, now.entries),
+              store::msg::itemListChangedMeanwhile(store::foreignListChange(readBefore->entries, now.entries),
                                                    text::searchAgain)};
     return {entries, {}};
   });

@@ -1,5 +1,6 @@
 #include "import/record_walks.h"
 
+#include <atomic>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -166,14 +167,21 @@ void noteFirstMet(const platform::RecordFile& history, long long from, long long
 // One ledger record for each machine of records 1..count of the history, in the order of the
 // records they are first met in: the blocks of the walk note their machines side by side, and the
 // maker takes them block by block in record order, each machine no earlier block met.
-void makeLedgerOfHistory(const platform::RecordFile& history, long long count, LedgerMaker& maker) {
+// historyUnread tells a failed read of the history from a failed write of the ledger.
+void makeLedgerOfHistory(const platform::RecordFile& history, long long count, LedgerMaker& maker,
+                         std::atomic<bool>& historyUnread) {
   const platform::BlockWalk walk = platform::blocksFor(1, count, 2048);
   std::vector<FirstMet> met(static_cast<std::size_t>(walk.inFlight));
   ByteSet taken;
   platform::walkInOrder(
       walk,
       [&](int slot, long long from, long long to) {
-        noteFirstMet(history, from, to, met[static_cast<std::size_t>(slot)]);
+        try {
+          noteFirstMet(history, from, to, met[static_cast<std::size_t>(slot)]);
+        } catch (const platform::FileError&) {
+          historyUnread = true;
+          throw;
+        }
       },
       {[&](int slot, long long, long long) {
         const FirstMet& block = met[static_cast<std::size_t>(slot)];
@@ -243,6 +251,8 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
   if (!lock) return RebuildResult::Failed;
   // The index rows of the records as they are made: the new ledger is not read back for them.
   std::vector<store::LedgerIndex::Row> rows;
+  // A failure during the walk is told as a read of the history unless the new ledger's write failed.
+  std::atomic<bool> historyUnread{false};
   try {
     // Counted under the lock: a record another PC appended while this one waited is taken too.
     const long long count = store::recountHistoryUnderLock(s);
@@ -251,14 +261,14 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
     // the last blocks only.
     platform::StagedFile out(store::stagePathOf(ledger), true);
     LedgerMaker maker(out);
-    makeLedgerOfHistory(s.files.at(store::slot::history), count, maker);
+    makeLedgerOfHistory(s.files.at(store::slot::history), count, maker, historyUnread);
     maker.leaveLastMachine(s);
     backupPath = putRebuiltLedgerInPlace(s, out, ledger);
     built = maker.built();
     rows = std::move(maker.rows());
   } catch (const platform::FileError&) {
     built = 0;
-    return RebuildResult::Failed;
+    return historyUnread ? RebuildResult::HistoryUnreadable : RebuildResult::Failed;
   }
   try {
     store::restoreLedgerIndexFromRows(cx, std::move(rows));

@@ -8,6 +8,7 @@
 #include "store/keypad_handover.h"
 #include "store/ledger_record.h"
 #include "store/messages.h"
+#include "store/setting_numbers.h"
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 
@@ -142,7 +143,7 @@ void KeypadWindow::Form_Load() {
         value = s.ledgerRecord.field(store::ledgerField::serialNo);
         break;
       case Preload::LabourRate:
-        value = s.sharedSettings[store::shared::standardLabourRate];
+        value = store::standardLabourRate(s.sharedSettings);
         break;
     }
     Readout.caption = store::trimBlanks(value);

@@ -9,6 +9,7 @@
 #include "platform/numbers.h"
 #include "store/field_checks.h"
 #include "store/paths.h"
+#include "store/setting_numbers.h"
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 #include "store/workbook_paths.h"
@@ -40,7 +41,7 @@ void LedgerScreen::showLedgerRecord() {
     f1grid4.setTextMatrix(row, 1, platform::amountFieldText(r.field(lf::opportunityLossPerHour + row)));
   // A labour rate never given shows the shared rate, as a new page would get it.
   if (r.field(lf::labourRatePerHour).empty())
-    f1grid4.setTextMatrix(2, 1, s.sharedSettings[sh::standardLabourRate]);
+    f1grid4.setTextMatrix(2, 1, store::standardLabourRate(s.sharedSettings));
   f1grid5.setTextMatrix(0, 1, r.field(lf::mtbfHours));
   f1grid5.setTextMatrix(1, 1, r.field(lf::mttrMinutes));
   f1grid5.setTextMatrix(

@@ -11,6 +11,7 @@
 #include "store/data_files.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "store/setting_numbers.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "store/simple_history_cache.h"
@@ -448,11 +449,12 @@ void MainMenu::Form_Load() {
   // 15..17
   Combo1.clear();
   for (int v = 20; v <= 3000; v += 20) Combo1.addItem(std::to_string(v));
-  Combo1.setText(store::trimBlanks(s.clientSettings[client::userLogoOffset]));
+  const int logoOffset = store::userLogoOffset(s.clientSettings);
+  Combo1.setText(logoOffset == 0 ? std::string() : std::to_string(logoOffset));
   Combo3.clear();
   for (int v = 1; v <= 5; ++v) Combo3.addItem(std::to_string(v));
   Combo3.setText(" " + store::trimBlanks(s.sharedSettings[shared::ledgerSpecHeadingSet]));
-  Picture2.left = static_cast<int>(s.clientSettings.number(client::userLogoOffset)) + 15000;
+  Picture2.left = logoOffset + 15000;
 
   // 18..20
   Label18.caption = s.dataFolder;
@@ -752,7 +754,7 @@ void MainMenu::Picture16_Click() {
 void MainMenu::Combo1_Click() {
   store::ProgramState& s = state();
   s.clientSettings[client::userLogoOffset] = Combo1.text();
-  Picture2.left = static_cast<int>(s.clientSettings.number(client::userLogoOffset)) + 15000;
+  Picture2.left = store::userLogoOffset(s.clientSettings) + 15000;
   store::saveClientSettings(context());
 }
 

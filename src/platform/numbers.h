@@ -34,4 +34,9 @@ long long floorToLong(double value);
 // from a record or a setting ("9E99") never converts out of range.
 int truncateToInt(double value);
 
+// A stored whole number within lo..hi: digits with an optional leading minus, blanks, tabs and
+// NULs around them. Anything else ("", "9E99", "1.5", "3,000", "-5" below lo) is nothing, so a
+// damaged or hand-edited value is never read as another number.
+std::optional<long long> wholeNumberIn(std::string_view text, long long lo, long long hi);
+
 }  // namespace platform

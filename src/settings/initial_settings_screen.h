@@ -335,6 +335,12 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   // Before a folder is registered: true when it holds its data files or, on a Yes to the question,
   // they were created there as a first start creates them; false (nothing to register) on No.
   bool readyToRegister(const std::string& folder);
+  // The panel's "登　録" on a folder without its data files: the folder the lists show is checked,
+  // prepared on a Yes to the question when it lacks its data files, and registered with this
+  // PC's other settings; false, having told why or asked, when nothing was registered.
+  bool registerShownFolderAlone();
+  // Makes the program folder this PC's data folder again, as the reset does after its question.
+  void registerProgramFolder();
   // After dataFolder moved: the new folder's own settings and lists, when it has them, replace
   // the old folder's in memory before anything is written there.
   void takeSettingsOfNewDataFolder();
@@ -428,7 +434,7 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   void prepareDataFolder(const std::string& folder);
 
   store::AppServices& app_;
-  bool dataFolderOnly_ = false;               // keepToDataFolder ran on this load
+  bool dataFolderOnly_ = false;  // keepToDataFolder ran on this load
   // Each list as the editor showed it before its edits: what a registration puts them onto.
   std::map<int, store::ListEntries> loadedLists_;
   std::map<int, std::string> pendingShared_;  // shared entries changed and not yet written

@@ -242,6 +242,11 @@ void InitialSettingsScreen::Label65_Click() {
                                joinLines(text::resetQuestion3);
   if (ask(question, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) return;
   if (!readyToRegister(normalised(s.clientFolder))) return;
+  registerProgramFolder();
+}
+
+void InitialSettingsScreen::registerProgramFolder() {
+  store::ProgramState& s = state();
   setClient(cl::dataFolderIsSeparate, "0");
   setClient(cl::dataFolderPath, s.clientFolder);
   setClient(cl::previousDataFolder, s.clientFolder);
@@ -304,6 +309,24 @@ void InitialSettingsScreen::registerDataFolderChange() {
     return;
   }
   registerChosenFolder(chosenFolder);
+}
+
+bool InitialSettingsScreen::registerShownFolderAlone() {
+  store::ProgramState& s = state();
+  normaliseFolderPath();
+  const std::string folder = chosenFolder.empty() ? normalised(s.dataFolder) : chosenFolder;
+  if (const std::string problem = folderProblem(folder); !problem.empty()) {
+    ask(problem, screen::Buttons::OK, store::title::confirm);
+    return false;
+  }
+  if (!readyToRegister(folder)) return false;  // its question said that No registers nothing
+  if (folder != normalised(s.clientSettings[cl::dataFolderPath])) {
+    if (folder == normalised(s.clientFolder))
+      registerProgramFolder();
+    else
+      registerChosenFolder(folder);
+  }
+  return writeClientChanges();
 }
 
 void InitialSettingsScreen::registerChosenFolder(const std::string& chosen) {

@@ -12,6 +12,7 @@
 #include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "store/setting_numbers.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "store/text_routines.h"
@@ -131,8 +132,8 @@ void InitialSettingsScreen::paintInitialSettings() {
   Picture11.visible = true;
   Label12.caption = store::trimBlanks(s.sharedSettings[sh::calendarStartYearMonth]);
   Label17.caption = store::trimBlanks(s.sharedSettings[sh::mtbfStartYearMonth]);
-  Combo9.setText(s.sharedSettings[sh::installationYearDefault]);
-  Label85.caption = platform::amountFieldText(s.sharedSettings[sh::standardLabourRate]);
+  Combo9.setText(store::defaultInstallationYear(s.sharedSettings));
+  Label85.caption = platform::amountFieldText(store::standardLabourRate(s.sharedSettings));
   Combo7.setText(s.sharedSettings[sh::detailTextRowHeight]);
   Combo8.setText(s.sharedSettings[sh::detailTextColumnWidth]);
   Command8.caption = s.sharedSettings[sh::locationLevel1Caption];
@@ -182,16 +183,17 @@ void InitialSettingsScreen::Label33_Click() {
 
 void InitialSettingsScreen::Command35_Click() {
   store::ProgramState& s = state();
-  // Both are tried; each failure is told in its box, and only a whole registration is marked.
-  const bool clientWritten = writeClientChanges();
-  // A data folder without its data files gets nothing but this PC's choice of folder.
+  // A data folder without its data files gets nothing but this PC's choice of folder: the one
+  // the panel shows, registered as a folder is registered everywhere else.
   if (dataFolderOnly_) {
-    if (!clientWritten) return;
+    if (!registerShownFolderAlone()) return;
     Label22.backColor = colour::red;
     s.modifiedFlag = 0;
     showNotice(store::notice::registered);
     return;
   }
+  // Both are tried; each failure is told in its box, and only a whole registration is marked.
+  const bool clientWritten = writeClientChanges();
   const bool written = writeSharedChanges() && clientWritten;
   if (written) Label22.backColor = colour::red;
   {

@@ -92,10 +92,7 @@ void InitialSettingsScreen::chooseList(int listNo) {
 }
 
 int InitialSettingsScreen::listCount() const {
-  const double v = app_.state().sharedSettings.number(app_.state().currentListNo);
-  return v < 0                                               ? 0
-         : v > store::ItemListTable<std::string>::kLastEntry ? store::ItemListTable<std::string>::kLastEntry
-                                                             : static_cast<int>(v);
+  return store::itemListCount(app_.state(), app_.state().currentListNo);
 }
 
 void InitialSettingsScreen::fillListGrid() {
@@ -213,11 +210,10 @@ bool InitialSettingsScreen::registerList(int listNo) {
   const store::ListStoreOutcome outcome = store::storeItemList(
       context(), listNo,
       [&](const store::ItemListFile& now) -> store::ListChange {
-        std::string foreignWord;
-        if (std::optional<store::ListEntries> onto =
-                store::editsOntoList(base, mine, now.entries, foreignWord))
+        store::ForeignListChange foreign;
+        if (std::optional<store::ListEntries> onto = store::editsOntoList(base, mine, now.entries, foreign))
           return {std::move(*onto), {}};
-        return {{}, store::msg::itemListChangedMeanwhile(foreignWord, text::reopenForOtherPcsWords)};
+        return {{}, store::msg::itemListChangedMeanwhile(foreign, text::reopenForOtherPcsWords)};
       },
       [&](store::SharedSettings& table) {
         for (const auto& [k, v] : pending) table[k] = v;

@@ -13,6 +13,7 @@
 #include "store/keypad_handover.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "store/setting_numbers.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "store/text_routines.h"
@@ -123,8 +124,8 @@ void InitialSettingsScreen::Form_Load() {
   fillPickLists();
   Combo7.setText(s.sharedSettings[sh::detailTextRowHeight]);
   Combo8.setText(s.sharedSettings[sh::detailTextColumnWidth]);
-  Combo9.setText(s.sharedSettings[sh::installationYearDefault]);
-  Label85.caption = s.sharedSettings[sh::standardLabourRate];
+  Combo9.setText(store::defaultInstallationYear(s.sharedSettings));
+  Label85.caption = store::standardLabourRate(s.sharedSettings);
   Label22.backColor = colour::marker;
 
   for (screen::PictureBox* p : {&Picture6, &Picture7, &Picture9, &Picture19, &Picture23, &Picture15})

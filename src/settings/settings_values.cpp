@@ -12,6 +12,7 @@
 #include "store/keypad_handover.h"
 #include "store/messages.h"
 #include "store/record_files.h"
+#include "store/setting_numbers.h"
 #include "store/settings_entries.h"
 #include "store/shared_messages.h"
 #include "store/text_routines.h"
@@ -155,7 +156,7 @@ void InitialSettingsScreen::pickerClicked(screen::ComboBox& picker, int entry) {
 void InitialSettingsScreen::Label85_Click() {
   store::ProgramState& s = state();
   s.callerMode = kKeypadLabourRate;
-  const std::string preload = store::trimBlanks(s.sharedSettings[sh::standardLabourRate]);
+  const std::string preload = store::standardLabourRate(s.sharedSettings);
   store::openKeypad(app_, name(), &preload);
 }
 

@@ -1,6 +1,7 @@
 #include "store/equipment_copy.h"
 
 #include "store/heading_tables.h"
+#include "store/setting_numbers.h"
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 
@@ -33,7 +34,7 @@ void copyLedgerRecordToEntry(ProgramState& s) {
   const LedgerRecord& ledger = s.ledgerRecord;
   for (int k = 0; k <= 4; ++k) entry[equipmentFieldBase + k] = ledger.field(ledgerField::machineNo + k);
   for (int j = 0; j < kSpecFields; ++j) entry[specFieldBase + j] = ledger.field(ledgerField::jobType + j);
-  entry[historyField::labourRatePerHour] = cutAtNulAndTrim(s.sharedSettings[shared::standardLabourRate]);
+  entry[historyField::labourRatePerHour] = standardLabourRate(s.sharedSettings);
   entry[historyField::mtbfHours] = ledger.field(ledgerField::mtbfHours);
   entry[historyField::mttrMinutes] = ledger.field(ledgerField::mttrMinutes);
 }

@@ -151,22 +151,30 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
   return {ListStored::Stored, {}};
 }
 
-std::string addedWord(const ListEntries& before, const ListEntries& now) {
+ForeignListChange foreignListChange(const ListEntries& before, const ListEntries& now) {
+  using Kind = ForeignListChange::Kind;
   const std::size_t beforeWords = wordCount(before), nowWords = wordCount(now);
-  for (std::size_t i = 0; i < nowWords; ++i)
-    if (!holdsWord(before, beforeWords, now[i].word)) return now[i].word;
+  std::optional<std::size_t> added, removed;
+  for (std::size_t i = 0; i < nowWords && !added; ++i)
+    if (!holdsWord(before, beforeWords, now[i].word)) added = i;
+  for (std::size_t i = 0; i < beforeWords && !removed; ++i)
+    if (!holdsWord(now, nowWords, before[i].word)) removed = i;
+  if (added && removed && *added == *removed)
+    return {Kind::Changed, cutAtNulAndTrim(before[*removed].word), cutAtNulAndTrim(now[*added].word)};
+  if (added) return {Kind::Added, cutAtNulAndTrim(now[*added].word), {}};
+  if (removed) return {Kind::Removed, cutAtNulAndTrim(before[*removed].word), {}};
   return {};
 }
 
 std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntries& mine,
-                                         const ListEntries& now, std::string& foreignWord) {
-  foreignWord.clear();
+                                         const ListEntries& now, ForeignListChange& foreign) {
+  foreign = {};
   const std::size_t baseWords = wordCount(base), nowWords = wordCount(now);
   const bool baseKept =
       nowWords >= baseWords &&
       std::equal(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(baseWords), now.begin());
   if (!baseKept) {
-    foreignWord = addedWord(base, now);
+    foreign = foreignListChange(base, now);
     return std::nullopt;
   }
   const std::size_t mineWords = wordCount(mine);
@@ -176,7 +184,7 @@ std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntr
       added.push_back(now[i]);
   if (added.empty()) return mine;
   if (mineWords + added.size() + 1 > kLastEntry) {
-    foreignWord = added.front().word;
+    foreign = {ForeignListChange::Kind::Added, cutAtNulAndTrim(added.front().word), {}};
     return std::nullopt;
   }
   ListEntries result(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(mineWords));
@@ -189,10 +197,23 @@ std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntr
 
 namespace msg {
 
-std::string itemListChangedMeanwhile(std::string_view foreignWord, std::string_view advice) {
-  const std::string what = foreignWord.empty()
-                               ? std::string(" 項目リストは読み込んだ後に他のPCで変更されました。")
-                               : " 項目リストに他のPCで " + std::string(foreignWord) + " が追加されました。";
+std::string itemListChangedMeanwhile(const ForeignListChange& foreign, std::string_view advice) {
+  using Kind = ForeignListChange::Kind;
+  std::string what;
+  switch (foreign.kind) {
+    case Kind::Added:
+      what = " 項目リストに他のPCで " + foreign.word + " が追加されました。";
+      break;
+    case Kind::Changed:
+      what = " 項目リストの " + foreign.word + " は他のPCで " + foreign.newWord + " に変更されました。";
+      break;
+    case Kind::Removed:
+      what = " 項目リストの " + foreign.word + " は他のPCで削除されました。";
+      break;
+    case Kind::Other:
+      what = " 項目リストは読み込んだ後に他のPCで変更されました。";
+      break;
+  }
   return lines({what, "　登録していません。画面の内容はそのまま残っています。", advice});
 }
 

@@ -66,9 +66,14 @@ std::string listPath(ProgramState& s) {
 }  // namespace
 
 int itemListCount(const ProgramState& s, int n) {
-  const double v = s.sharedSettings.number(shared::itemListCount(n));
   constexpr int kLast = ItemListTable<std::string>::kLastEntry;
-  return v < 0 ? 0 : v > kLast ? kLast : static_cast<int>(v);
+  if (const auto count = s.sharedSettings.wholeNumber(shared::itemListCount(n), 0, kLast))
+    return static_cast<int>(*count);
+  if (cutAtNulAndTrim(s.sharedSettings[shared::itemListCount(n)]).empty()) return 0;
+  // Out of range ("-5", "9E99"): the list as the tables hold it from its file, to its closing entry.
+  for (int j = 1; j < kLast; ++j)
+    if (s.listText(n, j).empty()) return j;
+  return kLast;
 }
 
 bool isItemList(int n) {
@@ -163,7 +168,13 @@ void loadAllItemLists(const Context& cx) {
     s.currentListNo = n;
     s.itemListLoadFailed[n] = false;
     const std::string before = s.sharedSettings[shared::itemListCount(n)];
-    if (itemListCount(s, n) == 0) {
+    // A count out of range ("-5", "9E99") is taken from the list file, as every count is on a
+    // load; only an unset one (empty or 0) leaves the list empty.
+    const std::optional<long long> count =
+        s.sharedSettings.wholeNumber(shared::itemListCount(n), 0, ItemListTable<std::string>::kLastEntry);
+    const bool unset =
+        count ? *count == 0 : cutAtNulAndTrim(before).empty() || !platform::fileExists(listPath(s));
+    if (unset) {
       // Left empty, but words in a file the count does not know of (a shared file made anew
       // beside old lists) must not be written over by a save of the empty list.
       s.itemListLoadFailed[n] = platform::fileExists(listPath(s));

@@ -22,7 +22,8 @@ inline constexpr std::size_t kListWordBytes = 28;  // a word fills a 28-byte rec
 bool isItemList(int n);
 
 // The count of list n that the shared settings give, within the list table's entries: the bound
-// on the words the editors, pick lists and location lists read.
+// on the words the editors, pick lists and location lists read. Empty is 0; a count out of range
+// ("-5", "9E99") is that of the list the tables hold, to its closing entry.
 int itemListCount(const ProgramState& s, int n);
 
 // Reads list currentListNo from its file up to the first empty word and sets its count; the file
@@ -105,16 +106,24 @@ struct ListStoreOutcome {
 ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& change,
                                const std::function<void(SharedSettings&)>& alsoStore = {});
 
-// The first word of now (before its closing entry) that before lacks; empty when there is none.
-std::string addedWord(const ListEntries& before, const ListEntries& now);
+// What another PC did to a list between its read (before) and now, as a refusal names it: a word
+// that took the place of another is changed, else a word now has that before lacked is added,
+// else a word before had that now lacks is removed; Other when only codes or the order changed.
+struct ForeignListChange {
+  enum class Kind { Other, Added, Changed, Removed };
+  Kind kind = Kind::Other;
+  std::string word;     // the word added or removed, or a changed word's old text
+  std::string newWord;  // what a changed word became
+  bool operator==(const ForeignListChange&) const = default;
+};
+ForeignListChange foreignListChange(const ListEntries& before, const ListEntries& now);
 
 // An editor's list mine, edited from base, put onto now, the list its file holds now: when now
 // still begins with base's words, the words another PC added after them follow mine's words (a
-// word mine holds already is not added again). Otherwise nothing, with foreignWord set to the
-// first word of now that base lacks (empty when now only lost words or changed their order);
-// likewise when the added words would not fit.
+// word mine holds already is not added again). Otherwise nothing, with foreign set to what
+// another PC did; likewise when the added words would not fit (the first of them added).
 std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntries& mine,
-                                         const ListEntries& now, std::string& foreignWord);
+                                         const ListEntries& now, ForeignListChange& foreign);
 
 namespace msg {
 inline constexpr std::string_view emptyWordNotAdded = " 空白は項目リストに追加できません。";
@@ -123,9 +132,9 @@ std::string addWordQuestion(std::string_view word);
 std::string wordTooLongMessage(std::string_view word);
 std::string itemListFullMessage();
 std::string itemListNotLoadedMessage();
-// A list registration refused since another PC changed the list: names the word it added when
-// there is one; advice says what to do next.
-std::string itemListChangedMeanwhile(std::string_view foreignWord, std::string_view advice);
+// A list registration refused since another PC changed the list: says what it did (a word added,
+// changed or removed); advice says what to do next.
+std::string itemListChangedMeanwhile(const ForeignListChange& foreign, std::string_view advice);
 }  // namespace msg
 
 }  // namespace store

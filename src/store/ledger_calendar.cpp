@@ -5,6 +5,7 @@
 
 #include "platform/numbers.h"
 #include "store/history_record.h"
+#include "store/setting_numbers.h"
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 
@@ -106,10 +107,10 @@ void clearLedgerPageDefaults(ProgramState& s) {
     s.ledgerRecord.setField(ledgerField::manufactureYearMonth, "");
   else {
     // Without a default year the field stays empty: "/01" is no year-month.
-    const std::string year = cutAtNulAndTrim(s.sharedSettings[sh::installationYearDefault]);
+    const std::string year = defaultInstallationYear(s.sharedSettings);
     s.ledgerRecord.setField(ledgerField::installYearMonth, year.empty() ? std::string() : year + "/01");
   }
-  s.ledgerRecord.setField(ledgerField::labourRatePerHour, s.sharedSettings[sh::standardLabourRate]);
+  s.ledgerRecord.setField(ledgerField::labourRatePerHour, standardLabourRate(s.sharedSettings));
 }
 
 std::string_view calendarFlagOf(std::string_view recordBytes) {

@@ -3,6 +3,7 @@
 // settings_entries.h. Numeric entries and switches are texts read with the leading-number rule,
 // so an empty or non-numeric entry counts as 0.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/numbers.h"
@@ -22,6 +23,11 @@ class SettingsTable {
   double number(int k) const { return platform::val(entries_.at(k)); }
   // A switch is on when its entry reads as the number 1.
   bool isOn(int k) const { return number(k) == 1; }
+  // The entry as a whole number within lo..hi, or nothing (unset) for anything else: what is
+  // copied into a record or shown from a number entry goes through here.
+  std::optional<long long> wholeNumber(int k, long long lo, long long hi) const {
+    return platform::wholeNumberIn(entries_.at(k), lo, hi);
+  }
 
  private:
   std::array<std::string, LastEntry + 1> entries_{};

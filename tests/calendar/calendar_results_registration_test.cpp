@@ -5,11 +5,14 @@
 // nothing. The history page's pending-edit flag is never touched.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <string>
 
 #include "calendar_results_fixture.h"
 #include "ledger/ledger_screen.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "store/ledger_index.h"
 #include "support/child_processes.h"
 #include "support/pc_run.h"
@@ -253,30 +256,45 @@ TEST_F(Registration, TheIndexLineIsUpdatedInTheFileAsItIsNowAndAFailedSaveIsTold
   EXPECT_FALSE(f.hasPendingEdits());
 }
 
-TEST_F(Registration, ARecordThatNowHoldsAnotherMachineIsNotWritten) {
+// A registration that cannot be made is told for what stopped it and writes nothing: a record
+// that now holds another machine, a ledger another PC left shorter than the record's number (a
+// rebuild, a ledger made anew: nothing failed), and a write that failed. The edits stay pending.
+TEST_F(Registration, ARegistrationThatCannotBeMadeIsToldForWhatStoppedItAndWritesNothing) {
+  const std::string shortened =
+      "設備台帳は表示した後に他のPCで変更され、2件目の M-1 はなくなっています。\r"
+      "　カレンダーは登録されていません。カレンダー反映をやり直してください。";
+  const auto keepRecords = [this](long long n) {
+    platform::writeWholeFile(ledgerPath(), ledgerBytes().substr(0, n * store::LedgerRecord::kLength));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    std::string text;
+  } cases[] = {
+      {"a failed write", [] { platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC); },
+       "設備台帳に書き込めませんでした。\r" + ledgerPath() + "\r　カレンダーは登録されていません。"},
+      {"another machine",
+       [this] {
+         changeOnAnotherPc({{lf::machineNo, "M-9"}});
+       },
+       "設備台帳の2件目は M-1 の設備ではなくなっています。\r"
+       "　カレンダーは登録されていません。カレンダー反映をやり直してください。"},
+      {"one record left", [&] { keepRecords(1); }, shortened},
+      {"no record left", [&] { keepRecords(0); }, shortened},
+  };
   CalendarResultsScreen& f = openMachine();
-  changeOnAnotherPc({{lf::machineNo, "M-9"}});
-  const std::string before = ledgerBytes();
-  messages.expect("設備台帳確認",
-                  "設備台帳の2件目は M-1 の設備ではなくなっています。\r"
-                  "　カレンダーは登録されていません。カレンダー反映をやり直してください。");
-  f.Command10.click();
-  EXPECT_EQ(ledgerBytes(), before);
-  EXPECT_EQ(f.noticeNumber(), 0u);
-  EXPECT_TRUE(f.hasPendingEdits());
-  EXPECT_EQ(state().modifiedFlag, 0);
-}
-
-TEST_F(Registration, AFailedWriteIsToldAndTheEditsStayPending) {
-  CalendarResultsScreen& f = openMachine();
-  platform::deleteFile(ledgerPath());  // the file went away: the record is no longer there
-  messages.expect("設備台帳確認", "設備台帳に書き込めませんでした。\r" + ledgerPath() +
-                                      "\r　カレンダーは登録されていません。");
-  f.Command10.click();
-  EXPECT_EQ(platform::fileSize(ledgerPath()), 0);
-  EXPECT_EQ(f.noticeNumber(), 0u);
-  EXPECT_TRUE(f.hasPendingEdits());
-  EXPECT_EQ(state().modifiedFlag, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.meanwhile();
+    const std::string before = ledgerBytes();
+    messages.expect("設備台帳確認", c.text);
+    f.Command10.click();
+    platform::testing::clearFaults();
+    EXPECT_EQ(ledgerBytes(), before);
+    EXPECT_EQ(f.noticeNumber(), 0u);
+    EXPECT_TRUE(f.hasPendingEdits());
+    EXPECT_EQ(state().modifiedFlag, 0);
+  }
 }
 
 }  // namespace

@@ -48,6 +48,39 @@ TEST_F(Registration, ANewPageBecomesTheLastRecordWithANumberOfItsOwn) {
   EXPECT_EQ(historyAt(30)[hf::subject], "件名30");
 }
 
+// The shared labour rate goes into a new page only as a whole rate a cost can be computed with:
+// anything else counts as unset, neither copied into the record nor shown as another number.
+TEST_F(Registration, ANewPageTakesTheSharedLabourRateOnlyWhenItIsAWholeRate) {
+  struct Case {
+    const char* stored;
+    const char* field;  // field 55, in the entry and the record
+    const char* shown;
+  } cases[] = {{"3500", "3500", "3,500"},
+               {" 4200 ", "4200", "4,200"},
+               {"999999999999999", "999999999999999", "999,999,999,999,999"},
+               {"9E99", "", ""},
+               {"-5", "", ""},
+               {"1.5", "", ""},
+               {"3,000", "", ""},
+               {"1000000000000000", "", ""},
+               {"", "", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("rate '") + c.stored + "'");
+    app.reset();
+    std::filesystem::remove(historyPath());
+    writeShared({{sh::standardLabourRate, c.stored}});
+    start();
+    HistoryEntryScreen& f = open(0);
+    f.Command21.click();
+    EXPECT_EQ(state().historyEntry[hf::labourRatePerHour], c.field);
+    EXPECT_EQ(f.sf5Grid7.textMatrix(1, 1), c.shown);
+    fillRequired();
+    f.Command5.click();
+    ASSERT_EQ(storedCount(), 1);
+    EXPECT_EQ(historyAt(1)[hf::labourRatePerHour], c.field);
+  }
+}
+
 TEST_F(Registration, APageTakesTheNumberItWasWrittenUnderWhenAnotherPcAppendedMeanwhile) {
   writeShared({});
   addHistories(30);

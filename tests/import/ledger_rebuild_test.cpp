@@ -216,7 +216,10 @@ TEST_F(LedgerRebuild, AWalkInPartsGivesTheLedgerOfOneWalk) {
     platform::testing::setRecordsPerPart(2);
     if (faults.consumerFailsAt < 0) platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
     platform::testing::planWalkFaults(faults);
-    rebuild(screen::vbYes, text::rebuildFailed());
+    // A read that fails is told as the history's, a write that fails as the ledger's.
+    rebuild(screen::vbYes, faults.consumerFailsAt < 0 ? "保全履歴を読み込めませんでした。\r 設備台帳は元のままです。\r "
+                                                        "データフォルダーを確認してください。"
+                                                      : text::rebuildFailed());
     platform::testing::clearFaults();
     platform::testing::resetWalkFaults();
     platform::testing::setRecordsPerPart(0);

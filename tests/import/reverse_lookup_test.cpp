@@ -274,7 +274,10 @@ TEST_F(ReverseLookup, RegistrationAfterAnotherPcAddedAWordIsRefusedAndWritesNoth
   const std::string count = rawSharedEntry(store::shared::itemListCount(20));
 
   messages.expect("登録確認", " 項目を書き込みますか？　", screen::vbYes);
-  messages.expect("登録確認", store::msg::itemListChangedMeanwhile("焦げ臭", text::searchAgain));
+  messages.expect("登録確認",
+                  " 項目リストに他のPCで 焦げ臭 が追加されました。\r"
+                  "　登録していません。画面の内容はそのまま残っています。\r"
+                  "　もう一度検索してから登録してください。");
   s.Command52.click();
   EXPECT_EQ(listFile(20), added);
   EXPECT_EQ(rawSharedEntry(store::shared::itemListCount(20)), count);

@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace platform {
 namespace {
@@ -92,6 +94,34 @@ TEST(Numbers, TruncateToIntSaturates) {
     EXPECT_EQ(truncateToInt(val(c.text)), c.whole);
   }
   EXPECT_EQ(truncateToInt(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+// A stored whole number is read only as the digits it holds, within its range; anything else is
+// nothing, never another number.
+TEST(Numbers, WholeNumberInTakesDigitsWithinTheRangeOnly) {
+  struct Case {
+    std::string text;
+    long long lo, hi;
+    std::optional<long long> whole;
+  } cases[] = {{"3000", 0, 5000, 3000},
+               {" 0042\t", 0, 5000, 42},
+               {std::string("7\0\0", 3), 0, 9, 7},
+               {"-5", -10, 10, -5},
+               {"-5", 0, 10, std::nullopt},
+               {"9E99", 0, 5000, std::nullopt},
+               {"1.5", 0, 5000, std::nullopt},
+               {"3,000", 0, 5000, std::nullopt},
+               {"+5", 0, 10, std::nullopt},
+               {"1 2", 0, 100, std::nullopt},
+               {"", 0, 10, std::nullopt},
+               {"-", -10, 10, std::nullopt},
+               {"5001", 0, 5000, std::nullopt},
+               {"999999999999999999", 0, 999'999'999'999'999'999, 999'999'999'999'999'999},
+               {"99999999999999999999", 0, 999'999'999'999'999'999, std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(wholeNumberIn(c.text, c.lo, c.hi), c.whole);
+  }
 }
 
 // A stored amount as the screens show it: the text's number, rounded half to even, grouped.

@@ -11,6 +11,13 @@ namespace {
 
 class FrameTest : public SettingsTest {};
 
+std::string prepareQuestion(const std::string& folder) {
+  return "※このフォルダーにはデータファイルがありません。\r" + folder +
+         "\r　空のデータファイル（リスト項目・設備台帳・保全履歴）を作成して登録しますか？\r"
+         "　※今のデータを移すときは「いいえ」を選び、【新フォルダーファイル転送】釦で\r"
+         "　　転送してください。「いいえ」では登録しません。";
+}
+
 std::string dataFilesMissing(const std::string& folder) {
   return "※データフォルダーのデータファイルが足りません。\r" + folder +
          "\r　初期設定画面ではデータフォルダーの選択・登録だけができます。\r"
@@ -68,7 +75,9 @@ TEST_F(FrameTest, AFolderWithoutItsDataFilesGetsNothingWrittenAndAnotherFolderCa
   w.Command31.click();  // a list button: disabled
   EXPECT_FALSE(w.Picture6.visible);
   w.Label35.click();  // a switch: disabled
-  w.Command35.click();
+  messages.expect("登録確認", prepareQuestion(dataFolder), screen::vbNo);
+  w.Command35.click();  // "登　録" offers to prepare the folder shown; No registers nothing
+  EXPECT_EQ(w.noticeNumber(), 0u);
   w.Command34.click();
   EXPECT_TRUE(w.Picture8.visible);
   w.Command39.click();
@@ -94,6 +103,41 @@ TEST_F(FrameTest, AFolderWithoutItsDataFilesGetsNothingWrittenAndAnotherFolderCa
   EXPECT_FALSE(again.dataFolderOnly());
   again.Command8.click();
   EXPECT_EQ(gridWords(again).front(), "本社工場");
+}
+
+// "登　録" without the data files registers the folder the panel shows: another folder picked in
+// the lists, or the folder in use once its data files are made; it never says it registered
+// what it did not.
+TEST_F(FrameTest, TheRegisterButtonOfAFolderWithoutItsDataFilesRegistersTheFolderShown) {
+  const auto startWithout = [&] {
+    prepare();
+    for (const std::string& name : platform::listFolder(dataFolder, "*"))
+      if (name != store::fileName::sharedSettings) platform::deleteFile(dataFolder + name);
+    start({{cl::adminRights, "1"}});
+    messages.expect("データ確認", dataFilesMissing(dataFolder));
+    return &open();
+  };
+  // Another folder picked in the lists.
+  InitialSettingsScreen* w = startWithout();
+  const std::string other = root.path() + "other/";
+  platform::makeFolder(other);
+  addDataFiles(other);
+  w->Dir2.setPath(other);
+  w->Command35.click();
+  EXPECT_EQ(w->notice(), store::notice::registered);
+  EXPECT_EQ(state().clientSettings[cl::dataFolderPath], other);
+  EXPECT_EQ(state().dataFolder, other);
+  const std::string stored = platform::fromCp932(
+      platform::readWholeFile(programFolder + std::string(store::fileName::clientSettings)));
+  EXPECT_NE(stored.find("\"" + other + "\""), std::string::npos) << "stored in this PC's settings";
+
+  // The folder in use: made ready on Yes, and registered.
+  w = startWithout();
+  messages.expect("登録確認", prepareQuestion(dataFolder), screen::vbYes);
+  w->Command35.click();
+  EXPECT_TRUE(holdsDataFiles(dataFolder));
+  EXPECT_EQ(w->notice(), store::notice::registered);
+  EXPECT_EQ(state().clientSettings[cl::dataFolderPath], dataFolder);
 }
 
 TEST_F(FrameTest, TheFolderInUseCanBePreparedFromTheDataFolderControls) {

@@ -56,6 +56,31 @@ TEST_F(ListRegistrationTest, WritesTheListAndItsCountKeepingWhatAnotherPcSavedMe
   EXPECT_EQ(state().listText(16, 3), "定期点検");
 }
 
+// A count no list can have ("-5", "9E99", "1.5") is taken from the list file, as a load takes
+// every count: the editor and the pick lists show the list, and it registers.
+TEST_F(ListRegistrationTest, ACountOutOfRangeIsTakenFromTheListFile) {
+  for (const char* count : {"-5", "9E99", "1.5", "abc"}) {
+    SCOPED_TRACE(count);
+    prepare();
+    writeList(16, {{"", "故障修理"}, {"", "ちょこ停"}});
+    ASSERT_TRUE(store::updateSharedSettings(
+        app->context(), [&](store::SharedSettings& t) { t[sh::itemListCount(16)] = count; }));
+    InitialSettingsScreen& w = open();
+    EXPECT_EQ(rawSharedEntry(sh::itemListCount(16)), "3") << "the load stores the file's count";
+    w.Command31.click();
+    EXPECT_EQ(gridWords(w), (std::vector<std::string>{"故障修理", "ちょこ停", ""}));
+    typeInto(w, 3, 2, "定期点検");
+    w.Command3.click();
+    EXPECT_EQ(platform::readWholeFile(listPath(16)),
+              platform::toCp932(",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"定期点検\"\r\n,\"\"\r\n"));
+    EXPECT_EQ(rawSharedEntry(sh::itemListCount(16)), "4");
+    EXPECT_EQ(w.notice(), store::notice::registered);
+    // A count another PC stored out of range after the load: the pick lists go by the list held.
+    state().sharedSettings[sh::itemListCount(16)] = count;
+    EXPECT_EQ(store::itemListCount(state(), 16), 4);
+  }
+}
+
 TEST_F(ListRegistrationTest, CodesAndWordsNobodyChangedKeepTheirBytes) {
   prepare();
   platform::writeWholeFile(listPath(3), platform::toCp932("12,\" 第一 \"\r\n\"A\",\"第二\"\r\n,\"\"\r\n"));

@@ -149,21 +149,22 @@ TEST_F(TwoPcListRegistration, TwoEditorsAddingToOneListKeepEachOthersWords) {
 }
 
 // Another PC's editor changed or removed words: the edits cannot be put onto its list. Nothing is
-// written, the box names the other PC's word, and the edits stay for the user.
+// written, the box says what the other PC did, and the edits stay for the user.
 TEST_F(TwoPcListRegistration, AListAnotherEditorChangedIsRefusedAndTheEditsStay) {
   struct Case {
     const char* name;
     std::function<void(InitialSettingsScreen&, screen::ScriptedMessages&)> otherEdit;
-    std::string named;  // the word the refusal names; empty: the list only lost words
+    std::string what;  // the refusal's first line
   } cases[] = {
-      {"a word changed", [this](auto& editor, auto&) { typeInto(editor, 1, 2, "異常音"); }, "異常音"},
+      {"a word changed", [this](auto& editor, auto&) { typeInto(editor, 1, 2, "異常音"); },
+       " 項目リストの 異音 は他のPCで 異常音 に変更されました。"},
       {"a word deleted",
        [](auto& editor, auto& boxes) {
          editor.sf1Grid.setRow(1);
          confirm(boxes, "異音　を削除します、このまま実行しますか？　");
          editor.Command38.click();
        },
-       ""},
+       " 項目リストの 異音 は他のPCで削除されました。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,7 +174,9 @@ TEST_F(TwoPcListRegistration, AListAnotherEditorChangedIsRefusedAndTheEditsStay)
     const std::string listBytes = platform::readWholeFile(listPath(kList));
     const std::string count = rawSharedEntry(sh::itemListCount(kList));
 
-    messages.expect("登録確認", store::msg::itemListChangedMeanwhile(c.named, text::reopenForOtherPcsWords));
+    messages.expect("登録確認", c.what +
+                                    "\r　登録していません。画面の内容はそのまま残っています。"
+                                    "\r　初期設定を開き直すと、他のPCの変更が読み込まれます。");
     w.Command3.click();
     EXPECT_EQ(platform::readWholeFile(listPath(kList)), listBytes);
     EXPECT_EQ(rawSharedEntry(sh::itemListCount(kList)), count);

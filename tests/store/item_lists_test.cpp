@@ -377,7 +377,7 @@ TEST_F(AddWordTest, AFullListRefusesInsteadOfRunningPastTheTable) {
 }
 
 // An editor's list put onto the list its file holds now: what another PC appended follows the
-// edits; anything else refuses, naming the other PC's word where there is one.
+// edits; anything else refuses, saying what the other PC did: a word added, changed or removed.
 TEST(EditsOntoListTest, OtherPcsWordsFollowTheEditsOrTheRegistrationIsRefused) {
   const auto list = [](std::initializer_list<const char*> words) {
     ListEntries entries;
@@ -389,26 +389,47 @@ TEST(EditsOntoListTest, OtherPcsWordsFollowTheEditsOrTheRegistrationIsRefused) {
   ListEntries full;
   for (int j = 1; j <= kMaxListWords; ++j) full.push_back({ListCode::absent(), "w" + std::to_string(j)});
   full.emplace_back();
+  using Kind = ForeignListChange::Kind;
+  const ForeignListChange none;
   struct Case {
     const char* name;
     ListEntries base, mine, now;
     std::optional<ListEntries> stored;
-    std::string named;
+    ForeignListChange foreign;
   } cases[] = {
-      {"nothing changed meanwhile", base, list({"b"}), base, list({"b"}), ""},
-      {"a word appended", base, list({"b", "a", "c"}), list({"a", "b", "x"}), list({"b", "a", "c", "x"}), ""},
+      {"nothing changed meanwhile", base, list({"b"}), base, list({"b"}), none},
+      {"a word appended", base, list({"b", "a", "c"}), list({"a", "b", "x"}), list({"b", "a", "c", "x"}),
+       none},
       {"the same word on both PCs", base, list({"a", "b", "x"}), list({"a", "b", "x"}), list({"a", "b", "x"}),
-       ""},
-      {"a word changed", base, list({"a", "b", "c"}), list({"a", "y"}), std::nullopt, "y"},
-      {"a word deleted", base, list({"a", "b", "c"}), list({"b"}), std::nullopt, ""},
-      {"the file gone", base, list({"a"}), {}, std::nullopt, ""},
-      {"no room for the added word", list({}), full, list({"x"}), std::nullopt, "x"},
+       none},
+      {"a word changed",
+       base,
+       list({"a", "b", "c"}),
+       list({"a", "y"}),
+       std::nullopt,
+       {Kind::Changed, "b", "y"}},
+      {"a word changed and one added",
+       base,
+       list({"a"}),
+       list({"y", "b", "z"}),
+       std::nullopt,
+       {Kind::Changed, "a", "y"}},
+      {"a word deleted and one added",
+       base,
+       list({"a"}),
+       list({"b", "y"}),
+       std::nullopt,
+       {Kind::Added, "y", ""}},
+      {"a word deleted", base, list({"a", "b", "c"}), list({"b"}), std::nullopt, {Kind::Removed, "a", ""}},
+      {"the order changed", base, list({"a"}), list({"b", "a"}), std::nullopt, none},
+      {"the file gone", base, list({"a"}), {}, std::nullopt, {Kind::Removed, "a", ""}},
+      {"no room for the added word", list({}), full, list({"x"}), std::nullopt, {Kind::Added, "x", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string named = "?";
-    EXPECT_EQ(editsOntoList(c.base, c.mine, c.now, named), c.stored);
-    EXPECT_EQ(named, c.named);
+    ForeignListChange foreign{Kind::Added, "?", "?"};
+    EXPECT_EQ(editsOntoList(c.base, c.mine, c.now, foreign), c.stored);
+    EXPECT_EQ(foreign, c.foreign);
   }
 }
 
