@@ -46,7 +46,10 @@ TEST_F(ScheduleTest, FourArrowClicksStepThroughTheLevelsAndKeepThePick) {
   const int captions[] = {sh::locationLevel2Caption, sh::locationLevel3Caption, sh::locationLevel4Caption,
                           sh::locationLevel1Caption};
   for (int click = 0; click < 4; ++click) {
-    if (click % 2) f.Picture36.click(); else f.levelMark.click();  // the mark answers as the button
+    if (click % 2)
+      f.Picture36.click();
+    else
+      f.levelMark.click();  // the mark answers as the button
     const int level = click == 3 ? 1 : click + 2;
     EXPECT_EQ(f.scheduleSearchField(), level);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(f.MSFlexGrid1.colWidth(c), c == level - 1 ? 2500 : 0) << click;
@@ -60,7 +63,8 @@ TEST_F(ScheduleTest, ItemListModeWritesCountPlusOneEntriesCutToTheListsRows) {
     const char* count;
     int rows;
   };
-  const Case cases[] = {{"3", 4}, {"0", 1}, {"2700", 2499}, {"-5", 1}};
+  // A count no list can have ("2700", "-5") is that of the list held, to its closing entry.
+  const Case cases[] = {{"3", 4}, {"0", 1}, {"2600", 2499}, {"2700", 4}, {"-5", 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     writeShared(scheduleSettings({{sh::equipmentChoiceFromData, "0"},
