@@ -114,7 +114,8 @@ TEST_F(ScheduleTest, ItemListModeWritesCountPlusOneEntriesCutToTheListsRows) {
     const char* count;
     int rows;
   };
-  const Case cases[] = {{"3", 4}, {"0", 1}, {"2700", 2499}, {"-5", 1}};
+  // A count no list can have ("2700", "-5") is that of the list held, to its closing entry.
+  const Case cases[] = {{"3", 4}, {"0", 1}, {"2600", 2499}, {"2700", 4}, {"-5", 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     writeShared(scheduleSettings({{sh::equipmentChoiceFromData, "0"},

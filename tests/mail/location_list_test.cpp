@@ -132,16 +132,21 @@ TEST_F(LocationList, AListOfNineteenRowsPagesBackToTheTopAtOnce) {
   for (int r = 0; r < 19; ++r) EXPECT_EQ(w.MSFlexGrid1.rowHeight(r), 350) << r;
 }
 
+// A count past the grid is clamped to it; one no list can have ("2700", "-5") is that of the list
+// held, to its closing entry.
 TEST_F(LocationList, ACountPastTheGridIsClampedToIt) {
   addHistories(1);
   writeShared({});
-  start();
-  openList(15);
-  setList(2, {"甲", "乙", "丙"}, 2700);
-  SearchWindow& w = openSearch("Form8", 15);
-  EXPECT_EQ(w.MSFlexGrid1.rows(), 2500);
-  EXPECT_EQ(w.MSFlexGrid1.textMatrix(2, 0), "丙");
-  EXPECT_EQ(w.MSFlexGrid1.textMatrix(3, 0), "");
+  for (const auto& [count, rows] : {std::pair{2600, 2500}, std::pair{2700, 5}, std::pair{-5, 5}}) {
+    SCOPED_TRACE(count);
+    start();
+    openList(15);
+    setList(2, {"甲", "乙", "丙"}, count);
+    SearchWindow& w = openSearch("Form8", 15);
+    EXPECT_EQ(w.MSFlexGrid1.rows(), rows);
+    EXPECT_EQ(w.MSFlexGrid1.textMatrix(2, 0), "丙");
+    EXPECT_EQ(w.MSFlexGrid1.textMatrix(3, 0), "");
+  }
 }
 
 TEST_F(LocationList, FromTheLedgerTheFirst2500DistinctNamesOfAnItemAreKept) {
