@@ -113,20 +113,15 @@ void ReadsAndSchedulesInTurns(benchmark::State& state) {
   std::string buffer;
   const auto add = [&](bench::InterleavedRounds& to) {
     const auto step = [&](const char* name, std::function<void()> body) {
-      to.add({name, [] { ::sync(); }, std::move(body), bytes, true});
+      to.add({name, {}, std::move(body), bytes, true});
     };
     step("PlainReadLedger", [&] { bench::plainReadOnce(r.ledgerPath(), buffer); });
     step("ScheduleSixMonths", [&] { r.runSchedule("0"); });
     step("ScheduleTwelveMonths", [&] { r.runSchedule("1"); });
     step("ScheduleFiveYears", [&] { r.runSchedule("2"); });
   };
-  for (auto _ : state) {
-    bench::InterleavedRounds warmUp;  // not counted: the first round of a run pays for its set-up
-    add(warmUp);
-    warmUp.run(1, r.folder);
-    add(rounds());
-    rounds().run(kRounds, r.folder);
-  }
+  add(rounds());
+  for (auto _ : state) rounds().run(kRounds, r.folder);
   if (!listedAll(r)) state.SkipWithError("rows not listed");
 }
 BENCHMARK(ReadsAndSchedulesInTurns)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
@@ -144,7 +139,7 @@ int main(int argc, char** argv) {
   bench::runWithRatioTable(argc, argv, "walk", "PlainReadLedger",
                            {{"ScheduleLocationList", "<= 1x (index in memory, no file read)"}});
   rounds().printTable(
-      "schedules against a plain read of the ledger", kRounds,
+      "schedules against a plain read of the ledger",
       {{"ScheduleSixMonths", "PlainReadLedger", "<= 2x (every record read, 250,045 rows listed)"},
        {"ScheduleTwelveMonths", "PlainReadLedger", "<= 2x"},
        {"ScheduleFiveYears", "PlainReadLedger", "<= 2x"}});

@@ -140,7 +140,7 @@ class ProgramOnData {
       QApplication::processEvents();
     }
     if (!bringUp(o.launcher)) return false;
-    bench::warmMemory(folder_, warmBytes);
+    bench::settleBeforeStep(folder_, warmBytes);
     const double cpu0 = bench::InterleavedRounds::processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     if (!click(o.launcher, o.button)) return false;
