@@ -12,6 +12,7 @@
 #include "store/shared_messages.h"
 #include "store/sorted_files.h"
 #include "support/child_processes.h"
+#include "support/file_times.h"
 #include "support/pc_run.h"
 
 namespace history::testing {
@@ -214,6 +215,7 @@ TEST_F(Survey, ARegistrationKeepsWhatAnotherPcStoredWhileTheQuestionWasUp) {
          file.open(ledgerPath(), store::LedgerRecord::kLength);
          const store::SortPlan plan = store::planLedgerSort(file, file.count());
          file.close();
+         testsupport::ageFile(ledgerPath());  // the other PC's panel opened well after the append
          if (store::registerRecordFile(cx, store::RecordKind::Ledger, platform::fileStamp(ledgerPath()),
                                        ledgerPath(), plan.order) != store::RegisterResult::Registered)
            throw std::runtime_error("the other PC's sort was not registered");
