@@ -17,6 +17,7 @@
 //   settings_counts.cpp        the item count and caption panel
 //   settings_mail.cpp          the mail address panel
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -408,6 +409,12 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   void setCurrentRow(int row);
   bool laterWordAfter(int slot) const;
   void markEdited();
+  // "登　録" of the list on the panel, with its marker and notice; whether it was registered.
+  bool registerShownList();
+  // The list's unregistered edits given up: the tables hold it as the editor first showed it.
+  void dropListEdits(int listNo);
+  // The slots of the list moved: a keypad open on a code of it follows its slot (0: closes).
+  void keypadFollowsSlots(const std::function<int(int)>& rowAfter);
   // The last slot was filled: an empty one follows it at once.
   void offerNextSlot();
   // The row an insert, delete or delete-below acts on; 0 when the cursor is on no word slot.
@@ -428,7 +435,7 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   void prepareDataFolder(const std::string& folder);
 
   store::AppServices& app_;
-  bool dataFolderOnly_ = false;               // keepToDataFolder ran on this load
+  bool dataFolderOnly_ = false;  // keepToDataFolder ran on this load
   // Each list as the editor showed it before its edits: what a registration puts them onto.
   std::map<int, store::ListEntries> loadedLists_;
   std::map<int, std::string> pendingShared_;  // shared entries changed and not yet written
