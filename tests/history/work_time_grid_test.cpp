@@ -93,7 +93,13 @@ TEST_F(WorkTimeGrid, TheRateRowOpensTheKeypadWithCode60AndTheRatePreloaded) {
 // The keypad shows the page's rate selected: a rate typed into its box replaces it, and the page
 // registers the rate as typed.
 TEST_F(WorkTimeGrid, ARateTypedOnTheKeypadReplacesThePagesRate) {
-  HistoryEntryScreen& f = openWith(kWork);
+  Fields page = kWork;
+  page.insert({{hf::subject, "油漏れ修理"},
+               {hf::machineNo, "M-100"},
+               {hf::occurrenceDate, "2026/04/07"},
+               {hf::personInCharge, "山田太郎"}});
+  addLedger("M-100");
+  HistoryEntryScreen& f = openWith(page);
   f.sf5Grid7.click(1, 1);
   auto& keypad = app->screens().window<keypad::KeypadWindow>(store::window::keypad);
   ASSERT_EQ(keypad.Text1.text(), "3500");
