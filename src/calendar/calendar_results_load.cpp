@@ -333,6 +333,7 @@ void CalendarResultsScreen::selectDoneOption() {
 }
 
 void CalendarResultsScreen::Command11_Click() {
+  if (keepsUnregisteredEdits()) return;
   store::ProgramState& s = state();
   if (screen::Form* history = app_.screens().loadedWindow(store::window::historyEntry))
     if (screen::Control* marker = history->findControl("Label23")) marker->backColor = kMarkerAtRest;
@@ -418,11 +419,14 @@ void CalendarResultsScreen::refillKeepingCurrentCell() {
   f3Grid1.setCol(col);
 }
 
+bool CalendarResultsScreen::keepsUnregisteredEdits() {
+  return pending_ && hasRecord_ &&
+         store::ask(context(), text::dropEditsQuestion(), screen::Buttons::YesNo, store::title::confirm) ==
+             screen::vbYes;
+}
+
 bool CalendarResultsScreen::mayDropUnsavedEdits() {
-  if (!pending_ || !hasRecord_) return true;
-  if (store::ask(context(), text::dropEditsQuestion(), screen::Buttons::YesNo, store::title::confirm) !=
-      screen::vbYes)
-    return true;
+  if (!keepsUnregisteredEdits()) return true;
   // Kept: its panels close, since the steps that opened them read what the history screen now
   // changes; a click in the grid opens them again.
   Picture1.visible = false;

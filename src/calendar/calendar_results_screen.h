@@ -35,7 +35,8 @@ class CalendarResultsScreen : public screen::Form,
 
   void Form_Load() override;
   bool takeKeypadValue(int editCode, std::string_view value) override;
-  // The history screen's reset asks before it closes the window with unregistered edits.
+  // The history screen's reset, "閉じる" and the title bar's close ask before they close the
+  // window with unregistered edits.
   bool mayDropUnsavedEdits() override;
 
   // Opening, reflection and registration.
@@ -141,6 +142,8 @@ class CalendarResultsScreen : public screen::Form,
   void repaintMarks(int row, int fromMonth);
   // Refuses an edit when no ledger record was handed over, with the message; true when refused.
   bool refuseWithoutRecord();
+  // With unregistered edits: asks, and whether the user keeps them (the window stays).
+  bool keepsUnregisteredEdits();
   bool refuseWithoutWorkItem(std::string_view workItem, bool blankCell);
   void edited() { pending_ = true; }
   void monthClick(int row, int month, const std::string& cellText);

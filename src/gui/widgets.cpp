@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 
 #include "screen/form.h"
 
@@ -164,17 +165,43 @@ TextBoxWidget::TextBoxWidget(screen::TextBox& t, QWidget* parent) : QLineEdit(pa
   });
 }
 
-void TextBoxWidget::showModelText(const QString& text, int caret) {
+void TextBoxWidget::showModelText(const QString& text, int caret, int selected) {
   if (this->text() != text) setText(text);
-  const QList<uint> head = text.toUcs4().mid(0, std::max(0, caret));
-  const int at =
-      static_cast<int>(QString::fromUcs4(reinterpret_cast<const char32_t*>(head.data()), head.size()).size());
-  if (cursorPosition() != at && !hasSelectedText()) setCursorPosition(at);
+  const QList<uint> chars = text.toUcs4();
+  // Characters count as the model counts them; Qt counts UTF-16 units.
+  const auto units = [&](int n) {
+    const QList<uint> head = chars.mid(0, std::clamp(n, 0, static_cast<int>(chars.size())));
+    return static_cast<int>(
+        QString::fromUcs4(reinterpret_cast<const char32_t*>(head.data()), head.size()).size());
+  };
+  const int at = units(caret);
+  const std::pair<int, int> wanted{caret, selected};
+  if (selected > 0) {
+    if (shownSelection_ != wanted) {
+      setSelection(at, units(caret + selected) - at);
+      clickKeepsSelection_ = true;
+    }
+  } else if (cursorPosition() != at && !hasSelectedText()) {
+    setCursorPosition(at);
+  }
+  shownSelection_ = wanted;
+}
+
+void TextBoxWidget::mousePressEvent(QMouseEvent* e) {
+  if (clickKeepsSelection_ && hasSelectedText() && e->button() == Qt::LeftButton) {
+    clickKeepsSelection_ = false;
+    setFocus(Qt::MouseFocusReason);
+    e->accept();
+    return;
+  }
+  clickKeepsSelection_ = false;
+  QLineEdit::mousePressEvent(e);
 }
 
 void TextBoxWidget::keyPressEvent(QKeyEvent* e) {
   screen::TextBox* t = box();
   if (!t) return;
+  clickKeepsSelection_ = false;
   if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && t->choices) {
     guarded([&] { t->typeArrow(e->key() == Qt::Key_Up ? -1 : 1); });
     return;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen/control.h"
@@ -90,17 +91,22 @@ class PanelWidget : public QLabel, public Bound {
 class TextBoxWidget : public QLineEdit, public Bound {
  public:
   TextBoxWidget(screen::TextBox& t, QWidget* parent);
-  // The model's text, without raising the user's edit.
-  void showModelText(const QString& text, int caret);
+  // The model's text, caret and selection, without raising the user's edit.
+  void showModelText(const QString& text, int caret, int selected);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
   screen::TextBox* box() const { return static_cast<screen::TextBox*>(control_); }
   bool changedSinceFocus_ = false;
+  // The model's selection last shown (characters), and whether the click that comes next keeps
+  // it: a value the model selected for replacing is not lost to the click that enters the box.
+  std::pair<int, int> shownSelection_{0, 0};
+  bool clickKeepsSelection_ = false;
 };
 
 class ComboWidget : public QComboBox, public Bound {

@@ -131,21 +131,39 @@ QWidget* Window::make(screen::Control& c, QWidget* parent) {
 }
 
 void Window::applyTabOrder() {
-  // Tab goes through the entry fields and grids in the layout's order (top to bottom, then left
-  // to right), and through the buttons after them.
-  std::vector<std::pair<screen::Control*, QWidget*>> fields;
+  // Tab goes through the entry fields and grids in reading order (rows from top to bottom, each
+  // from left to right), and through the buttons after them. Fields whose tops differ by a few
+  // pixels stand in one row.
+  constexpr int kSameRowTwips = 8 * kTwipsPerPixel;
+  struct Stop {
+    screen::Control* control;
+    QWidget* widget;
+    bool button;
+    int row = 0;
+  };
+  std::vector<Stop> stops;
   for (auto& [c, w] : widgets_)
-    if (w->focusPolicy() & Qt::TabFocus) fields.push_back({c, w});
-  std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
-    const bool aButton = a.first->kind() == screen::ControlKind::CommandButton;
-    const bool bButton = b.first->kind() == screen::ControlKind::CommandButton;
-    if (aButton != bButton) return bButton;
-    const int at = a.first->windowTop(), bt = b.first->windowTop();
-    if (at != bt) return at < bt;
-    return a.first->windowLeft() < b.first->windowLeft();
+    if (w->focusPolicy() & Qt::TabFocus)
+      stops.push_back({c, w, c->kind() == screen::ControlKind::CommandButton});
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    if (a.button != b.button) return b.button;
+    return a.control->windowTop() < b.control->windowTop();
   });
-  for (std::size_t i = 1; i < fields.size(); ++i)
-    QWidget::setTabOrder(fields[i - 1].second, fields[i].second);
+  int row = 0;
+  for (std::size_t i = 0, rowStart = 0; i < stops.size(); ++i) {
+    const Stop& first = stops[rowStart];
+    if (i > 0 && (stops[i].button != first.button ||
+                  stops[i].control->windowTop() - first.control->windowTop() > kSameRowTwips)) {
+      ++row;
+      rowStart = i;
+    }
+    stops[i].row = row;
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    if (a.row != b.row) return a.row < b.row;
+    return a.control->windowLeft() < b.control->windowLeft();
+  });
+  for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
 }
 
 void Window::applyStacking() {
@@ -300,7 +318,7 @@ void Window::rereadControl(screen::Control& c, QWidget* w) {
     case K::TextBox: {
       auto& m = static_cast<screen::TextBox&>(c);
       auto* t = static_cast<TextBoxWidget*>(w);
-      t->showModelText(qs(m.text()), m.selStart());
+      t->showModelText(qs(m.text()), m.selStart(), m.selLength());
       t->setEchoMode(m.passwordChar.empty() ? QLineEdit::Normal : QLineEdit::Password);
       t->setReadOnly(m.locked);
       setColors(w, m.backColor, m.foreColor, QPalette::Base);

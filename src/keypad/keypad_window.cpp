@@ -114,12 +114,10 @@ KeypadWindow::KeypadWindow(store::AppServices& app) : Form(std::string(store::wi
 
 void KeypadWindow::Form_Load() {
   store::ProgramState& s = app_.state();
-  openedFor_ = s.keypadOpenedFor;
-  if (openedFor_.code != s.callerMode) {  // shown without the opening routine
-    openedFor_ = {std::string(store::keypadOpenerOf(s.callerMode)), s.callerMode, s.clickedRow, s.clickedCol,
-                  s.currentListNo};
-    s.keypadOpenedFor = openedFor_;  // so that the opener can close the keypad it serves
-  }
+  if (s.keypadOpenedFor.code != s.callerMode)  // shown without the opening routine
+    s.keypadOpenedFor = {std::string(store::keypadOpenerOf(s.callerMode)), s.callerMode, s.clickedRow,
+                         s.clickedCol, s.currentListNo};
+  const store::OpenedFor& openedFor = s.keypadOpenedFor;
   keyCount_ = 0;
   Command2.visible = false;
   Command2.move(120, 2040);
@@ -128,7 +126,7 @@ void KeypadWindow::Form_Load() {
   Text1.imeMode = kHalfWidthAlphanumeric;
   Readout.caption.clear();
   for (const Placement& p : kPlacements) {
-    if (p.code != openedFor_.code) continue;
+    if (p.code != openedFor.code) continue;
     const screen::Form* reference = app_.screens().loadedWindow(p.reference);
     top = (reference ? reference->top : 0) + p.topOffset;
     left = (reference ? reference->left : 0) + p.leftOffset;
@@ -150,6 +148,8 @@ void KeypadWindow::Form_Load() {
     break;
   }
   Text1.setText(Readout.caption);
+  // Selected, so that what is typed replaces the value shown, as the first key button does.
+  Text1.selectAll();
 }
 
 void KeypadWindow::number_Click(int index) {
@@ -201,7 +201,8 @@ void KeypadWindow::Command40_Click() {
 
 void KeypadWindow::storeKeypadValue() {
   store::ProgramState& s = app_.state();
-  auto* taker = store::loadedTaker<store::KeypadValueTaker>(app_, openedFor_.opener);
+  const store::OpenedFor openedFor = s.keypadOpenedFor;
+  auto* taker = store::loadedTaker<store::KeypadValueTaker>(app_, openedFor.opener);
   if (!taker) return;
   // The taker reads the target this keypad was opened for, whatever the screens changed since;
   // afterwards the opener's cell and list are its own again.
@@ -210,10 +211,10 @@ void KeypadWindow::storeKeypadValue() {
     int row, col, listNo;
     ~Restore() { s.clickedRow = row, s.clickedCol = col, s.currentListNo = listNo; }
   } restore{s, s.clickedRow, s.clickedCol, s.currentListNo};
-  s.clickedRow = openedFor_.row;
-  s.clickedCol = openedFor_.col;
-  s.currentListNo = openedFor_.listNo;
-  taker->takeKeypadValue(openedFor_.code, Readout.caption);
+  s.clickedRow = openedFor.row;
+  s.clickedCol = openedFor.col;
+  s.currentListNo = openedFor.listNo;
+  taker->takeKeypadValue(openedFor.code, Readout.caption);
 }
 
 void KeypadWindow::decide() {

@@ -34,7 +34,7 @@ class KeypadWindow : public screen::Form {
   // Hands the readout to the opener for the code it was opened for.
   void storeKeypadValue();
 
-  const store::OpenedFor& openedFor() const { return openedFor_; }
+  const store::OpenedFor& openedFor() const { return app_.state().keypadOpenedFor; }
   int keyCount() const { return keyCount_; }
   screen::CommandButton& key(int index) { return *number[static_cast<std::size_t>(index)]; }
 
@@ -52,7 +52,6 @@ class KeypadWindow : public screen::Form {
   void decide();
 
   store::AppServices& app_;
-  store::OpenedFor openedFor_;
   int keyCount_ = 0;
 };
 

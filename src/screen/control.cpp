@@ -161,11 +161,30 @@ void TextBox::setText(std::string_view text) {
   if (text == text_) return;
   text_ = std::string(text);
   selStart_ = 0;
+  selLength_ = 0;
   if (onChange) onChange();
 }
 
 void TextBox::setSelStart(int chars) {
   selStart_ = std::clamp(chars, 0, charCount(text_));
+  selLength_ = 0;
+}
+
+void TextBox::setSelLength(int chars) {
+  selLength_ = std::clamp(chars, 0, charCount(text_) - selStart_);
+}
+
+void TextBox::selectAll() {
+  selStart_ = 0;
+  selLength_ = charCount(text_);
+}
+
+bool TextBox::eraseSelection() {
+  if (selLength_ == 0) return false;
+  const std::size_t from = byteOffset(text_, selStart_);
+  text_.erase(from, byteOffset(text_, selStart_ + selLength_) - from);
+  selLength_ = 0;
+  return true;
 }
 
 void TextBox::typeArrow(int step) {
@@ -190,14 +209,16 @@ void TextBox::typeKey(int keyAscii) {
     int key = keyAscii;
     if (onKeyPress) onKeyPress(key);
     if (key == 0 || key == 13 || locked) return;
-    std::size_t at = byteOffset(text_, selStart_);
     if (key == 8) {
-      if (selStart_ == 0) return;
-      std::size_t from = byteOffset(text_, selStart_ - 1);
-      text_.erase(from, at - from);
-      --selStart_;
+      if (!eraseSelection()) {
+        if (selStart_ == 0) return;
+        const std::size_t from = byteOffset(text_, selStart_ - 1);
+        text_.erase(from, byteOffset(text_, selStart_) - from);
+        --selStart_;
+      }
     } else if (key >= 32 && key < 127) {
-      text_.insert(at, 1, static_cast<char>(key));
+      eraseSelection();
+      text_.insert(byteOffset(text_, selStart_), 1, static_cast<char>(key));
       ++selStart_;
     } else {
       return;
@@ -222,6 +243,7 @@ void TextBox::typeText(std::string_view utf8) {
     userAction([this, ch8] {
       if (locked) return;
       lineChosenByArrow_ = false;
+      eraseSelection();
       text_.insert(byteOffset(text_, selStart_), ch8);
       ++selStart_;
       if (onChange) onChange();
@@ -237,6 +259,7 @@ void TextBox::userEdit(std::string_view text, int caretChars) {
     lineChosenByArrow_ = false;  // what is typed counts again
     text_ = t;
     selStart_ = caretChars < 0 ? charCount(text_) : std::clamp(caretChars, 0, charCount(text_));
+    selLength_ = 0;
     if (onChange) onChange();
   });
 }

@@ -166,7 +166,11 @@ class TextBox : public Control {
   const std::string& text() const { return text_; }
   void setText(std::string_view text);  // raises Change when the text differs
   int selStart() const { return selStart_; }
-  void setSelStart(int chars);
+  void setSelStart(int chars);  // also ends the selection, as the caret moves
+  // Characters selected from selStart on; a typed key or text replaces them.
+  int selLength() const { return selLength_; }
+  void setSelLength(int chars);
+  void selectAll();
   std::string passwordChar;  // "" or one character shown for each typed one
   // Typed text that changed is stored on leaving the box (Tab, a click elsewhere): the front end
   // then sends Enter through onLeave when the window set one, so nothing typed is lost silently.
@@ -179,7 +183,8 @@ class TextBox : public Control {
   std::function<void(int& keyAscii)> onKeyPress;
 
   // User actions. A key goes to KeyPress first; Enter (13) is never inserted, backspace (8)
-  // deletes before the caret, other keys are inserted at the caret and raise Change.
+  // deletes the selection or else before the caret, other keys replace the selection or are
+  // inserted at the caret, and raise Change.
   void typeKey(int keyAscii);
   void typeText(std::string_view utf8);  // each ASCII character as a key; others inserted whole
   // The user's edit as a whole (the front end's line editor): sets the text and raises Change.
@@ -195,8 +200,12 @@ class TextBox : public Control {
   void typeArrow(int step);
 
  private:
+  // Removes the selected characters; true when there were any.
+  bool eraseSelection();
+
   std::string text_;
   int selStart_ = 0;
+  int selLength_ = 0;
   bool lineChosenByArrow_ = false;
 };
 

@@ -17,6 +17,7 @@
 //   settings_counts.cpp        the item count and caption panel
 //   settings_mail.cpp          the mail address panel
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -414,6 +415,12 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   void setCurrentRow(int row);
   bool laterWordAfter(int slot) const;
   void markEdited();
+  // "登　録" of the list on the panel, with its marker and notice; whether it was registered.
+  bool registerShownList();
+  // The list's unregistered edits given up: the tables hold it as the editor first showed it.
+  void dropListEdits(int listNo);
+  // The slots of the list moved: a keypad open on a code of it follows its slot (0: closes).
+  void keypadFollowsSlots(const std::function<int(int)>& rowAfter);
   // The last slot was filled: an empty one follows it at once.
   void offerNextSlot();
   // The row an insert, delete or delete-below acts on; 0 when the cursor is on no word slot.

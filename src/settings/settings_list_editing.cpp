@@ -67,6 +67,10 @@ void InitialSettingsScreen::markEdited() {
   editedLists.insert(state().currentListNo);
 }
 
+void InitialSettingsScreen::keypadFollowsSlots(const std::function<int(int)>& rowAfter) {
+  store::moveKeypadRow(app_, name(), kKeypadListCode, state().currentListNo, rowAfter);
+}
+
 std::vector<ListSlot> InitialSettingsScreen::copySlots() const {
   const store::ProgramState& s = app_.state();
   const int n = s.currentListNo;
@@ -128,6 +132,7 @@ void InitialSettingsScreen::swapWith(int row) {
   if (armed == row || armed < 1 || armed > listCount()) return;
   std::swap(s.listCode(n, armed), s.listCode(n, row));
   std::swap(s.listText(n, armed), s.listText(n, row));
+  keypadFollowsSlots([&](int k) { return k == armed ? row : k == row ? armed : k; });
   showSlots(copySlots());
   storeListGridToTables();
   markEdited();
@@ -332,7 +337,11 @@ void InitialSettingsScreen::Command37_Click() {
   for (int i = c - 1; i >= r; --i)
     slots[static_cast<std::size_t>(i) + 1] = slots[static_cast<std::size_t>(i)];
   slots[static_cast<std::size_t>(r)] = blankSlot();
-  if (offerSlots(slots, text::m7)) storeListGridToTables();
+  if (offerSlots(slots, text::m7)) {
+    storeListGridToTables();
+    // The words below move down; a code for the row inserted at goes to the new slot there.
+    keypadFollowsSlots([r](int k) { return k > r ? k + 1 : k; });
+  }
   fillListGrid();
   setCurrentRow(r);
 }
@@ -352,7 +361,10 @@ void InitialSettingsScreen::Command38_Click() {
   std::vector<ListSlot> slots = copySlots();
   for (int i = r; i < c; ++i) slots[static_cast<std::size_t>(i)] = slots[static_cast<std::size_t>(i) + 1];
   slots[static_cast<std::size_t>(c)] = ListSlot{};
-  if (offerSlots(slots, w + std::string(text::m8Tail))) storeListGridToTables();
+  if (offerSlots(slots, w + std::string(text::m8Tail))) {
+    storeListGridToTables();
+    keypadFollowsSlots([r](int k) { return k == r ? 0 : k > r ? k - 1 : k; });
+  }
   fillListGrid();
   setCurrentRow(r);
 }
@@ -369,7 +381,10 @@ void InitialSettingsScreen::Command36_Click() {
   const int c = listCount();
   std::vector<ListSlot> slots = copySlots();
   for (int i = r; i <= c; ++i) slots[static_cast<std::size_t>(i)] = blankSlot();
-  if (offerSlots(slots, text::m7) && state().currentListNo == kWorkItemList) restoreShortStopItem();
+  if (offerSlots(slots, text::m7)) {
+    keypadFollowsSlots([r](int k) { return k >= r ? 0 : k; });
+    if (state().currentListNo == kWorkItemList) restoreShortStopItem();
+  }
   fillListGrid();
 }
 

@@ -20,6 +20,7 @@
 namespace settings {
 
 namespace sh = store::shared;
+namespace cl = store::client;
 
 namespace {
 
@@ -241,18 +242,48 @@ bool InitialSettingsScreen::registerList(int listNo) {
 }
 
 void InitialSettingsScreen::Command3_Click() {
+  registerShownList();
+}
+
+bool InitialSettingsScreen::registerShownList() {
   store::ProgramState& s = state();
-  if (!store::isItemList(s.currentListNo)) return;
+  if (!store::isItemList(s.currentListNo)) return false;
   if (!registerList(s.currentListNo)) {
     Label7.backColor = colour::marker;
-    return;
+    return false;
   }
   Label7.backColor = colour::red;
   s.modifiedFlag = 0;
   showNotice(store::notice::registered);
+  return true;
+}
+
+void InitialSettingsScreen::dropListEdits(int listNo) {
+  store::ProgramState& s = state();
+  const auto loaded = loadedLists_.find(listNo);
+  if (loaded != loadedLists_.end()) {
+    const store::ListEntries& entries = loaded->second;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      s.listCode(listNo, static_cast<int>(i) + 1) = entries[i].code;
+      s.listText(listNo, static_cast<int>(i) + 1) = entries[i].word;
+    }
+    // A slot offered after the last word goes with the edits; a count set on the count panel stays.
+    if (!pendingShared_.count(sh::itemListCount(listNo)))
+      s.sharedSettings[sh::itemListCount(listNo)] = std::to_string(entries.size());
+  }
+  editedLists.erase(listNo);
 }
 
 void InitialSettingsScreen::Command7_Click() {
+  // Edits not registered are asked about, as at the end of the screen: registered, or given up.
+  const int n = state().currentListNo;
+  if (editedLists.count(n) && state().clientSettings.number(cl::viewOnlyClient) == 0) {
+    if (ask(text::registerChangesQuestion, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes) {
+      if (!registerShownList()) return;  // the panel stays with its edits
+    } else {
+      dropListEdits(n);
+    }
+  }
   Picture6.visible = false;
   armedSwapRow = 0;
   store::closeKeypadOpenedBy(app_, name(), kKeypadListCode);

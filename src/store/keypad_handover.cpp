@@ -43,8 +43,10 @@ void openKeypad(AppServices& app, std::string_view openerName, const std::string
   s.keypadOpenedFor = wanted;
   screen::Form& keypad = windows.load(window::keypad);
   if (fresh && preload)
-    if (auto* readout = dynamic_cast<screen::TextBox*>(keypad.findControl("Text1")))
+    if (auto* readout = dynamic_cast<screen::TextBox*>(keypad.findControl("Text1"))) {
       readout->setText(*preload);
+      readout->selectAll();  // typing replaces it
+    }
   windows.show(window::keypad);
 }
 
@@ -52,6 +54,19 @@ void closeKeypadOpenedBy(AppServices& app, std::string_view openerName, int edit
   const OpenedFor& served = app.state().keypadOpenedFor;
   if (served.opener != openerName || (editCode != 0 && served.code != editCode)) return;
   app.screens().unload(window::keypad);
+}
+
+void moveKeypadRow(AppServices& app, std::string_view openerName, int editCode, int listNo,
+                   const std::function<int(int row)>& rowAfter) {
+  OpenedFor& served = app.state().keypadOpenedFor;
+  if (!app.screens().isLoaded(window::keypad) || served.opener != openerName || served.code != editCode ||
+      served.listNo != listNo)
+    return;
+  const int row = rowAfter(served.row);
+  if (row == 0)
+    app.screens().unload(window::keypad);
+  else
+    served.row = row;
 }
 
 }  // namespace store

@@ -5,6 +5,7 @@
 // that window for that target whatever callerMode holds when the user decides. A keypad still
 // loaded for another target is loaded afresh; for the same target it only comes to the front,
 // keeping its readout.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ void openKeypad(AppServices& app, std::string_view openerName, const std::string
 // Closes the keypad when it serves this opener (and, with a code other than 0, this edit code):
 // the opener's target is gone, so no value may reach it.
 void closeKeypadOpenedBy(AppServices& app, std::string_view openerName, int editCode = 0);
+
+// The opener moved the rows of list listNo (an insert, a delete, a swap): a keypad open on one of
+// them for this edit code follows to the row rowAfter gives for its row, so that its value still
+// reaches the slot it was opened for; it closes when that is 0 (its slot is gone).
+void moveKeypadRow(AppServices& app, std::string_view openerName, int editCode, int listNo,
+                   const std::function<int(int row)>& rowAfter);
 
 // The registered name of the window whose edit code this is (for a keypad shown without
 // openKeypad); empty for an unknown code.

@@ -1,9 +1,11 @@
 // The inspection-sheet labels (tinted by their workbook, opening the output-information window),
-// the narrowing and restoring of the month columns, the panel close, the help, and "閉じる".
+// the narrowing and restoring of the month columns, the panel close, the help, and "閉じる" with its
+// question.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "calendar/calendar_results_texts.h"
 #include "calendar_results_fixture.h"
 #include "store/shared_messages.h"
 
@@ -92,17 +94,45 @@ TEST_F(Sheets, PanelCloseHelpAndHiddenHelp) {
   EXPECT_FALSE(hidden.Command1.visible);
 }
 
-TEST_F(Sheets, CloseWritesAndAsksNothing) {
+// "閉じる" and the title bar's close with marks not registered ask first: "はい" keeps the window
+// with its marks, "いいえ" closes it and writes nothing; after a registration nothing is asked.
+TEST_F(Sheets, CloseAsksBeforeUnregisteredMarksGo) {
+  const std::string question = text::dropEditsQuestion();
+  for (const bool titleBar : {false, true}) {
+    SCOPED_TRACE(titleBar);
+    app.reset();
+    CalendarResultsScreen& f = openMachine();
+    const std::string before = ledgerBytes();
+    f.Option4.pick();
+    f.f3Grid1.click(1, 20);
+    const std::string mark = cell(1, 20);
+    const auto close = [&] {
+      if (titleBar)
+        app->screens().dispatch([&] { f.titleBarClose()->click(); });
+      else
+        f.Command11.click();
+    };
+    messages.expect(kConfirm, question, screen::vbYes);
+    close();
+    ASSERT_NE(app->screens().loadedWindow(store::window::calendarResults), nullptr);
+    EXPECT_EQ(cell(1, 20), mark);
+    EXPECT_TRUE(f.hasPendingEdits());
+    EXPECT_EQ(ledgerBytes(), before);
+
+    state().callerMode = 301;
+    messages.expect(kConfirm, question, screen::vbNo);
+    close();
+    EXPECT_EQ(app->screens().loadedWindow(store::window::calendarResults), nullptr);
+    EXPECT_EQ(state().callerMode, 0);
+    EXPECT_EQ(ledgerBytes(), before);
+  }
+
   CalendarResultsScreen& f = openMachine();
-  const std::string before = ledgerBytes();
-  f.Option4.pick();
-  f.f3Grid1.click(1, 20);
-  state().callerMode = 301;
+  f.Command10.click();
+  const std::string registered = ledgerBytes();
   f.Command11.click();
   EXPECT_EQ(app->screens().loadedWindow(store::window::calendarResults), nullptr);
-  EXPECT_EQ(state().callerMode, 0);
-  EXPECT_EQ(state().modifiedFlag, 0);
-  EXPECT_EQ(ledgerBytes(), before);
+  EXPECT_EQ(ledgerBytes(), registered);
 }
 
 }  // namespace

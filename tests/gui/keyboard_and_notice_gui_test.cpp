@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "store/text_routines.h"
 
 namespace {
 
@@ -94,6 +97,37 @@ TEST(KeyboardGui, ArrowsChooseALineOfTheLedgerPickListAndReturnTakesIt) {
   EXPECT_EQ(p.state().ledgerRecord.field(2), "D棟");
 }
 
+// The calendar's work-item list has no box to type in: the list itself takes the arrows and
+// Return, as the calendar results' list does.
+TEST(KeyboardGui, TheLedgerCalendarsWorkItemListTakesArrowsAndReturn) {
+  std::unique_ptr<Program> program;
+  Program& p = startedWithLocationWords(program, {"A棟"});
+  p.pressOnMenu("Command7");
+  QApplication::processEvents();
+  QWidget* top = p.widget("Form1");
+  ASSERT_NE(top, nullptr);
+  top->activateWindow();
+  auto& ledger = p.screens().window<ledger::LedgerScreen>("Form1");
+  p.screens().dispatch([&] { ledger.f1Grid1.click(1, 2); });
+  QApplication::processEvents();
+  ASSERT_TRUE(ledger.Picture1.visible);
+  auto* list = top->findChild<QListWidget*>("List1");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  ASSERT_GE(list->count(), 2);
+  QWidget* keys = QApplication::focusWidget();
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) QTest::keyClick(keys, key);
+  QApplication::processEvents();
+  const int line = list->currentRow();
+  ASSERT_GE(line, 1);
+  const std::string word =
+      store::cutAtNulAndTrim(p.state().listText(16, static_cast<int>(ledger.List1.itemData(line))));
+  QTest::keyClick(keys, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(ledger.Picture1.visible);
+  EXPECT_EQ(store::cutAtNulAndTrim(p.state().ledgerRecord.calendarWorkItem(1)), word);
+}
+
 TEST(KeyboardGui, AfterAddingAWordThePickListsBoxIsBackWithTheFocus) {
   std::unique_ptr<Program> program;
   Program& p = startedWithLocationWords(program, {"A棟"});
@@ -115,7 +149,9 @@ TEST(KeyboardGui, AfterAddingAWordThePickListsBoxIsBackWithTheFocus) {
   EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
-TEST(KeyboardGui, TabGoesThroughTheHistoryFieldsBeforeAnyButton) {
+// Tab visits the fields in reading order: a row of fields whose tops differ by a few pixels
+// from left to right, the rows from top to bottom.
+TEST(KeyboardGui, TabGoesThroughTheHistoryFieldsInReadingOrderBeforeAnyButton) {
   Program p;
   QWidget* menu = p.program.start();
   ASSERT_NE(menu, nullptr);
@@ -132,20 +168,29 @@ TEST(KeyboardGui, TabGoesThroughTheHistoryFieldsBeforeAnyButton) {
   ASSERT_NE(first, top);
   first->setFocus(Qt::TabFocusReason);
   std::vector<std::string> visited;
+  std::vector<QPoint> at;
   for (int i = 0; i < 60; ++i) {
     QWidget* now = QApplication::focusWidget();
     ASSERT_NE(now, nullptr);
     if (qobject_cast<QAbstractButton*>(now)) break;
     const std::string name = now->objectName().toStdString();
     visited.push_back(name.empty() ? now->parentWidget()->objectName().toStdString() : name);
+    at.push_back((name.empty() ? now->parentWidget() : now)->mapTo(top, QPoint(0, 0)));
     QTest::keyClick(now, Qt::Key_Tab);
     QApplication::processEvents();
   }
   std::string order;
-  for (const auto& v : visited) order += v + " ";
+  for (std::size_t i = 0; i < visited.size(); ++i)
+    order += visited[i] + "(" + std::to_string(at[i].x()) + "," + std::to_string(at[i].y()) + ") ";
   for (const char* field : {"sf5grid6", "SF5grid1"})
     EXPECT_NE(std::find(visited.begin(), visited.end(), field), visited.end())
         << field << " not in: " << order;
+  constexpr int kSameRow = 8;  // pixels
+  for (std::size_t i = 1; i < at.size(); ++i) {
+    EXPECT_GE(at[i].y(), at[i - 1].y() - kSameRow) << visited[i] << " goes back up: " << order;
+    if (std::abs(at[i].y() - at[i - 1].y()) <= kSameRow)
+      EXPECT_GT(at[i].x(), at[i - 1].x()) << visited[i] << " goes back left: " << order;
+  }
 }
 
 // A registration that succeeded says so on its window for a moment, without a box.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calendar/calendar_results_screen.h"
+#include "calendar/calendar_results_texts.h"
 #include "equipment_link_fixture.h"
 #include "history/equipment_link_rules.h"
 #include "mail/search_window.h"
@@ -309,6 +310,7 @@ TEST_F(CalendarReflection, TheCalendarWindowClosesOverThePageAndLeavesItsPending
     state().modifiedFlag = 1;  // the page is edited meanwhile
     s.Label23.backColor = 0x0000FF;
   });
+  messages.expect("登録確認", calendar::text::dropEditsQuestion(), screen::vbNo);  // its marks go
   calendarWindow()->Command11.click();
   EXPECT_FALSE(calendarOpened());
   EXPECT_EQ(f.Label23.backColor, kMarker);

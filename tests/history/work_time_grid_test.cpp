@@ -10,6 +10,7 @@
 #include "history_fixture.h"
 #include "keypad/keypad_window.h"
 #include "store/messages.h"
+#include "store/text_routines.h"
 
 namespace history::testing {
 namespace {
@@ -87,6 +88,28 @@ TEST_F(WorkTimeGrid, TheRateRowOpensTheKeypadWithCode60AndTheRatePreloaded) {
   auto* keypad = dynamic_cast<Keypad*>(app->screens().loadedWindow(store::window::keypad));
   ASSERT_NE(keypad, nullptr);
   EXPECT_EQ(keypad->Text1.text(), "3500");
+}
+
+// The keypad shows the page's rate selected: a rate typed into its box replaces it, and the page
+// registers the rate as typed.
+TEST_F(WorkTimeGrid, ARateTypedOnTheKeypadReplacesThePagesRate) {
+  Fields page = kWork;
+  page.insert({{hf::subject, "油漏れ修理"},
+               {hf::machineNo, "M-100"},
+               {hf::occurrenceDate, "2026/04/07"},
+               {hf::personInCharge, "山田太郎"}});
+  addLedger("M-100");
+  HistoryEntryScreen& f = openWith(page);
+  f.sf5Grid7.click(1, 1);
+  auto& keypad = app->screens().window<keypad::KeypadWindow>(store::window::keypad);
+  ASSERT_EQ(keypad.Text1.text(), "3500");
+  keypad.Text1.click();
+  keypad.Text1.typeText("2,500");
+  keypad.Text1.typeKey(13);
+  EXPECT_EQ(state().historyEntry[hf::labourRatePerHour], "2500");
+  EXPECT_EQ(f.sf5Grid7.textMatrix(1, 1), "2,500");
+  f.Command5.click();
+  EXPECT_EQ(store::cutAtNulAndTrim(historyAt(1)[hf::labourRatePerHour]), "2500");
 }
 
 TEST_F(WorkTimeGrid, TheCostRowOpensTheKeypadWithCode61OnlyAfterAYes) {

@@ -195,7 +195,7 @@ TEST_F(ListEditorTest, EnterMovesOnOffersTheNextEmptySlotAndWrapsAtAnEmptyLastRo
     EXPECT_EQ(w.sf1Grid.textMatrix(row + 1, 2), "");
   }
   EXPECT_EQ(state().listText(3, 4), "第四");
-  EXPECT_EQ(w.Label1.caption, "5");  // the count the registration will store
+  EXPECT_EQ(w.Label1.caption, "5");                                   // the count the registration will store
   EXPECT_EQ(listFileText(3), ",\"第一\"\r\n,\"第二\"\r\n,\"\"\r\n");  // stored at the registration
   typeInto(w, 5, 2, "");
   EXPECT_EQ(w.sf1Grid.row(), 1);  // an empty last row wraps, to the code of a location list
@@ -380,6 +380,7 @@ TEST_F(ListEditorTest, ASwapArmedOnOneListIsGoneOnAnotherAndAfterClosing) {
                   "aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
                   screen::vbYes);
   w.Command53.click();
+  messages.expect("登録確認", "データ変更を登録しますか？", screen::vbNo);  // the swap above is given up
   w.Command7.click();
   EXPECT_EQ(w.armedSwapRow, 0);
 }
@@ -451,6 +452,99 @@ TEST_F(ListEditorTest, AKeypadWritesOnlyIntoTheListItWasOpenedForAndClosesWithIt
   w.Command5.click();
   EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
   EXPECT_EQ(keypad(), nullptr);
+}
+
+// A keypad open on a code while the slots move (insert, delete, swap) gives its code to the word
+// it was opened for, or to the slot inserted at its row; it closes when its word is deleted.
+TEST_F(ListEditorTest, AKeypadCodeStaysWithItsWordWhileTheSlotsMove) {
+  struct Case {
+    const char* name;
+    int actionRow;
+    void (InitialSettingsScreen::*action)();
+    const char* question;
+    std::vector<std::string> codes;  // of slots 1..4 after the code "K9" was decided; empty: closed
+  };
+  const std::string swapQuestion =
+      "第一工場と\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？";
+  const Case cases[] = {
+      {"insert above",
+       1,
+       &InitialSettingsScreen::Command37_Click,
+       " このまま実行しますか？　　　",
+       {"　", "F1", "K9", "F3"}},
+      {"insert at its row",
+       2,
+       &InitialSettingsScreen::Command37_Click,
+       " このまま実行しますか？　　　",
+       {"F1", "K9", "F2", "F3"}},
+      {"insert below",
+       3,
+       &InitialSettingsScreen::Command37_Click,
+       " このまま実行しますか？　　　",
+       {"F1", "K9", "　", "F3"}},
+      {"delete above",
+       1,
+       &InitialSettingsScreen::Command38_Click,
+       "第一工場　を削除します、このまま実行しますか？　",
+       {"K9", "F3", "", ""}},
+      {"delete its word",
+       2,
+       &InitialSettingsScreen::Command38_Click,
+       "第二工場　を削除します、このまま実行しますか？　",
+       {}},
+      {"delete below", 2, &InitialSettingsScreen::Command36_Click, " このまま実行しますか？　　　", {}},
+      {"swap", 1, &InitialSettingsScreen::Command53_Click, swapQuestion.c_str(), {"K9", "F1", "F3", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prepare();
+    writeList(2, {{"F1", "第一工場"}, {"F2", "第二工場"}, {"F3", "第三工場"}, {"", "　"}});
+    InitialSettingsScreen& w = open();
+    w.Command8.click();
+    w.sf1Grid.click(2, 1);  // the keypad on 第二工場's code
+    auto* keypad = dynamic_cast<keypad::KeypadWindow*>(app->screens().loadedWindow(store::window::keypad));
+    ASSERT_NE(keypad, nullptr);
+    w.sf1Grid.setRow(c.actionRow);
+    messages.expect("登録確認", c.question, screen::vbYes);
+    app->screens().dispatch([&] { (w.*c.action)(); });
+    if (c.action == &InitialSettingsScreen::Command53_Click) clickWord(w, 2);
+    keypad = dynamic_cast<keypad::KeypadWindow*>(app->screens().loadedWindow(store::window::keypad));
+    if (c.codes.empty()) {
+      EXPECT_EQ(keypad, nullptr);
+      continue;
+    }
+    ASSERT_NE(keypad, nullptr);
+    keypad->Text1.typeText("K9");
+    keypad->Text1.typeKey(13);
+    std::vector<std::string> codes;
+    for (int i = 1; i <= 4; ++i) codes.push_back(state().listCode(2, i).text);
+    EXPECT_EQ(codes, c.codes);
+  }
+}
+
+// "閉じる" with edits not registered asks: "はい" registers the list, "いいえ" gives the edits up,
+// so the list is as its file holds it and the end of the screen asks nothing more.
+TEST_F(ListEditorTest, ClosingTheListWithUnregisteredEditsAsks) {
+  for (const int answer : {screen::vbYes, screen::vbNo}) {
+    SCOPED_TRACE(answer);
+    prepare();
+    writeList(20, {{"", "異音"}, {"", "振動"}});
+    InitialSettingsScreen& w = open();
+    w.Command22.click();
+    typeInto(w, 2, 2, "発熱");
+    const std::string stored = listFileText(20);
+    messages.expect("登録確認", "データ変更を登録しますか？", answer);
+    w.Command7.click();
+    EXPECT_FALSE(w.Picture6.visible);
+    const bool yes = answer == screen::vbYes;
+    EXPECT_EQ(listFileText(20), yes ? ",\"異音\"\r\n,\"発熱\"\r\n,\"\"\r\n" : stored);
+    EXPECT_EQ(tableWords(20, 2), (Words{"異音", yes ? "発熱" : "振動"}));
+    w.Command22.click();
+    EXPECT_EQ(gridWords(w), (Words{"異音", yes ? "発熱" : "振動", ""}));
+    w.Command7.click();  // nothing edited since: nothing asked
+    w.Command5.click();
+    EXPECT_FALSE(app->screens().isLoaded(store::window::initialSettings));
+  }
 }
 
 TEST_F(ListEditorTest, TheKeypadsLabourRateTakesDigitsOnlyAndIsWrittenAtOnce) {

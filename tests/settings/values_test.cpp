@@ -174,5 +174,34 @@ TEST_F(ValuesTest, TheLabourRateOpensTheKeypadWithTheRate) {
   EXPECT_EQ(rawSharedEntry(sh::standardLabourRate), "4800");
 }
 
+// The keypad opens with the rate selected: keys typed into its box replace it, as its own buttons
+// do, whether the box was clicked first or not; what the rate cannot take is refused and the
+// shared file keeps the rate it had.
+TEST_F(ValuesTest, TypingOnTheKeypadReplacesTheRateItShows) {
+  for (const bool clickedFirst : {false, true}) {
+    SCOPED_TRACE(clickedFirst);
+    InitialSettingsScreen& w = openPanel({{sh::standardLabourRate, "3000"}});
+    w.Label85.click();
+    auto& keypad = app->screens().window<keypad::KeypadWindow>(store::window::keypad);
+    EXPECT_EQ(keypad.Text1.selStart(), 0);
+    EXPECT_EQ(keypad.Text1.selLength(), 4);
+    if (clickedFirst) keypad.Text1.click();
+    keypad.Text1.typeText("2,500");
+    EXPECT_EQ(keypad.Text1.text(), "2,500");
+    keypad.Text1.typeKey(13);
+    EXPECT_EQ(w.Label85.caption, "2,500");
+    EXPECT_EQ(rawSharedEntry(sh::standardLabourRate), "2500");
+  }
+
+  InitialSettingsScreen& w = openPanel({{sh::standardLabourRate, "3000"}});
+  w.Label85.click();
+  auto& keypad = app->screens().window<keypad::KeypadWindow>(store::window::keypad);
+  keypad.Text1.typeText("2x5");
+  messages.expect("登録確認", "　工賃単価は数字のみで入力してください。　");
+  keypad.Text1.typeKey(13);
+  EXPECT_EQ(w.Label85.caption, "3,000");
+  EXPECT_EQ(rawSharedEntry(sh::standardLabourRate), "3000");
+}
+
 }  // namespace
 }  // namespace settings::testing
