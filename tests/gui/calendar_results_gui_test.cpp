@@ -1,16 +1,18 @@
 // The calendar results window on Qt's offscreen platform: opened over the history screen as its
 // calendar reflection opens it, with a breakdown reflected into month 8; it is drawn to a PNG,
 // its grid shows the month headings and marks with the months before narrowed away, and
-// "閉じる" closes it over the history screen.
+// "閉じる" closes it over the history screen after asking about the unregistered reflection.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <string>
 
 #include "calendar/calendar_results_screen.h"
@@ -85,8 +87,20 @@ TEST(CalendarResultsGui, TheWindowOpensOverTheHistoryScreenAndDrawsTheCalendar) 
   for (int c = 5; c <= 11; ++c) EXPECT_EQ(grid->horizontalHeader()->sectionSize(c), 0) << c;
   EXPECT_GT(grid->horizontalHeader()->sectionSize(12), 0);
 
+  // The reflection is not registered: "閉じる" asks first, and "いいえ" closes without writing.
+  QString asked;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [&asked, poll] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    asked = box->text();
+    box->button(QMessageBox::No)->click();
+    poll->deleteLater();
+  });
+  poll->start(10);
   QTest::mouseClick(top->findChild<QPushButton*>("Command11"), Qt::LeftButton);
   QApplication::processEvents();
+  EXPECT_TRUE(asked.startsWith(QStringLiteral("カレンダー実績登録の変更が登録されていません。"))) << asked.toStdString();
   EXPECT_EQ(program.frontEnd.windowWidget(std::string(store::window::calendarResults)), nullptr);
   EXPECT_NE(program.frontEnd.windowWidget("form5"), nullptr);
 }

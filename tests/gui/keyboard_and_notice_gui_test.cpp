@@ -118,10 +118,17 @@ TEST(KeyboardGui, TheLedgerCalendarsWorkItemListTakesArrowsAndReturn) {
   QWidget* keys = QApplication::focusWidget();
   for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) QTest::keyClick(keys, key);
   QApplication::processEvents();
-  const int line = list->currentRow();
-  ASSERT_GE(line, 1);
-  const std::string word =
-      store::cutAtNulAndTrim(p.state().listText(16, static_cast<int>(ledger.List1.itemData(line))));
+  ASSERT_GE(list->currentRow(), 1);
+  const auto wordAt = [&](int line) {
+    return store::cutAtNulAndTrim(p.state().listText(16, static_cast<int>(ledger.List1.itemData(line))));
+  };
+  // Down past the jobs a calendar does not take (breakdowns, short stops) to one it does.
+  while ((wordAt(list->currentRow()) == "故障修理" || wordAt(list->currentRow()) == "ちょこ停") &&
+         list->currentRow() + 1 < list->count()) {
+    QTest::keyClick(keys, Qt::Key_Down);
+    QApplication::processEvents();
+  }
+  const std::string word = wordAt(list->currentRow());
   QTest::keyClick(keys, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_FALSE(ledger.Picture1.visible);

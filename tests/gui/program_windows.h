@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "calendar/calendar_results_texts.h"
 #include "gui_support.h"
 #include "history/history_entry_screen.h"
 #include "store/keypad_handover.h"
 #include "store/ledger_record.h"
+#include "store/messages.h"
 #include "store/settings_entries.h"
 #include "support/scripted_messages_check.h"
 
@@ -54,6 +56,12 @@ struct Program {
   void showCalendarResults() {
     guitest::handOverCalendarReflection(state(), "ポンプ点検");
     screens().show(store::window::calendarResults);
+  }
+  // The calendar results shown by a hand-over hold its reflection unregistered: their end button
+  // asks first, and the answer "いいえ" closes them without writing.
+  void expectEndQuestionOf(std::string_view window, std::string_view endButton) {
+    if (window == store::window::calendarResults && endButton == "Command11")
+      messages.expect(std::string(store::title::confirm), calendar::text::dropEditsQuestion(), screen::vbNo);
   }
   void showKeypad() {
     state().callerMode = 22;

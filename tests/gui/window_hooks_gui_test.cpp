@@ -46,6 +46,7 @@ TEST(WindowHooksGui, TheTitleBarsCloseActsAsTheWindowsOwnEndButton) {
     QWidget* top = open(p, c);
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(top->isVisible());
+    p.expectEndQuestionOf(c.window, "Command11");
     top->close();
     QApplication::processEvents();
     EXPECT_EQ(p.widget(c.window), nullptr) << "the window closed";
@@ -250,6 +251,7 @@ TEST(WindowHooksGui, EachWindowOpensAndClosesFiftyTimesFromZeroTimers) {
     for (int round = 0; round < 50; ++round) {
       QWidget* top = p.widget(c.window);
       ASSERT_NE(top, nullptr) << round;
+      p.expectEndQuestionOf(c.window, "Command11");
       fromZeroTimer([&] { top->close(); });
       ASSERT_EQ(p.widget(c.window), nullptr) << round;
       ASSERT_NE(p.widget(c.caller), nullptr) << round;

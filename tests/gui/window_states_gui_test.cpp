@@ -252,6 +252,7 @@ void closeAndCount(const State& c, Gesture gesture) {
   QApplication::processEvents();
   int* presses = countPresses(*p.screens().loadedWindow(c.window), c.closeButton);
   ASSERT_NE(presses, nullptr) << c.closeButton;
+  if (gesture == Gesture::TitleBarClose || c.escapes) p.expectEndQuestionOf(c.window, c.closeButton);
   if (gesture == Gesture::TitleBarClose)
     top->close();
   else
