@@ -114,6 +114,10 @@ store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s) {
   platform::RecordFile source;
   source.open(folder + std::string(history ? store::fileName::history : store::fileName::ledger),
               history ? store::HistoryRecord::kLength : store::LedgerRecord::kLength);
+  if (history)
+    s.historyIndex.makeRows(source.count());
+  else
+    s.ledgerIndex.makeRows(source.count());
   return store::sortIntoProvisionalCopy(
       kind, source, source.count(),
       folder + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp),

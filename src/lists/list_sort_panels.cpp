@@ -1,5 +1,6 @@
 // What the sort and delete panels of both lists share: the warning before they open, the row a
 // row delete may act on, the painter of their tables, the register step and the seconds shown.
+#include <algorithm>
 #include <string>
 
 #include "lists/list_screen.h"
@@ -148,10 +149,15 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
   const platform::RecordFile& file = s.files.at(history ? store::slot::history : store::slot::ledger);
   try {
     s.files.close(history ? store::slot::historyTemp : store::slot::ledgerTemp);
-    // One read and one write; the panel's table rows come from the copy as it is written.
-    // The index rows become the copy's as it is written: the table shows them, and after a
-    // register they are the new file's.
-    plan = store::sortIntoProvisionalCopy(kind, file, history ? s.historyCount : s.ledgerCount,
+    // One read and one write; the index rows become the copy's as it is written, side by side:
+    // the table shows them, and after a register they are the new file's.
+    const long long count = history ? s.historyCount : s.ledgerCount;
+    const long long rows = std::min<long long>(count, store::HistoryIndex::kLastRow);
+    if (history)
+      s.historyIndex.makeRows(rows);
+    else
+      s.ledgerIndex.makeRows(rows);
+    plan = store::sortIntoProvisionalCopy(kind, file, count,
                                           provisionalFilePath(history), [&](long long j, std::string_view record) {
                                             if (history)
                                               store::readHistoryIndexRow(s.historyIndex, j, record);

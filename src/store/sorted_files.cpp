@@ -17,6 +17,7 @@
 #include "store/history_record.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
+#include "store/lookup_tables.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/simple_history_cache.h"
@@ -131,29 +132,33 @@ void makeProvisionalAt(RecordKind kind, std::string_view record, char* out) {
 // blocks in flight stay in the processor's shared cache.
 constexpr std::size_t kSortBlockBytes = std::size_t{2} << 20;
 
-// The blocks of the sort, each made once and reused: left unfilled, so that the threads that
-// gather into them touch them first.
+// The blocks of the sort in one piece of large pages, each block made once and reused: memory
+// fresh from the system costs a page fault per 4 KiB otherwise, which on 12 MiB costs more than
+// gathering into it. Left unfilled, so that the threads that gather into them touch them first.
 class SortBlocks {
  public:
-  SortBlocks(std::size_t length, const platform::BlockWalk& walk) : length_(length) {
-    for (int i = 0; i < walk.inFlight; ++i)
-      blocks_.push_back(
-          std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(walk.recordsPerBlock) * length));
-  }
-  char* at(int slot) const { return blocks_[static_cast<std::size_t>(slot)].get(); }
+  SortBlocks(std::size_t length, const platform::BlockWalk& walk)
+      : length_(length),
+        blockBytes_(static_cast<std::size_t>(walk.recordsPerBlock) * length),
+        bytes_(blockBytes_ * static_cast<std::size_t>(walk.inFlight)),
+        storage_(static_cast<char*>(allocateTableStorage(bytes_))) {}
+  ~SortBlocks() { freeTableStorage(storage_, bytes_); }
+  SortBlocks(const SortBlocks&) = delete;
+  SortBlocks& operator=(const SortBlocks&) = delete;
+  char* at(int slot) const { return storage_ + static_cast<std::size_t>(slot) * blockBytes_; }
   std::string_view records(int slot, long long from, long long to) const {
     return {at(slot), static_cast<std::size_t>(to - from + 1) * length_};
   }
 
  private:
-  std::size_t length_;
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t length_, blockBytes_, bytes_;
+  char* storage_;
 };
 
 // Writes records order[0..] of the mapped file, each made into its provisional form, to out, and
-// hands each to written(position, record) in order. Copying the records out of the file costs
-// about as much as writing them, so blocks are gathered side by side while the blocks before
-// them are written and shown in turn.
+// hands each to written(position, record). Copying the records out of the file and decoding them
+// for the caller's tables cost more than writing them, so blocks are gathered and handed over
+// side by side while the blocks before them are written.
 void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
                    const std::vector<long long>& order, platform::StagedFile& out,
                    const std::function<void(long long, std::string_view)>& written) {
@@ -166,19 +171,13 @@ void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
     records.visit(
         0, order.data() + from, static_cast<std::size_t>(to - from + 1),
         [&](std::size_t i, std::string_view record) { makeProvisionalAt(kind, record, into + i * length); });
-  };
-  const auto write = [&](int slot, long long from, long long to) {
-    out.append(blocks.records(slot, from, to));
-  };
-  const auto show = [&](int slot, long long from, long long to) {
+    if (!written) return;
     const std::string_view all = blocks.records(slot, from, to);
     for (long long j = from; j <= to; ++j)
       written(j + 1, all.substr(static_cast<std::size_t>(j - from) * length, length));
   };
-  if (written)
-    platform::walkInOrder(walk, gather, {write, show});
-  else
-    platform::walkInOrder(walk, gather, {write});
+  platform::walkInOrder(walk, gather,
+                        {[&](int slot, long long from, long long to) { out.append(blocks.records(slot, from, to)); }});
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ enum class RecordKind { History, Ledger };
 // The sort of records 1..count of source into a new provisional copy at path at the cost of one
 // read and one write: the file is read where the system caches it (a read-only mapping), and each
 // record, made into its provisional form, is copied once into its new place and written once,
-// several threads sharing the work. written(j, record) sees record j of the copy as written, one
-// call at a time (not always on the calling thread), for j = 1, 2, ... in turn, so a caller fills its tables without reading the
-// copy again.
+// several threads sharing the work. written(j, record) sees record j of the copy as written,
+// once for each j, from several threads side by side (rows the caller fills must exist before),
+// so a caller fills its tables without reading the copy again.
 // Returns the plan (the source's record numbers in their new order). FileError on failure; the
 // copy at path is then as it was.
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,

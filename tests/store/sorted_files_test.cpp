@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -327,6 +328,30 @@ TEST_F(SortedFilesTest, ProvisionalCopyHoldsThePlannedRecordsInOrder) {
 
 // The one-pass sort writes the same copy as the plan and the copy by record number, and hands
 // every record over as written.
+// The records a sort hands over, taken side by side: each position exactly once.
+class HandedRecords {
+ public:
+  explicit HandedRecords(long long count) : records_(static_cast<std::size_t>(count) + 1), times_(records_.size()) {}
+  std::function<void(long long, std::string_view)> taker() {
+    return [this](long long j, std::string_view record) {
+      ASSERT_GE(j, 1);
+      ASSERT_LT(j, static_cast<long long>(records_.size()));
+      records_[static_cast<std::size_t>(j)] = record;
+      ++times_[static_cast<std::size_t>(j)];
+    };
+  }
+  // The records in position order; a position handed over other than once shows as a gap.
+  std::string joined() const {
+    std::string all;
+    for (std::size_t j = 1; j < records_.size(); ++j) all += times_[j] == 1 ? records_[j] : "<missing or twice>";
+    return all;
+  }
+
+ private:
+  std::vector<std::string> records_;
+  std::vector<std::atomic<int>> times_;
+};
+
 TEST_F(SortedFilesTest, TheOnePassSortWritesWhatThePlanAndTheCopyWrite) {
   writeHistories({"2024/05/02", "", "2024/05/01", "2024/05/01", "2023/12/31"});
   writeLedgers({"m-9", "", "M-1", "Ｍ-5", "M-10"});
@@ -342,16 +367,12 @@ TEST_F(SortedFilesTest, TheOnePassSortWritesWhatThePlanAndTheCopyWrite) {
     const SortPlan expected = c.kind == RecordKind::History ? planHistorySort(source, 5) : planLedgerSort(source, 5);
     writeProvisionalCopy(c.kind, source, expected, c.copy);
     const std::string byPlan = platform::readWholeFile(c.copy);
-    std::string handed;
-    long long next = 1;
-    const SortPlan p = sortIntoProvisionalCopy(c.kind, source, 5, c.copy, [&](long long j, std::string_view r) {
-      EXPECT_EQ(j, next++);
-      handed += r;
-    });
+    HandedRecords handed(5);
+    const SortPlan p = sortIntoProvisionalCopy(c.kind, source, 5, c.copy, handed.taker());
     EXPECT_EQ(p.order, expected.order);
     EXPECT_EQ(p.sorted, expected.sorted);
     EXPECT_EQ(platform::readWholeFile(c.copy), byPlan);
-    EXPECT_EQ(handed, byPlan);
+    EXPECT_EQ(handed.joined(), byPlan);
     EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
   }
 }
@@ -384,16 +405,11 @@ TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNu
     writeProvisionalCopy(c.kind, source, expected, c.copy);
     const std::string byNumber = platform::readWholeFile(c.copy);
     platform::deleteFile(c.copy);
-    std::string handed;
-    long long next = 1;
-    const SortPlan p =
-        sortIntoProvisionalCopy(c.kind, source, total, c.copy, [&](long long j, std::string_view r) {
-          EXPECT_EQ(j, next++);
-          handed += r;
-        });
+    HandedRecords handed(total);
+    const SortPlan p = sortIntoProvisionalCopy(c.kind, source, total, c.copy, handed.taker());
     EXPECT_EQ(p.order, expected.order);
     EXPECT_EQ(platform::readWholeFile(c.copy), byNumber);
-    EXPECT_EQ(handed, byNumber);
+    EXPECT_EQ(handed.joined(), byNumber);
 
     // A failure of the caller's, or of the writing (a disk that fills up: here a limit on the
     // size of files), midway: the copy before the sort is left as it was.
