@@ -23,7 +23,7 @@ namespace {
 constexpr off_t kAppendLockOffset = off_t{1} << 62;
 
 // Whole-file walks read this much at a time.
-constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 
 [[noreturn]] void fail(const std::string& action, const std::string& path, int err) {
   int number = fileErrorNumber(err);
