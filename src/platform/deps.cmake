@@ -7,6 +7,6 @@ pkg_check_modules(ORVA_LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(ORVA_PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 target_link_libraries(orva_platform PUBLIC PkgConfig::ORVA_LIBZIP PkgConfig::ORVA_PUGIXML)
 
-# Walks in parts: oneTBB's pipeline and arenas (Debian libtbb-dev).
-find_package(TBB REQUIRED)
-target_link_libraries(orva_platform PUBLIC TBB::tbb)
+# Walks in parts run on threads of their own.
+find_package(Threads REQUIRED)
+target_link_libraries(orva_platform PUBLIC Threads::Threads)

@@ -1,23 +1,20 @@
 #include "platform/record_parts.h"
 
 #include <sched.h>
-#include <tbb/parallel_pipeline.h>
-#include <tbb/task_arena.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <memory>
+#include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/fault_points.h"
 #include "platform/files.h"
-
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-#endif
 
 namespace platform {
 
@@ -32,18 +29,6 @@ std::atomic<long long> gRecordsPerPart = kRecordsPerPart;
 std::atomic<int> gReadFaultsPart = 0;
 std::atomic<long long> gConsumerFailsAt = -1;
 std::atomic<int> gConsumerErrno = EIO;
-
-// One arena per size, made once: a walk's threads never outnumber the processors its caller may
-// use, whatever else runs in the program.
-tbb::task_arena& arenaOf(int threads) {
-  static std::mutex mutex;
-  static std::vector<std::unique_ptr<tbb::task_arena>> arenas;
-  std::lock_guard lock(mutex);
-  if (arenas.size() < static_cast<std::size_t>(threads)) arenas.resize(static_cast<std::size_t>(threads));
-  std::unique_ptr<tbb::task_arena>& arena = arenas[static_cast<std::size_t>(threads) - 1];
-  if (!arena) arena = std::make_unique<tbb::task_arena>(threads, 1);
-  return *arena;
-}
 
 // The failures a test planned on the calling thread, carried to the threads that run the walk's
 // steps and handed back when it ends (see testing::WalkFaults).
@@ -91,125 +76,110 @@ class CarriedFaults {
 
 using Step = std::function<void(long long block)>;
 
-// libtbb is not built for ThreadSanitizer, which so cannot see the order the pipeline keeps.
-// Under it that order is told here: the walk's start before every step, a block's steps one after
-// the other, a serial step's calls one after the other, every step before the walk returns.
-// Races between blocks made side by side stay in view. Nothing at all without ThreadSanitizer.
-class StepOrder {
+// Blocks 0..blocks-1: made side by side by make on up to `threads` threads (the caller's one of
+// them), at most inFlight blocks between being taken and leaving the last consumer, then handed
+// in block order to each consumer in turn. The thread that made a block hands it on, so a
+// consumer runs on one thread at a time though not always the same one; threads that wait sleep,
+// so a walk held up by its consumer costs no processor time (a library pool that spins while it
+// waits doubled the ledger rebuild's). The first failure stops every thread before its next step
+// and is rethrown once, after all have ended.
+class BlockRun {
  public:
-  StepOrder() = default;
-  ~StepOrder() { seen(&end_); }
-  StepOrder(const StepOrder&) = delete;
-  StepOrder& operator=(const StepOrder&) = delete;
+  BlockRun(long long blocks, int inFlight, const Step& make, const std::vector<Step>& consumers)
+      : blocks_(blocks), inFlight_(inFlight), make_(make), consumers_(consumers), turn_(consumers.size(), 0) {}
 
-  // Every walk's steps start after what their caller did before it began: seen first thing in a
-  // step, before it reads what its caller made. One place for all walks, since a step has no
-  // other yet.
-  static void begin() { told(&walksBegun); }
-  static void begun() { seen(&walksBegun); }
-
-  // body() as step `serial` (-1: one that runs side by side) of block (-1: of no block yet).
-  // Fixed places only, so that nothing is read before the order is seen.
-  template <class Body>
-  auto run(long long block, int serial, const Body& body) {
-    char* const slot = block >= 0 ? &slots_[static_cast<std::size_t>(block) % kSlots] : nullptr;
-    char* const order = serial >= 0 ? &serial_[static_cast<std::size_t>(serial) % kSerial] : nullptr;
-    if (slot) seen(slot);
-    if (order) seen(order);
-    struct Done {
-      StepOrder& o;
-      char *slot, *order;
-      ~Done() {
-        if (slot) told(slot);
-        if (order) told(order);
-        told(&o.end_);
-      }
-    } done{*this, slot, order};
-    return body();
+  void run(int threads) {
+    std::vector<std::thread> helpers;
+    try {
+      for (int t = 1; t < threads; ++t) helpers.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      // Fewer threads than asked for still finish the walk.
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
-#if defined(__SANITIZE_THREAD__)
-  static void told(void* sync) {
-    __tsan_release(sync);
+  // The next block to make, once the blocks in flight allow it; -1 when there is none or the walk
+  // stopped.
+  long long take() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] {
+      return stop_ || next_ == blocks_ || turn_.empty() || next_ < turn_.back() + inFlight_;
+    });
+    return stop_ || next_ == blocks_ ? -1 : next_++;
   }
-  static void seen(void* sync) {
-    __tsan_acquire(sync);
+  // Waits until block is consumer k's next; false when the walk stopped.
+  bool awaitTurn(std::size_t k, long long block) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stop_ || turn_[k] == block; });
+    return !stop_;
   }
-#else
-  static void told(void*) {}
-  static void seen(void*) {}
-#endif
-  static constexpr std::size_t kSlots = 64, kSerial = 8;
-  static inline char walksBegun = 0;
-  char end_ = 0;
-  std::array<char, kSlots> slots_{};
-  std::array<char, kSerial> serial_{};
+  void passTurn(std::size_t k) {
+    {
+      std::lock_guard lock(mutex_);
+      ++turn_[k];
+    }
+    changed_.notify_all();
+  }
+  void fail() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = std::current_exception();
+      stop_ = true;
+    }
+    changed_.notify_all();
+  }
+
+  void work() {
+    try {
+      for (long long block = take(); block >= 0; block = take()) {
+        make_(block);
+        for (std::size_t k = 0; k < consumers_.size(); ++k) {
+          if (!awaitTurn(k, block)) return;
+          consumers_[k](block);
+          passTurn(k);
+        }
+      }
+    } catch (...) {
+      fail();
+    }
+  }
+
+  const long long blocks_;
+  const int inFlight_;
+  const Step& make_;
+  const std::vector<Step>& consumers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  long long next_ = 0;
+  std::vector<long long> turn_;  // the next block of each consumer
+  bool stop_ = false;
+  std::exception_ptr failure_;
 };
 
-// Blocks 0..blocks-1: made side by side by make, at most inFlight at once, then handed in block
-// order to each consumer in turn. TBB's pipeline stops every step at the first failure and
-// rethrows it once.
+// The blocks of a walk with the failures a test planned carried to the steps they belong to.
 void runBlocks(long long blocks, int inFlight, const Step& make, const std::vector<Step>& consumers) {
   if (blocks <= 0) return;
   CarriedFaults faults(!consumers.empty());
   const int faultsPart = gReadFaultsPart.load();
   const long long faultedBlock = faultsPart == testing::WalkFaults::kLastPart ? blocks - 1 : faultsPart;
   const long long consumerFailsAt = gConsumerFailsAt.load();
-  StepOrder order;
-  long long next = 0;
-  const auto source = tbb::make_filter<void, long long>(tbb::filter_mode::serial_in_order,
-                                                        [&](tbb::flow_control& flow) -> long long {
-                                                          StepOrder::begun();
-                                                          return order.run(-1, 0, [&] {
-                                                            if (next == blocks) flow.stop();
-                                                            return next++;
-                                                          });
-                                                        });
-  const auto made = [&](long long block) {
-    StepOrder::begun();
-    order.run(block, -1, [&] {
-      if (block == faultedBlock)
-        CarriedFaults::with(faults.part(), [&] { make(block); });
-      else
-        make(block);
-    });
+  const Step made = [&](long long block) {
+    if (block == faultedBlock)
+      CarriedFaults::with(faults.part(), [&] { make(block); });
+    else
+      make(block);
   };
-  const auto consumed = [&](std::size_t k, long long block) {
-    StepOrder::begun();
-    order.run(block, static_cast<int>(k) + 1, [&] {
-      if (k != 0) return consumers[k](block);
+  std::vector<Step> handedTo(consumers);
+  if (!handedTo.empty())
+    handedTo[0] = [&](long long block) {
       if (block == consumerFailsAt)
         throw FileError(fileErrorNumber(gConsumerErrno.load()), "a failure planned by a test");
       CarriedFaults::with(faults.consumer(), [&] { consumers[0](block); });
-    });
-  };
-  const int threads =
-      std::max(1, std::min(usableProcessors(), inFlight + static_cast<int>(consumers.size())));
-  StepOrder::begin();
-  arenaOf(threads).execute([&] {
-    if (consumers.empty()) {
-      tbb::parallel_pipeline(static_cast<std::size_t>(inFlight),
-                             source & tbb::make_filter<long long, void>(tbb::filter_mode::parallel, made));
-      return;
-    }
-    tbb::filter<void, long long> chain =
-        source & tbb::make_filter<long long, long long>(tbb::filter_mode::parallel, [&](long long block) {
-          made(block);
-          return block;
-        });
-    for (std::size_t k = 0; k + 1 < consumers.size(); ++k)
-      chain = chain & tbb::make_filter<long long, long long>(tbb::filter_mode::serial_in_order,
-                                                             [&, k](long long block) {
-                                                               consumed(k, block);
-                                                               return block;
-                                                             });
-    tbb::parallel_pipeline(
-        static_cast<std::size_t>(inFlight),
-        chain & tbb::make_filter<long long, void>(
-                    tbb::filter_mode::serial_in_order,
-                    [&, k = consumers.size() - 1](long long block) { consumed(k, block); }));
-  });
+    };
+  BlockRun(blocks, inFlight, made, handedTo).run(std::max(1, std::min(usableProcessors(), inFlight)));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // Whole-file walks split into parts that run side by side: on 50,000 records the work done per
 // record (decoding, classing, copying out) costs more than reading the file, and a desktop
-// machine has the cores to spare. Both kinds of walk run on oneTBB, in an arena no larger than
-// the processors this process may use; a walk of one part is the same code with one part.
+// machine has the cores to spare. Both kinds of walk run on threads of their own, never more than
+// the processors this process may use; a walk of one part is the same code on the caller's thread.
 #include <functional>
 #include <initializer_list>
 
