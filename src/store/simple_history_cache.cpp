@@ -186,19 +186,21 @@ bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::
   if (!lf || lf == begin || lf[-1] != '\r' ||
       std::memchr(begin, '\r', static_cast<std::size_t>(lf - 1 - begin)))
     return false;
-  const std::string_view line(begin, static_cast<std::size_t>(lf - 1 - begin));
-  std::size_t p = 0;
+  const char* const end = lf - 1;
+  const char* p = begin;
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     cells[c] = {};
     if (c == 8 || c == 34) continue;
-    if (c != 0 && (p >= line.size() || line[p++] != ',')) return false;
-    if (p >= line.size() || line[p++] != '"') return false;
-    const std::size_t end = line.find('"', p);
-    if (end == std::string_view::npos) return false;
-    cells[c] = line.substr(p, end - p);
-    p = end + 1;
+    if (c != 0 && (p == end || *p++ != ',')) return false;
+    if (p == end || *p++ != '"') return false;
+    // Cells are a few bytes long: a plain loop costs less than a call to find.
+    const char* const from = p;
+    while (p != end && *p != '"') ++p;
+    if (p == end) return false;
+    cells[c] = std::string_view(from, static_cast<std::size_t>(p - from));
+    ++p;
   }
-  if (p != line.size()) return false;
+  if (p != end) return false;
   at = static_cast<std::size_t>(lf + 1 - bytes.data());
   return true;
 }
