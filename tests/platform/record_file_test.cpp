@@ -20,6 +20,8 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kLength = 3650;  // a history record
+// Whole-file walks read 512 KiB at a time.
+constexpr long long kRecordsPerBlock = (512 << 10) / kLength;
 
 std::string recordOf(char fill, std::size_t length = kLength) {
   return std::string(length, fill);
@@ -199,13 +201,12 @@ TEST_F(RecordFileTest, ForEachWalksInBlocksAndStopsEarly) {
 }
 
 TEST_F(RecordFileTest, ForEachCrossesBlockBoundaries) {
-  // 4 MiB blocks of 3650-byte records: 1149 records per block.
-  const long long total = 2500;
+  const long long total = 2 * kRecordsPerBlock + 20, from = kRecordsPerBlock - 3;
   writeNumbered(path, total);
   RecordFile file;
   file.open(path, kLength);
-  long long next = 1140;
-  file.forEach(1140, total, [&](long long n, std::string_view record) {
+  long long next = from;
+  file.forEach(from, total, [&](long long n, std::string_view record) {
     EXPECT_EQ(n, next++);
     EXPECT_EQ(record, numbered(n)) << n;
     return true;
@@ -214,10 +215,10 @@ TEST_F(RecordFileTest, ForEachCrossesBlockBoundaries) {
 }
 
 TEST_F(RecordFileTest, ForEachGivesNulsForWhatTheFileLostMidWalkNeverAnEarlierBlock) {
-  // Three 4 MiB blocks of records; while the first is visited another PC cuts the file to a
-  // block and a half and a bit. The walk keeps the count it started with: what is gone reads
-  // as NULs in the second and third blocks alike, not as the bytes of the block before.
-  const long long total = 3000, kept = 1649;
+  // Three blocks of records; while the first is visited another PC cuts the file to a block and
+  // a half and a bit. The walk keeps the count it started with: what is gone reads as NULs in
+  // the second and third blocks alike, not as the bytes of the block before.
+  const long long total = 3 * kRecordsPerBlock, kept = kRecordsPerBlock * 3 / 2;
   writeNumbered(path, total);
   RecordFile file;
   file.open(path, kLength);
