@@ -25,6 +25,16 @@ constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
   throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
 }
 
+FileStamp stampOf(const struct stat& st, const timespec& now) {
+  if (!S_ISREG(st.st_mode)) return {};
+  return {true,
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec,
+          static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::int64_t>(now.tv_sec) * kNsPerSecond + now.tv_nsec};
+}
+
 }  // namespace
 
 FileStamp fileStamp(const std::string& path) {
@@ -32,13 +42,16 @@ FileStamp fileStamp(const std::string& path) {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return {true,
-          static_cast<std::int64_t>(st.st_size),
-          static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec,
-          static_cast<std::uint64_t>(st.st_dev),
-          static_cast<std::uint64_t>(st.st_ino),
-          static_cast<std::int64_t>(now.tv_sec) * kNsPerSecond + now.tv_nsec};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return stampOf(st, now);
+}
+
+FileStamp fileStampOf(int fd) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  return stampOf(st, now);
 }
 
 bool FileStamp::settled() const {

@@ -29,6 +29,8 @@ struct FileStamp {
   bool settled() const;
 };
 FileStamp fileStamp(const std::string& path);
+// The stamp of the file an open descriptor stands for.
+FileStamp fileStampOf(int fd);
 
 // More than the tick of any file system that keeps times coarsely (shares keep them to one or two
 // seconds).

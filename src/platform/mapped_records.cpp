@@ -1,6 +1,9 @@
 #include "platform/mapped_records.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -33,6 +36,10 @@ void onBusError(int signal, siginfo_t* info, void* context) {
   ::signal(SIGBUS, SIG_DFL);
 }
 
+[[noreturn]] void cannotRead(const std::string& path, int err) {
+  throw FileError(fileErrorNumber(err), "Cannot read " + path + ": " + std::strerror(err));
+}
+
 void catchBusErrors() {
   static std::once_flag installed;
   std::call_once(installed, [] {
@@ -56,8 +63,11 @@ bool runMappedRead(void (*body)(void*), void* context) {
     return false;
   }
   tMappedReadJump = &jump;
+  // A bus error after body threw must not jump back into a frame that is gone.
+  struct Reset {
+    ~Reset() { tMappedReadJump = nullptr; }
+  } reset;
   body(context);
-  tMappedReadJump = nullptr;
   return true;
 }
 
@@ -78,6 +88,47 @@ MappedRecords::MappedRecords(const RecordFile& file, long long count)
 
 MappedRecords::~MappedRecords() {
   if (base_) ::munmap(const_cast<char*>(base_), mapped_);
+}
+
+MappedFile::MappedFile(const std::string& path) {
+  // Not blocking, so that a pipe nobody writes to is refused below instead of waiting.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) cannotRead(path, errno);
+  struct Closed {
+    int fd;
+    ~Closed() { ::close(fd); }
+  } closed{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) cannotRead(path, errno);
+  if (S_ISDIR(st.st_mode)) cannotRead(path, EISDIR);
+  if (!S_ISREG(st.st_mode)) cannotRead(path, EINVAL);
+  if (st.st_size > kMaxWholeFileBytes) cannotRead(path, EFBIG);
+  stamp_ = fileStampOf(fd);
+  size_ = static_cast<std::size_t>(st.st_size);
+  if (size_ == 0) return;
+  // Every page mapped now: one call instead of a fault for each page as the parse meets it.
+  void* p = ::mmap(nullptr, size_, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+  if (p != MAP_FAILED) {
+    base_ = static_cast<const char*>(p);
+    return;
+  }
+  // A file system that cannot map files: read as readWholeFile would, from the file opened.
+  copy_.resize(size_);
+  std::size_t done = 0;
+  while (done < size_) {
+    const ssize_t n = ::pread(fd, copy_.data() + done, size_ - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) cannotRead(path, errno);
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  // Cut meanwhile: the bytes there were.
+  copy_.resize(done);
+  size_ = done;
+}
+
+MappedFile::~MappedFile() {
+  if (base_) ::munmap(const_cast<char*>(base_), size_);
 }
 
 }  // namespace platform

@@ -22,7 +22,9 @@ namespace {
 // covers data, even where a network file system turns it into a mandatory byte-range lock.
 constexpr off_t kAppendLockOffset = off_t{1} << 62;
 
-// Whole-file walks read this much at a time.
+// Whole-file walks read this much at a time: little enough that the block is still in the
+// processor's cache when its records are visited, and that making it takes few page faults (a
+// walk in parts makes one a part). Larger blocks made the walks slower, not faster.
 constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 
 [[noreturn]] void fail(const std::string& action, const std::string& path, int err) {

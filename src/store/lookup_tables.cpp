@@ -92,8 +92,9 @@ void LedgerIndex::rebuildMap() {
 
 namespace {
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-// Below this a block comes from the heap: a few large pages would be mostly unused.
-constexpr std::size_t kMappedFrom = 4 * kLargePage;
+// Below this a block comes from the heap: rounded up to whole large pages, a smaller one would
+// leave much of its last page unused. The simple history cache's rows (some 6 MB) are above it.
+constexpr std::size_t kMappedFrom = 2 * kLargePage;
 std::size_t mappedSize(std::size_t bytes) {
   return (bytes + kLargePage - 1) / kLargePage * kLargePage;
 }
@@ -227,7 +228,7 @@ bool SimpleHistoryCache::reorder(const std::vector<long long>& from) {
       return false;
     taken[static_cast<std::size_t>(n)] = true;
   }
-  std::vector<Row> rows(from.size() + 1);
+  std::vector<Row, TableAllocator<Row>> rows(from.size() + 1);
   if (!rows_.empty()) rows[0] = std::move(rows_[0]);
   for (std::size_t j = 1; j <= from.size(); ++j)
     rows[j] = std::move(rows_[static_cast<std::size_t>(from[j - 1])]);

@@ -56,7 +56,7 @@ class ItemListTable {
 // A record number as the tables keep it: a blank, then the digits.
 std::string rowNumberText(long long j);
 
-// Storage for a table of tens of megabytes that is filled once when a window opens: mapped with
+// Storage for a table of megabytes that is filled once when a window opens: mapped with
 // the advice to use large pages, so that its first filling takes a page fault per 2 MiB instead
 // of one per 4 KiB. Smaller blocks come from the heap.
 void* allocateTableStorage(std::size_t bytes);
@@ -227,7 +227,7 @@ class SimpleHistoryCache {
   };
   static void check(long long j, int column);
   Row& row(long long j);
-  std::vector<Row> rows_;
+  std::vector<Row, TableAllocator<Row>> rows_;
 };
 
 }  // namespace store

@@ -1,6 +1,8 @@
 #include "store/simple_history_cache.h"
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -9,6 +11,7 @@
 
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/mapped_records.h"
 #include "platform/record_parts.h"
 #include "platform/value_file.h"
 #include "store/history_record.h"
@@ -176,20 +179,94 @@ namespace {
 // The cells of the next line as the cache file holds it (34 quoted values: columns 0..7, 9..33
 // and 35; CR LF), from at on; columns 8 and 34 empty. False when the line is not so.
 bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::CellBytes& cells) {
+  // The line ends at its first LF, after a CR and no other: neither byte is part of a double-byte
+  // character, and a cell holding either makes the line not so.
+  const char* const begin = bytes.data() + at;
+  const auto* const lf = static_cast<const char*>(std::memchr(begin, '\n', bytes.size() - at));
+  if (!lf || lf == begin || lf[-1] != '\r' ||
+      std::memchr(begin, '\r', static_cast<std::size_t>(lf - 1 - begin)))
+    return false;
+  const char* const end = lf - 1;
+  const char* p = begin;
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     cells[c] = {};
     if (c == 8 || c == 34) continue;
-    if (c != 0 && (at >= bytes.size() || bytes[at++] != ',')) return false;
-    if (at >= bytes.size() || bytes[at++] != '"') return false;
-    // Neither byte is part of a double-byte character.
-    const std::size_t end = bytes.find_first_of("\"\r\n", at);
-    if (end == std::string_view::npos || bytes[end] != '"') return false;
-    cells[c] = bytes.substr(at, end - at);
-    at = end + 1;
+    if (c != 0 && (p == end || *p++ != ',')) return false;
+    if (p == end || *p++ != '"') return false;
+    // Cells are a few bytes long: a plain loop costs less than a call to find.
+    const char* const from = p;
+    while (p != end && *p != '"') ++p;
+    if (p == end) return false;
+    cells[c] = std::string_view(from, static_cast<std::size_t>(p - from));
+    ++p;
   }
-  if (bytes.substr(at, 2) != "\r\n") return false;
-  at += 2;
+  if (p != end) return false;
+  at = static_cast<std::size_t>(lf + 1 - bytes.data());
   return true;
+}
+
+// Whether a cell holds row number j as rowNumberText writes it. No string made: a part reading
+// a mapped file must not own memory.
+bool holdsRowNumber(std::string_view cell, long long j) {
+  char text[24] = {' '};
+  const char* const end = std::to_chars(text + 1, text + sizeof text, j).ptr;
+  return cell == std::string_view(text, static_cast<std::size_t>(end - text));
+}
+
+// The row number of the line that starts at `at`, or 0 when it holds none.
+long long rowNumberOfLine(std::string_view bytes, std::size_t at) {
+  SimpleHistoryCache::CellBytes cells;
+  long long j = 0;
+  if (!nextCacheLine(bytes, at, cells) || cells[0].size() < 2) return 0;
+  const std::string_view digits = cells[0].substr(1);
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), j).ec != std::errc()) return 0;
+  return holdsRowNumber(cells[0], j) ? j : 0;
+}
+
+// The file cut into parts of about equal size at line starts: part k holds rows firstRow[k] ..
+// firstRow[k + 1] - 1 in bytes cut[k] .. cut[k + 1]. A cut is only a guess at a line start until
+// the part before it has read every line up to it: a cell that holds a line break may look like
+// one.
+struct CacheFileParts {
+  std::vector<std::size_t> cut;
+  std::vector<long long> firstRow;
+};
+
+// False when a cut finds no row number, or row numbers that go back.
+bool cutIntoParts(std::string_view bytes, long long count, int parts, CacheFileParts& out) {
+  out.cut.assign(static_cast<std::size_t>(parts) + 1, 0);
+  out.firstRow.assign(static_cast<std::size_t>(parts) + 1, 1);
+  out.cut[static_cast<std::size_t>(parts)] = bytes.size();
+  out.firstRow[static_cast<std::size_t>(parts)] = count + 1;
+  for (std::size_t k = 1; k < static_cast<std::size_t>(parts); ++k) {
+    // The first line start after the k-th share of the bytes, not before the last cut.
+    const std::size_t guess = std::max(out.cut[k - 1], bytes.size() * k / static_cast<std::size_t>(parts));
+    const std::size_t lf = guess == 0 ? std::string_view::npos : bytes.find('\n', guess - 1);
+    std::size_t& cut = out.cut[k];
+    cut = guess == 0 ? 0 : lf == std::string_view::npos ? bytes.size() : lf + 1;
+    long long& first = out.firstRow[k];
+    first = cut == bytes.size()     ? count + 1
+            : cut == out.cut[k - 1] ? out.firstRow[k - 1]
+                                    : rowNumberOfLine(bytes, cut);
+    if (first < out.firstRow[k - 1] || first > count + 1) return false;
+  }
+  return true;
+}
+
+// Rows first..end - 1 from the lines of bytes, which must hold those lines and nothing more.
+bool readCacheLines(std::string_view bytes, long long first, long long end, SimpleHistoryCache& cache,
+                    const std::atomic<bool>& failed) {
+  // A text whose double quote the file had to replace would read back otherwise than a rebuild
+  // gives it. The pair cannot straddle two parts: a part starts after an LF.
+  if (bytes.find("\xFA\x57") != std::string_view::npos) return false;
+  SimpleHistoryCache::CellBytes cells;
+  std::size_t at = 0;
+  for (long long j = first; j < end; ++j) {
+    if (failed.load(std::memory_order_relaxed)) return false;
+    if (at >= bytes.size() || !nextCacheLine(bytes, at, cells) || !holdsRowNumber(cells[0], j)) return false;
+    cache.setRowBytes(j, cells);
+  }
+  return at == bytes.size();
 }
 
 // Fills the rows from the cache file when it holds those of the history as it is now: written at
@@ -209,23 +286,38 @@ bool readCurrentCacheFile(const Context& cx) {
     return false;
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow) return false;
-  std::string bytes;
+  std::optional<platform::MappedFile> file;
   try {
-    bytes = platform::readWholeFile(path);
+    file.emplace(path);
   } catch (const platform::FileError&) {
     return false;
   }
   // The file read is the one whose time was compared, not one another PC renamed in meanwhile.
-  if (platform::fileStamp(path) != cache || bytes.find("\xFA\x57") != std::string::npos) return false;
+  if (file->stamp() != cache) return false;
   screen::BusyPointer busy(cx.rt);
-  SimpleHistoryCache::CellBytes cells;
-  std::size_t at = 0;
-  s.simpleHistoryCache.makeRows(s.historyCount);
-  for (long long j = 1; j <= s.historyCount; ++j) {
-    if (!nextCacheLine(bytes, at, cells) || cells[0] != rowNumberText(j)) return false;
-    s.simpleHistoryCache.setRowBytes(j, cells);
-  }
-  if (at != bytes.size()) return false;
+  const long long count = s.historyCount;
+  const int parts = platform::partsFor(count);
+  CacheFileParts cuts;
+  bool cutWell = false;
+  if (!file->read([&](std::string_view bytes) { cutWell = cutIntoParts(bytes, count, parts, cuts); }) ||
+      !cutWell)
+    return false;
+  // Every row in place first: the parts then fill rows of their own only.
+  SimpleHistoryCache& rows = s.simpleHistoryCache;
+  rows.makeRows(count);
+  std::atomic<bool> failed = false;
+  platform::walkInParts(0, parts - 1, parts, [&](int part, long long, long long) {
+    const auto k = static_cast<std::size_t>(part);
+    bool read = false;
+    if (!file->read([&](std::string_view bytes) {
+          read = readCacheLines(bytes.substr(cuts.cut[k], cuts.cut[k + 1] - cuts.cut[k]), cuts.firstRow[k],
+                                cuts.firstRow[k + 1], rows, failed);
+        }) ||
+        !read)
+      failed = true;
+  });
+  // Nor one written over since.
+  if (failed || platform::fileStamp(path) != cache) return false;
   s.simpleHistoryCacheOf = history;
   return true;
 }

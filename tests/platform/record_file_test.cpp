@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_slots.h"
@@ -19,6 +20,8 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kLength = 3650;  // a history record
+// Whole-file walks read 512 KiB at a time.
+constexpr long long kRecordsPerBlock = (512 << 10) / kLength;
 
 std::string recordOf(char fill, std::size_t length = kLength) {
   return std::string(length, fill);
@@ -198,13 +201,12 @@ TEST_F(RecordFileTest, ForEachWalksInBlocksAndStopsEarly) {
 }
 
 TEST_F(RecordFileTest, ForEachCrossesBlockBoundaries) {
-  // 4 MiB blocks of 3650-byte records: 1149 records per block.
-  const long long total = 2500;
+  const long long total = 2 * kRecordsPerBlock + 20, from = kRecordsPerBlock - 3;
   writeNumbered(path, total);
   RecordFile file;
   file.open(path, kLength);
-  long long next = 1140;
-  file.forEach(1140, total, [&](long long n, std::string_view record) {
+  long long next = from;
+  file.forEach(from, total, [&](long long n, std::string_view record) {
     EXPECT_EQ(n, next++);
     EXPECT_EQ(record, numbered(n)) << n;
     return true;
@@ -213,10 +215,10 @@ TEST_F(RecordFileTest, ForEachCrossesBlockBoundaries) {
 }
 
 TEST_F(RecordFileTest, ForEachGivesNulsForWhatTheFileLostMidWalkNeverAnEarlierBlock) {
-  // Three 4 MiB blocks of records; while the first is visited another PC cuts the file to a
-  // block and a half and a bit. The walk keeps the count it started with: what is gone reads
-  // as NULs in the second and third blocks alike, not as the bytes of the block before.
-  const long long total = 3000, kept = 1649;
+  // Three blocks of records; while the first is visited another PC cuts the file to a block and
+  // a half and a bit. The walk keeps the count it started with: what is gone reads as NULs in
+  // the second and third blocks alike, not as the bytes of the block before.
+  const long long total = 3 * kRecordsPerBlock, kept = kRecordsPerBlock * 3 / 2;
   writeNumbered(path, total);
   RecordFile file;
   file.open(path, kLength);
@@ -265,6 +267,39 @@ TEST_F(RecordFileTest, MappedRecordsReadInAnyOrderAndNulWhatAnotherProgramCutMea
 
   testing::failNth(testing::FaultOp::Read, 1, EIO);
   EXPECT_THROW(MappedRecords(file, total), FileError);
+}
+
+TEST_F(RecordFileTest, AMappedFileReadsWholeAndTellsWhatAnotherProgramCutMeanwhile) {
+  // The file as opened, read on two threads side by side; then another program cuts it while it
+  // is read: the read says so instead of ending the program, and what it filled is kept.
+  const long long total = 5;
+  writeNumbered(path, total);
+  MappedFile file(path);
+  EXPECT_EQ(file.stamp(), fileStamp(path));
+  ASSERT_EQ(file.size(), total * kLength);
+  std::string seen[2];
+  std::thread other([&] { EXPECT_TRUE(file.read([&](std::string_view b) { seen[1].assign(b); })); });
+  EXPECT_TRUE(file.read([&](std::string_view b) { seen[0].assign(b); }));
+  other.join();
+  for (const std::string& s : seen) EXPECT_EQ(s, readWholeFile(path));
+
+  std::string head;
+  bool readPastTheCut = false;
+  EXPECT_FALSE(file.read([&](std::string_view b) {
+    if (::truncate(path.c_str(), 100) != 0) std::abort();
+    head.assign(b.substr(0, 100));
+    const volatile char last = b.back();  // on a page the file no longer backs
+    static_cast<void>(last);
+    readPastTheCut = true;
+  }));
+  EXPECT_FALSE(readPastTheCut);
+  EXPECT_EQ(head, numbered(1).substr(0, 100));
+
+  // An empty file has no bytes to map; a folder is no file.
+  writeWholeFile(path, "");
+  EXPECT_TRUE(MappedFile(path).read([](std::string_view b) { EXPECT_TRUE(b.empty()); }));
+  EXPECT_THROW(MappedFile(folder.path()), FileError);
+  EXPECT_THROW(MappedFile(folder.file("missing")), FileError);
 }
 
 TEST_F(RecordFileTest, ConcurrentAppendsFromManyProcessesLandOnceAndIntact) {

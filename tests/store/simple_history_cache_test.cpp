@@ -241,6 +241,106 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
   }
 }
 
+// Read in several parts, the cache file gives the rows a read in one part gives. A file that is
+// not one whole line, in order, for each record counted is taken in no part, wherever the parts
+// were cut: the rows are rebuilt, and the file with them.
+TEST_F(SimpleHistoryCacheTest, ACacheFileReadInPartsIsTakenWholeOrNotAtAll) {
+  constexpr long long kRecords = 9;
+  for (int n = 1; n <= kRecords; ++n) appendRecord(entryFor(n));
+  testsupport::ageFile(historyPath());
+  ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
+  const auto cellsOfRows = [&] {
+    std::vector<std::string> cells;
+    for (long long j = 1; j <= kRecords; ++j)
+      for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
+        cells.emplace_back(state.simpleHistoryCache.bytes(j, c));
+    return cells;
+  };
+  const std::vector<std::string> rebuilt = cellsOfRows();
+  const std::string file = readFile(cachePath());
+
+  // A mark in every row that only the file holds tells a reading from a rebuild.
+  std::string text = platform::fromCp932(file);
+  for (auto at = text.find("件名"); at != std::string::npos; at = text.find("件名", at))
+    text.replace(at, std::string("件名").size(), "ファイル");
+  const std::string marked = platform::toCp932(text);
+  std::vector<std::string> read = rebuilt;  // the mark, and columns 8 and 34 empty
+  for (long long j = 1; j <= kRecords; ++j) {
+    const auto row = static_cast<std::size_t>(j - 1) * (SimpleHistoryCache::kLastColumn + 1);
+    read[row + 8] = read[row + 34] = "";
+    read[row + 35] = platform::toCp932("ファイル" + std::to_string(j));
+  }
+  std::vector<std::string> lines;  // of the marked file, each with its CR LF
+  for (std::size_t at = 0; at < marked.size();) {
+    const std::size_t next = marked.find("\r\n", at) + 2;
+    lines.push_back(marked.substr(at, next - at));
+    at = next;
+  }
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRecords));
+  const auto joined = [](const std::vector<std::string>& l) {
+    std::string bytes;
+    for (const std::string& line : l) bytes += line;
+    return bytes;
+  };
+  const auto without = [&](std::size_t k) {
+    std::vector<std::string> l = lines;
+    l.erase(l.begin() + static_cast<std::ptrdiff_t>(k));
+    return joined(l);
+  };
+  const auto withNumber = [&](std::size_t k, const std::string& number) {
+    return "\"" + number + lines[k].substr(lines[k].find('"', 1));
+  };
+  // Line 5's subject holds a line break and, after it, what looks like line 6: a part cut there
+  // would start on a line of the right number.
+  std::vector<std::string> brokenCell = lines, oneMore = lines, wrongNumber = lines, reordered = lines;
+  brokenCell[4] =
+      lines[4].substr(0, lines[4].size() - 3) + "\r\n" + lines[5].substr(0, lines[5].size() - 2) + "\r\n";
+  oneMore.push_back(withNumber(8, " 10"));
+  wrongNumber[8] = withNumber(8, " 8");
+  std::rotate(reordered.begin(), reordered.begin() + 5, reordered.end());
+
+  struct Case {
+    std::string what;
+    std::string bytes;
+    bool taken;
+  };
+  std::vector<Case> cases = {
+      {"a whole file", marked, true},
+      {"a cell holding a line break", joined(brokenCell), false},
+      {"a line missing in the first part", without(1), false},
+      {"a line missing in a later part", without(7), false},
+      {"a line more at the end", joined(oneMore), false},
+      {"a wrong row number in the last part", joined(wrongNumber), false},
+      {"the lines of the last rows first", joined(reordered), false},
+  };
+  // Wherever the parts are cut, one of them ends with the line twice.
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::vector<std::string> twice = lines;
+    twice.insert(twice.begin() + static_cast<std::ptrdiff_t>(k), lines[k]);
+    cases.push_back({"line " + std::to_string(k + 1) + " twice", joined(twice), false});
+  }
+
+  const std::int64_t history = platform::fileStamp(historyPath()).modifiedNs;
+  struct OnePartAfterwards {
+    ~OnePartAfterwards() { platform::testing::setRecordsPerPart(0); }
+  } onePartAfterwards;
+  for (const Case& c : cases)
+    for (long long recordsPerPart : {0, 1, 2, 3}) {
+      SCOPED_TRACE(c.what + ", " + std::to_string(recordsPerPart) + " records a part");
+      platform::testing::setRecordsPerPart(recordsPerPart);
+      if (recordsPerPart == 1 && platform::usableProcessors() > 1) ASSERT_GT(platform::partsFor(kRecords), 1);
+      writeFile(cachePath(), c.bytes);
+      testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
+      const platform::FileStamp before = platform::fileStamp(cachePath());
+      state.simpleHistoryCache = {};
+      state.simpleHistoryCacheOf = {};
+      ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+      EXPECT_EQ(cellsOfRows(), c.taken ? read : rebuilt);
+      EXPECT_EQ(readFile(cachePath()), c.taken ? c.bytes : file);
+      EXPECT_EQ(platform::fileStamp(cachePath()) == before, c.taken);
+    }
+}
+
 TEST(SimpleHistoryCacheReorder, TakesDistinctHeldRowsOrNothing) {
   struct Case {
     const char* what;
