@@ -78,25 +78,39 @@ double budgetValue(std::string_view stored) {
 constexpr std::uint16_t kPlannedFirst = 0x819B, kPlannedSecond = 0x81A2;  // ○ △
 constexpr std::uint16_t kActualFirst = 0x819C, kActualSecond = 0x81A3;    // ● ▲
 
-// Per two stored bytes (lead byte high), worked out once: the mark's code in the low 16 bits,
-// and bit 16 set for a planned mark, 17 for an actual one, 18 for the second mark of its class
-// and 19 for a mark of the other class. The walk meets up to 60 marks a row.
-constexpr int kPlannedShift = 16, kActualShift = 17, kSecondShift = 18, kOtherShift = 19;
-const std::vector<std::uint32_t>& markEntries() {
-  static const std::vector<std::uint32_t> entries = [] {
-    std::vector<std::uint32_t> out(kCodes);
+// Per two stored bytes, read as one number in the machine's own byte order, the class of their
+// mark as bits, worked out once: planned, actual, the second mark of its class, other. The walk
+// meets up to 60 marks a row, so it only looks each up and stores the byte.
+constexpr int kPlannedBit = 0, kActualBit = 1, kSecondBit = 2, kOtherBit = 3;
+const std::vector<std::uint8_t>& markClasses() {
+  static const std::vector<std::uint8_t> classes = [] {
+    std::vector<std::uint8_t> out(kCodes);
     for (std::size_t v = 0; v < kCodes; ++v) {
-      const char stored[2] = {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+      const auto n = static_cast<std::uint16_t>(v);
+      char stored[2];
+      std::memcpy(stored, &n, 2);
       const std::uint16_t code = markCode({stored, 2});
       const MarkClass cls = ScheduleListing::classOf(code);
-      out[v] = code | std::uint32_t{cls == MarkClass::Planned} << kPlannedShift |
-               std::uint32_t{cls == MarkClass::Actual} << kActualShift |
-               std::uint32_t{code == kPlannedSecond || code == kActualSecond} << kSecondShift |
-               std::uint32_t{cls == MarkClass::Other} << kOtherShift;
+      out[v] = static_cast<std::uint8_t>((cls == MarkClass::Planned) << kPlannedBit |
+                                         (cls == MarkClass::Actual) << kActualBit |
+                                         (code == kPlannedSecond || code == kActualSecond) << kSecondBit |
+                                         (cls == MarkClass::Other) << kOtherBit);
     }
     return out;
   }();
-  return entries;
+  return classes;
+}
+
+// The months whose class byte (a byte a month) has the bit, as a bit a month: eight months at a
+// time, each byte's bit multiplied into place.
+std::uint64_t monthsWith(const std::array<std::uint8_t, kMaxMonths>& classes, int months, int bit) {
+  std::uint64_t out = 0;
+  for (int at = 0; at < months; at += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, classes.data() + at, 8);
+    out |= (((eight >> bit) & 0x0101010101010101) * 0x0102040810204080 >> 56) << at;
+  }
+  return out;
 }
 
 std::string markBytes(std::uint16_t code) {
@@ -315,7 +329,7 @@ void addToPartTotals(const ScheduleRow& r, const Window& w, PartTotals& t) {
 class PartWalk {
  public:
   PartWalk(const ScheduleSearch& search, const Window& w, long long records, Part& part)
-      : search_(search), w_(w), part_(part), entries_(markEntries().data()) {
+      : search_(search), w_(w), part_(part), classes_(markClasses().data()) {
     makeRoom(records);
   }
 
@@ -331,12 +345,12 @@ class PartWalk {
   bool matches(std::string_view rec);
   void listRecord(long long n, const char* r);
   void listRow(int j, bool first, const char* r);
-  void classifyMarks(const char* mark, ScheduleRow& row, std::uint32_t inPart);
+  void classifyMarks(const char* r, int j, ScheduleRow& row, std::uint32_t inPart);
 
   const ScheduleSearch& search_;
   const Window& w_;
   Part& part_;
-  const std::uint32_t* const entries_;
+  const std::uint8_t* const classes_;
   std::size_t used_ = 0;
   std::string searched_;
 };
@@ -396,30 +410,27 @@ void PartWalk::listRow(int j, bool first, const char* r) {
   row.budget = budgetValue({r + Record::budgetOffset(j), Record::kBudgetWidth});
   used_ += kRowBytes;
   const auto inPart = static_cast<std::uint32_t>(part_.rows.size() - 1);
-  classifyMarks(r + Record::markOffset(j, static_cast<int>(w_.first + w_.from)), row, inPart);
+  classifyMarks(r, j, row, inPart);
   addToPartTotals(row, w_, part_.totals);
 }
 
-void PartWalk::classifyMarks(const char* mark, ScheduleRow& row, std::uint32_t inPart) {
-  constexpr std::size_t kMarkStep = Record::markOffset(0, 1) - Record::markOffset(0, 0);
-  std::uint64_t planned = 0, actual = 0, second = 0, other = 0;
-  for (int m = w_.from; m < w_.to; ++m, mark += kMarkStep) {
-    // The two bytes as stored, lead byte high: a two-byte mark is its own code.
-    const auto stored = static_cast<std::uint16_t>(static_cast<unsigned char>(mark[0]) << 8 |
-                                                   static_cast<unsigned char>(mark[1]));
-    const std::uint32_t e = entries_[stored];
-    planned |= std::uint64_t{(e >> kPlannedShift) & 1} << m;
-    actual |= std::uint64_t{(e >> kActualShift) & 1} << m;
-    second |= std::uint64_t{(e >> kSecondShift) & 1} << m;
-    if ((e >> kOtherShift) & 1) {
-      other |= std::uint64_t{1} << m;
-      part_.others.push_back({inPart, static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(e)});
-    }
+void PartWalk::classifyMarks(const char* r, int j, ScheduleRow& row, std::uint32_t inPart) {
+  const auto markAt = [&](int m) { return r + Record::markOffset(j, static_cast<int>(w_.first + m)); };
+  std::array<std::uint8_t, kMaxMonths> classes{};
+  for (int m = w_.from; m < w_.to; ++m) {
+    std::uint16_t stored;
+    std::memcpy(&stored, markAt(m), 2);
+    classes[static_cast<std::size_t>(m)] = classes_[stored];
   }
-  row.planned = planned;
-  row.actual = actual;
-  part_.second[inPart] = second;
+  row.planned = monthsWith(classes, w_.to, kPlannedBit);
+  row.actual = monthsWith(classes, w_.to, kActualBit);
+  part_.second[inPart] = monthsWith(classes, w_.to, kSecondBit);
+  const std::uint64_t other = monthsWith(classes, w_.to, kOtherBit);
   part_.other[inPart] = other;
+  for (std::uint64_t o = other; o != 0; o &= o - 1) {
+    const int m = std::countr_zero(o);
+    part_.others.push_back({inPart, static_cast<std::uint16_t>(m), markCode({markAt(m), 2})});
+  }
 }
 
 // The rows added one by one in record order, each total stopped at the end of the range: the
