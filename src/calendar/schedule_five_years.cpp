@@ -82,14 +82,14 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
   search.value = value;  // no trimming on this run: the text is compared as it stands
   // Months before the calendar start (startMonth below 1) or past its end stay empty.
   ScheduleListing listing;
-  if (!collectRows(listing, search, startMonth, kWindowMonths)) {
+  if (!collectRows(listing, search, startMonth, kWindowMonths, {12, kYears})) {
     f4Grid1.redraw = true;
     return;
   }
   auto texts = std::make_shared<ScheduleRowTexts>(std::move(listing), ScheduleRowTexts::Layout::Years, month,
                                                   s.sharedSettings.isOn(sh::plannedWorkAltOutput));
   const ScheduleListing& listed = texts->listing();
-  const std::size_t items = listed.rows.size();
+  const std::size_t items = listed.rowCount();
   f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);
 
@@ -102,7 +102,7 @@ void PlannedWorkScreen::listScheduleFiveYears(long long startMonth, int month, c
 
   // Year and grand totals kept apart, 64-bit; the rows' texts and totals are made when they are
   // shown.
-  const ScheduleTotals totals = totalScheduleRows(listed, 12, kYears);
+  const ScheduleTotals& totals = listed.totals();
   const std::vector<long long>& yearPlanned = totals.periodPlanned;
   const std::vector<long long>& yearActual = totals.periodActual;
   f4Grid1.setRowSource(1, static_cast<int>(items), texts);

@@ -63,7 +63,7 @@ ScheduleSearch PlannedWorkScreen::currentSearch(const std::string& value) const 
 }
 
 bool PlannedWorkScreen::collectRows(ScheduleListing& listing, const ScheduleSearch& search,
-                                    long long startMonth, int months) {
+                                    long long startMonth, int months, SchedulePeriods periods) {
   // A ledger that cannot be read to its end goes to the common file-error handler; nothing is
   // listed from a part of it.
   store::ProgramState& s = state();
@@ -75,7 +75,7 @@ bool PlannedWorkScreen::collectRows(ScheduleListing& listing, const ScheduleSear
   shownRows_.reset();
   try {
     listing = collectScheduleRows(s.files.at(store::slot::ledger), s.ledgerCount, search, startMonth, months,
-                                  s.calendarMonths, std::move(spare));
+                                  s.calendarMonths, periods, std::move(spare));
     return true;
   } catch (const platform::FileError& e) {
     s.fileErrorContext = std::string(text::scheduleCaption);
@@ -170,7 +170,7 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
 
   // Months before the calendar start (startMonth below 1) or past its end stay empty.
   ScheduleListing listing;
-  if (!collectRows(listing, currentSearch(value), startMonth, months)) {
+  if (!collectRows(listing, currentSearch(value), startMonth, months, {1, months})) {
     finish();
     return;
   }
@@ -180,8 +180,8 @@ void PlannedWorkScreen::listScheduleByMonths(long long startMonth, int year, int
   auto texts = std::make_shared<ScheduleRowTexts>(std::move(listing), ScheduleRowTexts::Layout::Months, month,
                                                   s.sharedSettings.isOn(sh::plannedWorkAltOutput));
   const ScheduleListing& listed = texts->listing();
-  const std::size_t items = listed.rows.size();
-  const ScheduleTotals totals = totalScheduleRows(listed, 1, months);
+  const std::size_t items = listed.rowCount();
+  const ScheduleTotals& totals = listed.totals();
   f4Grid1.setRows(static_cast<int>(items) + 3);
   f4Grid1.setRowHeight(-1, 350);
   f4Grid1.setRowSource(1, static_cast<int>(items), texts);

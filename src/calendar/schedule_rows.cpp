@@ -20,21 +20,21 @@ ScheduleRowTexts::ScheduleRowTexts(ScheduleListing listing, Layout layout, int f
       machineOnEveryRow_(machineOnEveryRow) {}
 
 void ScheduleRowTexts::rowTexts(std::size_t i, std::vector<std::string>& cells) const {
-  const ScheduleRow& row = listing_.rows[i];
-  const ScheduleMachine& machine = listing_.machines[static_cast<std::size_t>(row.machine)];
+  const ScheduleRow& row = listing_.row(i);
+  const ScheduleMachine& machine = listing_.machineOf(i);
   const int periods = layout_ == Layout::Months ? listing_.months() : kYears;
   cells.assign(static_cast<std::size_t>(kKeyColumns + periods + 2), std::string());
   // The record number on the machine's first row only; the machine columns there, or on every
   // row of the machine when the alternative output is on.
   if (row.firstOfMachine) cells[0] = platform::numberText(static_cast<double>(machine.recordNo));
   if (row.firstOfMachine || machineOnEveryRow_) {
-    cells[1] = listing_.machineNo(machine);
-    for (int k = 1; k <= 6; ++k) cells[static_cast<std::size_t>(1 + k)] = listing_.machineField(machine, k);
+    cells[1] = listing_.machineNo(i);
+    for (int k = 1; k <= 6; ++k) cells[static_cast<std::size_t>(1 + k)] = listing_.machineField(i, k);
   }
-  cells[8] = listing_.content(row);
-  cells[9] = listing_.workItem(row);
+  cells[8] = listing_.content(i);
+  cells[9] = listing_.workItem(i);
   cells[10] = platform::amountText(platform::roundHalfEven(row.budget));
-  cells[11] = listing_.cycle(row);
+  cells[11] = listing_.cycle(i);
   if (layout_ == Layout::Months) {
     for (int m = 0; m < periods; ++m)
       cells[static_cast<std::size_t>(kKeyColumns + m)] = listing_.markText(i, m);

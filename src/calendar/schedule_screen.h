@@ -209,8 +209,10 @@ class PlannedWorkScreen : public screen::Form {
   // has told the user).
   long long openLedgerForRun();
   ScheduleSearch currentSearch(const std::string& value) const;
-  // The rows of the open ledger; false (the user told) when the file could not be read.
-  bool collectRows(ScheduleListing& listing, const ScheduleSearch& search, long long startMonth, int months);
+  // The rows of the open ledger and their totals; false (the user told) when the file could not be
+  // read.
+  bool collectRows(ScheduleListing& listing, const ScheduleSearch& search, long long startMonth, int months,
+                   SchedulePeriods periods);
   void paintBand(screen::Grid& g, int lastRow, int lastCol);
   void listScheduleByMonths(long long startMonth, int year, int month, const std::string& value);
   void listScheduleFiveYears(long long startMonth, int month, const std::string& value);

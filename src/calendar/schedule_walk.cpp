@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "platform/cp932.h"
@@ -24,12 +24,16 @@ namespace lf = store::ledgerField;
 constexpr int kFirstPlannedRow = 1;
 constexpr int kLastPlannedRow = 5;
 constexpr std::size_t kCodes = 1 << 16;
+constexpr int kMaxMonths = 64;
 // What the listing keeps of a record: fields 0..6 for the machine, and per row its content, work
 // item and cycle one after the other.
 constexpr std::size_t kMachineBytes = Record::fieldOffset(7);
 constexpr std::size_t kContentAt = 0, kWorkItemAt = Record::kContentWidth,
                       kCycleAt = kWorkItemAt + Record::kWorkItemWidth,
                       kRowBytes = kCycleAt + Record::kCycleWidth;
+// A part reads this many records at a time: a block that stays in the processor's cache while it
+// is walked.
+constexpr long long kRecordsPerRead = 128;
 
 std::string_view member(std::string_view record, std::size_t offset, std::size_t width) {
   return record.substr(offset, width);
@@ -74,25 +78,39 @@ double budgetValue(std::string_view stored) {
 constexpr std::uint16_t kPlannedFirst = 0x819B, kPlannedSecond = 0x81A2;  // ○ △
 constexpr std::uint16_t kActualFirst = 0x819C, kActualSecond = 0x81A3;    // ● ▲
 
-// Per two stored bytes (lead byte high), worked out once: the mark's code in the low 16 bits,
-// and bit 16 set for a planned mark, 17 for an actual one, 18 for the second mark of its class
-// and 19 for a mark of the other class. The walk meets up to 60 marks a row.
-constexpr int kPlannedShift = 16, kActualShift = 17, kSecondShift = 18, kOtherShift = 19;
-const std::vector<std::uint32_t>& markEntries() {
-  static const std::vector<std::uint32_t> entries = [] {
-    std::vector<std::uint32_t> out(kCodes);
+// Per two stored bytes, read as one number in the machine's own byte order, the class of their
+// mark as bits, worked out once: planned, actual, the second mark of its class, other. The walk
+// meets up to 60 marks a row, so it only looks each up and stores the byte.
+constexpr int kPlannedBit = 0, kActualBit = 1, kSecondBit = 2, kOtherBit = 3;
+const std::vector<std::uint8_t>& markClasses() {
+  static const std::vector<std::uint8_t> classes = [] {
+    std::vector<std::uint8_t> out(kCodes);
     for (std::size_t v = 0; v < kCodes; ++v) {
-      const char stored[2] = {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+      const auto n = static_cast<std::uint16_t>(v);
+      char stored[2];
+      std::memcpy(stored, &n, 2);
       const std::uint16_t code = markCode({stored, 2});
       const MarkClass cls = ScheduleListing::classOf(code);
-      out[v] = code | std::uint32_t{cls == MarkClass::Planned} << kPlannedShift |
-               std::uint32_t{cls == MarkClass::Actual} << kActualShift |
-               std::uint32_t{code == kPlannedSecond || code == kActualSecond} << kSecondShift |
-               std::uint32_t{cls == MarkClass::Other} << kOtherShift;
+      out[v] = static_cast<std::uint8_t>((cls == MarkClass::Planned) << kPlannedBit |
+                                         (cls == MarkClass::Actual) << kActualBit |
+                                         (code == kPlannedSecond || code == kActualSecond) << kSecondBit |
+                                         (cls == MarkClass::Other) << kOtherBit);
     }
     return out;
   }();
-  return entries;
+  return classes;
+}
+
+// The months whose class byte (a byte a month) has the bit, as a bit a month: eight months at a
+// time, each byte's bit multiplied into place.
+std::uint64_t monthsWith(const std::array<std::uint8_t, kMaxMonths>& classes, int months, int bit) {
+  std::uint64_t out = 0;
+  for (int at = 0; at < months; at += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, classes.data() + at, 8);
+    out |= (((eight >> bit) & 0x0101010101010101) * 0x0102040810204080 >> 56) << at;
+  }
+  return out;
 }
 
 std::string markBytes(std::uint16_t code) {
@@ -100,7 +118,54 @@ std::string markBytes(std::uint16_t code) {
   return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
 
+// A mark of the other class: its row in the part, its window month and its cleaned bytes.
+struct OtherMark {
+  std::uint32_t row = 0;
+  std::uint16_t month = 0, code = 0;
+};
+
+// Sums whose additions together stay below this in size never reach the end of the range, nor
+// does a total below it in size that takes them.
+constexpr std::uint64_t kClear = std::uint64_t{1} << 61;
+
+// One total as a part adds it: a run of its additions from an even start (0) and one from an odd
+// start (1). An addition rounds a half to even, so a total's parity is all that the part's
+// additions depend on: from a start clear of the range's ends, the part leaves start + (run -
+// run's start) of the run of the start's parity.
+struct PartRun {
+  long long fromEven = 0, fromOdd = 1;
+  long long addedTo(long long start) const { return start + ((start & 1) != 0 ? fromOdd - 1 : fromEven); }
+};
+
+// What a part adds to the totals, and the sizes of its additions summed (stopped at kClear): a
+// part that reaches kClear is added again row by row, as the totals' ends require.
+struct PartTotals {
+  std::array<PartRun, kMaxMonths> planned, actual;  // per period
+  long long rowsPlanned = 0, rowsActual = 0;
+  std::uint64_t size = 0;
+};
+
 }  // namespace
+
+// What one part of a walk wrote: its machines and rows, the stored bytes of both, per row the
+// months of its second marks and of its other marks, the other marks in row and month order, and
+// what it adds to the totals. A later walk fills it again where it has the room.
+struct ScheduleListing::Part {
+  std::vector<ScheduleMachine> machines;
+  std::vector<ScheduleRow> rows;
+  std::unique_ptr<char[]> bytes;
+  std::unique_ptr<std::uint64_t[]> second, other;
+  std::vector<OtherMark> others;
+  std::size_t byteRoom = 0, rowRoom = 0;  // what bytes, second and other have room for
+  std::size_t firstRow = 0;               // of the whole listing
+  PartTotals totals;
+  std::vector<char> readBlock;
+};
+
+ScheduleListing::ScheduleListing() = default;
+ScheduleListing::~ScheduleListing() = default;
+ScheduleListing::ScheduleListing(ScheduleListing&&) noexcept = default;
+ScheduleListing& ScheduleListing::operator=(ScheduleListing&&) noexcept = default;
 
 MarkClass ScheduleListing::classOf(std::uint16_t code) {
   switch (code) {
@@ -117,24 +182,41 @@ MarkClass ScheduleListing::classOf(std::uint16_t code) {
   }
 }
 
+const ScheduleListing::Part& ScheduleListing::partOfRow(std::size_t row) const {
+  auto p = parts_.end() - 1;
+  while (p->firstRow > row || p->rows.empty()) --p;
+  return *p;
+}
+
+const ScheduleRow& ScheduleListing::row(std::size_t i) const {
+  const Part& p = partOfRow(i);
+  return p.rows[i - p.firstRow];
+}
+
+const ScheduleMachine& ScheduleListing::machineOf(std::size_t i) const {
+  const Part& p = partOfRow(i);
+  return p.machines[static_cast<std::size_t>(p.rows[i - p.firstRow].machine)];
+}
+
 MarkClass ScheduleListing::markClass(std::size_t row, int month) const {
-  const ScheduleRow& r = rows[row];
+  const Part& p = partOfRow(row);
+  const std::size_t inPart = row - p.firstRow;
+  const ScheduleRow& r = p.rows[inPart];
   const std::uint64_t bit = std::uint64_t{1} << month;
   if (r.planned & bit) return MarkClass::Planned;
   if (r.actual & bit) return MarkClass::Actual;
-  const Piece& p = pieceOfRow(row);
-  return p.other[row - p.firstRow] & bit ? MarkClass::Other : MarkClass::Blank;
+  return p.other[inPart] & bit ? MarkClass::Other : MarkClass::Blank;
 }
 
 std::uint16_t ScheduleListing::code(std::size_t row, int month) const {
   const MarkClass cls = markClass(row, month);
   if (cls == MarkClass::Blank) return 0;
-  const Piece& p = pieceOfRow(row);
-  const std::size_t inPiece = row - p.firstRow;
-  const bool second = (p.second[inPiece] >> month) & 1;
+  const Part& p = partOfRow(row);
+  const std::size_t inPart = row - p.firstRow;
+  const bool second = (p.second[inPart] >> month) & 1;
   if (cls == MarkClass::Planned) return second ? kPlannedSecond : kPlannedFirst;
   if (cls == MarkClass::Actual) return second ? kActualSecond : kActualFirst;
-  const OtherMark key{static_cast<std::uint32_t>(inPiece), static_cast<std::uint16_t>(month), 0};
+  const OtherMark key{static_cast<std::uint32_t>(inPart), static_cast<std::uint16_t>(month), 0};
   const auto at =
       std::lower_bound(p.others.begin(), p.others.end(), key, [](const OtherMark& a, const OtherMark& b) {
         return a.row != b.row ? a.row < b.row : a.month < b.month;
@@ -149,250 +231,286 @@ const std::string& ScheduleListing::markText(std::size_t row, int month) const {
   return texts_[c];
 }
 
-const ScheduleListing::Piece& ScheduleListing::pieceOfRow(std::size_t row) const {
-  auto p = pieces_.end() - 1;
-  while (p->firstRow > row) --p;
-  return *p;
-}
-
-std::string_view ScheduleListing::stored(std::size_t at, std::size_t width) const {
-  auto p = pieces_.end() - 1;
-  while (p->firstByte > at) --p;
-  return {p->bytes.get() + (at - p->firstByte), width};
-}
-
-std::string ScheduleListing::decoded(std::size_t at, std::size_t width) const {
+std::string ScheduleListing::decoded(std::size_t row, std::size_t at, std::size_t width) const {
   std::string out;
-  decodeCleaned(stored(at, width), out);
+  decodeCleaned({partOfRow(row).bytes.get() + at, width}, out);
   return out;
 }
 
-std::string ScheduleListing::machineNo(const ScheduleMachine& m) const {
-  const std::string_view no = stored(m.at + Record::fieldOffset(lf::machineNo), Record::kFieldWidth);
+std::string ScheduleListing::machineNo(std::size_t i) const {
+  const std::string_view no(partOfRow(i).bytes.get() + machineOf(i).at + Record::fieldOffset(lf::machineNo),
+                            Record::kFieldWidth);
   return platform::fromCp932(no.substr(0, no.find('\0')));
 }
 
-std::string ScheduleListing::machineField(const ScheduleMachine& m, int k) const {
-  return decoded(m.at + Record::fieldOffset(k), Record::kFieldWidth);
+std::string ScheduleListing::machineField(std::size_t i, int k) const {
+  return decoded(i, machineOf(i).at + Record::fieldOffset(k), Record::kFieldWidth);
 }
 
-std::string ScheduleListing::content(const ScheduleRow& r) const {
-  return decoded(r.at + kContentAt, Record::kContentWidth);
+std::string ScheduleListing::content(std::size_t i) const {
+  return decoded(i, row(i).at + kContentAt, Record::kContentWidth);
 }
 
-std::string ScheduleListing::workItem(const ScheduleRow& r) const {
-  return decoded(r.at + kWorkItemAt, Record::kWorkItemWidth);
+std::string ScheduleListing::workItem(std::size_t i) const {
+  return decoded(i, row(i).at + kWorkItemAt, Record::kWorkItemWidth);
 }
 
-std::string ScheduleListing::cycle(const ScheduleRow& r) const {
-  return decoded(r.at + kCycleAt, Record::kCycleWidth);
+std::string ScheduleListing::cycle(std::size_t i) const {
+  return decoded(i, row(i).at + kCycleAt, Record::kCycleWidth);
 }
 
 namespace {
 
+using Part = ScheduleListing::Part;
+
 // The months of one walk: count window months from calendar month first, of which the indexes
-// from..to - 1 lie in the calendar.
+// from..to - 1 lie in the calendar; and the periods its totals add, as the period of each window
+// month and the months that lie in a period.
 struct Window {
   long long first = 0;
   int count = 0, from = 0, to = 0;
+  std::array<std::uint8_t, kMaxMonths> periodOf{};
+  std::uint64_t inPeriods = 0;
 };
 
-// What one part of the walk lists; machine indexes and stored-byte places count from the part.
-struct PartRows {
-  std::vector<ScheduleMachine> machines;
-  std::vector<ScheduleRow> rows;
-  ScheduleListing::Piece piece;
+Window windowOf(long long firstMonth, int count, int calendarMonths, SchedulePeriods periods) {
+  Window w;
+  const long long lastMonth = std::min(calendarMonths, Record::kCalendarMonths);
+  w.first = firstMonth;
+  w.count = count;
+  w.from = static_cast<int>(std::clamp<long long>(1 - firstMonth, 0, count));
+  w.to = static_cast<int>(std::clamp<long long>(lastMonth - firstMonth + 1, w.from, count));
+  const int months = periods.monthsPerPeriod * periods.periods;
+  for (int m = 0; m < months; ++m)
+    w.periodOf[static_cast<std::size_t>(m)] = static_cast<std::uint8_t>(m / periods.monthsPerPeriod);
+  w.inPeriods = months == kMaxMonths ? ~std::uint64_t{0} : (std::uint64_t{1} << months) - 1;
+  return w;
+}
+
+// A row's marks in the periods added to the runs of their periods, one addition a mark, as
+// addBudgetTimes adds them. Only for a part still clear of the ends: no run overflows.
+void addToRuns(std::uint64_t marks, const store::BudgetSteps& b, const Window& w, PartRun* runs) {
+  if (b.fraction != store::BudgetSteps::Fraction::Half) {
+    // Away from a half, every addition adds the same, whatever the total.
+    const long long step = b.whole + (b.fraction == store::BudgetSteps::Fraction::Up ? 1 : 0);
+    for (; marks != 0; marks &= marks - 1) {
+      PartRun& r = runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]];
+      r.fromEven += step;
+      r.fromOdd += step;
+    }
+    return;
+  }
+  for (; marks != 0; marks &= marks - 1) {
+    PartRun& r = runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]];
+    r.fromEven = store::addBudget(r.fromEven, b);
+    r.fromOdd = store::addBudget(r.fromOdd, b);
+  }
+}
+
+// A row added to its part's totals while the part stays clear of the range's ends.
+void addToPartTotals(const ScheduleRow& r, const Window& w, PartTotals& t) {
+  if (t.size >= kClear) return;
+  const store::BudgetSteps b(r.budget);
+  const std::uint64_t magnitude =
+      (b.whole < 0 ? 0 - static_cast<std::uint64_t>(b.whole) : static_cast<std::uint64_t>(b.whole)) + 1;
+  t.size = magnitude >= kClear / kMaxMonths
+               ? kClear
+               : std::min(kClear,
+                          t.size + magnitude * static_cast<std::uint64_t>(markCount(r.planned | r.actual)));
+  if (t.size >= kClear) return;
+  t.rowsPlanned += rowBudgetTotal(b, r.planned);
+  t.rowsActual += rowBudgetTotal(b, r.actual);
+  addToRuns(r.planned & w.inPeriods, b, w, t.planned.data());
+  addToRuns(r.actual & w.inPeriods, b, w, t.actual.data());
+}
+
+// The walk of one part: each record of it matched and its rows listed into the part, the part's
+// earlier memory filled again where it has the room.
+class PartWalk {
+ public:
+  PartWalk(const ScheduleSearch& search, const Window& w, long long records, Part& part)
+      : search_(search), w_(w), part_(part), classes_(markClasses().data()) {
+    makeRoom(records);
+  }
+
+  void walk(const platform::RecordFile& ledger, long long from, long long to) {
+    ledger.forEach(from, to, kRecordsPerRead, part_.readBlock, [this](long long n, std::string_view rec) {
+      if (rec.size() >= Record::kLength && matches(rec)) listRecord(n, rec.data());
+      return true;
+    });
+  }
+
+ private:
+  void makeRoom(long long records);
+  bool matches(std::string_view rec);
+  void listRecord(long long n, const char* r);
+  void listRow(int j, bool first, const char* r);
+  void classifyMarks(const char* r, int j, ScheduleRow& row, std::uint32_t inPart);
+
+  const ScheduleSearch& search_;
+  const Window& w_;
+  Part& part_;
+  const std::uint8_t* const classes_;
+  std::size_t used_ = 0;
+  std::string searched_;
 };
 
-void walkPart(const platform::RecordFile& ledger, long long from, long long to, const ScheduleSearch& search,
-              const Window& w, PartRows& out) {
-  const std::size_t records = static_cast<std::size_t>(std::max(0LL, to - from + 1));
-  const std::size_t rowsAtMost = records * (kLastPlannedRow - kFirstPlannedRow + 1);
-  // Filled here and handed over at the end: the lists of parts side by side would share the
-  // cache lines that hold where they end.
-  std::vector<ScheduleMachine> machines = std::move(out.machines);
-  std::vector<ScheduleRow> rows = std::move(out.rows);
-  machines.clear();
-  rows.clear();
-  machines.reserve(records);
-  rows.reserve(rowsAtMost);
-  // An earlier walk's piece is filled again where it has the room; new room is written once,
-  // straight after it is taken: no byte is cleared before its copy lands.
-  ScheduleListing::Piece& piece = out.piece;
-  const std::size_t byteRoom = records * kMachineBytes + rowsAtMost * kRowBytes;
-  if (piece.byteRoom < byteRoom) {
-    piece.bytes = std::make_unique_for_overwrite<char[]>(byteRoom);
-    piece.byteRoom = byteRoom;
+void PartWalk::makeRoom(long long records) {
+  // New room is written once, straight after it is taken: no byte is cleared before its copy
+  // lands.
+  const std::size_t n = static_cast<std::size_t>(std::max(0LL, records));
+  const std::size_t rowsAtMost = n * (kLastPlannedRow - kFirstPlannedRow + 1);
+  part_.machines.clear();
+  part_.rows.clear();
+  part_.machines.reserve(n);
+  part_.rows.reserve(rowsAtMost);
+  const std::size_t byteRoom = n * kMachineBytes + rowsAtMost * kRowBytes;
+  if (part_.byteRoom < byteRoom) {
+    part_.bytes = std::make_unique_for_overwrite<char[]>(byteRoom);
+    part_.byteRoom = byteRoom;
   }
-  if (piece.rowRoom < std::max<std::size_t>(1, rowsAtMost)) {
-    piece.rowRoom = std::max<std::size_t>(1, rowsAtMost);
-    piece.second = std::make_unique_for_overwrite<std::uint64_t[]>(piece.rowRoom);
-    piece.other = std::make_unique_for_overwrite<std::uint64_t[]>(piece.rowRoom);
+  if (part_.rowRoom < std::max<std::size_t>(1, rowsAtMost)) {
+    part_.rowRoom = std::max<std::size_t>(1, rowsAtMost);
+    part_.second = std::make_unique_for_overwrite<std::uint64_t[]>(part_.rowRoom);
+    part_.other = std::make_unique_for_overwrite<std::uint64_t[]>(part_.rowRoom);
   }
-  piece.others.clear();
-  char* const bytes = piece.bytes.get();
-  std::vector<ScheduleListing::OtherMark>& others = piece.others;
-  const std::uint32_t* const entries = markEntries().data();
-  std::size_t used = 0;
-  std::string searched;
-  ledger.forEach(from, to, [&](long long n, std::string_view rec) {
-    if (rec.size() < Record::kLength) return true;  // never so: the ledger is opened at its length
-    if (!search.everyMachine) {
-      decodeCleaned(member(rec, Record::fieldOffset(search.field), Record::kFieldWidth), searched);
-      if (searched != search.value) return true;
+  part_.others.clear();
+  part_.totals = PartTotals{};
+}
+
+bool PartWalk::matches(std::string_view rec) {
+  if (search_.everyMachine) return true;
+  decodeCleaned(member(rec, Record::fieldOffset(search_.field), Record::kFieldWidth), searched_);
+  return searched_ == search_.value;
+}
+
+void PartWalk::listRecord(long long n, const char* r) {
+  bool first = true;
+  for (int j = kFirstPlannedRow; j <= kLastPlannedRow; ++j) {
+    if (!hasText({r + Record::workItemOffset(j), Record::kWorkItemWidth})) continue;
+    if (first) {
+      part_.machines.push_back({n, used_});
+      std::memcpy(part_.bytes.get() + used_, r, kMachineBytes);
+      used_ += kMachineBytes;
     }
-    const char* const r = rec.data();
-    bool first = true;
-    for (int j = kFirstPlannedRow; j <= kLastPlannedRow; ++j) {
-      if (!hasText(member(rec, Record::workItemOffset(j), Record::kWorkItemWidth))) continue;
-      if (first) {
-        machines.push_back({n, used});
-        std::memcpy(bytes + used, r, kMachineBytes);
-        used += kMachineBytes;
-      }
-      std::memcpy(bytes + used + kContentAt, r + Record::contentOffset(j), Record::kContentWidth);
-      std::memcpy(bytes + used + kWorkItemAt, r + Record::workItemOffset(j), Record::kWorkItemWidth);
-      std::memcpy(bytes + used + kCycleAt, r + Record::cycleOffset(j), Record::kCycleWidth);
-      ScheduleRow& row = rows.emplace_back();
-      row.machine = static_cast<int>(machines.size()) - 1;
-      row.firstOfMachine = first;
-      row.at = used;
-      row.budget = budgetValue(member(rec, Record::budgetOffset(j), Record::kBudgetWidth));
-      used += kRowBytes;
-      first = false;
-      const auto inPiece = static_cast<std::uint32_t>(rows.size() - 1);
-      std::uint64_t planned = 0, actual = 0, second = 0, other = 0;
-      const char* mark = r + Record::markOffset(j, static_cast<int>(w.first + w.from));
-      for (int m = w.from; m < w.to; ++m, mark += Record::markOffset(0, 1) - Record::markOffset(0, 0)) {
-        // The two bytes as stored, lead byte high: a two-byte mark is its own code.
-        const auto stored = static_cast<std::uint16_t>(static_cast<unsigned char>(mark[0]) << 8 |
-                                                       static_cast<unsigned char>(mark[1]));
-        const std::uint32_t e = entries[stored];
-        planned |= std::uint64_t{(e >> kPlannedShift) & 1} << m;
-        actual |= std::uint64_t{(e >> kActualShift) & 1} << m;
-        second |= std::uint64_t{(e >> kSecondShift) & 1} << m;
-        if ((e >> kOtherShift) & 1) {
-          other |= std::uint64_t{1} << m;
-          others.push_back({inPiece, static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(e)});
-        }
-      }
-      row.planned = planned;
-      row.actual = actual;
-      piece.second[inPiece] = second;
-      piece.other[inPiece] = other;
+    listRow(j, first, r);
+    first = false;
+  }
+}
+
+void PartWalk::listRow(int j, bool first, const char* r) {
+  char* const bytes = part_.bytes.get() + used_;
+  std::memcpy(bytes + kContentAt, r + Record::contentOffset(j), Record::kContentWidth);
+  std::memcpy(bytes + kWorkItemAt, r + Record::workItemOffset(j), Record::kWorkItemWidth);
+  std::memcpy(bytes + kCycleAt, r + Record::cycleOffset(j), Record::kCycleWidth);
+  ScheduleRow& row = part_.rows.emplace_back();
+  row.machine = static_cast<int>(part_.machines.size()) - 1;
+  row.firstOfMachine = first;
+  row.at = used_;
+  row.budget = budgetValue({r + Record::budgetOffset(j), Record::kBudgetWidth});
+  used_ += kRowBytes;
+  const auto inPart = static_cast<std::uint32_t>(part_.rows.size() - 1);
+  classifyMarks(r, j, row, inPart);
+  addToPartTotals(row, w_, part_.totals);
+}
+
+void PartWalk::classifyMarks(const char* r, int j, ScheduleRow& row, std::uint32_t inPart) {
+  const auto markAt = [&](int m) { return r + Record::markOffset(j, static_cast<int>(w_.first + m)); };
+  std::array<std::uint8_t, kMaxMonths> classes{};
+  for (int m = w_.from; m < w_.to; ++m) {
+    std::uint16_t stored;
+    std::memcpy(&stored, markAt(m), 2);
+    classes[static_cast<std::size_t>(m)] = classes_[stored];
+  }
+  row.planned = monthsWith(classes, w_.to, kPlannedBit);
+  row.actual = monthsWith(classes, w_.to, kActualBit);
+  part_.second[inPart] = monthsWith(classes, w_.to, kSecondBit);
+  const std::uint64_t other = monthsWith(classes, w_.to, kOtherBit);
+  part_.other[inPart] = other;
+  for (std::uint64_t o = other; o != 0; o &= o - 1) {
+    const int m = std::countr_zero(o);
+    part_.others.push_back({inPart, static_cast<std::uint16_t>(m), markCode({markAt(m), 2})});
+  }
+}
+
+// The rows added one by one in record order, each total stopped at the end of the range: the
+// only order that gives the same totals once a sum comes near an end.
+void addRowsInOrder(std::span<const ScheduleRow> rows, const Window& w, ScheduleTotals& t) {
+  for (const ScheduleRow& r : rows) {
+    const store::BudgetSteps budget(r.budget);
+    t.rowsPlanned = store::addTotals(t.rowsPlanned, rowBudgetTotal(budget, r.planned));
+    t.rowsActual = store::addTotals(t.rowsActual, rowBudgetTotal(budget, r.actual));
+    for (std::uint64_t m = r.planned & w.inPeriods; m != 0; m &= m - 1) {
+      long long& total = t.periodPlanned[w.periodOf[static_cast<std::size_t>(std::countr_zero(m))]];
+      total = store::addBudget(total, budget);
     }
-    return true;
-  });
-  piece.byteCount = used;
-  piece.rowCount = rows.size();
-  out.machines = std::move(machines);
-  out.rows = std::move(rows);
+    for (std::uint64_t m = r.actual & w.inPeriods; m != 0; m &= m - 1) {
+      long long& total = t.periodActual[w.periodOf[static_cast<std::size_t>(std::countr_zero(m))]];
+      total = store::addBudget(total, budget);
+    }
+  }
+}
+
+bool clearOfEnds(long long total) {
+  return total > -static_cast<long long>(kClear) && total < static_cast<long long>(kClear);
+}
+
+bool allClearOfEnds(const ScheduleTotals& t) {
+  const auto clear = [](const std::vector<long long>& v) {
+    return std::all_of(v.begin(), v.end(), clearOfEnds);
+  };
+  return clearOfEnds(t.rowsPlanned) && clearOfEnds(t.rowsActual) && clear(t.periodPlanned) &&
+         clear(t.periodActual);
+}
+
+// A part's totals added to the totals of the parts before it: its runs where both stay clear of
+// the range's ends, else its rows one by one.
+void addPart(const Part& part, const Window& w, ScheduleTotals& t) {
+  const PartTotals& sums = part.totals;
+  if (sums.size >= kClear || !allClearOfEnds(t)) {
+    addRowsInOrder(part.rows, w, t);
+    return;
+  }
+  t.rowsPlanned += sums.rowsPlanned;
+  t.rowsActual += sums.rowsActual;
+  for (std::size_t p = 0; p < t.periodPlanned.size(); ++p) {
+    t.periodPlanned[p] = sums.planned[p].addedTo(t.periodPlanned[p]);
+    t.periodActual[p] = sums.actual[p].addedTo(t.periodActual[p]);
+  }
 }
 
 }  // namespace
 
 ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long long recordCount,
                                     const ScheduleSearch& search, long long firstMonth, int count,
-                                    int calendarMonths, ScheduleListing spare) {
+                                    int calendarMonths, SchedulePeriods periods, ScheduleListing spare) {
+  if (count < 0 || count > kMaxMonths) throw std::out_of_range("schedule window of more than 64 months");
+  if (periods.monthsPerPeriod < 1 || periods.periods < 0 ||
+      periods.monthsPerPeriod * periods.periods > kMaxMonths)
+    throw std::out_of_range("schedule totals over more than 64 months");
   ScheduleListing out;
-  if (count < 0 || count > 64) throw std::out_of_range("schedule window of more than 64 months");
   out.months_ = count;
-  const long long lastMonth = std::min(calendarMonths, Record::kCalendarMonths);
   // The calendar months of the window that exist, as window indexes from..to - 1; the others
   // stay blank.
-  Window w;
-  w.first = firstMonth;
-  w.count = count;
-  w.from = static_cast<int>(std::clamp<long long>(1 - firstMonth, 0, count));
-  w.to = static_cast<int>(std::clamp<long long>(lastMonth - firstMonth + 1, w.from, count));
-
+  const Window w = windowOf(firstMonth, count, calendarMonths, periods);
   const int parts = platform::partsFor(recordCount);
-  std::vector<PartRows> walked(static_cast<std::size_t>(parts));
-  for (std::size_t k = 0; k < walked.size() && k < spare.pieces_.size(); ++k) {
-    PartRows& p = walked[k];
-    p.piece = std::move(spare.pieces_[k]);
-    p.machines = std::move(p.piece.partMachines);
-    p.rows = std::move(p.piece.partRows);
-  }
-  // The first part's lists take the others' rows afterwards: room for every record's, taken here.
-  walked[0].machines = std::move(spare.machines);
-  walked[0].rows = std::move(spare.rows);
-  const std::size_t records = static_cast<std::size_t>(std::max(0LL, recordCount));
-  walked[0].machines.reserve(records);
-  walked[0].rows.reserve(records * (kLastPlannedRow - kFirstPlannedRow + 1));
+  out.parts_ = std::move(spare.parts_);
+  out.texts_ = std::move(spare.texts_);
+  out.parts_.resize(static_cast<std::size_t>(parts));
   platform::walkInParts(1, recordCount, parts, [&](int part, long long from, long long to) {
-    walkPart(ledger, from, to, search, w, walked[static_cast<std::size_t>(part)]);
+    PartWalk(search, w, to - from + 1, out.parts_[static_cast<std::size_t>(part)]).walk(ledger, from, to);
   });
 
-  // The parts joined in record order: the first part's rows as they are, the others' moved past
-  // the machines and bytes before them.
-  std::size_t machines = 0, rows = 0;
-  for (const PartRows& p : walked) machines += p.machines.size(), rows += p.rows.size();
-  out.machines = std::move(walked[0].machines);
-  out.rows = std::move(walked[0].rows);
-  out.machines.reserve(machines);  // never more than the room taken above
-  out.rows.reserve(rows);
-  std::size_t firstByte = 0, firstRow = 0;
-  for (std::size_t k = 0; k < walked.size(); ++k) {
-    PartRows& p = walked[k];
-    if (p.piece.rowCount == 0) continue;
-    if (k > 0) {
-      const int machineBase = static_cast<int>(out.machines.size());
-      for (ScheduleMachine m : p.machines) {
-        m.at += firstByte;
-        out.machines.push_back(m);
-      }
-      for (ScheduleRow r : p.rows) {
-        r.machine += machineBase;
-        r.at += firstByte;
-        out.rows.push_back(r);
-      }
-    }
-    p.piece.partMachines = std::move(p.machines);
-    p.piece.partRows = std::move(p.rows);
-    p.piece.firstByte = firstByte;
-    p.piece.firstRow = firstRow;
-    firstByte += p.piece.byteCount;
-    firstRow += p.piece.rowCount;
-    out.pieces_.push_back(std::move(p.piece));
+  // The parts placed in record order and their totals added, in the same order.
+  ScheduleTotals& t = out.totals_;
+  t.periodPlanned.assign(static_cast<std::size_t>(periods.periods), 0);
+  t.periodActual.assign(static_cast<std::size_t>(periods.periods), 0);
+  for (Part& p : out.parts_) {
+    p.firstRow = out.rowCount_;
+    out.rowCount_ += p.rows.size();
+    addPart(p, w, t);
   }
   return out;
-}
-
-namespace {
-
-// Each period's marks of a row added to that period's total, periods of monthsPerPeriod window
-// months from month 0.
-void addRowByPeriod(std::uint64_t marks, const store::BudgetSteps& budget, int monthsPerPeriod,
-                    std::vector<long long>& totals) {
-  const std::uint64_t periodMask =
-      monthsPerPeriod == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << monthsPerPeriod) - 1;
-  for (std::size_t p = 0; marks != 0; ++p, marks = monthsPerPeriod == 64 ? 0 : marks >> monthsPerPeriod)
-    if (const int times = std::popcount(marks & periodMask); times > 0)
-      totals[p] = store::addBudgetTimes(totals[p], budget, times);
-}
-
-}  // namespace
-
-ScheduleTotals totalScheduleRows(const ScheduleListing& listing, int monthsPerPeriod, int periods) {
-  if (monthsPerPeriod < 1 || periods < 0 || monthsPerPeriod * periods > 64)
-    throw std::out_of_range("schedule totals over more than 64 months");
-  // Marks past the periods add to the rows' own totals only.
-  const int months = monthsPerPeriod * periods;
-  const std::uint64_t inPeriods = months == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << months) - 1;
-  ScheduleTotals t;
-  t.periodPlanned.assign(static_cast<std::size_t>(periods), 0);
-  t.periodActual.assign(static_cast<std::size_t>(periods), 0);
-  // In record order on one thread: halves round to even at every step and a sum stops at the end
-  // of the range, so no other order gives the same totals.
-  for (const ScheduleRow& r : listing.rows) {
-    const store::BudgetSteps budget(r.budget);
-    t.rowsPlanned = store::addTotals(t.rowsPlanned, rowBudgetTotal(budget, r.planned));
-    t.rowsActual = store::addTotals(t.rowsActual, rowBudgetTotal(budget, r.actual));
-    addRowByPeriod(r.planned & inPeriods, budget, monthsPerPeriod, t.periodPlanned);
-    addRowByPeriod(r.actual & inPeriods, budget, monthsPerPeriod, t.periodActual);
-  }
-  return t;
 }
 
 }  // namespace calendar

@@ -199,18 +199,35 @@ void RecordFile::forEach(long long first, long long last,
   // Read straight into the block; only what the file does not hold is cleared.
   const auto block = std::make_unique_for_overwrite<char[]>(
       static_cast<std::size_t>(std::min(perBlock, last - first + 1)) * recordLength_);
+  visitBlocks(first, last, perBlock, block.get(), visit);
+}
+
+void RecordFile::forEach(long long first, long long last, long long recordsPerBlock, std::vector<char>& block,
+                         const std::function<bool(long long, std::string_view)>& visit) const {
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  first = std::max(first, 1LL);
+  last = std::min(last, count());
+  if (first > last) return;
+  const long long perBlock = std::max(1LL, recordsPerBlock);
+  const std::size_t bytes = static_cast<std::size_t>(std::min(perBlock, last - first + 1)) * recordLength_;
+  if (block.size() < bytes) block.resize(bytes);
+  visitBlocks(first, last, perBlock, block.data(), visit);
+}
+
+void RecordFile::visitBlocks(long long first, long long last, long long perBlock, char* block,
+                             const std::function<bool(long long, std::string_view)>& visit) const {
   for (long long start = first; start <= last; start += perBlock) {
     long long records = std::min(perBlock, last - start + 1);
     std::size_t bytes = static_cast<std::size_t>(records) * recordLength_;
-    const ssize_t got = detail::recordReadFails() ? -1
-                                                  : readAt(fd_, block.get(), bytes,
-                                                           static_cast<off_t>((start - 1) * recordLength_));
+    const ssize_t got = detail::recordReadFails()
+                            ? -1
+                            : readAt(fd_, block, bytes, static_cast<off_t>((start - 1) * recordLength_));
     if (got < 0) fail("Cannot read", path_, errno);
     // A last record cut short at the end of the file, or records the file lost since it was
     // counted, read NUL-padded.
-    std::memset(block.get() + got, 0, bytes - static_cast<std::size_t>(got));
+    std::memset(block + got, 0, bytes - static_cast<std::size_t>(got));
     for (long long i = 0; i < records; ++i) {
-      std::string_view one(block.get() + static_cast<std::size_t>(i) * recordLength_, recordLength_);
+      std::string_view one(block + static_cast<std::size_t>(i) * recordLength_, recordLength_);
       if (!visit(start + i, one)) return;
     }
   }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -59,8 +60,16 @@ class RecordFile {
   // end of the file comes NUL-padded); stops early when visit returns false.
   void forEach(long long first, long long last,
                const std::function<bool(long long, std::string_view)>& visit) const;
+  // The same walk, recordsPerBlock records at a time, read into the caller's block (grown when
+  // it is smaller). A walk that runs again and again keeps its block: on a virtual machine the
+  // first touch of fresh memory costs more than the read that fills it, and a block that stays
+  // in the processor's cache is read back from there.
+  void forEach(long long first, long long last, long long recordsPerBlock, std::vector<char>& block,
+               const std::function<bool(long long, std::string_view)>& visit) const;
 
  private:
+  void visitBlocks(long long first, long long last, long long perBlock, char* block,
+                   const std::function<bool(long long, std::string_view)>& visit) const;
   friend class MappedRecords;
   int fd_ = -1;
   unsigned long long device_ = 0, inode_ = 0;  // of the file as opened

@@ -237,6 +237,29 @@ TEST_F(RecordFileTest, ForEachGivesNulsForWhatTheFileLostMidWalkNeverAnEarlierBl
   EXPECT_EQ(next, total + 1);
 }
 
+TEST_F(RecordFileTest, ForEachIntoAKeptBlockGivesWhatReadGivesNeverTheBlocksOldBytes) {
+  // Three records a block, into a block an earlier walk left full of other bytes; while the first
+  // block is visited the file is cut to eight and a half records. Each record is what read gives
+  // at that moment: what the file lost reads as NULs, not as what the block held before.
+  const long long total = 10;
+  writeNumbered(path, total);
+  RecordFile file;
+  file.open(path, kLength);
+  std::vector<char> block(5 * kLength, 'Z');
+  long long next = 1;
+  file.forEach(1, total, 3, block, [&](long long n, std::string_view record) {
+    if (n == 1) {
+      EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(8 * kLength + kLength / 2)), 0);
+    }
+    std::string single;
+    file.read(n, single);
+    EXPECT_EQ(n, next++);
+    EXPECT_EQ(record, n <= 3 ? numbered(n) : single) << n;
+    return true;
+  });
+  EXPECT_EQ(next, total + 1);
+}
+
 TEST_F(RecordFileTest, MappedRecordsReadInAnyOrderAndNulWhatAnotherProgramCutMeanwhile) {
   // Records in an order of their own; then another PC cuts the file while it is mapped, in the
   // middle of a walk: the pages no longer backed read as NULs instead of ending the program,
