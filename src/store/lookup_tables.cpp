@@ -245,7 +245,7 @@ bool SimpleHistoryCache::setRowBytesIn(long long j, const CellBytes& cells, std:
   for (int c = 0; c <= kLastColumn; ++c) {
     r.start[c] = static_cast<std::uint16_t>(at);
     const std::size_t n = std::min<std::size_t>(cells[c].size(), 0xFFFF - at);
-    std::memcpy(room.data() + at, cells[c].data(), n);
+    if (n != 0) std::memcpy(room.data() + at, cells[c].data(), n);  // an empty cell may have no bytes at all
     at += n;
   }
   r.start[kLastColumn + 1] = static_cast<std::uint16_t>(at);
