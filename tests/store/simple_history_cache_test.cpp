@@ -384,8 +384,9 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
     }
   }
 
-  // A reading that stops at line 3, and a rebuild that cannot read the history: rows 3 and 4 still
-  // hold their cells where the reading before left them.
+  // A reading that stops at line 3, and a rebuild (in one part) that cannot read the history:
+  // rows 3 and 4 still hold their cells where the reading before left them.
+  platform::testing::setRecordsPerPart(0);
   writeFile(cachePath(), marked.substr(0, marked.find(" 3\"")) + "\r\n");
   testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
   state.simpleHistoryCacheOf = {};
