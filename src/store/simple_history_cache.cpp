@@ -228,13 +228,13 @@ long long rowNumberOfLine(std::string_view bytes, std::size_t at) {
 // firstRow[k + 1] - 1 in bytes cut[k] .. cut[k + 1]. A cut is only a guess at a line start until
 // the part before it has read every line up to it: a cell that holds a line break may look like
 // one.
-struct CacheFileParts {
+struct CacheFileCuts {
   std::vector<std::size_t> cut;
   std::vector<long long> firstRow;
 };
 
 // False when a cut finds no row number, or row numbers that go back.
-bool cutIntoParts(std::string_view bytes, long long count, int parts, CacheFileParts& out) {
+bool cutAtLineStarts(std::string_view bytes, long long count, int parts, CacheFileCuts& out) {
   out.cut.assign(static_cast<std::size_t>(parts) + 1, 0);
   out.firstRow.assign(static_cast<std::size_t>(parts) + 1, 1);
   out.cut[static_cast<std::size_t>(parts)] = bytes.size();
@@ -300,9 +300,9 @@ bool readCurrentCacheFile(const Context& cx) {
   screen::BusyPointer busy(cx.rt);
   const long long count = s.historyCount;
   const int parts = platform::partsFor(count);
-  CacheFileParts cuts;
+  CacheFileCuts cuts;
   bool cutWell = false;
-  if (!file->read([&](std::string_view bytes) { cutWell = cutIntoParts(bytes, count, parts, cuts); }) ||
+  if (!file->read([&](std::string_view bytes) { cutWell = cutAtLineStarts(bytes, count, parts, cuts); }) ||
       !cutWell)
     return false;
   // Every row in place first: the parts then fill rows of their own only, and their cells go to

@@ -244,7 +244,7 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
 // Read in several parts, the cache file gives the rows a read in one part gives. A file that is
 // not one whole line, in order, for each record counted is taken in no part, wherever the parts
 // were cut: the rows are rebuilt, and the file with them.
-TEST_F(SimpleHistoryCacheTest, ACacheFileReadInPartsIsTakenWholeOrNotAtAll) {
+TEST_F(SimpleHistoryCacheTest, ACacheFileReadSideBySideIsTakenWholeOrNotAtAll) {
   constexpr long long kRecords = 9;
   for (int n = 1; n <= kRecords; ++n) appendRecord(entryFor(n));
   testsupport::ageFile(historyPath());
