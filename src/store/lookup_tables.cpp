@@ -2,9 +2,11 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 
@@ -92,9 +94,9 @@ void LedgerIndex::rebuildMap() {
 
 namespace {
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-// Below this a block comes from the heap: rounded up to whole large pages, a smaller one would
-// leave much of its last page unused. The simple history cache's rows (some 6 MB) are above it.
-constexpr std::size_t kMappedFrom = 2 * kLargePage;
+// Below a large page a block comes from the heap. The simple history cache's rows (some 6 MB) and
+// the room of the cells read from its file (some 3 MB) are above it.
+constexpr std::size_t kMappedFrom = kLargePage;
 std::size_t mappedSize(std::size_t bytes) {
   return (bytes + kLargePage - 1) / kLargePage * kLargePage;
 }
@@ -166,14 +168,13 @@ std::string_view SimpleHistoryCache::bytes(long long j, int column) const {
   check(j, column);
   if (static_cast<std::size_t>(j) >= rows_.size()) return {};
   const Row& r = rows_[static_cast<std::size_t>(j)];
-  return std::string_view(r.data).substr(r.start[column], r.start[column + 1] - r.start[column]);
+  return r.cells().substr(r.start[column], r.start[column + 1] - r.start[column]);
 }
 
 std::string_view SimpleHistoryCache::rowBytes(long long j) const {
   check(j, 0);
-  return static_cast<std::size_t>(j) < rows_.size()
-             ? std::string_view(rows_[static_cast<std::size_t>(j)].data)
-             : std::string_view();
+  return static_cast<std::size_t>(j) < rows_.size() ? rows_[static_cast<std::size_t>(j)].cells()
+                                                    : std::string_view();
 }
 
 SimpleHistoryCache::CellBytes SimpleHistoryCache::rowCells(long long j) const {
@@ -181,7 +182,7 @@ SimpleHistoryCache::CellBytes SimpleHistoryCache::rowCells(long long j) const {
   CellBytes cells{};
   if (static_cast<std::size_t>(j) >= rows_.size()) return cells;
   const Row& r = rows_[static_cast<std::size_t>(j)];
-  const std::string_view data(r.data);
+  const std::string_view data = r.cells();
   for (int c = 0; c <= kLastColumn; ++c) cells[c] = data.substr(r.start[c], r.start[c + 1] - r.start[c]);
   return cells;
 }
@@ -195,6 +196,7 @@ std::string SimpleHistoryCache::at(long long j, int column) const {
 void SimpleHistoryCache::setRowBytes(long long j, const CellBytes& cells) {
   check(j, 0);
   Row& r = row(j);
+  r.held = nullptr;
   std::size_t total = 0;
   for (const auto& c : cells) total += c.size();
   r.data.clear();
@@ -206,6 +208,51 @@ void SimpleHistoryCache::setRowBytes(long long j, const CellBytes& cells) {
   r.start[kLastColumn + 1] = static_cast<std::uint16_t>(r.data.size());
 }
 
+struct SimpleHistoryCache::Room {
+  explicit Room(std::size_t bytes) : data(static_cast<char*>(allocateTableStorage(bytes))), size(bytes) {}
+  ~Room() { freeTableStorage(data, size); }
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
+  bool holds(const char* p) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(p), from = reinterpret_cast<std::uintptr_t>(data);
+    return at >= from && at <= from + size;
+  }
+  char* const data;
+  const std::size_t size;
+};
+
+std::span<char> SimpleHistoryCache::makeRoom(std::size_t bytes) {
+  // Rooms no row holds cells in any more go first, so that reading a file again and again does
+  // not keep the rooms of every reading.
+  std::erase_if(rooms_, [&](const std::shared_ptr<const Room>& room) {
+    return std::none_of(rows_.begin(), rows_.end(),
+                        [&](const Row& r) { return r.held && room->holds(r.held); });
+  });
+  const auto& room = rooms_.emplace_back(std::make_shared<const Room>(bytes));
+  return {room->data, room->size};
+}
+
+bool SimpleHistoryCache::setRowBytesIn(long long j, const CellBytes& cells, std::span<char>& room) {
+  check(j, 0);
+  std::size_t total = 0;
+  for (const auto& c : cells) total += c.size();
+  // Cut as setRowBytes cuts them.
+  if (std::min<std::size_t>(total, 0xFFFF) > room.size()) return false;
+  Row& r = row(j);
+  std::string().swap(r.data);
+  r.held = room.data();
+  std::size_t at = 0;
+  for (int c = 0; c <= kLastColumn; ++c) {
+    r.start[c] = static_cast<std::uint16_t>(at);
+    const std::size_t n = std::min<std::size_t>(cells[c].size(), 0xFFFF - at);
+    if (n != 0) std::memcpy(room.data() + at, cells[c].data(), n);  // an empty cell may have no bytes at all
+    at += n;
+  }
+  r.start[kLastColumn + 1] = static_cast<std::uint16_t>(at);
+  room = room.subspan(at);
+  return true;
+}
+
 void SimpleHistoryCache::set(long long j, int column, std::string_view utf8) {
   setBytes(j, column, platform::toCp932(utf8));
 }
@@ -213,6 +260,11 @@ void SimpleHistoryCache::set(long long j, int column, std::string_view utf8) {
 void SimpleHistoryCache::setBytes(long long j, int column, std::string_view cp932) {
   check(j, column);
   Row& r = row(j);
+  // A row changed keeps its cells of its own; cp932 may be some of them, still in the room.
+  if (r.held) {
+    r.data.assign(r.cells());
+    r.held = nullptr;
+  }
   const std::size_t from = r.start[column], length = r.start[column + 1] - from;
   if (r.data.size() - length + cp932.size() > 0xFFFF) throw std::length_error("cache row too long");
   r.data.replace(from, length, cp932);

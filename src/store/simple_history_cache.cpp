@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 
@@ -227,13 +228,13 @@ long long rowNumberOfLine(std::string_view bytes, std::size_t at) {
 // firstRow[k + 1] - 1 in bytes cut[k] .. cut[k + 1]. A cut is only a guess at a line start until
 // the part before it has read every line up to it: a cell that holds a line break may look like
 // one.
-struct CacheFileParts {
+struct CacheFileCuts {
   std::vector<std::size_t> cut;
   std::vector<long long> firstRow;
 };
 
 // False when a cut finds no row number, or row numbers that go back.
-bool cutIntoParts(std::string_view bytes, long long count, int parts, CacheFileParts& out) {
+bool cutAtLineStarts(std::string_view bytes, long long count, int parts, CacheFileCuts& out) {
   out.cut.assign(static_cast<std::size_t>(parts) + 1, 0);
   out.firstRow.assign(static_cast<std::size_t>(parts) + 1, 1);
   out.cut[static_cast<std::size_t>(parts)] = bytes.size();
@@ -253,9 +254,10 @@ bool cutIntoParts(std::string_view bytes, long long count, int parts, CacheFileP
   return true;
 }
 
-// Rows first..end - 1 from the lines of bytes, which must hold those lines and nothing more.
+// Rows first..end - 1 from the lines of bytes, which must hold those lines and nothing more; their
+// cells go to room.
 bool readCacheLines(std::string_view bytes, long long first, long long end, SimpleHistoryCache& cache,
-                    const std::atomic<bool>& failed) {
+                    std::span<char> room, const std::atomic<bool>& failed) {
   // A text whose double quote the file had to replace would read back otherwise than a rebuild
   // gives it. The pair cannot straddle two parts: a part starts after an LF.
   if (bytes.find("\xFA\x57") != std::string_view::npos) return false;
@@ -263,8 +265,9 @@ bool readCacheLines(std::string_view bytes, long long first, long long end, Simp
   std::size_t at = 0;
   for (long long j = first; j < end; ++j) {
     if (failed.load(std::memory_order_relaxed)) return false;
-    if (at >= bytes.size() || !nextCacheLine(bytes, at, cells) || !holdsRowNumber(cells[0], j)) return false;
-    cache.setRowBytes(j, cells);
+    if (at >= bytes.size() || !nextCacheLine(bytes, at, cells) || !holdsRowNumber(cells[0], j) ||
+        !cache.setRowBytesIn(j, cells, room))
+      return false;
   }
   return at == bytes.size();
 }
@@ -297,21 +300,33 @@ bool readCurrentCacheFile(const Context& cx) {
   screen::BusyPointer busy(cx.rt);
   const long long count = s.historyCount;
   const int parts = platform::partsFor(count);
-  CacheFileParts cuts;
+  CacheFileCuts cuts;
   bool cutWell = false;
-  if (!file->read([&](std::string_view bytes) { cutWell = cutIntoParts(bytes, count, parts, cuts); }) ||
+  if (!file->read([&](std::string_view bytes) { cutWell = cutAtLineStarts(bytes, count, parts, cuts); }) ||
       !cutWell)
     return false;
-  // Every row in place first: the parts then fill rows of their own only.
+  // Every row in place first: the parts then fill rows of their own only, and their cells go to
+  // room of their own. A line holds its cells and 103 bytes besides (34 pairs of quotes, 33
+  // commas, CR LF), so a part's lines, if they are right, fill its room exactly.
   SimpleHistoryCache& rows = s.simpleHistoryCache;
   rows.makeRows(count);
+  constexpr std::size_t kLineFrame = 34 * 2 + 33 + 2;
+  const auto cellsBefore = [&](std::size_t at, long long row) {
+    const std::size_t frames = kLineFrame * static_cast<std::size_t>(row - 1);
+    return at > frames ? at - frames : 0;
+  };
+  const std::span<char> room = rows.makeRoom(cellsBefore(file->size(), count + 1));
+  std::vector<std::size_t> roomAt(static_cast<std::size_t>(parts) + 1, room.size());
+  for (std::size_t k = static_cast<std::size_t>(parts); k-- > 0;)
+    roomAt[k] = std::min(roomAt[k + 1], cellsBefore(cuts.cut[k], cuts.firstRow[k]));
   std::atomic<bool> failed = false;
   platform::walkInParts(0, parts - 1, parts, [&](int part, long long, long long) {
     const auto k = static_cast<std::size_t>(part);
     bool read = false;
     if (!file->read([&](std::string_view bytes) {
           read = readCacheLines(bytes.substr(cuts.cut[k], cuts.cut[k + 1] - cuts.cut[k]), cuts.firstRow[k],
-                                cuts.firstRow[k + 1], rows, failed);
+                                cuts.firstRow[k + 1], rows,
+                                room.subspan(roomAt[k], roomAt[k + 1] - roomAt[k]), failed);
         }) ||
         !read)
       failed = true;

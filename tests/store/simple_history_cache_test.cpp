@@ -244,7 +244,7 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
 // Read in several parts, the cache file gives the rows a read in one part gives. A file that is
 // not one whole line, in order, for each record counted is taken in no part, wherever the parts
 // were cut: the rows are rebuilt, and the file with them.
-TEST_F(SimpleHistoryCacheTest, ACacheFileReadInPartsIsTakenWholeOrNotAtAll) {
+TEST_F(SimpleHistoryCacheTest, ACacheFileReadSideBySideIsTakenWholeOrNotAtAll) {
   constexpr long long kRecords = 9;
   for (int n = 1; n <= kRecords; ++n) appendRecord(entryFor(n));
   testsupport::ageFile(historyPath());
@@ -339,6 +339,62 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileReadInPartsIsTakenWholeOrNotAtAll) {
       EXPECT_EQ(readFile(cachePath()), c.taken ? c.bytes : file);
       EXPECT_EQ(platform::fileStamp(cachePath()) == before, c.taken);
     }
+}
+
+// Rows read from the file keep their cells in storage of the table's, shared with its copies: a
+// cell set changes that cell alone, and a copy keeps its cells while the table is read again.
+TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepTheirCells) {
+  for (int n = 1; n <= 4; ++n) appendRecord(entryFor(n));
+  testsupport::ageFile(historyPath());
+  ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
+  const std::string file = readFile(cachePath());
+  std::string text = platform::fromCp932(file);
+  for (auto at = text.find("件名"); at != std::string::npos; at = text.find("件名", at))
+    text.replace(at, std::string("件名").size(), "ファイル");
+  const std::string marked = platform::toCp932(text);
+  const std::int64_t history = platform::fileStamp(historyPath()).modifiedNs;
+  struct OnePartAfterwards {
+    ~OnePartAfterwards() { platform::testing::setRecordsPerPart(0); }
+  } onePartAfterwards;
+  platform::testing::setRecordsPerPart(1);
+  const auto read = [&](const std::string& bytes) {
+    writeFile(cachePath(), bytes);
+    testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
+    const platform::FileStamp before = platform::fileStamp(cachePath());
+    state.simpleHistoryCacheOf = {};
+    ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+    ASSERT_EQ(platform::fileStamp(cachePath()), before) << "read, not rebuilt";
+  };
+
+  read(file);
+  const SimpleHistoryCache copy = state.simpleHistoryCache;
+  state.simpleHistoryCache.setBytes(2, 3, platform::toCp932("長い長い工程名に変えた"));
+  EXPECT_EQ(state.simpleHistoryCache.at(2, 3), "長い長い工程名に変えた");
+  for (const auto& [col, value] : {std::pair{0, " 2"}, {2, "v4"}, {4, "v6"}, {35, "件名2"}})
+    EXPECT_EQ(state.simpleHistoryCache.at(2, col), value) << col;
+  EXPECT_EQ(state.simpleHistoryCache.at(3, 3), "v5");
+  EXPECT_EQ(copy.at(2, 3), "v5");
+
+  for (int again = 1; again <= 2; ++again) {
+    read(marked);
+    for (long long j = 1; j <= 4; ++j) {
+      EXPECT_EQ(state.simpleHistoryCache.at(j, 35), "ファイル" + std::to_string(j)) << j;
+      EXPECT_EQ(copy.at(j, 35), "件名" + std::to_string(j)) << j;
+      EXPECT_EQ(copy.at(j, 3), "v5") << j;
+    }
+  }
+
+  // A reading that stops at line 3, and a rebuild (in one part) that cannot read the history:
+  // rows 3 and 4 still hold their cells where the reading before left them.
+  platform::testing::setRecordsPerPart(0);
+  writeFile(cachePath(), marked.substr(0, marked.find(" 3\"")) + "\r\n");
+  testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
+  state.simpleHistoryCacheOf = {};
+  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+  EXPECT_FALSE(ensureSimpleHistoryCache(cx));
+  platform::testing::clearFaults();
+  for (long long j = 1; j <= 4; ++j)
+    EXPECT_EQ(state.simpleHistoryCache.at(j, 35), "ファイル" + std::to_string(j)) << j;
 }
 
 TEST(SimpleHistoryCacheReorder, TakesDistinctHeldRowsOrNothing) {
