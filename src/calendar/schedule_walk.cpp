@@ -431,6 +431,8 @@ void PartWalk::classifyMarks(const char* r, int j, ScheduleRow& row, std::uint32
       w_.from < w_.to ? r + Record::markOffset(j, static_cast<int>(w_.first + w_.from)) : r;
   const auto markAt = [&](int m) { return first + static_cast<std::size_t>(m - w_.from) * kMarkStep; };
   std::array<std::uint8_t, kMaxMonths> classes{};
+  // Unrolled: a look-up and a store cost no more than the loop's own steps.
+#pragma GCC unroll 4
   for (int m = w_.from; m < w_.to; ++m) {
     std::uint16_t stored;
     std::memcpy(&stored, markAt(m), 2);
