@@ -82,9 +82,10 @@ constexpr std::uint16_t kPlannedFirst = 0x819B, kPlannedSecond = 0x81A2;  // ○
 constexpr std::uint16_t kActualFirst = 0x819C, kActualSecond = 0x81A3;    // ● ▲
 
 // Per two stored bytes, read as one number in the machine's own byte order, the class of their
-// mark as bits, worked out once: planned, actual, the second mark of its class, other. The walk
-// meets up to 60 marks a row, so it only looks each up and stores the byte.
-constexpr int kPlannedBit = 0, kActualBit = 1, kSecondBit = 2, kOtherBit = 3;
+// mark as bits, worked out once: planned, actual, and the second mark of its class or a mark of
+// the other class (the first two tell which). The walk meets up to 60 marks a row, so it only
+// looks each up and stores the byte.
+constexpr int kPlannedBit = 0, kActualBit = 1, kSecondOrOtherBit = 2;
 const std::vector<std::uint8_t>& markClasses() {
   static const std::vector<std::uint8_t> classes = [] {
     std::vector<std::uint8_t> out(kCodes);
@@ -94,10 +95,10 @@ const std::vector<std::uint8_t>& markClasses() {
       std::memcpy(stored, &n, 2);
       const std::uint16_t code = markCode({stored, 2});
       const MarkClass cls = ScheduleListing::classOf(code);
+      const bool secondOrOther = code == kPlannedSecond || code == kActualSecond || cls == MarkClass::Other;
       out[v] = static_cast<std::uint8_t>((cls == MarkClass::Planned) << kPlannedBit |
                                          (cls == MarkClass::Actual) << kActualBit |
-                                         (code == kPlannedSecond || code == kActualSecond) << kSecondBit |
-                                         (cls == MarkClass::Other) << kOtherBit);
+                                         secondOrOther << kSecondOrOtherBit);
     }
     return out;
   }();
@@ -106,7 +107,7 @@ const std::vector<std::uint8_t>& markClasses() {
 
 // A row's window months of each class, a bit a month.
 struct MonthsByClass {
-  std::uint64_t planned = 0, actual = 0, second = 0, other = 0;
+  std::uint64_t planned = 0, actual = 0, secondOrOther = 0;
 };
 
 // Of eight class bytes (a month each, the first lowest), the bit of each, as eight bits: each
@@ -123,8 +124,7 @@ MonthsByClass monthsByClass(const std::array<std::uint8_t, kMaxMonths>& classes,
     std::memcpy(&eight, classes.data() + at, 8);
     out.planned |= bitOfEach(eight, kPlannedBit) << at;
     out.actual |= bitOfEach(eight, kActualBit) << at;
-    out.second |= bitOfEach(eight, kSecondBit) << at;
-    out.other |= bitOfEach(eight, kOtherBit) << at;
+    out.secondOrOther |= bitOfEach(eight, kSecondOrOtherBit) << at;
   }
   return out;
 }
@@ -158,14 +158,15 @@ struct PartTotals {
 }  // namespace
 
 // What one part of a walk wrote: its machines and rows, the stored bytes of both, per row the
-// months of its second marks and of its other marks and where its other marks' codes start, the
+// months of its marks that are the second of their class or of the other class and where its
+// other marks' codes start, the
 // other marks' codes (cleaned bytes as one number) in row and month order, and what it adds to
 // the totals. A later walk fills it again where it has the room.
 struct ScheduleListing::Part {
   std::vector<ScheduleMachine> machines;
   std::vector<ScheduleRow> rows;
   std::unique_ptr<char[]> bytes;
-  std::unique_ptr<std::uint64_t[]> second, other;
+  std::unique_ptr<std::uint64_t[]> secondOrOther;
   std::unique_ptr<std::uint32_t[]> firstOther;
   std::vector<std::uint16_t> otherCodes;
   std::size_t byteRoom = 0, rowRoom = 0;  // what bytes and the arrays per row have room for
@@ -217,7 +218,7 @@ MarkClass ScheduleListing::markClass(std::size_t row, int month) const {
   const std::uint64_t bit = std::uint64_t{1} << month;
   if (r.planned & bit) return MarkClass::Planned;
   if (r.actual & bit) return MarkClass::Actual;
-  return p.other[inPart] & bit ? MarkClass::Other : MarkClass::Blank;
+  return p.secondOrOther[inPart] & bit ? MarkClass::Other : MarkClass::Blank;
 }
 
 std::uint16_t ScheduleListing::code(std::size_t row, int month) const {
@@ -225,11 +226,13 @@ std::uint16_t ScheduleListing::code(std::size_t row, int month) const {
   if (cls == MarkClass::Blank) return 0;
   const Part& p = partOfRow(row);
   const std::size_t inPart = row - p.firstRow;
-  const bool second = (p.second[inPart] >> month) & 1;
+  const std::uint64_t secondOrOther = p.secondOrOther[inPart];
+  const bool second = (secondOrOther >> month) & 1;
   if (cls == MarkClass::Planned) return second ? kPlannedSecond : kPlannedFirst;
   if (cls == MarkClass::Actual) return second ? kActualSecond : kActualFirst;
   // The row's other marks before this month come first.
-  const std::uint64_t before = p.other[inPart] & ((std::uint64_t{1} << month) - 1);
+  const ScheduleRow& r = p.rows[inPart];
+  const std::uint64_t before = secondOrOther & ~(r.planned | r.actual) & ((std::uint64_t{1} << month) - 1);
   return p.otherCodes[p.firstOther[inPart] + static_cast<std::size_t>(markCount(before))];
 }
 
@@ -380,8 +383,7 @@ void PartWalk::makeRoom(long long records) {
   }
   if (part_.rowRoom < std::max<std::size_t>(1, rowsAtMost)) {
     part_.rowRoom = std::max<std::size_t>(1, rowsAtMost);
-    part_.second = std::make_unique_for_overwrite<std::uint64_t[]>(part_.rowRoom);
-    part_.other = std::make_unique_for_overwrite<std::uint64_t[]>(part_.rowRoom);
+    part_.secondOrOther = std::make_unique_for_overwrite<std::uint64_t[]>(part_.rowRoom);
     part_.firstOther = std::make_unique_for_overwrite<std::uint32_t[]>(part_.rowRoom);
   }
   part_.otherCodes.clear();
@@ -441,10 +443,9 @@ void PartWalk::classifyMarks(const char* r, int j, ScheduleRow& row, std::uint32
   const MonthsByClass months = monthsByClass(classes, w_.to);
   row.planned = months.planned;
   row.actual = months.actual;
-  part_.second[inPart] = months.second;
-  part_.other[inPart] = months.other;
+  part_.secondOrOther[inPart] = months.secondOrOther;
   part_.firstOther[inPart] = static_cast<std::uint32_t>(part_.otherCodes.size());
-  for (std::uint64_t o = months.other; o != 0; o &= o - 1)
+  for (std::uint64_t o = months.secondOrOther & ~(months.planned | months.actual); o != 0; o &= o - 1)
     part_.otherCodes.push_back(markCode({markAt(std::countr_zero(o)), 2}));
 }
 
