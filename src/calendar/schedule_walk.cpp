@@ -141,10 +141,18 @@ constexpr std::uint64_t kClear = std::uint64_t{1} << 61;
 // One total as a part adds it: a run of its additions from an even start (0) and one from an odd
 // start (1). An addition rounds a half to even, so a total's parity is all that the part's
 // additions depend on: from a start clear of the range's ends, the part leaves start + (run -
-// run's start) of the run of the start's parity.
+// run's start) of the run of the start's parity. The odd run is kept as what it is above the even
+// one, which only a half changes.
 struct PartRun {
-  long long fromEven = 0, fromOdd = 1;
-  long long addedTo(long long start) const { return start + ((start & 1) != 0 ? fromOdd - 1 : fromEven); }
+  long long fromEven = 0, oddAbove = 1;
+  long long addedTo(long long start) const {
+    return start + fromEven + ((start & 1) != 0 ? oddAbove - 1 : 0);
+  }
+  void addHalf(const store::BudgetSteps& b) {
+    const long long even = store::addBudget(fromEven, b), odd = store::addBudget(fromEven + oddAbove, b);
+    fromEven = even;
+    oddAbove = odd - even;
+  }
 };
 
 // What a part adds to the totals, and the sizes of its additions summed (stopped at kClear): a
@@ -305,18 +313,12 @@ void addToRuns(std::uint64_t marks, const store::BudgetSteps& b, const Window& w
   if (b.fraction != store::BudgetSteps::Fraction::Half) {
     // Away from a half, every addition adds the same, whatever the total.
     const long long step = b.whole + (b.fraction == store::BudgetSteps::Fraction::Up ? 1 : 0);
-    for (; marks != 0; marks &= marks - 1) {
-      PartRun& r = runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]];
-      r.fromEven += step;
-      r.fromOdd += step;
-    }
+    for (; marks != 0; marks &= marks - 1)
+      runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]].fromEven += step;
     return;
   }
-  for (; marks != 0; marks &= marks - 1) {
-    PartRun& r = runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]];
-    r.fromEven = store::addBudget(r.fromEven, b);
-    r.fromOdd = store::addBudget(r.fromOdd, b);
-  }
+  for (; marks != 0; marks &= marks - 1)
+    runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]].addHalf(b);
 }
 
 // A row added to its part's totals while the part stays clear of the range's ends.
