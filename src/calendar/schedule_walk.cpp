@@ -63,15 +63,18 @@ bool hasText(std::string_view stored) {
   return !store::cleanedBytes(stored).empty();
 }
 
-// The budget's leading number; a plain run of digits, as budgets mostly are, is read directly.
+// The budget's leading number. Blanks, a plain run of digits and blanks up to the member's end or
+// a NUL, as budgets mostly are stored, is read directly; anything else as its readers read it.
 double budgetValue(std::string_view stored) {
-  const std::string_view text = store::cleanedBytes(stored);
+  std::size_t i = 0;
+  while (i < stored.size() && stored[i] == ' ') ++i;
+  const std::size_t digits = i;
   long long v = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') return platform::val(text);
-    v = 10 * v + (ch - '0');
-  }
-  return text.empty() ? platform::val(text) : static_cast<double>(v);
+  for (; i < stored.size() && stored[i] >= '0' && stored[i] <= '9'; ++i) v = 10 * v + (stored[i] - '0');
+  const bool plain = i > digits;
+  while (i < stored.size() && stored[i] == ' ') ++i;
+  if (plain && (i == stored.size() || stored[i] == '\0')) return static_cast<double>(v);
+  return platform::val(store::cleanedBytes(stored));
 }
 
 // The marks of the planned and actual classes: the first and the second of each.
@@ -79,9 +82,10 @@ constexpr std::uint16_t kPlannedFirst = 0x819B, kPlannedSecond = 0x81A2;  // ○
 constexpr std::uint16_t kActualFirst = 0x819C, kActualSecond = 0x81A3;    // ● ▲
 
 // Per two stored bytes, read as one number in the machine's own byte order, the class of their
-// mark as bits, worked out once: planned, actual, the second mark of its class, other. The walk
-// meets up to 60 marks a row, so it only looks each up and stores the byte.
-constexpr int kPlannedBit = 0, kActualBit = 1, kSecondBit = 2, kOtherBit = 3;
+// mark as bits, worked out once: planned, actual, and the second mark of its class or a mark of
+// the other class (the first two tell which). The walk meets up to 60 marks a row, so it only
+// looks each up and stores the byte.
+constexpr int kPlannedBit = 0, kActualBit = 1, kSecondOrOtherBit = 2;
 const std::vector<std::uint8_t>& markClasses() {
   static const std::vector<std::uint8_t> classes = [] {
     std::vector<std::uint8_t> out(kCodes);
@@ -91,24 +95,36 @@ const std::vector<std::uint8_t>& markClasses() {
       std::memcpy(stored, &n, 2);
       const std::uint16_t code = markCode({stored, 2});
       const MarkClass cls = ScheduleListing::classOf(code);
+      const bool secondOrOther = code == kPlannedSecond || code == kActualSecond || cls == MarkClass::Other;
       out[v] = static_cast<std::uint8_t>((cls == MarkClass::Planned) << kPlannedBit |
                                          (cls == MarkClass::Actual) << kActualBit |
-                                         (code == kPlannedSecond || code == kActualSecond) << kSecondBit |
-                                         (cls == MarkClass::Other) << kOtherBit);
+                                         secondOrOther << kSecondOrOtherBit);
     }
     return out;
   }();
   return classes;
 }
 
-// The months whose class byte (a byte a month) has the bit, as a bit a month: eight months at a
-// time, each byte's bit multiplied into place.
-std::uint64_t monthsWith(const std::array<std::uint8_t, kMaxMonths>& classes, int months, int bit) {
-  std::uint64_t out = 0;
+// A row's window months of each class, a bit a month.
+struct MonthsByClass {
+  std::uint64_t planned = 0, actual = 0, secondOrOther = 0;
+};
+
+// Of eight class bytes (a month each, the first lowest), the bit of each, as eight bits: each
+// byte's bit multiplied into place.
+std::uint64_t bitOfEach(std::uint64_t eight, int bit) {
+  return ((eight >> bit) & 0x0101010101010101) * 0x0102040810204080 >> 56;
+}
+
+// The months of each class from their class bytes (a byte a month), eight months at a time.
+MonthsByClass monthsByClass(const std::array<std::uint8_t, kMaxMonths>& classes, int months) {
+  MonthsByClass out;
   for (int at = 0; at < months; at += 8) {
     std::uint64_t eight;
     std::memcpy(&eight, classes.data() + at, 8);
-    out |= (((eight >> bit) & 0x0101010101010101) * 0x0102040810204080 >> 56) << at;
+    out.planned |= bitOfEach(eight, kPlannedBit) << at;
+    out.actual |= bitOfEach(eight, kActualBit) << at;
+    out.secondOrOther |= bitOfEach(eight, kSecondOrOtherBit) << at;
   }
   return out;
 }
@@ -118,12 +134,6 @@ std::string markBytes(std::uint16_t code) {
   return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
 
-// A mark of the other class: its row in the part, its window month and its cleaned bytes.
-struct OtherMark {
-  std::uint32_t row = 0;
-  std::uint16_t month = 0, code = 0;
-};
-
 // Sums whose additions together stay below this in size never reach the end of the range, nor
 // does a total below it in size that takes them.
 constexpr std::uint64_t kClear = std::uint64_t{1} << 61;
@@ -131,10 +141,18 @@ constexpr std::uint64_t kClear = std::uint64_t{1} << 61;
 // One total as a part adds it: a run of its additions from an even start (0) and one from an odd
 // start (1). An addition rounds a half to even, so a total's parity is all that the part's
 // additions depend on: from a start clear of the range's ends, the part leaves start + (run -
-// run's start) of the run of the start's parity.
+// run's start) of the run of the start's parity. The odd run is kept as what it is above the even
+// one, which only a half changes.
 struct PartRun {
-  long long fromEven = 0, fromOdd = 1;
-  long long addedTo(long long start) const { return start + ((start & 1) != 0 ? fromOdd - 1 : fromEven); }
+  long long fromEven = 0, oddAbove = 1;
+  long long addedTo(long long start) const {
+    return start + fromEven + ((start & 1) != 0 ? oddAbove - 1 : 0);
+  }
+  void addHalf(const store::BudgetSteps& b) {
+    const long long even = store::addBudget(fromEven, b), odd = store::addBudget(fromEven + oddAbove, b);
+    fromEven = even;
+    oddAbove = odd - even;
+  }
 };
 
 // What a part adds to the totals, and the sizes of its additions summed (stopped at kClear): a
@@ -148,15 +166,18 @@ struct PartTotals {
 }  // namespace
 
 // What one part of a walk wrote: its machines and rows, the stored bytes of both, per row the
-// months of its second marks and of its other marks, the other marks in row and month order, and
-// what it adds to the totals. A later walk fills it again where it has the room.
+// months of its marks that are the second of their class or of the other class and where its
+// other marks' codes start, the
+// other marks' codes (cleaned bytes as one number) in row and month order, and what it adds to
+// the totals. A later walk fills it again where it has the room.
 struct ScheduleListing::Part {
   std::vector<ScheduleMachine> machines;
   std::vector<ScheduleRow> rows;
   std::unique_ptr<char[]> bytes;
-  std::unique_ptr<std::uint64_t[]> second, other;
-  std::vector<OtherMark> others;
-  std::size_t byteRoom = 0, rowRoom = 0;  // what bytes, second and other have room for
+  std::unique_ptr<std::uint64_t[]> secondOrOther;
+  std::unique_ptr<std::uint32_t[]> firstOther;
+  std::vector<std::uint16_t> otherCodes;
+  std::size_t byteRoom = 0, rowRoom = 0;  // what bytes and the arrays per row have room for
   std::size_t firstRow = 0;               // of the whole listing
   PartTotals totals;
   std::vector<char> readBlock;
@@ -205,7 +226,7 @@ MarkClass ScheduleListing::markClass(std::size_t row, int month) const {
   const std::uint64_t bit = std::uint64_t{1} << month;
   if (r.planned & bit) return MarkClass::Planned;
   if (r.actual & bit) return MarkClass::Actual;
-  return p.other[inPart] & bit ? MarkClass::Other : MarkClass::Blank;
+  return p.secondOrOther[inPart] & bit ? MarkClass::Other : MarkClass::Blank;
 }
 
 std::uint16_t ScheduleListing::code(std::size_t row, int month) const {
@@ -213,15 +234,14 @@ std::uint16_t ScheduleListing::code(std::size_t row, int month) const {
   if (cls == MarkClass::Blank) return 0;
   const Part& p = partOfRow(row);
   const std::size_t inPart = row - p.firstRow;
-  const bool second = (p.second[inPart] >> month) & 1;
+  const std::uint64_t secondOrOther = p.secondOrOther[inPart];
+  const bool second = (secondOrOther >> month) & 1;
   if (cls == MarkClass::Planned) return second ? kPlannedSecond : kPlannedFirst;
   if (cls == MarkClass::Actual) return second ? kActualSecond : kActualFirst;
-  const OtherMark key{static_cast<std::uint32_t>(inPart), static_cast<std::uint16_t>(month), 0};
-  const auto at =
-      std::lower_bound(p.others.begin(), p.others.end(), key, [](const OtherMark& a, const OtherMark& b) {
-        return a.row != b.row ? a.row < b.row : a.month < b.month;
-      });
-  return at->code;  // every other-class bit has its entry
+  // The row's other marks before this month come first.
+  const ScheduleRow& r = p.rows[inPart];
+  const std::uint64_t before = secondOrOther & ~(r.planned | r.actual) & ((std::uint64_t{1} << month) - 1);
+  return p.otherCodes[p.firstOther[inPart] + static_cast<std::size_t>(markCount(before))];
 }
 
 const std::string& ScheduleListing::markText(std::size_t row, int month) const {
@@ -293,18 +313,12 @@ void addToRuns(std::uint64_t marks, const store::BudgetSteps& b, const Window& w
   if (b.fraction != store::BudgetSteps::Fraction::Half) {
     // Away from a half, every addition adds the same, whatever the total.
     const long long step = b.whole + (b.fraction == store::BudgetSteps::Fraction::Up ? 1 : 0);
-    for (; marks != 0; marks &= marks - 1) {
-      PartRun& r = runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]];
-      r.fromEven += step;
-      r.fromOdd += step;
-    }
+    for (; marks != 0; marks &= marks - 1)
+      runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]].fromEven += step;
     return;
   }
-  for (; marks != 0; marks &= marks - 1) {
-    PartRun& r = runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]];
-    r.fromEven = store::addBudget(r.fromEven, b);
-    r.fromOdd = store::addBudget(r.fromOdd, b);
-  }
+  for (; marks != 0; marks &= marks - 1)
+    runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]].addHalf(b);
 }
 
 // A row added to its part's totals while the part stays clear of the range's ends.
@@ -371,10 +385,10 @@ void PartWalk::makeRoom(long long records) {
   }
   if (part_.rowRoom < std::max<std::size_t>(1, rowsAtMost)) {
     part_.rowRoom = std::max<std::size_t>(1, rowsAtMost);
-    part_.second = std::make_unique_for_overwrite<std::uint64_t[]>(part_.rowRoom);
-    part_.other = std::make_unique_for_overwrite<std::uint64_t[]>(part_.rowRoom);
+    part_.secondOrOther = std::make_unique_for_overwrite<std::uint64_t[]>(part_.rowRoom);
+    part_.firstOther = std::make_unique_for_overwrite<std::uint32_t[]>(part_.rowRoom);
   }
-  part_.others.clear();
+  part_.otherCodes.clear();
   part_.totals = PartTotals{};
 }
 
@@ -415,22 +429,26 @@ void PartWalk::listRow(int j, bool first, const char* r) {
 }
 
 void PartWalk::classifyMarks(const char* r, int j, ScheduleRow& row, std::uint32_t inPart) {
-  const auto markAt = [&](int m) { return r + Record::markOffset(j, static_cast<int>(w_.first + m)); };
+  constexpr std::size_t kMarkStep = Record::markOffset(0, 1) - Record::markOffset(0, 0);
+  // The row's mark of window month from, the first in the calendar, if any is.
+  const char* const first =
+      w_.from < w_.to ? r + Record::markOffset(j, static_cast<int>(w_.first + w_.from)) : r;
+  const auto markAt = [&](int m) { return first + static_cast<std::size_t>(m - w_.from) * kMarkStep; };
   std::array<std::uint8_t, kMaxMonths> classes{};
+  // Unrolled: a look-up and a store cost no more than the loop's own steps.
+#pragma GCC unroll 4
   for (int m = w_.from; m < w_.to; ++m) {
     std::uint16_t stored;
     std::memcpy(&stored, markAt(m), 2);
     classes[static_cast<std::size_t>(m)] = classes_[stored];
   }
-  row.planned = monthsWith(classes, w_.to, kPlannedBit);
-  row.actual = monthsWith(classes, w_.to, kActualBit);
-  part_.second[inPart] = monthsWith(classes, w_.to, kSecondBit);
-  const std::uint64_t other = monthsWith(classes, w_.to, kOtherBit);
-  part_.other[inPart] = other;
-  for (std::uint64_t o = other; o != 0; o &= o - 1) {
-    const int m = std::countr_zero(o);
-    part_.others.push_back({inPart, static_cast<std::uint16_t>(m), markCode({markAt(m), 2})});
-  }
+  const MonthsByClass months = monthsByClass(classes, w_.to);
+  row.planned = months.planned;
+  row.actual = months.actual;
+  part_.secondOrOther[inPart] = months.secondOrOther;
+  part_.firstOther[inPart] = static_cast<std::uint32_t>(part_.otherCodes.size());
+  for (std::uint64_t o = months.secondOrOther & ~(months.planned | months.actual); o != 0; o &= o - 1)
+    part_.otherCodes.push_back(markCode({markAt(std::countr_zero(o)), 2}));
 }
 
 // The rows added one by one in record order, each total stopped at the end of the range: the

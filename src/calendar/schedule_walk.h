@@ -57,9 +57,10 @@ struct ScheduleTotals {
 // The rows of one walk, their marks over a window of months (index 0 = first month) and their
 // totals. The texts are kept as the record's bytes and decoded when a row is shown, so a walk over
 // 250,000 rows allocates nothing per row. A row's marks are kept as bits, a month a bit: planned
-// and actual in the row, which of the two marks of its class ("△" rather than "○", "▲" rather
-// than "●") and the other marks beside it; only an other mark keeps its cleaned bytes (as one
-// number), so that the memory a walk fills does not grow with the months of its window. A mark's
+// and actual in the row, and beside it the months whose mark is the second of its class ("△"
+// rather than "○", "▲" rather than "●") or of the other class; only an other mark keeps its
+// cleaned bytes (as one number), so that the memory a walk fills does not grow with the months of
+// its window. A mark's
 // text is decoded once per distinct mark. A walk in parts keeps each part's rows, bytes and marks
 // where the part wrote them, and adds up each part's totals there: nothing is copied or added on
 // one thread after the parts, but the few sums of each part.

@@ -134,6 +134,49 @@ TEST_F(MonthRun, OnlyTheFourPlanAndDoneMarksAddToTotals) {
   EXPECT_EQ(f.Label10.caption, "1,001");
 }
 
+TEST_F(MonthRun, StoredBudgetsReadAsTheirReadersReadThemWithBlanksNulsAndOtherCharacters) {
+  // The budget's bytes as stored (blank-padded to its ten bytes) and the budget the row shows.
+  const std::pair<std::string, std::string> cases[] = {
+      {"1200", "1,200"},
+      {"  1200", "1,200"},
+      {"12 00", "1,200"},
+      {"0012", "12"},
+      {"12a", "12"},
+      {"1,200", "1"},
+      {"+7", "7"},
+      {"3.5", "4"},
+      {"2.5", "2"},
+      {"1e3", "1,000"},
+      {"", ""},
+      {std::string("12\0"
+                   "99",
+                   5),
+       "12"},
+      {std::string("\0"
+                   "55",
+                   3),
+       ""},
+      {"9999999999", "9,999,999,999"},
+  };
+  writeShared(scheduleSettings());
+  std::string bytes;
+  for (const auto& [stored, shown] : cases) {
+    std::string record(machine("M", "第一工場", {{1, "点検", "定期点検", "", "", {{73, "○"}}}}).bytes());
+    record.replace(store::LedgerRecord::budgetOffset(1), store::LedgerRecord::kBudgetWidth,
+                   stored + std::string(store::LedgerRecord::kBudgetWidth - stored.size(), ' '));
+    bytes += record;
+  }
+  platform::writeWholeFile(ledgerPath(), bytes);
+  start();
+  const screen::Grid& g = run("2026", "04").f4Grid1;  // calendar month 73
+  ASSERT_EQ(g.rows(), static_cast<int>(std::size(cases)) + 3);
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const int r = static_cast<int>(k) + 1;
+    EXPECT_EQ(g.textMatrix(r, 10), cases[k].second) << "stored \"" << cases[k].first << "\"";
+    EXPECT_EQ(g.textMatrix(r, 18), cases[k].second) << "its planned total";
+  }
+}
+
 TEST_F(MonthRun, TheSearchKeepsTheMatchingMachinesAndAnAltOutputRepeatsTheMachineColumns) {
   writeShared(scheduleSettings({{sh::equipmentChoiceFromData, "1"}, {sh::plannedWorkAltOutput, "1"}}));
   addMachine("M-1", "第一工場", {{1, "点検", "定期点検", "", "", {}}});
