@@ -25,10 +25,16 @@ struct BudgetSteps {
   Fraction fraction = Fraction::Down;
 
   explicit BudgetSteps(double budget) {
+    constexpr double kEnd = 9223372036854775808.0;  // 2^63
+    // A whole budget in the range, as budgets mostly are, is its own whole part: std::floor, a
+    // dozen steps on processors without a rounding instruction, is not needed.
+    if (budget > -kEnd && budget < kEnd) {
+      whole = static_cast<long long>(budget);
+      if (static_cast<double>(whole) == budget) return;
+    }
     const double w = std::floor(budget);
     const double f = budget - w;
     fraction = f > 0.5 ? Fraction::Up : f == 0.5 ? Fraction::Half : Fraction::Down;
-    constexpr double kEnd = 9223372036854775808.0;  // 2^63
     whole = w >= kEnd   ? std::numeric_limits<long long>::max()
             : w < -kEnd ? std::numeric_limits<long long>::min()
             : w == w    ? static_cast<long long>(w)

@@ -34,6 +34,10 @@ TEST(BudgetTotals, AddsToTheNearestWholeNumberAndStopsAtTheEndOfTheRange) {
       {kMax, -1, kMax - 1},  // exact at any size: no double holds kMax - 1
       {9007199254740993, 0.5, 9007199254740994},
       {kMax - 1, 0.5, kMax - 1},
+      {-5, -0.0, -5},
+      {-1, 9223372036854775808.0, kMax - 1},  // 2^63: past the range, stopped at its end
+      {1, -9223372036854775808.0, kMin + 1},
+      {0, -9223372036854775808.0, kMin},
   };
   for (const Case& c : cases)
     EXPECT_EQ(store::addBudget(c.total, c.budget), c.sum) << c.total << " + " << c.budget;
