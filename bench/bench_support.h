@@ -153,6 +153,9 @@ class QuietRuntime : public screen::Runtime {
   bool isLoaded(std::string_view) const override { return false; }
   void setMousePointer(screen::MousePointer) override {}
   screen::MousePointer mousePointer() const override { return screen::MousePointer::Default; }
+  std::uint64_t userEventToken() const override { return event; }
+  // The user action a step stands for; 0, none known, makes every lookup count the ledger anew.
+  std::uint64_t event = 0;
 };
 
 // The message boxes of a whole program run in a benchmark: every box is answered with OK.

@@ -121,12 +121,16 @@ long long lookup2000Machines(Run& run) {
     return k;
   }();
   long long found = 0;
+  // One user action, as an import's or a painting's lookups are: the ledger is counted once.
+  static std::uint64_t actions = 0;
+  run.rt.event = ++actions;
   for (const std::string& key : keys) {
     run.state.keyWord = key;
     store::findLedgerByMachineNo(run.cx);
     found += run.state.lookupStatus == 2;
   }
-  return found;
+  const std::uint64_t action = std::exchange(run.rt.event, 0);
+  return run.state.ledgerCountedInEvent == action ? found : -1;
 }
 
 // Every walk in turns with a plain read of the file it walks, as one benchmark; their table
