@@ -142,6 +142,20 @@ void RecordFile::read(long long n, std::string& buffer) const {
     fail("Cannot read", path_, errno);
 }
 
+void RecordFile::readRun(long long first, long long records, char* into) const {
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  if (first < 1) throw FileError(63, "Bad record number " + std::to_string(first) + " in " + path_);
+  if (records < 1) return;
+  const std::size_t bytes = static_cast<std::size_t>(records) * recordLength_;
+  const ssize_t got = detail::recordReadFails()
+                          ? -1
+                          : readAt(fd_, into, bytes, static_cast<off_t>((first - 1) * recordLength_));
+  if (got < 0) fail("Cannot read", path_, errno);
+  // A last record cut short at the end of the file, or records the file lost since it was
+  // counted, read NUL-padded.
+  std::memset(into + got, 0, bytes - static_cast<std::size_t>(got));
+}
+
 void RecordFile::write(long long n, std::string_view record) {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
@@ -217,15 +231,8 @@ void RecordFile::forEach(long long first, long long last, long long recordsPerBl
 void RecordFile::visitBlocks(long long first, long long last, long long perBlock, char* block,
                              const std::function<bool(long long, std::string_view)>& visit) const {
   for (long long start = first; start <= last; start += perBlock) {
-    long long records = std::min(perBlock, last - start + 1);
-    std::size_t bytes = static_cast<std::size_t>(records) * recordLength_;
-    const ssize_t got = detail::recordReadFails()
-                            ? -1
-                            : readAt(fd_, block, bytes, static_cast<off_t>((start - 1) * recordLength_));
-    if (got < 0) fail("Cannot read", path_, errno);
-    // A last record cut short at the end of the file, or records the file lost since it was
-    // counted, read NUL-padded.
-    std::memset(block + got, 0, bytes - static_cast<std::size_t>(got));
+    const long long records = std::min(perBlock, last - start + 1);
+    readRun(start, records, block);
     for (long long i = 0; i < records; ++i) {
       std::string_view one(block + static_cast<std::size_t>(i) * recordLength_, recordLength_);
       if (!visit(start + i, one)) return;

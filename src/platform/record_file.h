@@ -42,6 +42,9 @@ class RecordFile {
   // Record n into buffer (resized to the record length and cleared to NULs first); a record past
   // the end, or its missing tail, stays NUL. FileError on a read failure.
   void read(long long n, std::string& buffer) const;
+  // Records first..first+records-1 into into (records * record length bytes), as read(n) gives
+  // each: what the file does not hold reads NUL. One read for the run.
+  void readRun(long long first, long long records, char* into) const;
   // Writes record n (padded with NULs or cut to the record length), extending the file. A write
   // that fails leaves the file as it was: its old length, and the old bytes of the record put
   // back where they were overwritten.

@@ -1,18 +1,19 @@
 #include "store/sorted_files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/cp932.h"
 #include "platform/files.h"
-#include "platform/mapped_records.h"
 #include "platform/record_parts.h"
 #include "store/history_record.h"
 #include "store/ledger_index.h"
@@ -121,11 +122,12 @@ std::size_t recordLength(RecordKind kind) {
   return kind == RecordKind::History ? HistoryRecord::kLength : LedgerRecord::kLength;
 }
 
-void makeProvisionalAt(RecordKind kind, std::string_view record, char* out) {
+// Puts a whole record read from the file into its provisional form where it lies.
+void makeProvisionalInPlace(RecordKind kind, char* record) {
   if (kind == RecordKind::History)
-    makeProvisionalHistoryRecord(record, out);
+    makeHistoryRecordProvisional(record);
   else
-    makeProvisionalLedgerRecord(record, out);
+    makeLedgerRecordProvisional(record);
 }
 
 // The sort's block: large enough to be written without another copy, small enough that the
@@ -155,29 +157,56 @@ class SortBlocks {
   char* storage_;
 };
 
-// Writes records order[0..] of the mapped file, each made into its provisional form, to out, and
-// hands each to written(position, record). Copying the records out of the file and decoding them
-// for the caller's tables cost more than writing them, so blocks are gathered and handed over
-// side by side while the blocks before them are written.
-void gatherInOrder(RecordKind kind, const platform::MappedRecords& records,
-                   const std::vector<long long>& order, platform::StagedFile& out,
-                   const std::function<void(long long, std::string_view)>& written) {
+// Reads records order[from..to] of the file into into, one read for each run of records that
+// follow one another in the file as in the order: a history registered mostly in date order
+// sorts in long runs.
+void readInOrder(const platform::RecordFile& source, const std::vector<long long>& order, long long from,
+                 long long to, std::size_t length, char* into) {
+  for (long long i = from; i <= to;) {
+    const long long first = order[static_cast<std::size_t>(i)];
+    long long run = 1;
+    while (i + run <= to && order[static_cast<std::size_t>(i + run)] == first + run) ++run;
+    source.readRun(first, run, into + static_cast<std::size_t>(i - from) * length);
+    i += run;
+  }
+}
+
+// Writes records order[0..] of the file, each made into its provisional form, to out, and hands
+// each to written(position, record). The file is read through read calls, never a mapping: on a
+// virtual machine the first touch of a mapped page of the file cache costs more than the kernel's
+// copy of it. Blocks are read, made and handed over side by side while the blocks before them are
+// written.
+void gatherInOrder(RecordKind kind, const platform::RecordFile& source, const std::vector<long long>& order,
+                   platform::StagedFile& out, const std::function<void(long long, std::string_view)>& written) {
   const std::size_t length = recordLength(kind);
   const platform::BlockWalk walk = platform::blocksFor(0, static_cast<long long>(order.size()) - 1,
                                                        static_cast<long long>(kSortBlockBytes / length));
   const SortBlocks blocks(length, walk);
   const auto gather = [&](int slot, long long from, long long to) {
     char* into = blocks.at(slot);
-    records.visit(
-        0, order.data() + from, static_cast<std::size_t>(to - from + 1),
-        [&](std::size_t i, std::string_view record) { makeProvisionalAt(kind, record, into + i * length); });
-    if (!written) return;
-    const std::string_view all = blocks.records(slot, from, to);
-    for (long long j = from; j <= to; ++j)
-      written(j + 1, all.substr(static_cast<std::size_t>(j - from) * length, length));
+    readInOrder(source, order, from, to, length, into);
+    for (long long j = from; j <= to; ++j) {
+      char* record = into + static_cast<std::size_t>(j - from) * length;
+      makeProvisionalInPlace(kind, record);
+      if (written) written(j + 1, std::string_view(record, length));
+    }
   };
   platform::walkInOrder(walk, gather,
                         {[&](int slot, long long from, long long to) { out.append(blocks.records(slot, from, to)); }});
+}
+
+// The key members of records 1..count side by side, read in parts side by side.
+std::string keyMembersOf(RecordKind kind, const platform::RecordFile& file, long long count) {
+  const KeyMember key = keyMemberOf(kind);
+  std::string members(static_cast<std::size_t>(std::max(count, 0LL)) * key.width, '\0');
+  platform::walkInParts(1, count, platform::partsFor(count), [&](int, long long from, long long to) {
+    file.forEach(from, to, [&](long long n, std::string_view record) {
+      std::memcpy(members.data() + static_cast<std::size_t>(n - 1) * key.width, record.data() + key.offset,
+                  key.width);
+      return true;
+    });
+  });
+  return members;
 }
 
 }  // namespace
@@ -201,33 +230,69 @@ struct FoldedKeys {
   }
 };
 
-// A stable sort in parts side by side, merged in turn (a part's equal keys stay before the next
-// part's): the same order as one stable sort.
-template <typename Less>
-void stableSortInParts(std::vector<std::size_t>& order, Less less) {
-  const long long n = static_cast<long long>(order.size());
+// A key's first characters packed into two words, most significant first, NUL-padded: words
+// compare as the texts' beginnings do (no key holds a NUL). Only keys whose beginnings are equal
+// are compared whole.
+template <typename Char>
+struct PackedKey {
+  static constexpr std::size_t kChars = 16 / sizeof(Char);
+  std::uint64_t high = 0, low = 0;
+  std::size_t index = 0;
+  bool longer = false;  // more characters than the words hold
+
+  PackedKey(std::basic_string_view<Char> key, std::size_t i) : index(i), longer(key.size() > kChars) {
+    constexpr unsigned kBits = 8 * sizeof(Char);
+    constexpr std::size_t kPerWord = kChars / 2;
+    for (std::size_t c = 0; c < kChars; ++c) {
+      const std::uint64_t v =
+          c < key.size() ? static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<Char>>(key[c])) : 0;
+      std::uint64_t& word = c < kPerWord ? high : low;
+      word = (word << kBits) | v;
+    }
+  }
+};
+
+// Sorts keys into parts side by side and merges them in turn. The order is total (equal keys by
+// index), so it is the order of one stable sort.
+template <typename Element, typename Less>
+void sortInParts(std::vector<Element>& v, Less less) {
+  const long long n = static_cast<long long>(v.size());
   const int parts = platform::partsFor(n);
   std::vector<long long> ends(static_cast<std::size_t>(parts), 0);
   platform::walkInParts(0, n - 1, parts, [&](int part, long long from, long long to) {
-    std::stable_sort(order.begin() + from, order.begin() + (to + 1), less);
+    std::sort(v.begin() + from, v.begin() + (to + 1), less);
     ends[static_cast<std::size_t>(part)] = to + 1;
   });
   for (std::size_t part = 1; part < ends.size() && ends[part] > ends[part - 1]; ++part)
-    std::inplace_merge(order.begin(), order.begin() + ends[part - 1], order.begin() + ends[part], less);
+    std::inplace_merge(v.begin(), v.begin() + ends[part - 1], v.begin() + ends[part], less);
 }
 
 template <typename Text>
 std::vector<std::size_t> exchangeOrderOf(const std::vector<std::string>& keys,
                                          const FoldedKeys<Text>& folded) {
+  using Char = typename Text::value_type;
   const std::size_t n = keys.size();
+  std::vector<PackedKey<Char>> packed;
+  packed.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) packed.emplace_back(folded(i), i);
+  // -1, 0 or 1 as the folded keys compare.
+  const auto compare = [&](const PackedKey<Char>& a, const PackedKey<Char>& b) {
+    if (a.high != b.high) return a.high < b.high ? -1 : 1;
+    if (a.low != b.low) return a.low < b.low ? -1 : 1;
+    if (!a.longer && !b.longer) return 0;
+    return folded(a.index).compare(folded(b.index));
+  };
+  sortInParts(packed, [&](const PackedKey<Char>& a, const PackedKey<Char>& b) {
+    const int c = compare(a, b);
+    return c != 0 ? c < 0 : a.index < b.index;
+  });
   std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  stableSortInParts(order, [&](std::size_t a, std::size_t b) { return folded(a) < folded(b); });
+  for (std::size_t i = 0; i < n; ++i) order[i] = packed[i].index;
   // Only keys that compare equal without being the same text can end in another order than a
   // stable sort gives; where there are none, the stable order is the exchange sort's.
   bool variants = false;
   for (std::size_t i = 1; i < n && !variants; ++i)
-    variants = folded(order[i]) == folded(order[i - 1]) && keys[order[i]] != keys[order[i - 1]];
+    variants = compare(packed[i], packed[i - 1]) == 0 && keys[order[i]] != keys[order[i - 1]];
   if (!variants) return order;
 
   // Otherwise run the exchange sort itself, on the ranks of the keys; place i holds the smallest
@@ -237,7 +302,7 @@ std::vector<std::size_t> exchangeOrderOf(const std::vector<std::string>& keys,
   };
   std::vector<Entry> place(n);
   for (std::size_t i = 0, r = 0; i < n; ++i) {
-    if (i > 0 && folded(order[i]) != folded(order[i - 1])) ++r;
+    if (i > 0 && compare(packed[i], packed[i - 1]) != 0) ++r;
     place[order[i]] = {r, order[i]};
   }
   for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -263,11 +328,12 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
   // their bytes compare as their characters do: they are sorted as bytes, without a wide copy.
   if (ascii) {
     FoldedKeys<std::string> folded;
-    folded.all.reserve(bytes);
+    folded.all.resize(bytes);
     folded.ends.reserve(keys.size());
+    char* out = folded.all.data();
     for (const std::string& k : keys) {
-      for (char c : k) folded.all += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      folded.ends.push_back(folded.all.size());
+      for (char c : k) *out++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      folded.ends.push_back(static_cast<std::size_t>(out - folded.all.data()));
     }
     return exchangeOrderOf(keys, folded);
   }
@@ -285,8 +351,18 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
 namespace {
 
 void numberEqualDates(std::vector<std::string>& keys) {
-  std::unordered_map<std::string, long long> seen;
-  for (std::string& k : keys) k += std::to_string(++seen[k]);
+  // Counted on the keys as they were: each is numbered only after it was looked up.
+  std::vector<long long> numbers(keys.size());
+  {
+    std::unordered_map<std::string_view, long long> seen;
+    seen.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) numbers[i] = ++seen[keys[i]];
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, numbers[i]).ptr;
+    keys[i].append(digits, end);
+  }
 }
 
 // The plan from the key members of records 1..count, side by side: the records with a key are
@@ -323,14 +399,8 @@ SortPlan planOf(RecordKind kind, std::string_view members, long long count) {
 }
 
 SortPlan planOfFile(RecordKind kind, const platform::RecordFile& file, long long count) {
-  const KeyMember key = keyMemberOf(kind);
-  std::string members;
-  if (count > 0)
-    file.forEach(1, count, [&](long long, std::string_view record) {
-      members += record.substr(key.offset, key.width);
-      return true;
-    });
-  return planOf(kind, members, count);
+  count = std::max(0LL, std::min(count, file.count()));
+  return planOf(kind, keyMembersOf(kind, file, count), count);
 }
 
 }  // namespace
@@ -347,38 +417,34 @@ SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& so
                                  const std::string& path,
                                  const std::function<void(long long, std::string_view)>& written) {
   count = std::max(0LL, std::min(count, source.count()));
-  // The file is read where the system keeps it: only the keys and a ring of a few blocks are the
-  // sort's own memory, whatever the size of the file.
-  const platform::MappedRecords records(source, count);
-  const KeyMember key = keyMemberOf(kind);
-  std::string keyMembers(static_cast<std::size_t>(count) * key.width, '\0');
-  platform::walkInParts(1, count, platform::partsFor(count), [&](int, long long from, long long to) {
-    records.visit(from, nullptr, static_cast<std::size_t>(to - from + 1),
-                  [&](std::size_t i, std::string_view record) {
-                    std::memcpy(keyMembers.data() + (static_cast<std::size_t>(from - 1) + i) * key.width,
-                                record.data() + key.offset, key.width);
-                  });
-  });
-  const SortPlan p = planOf(kind, keyMembers, count);
-
+  const SortPlan p = planOfFile(kind, source, count);
   platform::StagedFile out(stagePathOf(path));
-  gatherInOrder(kind, records, p.order, out, written);
+  gatherInOrder(kind, source, p.order, out, written);
   // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
   out.finish(false);
   out.commitOver(path);
   return p;
 }
 
-void makeProvisionalHistoryRecord(std::string_view record, char* out) {
+void makeHistoryRecordProvisional(char* record) {
   using H = HistoryRecord;
   // Members this program never reads are carried as they are: a sort must not change what
   // another tool or an older version may keep there.
+  for (int i : {1, 2}) {
+    char* field = record + H::text60Offset(i);
+    const std::string_view cleaned = cleanedBytes(std::string_view(field, H::kText60Width));
+    const std::size_t kept = cleaned.size();
+    std::memmove(field, cleaned.data(), kept);
+    std::memset(field + kept, ' ', H::kText60Width - kept);
+  }
+}
+
+void makeProvisionalHistoryRecord(std::string_view record, char* out) {
+  using H = HistoryRecord;
   const std::size_t kept = std::min(record.size(), H::kLength);
   std::memcpy(out, record.data(), kept);
   std::memset(out + kept, '\0', H::kLength - kept);
-  for (int i : {1, 2})
-    putBlankPadded(out, H::text60Offset(i), H::kText60Width,
-                   cleanedBytes(member(record, H::text60Offset(i), H::kText60Width)));
+  makeHistoryRecordProvisional(out);
 }
 
 void makeProvisionalHistoryRecord(std::string_view record, std::string& out) {
@@ -386,33 +452,36 @@ void makeProvisionalHistoryRecord(std::string_view record, std::string& out) {
   makeProvisionalHistoryRecord(record, out.data());
 }
 
-void makeProvisionalLedgerRecord(std::string_view record, char* out) {
+void makeLedgerRecordProvisional(char* record) {
   using L = LedgerRecord;
-  if (record.size() < L::kLength) {
-    std::string whole(record);
-    whole.resize(L::kLength, '\0');
-    makeProvisionalLedgerRecord(whole, out);
-    return;
-  }
-  std::memset(out, '\0', L::kLength);
-  std::memcpy(out, record.data(), L::fieldOffset(L::kFieldCount));
-  putBlankPadded(out, L::fieldOffset(ledgerField::calendarFlag), L::kFieldWidth, "0");
+  const std::string_view whole(record, L::kLength);
   bool planned = false;
   for (int r = 1; r <= 5 && !planned; ++r)
-    planned = !cleanedBytes(member(record, L::workItemOffset(r), L::kWorkItemWidth)).empty();
-  if (!planned) return;
-  putBlankPadded(out, L::fieldOffset(ledgerField::calendarFlag), L::kFieldWidth, "1");
+    planned = !cleanedBytes(member(whole, L::workItemOffset(r), L::kWorkItemWidth)).empty();
+  putBlankPadded(record, L::fieldOffset(ledgerField::calendarFlag), L::kFieldWidth, planned ? "1" : "0");
+  const auto clear = [&](std::size_t from, std::size_t to) { std::memset(record + from, '\0', to - from); };
+  if (!planned) {
+    clear(L::fieldOffset(L::kFieldCount), L::kLength);
+    return;
+  }
   // Rows 1..6 of each member lie side by side (row 0 unused); of the marks, within each month.
-  auto copy = [&](std::size_t from, std::size_t to) {
-    std::memcpy(out + from, record.data() + from, to - from);
-  };
-  copy(L::tagOffset(1), L::tagOffset(7));
-  copy(L::contentOffset(1), L::contentOffset(7));
-  copy(L::workItemOffset(1), L::workItemOffset(7));
-  copy(L::budgetOffset(1), L::budgetOffset(7));
-  copy(L::cycleOffset(1), L::cycleOffset(7));
-  for (int m = 1; m <= L::kCalendarMonths; ++m)
-    copy(L::markOffset(1, m), L::markOffset(6, m) + L::kMarkWidth);
+  // Only they are kept.
+  clear(L::tagOffset(0), L::tagOffset(1));
+  clear(L::contentOffset(0), L::contentOffset(1));
+  clear(L::workItemOffset(0), L::workItemOffset(1));
+  clear(L::budgetOffset(0), L::budgetOffset(1));
+  clear(L::cycleOffset(0), L::cycleOffset(1));
+  clear(L::markOffset(0, 0), L::markOffset(1, 1));
+  for (int m = 2; m <= L::kCalendarMonths; ++m) clear(L::markOffset(0, m), L::markOffset(1, m));
+  clear(L::markOffset(6, L::kCalendarMonths) + L::kMarkWidth, L::kLength);
+}
+
+void makeProvisionalLedgerRecord(std::string_view record, char* out) {
+  using L = LedgerRecord;
+  const std::size_t kept = std::min(record.size(), L::kLength);
+  std::memcpy(out, record.data(), kept);
+  std::memset(out + kept, '\0', L::kLength - kept);
+  makeLedgerRecordProvisional(out);
 }
 
 void makeProvisionalLedgerRecord(std::string_view record, std::string& out) {
