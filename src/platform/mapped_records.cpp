@@ -11,7 +11,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/fault_points.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -72,23 +71,6 @@ bool runMappedRead(void (*body)(void*), void* context) {
 }
 
 }  // namespace detail
-
-MappedRecords::MappedRecords(const RecordFile& file, long long count)
-    : file_(&file), length_(file.recordLength()) {
-  if (!file.isOpen()) throw FileError(52, "Record file not open");
-  if (detail::recordReadFails())
-    throw FileError(fileErrorNumber(errno), "Cannot read " + file.path() + ": " + std::strerror(errno));
-  if (count <= 0) return;
-  mapped_ = static_cast<std::size_t>(count) * length_;
-  void* p = ::mmap(nullptr, mapped_, PROT_READ, MAP_SHARED, file.fd_, 0);
-  // A file system that cannot map files is read through the file.
-  if (p == MAP_FAILED) return;
-  base_ = static_cast<const char*>(p);
-}
-
-MappedRecords::~MappedRecords() {
-  if (base_) ::munmap(const_cast<char*>(base_), mapped_);
-}
 
 MappedFile::MappedFile(const std::string& path) {
   // Not blocking, so that a pipe nobody writes to is refused below instead of waiting.

@@ -73,7 +73,6 @@ class RecordFile {
  private:
   void visitBlocks(long long first, long long last, long long perBlock, char* block,
                    const std::function<bool(long long, std::string_view)>& visit) const;
-  friend class MappedRecords;
   int fd_ = -1;
   unsigned long long device_ = 0, inode_ = 0;  // of the file as opened
   std::size_t recordLength_ = 0;

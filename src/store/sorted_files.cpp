@@ -177,7 +177,8 @@ void readInOrder(const platform::RecordFile& source, const std::vector<long long
 // copy of it. Blocks are read, made and handed over side by side while the blocks before them are
 // written.
 void gatherInOrder(RecordKind kind, const platform::RecordFile& source, const std::vector<long long>& order,
-                   platform::StagedFile& out, const std::function<void(long long, std::string_view)>& written) {
+                   platform::StagedFile& out,
+                   const std::function<void(long long, std::string_view)>& written) {
   const std::size_t length = recordLength(kind);
   const platform::BlockWalk walk = platform::blocksFor(0, static_cast<long long>(order.size()) - 1,
                                                        static_cast<long long>(kSortBlockBytes / length));
@@ -191,8 +192,9 @@ void gatherInOrder(RecordKind kind, const platform::RecordFile& source, const st
       if (written) written(j + 1, std::string_view(record, length));
     }
   };
-  platform::walkInOrder(walk, gather,
-                        {[&](int slot, long long from, long long to) { out.append(blocks.records(slot, from, to)); }});
+  platform::walkInOrder(walk, gather, {[&](int slot, long long from, long long to) {
+                          out.append(blocks.records(slot, from, to));
+                        }});
 }
 
 // The key members of records 1..count side by side, read in parts side by side.

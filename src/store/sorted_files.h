@@ -5,11 +5,10 @@
 // result the history or ledger file.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <memory>
 
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
@@ -115,10 +114,10 @@ void separateRecordFileBackups(const ProgramState& s);
 enum class RegisterResult {
   Registered,
   RegisteredIndexUnread,  // registered, but the index or cache could not be rebuilt from it
-  FileChanged,   // the record file's size or time is not what it was when the panel opened
-  BadSelection,  // a record number outside the source, a record of the file named twice, or a
-                 // file holding more records than the capacity, of which the panels saw only part
-  Failed,        // the data folder could not be written; the record file is as it was
+  FileChanged,            // the record file's size or time is not what it was when the panel opened
+  BadSelection,           // a record number outside the source, a record of the file named twice, or a
+                          // file holding more records than the capacity, of which the panels saw only part
+  Failed,                 // the data folder could not be written; the record file is as it was
 };
 
 // What a panel holds in memory of the records it registers, so that the tables follow the register

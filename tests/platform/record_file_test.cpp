@@ -260,28 +260,21 @@ TEST_F(RecordFileTest, ForEachIntoAKeptBlockGivesWhatReadGivesNeverTheBlocksOldB
   EXPECT_EQ(next, total + 1);
 }
 
-TEST_F(RecordFileTest, MappedRecordsReadInAnyOrderAndNulWhatAnotherProgramCutMeanwhile) {
-  // Records in an order of their own; then another PC cuts the file while it is mapped, in the
-  // middle of a walk: the pages no longer backed read as NULs instead of ending the program,
-  // the rest of the walk too, and a planned read failure is told, not read as NULs.
+TEST_F(RecordFileTest, ARunOfRecordsReadsAsEachRecordAndNulWhatAnotherProgramCut) {
+  // A run reads as its records one by one; where another PC cut the file since it was counted,
+  // the part of a record and the records it no longer holds read as NULs, over whatever the
+  // caller's memory held; a planned read failure is told, not read as NULs.
   const long long total = 40, kept = 12;
   writeNumbered(path, total);
   RecordFile file;
   file.open(path, kLength);
-  MappedRecords records(file, total);
-  const std::vector<long long> order = {40, 1, 17, 2, 39, 16};
-  // What a visit fills is held before it: it may be left midway.
-  std::string seen(order.size() * kLength, 'x');
-  records.visit(0, order.data(), order.size(),
-                [&](std::size_t i, std::string_view r) { r.copy(seen.data() + i * kLength, kLength); });
-  for (std::size_t i = 0; i < order.size(); ++i)
-    EXPECT_EQ(seen.substr(i * kLength, kLength), numbered(order[i])) << order[i];
+  std::string run(3 * kLength, 'x');
+  file.readRun(16, 3, run.data());
+  EXPECT_EQ(run, numbered(16) + numbered(17) + numbered(18));
 
+  if (::truncate(path.c_str(), static_cast<off_t>(kept * kLength + 100)) != 0) std::abort();
   std::string walked(total * kLength, 'x');
-  records.visit(1, nullptr, total, [&](std::size_t i, std::string_view r) {
-    if (i == 5 && ::truncate(path.c_str(), static_cast<off_t>(kept * kLength + 100)) != 0) std::abort();
-    r.copy(walked.data() + i * kLength, kLength);
-  });
+  file.readRun(1, total, walked.data());
   for (long long n = 1; n <= total; ++n) {
     std::string want = n <= kept ? numbered(n) : n == kept + 1 ? numbered(n).substr(0, 100) : "";
     want.resize(kLength, '\0');
@@ -289,7 +282,8 @@ TEST_F(RecordFileTest, MappedRecordsReadInAnyOrderAndNulWhatAnotherProgramCutMea
   }
 
   testing::failNth(testing::FaultOp::Read, 1, EIO);
-  EXPECT_THROW(MappedRecords(file, total), FileError);
+  EXPECT_THROW(file.readRun(1, 2, walked.data()), FileError);
+  EXPECT_THROW(file.readRun(0, 1, walked.data()), FileError);
 }
 
 TEST_F(RecordFileTest, AMappedFileReadsWholeAndTellsWhatAnotherProgramCutMeanwhile) {

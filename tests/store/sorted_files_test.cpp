@@ -96,9 +96,8 @@ TEST(SortKeys, EqualKeysThatDifferEndAsTheExchangeSortLeavesThem) {
 // folding gives, also for the signs between the upper and the lower case letters, and in parts
 // side by side as in one piece. Mixed with other keys, all go the general way.
 TEST(SortKeys, AsciiKeysSortAsTheGeneralFoldingOrdersThem) {
-  const std::vector<std::string> ascii = {"a", "A", "b", "B", "z", "Z", "0",  "1",
-                                          "9", "/", "-", " ", "_", "[", "`", "{",
-                                          "~", "10", "2024/04/08"};
+  const std::vector<std::string> ascii = {"a", "A", "b", "B", "z", "Z", "0", "1",  "9",         "/",
+                                          "-", " ", "_", "[", "`", "{", "~", "10", "2024/04/08"};
   const std::vector<std::string> other = {"ａ", "Ａ", "ｶﾞ", "ガ", "保"};
   std::mt19937 random(11);
   for (int parts : {0, 4}) {
@@ -331,7 +330,8 @@ TEST_F(SortedFilesTest, ProvisionalCopyHoldsThePlannedRecordsInOrder) {
 // The records a sort hands over, taken side by side: each position exactly once.
 class HandedRecords {
  public:
-  explicit HandedRecords(long long count) : records_(static_cast<std::size_t>(count) + 1), times_(records_.size()) {}
+  explicit HandedRecords(long long count)
+      : records_(static_cast<std::size_t>(count) + 1), times_(records_.size()) {}
   std::function<void(long long, std::string_view)> taker() {
     return [this](long long j, std::string_view record) {
       ASSERT_GE(j, 1);
@@ -343,7 +343,8 @@ class HandedRecords {
   // The records in position order; a position handed over other than once shows as a gap.
   std::string joined() const {
     std::string all;
-    for (std::size_t j = 1; j < records_.size(); ++j) all += times_[j] == 1 ? records_[j] : "<missing or twice>";
+    for (std::size_t j = 1; j < records_.size(); ++j)
+      all += times_[j] == 1 ? records_[j] : "<missing or twice>";
     return all;
   }
 
@@ -364,7 +365,8 @@ TEST_F(SortedFilesTest, TheOnePassSortWritesWhatThePlanAndTheCopyWrite) {
   for (const Case& c : cases) {
     platform::RecordFile source;
     source.open(c.source, c.length);
-    const SortPlan expected = c.kind == RecordKind::History ? planHistorySort(source, 5) : planLedgerSort(source, 5);
+    const SortPlan expected =
+        c.kind == RecordKind::History ? planHistorySort(source, 5) : planLedgerSort(source, 5);
     writeProvisionalCopy(c.kind, source, expected, c.copy);
     const std::string byPlan = platform::readWholeFile(c.copy);
     HandedRecords handed(5);
@@ -382,56 +384,67 @@ TEST_F(SortedFilesTest, TheOnePassSortWritesWhatThePlanAndTheCopyWrite) {
 // of the sort and is told.
 TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNumberWrites) {
   const long long total = 300;
-  std::vector<std::string> dates, machines;
-  for (long long n = 1; n <= total; ++n) {
-    dates.push_back(n % 41 == 0 ? ""
-                                : "2024/0" + std::to_string(n * 7 % 9 + 1) + "/1" + std::to_string(n % 3));
-    machines.push_back(n % 53 == 0 ? "" : (n % 2 ? "M-" : "m-") + std::to_string(n * 37 % 101));
-  }
-  writeHistories(dates);
-  writeLedgers(machines);
-  platform::testing::setRecordsPerPart(16);
-  struct Case {
-    RecordKind kind;
-    std::string source, copy;
-    std::size_t length;
-  } cases[] = {{RecordKind::History, historyPath(), historyTempPath(), HistoryRecord::kLength},
-               {RecordKind::Ledger, ledgerPath(), ledgerTempPath(), LedgerRecord::kLength}};
-  for (const Case& c : cases) {
-    platform::RecordFile source;
-    source.open(c.source, c.length);
-    const SortPlan expected =
-        c.kind == RecordKind::History ? planHistorySort(source, total) : planLedgerSort(source, total);
-    writeProvisionalCopy(c.kind, source, expected, c.copy);
-    const std::string byNumber = platform::readWholeFile(c.copy);
-    platform::deleteFile(c.copy);
-    HandedRecords handed(total);
-    const SortPlan p = sortIntoProvisionalCopy(c.kind, source, total, c.copy, handed.taker());
-    EXPECT_EQ(p.order, expected.order);
-    EXPECT_EQ(platform::readWholeFile(c.copy), byNumber);
-    EXPECT_EQ(handed.joined(), byNumber);
+  // Records in no order, and records mostly in order with late ones among them: the copy is read
+  // in runs of records that follow one another in the file, some longer than a part.
+  for (const bool mostlyInOrder : {false, true}) {
+    std::vector<std::string> dates, machines;
+    for (long long n = 1; n <= total; ++n) {
+      char inOrder[16];
+      std::snprintf(inOrder, sizeof inOrder, "2024/%02lld/%02lld", (n % 23 == 0 ? n / 2 : n) / 28 + 1,
+                    (n % 23 == 0 ? n / 2 : n) % 28 + 1);
+      dates.push_back(n % 41 == 0 ? ""
+                      : mostlyInOrder
+                          ? inOrder
+                          : "2024/0" + std::to_string(n * 7 % 9 + 1) + "/1" + std::to_string(n % 3));
+      machines.push_back(n % 53 == 0     ? ""
+                         : mostlyInOrder ? "M-" + std::to_string(1000 + n - (n % 19 == 0 ? 50 : 0))
+                                         : (n % 2 ? "M-" : "m-") + std::to_string(n * 37 % 101));
+    }
+    writeHistories(dates);
+    writeLedgers(machines);
+    platform::testing::setRecordsPerPart(16);
+    struct Case {
+      RecordKind kind;
+      std::string source, copy;
+      std::size_t length;
+    } cases[] = {{RecordKind::History, historyPath(), historyTempPath(), HistoryRecord::kLength},
+                 {RecordKind::Ledger, ledgerPath(), ledgerTempPath(), LedgerRecord::kLength}};
+    for (const Case& c : cases) {
+      platform::RecordFile source;
+      source.open(c.source, c.length);
+      const SortPlan expected =
+          c.kind == RecordKind::History ? planHistorySort(source, total) : planLedgerSort(source, total);
+      writeProvisionalCopy(c.kind, source, expected, c.copy);
+      const std::string byNumber = platform::readWholeFile(c.copy);
+      platform::deleteFile(c.copy);
+      HandedRecords handed(total);
+      const SortPlan p = sortIntoProvisionalCopy(c.kind, source, total, c.copy, handed.taker());
+      EXPECT_EQ(p.order, expected.order);
+      EXPECT_EQ(platform::readWholeFile(c.copy), byNumber);
+      EXPECT_EQ(handed.joined(), byNumber);
 
-    // A failure of the caller's, or of the writing (a disk that fills up: here a limit on the
-    // size of files), midway: the copy before the sort is left as it was.
-    platform::writeWholeFile(c.copy, "the copy before");
-    EXPECT_THROW(sortIntoProvisionalCopy(c.kind, source, total, c.copy,
-                                         [&](long long j, std::string_view) {
-                                           if (j == total / 2) throw platform::FileError(61, "full");
-                                         }),
-                 platform::FileError);
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto sizeSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = before;
-    limited.rlim_cur = static_cast<rlim_t>(byNumber.size() / 3);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    EXPECT_THROW(sortIntoProvisionalCopy(c.kind, source, total, c.copy), platform::FileError);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, sizeSignal);
-    EXPECT_EQ(platform::readWholeFile(c.copy), "the copy before");
-    EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
+      // A failure of the caller's, or of the writing (a disk that fills up: here a limit on the
+      // size of files), midway: the copy before the sort is left as it was.
+      platform::writeWholeFile(c.copy, "the copy before");
+      EXPECT_THROW(sortIntoProvisionalCopy(c.kind, source, total, c.copy,
+                                           [&](long long j, std::string_view) {
+                                             if (j == total / 2) throw platform::FileError(61, "full");
+                                           }),
+                   platform::FileError);
+      rlimit before{};
+      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+      const auto sizeSignal = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limited = before;
+      limited.rlim_cur = static_cast<rlim_t>(byNumber.size() / 3);
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+      EXPECT_THROW(sortIntoProvisionalCopy(c.kind, source, total, c.copy), platform::FileError);
+      setrlimit(RLIMIT_FSIZE, &before);
+      std::signal(SIGXFSZ, sizeSignal);
+      EXPECT_EQ(platform::readWholeFile(c.copy), "the copy before");
+      EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
+    }
+    platform::testing::setRecordsPerPart(0);
   }
-  platform::testing::setRecordsPerPart(0);
 }
 
 // ---- Register ----
