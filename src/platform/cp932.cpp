@@ -324,6 +324,10 @@ void fromCp932(std::string_view cp932, std::string& out) {
   out.assign(begin, static_cast<std::size_t>(dst - begin));
 }
 
+bool cp932AsciiIsItself() {
+  return tables().asciiIsItself();
+}
+
 std::string fromCp932(std::string_view cp932) {
   std::string out;
   fromCp932(cp932, out);

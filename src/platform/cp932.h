@@ -33,6 +33,9 @@ void appendCp932(std::string_view utf8, std::string& out);
 // ones, which then holds none like it.
 std::optional<std::string> cp932IfFits(std::string_view utf8);
 
+// Whether CP932 bytes below 0x80 decode to themselves, so that such bytes need no decoding.
+bool cp932AsciiIsItself();
+
 // CP932 bytes -> UTF-8. Never throws: a byte that is not CP932 (a lone lead byte at the end,
 // an undefined code) becomes its reserved character and the rest of the text is kept.
 std::string fromCp932(std::string_view cp932);

@@ -1,6 +1,7 @@
 #include "store/sorted_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -197,18 +198,46 @@ void gatherInOrder(RecordKind kind, const platform::RecordFile& source, const st
                         }});
 }
 
-// The key members of records 1..count side by side, read in parts side by side.
-std::string keyMembersOf(RecordKind kind, const platform::RecordFile& file, long long count) {
+// The key members of records 1..count side by side, with where each one's cleaned bytes lie in
+// it, read in parts side by side.
+struct KeyMembers {
+  std::string bytes;
+  std::size_t width = 0;
+  std::vector<std::uint32_t> starts;  // of the cleaned bytes, in bytes
+  std::vector<std::uint8_t> sizes;    // of the cleaned bytes; 0 for a record without a key
+  bool ascii = true;                  // no cleaned byte at or above 0x80
+
+  std::string_view cleaned(std::size_t i) const {
+    return std::string_view(bytes).substr(starts[i], sizes[i]);
+  }
+};
+
+KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long long count) {
   const KeyMember key = keyMemberOf(kind);
-  std::string members(static_cast<std::size_t>(std::max(count, 0LL)) * key.width, '\0');
+  static_assert(HistoryRecord::kText28Width < 256 && LedgerRecord::kFieldWidth < 256);
+  const auto n = static_cast<std::size_t>(std::max(count, 0LL));
+  KeyMembers m;
+  m.width = key.width;
+  m.bytes.assign(n * key.width, '\0');
+  m.starts.resize(n);
+  m.sizes.resize(n);
+  std::atomic<bool> wide{false};
   platform::walkInParts(1, count, platform::partsFor(count), [&](int, long long from, long long to) {
-    file.forEach(from, to, [&](long long n, std::string_view record) {
-      std::memcpy(members.data() + static_cast<std::size_t>(n - 1) * key.width, record.data() + key.offset,
-                  key.width);
+    bool partWide = false;
+    file.forEach(from, to, [&](long long r, std::string_view record) {
+      const auto i = static_cast<std::size_t>(r - 1);
+      char* member = m.bytes.data() + i * key.width;
+      std::memcpy(member, record.data() + key.offset, key.width);
+      const std::string_view cleaned = cleanedBytes(std::string_view(member, key.width));
+      m.starts[i] = static_cast<std::uint32_t>(cleaned.data() - m.bytes.data());
+      m.sizes[i] = static_cast<std::uint8_t>(cleaned.size());
+      for (char c : cleaned) partWide = partWide || static_cast<unsigned char>(c) >= 0x80;
       return true;
     });
+    if (partWide) wide = true;
   });
-  return members;
+  m.ascii = !wide;
+  return m;
 }
 
 }  // namespace
@@ -242,41 +271,66 @@ struct PackedKey {
   std::size_t index = 0;
   bool longer = false;  // more characters than the words hold
 
+  PackedKey() = default;
   PackedKey(std::basic_string_view<Char> key, std::size_t i) : index(i), longer(key.size() > kChars) {
-    constexpr unsigned kBits = 8 * sizeof(Char);
-    constexpr std::size_t kPerWord = kChars / 2;
-    for (std::size_t c = 0; c < kChars; ++c) {
-      const std::uint64_t v =
-          c < key.size() ? static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<Char>>(key[c])) : 0;
-      std::uint64_t& word = c < kPerWord ? high : low;
-      word = (word << kBits) | v;
+    if constexpr (sizeof(Char) == 1) {
+      // Bytes in memory order are the words' most significant first once swapped.
+      unsigned char bytes[16] = {};
+      std::memcpy(bytes, key.data(), std::min(key.size(), kChars));
+      std::memcpy(&high, bytes, 8);
+      std::memcpy(&low, bytes + 8, 8);
+      high = __builtin_bswap64(high);
+      low = __builtin_bswap64(low);
+    } else {
+      constexpr unsigned kBits = 8 * sizeof(Char);
+      constexpr std::size_t kPerWord = kChars / 2;
+      for (std::size_t c = 0; c < kChars; ++c) {
+        const std::uint64_t v =
+            c < key.size() ? static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<Char>>(key[c])) : 0;
+        std::uint64_t& word = c < kPerWord ? high : low;
+        word = (word << kBits) | v;
+      }
     }
   }
 };
 
-// Sorts keys into parts side by side and merges them in turn. The order is total (equal keys by
-// index), so it is the order of one stable sort.
-template <typename Element, typename Less>
-void sortInParts(std::vector<Element>& v, Less less) {
+// Fills v[i] = fill(i) and sorts v in parts side by side, then merges the parts pairwise through one scratch
+// copy. The order is total (equal keys by index), so it is the order of one stable sort.
+template <typename Element, typename Fill, typename Less>
+void sortInParts(std::vector<Element>& v, Fill fill, Less less) {
   const long long n = static_cast<long long>(v.size());
   const int parts = platform::partsFor(n);
-  std::vector<long long> ends(static_cast<std::size_t>(parts), 0);
+  std::vector<std::size_t> bounds(static_cast<std::size_t>(parts) + 1, 0);
   platform::walkInParts(0, n - 1, parts, [&](int part, long long from, long long to) {
+    for (long long i = from; i <= to; ++i) v[static_cast<std::size_t>(i)] = fill(static_cast<std::size_t>(i));
     std::sort(v.begin() + from, v.begin() + (to + 1), less);
-    ends[static_cast<std::size_t>(part)] = to + 1;
+    bounds[static_cast<std::size_t>(part) + 1] = static_cast<std::size_t>(to + 1);
   });
-  for (std::size_t part = 1; part < ends.size() && ends[part] > ends[part - 1]; ++part)
-    std::inplace_merge(v.begin(), v.begin() + ends[part - 1], v.begin() + ends[part], less);
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  if (bounds.size() <= 2) return;
+  std::vector<Element> scratch(v.size());
+  std::vector<Element>*from = &v, *to = &scratch;
+  while (bounds.size() > 2) {
+    std::vector<std::size_t> merged{0};
+    for (std::size_t k = 0; k + 1 < bounds.size(); k += 2) {
+      const std::size_t end = k + 2 < bounds.size() ? bounds[k + 2] : bounds[k + 1];
+      std::merge(from->begin() + bounds[k], from->begin() + bounds[k + 1], from->begin() + bounds[k + 1],
+                 from->begin() + end, to->begin() + bounds[k], less);
+      merged.push_back(end);
+    }
+    bounds = std::move(merged);
+    std::swap(from, to);
+  }
+  if (from != &v) v.swap(*from);
 }
 
-template <typename Text>
-std::vector<std::size_t> exchangeOrderOf(const std::vector<std::string>& keys,
-                                         const FoldedKeys<Text>& folded) {
+// The order an exchange sort of keys 0..n-1 by their folded forms gives; differ(a, b) tells
+// whether keys a and b differ as they were before folding.
+template <typename Text, typename Differ>
+std::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Differ differ) {
   using Char = typename Text::value_type;
-  const std::size_t n = keys.size();
-  std::vector<PackedKey<Char>> packed;
-  packed.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) packed.emplace_back(folded(i), i);
+  const std::size_t n = folded.ends.size();
+  std::vector<PackedKey<Char>> packed(n);
   // -1, 0 or 1 as the folded keys compare.
   const auto compare = [&](const PackedKey<Char>& a, const PackedKey<Char>& b) {
     if (a.high != b.high) return a.high < b.high ? -1 : 1;
@@ -284,17 +338,19 @@ std::vector<std::size_t> exchangeOrderOf(const std::vector<std::string>& keys,
     if (!a.longer && !b.longer) return 0;
     return folded(a.index).compare(folded(b.index));
   };
-  sortInParts(packed, [&](const PackedKey<Char>& a, const PackedKey<Char>& b) {
-    const int c = compare(a, b);
-    return c != 0 ? c < 0 : a.index < b.index;
-  });
+  sortInParts(
+      packed, [&](std::size_t i) { return PackedKey<Char>(folded(i), i); },
+      [&](const PackedKey<Char>& a, const PackedKey<Char>& b) {
+        const int c = compare(a, b);
+        return c != 0 ? c < 0 : a.index < b.index;
+      });
   std::vector<std::size_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = packed[i].index;
   // Only keys that compare equal without being the same text can end in another order than a
   // stable sort gives; where there are none, the stable order is the exchange sort's.
   bool variants = false;
   for (std::size_t i = 1; i < n && !variants; ++i)
-    variants = compare(packed[i], packed[i - 1]) == 0 && keys[order[i]] != keys[order[i - 1]];
+    variants = compare(packed[i], packed[i - 1]) == 0 && differ(order[i], order[i - 1]);
   if (!variants) return order;
 
   // Otherwise run the exchange sort itself, on the ranks of the keys; place i holds the smallest
@@ -337,7 +393,7 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
       for (char c : k) *out++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
       folded.ends.push_back(static_cast<std::size_t>(out - folded.all.data()));
     }
-    return exchangeOrderOf(keys, folded);
+    return exchangeOrderOf(folded, [&](std::size_t a, std::size_t b) { return keys[a] != keys[b]; });
   }
   FoldedKeys<std::u32string> folded;
   std::u32string in;
@@ -347,54 +403,89 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
     appendFolded(k, folded.all, in);
     folded.ends.push_back(folded.all.size());
   }
-  return exchangeOrderOf(keys, folded);
+  return exchangeOrderOf(folded, [&](std::size_t a, std::size_t b) { return keys[a] != keys[b]; });
 }
 
 namespace {
 
+// The running number of each key among the equal keys before it, from 1: equal dates are told
+// apart by it.
+template <typename KeyOf>
+std::vector<std::uint32_t> runningNumbers(std::size_t n, KeyOf keyOf) {
+  std::vector<std::uint32_t> numbers(n);
+  std::unordered_map<std::string_view, std::uint32_t> seen;
+  seen.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) numbers[i] = ++seen[keyOf(i)];
+  return numbers;
+}
+
+// Appends number as text (at most 10 digits) at out; the end.
+char* putNumber(std::uint32_t number, char* out) {
+  return std::to_chars(out, out + 10, number).ptr;
+}
+
 void numberEqualDates(std::vector<std::string>& keys) {
-  // Counted on the keys as they were: each is numbered only after it was looked up.
-  std::vector<long long> numbers(keys.size());
-  {
-    std::unordered_map<std::string_view, long long> seen;
-    seen.reserve(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) numbers[i] = ++seen[keys[i]];
-  }
+  const std::vector<std::uint32_t> numbers =
+      runningNumbers(keys.size(), [&](std::size_t i) { return std::string_view(keys[i]); });
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, numbers[i]).ptr;
-    keys[i].append(digits, end);
+    char digits[10];
+    keys[i].append(digits, putNumber(numbers[i], digits));
   }
 }
 
-// The plan from the key members of records 1..count, side by side: the records with a key are
-// sorted, the others follow.
-SortPlan planOf(RecordKind kind, std::string_view members, long long count) {
-  const std::size_t width = keyMemberOf(kind).width;
-  // Decoded in parts side by side: on 50,000 records the decoding costs more than the walk.
-  std::vector<std::string> decoded(static_cast<std::size_t>(std::max(count, 0LL)));
-  platform::walkInParts(1, count, platform::partsFor(count), [&](int, long long from, long long to) {
-    for (long long n = from; n <= to; ++n)
-      platform::fromCp932(cleanedBytes(members.substr(static_cast<std::size_t>(n - 1) * width, width)),
-                          decoded[static_cast<std::size_t>(n - 1)]);
-  });
-  std::vector<std::string> keys;
-  std::vector<long long> keyed, unkeyed;
-  keys.reserve(decoded.size());
-  keyed.reserve(decoded.size());
-  for (long long n = 1; n <= count; ++n) {
-    std::string& key = decoded[static_cast<std::size_t>(n - 1)];
-    if (key.empty()) {
-      unkeyed.push_back(n);
-    } else {
-      keys.push_back(std::move(key));
-      keyed.push_back(n);
-    }
+// The order of keys 0..n-1 whose bytes are their characters (ASCII, which CP932 decodes to
+// itself): folded to lower case and numbered in place, without a decoded copy of each key.
+template <typename RawOf>
+std::vector<std::size_t> orderOfAsciiKeys(std::size_t n, RawOf raw, bool numbered) {
+  const std::vector<std::uint32_t> numbers = numbered ? runningNumbers(n, raw) : std::vector<std::uint32_t>{};
+  FoldedKeys<std::string> folded;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < n; ++i) bytes += raw(i).size() + (numbered ? 10 : 0);
+  folded.all.resize(bytes);
+  folded.ends.resize(n);
+  char* out = folded.all.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (char c : raw(i)) *out++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (numbered) out = putNumber(numbers[i], out);
+    folded.ends[i] = static_cast<std::size_t>(out - folded.all.data());
   }
-  if (kind == RecordKind::History) numberEqualDates(keys);
+  // Keys are told apart as they were numbered, before folding.
+  const auto numberedRaw = [&](std::size_t i) {
+    std::string key(raw(i));
+    char digits[10];
+    if (numbered) key.append(digits, putNumber(numbers[i], digits));
+    return key;
+  };
+  return exchangeOrderOf(folded,
+                         [&](std::size_t a, std::size_t b) { return numberedRaw(a) != numberedRaw(b); });
+}
+
+// The plan from the key members of records 1..count: the records with a key are sorted, the
+// others follow.
+SortPlan planOf(RecordKind kind, const KeyMembers& m, long long count) {
+  const bool numbered = kind == RecordKind::History;
+  std::vector<long long> keyed, unkeyed;
+  keyed.reserve(static_cast<std::size_t>(count));
+  for (long long n = 1; n <= count; ++n)
+    (m.sizes[static_cast<std::size_t>(n - 1)] ? keyed : unkeyed).push_back(n);
+  const auto raw = [&](std::size_t i) { return m.cleaned(static_cast<std::size_t>(keyed[i] - 1)); };
+  std::vector<std::size_t> order;
+  if (m.ascii && platform::cp932AsciiIsItself()) {
+    order = orderOfAsciiKeys(keyed.size(), raw, numbered);
+  } else {
+    // Decoded in parts side by side: on 50,000 records the decoding costs more than the walk.
+    std::vector<std::string> keys(keyed.size());
+    const auto k = static_cast<long long>(keys.size());
+    platform::walkInParts(0, k - 1, platform::partsFor(k), [&](int, long long from, long long to) {
+      for (long long i = from; i <= to; ++i)
+        platform::fromCp932(raw(static_cast<std::size_t>(i)), keys[static_cast<std::size_t>(i)]);
+    });
+    if (numbered) numberEqualDates(keys);
+    order = exchangeSortOrder(keys);
+  }
   SortPlan p;
   p.order.reserve(keyed.size() + unkeyed.size());
-  for (std::size_t i : exchangeSortOrder(keys)) p.order.push_back(keyed[i]);
+  for (std::size_t i : order) p.order.push_back(keyed[i]);
   p.sorted = static_cast<long long>(p.order.size());
   p.order.insert(p.order.end(), unkeyed.begin(), unkeyed.end());
   return p;

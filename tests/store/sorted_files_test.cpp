@@ -222,6 +222,10 @@ TEST_F(SortedFilesTest, LedgerOrderByMachineNumber) {
       {{"A9", "B1", "A10", ""}, {3, 1, 2, 4}, 3},
       {{"B01", "b01", "A01"}, {3, 2, 1}, 3},
       {{"", "M-2", "", "M-1"}, {4, 2, 1, 3}, 2},
+      // Equal in their first sixteen characters: told apart by the rest.
+      {{"MACHINE-LINE-0002", "MACHINE-LINE-0001", "machine-line-00010"}, {2, 3, 1}, 3},
+      // Full width folds to half width, as CP932 texts beside ASCII ones.
+      {{"Ｍ２", "Ｍ１", "m3", "M0"}, {4, 2, 1, 3}, 4},
   };
   for (const auto& c : cases) {
     writeLedgers(c.machineNos);
