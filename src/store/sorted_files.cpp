@@ -105,6 +105,13 @@ void putBlankPadded(char* out, std::size_t offset, std::size_t width, std::strin
   std::memcpy(out + offset, text.data(), std::min(width, text.size()));
 }
 
+// record as length bytes at out: cut, or padded with NULs as a short read leaves it.
+void putWholeRecord(std::string_view record, std::size_t length, char* out) {
+  const std::size_t kept = std::min(record.size(), length);
+  std::memcpy(out, record.data(), kept);
+  std::memset(out + kept, '\0', length - kept);
+}
+
 void fillBlanks(char* out, std::size_t offset, std::size_t width) {
   std::memset(out + offset, ' ', width);
 }
@@ -533,10 +540,7 @@ void makeHistoryRecordProvisional(char* record) {
 }
 
 void makeProvisionalHistoryRecord(std::string_view record, char* out) {
-  using H = HistoryRecord;
-  const std::size_t kept = std::min(record.size(), H::kLength);
-  std::memcpy(out, record.data(), kept);
-  std::memset(out + kept, '\0', H::kLength - kept);
+  putWholeRecord(record, HistoryRecord::kLength, out);
   makeHistoryRecordProvisional(out);
 }
 
@@ -570,10 +574,7 @@ void makeLedgerRecordProvisional(char* record) {
 }
 
 void makeProvisionalLedgerRecord(std::string_view record, char* out) {
-  using L = LedgerRecord;
-  const std::size_t kept = std::min(record.size(), L::kLength);
-  std::memcpy(out, record.data(), kept);
-  std::memset(out + kept, '\0', L::kLength - kept);
+  putWholeRecord(record, LedgerRecord::kLength, out);
   makeLedgerRecordProvisional(out);
 }
 
