@@ -1,6 +1,7 @@
 #include "store/simple_history_cache.h"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -9,6 +10,10 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -42,35 +47,127 @@ constexpr int kCacheMember[36] = {0,  1,                           // 0 record n
                                   66,                  // 34 completion state
                                   0};                  // 35 subject
 
-// Row j as one line of the cache file: columns 0..7, 9..33 and 35, each quoted, then CR LF.
-void appendCacheLine(const SimpleHistoryCache& cache, long long j, std::string& out) {
-  constexpr int kWritten = 34;
-  const std::string_view row = cache.rowBytes(j);
-  const SimpleHistoryCache::CellBytes cells = cache.rowCells(j);
-  if (std::memchr(row.data(), '"', row.size()) || std::memchr(row.data(), '\r', row.size()) ||
-      std::memchr(row.data(), '\n', row.size())) {
-    for (int c = 0; c <= 35; ++c) {
-      if (c == 8 || c == 34) continue;
-      if (c != 0) out += ',';
-      platform::appendQuotedCp932(cells[c], out);
-    }
-  } else {
-    // Nearly every row has no byte to replace: its cells are copied between quotes as they are.
-    std::size_t at = out.size();
-    out.resize(at + row.size() + 3 * kWritten - 1);
-    char* p = out.data() + at;
-    for (int c = 0; c <= 35; ++c) {
-      if (c == 8 || c == 34) continue;
-      if (c != 0) *p++ = ',';
-      const std::string_view cell = cells[c];
-      *p++ = '"';
-      std::memcpy(p, cell.data(), cell.size());
-      p += cell.size();
-      *p++ = '"';
-    }
-    out.resize(static_cast<std::size_t>(p - out.data()));
+// The lines of a block, written in place. Its storage comes in large pages, once for the whole
+// walk: on this kind of machine the first touch of fresh memory costs more than the writing.
+class LineBlock {
+ public:
+  LineBlock() = default;
+  ~LineBlock() {
+    if (data_) freeTableStorage(data_, capacity_);
   }
-  out += "\r\n";
+  LineBlock(const LineBlock&) = delete;
+  LineBlock& operator=(const LineBlock&) = delete;
+
+  void clear() { size_ = 0; }
+  // Room for n more bytes at the end, to be written and then taken with took.
+  char* room(std::size_t n) {
+    if (capacity_ - size_ < n) grow(size_ + n);
+    return data_ + size_;
+  }
+  void took(const char* end) { size_ = static_cast<std::size_t>(end - data_); }
+  void append(std::string_view bytes) {
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+  std::string_view bytes() const { return {data_, size_}; }
+
+ private:
+  void grow(std::size_t least) {
+    const std::size_t capacity = std::max(least, capacity_ * 2);
+    char* const data = static_cast<char*>(allocateTableStorage(capacity));
+    if (size_ != 0) std::memcpy(data, data_, size_);
+    if (data_) freeTableStorage(data_, capacity_);
+    data_ = data;
+    capacity_ = capacity;
+  }
+  char* data_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
+// The columns a line of the cache file holds: all but 8 and 34.
+constexpr bool written(int c) {
+  return c != 8 && c != 34;
+}
+constexpr int kWrittenCells = 34;
+// A line's bytes besides its cells: 34 pairs of quotes, 33 commas, CR LF.
+constexpr std::size_t kLineFrame = 2 * kWrittenCells + (kWrittenCells - 1) + 2;
+
+// Cells as one line of the cache file: columns 0..7, 9..33 and 35, each quoted, then CR LF.
+// replaced: whether a written cell holds a byte the file replaces (a double quote, CR or LF).
+void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, bool replaced, LineBlock& out) {
+  if (replaced) {
+    std::string line;
+    for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
+      if (!written(c)) continue;
+      if (c != 0) line += ',';
+      platform::appendQuotedCp932(cells[c], line);
+    }
+    line += "\r\n";
+    out.append(line);
+    return;
+  }
+  // Nearly every row has no byte to replace: its cells are copied between quotes as they are.
+  std::size_t bytes = kLineFrame;
+  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
+    if (written(c)) bytes += cells[c].size();
+  char* p = out.room(bytes);
+  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
+    if (!written(c)) continue;
+    if (c != 0) *p++ = ',';
+    const std::string_view cell = cells[c];
+    *p++ = '"';
+    copyCellBytes(p, cell.data(), cell.size());
+    p += cell.size();
+    *p++ = '"';
+  }
+  *p++ = '\r';
+  *p++ = '\n';
+  out.took(p);
+}
+
+// Row j of the cache as one line of its file.
+void appendCacheLine(const SimpleHistoryCache& cache, long long j, LineBlock& out) {
+  const std::string_view row = cache.rowBytes(j);
+  const bool replaced = std::memchr(row.data(), '"', row.size()) || std::memchr(row.data(), '\r', row.size()) ||
+                        std::memchr(row.data(), '\n', row.size());
+  appendCacheLine(cache.rowCells(j), replaced, out);
+}
+
+// A record member as cleanedBytes gives it, into cell; returns whether it holds a byte the cache
+// file replaces. The cache takes 35 members of every record: one pass over each member's bytes
+// finds its end (a NUL), its blanks and the bytes to replace at once, instead of a search each.
+template <std::size_t Width>
+bool cleanedMember(const char* member, std::string_view& cell) {
+#if defined(__SSE2__)
+  static_assert(Width >= 16 && Width <= 64);
+  std::uint64_t nul = 0, blank = 0, replaced = 0;
+  for (std::size_t k = 0; k < Width; k += 16) {
+    // The last 16 bytes of the member overlap the run before: the same bytes give the same bits.
+    const std::size_t at = std::min(k, Width - 16);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(member + at));
+    const auto where = [&](char b) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(b)))))
+             << at;
+    };
+    nul |= where('\0');
+    blank |= where(' ');
+    replaced |= where('"') | where('\r') | where('\n');
+  }
+  constexpr std::uint64_t kAll = Width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Width) - 1;
+  const std::uint64_t beforeNul = nul ? (nul & -nul) - 1 : kAll;
+  const std::uint64_t kept = ~blank & beforeNul;
+  if (kept == 0) {
+    cell = std::string_view(member, 0);
+    return false;
+  }
+  const int first = std::countr_zero(kept), last = 63 - std::countl_zero(kept);
+  cell = std::string_view(member + first, static_cast<std::size_t>(last - first + 1));
+  // A byte to replace is no blank: before the NUL it lies between the first and the last kept.
+  return (replaced & beforeNul) != 0;
+#else
+  cell = cleanedBytes(std::string_view(member, Width));
+  return cell.find_first_of("\"\r\n") != std::string_view::npos;
+#endif
 }
 
 }  // namespace
@@ -85,23 +182,33 @@ void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view reco
 
 namespace {
 
-// Makes the lines of rows 1..count block by block side by side, makeLines(from, to, lines) for
-// each block, and writes them to out (when there is one) in row order as they come, so that the
-// walk, the writing and the flush to disk overlap.
+// The longest line a record makes when no byte is replaced: its number and every cell full.
+constexpr std::size_t kLongestPlainLine =
+    24 + (kWrittenCells - 2) * HistoryRecord::kText28Width + HistoryRecord::kText60Width + kLineFrame;
+
+// Makes the lines of rows 1..count block by block side by side, makeLines(slot, from, to, lines)
+// for each block, and writes them to out (when there is one) in row order as they come, so that
+// the walk, the writing and the flush to disk overlap. A block's lines go to the storage of its
+// slot, which the blocks after it in that slot use again.
 void writeLinesInOrder(long long count, platform::WholeFileWriter* out,
-                       const std::function<void(long long, long long, std::string&)>& makeLines) {
+                       const std::function<void(int, long long, long long, LineBlock&)>& makeLines) {
   const platform::BlockWalk walk = platform::blocksFor(1, count, 4096);
-  std::vector<std::string> lines(static_cast<std::size_t>(walk.inFlight));
+  std::vector<LineBlock> lines(static_cast<std::size_t>(walk.inFlight));
   platform::walkInOrder(walk,
                         [&](int slot, long long from, long long to) {
-                          std::string& mine = lines[static_cast<std::size_t>(slot)];
+                          LineBlock& mine = lines[static_cast<std::size_t>(slot)];
                           mine.clear();
-                          makeLines(from, to, mine);
+                          // Room for the block's lines at once, not by doubling and copying.
+                          mine.room(static_cast<std::size_t>(walk.recordsPerBlock) * kLongestPlainLine);
+                          makeLines(slot, from, to, mine);
                         },
                         {[&](int slot, long long, long long) {
-                          if (out) out->append(lines[static_cast<std::size_t>(slot)]);
+                          if (out) out->append(lines[static_cast<std::size_t>(slot)].bytes());
                         }});
 }
+
+// Reads a block of records at a time: as much as stays in the processor's cache.
+constexpr long long kRecordsPerRead = (std::size_t{256} << 10) / HistoryRecord::kLength;
 
 }  // namespace
 
@@ -136,22 +243,29 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
     s.simpleHistoryCache.makeRows(s.historyCount);
     if (withIndex) s.historyIndex.makeRows(s.historyCount);
     const platform::RecordFile& file = s.files.at(slot::history);
-    writeLinesInOrder(s.historyCount, out ? &*out : nullptr,
-                      [&](long long from, long long to, std::string& lines) {
-                        SimpleHistoryCache::CellBytes cells;
-                        std::string number;
-                        file.forEach(from, to, [&](long long j, std::string_view record) {
-                          number = rowNumberText(j);  // ASCII, the same in CP932
-                          cells[0] = number;
-                          for (int c = 1; c <= 34; ++c)
-                            cells[c] = cleanedBytes(text28(record, kCacheMember[c]));
-                          cells[35] = cleanedBytes(subjectMember(record));
-                          s.simpleHistoryCache.setRowBytes(j, cells);
-                          if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
-                          if (writing) appendCacheLine(s.simpleHistoryCache, j, lines);
-                          return true;
-                        });
-                      });
+    // Each slot reads into a block of its own, kept for the blocks after it.
+    std::vector<std::vector<char>> reads(static_cast<std::size_t>(platform::blocksFor(1, s.historyCount, 4096).inFlight));
+    writeLinesInOrder(
+        s.historyCount, out ? &*out : nullptr, [&](int slot, long long from, long long to, LineBlock& lines) {
+          SimpleHistoryCache::CellBytes cells;
+          char number[24] = {' '};  // as rowNumberText: ASCII, the same in CP932
+          file.forEach(from, to, kRecordsPerRead, reads[static_cast<std::size_t>(slot)],
+                       [&](long long j, std::string_view record) {
+                         cells[0] = std::string_view(
+                             number, static_cast<std::size_t>(std::to_chars(number + 1, number + sizeof number, j).ptr - number));
+                         bool replaced = false;
+                         for (int c = 1; c <= 34; ++c)
+                           replaced |= cleanedMember<HistoryRecord::kText28Width>(
+                                           record.data() + HistoryRecord::text28Offset(kCacheMember[c]), cells[c]) &&
+                                       written(c);
+                         replaced |= cleanedMember<HistoryRecord::kText60Width>(
+                             record.data() + HistoryRecord::text60Offset(1), cells[35]);
+                         s.simpleHistoryCache.setRowBytes(j, cells);
+                         if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
+                         if (writing) appendCacheLine(cells, replaced, lines);
+                         return true;
+                       });
+        });
     if (out) {
       out->commit();
       saved = true;
@@ -373,7 +487,7 @@ bool saveSimpleHistoryCache(const Context& cx) {
     if (s.historyCount > 0) {
       SimpleHistoryCache& cache = s.simpleHistoryCache;
       cache.makeRows(s.historyCount);
-      writeLinesInOrder(s.historyCount, &out, [&](long long from, long long to, std::string& lines) {
+      writeLinesInOrder(s.historyCount, &out, [&](int, long long from, long long to, LineBlock& lines) {
         std::string number;
         for (long long j = from; j <= to; ++j) {
           number = rowNumberText(j);  // ASCII, the same in CP932
