@@ -193,25 +193,13 @@ std::string SimpleHistoryCache::at(long long j, int column) const {
   return text;
 }
 
-void SimpleHistoryCache::setRowBytes(long long j, const CellBytes& cells) {
+void SimpleHistoryCache::setRowBytes(long long j, std::string_view cells, const CellStarts& start) {
   check(j, 0);
   Row& r = row(j);
   r.held = nullptr;
-  std::size_t total = 0;
-  for (const auto& c : cells) total += c.size();
-  // Cut at 0xFFFF bytes; cells are record members, far shorter. A row built again keeps its
-  // storage: only a longer row than before takes more.
-  total = std::min<std::size_t>(total, 0xFFFF);
-  r.data.resize(total);
-  char* const data = r.data.data();
-  std::size_t at = 0;
-  for (int c = 0; c <= kLastColumn; ++c) {
-    r.start[c] = static_cast<std::uint16_t>(at);
-    const std::size_t n = std::min(cells[c].size(), total - at);
-    copyCellBytes(data + at, cells[c].data(), n);
-    at += n;
-  }
-  r.start[kLastColumn + 1] = static_cast<std::uint16_t>(at);
+  // A row built again keeps its storage: only a longer row than before takes more.
+  r.data.assign(cells);
+  r.start = start;
 }
 
 struct SimpleHistoryCache::Room {

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -190,31 +189,6 @@ class LedgerIndex {
 };
 using HistoryIndex = RecordTable<9>;  // columns 0..9
 
-// Copies a cell's n bytes. Cells are mostly a few bytes long, where a call to memcpy costs more
-// than the copy; two overlapping moves of a fixed size copy them without reading or writing past
-// either end.
-inline void copyCellBytes(char* to, const char* from, std::size_t n) {
-  if (n > 64) {
-    std::memcpy(to, from, n);
-  } else if (n >= 32) {
-    std::memcpy(to, from, 32);
-    std::memcpy(to + n - 32, from + n - 32, 32);
-  } else if (n >= 16) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-}
-
 // simpleHistoryCache: rows 0..50010 by columns 0..35. A row keeps its cells as the CP932 bytes of
 // the record members, one block per row (rows read from the cache file: in one room for all), so
 // that a rebuild over a full history file copies bytes instead of converting and allocating some
@@ -234,8 +208,11 @@ class SimpleHistoryCache {
   // The bytes of all cells of row j, one after the other, and each cell's bytes.
   std::string_view rowBytes(long long j) const;
   CellBytes rowCells(long long j) const;
-  // Replaces row j with the given CP932 cells.
-  void setRowBytes(long long j, const CellBytes& cells);
+  // Where each cell of a row starts in its bytes; the last entry is where the last cell ends.
+  using CellStarts = std::array<std::uint16_t, kLastColumn + 2>;
+  // Replaces row j with CP932 cells given one after the other, cell c being
+  // cells[start[c], start[c + 1]); start[0] is 0 and start[kLastColumn + 1] cells.size().
+  void setRowBytes(long long j, std::string_view cells, const CellStarts& start);
   // Storage for the cells of rows filled in bulk (a file's lines read in parts): one allocation
   // instead of one a row. makeRoom gives room for that many bytes of cells; each part of a walk
   // takes a range of it of its own, and setRowBytesIn copies a row's cells to the front of its
@@ -258,7 +235,7 @@ class SimpleHistoryCache {
   struct Row {
     std::string data;                                    // the cells one after the other,
     const char* held = nullptr;                          // or there, in a room
-    std::array<std::uint16_t, kLastColumn + 2> start{};  // cell c is cells()[start[c], start[c + 1])
+    CellStarts start{};                                  // cell c is cells()[start[c], start[c + 1])
     bool filled = false;
     std::string_view cells() const {
       return held ? std::string_view(held, start[kLastColumn + 1]) : std::string_view(data);

@@ -92,6 +92,37 @@ constexpr int kWrittenCells = 34;
 // A line's bytes besides its cells: 34 pairs of quotes, 33 commas, CR LF.
 constexpr std::size_t kLineFrame = 2 * kWrittenCells + (kWrittenCells - 1) + 2;
 
+// Copies a cell's n bytes. Cells are mostly a few bytes long, where a call to memcpy costs more
+// than the copy; two overlapping moves of a fixed size copy them without reading or writing past
+// either end.
+inline void copyCellBytes(char* to, const char* from, std::size_t n) {
+  if (n > 64) {
+    std::memcpy(to, from, n);
+  } else if (n >= 32) {
+    std::memcpy(to, from, 32);
+    std::memcpy(to + n - 32, from + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+constexpr long long kRecordsPerBlock = 4096;
+
+// The longest line a record makes when no byte is replaced: its number and every cell full.
+constexpr std::size_t kLongestPlainLine =
+    24 + (kWrittenCells - 2) * HistoryRecord::kText28Width + HistoryRecord::kText60Width + kLineFrame;
+
 // Cells as one line of the cache file: columns 0..7, 9..33 and 35, each quoted, then CR LF.
 // replaced: whether a written cell holds a byte the file replaces (a double quote, CR or LF).
 void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, bool replaced, LineBlock& out) {
@@ -133,41 +164,103 @@ void appendCacheLine(const SimpleHistoryCache& cache, long long j, LineBlock& ou
   appendCacheLine(cache.rowCells(j), replaced, out);
 }
 
-// A record member as cleanedBytes gives it, into cell; returns whether it holds a byte the cache
-// file replaces. The cache takes 35 members of every record: one pass over each member's bytes
-// finds its end (a NUL), its blanks and the bytes to replace at once, instead of a search each.
+// Where a record member's text lies (as cleanedBytes cuts it) and whether it holds a byte the
+// cache file replaces.
+struct MemberText {
+  std::size_t first = 0, size = 0;
+  bool replaced = false;
+};
+
+// A member is mostly text and blanks: one look at its bytes finds where the text lies, or that it
+// holds a byte that needs the careful way (a NUL that ends it, a control byte, a double quote).
 template <std::size_t Width>
-bool cleanedMember(const char* member, std::string_view& cell) {
+MemberText memberTextOf(const char* member) {
 #if defined(__SSE2__)
   static_assert(Width >= 16 && Width <= 64);
-  std::uint64_t nul = 0, blank = 0, replaced = 0;
+  std::uint64_t blank = 0, odd = 0;
   for (std::size_t k = 0; k < Width; k += 16) {
     // The last 16 bytes of the member overlap the run before: the same bytes give the same bits.
     const std::size_t at = std::min(k, Width - 16);
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(member + at));
-    const auto where = [&](char b) {
-      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(b)))))
-             << at;
-    };
-    nul |= where('\0');
-    blank |= where(' ');
-    replaced |= where('"') | where('\r') | where('\n');
+    const __m128i blanks = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+    const __m128i upToBlank = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
+    const __m128i quotes = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+    blank |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(blanks))) << at;
+    odd |= static_cast<std::uint64_t>(
+               static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(blanks, upToBlank), quotes))))
+           << at;
   }
-  constexpr std::uint64_t kAll = Width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Width) - 1;
-  const std::uint64_t beforeNul = nul ? (nul & -nul) - 1 : kAll;
-  const std::uint64_t kept = ~blank & beforeNul;
-  if (kept == 0) {
-    cell = std::string_view(member, 0);
-    return false;
+  if (odd == 0) {
+    constexpr std::uint64_t kAll = Width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Width) - 1;
+    const std::uint64_t kept = ~blank & kAll;
+    if (kept == 0) return {};
+    const auto first = static_cast<std::size_t>(std::countr_zero(kept));
+    return {first, static_cast<std::size_t>(64 - std::countl_zero(kept)) - first, false};
   }
-  const int first = std::countr_zero(kept), last = 63 - std::countl_zero(kept);
-  cell = std::string_view(member + first, static_cast<std::size_t>(last - first + 1));
-  // A byte to replace is no blank: before the NUL it lies between the first and the last kept.
-  return (replaced & beforeNul) != 0;
-#else
-  cell = cleanedBytes(std::string_view(member, Width));
-  return cell.find_first_of("\"\r\n") != std::string_view::npos;
 #endif
+  const std::string_view text = cleanedBytes(std::string_view(member, Width));
+  return {static_cast<std::size_t>(text.data() - member), text.size(),
+          text.find_first_of("\"\r\n") != std::string_view::npos};
+}
+
+// Cells are copied a fixed width at a time, whatever their length, so a copy may write this far
+// past a cell's end (and read as far past it in its record).
+constexpr std::size_t kCopySlack = 64;
+constexpr std::size_t kLongestRow = 24 + 34 * HistoryRecord::kText28Width + HistoryRecord::kText60Width;
+
+template <std::size_t Bytes>
+void copyBlind(char* to, const char* from) {
+  std::memcpy(to, from, Bytes);
+}
+
+// Row j of the cache from its record's bytes, and its line of the cache file appended to lines
+// when there are lines.
+void takeRecord(SimpleHistoryCache& cache, long long j, const char* record, LineBlock* lines) {
+  char row[kLongestRow + kCopySlack];
+  SimpleHistoryCache::CellStarts start;
+  row[0] = ' ';  // as rowNumberText: ASCII, the same in CP932
+  std::size_t at = static_cast<std::size_t>(std::to_chars(row + 1, row + 24, j).ptr - row);
+  start[0] = 0;
+  char* const line = lines ? lines->room(kLongestPlainLine + kCopySlack) : nullptr;
+  char* p = line;
+  if (p) {
+    *p++ = '"';
+    copyBlind<24>(p, row);
+    p += at;
+    *p++ = '"';
+  }
+  bool replaced = false;
+  const auto take = [&]<std::size_t Width>(int c, std::size_t offset) {
+    start[c] = static_cast<std::uint16_t>(at);
+    const char* const member = record + offset;
+    const MemberText text = memberTextOf<Width>(member);
+    constexpr std::size_t kCopied = Width <= 32 ? 32 : 64;
+    copyBlind<kCopied>(row + at, member + text.first);
+    at += text.size;
+    if (!p || !written(c)) return;
+    replaced |= text.replaced;
+    *p++ = ',';
+    *p++ = '"';
+    copyBlind<kCopied>(p, member + text.first);
+    p += text.size;
+    *p++ = '"';
+  };
+  for (int c = 1; c <= 34; ++c)
+    take.template operator()<HistoryRecord::kText28Width>(c, HistoryRecord::text28Offset(kCacheMember[c]));
+  take.template operator()<HistoryRecord::kText60Width>(35, HistoryRecord::text60Offset(1));
+  start[SimpleHistoryCache::kLastColumn + 1] = static_cast<std::uint16_t>(at);
+  const std::string_view cells(row, at);
+  cache.setRowBytes(j, cells, start);
+  if (!p) return;
+  if (!replaced) {
+    *p++ = '\r';
+    *p++ = '\n';
+    lines->took(p);
+    return;
+  }
+  SimpleHistoryCache::CellBytes each;
+  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) each[c] = cells.substr(start[c], start[c + 1] - start[c]);
+  appendCacheLine(each, true, *lines);
 }
 
 }  // namespace
@@ -182,17 +275,13 @@ void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view reco
 
 namespace {
 
-// The longest line a record makes when no byte is replaced: its number and every cell full.
-constexpr std::size_t kLongestPlainLine =
-    24 + (kWrittenCells - 2) * HistoryRecord::kText28Width + HistoryRecord::kText60Width + kLineFrame;
-
 // Makes the lines of rows 1..count block by block side by side, makeLines(slot, from, to, lines)
 // for each block, and writes them to out (when there is one) in row order as they come, so that
 // the walk, the writing and the flush to disk overlap. A block's lines go to the storage of its
 // slot, which the blocks after it in that slot use again.
 void writeLinesInOrder(long long count, platform::WholeFileWriter* out,
                        const std::function<void(int, long long, long long, LineBlock&)>& makeLines) {
-  const platform::BlockWalk walk = platform::blocksFor(1, count, 4096);
+  const platform::BlockWalk walk = platform::blocksFor(1, count, kRecordsPerBlock);
   std::vector<LineBlock> lines(static_cast<std::size_t>(walk.inFlight));
   platform::walkInOrder(walk,
                         [&](int slot, long long from, long long to) {
@@ -209,6 +298,29 @@ void writeLinesInOrder(long long count, platform::WholeFileWriter* out,
 
 // Reads a block of records at a time: as much as stays in the processor's cache.
 constexpr long long kRecordsPerRead = (std::size_t{256} << 10) / HistoryRecord::kLength;
+
+// The blocks the slots of a walk read records into, one storage for all, kept for the walk: in
+// large pages once they come near one (a first touch of fresh memory costs more than the read).
+class ReadBlocks {
+ public:
+  ReadBlocks(const platform::BlockWalk& walk)
+      : slotBytes_(static_cast<std::size_t>(std::min(kRecordsPerRead, std::max(1LL, walk.recordsPerBlock))) *
+                   HistoryRecord::kLength),
+        bytes_(std::max(slotBytes_ * static_cast<std::size_t>(walk.inFlight),
+                        slotBytes_ * static_cast<std::size_t>(walk.inFlight) >= kNearLargePage ? kLargePage : 0)),
+        data_(static_cast<char*>(allocateTableStorage(bytes_))) {}
+  ~ReadBlocks() { freeTableStorage(data_, bytes_); }
+  ReadBlocks(const ReadBlocks&) = delete;
+  ReadBlocks& operator=(const ReadBlocks&) = delete;
+  std::span<char> operator[](int slot) const {
+    return {data_ + slotBytes_ * static_cast<std::size_t>(slot), slotBytes_};
+  }
+
+ private:
+  static constexpr std::size_t kLargePage = std::size_t{2} << 20, kNearLargePage = kLargePage / 2;
+  std::size_t slotBytes_, bytes_;
+  char* data_;
+};
 
 }  // namespace
 
@@ -244,25 +356,13 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
     if (withIndex) s.historyIndex.makeRows(s.historyCount);
     const platform::RecordFile& file = s.files.at(slot::history);
     // Each slot reads into a block of its own, kept for the blocks after it.
-    std::vector<std::vector<char>> reads(static_cast<std::size_t>(platform::blocksFor(1, s.historyCount, 4096).inFlight));
+    const ReadBlocks reads(platform::blocksFor(1, s.historyCount, kRecordsPerBlock));
     writeLinesInOrder(
         s.historyCount, out ? &*out : nullptr, [&](int slot, long long from, long long to, LineBlock& lines) {
-          SimpleHistoryCache::CellBytes cells;
-          char number[24] = {' '};  // as rowNumberText: ASCII, the same in CP932
-          file.forEach(from, to, kRecordsPerRead, reads[static_cast<std::size_t>(slot)],
+          file.forEach(from, to, reads[slot],
                        [&](long long j, std::string_view record) {
-                         cells[0] = std::string_view(
-                             number, static_cast<std::size_t>(std::to_chars(number + 1, number + sizeof number, j).ptr - number));
-                         bool replaced = false;
-                         for (int c = 1; c <= 34; ++c)
-                           replaced |= cleanedMember<HistoryRecord::kText28Width>(
-                                           record.data() + HistoryRecord::text28Offset(kCacheMember[c]), cells[c]) &&
-                                       written(c);
-                         replaced |= cleanedMember<HistoryRecord::kText60Width>(
-                             record.data() + HistoryRecord::text60Offset(1), cells[35]);
-                         s.simpleHistoryCache.setRowBytes(j, cells);
+                         takeRecord(s.simpleHistoryCache, j, record.data(), writing ? &lines : nullptr);
                          if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
-                         if (writing) appendCacheLine(cells, replaced, lines);
                          return true;
                        });
         });
