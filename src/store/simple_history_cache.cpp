@@ -300,7 +300,8 @@ void writeLinesInOrder(long long count, platform::WholeFileWriter* out,
 constexpr long long kRecordsPerRead = (std::size_t{256} << 10) / HistoryRecord::kLength;
 
 // The blocks the slots of a walk read records into, one storage for all, kept for the walk: in
-// large pages once they come near one (a first touch of fresh memory costs more than the read).
+// a large page once they fill an eighth of one, since a first touch of fresh memory costs more
+// than the read, and a fault per 4 KiB more than clearing a whole large page.
 class ReadBlocks {
  public:
   ReadBlocks(const platform::BlockWalk& walk)
@@ -317,7 +318,7 @@ class ReadBlocks {
   }
 
  private:
-  static constexpr std::size_t kLargePage = std::size_t{2} << 20, kNearLargePage = kLargePage / 2;
+  static constexpr std::size_t kLargePage = std::size_t{2} << 20, kNearLargePage = kLargePage / 8;
   std::size_t slotBytes_, bytes_;
   char* data_;
 };
