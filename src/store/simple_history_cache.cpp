@@ -117,8 +117,6 @@ inline void copyCellBytes(char* to, const char* from, std::size_t n) {
   }
 }
 
-constexpr long long kRecordsPerBlock = 4096;
-
 // The longest line a record makes when no byte is replaced: its number and every cell full.
 constexpr std::size_t kLongestPlainLine =
     24 + (kWrittenCells - 2) * HistoryRecord::kText28Width + HistoryRecord::kText60Width + kLineFrame;
@@ -212,6 +210,11 @@ template <std::size_t Bytes>
 void copyBlind(char* to, const char* from) {
   std::memcpy(to, from, Bytes);
 }
+// A blind copy from a member's last byte stays inside the record.
+static_assert(HistoryRecord::text28Offset(*std::max_element(std::begin(kCacheMember), std::end(kCacheMember))) +
+                  HistoryRecord::kText28Width - 1 + 32 <=
+              HistoryRecord::kLength);
+static_assert(HistoryRecord::text60Offset(1) + HistoryRecord::kText60Width - 1 + kCopySlack <= HistoryRecord::kLength);
 
 // Row j of the cache from its record's bytes, and its line of the cache file appended to lines
 // when there are lines.
@@ -275,6 +278,8 @@ void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view reco
 
 namespace {
 
+constexpr long long kRecordsPerBlock = 4096;
+
 // Makes the lines of rows 1..count block by block side by side, makeLines(slot, from, to, lines)
 // for each block, and writes them to out (when there is one) in row order as they come, so that
 // the walk, the writing and the flush to disk overlap. A block's lines go to the storage of its
@@ -304,7 +309,7 @@ constexpr long long kRecordsPerRead = (std::size_t{256} << 10) / HistoryRecord::
 // than the read, and a fault per 4 KiB more than clearing a whole large page.
 class ReadBlocks {
  public:
-  ReadBlocks(const platform::BlockWalk& walk)
+  explicit ReadBlocks(const platform::BlockWalk& walk)
       : slotBytes_(static_cast<std::size_t>(std::min(kRecordsPerRead, std::max(1LL, walk.recordsPerBlock))) *
                    HistoryRecord::kLength),
         bytes_(std::max(slotBytes_ * static_cast<std::size_t>(walk.inFlight),
