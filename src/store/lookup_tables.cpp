@@ -193,19 +193,13 @@ std::string SimpleHistoryCache::at(long long j, int column) const {
   return text;
 }
 
-void SimpleHistoryCache::setRowBytes(long long j, const CellBytes& cells) {
+void SimpleHistoryCache::setRowBytes(long long j, std::string_view cells, const CellStarts& start) {
   check(j, 0);
   Row& r = row(j);
   r.held = nullptr;
-  std::size_t total = 0;
-  for (const auto& c : cells) total += c.size();
-  r.data.clear();
-  r.data.reserve(total);
-  for (int c = 0; c <= kLastColumn; ++c) {
-    r.start[c] = static_cast<std::uint16_t>(r.data.size());
-    r.data.append(cells[c].substr(0, 0xFFFF - r.data.size()));  // cells are record members, far shorter
-  }
-  r.start[kLastColumn + 1] = static_cast<std::uint16_t>(r.data.size());
+  // A row built again keeps its storage: only a longer row than before takes more.
+  r.data.assign(cells);
+  r.start = start;
 }
 
 struct SimpleHistoryCache::Room {

@@ -208,8 +208,11 @@ class SimpleHistoryCache {
   // The bytes of all cells of row j, one after the other, and each cell's bytes.
   std::string_view rowBytes(long long j) const;
   CellBytes rowCells(long long j) const;
-  // Replaces row j with the given CP932 cells.
-  void setRowBytes(long long j, const CellBytes& cells);
+  // Where each cell of a row starts in its bytes; the last entry is where the last cell ends.
+  using CellStarts = std::array<std::uint16_t, kLastColumn + 2>;
+  // Replaces row j with CP932 cells given one after the other, cell c being
+  // cells[start[c], start[c + 1]); start[0] is 0 and start[kLastColumn + 1] cells.size().
+  void setRowBytes(long long j, std::string_view cells, const CellStarts& start);
   // Storage for the cells of rows filled in bulk (a file's lines read in parts): one allocation
   // instead of one a row. makeRoom gives room for that many bytes of cells; each part of a walk
   // takes a range of it of its own, and setRowBytesIn copies a row's cells to the front of its
@@ -232,7 +235,7 @@ class SimpleHistoryCache {
   struct Row {
     std::string data;                                    // the cells one after the other,
     const char* held = nullptr;                          // or there, in a room
-    std::array<std::uint16_t, kLastColumn + 2> start{};  // cell c is cells()[start[c], start[c + 1])
+    CellStarts start{};                                  // cell c is cells()[start[c], start[c + 1])
     bool filled = false;
     std::string_view cells() const {
       return held ? std::string_view(held, start[kLastColumn + 1]) : std::string_view(data);

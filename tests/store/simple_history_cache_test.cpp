@@ -91,6 +91,81 @@ TEST_F(SimpleHistoryCacheTest, CacheRowsAndTheFileLineOfARecord) {
   EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
 }
 
+// A rebuilt cell is its record member as cleanedBytes cuts it, wherever the NUL, the blanks and
+// the bytes the file replaces lie in the member (a byte past the NUL counts for nothing, neither do
+// the columns the file leaves out), and the line holds the written cells quoted as the value writer
+// quotes them. A row built again over a longer or a shorter one keeps none of its bytes.
+TEST_F(SimpleHistoryCacheTest, RebuiltCellsAreTheCleanedMembersWhereverTheirBytesLie) {
+  using namespace std::string_literals;
+  const std::vector<std::string> members = {
+      "",
+      std::string(60, '\0'),
+      "  ab  ",
+      "ab\0cd"s,
+      "\0ab"s,
+      "ab  \0 \"x\r"s,
+      "\"q\"",
+      "a\rb\nc",
+      std::string(28, 'x'),
+      std::string(60, 's'),
+      std::string(27, ' ') + "z",
+      std::string(59, ' ') + "e",
+      std::string(40, ' ') + "\"",
+      "y",
+      std::string(12, ' ') + "mid" + std::string(10, ' ') + "\0"s,
+      std::string(27, 'w') + "\0"s,
+      std::string(16, 'n') + "\0tail"s,
+      "\x82\xa0\xff\x80 \t",
+      " \t\x81\x40 ",
+  };
+  constexpr int kText28Column = 2, kSubjectColumn = 35;  // text28(4) and the subject
+  constexpr int kLeftOut[] = {8, 34};                     // text28(10) and text28(66)
+  const auto member = [](const std::string& bytes, std::size_t width) {
+    return (bytes + std::string(width, ' ')).substr(0, width);
+  };
+  const auto n = static_cast<long long>(members.size());
+  for (long long shift : {0, 5}) {
+    std::string file;
+    std::vector<std::string> records;
+    for (long long j = 1; j <= n; ++j) {
+      const auto at = [&](long long k) { return members[static_cast<std::size_t>((j + shift + k) % n)]; };
+      std::string record(HistoryRecord::kLength, ' ');
+      record.replace(HistoryRecord::text28Offset(4), 28, member(at(0), 28));
+      record.replace(HistoryRecord::text60Offset(1), 60, member(at(1), 60));
+      record.replace(HistoryRecord::text28Offset(10), 28, member(at(2), 28));
+      record.replace(HistoryRecord::text28Offset(66), 28, member(at(3), 28));
+      records.push_back(record);
+    }
+    writeFile(historyPath(), "");
+    platform::RecordFile history;
+    history.open(historyPath(), HistoryRecord::kLength);
+    for (const std::string& record : records) history.append(record);
+    history.close();
+    EXPECT_TRUE(rebuildSimpleHistoryCache(cx));
+
+    std::string expected;
+    for (long long j = 1; j <= n; ++j) {
+      const std::string_view record = records[static_cast<std::size_t>(j - 1)];
+      SimpleHistoryCache::CellBytes cells{};
+      const std::string number = " " + std::to_string(j);
+      cells[0] = number;
+      cells[kText28Column] = cleanedBytes(record.substr(HistoryRecord::text28Offset(4), 28));
+      cells[kSubjectColumn] = cleanedBytes(record.substr(HistoryRecord::text60Offset(1), 60));
+      cells[kLeftOut[0]] = cleanedBytes(record.substr(HistoryRecord::text28Offset(10), 28));
+      cells[kLeftOut[1]] = cleanedBytes(record.substr(HistoryRecord::text28Offset(66), 28));
+      for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
+        EXPECT_EQ(state.simpleHistoryCache.bytes(j, c), cells[c]) << "row " << j << " column " << c;
+      for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
+        if (c == kLeftOut[0] || c == kLeftOut[1]) continue;
+        if (c != 0) expected += ',';
+        platform::appendQuotedCp932(cells[c], expected);
+      }
+      expected += "\r\n";
+    }
+    EXPECT_EQ(readFile(cachePath()), expected) << "shift " << shift;
+  }
+}
+
 TEST_F(SimpleHistoryCacheTest, AnEmptyHistoryGivesAnEmptyFileAndLeavesBothTables) {
   state.simpleHistoryCache.set(1, 35, "前の件名");
   state.historyIndex.at(1, 3) = "前の機番";
