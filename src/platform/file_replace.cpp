@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -119,6 +122,58 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
   if (!detail::renamePath(path.c_str(), target.c_str())) fail("Cannot rename", path, errno);
 }
 
+// Flushes a file to the disk again and again while it is written, each flush taking what was
+// written before it: a virtual machine's disk makes a flush wait for all the data not yet flushed,
+// so the flush that ends the writing then waits for the last blocks only.
+class StagedFile::FlushesAside {
+ public:
+  explicit FlushesAside(int fd) : fd_(fd), thread_([this] { run(); }) {}
+  ~FlushesAside() { stop(); }
+  FlushesAside(const FlushesAside&) = delete;
+  FlushesAside& operator=(const FlushesAside&) = delete;
+
+  void wrote() {
+    {
+      std::lock_guard lock(mutex_);
+      ++writes_;
+    }
+    changed_.notify_one();
+  }
+  // Ends the flushes (waiting for one under way); the error of the first that failed, else 0.
+  int stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    return error_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return stopping_ || writes_ != flushed_; });
+      if (stopping_) return;
+      const long long upTo = writes_;
+      lock.unlock();
+      const int err = ::fdatasync(fd_) == 0 ? 0 : errno;
+      lock.lock();
+      if (err != 0 && error_ == 0) error_ = err;
+      flushed_ = upTo;
+    }
+  }
+
+  const int fd_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  long long writes_ = 0, flushed_ = 0;
+  bool stopping_ = false;
+  int error_ = 0;
+  std::thread thread_;  // last: it starts running at once
+};
+
 StagedFile::StagedFile(std::string path, bool writeBackEarly)
     : path_(std::move(path)), writeBackEarly_(writeBackEarly) {
   // A file or link left at the name is replaced, never written through: a link there could lead
@@ -127,11 +182,24 @@ StagedFile::StagedFile(std::string path, bool writeBackEarly)
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) fail("Cannot create", path_, errno);
   buffer_.reserve(kFlushBytes);
+  if (writeBackEarly_) try {
+      flushesAside_ = std::make_unique<FlushesAside>(fd_);
+    } catch (const std::system_error&) {
+      // Without a thread the flush at finish does it all.
+    }
 }
 
 StagedFile::~StagedFile() {
+  flushesAside_.reset();
   if (fd_ >= 0) ::close(fd_);
   if (!committed_) ::unlink(path_.c_str());
+}
+
+void StagedFile::stopFlushesAside() {
+  if (!flushesAside_) return;
+  const int err = flushesAside_->stop();
+  flushesAside_.reset();
+  if (err != 0) fail("Cannot write", path_, err);
 }
 
 void StagedFile::append(std::string_view bytes) {
@@ -157,11 +225,13 @@ void StagedFile::wrote(std::size_t bytes) {
   if (writeBackEarly_)
     ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
   written_ += static_cast<std::int64_t>(bytes);
+  if (flushesAside_) flushesAside_->wrote();
 }
 
 void StagedFile::finish(bool durable) {
   if (fd_ < 0) return;
   flush();
+  stopFlushesAside();
   if (durable && !detail::syncFile(fd_)) fail("Cannot write", path_, errno);
   if (::close(std::exchange(fd_, -1)) != 0) fail("Cannot write", path_, errno);
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -226,6 +227,16 @@ void RecordFile::forEach(long long first, long long last, long long recordsPerBl
   const std::size_t bytes = static_cast<std::size_t>(std::min(perBlock, last - first + 1)) * recordLength_;
   if (block.size() < bytes) block.resize(bytes);
   visitBlocks(first, last, perBlock, block.data(), visit);
+}
+
+void RecordFile::forEach(long long first, long long last, std::span<char> block,
+                         const std::function<bool(long long, std::string_view)>& visit) const {
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  if (block.size() < recordLength_) throw std::invalid_argument("block shorter than a record");
+  first = std::max(first, 1LL);
+  last = std::min(last, count());
+  if (first > last) return;
+  visitBlocks(first, last, static_cast<long long>(block.size() / recordLength_), block.data(), visit);
 }
 
 void RecordFile::visitBlocks(long long first, long long last, long long perBlock, char* block,

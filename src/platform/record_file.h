@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,10 @@ class RecordFile {
   // first touch of fresh memory costs more than the read that fills it, and a block that stays
   // in the processor's cache is read back from there.
   void forEach(long long first, long long last, long long recordsPerBlock, std::vector<char>& block,
+               const std::function<bool(long long, std::string_view)>& visit) const;
+  // The same walk read into a block the caller holds (at least one record long), as many whole
+  // records at a time as it holds.
+  void forEach(long long first, long long last, std::span<char> block,
                const std::function<bool(long long, std::string_view)>& visit) const;
 
  private:
