@@ -288,6 +288,10 @@ class LedgerWriter {
   LedgerWriter(platform::StagedFile& out, long long most) : out_(out) {
     // Rows moved as the vector grew would cost more than the pages the unused part never takes.
     rows_.reserve(static_cast<std::size_t>(std::max(0LL, most)));
+    // Every record of a run is the cleared record but for its equipment part: the rest is put in
+    // once here and never changes.
+    const std::string cleared = clearedLedgerRecord();
+    for (std::size_t at = 0; at < kRunBytes; at += kLength) std::memcpy(run_ + at, cleared.data(), kLength);
   }
   LedgerWriter(const LedgerWriter&) = delete;
   LedgerWriter& operator=(const LedgerWriter&) = delete;
@@ -298,16 +302,19 @@ class LedgerWriter {
     if (runBytes_ + kLength > kRunBytes) writeRun();
     char* const record = run_ + runBytes_;
     std::memcpy(record, part.data(), kMembersBytes);
-    std::memcpy(record + kMembersBytes, cleared_.data() + kMembersBytes, kLength - kMembersBytes);
     runBytes_ += kLength;
     rows_.push_back(std::move(row));
     rows_.back()[8] = store::rowNumberText(++built_);
   }
 
   // At the end of a block: the records taken go to the file when they are enough to go without a
-  // copy, so that the disk has them early.
-  void endOfBlock() {
-    if (runBytes_ >= kDirectBytes) writeRun();
+  // copy, or when the block took none (new machines may not come again for long), so that the disk
+  // has them early.
+  void endOfBlock(bool tookAny) {
+    if (runBytes_ >= kDirectBytes || (!tookAny && runBytes_ > 0)) {
+      writeRun();
+      out_.flush();
+    }
   }
 
   // The records taken and not yet written go to the file.
@@ -328,7 +335,6 @@ class LedgerWriter {
   static constexpr std::size_t kRunBytes = kLargePage / kLength * kLength;
 
   platform::StagedFile& out_;
-  const std::string cleared_ = clearedLedgerRecord();
   char* const run_ = static_cast<char*>(store::allocateTableStorage(kLargePage));
   std::size_t runBytes_ = 0;
   long long built_ = 0;
@@ -375,7 +381,7 @@ std::string makeLedgerOfHistory(const platform::RecordFile& history, long long c
                               last = k;
                             }
                           if (last < block.count) lastMembers.assign(block.membersOf(last));
-                          writer.endOfBlock();
+                          writer.endOfBlock(last < block.count);
                         }});
   writer.writeRun();
   return lastMembers;

@@ -221,11 +221,14 @@ void StagedFile::flush() {
 }
 
 void StagedFile::wrote(std::size_t bytes) {
-  // Only a start of the writing: its errors, if any, are those the flush at finish reports.
-  if (writeBackEarly_)
-    ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
   written_ += static_cast<std::int64_t>(bytes);
-  if (flushesAside_) flushesAside_->wrote();
+  // The flushes beside the writing send the blocks on themselves, off the writer's thread.
+  if (flushesAside_)
+    flushesAside_->wrote();
+  else if (writeBackEarly_)
+    // Only a start of the writing: its errors, if any, are those the flush at finish reports.
+    ::sync_file_range(fd_, static_cast<off_t>(written_) - static_cast<off_t>(bytes),
+                      static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
 }
 
 void StagedFile::finish(bool durable) {

@@ -102,12 +102,13 @@ class StagedFile {
   StagedFile& operator=(const StagedFile&) = delete;
 
   void append(std::string_view bytes);
+  // Writes what is buffered now, for a writer that knows nothing more comes for a while.
+  void flush();
   void finish(bool durable = true);
   void commitOver(const std::string& target);
   const std::string& path() const { return path_; }
 
  private:
-  void flush();
   void wrote(std::size_t bytes);
   void stopFlushesAside();
   class FlushesAside;
