@@ -122,22 +122,25 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
   if (!detail::renamePath(path.c_str(), target.c_str())) fail("Cannot rename", path, errno);
 }
 
-// Flushes a file to the disk again and again while it is written, each flush taking what was
-// written before it: a virtual machine's disk makes a flush wait for all the data not yet flushed,
-// so the flush that ends the writing then waits for the last blocks only.
+// Sends a file's blocks on to the disk as they are written and flushes the disk again and again
+// meanwhile, each flush taking what was written before it, on two threads of its own, off the
+// writer's: a virtual machine's disk makes a flush wait for all the data not yet flushed, so the
+// flush that ends the writing then waits for the last blocks only.
 class StagedFile::FlushesAside {
  public:
-  explicit FlushesAside(int fd) : fd_(fd), thread_([this] { run(); }) {}
+  explicit FlushesAside(int fd)
+      : fd_(fd), sender_([this] { sendOn(); }), flusher_([this] { flushAgain(); }) {}
   ~FlushesAside() { stop(); }
   FlushesAside(const FlushesAside&) = delete;
   FlushesAside& operator=(const FlushesAside&) = delete;
 
-  void wrote() {
+  // The file holds this many bytes written.
+  void wrote(std::int64_t written) {
     {
       std::lock_guard lock(mutex_);
-      ++writes_;
+      written_ = written;
     }
-    changed_.notify_one();
+    changed_.notify_all();
   }
   // Ends the flushes (waiting for one under way); the error of the first that failed, else 0.
   int stop() {
@@ -145,33 +148,49 @@ class StagedFile::FlushesAside {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    changed_.notify_all();
+    if (sender_.joinable()) sender_.join();
+    if (flusher_.joinable()) flusher_.join();
     return error_;
   }
 
  private:
-  void run() {
+  void sendOn() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [&] { return stopping_ || writes_ != flushed_; });
+    for (std::int64_t sent = 0;;) {
+      changed_.wait(lock, [&] { return stopping_ || written_ != sent; });
       if (stopping_) return;
-      const long long upTo = writes_;
+      const std::int64_t upTo = written_;
+      lock.unlock();
+      // Only a start of the writing: its errors, if any, are those the flushes report.
+      ::sync_file_range(fd_, static_cast<off_t>(sent), static_cast<off_t>(upTo - sent),
+                        SYNC_FILE_RANGE_WRITE);
+      sent = upTo;
+      lock.lock();
+    }
+  }
+  void flushAgain() {
+    std::unique_lock lock(mutex_);
+    for (std::int64_t flushed = 0;;) {
+      changed_.wait(lock, [&] { return stopping_ || written_ != flushed; });
+      if (stopping_) return;
+      const std::int64_t upTo = written_;
       lock.unlock();
       const int err = ::fdatasync(fd_) == 0 ? 0 : errno;
       lock.lock();
       if (err != 0 && error_ == 0) error_ = err;
-      flushed_ = upTo;
+      flushed = upTo;
     }
   }
 
   const int fd_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  long long writes_ = 0, flushed_ = 0;
+  std::int64_t written_ = 0;
   bool stopping_ = false;
   int error_ = 0;
-  std::thread thread_;  // last: it starts running at once
+  // Last: they start running at once.
+  std::thread sender_, flusher_;
 };
 
 StagedFile::StagedFile(std::string path, bool writeBackEarly)
@@ -224,7 +243,7 @@ void StagedFile::wrote(std::size_t bytes) {
   written_ += static_cast<std::int64_t>(bytes);
   // The flushes beside the writing send the blocks on themselves, off the writer's thread.
   if (flushesAside_)
-    flushesAside_->wrote();
+    flushesAside_->wrote(written_);
   else if (writeBackEarly_)
     // Only a start of the writing: its errors, if any, are those the flush at finish reports.
     ::sync_file_range(fd_, static_cast<off_t>(written_) - static_cast<off_t>(bytes),
