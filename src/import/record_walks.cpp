@@ -254,10 +254,36 @@ void noteFirstMet(const platform::RecordFile& history, long long from, long long
   met.count = 0;
   std::memset(met.table, 0, (met.tableMask + 1) * sizeof(std::uint32_t));
   const std::size_t mask = met.tableMask;
+  // The machine of the record after the one looked up, whose place in `taken` is fetched meanwhile:
+  // a lookup mostly waits for memory.
+  const char* const readEnd = met.read.data() + met.read.size();
+  struct Next {
+    const char* record = nullptr;
+    std::string_view machine;
+    std::uint64_t hash = 0;
+  } next;
+  const auto machineOf = [](const char* record) {
+    return store::cleanedBytes(std::string_view(record + kMemberOffsets[0], kField));
+  };
   history.forEach(from, to, met.read, [&](long long, std::string_view record) {
-    const std::string_view machine = store::cleanedBytes(record.substr(kMemberOffsets[0], kField));
+    std::string_view machine;
+    std::uint64_t hash = 0;
+    if (next.record == record.data()) {
+      machine = next.machine;
+      hash = next.hash;
+    } else {
+      machine = machineOf(record.data());
+      hash = machine.empty() ? 0 : machineHash(machine);
+    }
+    // The bytes after a short last read are those of an earlier one: only a fetch is wasted.
+    if (const char* after = record.data() + record.size(); after + record.size() <= readEnd) {
+      next = {after, machineOf(after), 0};
+      if (!next.machine.empty()) {
+        next.hash = machineHash(next.machine);
+        taken.prefetch(next.hash);
+      }
+    }
     if (machine.empty()) return true;
-    const std::uint64_t hash = machineHash(machine);
     if (taken.holds(machine, hash)) return true;
     std::size_t at = hash & mask;
     for (; met.table[at] != 0; at = (at + 1) & mask) {

@@ -30,6 +30,12 @@ class TakenMachines {
   // shortly before on another thread, may still read as absent.
   bool holds(std::string_view machine, std::uint64_t hash) const;
 
+  // Any thread: starts fetching what holds(machine, hash) reads first.
+  void prefetch(std::uint64_t hash) const {
+    const Table* t = current_.load(std::memory_order_acquire);
+    __builtin_prefetch(&t->slots[hash & t->mask]);
+  }
+
   // The writer only: adds the machine (at most kWidth bytes) and tells whether it was new.
   bool add(std::string_view machine, std::uint64_t hash);
 
