@@ -1,11 +1,18 @@
 #include "import/record_walks.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "import/taken_machines.h"
 #include "platform/cp932.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
@@ -15,6 +22,7 @@
 #include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
+#include "store/lookup_tables.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/sorted_files.h"
@@ -35,20 +43,37 @@ using ByteSet = std::unordered_set<std::string, BytesHash, std::equal_to<>>;
 // the specification and the labour rate.
 constexpr int kEquipmentFields[] = {3,  4,  5,  6,  7,  31, 32, 33, 34, 35, 36,
                                     37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55};
-// copyEntryToLedgerRecord puts the i-th of them in ledger field i.
+// copyEntryToLedgerRecord puts the i-th of them in ledger field i: the first bytes of a record.
 static_assert(store::ledgerField::machineNo == 0 && store::ledgerField::jobType == 5 &&
               store::ledgerField::labourRatePerHour == std::size(kEquipmentFields) - 1);
+static_assert(kEquipmentFields[0] == store::historyField::machineNo);
 constexpr std::size_t kField = store::LedgerRecord::kFieldWidth;
 static_assert(store::HistoryRecord::kText28Width == kField);
 constexpr std::size_t kMembersBytes = std::size(kEquipmentFields) * kField;
+static_assert(store::LedgerRecord::fieldOffset(std::size(kEquipmentFields)) == kMembersBytes);
 
-// The machines a block of the history walk met first, in record order, each with the equipment
-// members of the record it was first met in (kMembersBytes each, one after the other).
-struct FirstMet {
-  ByteSet seen;  // every machine the block met
-  std::vector<std::string> machines;
-  std::string members;
-};
+// Where each equipment member lies in a history record.
+const std::array<std::size_t, std::size(kEquipmentFields)> kMemberOffsets = [] {
+  std::array<std::size_t, std::size(kEquipmentFields)> at{};
+  const std::string record(store::HistoryRecord::kLength, ' ');
+  for (std::size_t i = 0; i < at.size(); ++i)
+    at[i] = static_cast<std::size_t>(store::historyFieldMember(record, kEquipmentFields[i]).data() -
+                                     record.data());
+  return at;
+}();
+
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+// History bytes read at a time by a block of the walk: a read that stays in the processor's cache.
+constexpr std::size_t kReadBytes =
+    (std::size_t{256} << 10) / store::HistoryRecord::kLength * store::HistoryRecord::kLength;
+// The most history records a block of the walk takes. The blocks made side by side before the
+// writer took the earlier ones make machines it may drop: smaller blocks make fewer such, larger
+// ones are handed over fewer times.
+constexpr long long kRecordsPerBlock = 1024;
+
+using IndexRow = store::LedgerIndex::Row;
+// The index rows of the records a rebuild made, in large pages: a row each of thousands of machines.
+using IndexRows = std::vector<IndexRow, store::TableAllocator<IndexRow>>;
 
 // The ledger field bytes copyEntryToLedgerRecord makes of a history member (decoded, cut, trimmed,
 // encoded and padded). Machines share most of these texts, so each distinct one is converted once.
@@ -63,12 +88,17 @@ class LedgerFieldOfMember {
     const std::string_view cleaned = store::cleanedBytes(member);
     if (cleaned.empty()) return blank_;
     auto it = made_.find(cleaned);
-    if (it == made_.end())
-      it = made_
-               .emplace(cleaned, fieldOf(platform::fixedField(
-                                     store::cutAtNulAndTrim(platform::fromCp932(cleaned)), kField)))
-               .first;
+    if (it == made_.end()) it = made_.emplace(cleaned, fieldOf(convert(cleaned))).first;
     return it->second;
+  }
+
+  // The same for a member no other record made shares (a machine's number): not kept.
+  const Field& once(std::string_view member) {
+    const std::string_view cleaned = store::cleanedBytes(member);
+    if (cleaned.empty()) return blank_;
+    single_.bytes = convert(cleaned);
+    store::decodeMember(single_.bytes, single_.text);
+    return single_;
   }
 
   // The text of a ledger field not among the members (the same in every record made).
@@ -83,112 +113,304 @@ class LedgerFieldOfMember {
   }
 
  private:
+  static std::string convert(std::string_view cleaned) {
+    return platform::fixedField(store::cutAtNulAndTrim(platform::fromCp932(cleaned)), kField);
+  }
   static Field fieldOf(std::string bytes) {
     Field f{std::move(bytes), {}};
     store::decodeMember(f.bytes, f.text);
     return f;
   }
   const Field blank_ = fieldOf(platform::fixedField("", kField));
+  Field single_;
   std::unordered_map<std::string, Field, BytesHash, std::equal_to<>> made_;
   std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>> texts_;
 };
 
-// The ledger a rebuild writes, one record a machine: each record is the cleared record with the
-// machine's equipment members put in, written as it is made, with its index row.
-class LedgerMaker {
+// A cleared record with a cleared calendar (flag "0"), so nothing of the machine built before
+// stays in it: what every rebuilt record holds past its equipment part.
+std::string clearedLedgerRecord() {
+  store::LedgerRecord blank;
+  store::clearLedgerCalendar(blank);
+  return std::string(blank.bytes());
+}
+
+// Makes ledger records of equipment members: the record's equipment part (its first
+// kMembersBytes, the rest being the cleared record's) and its index row.
+class RecordOfMembers {
  public:
-  explicit LedgerMaker(platform::StagedFile& out) : out_(out) {
-    // A cleared record with a cleared calendar (flag "0"), so nothing of the machine built
-    // before stays in it.
-    store::LedgerRecord blank;
-    store::clearLedgerCalendar(blank);
-    made_.assign(blank.bytes());
-  }
-
-  // The next record, of a machine's equipment members (kMembersBytes).
-  void make(std::string_view members) {
-    ++built_;
-    lastMembers_.assign(members);
-    for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i) {
-      fields_[i] = &fieldOf_(members.substr(i * kField, kField));
-      made_.replace(store::LedgerRecord::fieldOffset(static_cast<int>(i)), kField, fields_[i]->bytes);
-    }
-    out_.append(made_);
+  // The equipment part made of these members (kMembersBytes) at `part`, the row numbered j.
+  void make(std::string_view members, char* part, long long j, IndexRow& row) {
+    std::string_view made = fill(members);
+    row = {};
+    std::memcpy(part, made.data(), kMembersBytes);
     // A member field's text is that of the bytes just put there.
-    store::makeLedgerIndexRow(rows_.emplace_back(), built_, made_,
-                              [&](std::string_view field, std::string& text) {
-                                const auto i = static_cast<std::size_t>(field.data() - made_.data()) / kField;
-                                if (i < std::size(kEquipmentFields))
-                                  text = fields_[i]->text;
-                                else
-                                  fieldOf_.textOf(field, text);
-                              });
+    store::makeLedgerIndexRow(row, j, made, [&](std::string_view field, std::string& text) {
+      const auto i = static_cast<std::size_t>(field.data() - made.data()) / kField;
+      if (i < std::size(kEquipmentFields))
+        text = fields_[i]->text;
+      else
+        fieldOf_.textOf(field, text);
+    });
   }
 
-  // The entry and the record are left as the machine-by-machine copy leaves them: the last
-  // machine's equipment part.
-  void leaveLastMachine(store::ProgramState& s) const {
-    if (lastMembers_.empty()) return;
-    for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i)
-      store::decodeMember(std::string_view(lastMembers_).substr(i * kField, kField),
-                          s.historyEntry[kEquipmentFields[i]]);
-    s.ledgerRecord.assign(made_);
+  // The whole record of these members.
+  std::string_view fill(std::string_view members) {
+    for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i) {
+      const std::string_view member = members.substr(i * kField, kField);
+      // Each machine's number is its own.
+      fields_[i] = i == 0 ? &fieldOf_.once(member) : &fieldOf_(member);
+      std::memcpy(record_.data() + i * kField, fields_[i]->bytes.data(), kField);
+    }
+    return record_;
+  }
+
+ private:
+  std::string record_ = clearedLedgerRecord();
+  LedgerFieldOfMember fieldOf_;
+  const LedgerFieldOfMember::Field* fields_[std::size(kEquipmentFields)] = {};
+};
+
+// The machines a block of the history walk met first and the ledger had not taken when the block
+// looked, in record order, each with the equipment members of the record it was first met in
+// (kMembersBytes each; the machine number's member first) and the equipment part and index row
+// of the ledger record made of them. Its room, for a block's every record, is taken once for the
+// walk (WalkRoom); its maker is kept from block to block of the slot.
+struct FirstMet {
+  struct Machine {
+    std::uint64_t hash;
+    std::uint32_t at, length;  // the machine number's bytes within its members
+  };
+  std::size_t count = 0;
+  Machine* machines = nullptr;
+  char* members = nullptr;
+  char* parts = nullptr;
+  IndexRow* rows = nullptr;
+  // The block's machines by hash (number + 1, 0 empty), tableMask + 1 entries.
+  std::uint32_t* table = nullptr;
+  std::size_t tableMask = 0;
+  std::span<char> read;  // the records read, kReadBytes
+  RecordOfMembers maker;
+
+  std::string_view machine(std::size_t k) const { return {members + machines[k].at, machines[k].length}; }
+  std::string_view membersOf(std::size_t k) const { return {members + k * kMembersBytes, kMembersBytes}; }
+  std::string_view partOf(std::size_t k) const { return {parts + k * kMembersBytes, kMembersBytes}; }
+};
+
+// The room of every slot of a walk in one block of memory: on this scale a large page's one
+// fault costs less than the hundreds of small pages the blocks would touch one by one.
+class WalkRoom {
+ public:
+  WalkRoom(std::size_t slots, long long recordsPerBlock) : slots_(slots) {
+    records_ = static_cast<std::size_t>(std::max(1LL, recordsPerBlock));
+    std::size_t tableSize = 16;
+    while (tableSize < records_ * 2) tableSize *= 2;
+    const std::size_t perSlot = aligned(records_ * sizeof(IndexRow)) + aligned(kReadBytes) +
+                                aligned(records_ * sizeof(FirstMet::Machine)) +
+                                aligned(tableSize * sizeof(std::uint32_t)) +
+                                2 * aligned(records_ * kMembersBytes);
+    // Never less than a large page, the least that takes one.
+    bytes_ = std::max(perSlot * slots, kLargePage);
+    room_ = static_cast<char*>(store::allocateTableStorage(bytes_));
+    char* at = room_;
+    for (FirstMet& m : slots_) {
+      m.rows = reinterpret_cast<IndexRow*>(at);
+      std::uninitialized_default_construct_n(m.rows, records_);
+      at += aligned(records_ * sizeof(IndexRow));
+      m.read = {at, kReadBytes};
+      at += aligned(kReadBytes);
+      m.machines = reinterpret_cast<FirstMet::Machine*>(at);
+      at += aligned(records_ * sizeof(FirstMet::Machine));
+      m.table = reinterpret_cast<std::uint32_t*>(at);
+      m.tableMask = tableSize - 1;
+      at += aligned(tableSize * sizeof(std::uint32_t));
+      m.members = at;
+      at += aligned(records_ * kMembersBytes);
+      m.parts = at;
+      at += aligned(records_ * kMembersBytes);
+    }
+  }
+  ~WalkRoom() {
+    for (FirstMet& m : slots_) std::destroy_n(m.rows, records_);
+    store::freeTableStorage(room_, bytes_);
+  }
+  WalkRoom(const WalkRoom&) = delete;
+  WalkRoom& operator=(const WalkRoom&) = delete;
+  FirstMet& operator[](int slot) { return slots_[static_cast<std::size_t>(slot)]; }
+
+ private:
+  // Each piece starts on a cache line of its own.
+  static std::size_t aligned(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
+  std::vector<FirstMet> slots_;
+  std::size_t records_ = 0, bytes_ = 0;
+  char* room_ = nullptr;
+};
+
+// The machines records from..to of the history meet first and `taken` does not hold yet, in record
+// order, with their equipment members, and the equipment part and index row of each one's ledger
+// record, made here side by side with the other blocks (the writer numbers the rows).
+void noteFirstMet(const platform::RecordFile& history, long long from, long long to,
+                  const TakenMachines& taken, FirstMet& met) {
+  met.count = 0;
+  std::memset(met.table, 0, (met.tableMask + 1) * sizeof(std::uint32_t));
+  const std::size_t mask = met.tableMask;
+  // The machine of the record after the one looked up, whose place in `taken` is fetched meanwhile:
+  // a lookup mostly waits for memory.
+  const char* const readEnd = met.read.data() + met.read.size();
+  struct Next {
+    const char* record = nullptr;
+    std::string_view machine;
+    std::uint64_t hash = 0;
+  } next;
+  const auto machineOf = [](const char* record) {
+    return store::cleanedBytes(std::string_view(record + kMemberOffsets[0], kField));
+  };
+  history.forEach(from, to, met.read, [&](long long, std::string_view record) {
+    std::string_view machine;
+    std::uint64_t hash = 0;
+    if (next.record == record.data()) {
+      machine = next.machine;
+      hash = next.hash;
+    } else {
+      machine = machineOf(record.data());
+      hash = machine.empty() ? 0 : machineHash(machine);
+    }
+    // The bytes after a short last read are those of an earlier one: only a fetch is wasted.
+    if (const char* after = record.data() + record.size(); after + record.size() <= readEnd) {
+      next = {after, machineOf(after), 0};
+      if (!next.machine.empty()) {
+        next.hash = machineHash(next.machine);
+        taken.prefetch(next.hash);
+      }
+    }
+    if (machine.empty()) return true;
+    if (taken.holds(machine, hash)) return true;
+    std::size_t at = hash & mask;
+    for (; met.table[at] != 0; at = (at + 1) & mask) {
+      const std::size_t k = met.table[at] - 1;
+      if (met.machines[k].hash == hash && met.machine(k) == machine) return true;
+    }
+    const std::size_t k = met.count++;
+    met.table[at] = static_cast<std::uint32_t>(k + 1);
+    met.machines[k] = {
+        hash,
+        static_cast<std::uint32_t>(
+            k * kMembersBytes + static_cast<std::size_t>(machine.data() - record.data()) - kMemberOffsets[0]),
+        static_cast<std::uint32_t>(machine.size())};
+    char* const out = met.members + k * kMembersBytes;
+    for (std::size_t i = 0; i < kMemberOffsets.size(); ++i)
+      std::memcpy(out + i * kField, record.data() + kMemberOffsets[i], kField);
+    return true;
+  });
+  for (std::size_t k = 0; k < met.count; ++k)
+    met.maker.make(met.membersOf(k), met.parts + k * kMembersBytes, 0, met.rows[k]);
+}
+
+// The ledger a rebuild writes, one record a machine, with its index rows, taken in record order
+// from the parts the blocks made. Records are written in runs large enough to go to the file
+// without another copy, each sent on to the disk as it is written.
+class LedgerWriter {
+ public:
+  LedgerWriter(platform::StagedFile& out, long long most) : out_(out) {
+    // Rows moved as the vector grew would cost more than the pages the unused part never takes.
+    rows_.reserve(static_cast<std::size_t>(std::max(0LL, most)));
+    // Every record of a run is the cleared record but for its equipment part: the rest is put in
+    // once here and never changes.
+    const std::string cleared = clearedLedgerRecord();
+    for (std::size_t at = 0; at < kRunBytes; at += kLength) std::memcpy(run_ + at, cleared.data(), kLength);
+  }
+  LedgerWriter(const LedgerWriter&) = delete;
+  LedgerWriter& operator=(const LedgerWriter&) = delete;
+  ~LedgerWriter() { store::freeTableStorage(run_, kLargePage); }
+
+  // The next record: the cleared record with this equipment part, and its row, numbered here.
+  void take(std::string_view part, IndexRow& row) {
+    if (runBytes_ + kLength > kRunBytes) writeRun();
+    char* const record = run_ + runBytes_;
+    std::memcpy(record, part.data(), kMembersBytes);
+    runBytes_ += kLength;
+    rows_.push_back(std::move(row));
+    rows_.back()[8] = store::rowNumberText(++built_);
+  }
+
+  // At the end of a block: the records taken go to the file when they are enough to go without a
+  // copy, or when the block took none (new machines may not come again for long), so that the disk
+  // has them early.
+  void endOfBlock(bool tookAny) {
+    if (runBytes_ >= kDirectBytes || (!tookAny && runBytes_ > 0)) {
+      writeRun();
+      out_.flush();
+    }
+  }
+
+  // The records taken and not yet written go to the file.
+  void writeRun() {
+    if (runBytes_ == 0) return;
+    out_.append({run_, runBytes_});
+    runBytes_ = 0;
   }
 
   long long built() const { return built_; }
-  std::vector<store::LedgerIndex::Row>& rows() { return rows_; }
+  IndexRows takeRows() { return std::move(rows_); }
 
  private:
+  static constexpr std::size_t kLength = store::LedgerRecord::kLength;
+  // What StagedFile writes without copying it into a buffer of its own.
+  static constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
+  // As many records as a large page holds.
+  static constexpr std::size_t kRunBytes = kLargePage / kLength * kLength;
+
   platform::StagedFile& out_;
-  std::string made_, lastMembers_;
+  char* const run_ = static_cast<char*>(store::allocateTableStorage(kLargePage));
+  std::size_t runBytes_ = 0;
   long long built_ = 0;
-  LedgerFieldOfMember fieldOf_;
-  const LedgerFieldOfMember::Field* fields_[std::size(kEquipmentFields)] = {};
-  std::vector<store::LedgerIndex::Row> rows_;
+  IndexRows rows_;
 };
 
-// The machines records from..to of the history meet first, in record order, with their
-// equipment members; only the equipment part of a record is read, nothing decoded.
-void noteFirstMet(const platform::RecordFile& history, long long from, long long to, FirstMet& met) {
-  met.seen.clear();
-  met.machines.clear();
-  met.members.clear();
-  history.forEach(from, to, [&](long long, std::string_view record) {
-    const std::string_view machine =
-        store::cleanedBytes(store::historyFieldMember(record, store::historyField::machineNo));
-    if (machine.empty() || met.seen.find(machine) != met.seen.end()) return true;
-    met.seen.emplace(machine);
-    met.machines.emplace_back(machine);
-    for (int field : kEquipmentFields) met.members.append(store::historyFieldMember(record, field));
-    return true;
-  });
+// The entry and the record are left as the machine-by-machine copy leaves them: the last
+// machine's equipment part (members "" for none).
+void leaveLastMachine(store::ProgramState& s, std::string_view lastMembers) {
+  if (lastMembers.empty()) return;
+  for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i)
+    store::decodeMember(lastMembers.substr(i * kField, kField), s.historyEntry[kEquipmentFields[i]]);
+  RecordOfMembers maker;
+  s.ledgerRecord.assign(maker.fill(lastMembers));
 }
 
 // One ledger record for each machine of records 1..count of the history, in the order of the
-// records they are first met in: the blocks of the walk note their machines side by side, and the
-// maker takes them block by block in record order, each machine no earlier block met.
+// records they are first met in: the blocks of the walk note their machines side by side and make
+// their records, and the writer takes them block by block in record order, each machine no
+// earlier block met. What the writer took is what the blocks still to come leave out.
 // historyUnread tells a failed read of the history from a failed write of the ledger.
-void makeLedgerOfHistory(const platform::RecordFile& history, long long count, LedgerMaker& maker,
-                         std::atomic<bool>& historyUnread) {
-  const platform::BlockWalk walk = platform::blocksFor(1, count, 2048);
-  std::vector<FirstMet> met(static_cast<std::size_t>(walk.inFlight));
-  ByteSet taken;
-  platform::walkInOrder(
-      walk,
-      [&](int slot, long long from, long long to) {
-        try {
-          noteFirstMet(history, from, to, met[static_cast<std::size_t>(slot)]);
-        } catch (const platform::FileError&) {
-          historyUnread = true;
-          throw;
-        }
-      },
-      {[&](int slot, long long, long long) {
-        const FirstMet& block = met[static_cast<std::size_t>(slot)];
-        for (std::size_t k = 0; k < block.machines.size(); ++k)
-          if (taken.insert(block.machines[k]).second)
-            maker.make(std::string_view(block.members).substr(k * kMembersBytes, kMembersBytes));
-      }});
+// Returns the equipment members of the last machine taken ("" for none).
+std::string makeLedgerOfHistory(const platform::RecordFile& history, long long count, LedgerWriter& writer,
+                                std::atomic<bool>& historyUnread) {
+  const platform::BlockWalk walk = platform::blocksFor(1, count, kRecordsPerBlock);
+  WalkRoom met(static_cast<std::size_t>(walk.inFlight), walk.recordsPerBlock);
+  TakenMachines taken(count);
+  std::string lastMembers;
+  platform::walkInOrder(walk,
+                        [&](int slot, long long from, long long to) {
+                          try {
+                            noteFirstMet(history, from, to, taken, met[slot]);
+                          } catch (const platform::FileError&) {
+                            historyUnread = true;
+                            throw;
+                          }
+                        },
+                        {[&](int slot, long long, long long) {
+                          FirstMet& block = met[slot];
+                          std::size_t last = block.count;
+                          for (std::size_t k = 0; k < block.count; ++k)
+                            if (taken.add(block.machine(k), block.machines[k].hash)) {
+                              writer.take(block.partOf(k), block.rows[k]);
+                              last = k;
+                            }
+                          if (last < block.count) lastMembers.assign(block.membersOf(last));
+                          writer.endOfBlock(last < block.count);
+                        }});
+  writer.writeRun();
+  return lastMembers;
 }
 
 // The rebuilt ledger in place of the old one, which is kept under a name of its own (never the
@@ -250,7 +472,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
   const auto lock = store::lockSharedFilesQuietly(s);
   if (!lock) return RebuildResult::Failed;
   // The index rows of the records as they are made: the new ledger is not read back for them.
-  std::vector<store::LedgerIndex::Row> rows;
+  IndexRows rows;
   // A failure during the walk is told as a read of the history unless the new ledger's write failed.
   std::atomic<bool> historyUnread{false};
   try {
@@ -260,18 +482,17 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
     // Sent on to the disk block by block while the walk goes on: the flush at the end waits for
     // the last blocks only.
     platform::StagedFile out(store::stagePathOf(ledger), true);
-    LedgerMaker maker(out);
-    makeLedgerOfHistory(s.files.at(store::slot::history), count, maker, historyUnread);
-    maker.leaveLastMachine(s);
+    LedgerWriter writer(out, count);
+    leaveLastMachine(s, makeLedgerOfHistory(s.files.at(store::slot::history), count, writer, historyUnread));
     backupPath = putRebuiltLedgerInPlace(s, out, ledger);
-    built = maker.built();
-    rows = std::move(maker.rows());
+    built = writer.built();
+    rows = writer.takeRows();
   } catch (const platform::FileError&) {
     built = 0;
     return historyUnread ? RebuildResult::HistoryUnreadable : RebuildResult::Failed;
   }
   try {
-    store::restoreLedgerIndexFromRows(cx, std::move(rows));
+    store::restoreLedgerIndexFromRows(cx, rows);
     store::saveLedgerIndex(cx);
   } catch (const platform::FileError&) {
     // The ledger is in place; the entry screens rebuild a stale index from it.

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -119,6 +122,77 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
   if (!detail::renamePath(path.c_str(), target.c_str())) fail("Cannot rename", path, errno);
 }
 
+// Sends a file's blocks on to the disk as they are written and flushes the disk again and again
+// meanwhile, each flush taking what was written before it, on two threads of its own, off the
+// writer's: a virtual machine's disk makes a flush wait for all the data not yet flushed, so the
+// flush that ends the writing then waits for the last blocks only.
+class StagedFile::FlushesAside {
+ public:
+  explicit FlushesAside(int fd)
+      : fd_(fd), sender_([this] { sendOn(); }), flusher_([this] { flushAgain(); }) {}
+  ~FlushesAside() { stop(); }
+  FlushesAside(const FlushesAside&) = delete;
+  FlushesAside& operator=(const FlushesAside&) = delete;
+
+  // The file holds this many bytes written.
+  void wrote(std::int64_t written) {
+    {
+      std::lock_guard lock(mutex_);
+      written_ = written;
+    }
+    changed_.notify_all();
+  }
+  // Ends the flushes (waiting for one under way); the error of the first that failed, else 0.
+  int stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    if (sender_.joinable()) sender_.join();
+    if (flusher_.joinable()) flusher_.join();
+    return error_;
+  }
+
+ private:
+  void sendOn() {
+    std::unique_lock lock(mutex_);
+    for (std::int64_t sent = 0;;) {
+      changed_.wait(lock, [&] { return stopping_ || written_ != sent; });
+      if (stopping_) return;
+      const std::int64_t upTo = written_;
+      lock.unlock();
+      // Only a start of the writing: its errors, if any, are those the flushes report.
+      ::sync_file_range(fd_, static_cast<off_t>(sent), static_cast<off_t>(upTo - sent),
+                        SYNC_FILE_RANGE_WRITE);
+      sent = upTo;
+      lock.lock();
+    }
+  }
+  void flushAgain() {
+    std::unique_lock lock(mutex_);
+    for (std::int64_t flushed = 0;;) {
+      changed_.wait(lock, [&] { return stopping_ || written_ != flushed; });
+      if (stopping_) return;
+      const std::int64_t upTo = written_;
+      lock.unlock();
+      const int err = ::fdatasync(fd_) == 0 ? 0 : errno;
+      lock.lock();
+      if (err != 0 && error_ == 0) error_ = err;
+      flushed = upTo;
+    }
+  }
+
+  const int fd_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::int64_t written_ = 0;
+  bool stopping_ = false;
+  int error_ = 0;
+  // Last: they start running at once.
+  std::thread sender_, flusher_;
+};
+
 StagedFile::StagedFile(std::string path, bool writeBackEarly)
     : path_(std::move(path)), writeBackEarly_(writeBackEarly) {
   // A file or link left at the name is replaced, never written through: a link there could lead
@@ -127,11 +201,24 @@ StagedFile::StagedFile(std::string path, bool writeBackEarly)
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) fail("Cannot create", path_, errno);
   buffer_.reserve(kFlushBytes);
+  if (writeBackEarly_) try {
+      flushesAside_ = std::make_unique<FlushesAside>(fd_);
+    } catch (const std::system_error&) {
+      // Without a thread the flush at finish does it all.
+    }
 }
 
 StagedFile::~StagedFile() {
+  flushesAside_.reset();
   if (fd_ >= 0) ::close(fd_);
   if (!committed_) ::unlink(path_.c_str());
+}
+
+void StagedFile::stopFlushesAside() {
+  if (!flushesAside_) return;
+  const int err = flushesAside_->stop();
+  flushesAside_.reset();
+  if (err != 0) fail("Cannot write", path_, err);
 }
 
 void StagedFile::append(std::string_view bytes) {
@@ -153,15 +240,20 @@ void StagedFile::flush() {
 }
 
 void StagedFile::wrote(std::size_t bytes) {
-  // Only a start of the writing: its errors, if any, are those the flush at finish reports.
-  if (writeBackEarly_)
-    ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
   written_ += static_cast<std::int64_t>(bytes);
+  // The flushes beside the writing send the blocks on themselves, off the writer's thread.
+  if (flushesAside_)
+    flushesAside_->wrote(written_);
+  else if (writeBackEarly_)
+    // Only a start of the writing: its errors, if any, are those the flush at finish reports.
+    ::sync_file_range(fd_, static_cast<off_t>(written_) - static_cast<off_t>(bytes),
+                      static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
 }
 
 void StagedFile::finish(bool durable) {
   if (fd_ < 0) return;
   flush();
+  stopFlushesAside();
   if (durable && !detail::syncFile(fd_)) fail("Cannot write", path_, errno);
   if (::close(std::exchange(fd_, -1)) != 0) fail("Cannot write", path_, errno);
 }

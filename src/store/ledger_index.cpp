@@ -151,7 +151,7 @@ void makeLedgerIndexRow(LedgerIndex::Row& row, long long j, std::string_view rec
   row[8] = rowNumberText(j);
 }
 
-void restoreLedgerIndexFromRows(const Context& cx, std::vector<LedgerIndex::Row>&& rows) {
+void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> rows) {
   ProgramState& s = cx.state;
   {
     screen::BusyPointer busy(cx.rt);

@@ -6,6 +6,7 @@
 // number with one leading blank, 9..11 major, middle and minor class. The file holds one line
 // per record: columns 1..7 and 9..11 quoted, CR LF; column 8 is not stored.
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,9 @@ void makeLedgerIndexRow(LedgerIndex::Row& row, long long j, std::string_view rec
 
 // restoreLedgerIndex for a ledger just written whole whose rows the writer made as it wrote the
 // records (row j of record j, by makeLedgerIndexRow): the same index without reading the file
-// back. Rows of records past those made are read from the file.
-void restoreLedgerIndexFromRows(const Context& cx, std::vector<LedgerIndex::Row>&& rows);
+// back. Rows of records past those made are read from the file. The rows are moved from: a caller
+// may keep them in memory of its own choosing (large pages).
+void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> rows);
 
 // Column 7 (the calendar flag) of rows 1..ledgerCount (the file reopened) worked out again from
 // the records' work items; rows not yet in the index are read in whole. The walk reads in

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,30 @@ class LedgerRebuild : public ImportTest {
     if (!then.empty()) messages.expect("登録確認", then);
     screen().Command47.click();
   }
+
+  // What a rebuild leaves: the ledger, its index, and the record and entry fields it fills.
+  struct Rebuilt {
+    std::string ledger, index, record;
+    std::vector<std::string> entry;
+    bool operator==(const Rebuilt&) const = default;
+  };
+  // A rebuild of this many machines walked in parts of recordsPerPart records (0: the default).
+  Rebuilt rebuildIn(long long recordsPerPart, long long machines) {
+    platform::testing::setRecordsPerPart(recordsPerPart);
+    const std::string backup = platform::fileExists(ledgerPath())
+                                   ? ledgerPath() + ".rebuild" + std::to_string(++backups) + ".bak"
+                                   : "";
+    rebuild(screen::vbYes, text::rebuildDone(machines, backup));
+    platform::testing::setRecordsPerPart(0);
+    Rebuilt r{platform::readWholeFile(ledgerPath()),
+              platform::readWholeFile(indexPath()),
+              std::string(state().ledgerRecord.bytes()),
+              {}};
+    for (int k : {3, 4, 5, 6, 7, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55})
+      r.entry.push_back(state().historyEntry[k]);
+    return r;
+  }
+  int backups = 0;
 };
 
 TEST_F(LedgerRebuild, OneRecordPerMachineFromItsFirstHistoryRecord) {
@@ -178,33 +203,13 @@ TEST_F(LedgerRebuild, AWalkInPartsGivesTheLedgerOfOneWalk) {
                 {hf::labourRatePerHour, std::to_string(1000 * n)}});
   }
   openWith();
-  struct Rebuilt {
-    std::string ledger, index, record;
-    std::vector<std::string> entry;
-    bool operator==(const Rebuilt&) const = default;
-  };
-  int backups = 0;
-  const auto rebuildIn = [&](long long recordsPerPart) {
-    platform::testing::setRecordsPerPart(recordsPerPart);
-    const std::string backup = platform::fileExists(ledgerPath())
-                                   ? ledgerPath() + ".rebuild" + std::to_string(++backups) + ".bak"
-                                   : "";
-    rebuild(screen::vbYes, text::rebuildDone(6, backup));
-    platform::testing::setRecordsPerPart(0);
-    Rebuilt r{platform::readWholeFile(ledgerPath()),
-              platform::readWholeFile(indexPath()),
-              std::string(state().ledgerRecord.bytes()),
-              {}};
-    for (int k : {3, 4, 5, 6, 7, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55})
-      r.entry.push_back(state().historyEntry[k]);
-    return r;
-  };
-  const Rebuilt one = rebuildIn(0);
+  const Rebuilt one = rebuildIn(0, 6);
   ASSERT_EQ(ledgerRecords(), 6);
   EXPECT_EQ(ledgerAt(4).field(lf::machineNo), "D");
   EXPECT_EQ(ledgerAt(4).field(lf::factoryName), "工場6");
   EXPECT_EQ(ledgerAt(6).field(lf::labourRatePerHour), "10000");
-  for (long long perPart : {1, 2, 3}) EXPECT_TRUE(rebuildIn(perPart) == one) << perPart << " records a part";
+  for (long long perPart : {1, 2, 3})
+    EXPECT_TRUE(rebuildIn(perPart, 6) == one) << perPart << " records a part";
 
   addHistory({{hf::machineNo, "G"}});
   // A read that fails in the first part or in the last, or a writer that fails at the first or a
@@ -217,9 +222,10 @@ TEST_F(LedgerRebuild, AWalkInPartsGivesTheLedgerOfOneWalk) {
     if (faults.consumerFailsAt < 0) platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
     platform::testing::planWalkFaults(faults);
     // A read that fails is told as the history's, a write that fails as the ledger's.
-    rebuild(screen::vbYes, faults.consumerFailsAt < 0 ? "保全履歴を読み込めませんでした。\r 設備台帳は元のままです。\r "
-                                                        "データフォルダーを確認してください。"
-                                                      : text::rebuildFailed());
+    rebuild(screen::vbYes, faults.consumerFailsAt < 0
+                               ? "保全履歴を読み込めませんでした。\r 設備台帳は元のままです。\r "
+                                 "データフォルダーを確認してください。"
+                               : text::rebuildFailed());
     platform::testing::clearFaults();
     platform::testing::resetWalkFaults();
     platform::testing::setRecordsPerPart(0);
@@ -228,6 +234,55 @@ TEST_F(LedgerRebuild, AWalkInPartsGivesTheLedgerOfOneWalk) {
     EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));
     EXPECT_FALSE(platform::fileExists(ledgerPath() + ".rebuild" + std::to_string(backups + 1) + ".bak"));
   }
+}
+
+// A history of thousands of records walked in many blocks side by side: machines met again in
+// block after block, first met in one block and again in the blocks made beside it before the
+// writer took it, each with other members every time. The ledger, its index and what the entry and
+// the record are left holding are those of one walk, which takes each machine's first record.
+TEST_F(LedgerRebuild, MachinesMetAgainInManyBlocksGiveTheLedgerOfOneWalk) {
+  constexpr int kRecords = 4000, kMachines = 900;
+  const std::string odd[] = {"\xB1\xB2-", "\x82\x60", " X "};
+  std::string bytes;
+  for (int n = 0; n < kRecords; ++n) {
+    store::HistoryEntry e;
+    // Every machine first within the first 1,800 records, then again and again.
+    const int m = n < 2 * kMachines ? n / 2 : (n * 7) % kMachines;
+    e[hf::machineNo] =
+        n % 17 == 5 ? "" : "M" + std::to_string(m) + (m % 50 == 0 ? "-" + std::to_string(m) : "");
+    e[hf::factoryName] = "工場" + std::to_string(n);
+    e[hf::jobType] = "種別" + std::to_string(n % 3);
+    e[hf::labourRatePerHour] = std::to_string(1000 + n % 7);
+    store::HistoryRecord r;
+    store::packHistoryRecord(e, "", r);
+    std::string record(r.bytes());
+    // Bytes the entry cannot hold, in the machine number's member itself for some.
+    if (m % 97 == 3) {
+      const std::string& o = odd[m % 3];
+      const auto at =
+          static_cast<std::size_t>(store::historyFieldMember(record, hf::machineNo).data() - record.data());
+      record.replace(at + 10, o.size(), o);
+    }
+    bytes += record;
+  }
+  platform::writeWholeFile(historyPath(), bytes);
+  openWith();
+  const long long machines = [&] {
+    std::set<std::string> distinct;
+    platform::RecordFile f;
+    f.open(historyPath(), store::HistoryRecord::kLength);
+    f.forEach(1, f.count(), [&](long long, std::string_view r) {
+      const std::string_view m = store::cleanedBytes(store::historyFieldMember(r, hf::machineNo));
+      if (!m.empty()) distinct.emplace(m);
+      return true;
+    });
+    return static_cast<long long>(distinct.size());
+  }();
+  ASSERT_GT(machines, kMachines);
+  const Rebuilt one = rebuildIn(kRecords, machines);
+  EXPECT_EQ(ledgerAt(2).field(lf::factoryName), "工場2");  // machine 1's first record
+  for (long long perPart : {1, 40, 700})
+    EXPECT_TRUE(rebuildIn(perPart, machines) == one) << perPart << " records a part";
 }
 
 TEST_F(LedgerRebuild, NoEmptyOrUnreadableHistoryLeavesTheLedgerAsItWas) {
