@@ -70,21 +70,23 @@ TEST(TakenMachines, ReadersBesideTheWriterNeverFindAMachineNotAdded) {
   std::vector<std::string> machines;
   for (int n = 0; n < kMachines; ++n) machines.push_back("PRS" + std::to_string(100000 + n));
   TakenMachines taken(kMachines);
-  std::atomic<int> added{0};
+  // How many machines the writer started to add: counted before each add, so that a reader who
+  // finds a machine sees it counted.
+  std::atomic<int> adding{0};
   std::atomic<bool> wrong{false};
   std::vector<std::thread> readers;
   for (int r = 0; r < 3; ++r)
     readers.emplace_back([&, r] {
-      while (added.load() < kMachines / 2)
+      while (adding.load() < kMachines / 2)
         for (int n = r; n < kMachines; n += 97) {
-          // Odd machines are never added; an even one only after the writer reached it.
+          // Odd machines are never added; an even one only once the writer reached it.
           const bool found = taken.holds(machines[n], machineHash(machines[n]));
-          if (found && (n % 2 == 1 || n / 2 >= added.load())) wrong = true;
+          if (found && (n % 2 == 1 || n / 2 >= adding.load())) wrong = true;
         }
     });
   for (int n = 0; n < kMachines; n += 2) {
+    adding.store(n / 2 + 1);
     taken.add(machines[n], machineHash(machines[n]));
-    added.store(n / 2 + 1);
   }
   for (std::thread& t : readers) t.join();
   EXPECT_FALSE(wrong.load());
