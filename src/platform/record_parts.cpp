@@ -86,7 +86,12 @@ using Step = std::function<void(long long block)>;
 class BlockRun {
  public:
   BlockRun(long long blocks, int inFlight, const Step& make, const std::vector<Step>& consumers)
-      : blocks_(blocks), inFlight_(inFlight), make_(make), consumers_(consumers), turn_(consumers.size(), 0) {}
+      : blocks_(blocks),
+        inFlight_(inFlight),
+        make_(make),
+        consumers_(consumers),
+        turns_(static_cast<std::size_t>(std::max(1, inFlight))),
+        turn_(consumers.size(), 0) {}
 
   void run(int threads) {
     std::vector<std::thread> helpers;
@@ -105,23 +110,27 @@ class BlockRun {
   // stopped.
   long long take() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] {
-      return stop_ || next_ == blocks_ || turn_.empty() || next_ < turn_.back() + inFlight_;
-    });
+    room_.wait(
+        lock, [&] { return stop_ || next_ == blocks_ || turn_.empty() || next_ < turn_.back() + inFlight_; });
     return stop_ || next_ == blocks_ ? -1 : next_++;
   }
   // Waits until block is consumer k's next; false when the walk stopped.
   bool awaitTurn(std::size_t k, long long block) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stop_ || turn_[k] == block; });
+    turnOf(block).wait(lock, [&] { return stop_ || turn_[k] == block; });
     return !stop_;
   }
+  // Only the thread holding the block whose turn came is woken (and, when the block left the
+  // last consumer, the threads waiting for room): waking every thread at every hand-over cost the
+  // ledger rebuild a tenth of its processor time.
   void passTurn(std::size_t k) {
+    long long next;
     {
       std::lock_guard lock(mutex_);
-      ++turn_[k];
+      next = ++turn_[k];
     }
-    changed_.notify_all();
+    turnOf(next).notify_all();
+    if (k + 1 == turn_.size()) room_.notify_all();
   }
   void fail() {
     {
@@ -129,7 +138,12 @@ class BlockRun {
       if (!failure_) failure_ = std::current_exception();
       stop_ = true;
     }
-    changed_.notify_all();
+    room_.notify_all();
+    for (std::condition_variable& turn : turns_) turn.notify_all();
+  }
+  // No two blocks in flight share a slot, so a slot's waiters wait for that block's turn.
+  std::condition_variable& turnOf(long long block) {
+    return turns_[static_cast<std::size_t>(block % static_cast<long long>(turns_.size()))];
   }
 
   void work() {
@@ -152,7 +166,8 @@ class BlockRun {
   const Step& make_;
   const std::vector<Step>& consumers_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable room_;
+  std::vector<std::condition_variable> turns_;
   long long next_ = 0;
   std::vector<long long> turn_;  // the next block of each consumer
   bool stop_ = false;
