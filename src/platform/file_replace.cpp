@@ -128,8 +128,16 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
 // flush that ends the writing then waits for the last blocks only.
 class StagedFile::FlushesAside {
  public:
-  explicit FlushesAside(int fd)
-      : fd_(fd), sender_([this] { sendOn(); }), flusher_([this] { flushAgain(); }) {}
+  explicit FlushesAside(int fd) : fd_(fd) {
+    sender_ = std::thread([this] { sendOn(); });
+    try {
+      flusher_ = std::thread([this] { flushAgain(); });
+    } catch (...) {
+      // A thread left running would end the program as the other is destroyed.
+      stop();
+      throw;
+    }
+  }
   ~FlushesAside() { stop(); }
   FlushesAside(const FlushesAside&) = delete;
   FlushesAside& operator=(const FlushesAside&) = delete;
@@ -189,7 +197,6 @@ class StagedFile::FlushesAside {
   std::int64_t written_ = 0;
   bool stopping_ = false;
   int error_ = 0;
-  // Last: they start running at once.
   std::thread sender_, flusher_;
 };
 
