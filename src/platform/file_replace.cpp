@@ -163,32 +163,31 @@ class StagedFile::FlushesAside {
   }
 
  private:
-  void sendOn() {
+  // Calls step(from, to) without the lock for each stretch of bytes written since the last call,
+  // until stopped; step returns an error number or 0, the first error being kept.
+  template <typename Step>
+  void onEachWrite(Step step) {
     std::unique_lock lock(mutex_);
-    for (std::int64_t sent = 0;;) {
-      changed_.wait(lock, [&] { return stopping_ || written_ != sent; });
+    for (std::int64_t done = 0;;) {
+      changed_.wait(lock, [&] { return stopping_ || written_ != done; });
       if (stopping_) return;
       const std::int64_t upTo = written_;
       lock.unlock();
-      // Only a start of the writing: its errors, if any, are those the flushes report.
-      ::sync_file_range(fd_, static_cast<off_t>(sent), static_cast<off_t>(upTo - sent),
-                        SYNC_FILE_RANGE_WRITE);
-      sent = upTo;
-      lock.lock();
-    }
-  }
-  void flushAgain() {
-    std::unique_lock lock(mutex_);
-    for (std::int64_t flushed = 0;;) {
-      changed_.wait(lock, [&] { return stopping_ || written_ != flushed; });
-      if (stopping_) return;
-      const std::int64_t upTo = written_;
-      lock.unlock();
-      const int err = ::fdatasync(fd_) == 0 ? 0 : errno;
+      const int err = step(done, upTo);
       lock.lock();
       if (err != 0 && error_ == 0) error_ = err;
-      flushed = upTo;
+      done = upTo;
     }
+  }
+  void sendOn() {
+    // Only a start of the writing: its errors, if any, are those the flushes report.
+    onEachWrite([&](std::int64_t from, std::int64_t to) {
+      ::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
+      return 0;
+    });
+  }
+  void flushAgain() {
+    onEachWrite([&](std::int64_t, std::int64_t) { return ::fdatasync(fd_) == 0 ? 0 : errno; });
   }
 
   const int fd_;
