@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -107,7 +108,8 @@ struct Store {
   store::Context cx{s, rt, clock, env};
 };
 
-// The sort as the panel makes it: the index rows become the copy's as it is written.
+// The sort as the panel makes it after its opening walk: the dates or machine numbers of the index
+// rows are the keys, and the rows become the copy's as it is written.
 store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s) {
   const bool history = kind == store::RecordKind::History;
   const std::string& folder = s.dataFolder;
@@ -126,7 +128,18 @@ store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s) {
           store::readHistoryIndexRow(s.historyIndex, j, record);
         else
           store::readLedgerIndexRow(s.ledgerIndex, j, record);
+      },
+      [&](long long r) -> std::string_view {
+        return history ? std::as_const(s.historyIndex).at(r, 1) : std::as_const(s.ledgerIndex).at(r, 1);
       });
+}
+
+// The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
+void openPanel(store::RecordKind kind, const store::Context& cx) {
+  if (kind == store::RecordKind::History)
+    store::rebuildSimpleHistoryCache(cx, true);
+  else
+    store::buildLedgerIndex(cx);
 }
 
 void removeIfThere(const std::string& path) {
@@ -165,12 +178,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   auto store = std::make_shared<Store>();
   auto small = std::make_shared<Store>(smallFolder());
   // The tables the panel builds when it opens, so that a sort's memory is its own.
-  for (Store* st : {store.get(), small.get()}) {
-    if (history)
-      store::rebuildSimpleHistoryCache(st->cx, true);
-    else
-      store::buildLedgerIndex(st->cx);
-  }
+  for (Store* st : {store.get(), small.get()}) openPanel(kind, st->cx);
   const std::string smallProvisional =
       smallFolder() + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp);
 
@@ -179,25 +187,22 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   read.sampleAnon = true;
   rounds.add(read);
   // The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
-  rounds.add({"OpenPanel" + label,
-              {},
-              [=] {
-                if (history)
-                  store::rebuildSimpleHistoryCache(store->cx, true);
-                else
-                  store::buildLedgerIndex(store->cx);
-              },
-              bytes,
-              true});
+  rounds.add({"OpenPanel" + label, {}, [=] { openPanel(kind, store->cx); }, bytes, true});
   rounds.add({"PlainCopy" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, false); }, bytes,
               true});
+  // Each sort as the user meets it: the button pressed in a panel just opened.
   rounds.add({"Sort" + label,
               [=] {
                 asGenerated();
                 removeIfThere(provisional);
+                openPanel(kind, store->cx);
               },
               [=] { sortInto(kind, store->s); }, bytes, true});
-  rounds.add({"Sort" + label + "5000", [=] { removeIfThere(smallProvisional); },
+  rounds.add({"Sort" + label + "5000",
+              [=] {
+                removeIfThere(smallProvisional);
+                openPanel(kind, small->cx);
+              },
               [=] { sortInto(kind, small->s); }, bytes / 10, true});
   rounds.add({"PlainCopySync" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, true); },
               bytes, true});
@@ -208,10 +213,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
                 asGenerated();
                 bench::ageFile(file);  // else the register would refuse a stamp taken so soon
                 removeIfThere(provisional);
-                if (history)
-                  store::rebuildSimpleHistoryCache(store->cx, true);
-                else
-                  store::buildLedgerIndex(store->cx);
+                openPanel(kind, store->cx);
                 *opened = platform::fileStamp(file);
               },
               [=] {

@@ -2,6 +2,7 @@
 // row delete may act on, the painter of their tables, the register step and the seconds shown.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "lists/list_screen.h"
 #include "lists/list_sort_texts.h"
@@ -157,13 +158,23 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
       s.historyIndex.makeRows(rows);
     else
       s.ledgerIndex.makeRows(rows);
-    plan = store::sortIntoProvisionalCopy(kind, file, count,
-                                          provisionalFilePath(history), [&](long long j, std::string_view record) {
-                                            if (history)
-                                              store::readHistoryIndexRow(s.historyIndex, j, record);
-                                            else
-                                              store::readLedgerIndexRow(s.ledgerIndex, j, record);
-                                          });
+    // Until the first sort the rows are the file's as the panel's opening walk read them: their
+    // dates or machine numbers spare the sort a walk for its keys (each is checked as its
+    // record is read).
+    store::KnownKeys known;
+    if (!(history ? historySorted : ledgerSorted) && count <= rows)
+      known = [&](long long r) -> std::string_view {
+        return history ? std::as_const(s.historyIndex).at(r, 1) : std::as_const(s.ledgerIndex).at(r, 1);
+      };
+    plan = store::sortIntoProvisionalCopy(
+        kind, file, count, provisionalFilePath(history),
+        [&](long long j, std::string_view record) {
+          if (history)
+            store::readHistoryIndexRow(s.historyIndex, j, record);
+          else
+            store::readLedgerIndexRow(s.ledgerIndex, j, record);
+        },
+        known);
   } catch (const platform::FileError& e) {
     (history ? historyRowsWhole : ledgerRowsWhole) = false;
     // An empty copy left by the open before the sort would only be taken for a result.

@@ -10,3 +10,7 @@ target_link_libraries(orva_platform PUBLIC PkgConfig::ORVA_LIBZIP PkgConfig::ORV
 # Walks in parts run on threads of their own.
 find_package(Threads REQUIRED)
 target_link_libraries(orva_platform PUBLIC Threads::Threads)
+
+# Batched reads of records that lie apart (a sort's gather of the ledger).
+pkg_check_modules(ORVA_LIBURING REQUIRED IMPORTED_TARGET liburing)
+target_link_libraries(orva_platform PUBLIC PkgConfig::ORVA_LIBURING)

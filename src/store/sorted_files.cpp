@@ -1,15 +1,17 @@
 #include "store/sorted_files.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <numeric>
 #include <optional>
 #include <type_traits>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -66,7 +68,8 @@ void codePoints(std::string_view s, std::u32string& out) {
 
 // Appends the folded form of utf8 to out; in is a buffer of the caller's, so that folding many
 // keys asks for memory only while the buffers grow.
-void appendFolded(std::string_view utf8, std::u32string& out, std::u32string& in) {
+template <typename Text>
+void appendFolded(std::string_view utf8, Text& out, std::u32string& in) {
   codePoints(utf8, in);
   for (std::size_t i = 0; i < in.size(); ++i) {
     char32_t c = in[i];
@@ -165,37 +168,131 @@ class SortBlocks {
   char* storage_;
 };
 
-// Reads records order[from..to] of the file into into, one read for each run of records that
-// follow one another in the file as in the order: a history registered mostly in date order
-// sorts in long runs.
+// The working memory of a sort's plan: pieces of large pages, taken by its arrays one after the
+// other and given back at once. After other steps gave memory back to the system, memory fresh
+// from it costs a page fault per 4 KiB, and on a virtual machine some 500 faults cost a sort more
+// than its ordering.
+class PlanMemory {
+ public:
+  PlanMemory() : arena_(kPiece, &largePages_) {}
+  std::pmr::memory_resource* get() { return &arena_; }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{4} << 20;
+  class LargePages : public std::pmr::memory_resource {
+    // allocateTableStorage gives large pages from 2 MiB on.
+    static std::size_t sizeOf(std::size_t bytes) { return std::max(bytes, std::size_t{2} << 20); }
+    void* do_allocate(std::size_t bytes, std::size_t) override { return allocateTableStorage(sizeOf(bytes)); }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t) override { freeTableStorage(p, sizeOf(bytes)); }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+  };
+  LargePages largePages_;
+  std::pmr::monotonic_buffer_resource arena_;
+};
+
+// Reads records order[from..to] of the file into into, each straight into its place: one read
+// for each run of records that follow one another in the file as in the order, one for records
+// that lie close together out of order, and records that lie apart many at a time. A history
+// registered mostly in date order sorts in short runs (the records of a date come out as 1, 10,
+// 11, 2, ...), a ledger in no order, and on a virtual machine a read call costs more than the
+// bytes it copies.
 void readInOrder(const platform::RecordFile& source, const std::vector<long long>& order, long long from,
                  long long to, std::size_t length, char* into) {
+  constexpr long long kNear = 64;  // records one read spans at most, a run apart
+  std::array<char*, kNear> places;
+  constexpr std::size_t kApart = 64;
+  std::array<long long, kApart> apart;
+  std::array<char*, kApart> apartPlaces;
+  std::size_t apartCount = 0;
+  const auto readApart = [&] {
+    source.readEach(std::span<const long long>(apart.data(), apartCount),
+                    std::span<char* const>(apartPlaces.data(), apartCount));
+    apartCount = 0;
+  };
+  const auto at = [&](long long i) { return order[static_cast<std::size_t>(i)]; };
+  const auto placeOf = [&](long long i) { return into + static_cast<std::size_t>(i - from) * length; };
   for (long long i = from; i <= to;) {
-    const long long first = order[static_cast<std::size_t>(i)];
+    const long long first = at(i);
     long long run = 1;
-    while (i + run <= to && order[static_cast<std::size_t>(i + run)] == first + run) ++run;
-    source.readRun(first, run, into + static_cast<std::size_t>(i - from) * length);
-    i += run;
+    while (i + run <= to && at(i + run) == first + run) ++run;
+    // The records after the run that lie near it, as long as at most half of what is read is
+    // not needed.
+    long long lo = first, hi = first + run - 1, end = i + run;
+    for (; end <= to; ++end) {
+      const long long low = std::min(lo, at(end)), high = std::max(hi, at(end)), span = high - low + 1;
+      if (span > kNear || span > 2 * (end - i + 1)) break;
+      lo = low;
+      hi = high;
+    }
+    if (end > i + run) {
+      places.fill(nullptr);
+      for (long long k = i; k < end; ++k) places[static_cast<std::size_t>(at(k) - lo)] = placeOf(k);
+      source.readSpread(lo, std::span<char* const>(places.data(), static_cast<std::size_t>(hi - lo + 1)));
+    } else if (run > 1) {
+      source.readRun(first, run, placeOf(i));
+    } else {
+      apart[apartCount] = first;
+      apartPlaces[apartCount++] = placeOf(i);
+      if (apartCount == kApart) readApart();
+    }
+    i = end;
   }
+  if (apartCount > 0) readApart();
 }
 
+// The keys of records 1..count side by side: the cleaned key members as the file holds them, or
+// the decoded texts a caller knew.
+struct KeyMembers {
+  explicit KeyMembers(std::pmr::memory_resource* memory) : bytes(memory), starts(memory), sizes(memory) {}
+  std::pmr::string bytes;
+  std::pmr::vector<std::uint32_t> starts;  // of each key, in bytes
+  std::pmr::vector<std::uint32_t> sizes;   // of each key; 0 for a record without a key
+  bool ascii = true;                  // no byte at or above 0x80
+  bool decoded = false;               // texts as decoded, not CP932 bytes
+
+  std::string_view cleaned(std::size_t i) const {
+    return std::string_view(bytes).substr(starts[i], sizes[i]);
+  }
+
+  // Whether record i + 1, whose key member was read as member, holds key i (decoded texts only).
+  // scratch is the caller's, so that checking many records asks for memory only while it grows.
+  bool heldBy(std::size_t i, std::string_view member, std::string& scratch) const {
+    const std::string_view read = cleanedBytes(member), known = cleaned(i);
+    if (read.empty() || known.empty()) return read.empty() && known.empty();
+    // The usual case: ASCII bytes, which decode to themselves.
+    if (read == known && platform::cp932AsciiIsItself() &&
+        std::all_of(known.begin(), known.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      return true;
+    platform::fromCp932(read, scratch);
+    return scratch == known;
+  }
+};
+
+// A known key that the record read does not hold: the sort starts again from the file.
+struct KnownKeyDiffers {};
+
 // Writes records order[0..] of the file, each made into its provisional form, to out, and hands
-// each to written(position, record). The file is read through read calls, never a mapping: on a
-// virtual machine the first touch of a mapped page of the file cache costs more than the kernel's
-// copy of it. Blocks are read, made and handed over side by side while the blocks before them are
-// written.
+// each to written(position, record); with expected, each record must hold its key there. The
+// file is read through read calls, never a mapping: on a virtual machine the first touch of a
+// mapped page of the file cache costs more than the kernel's copy of it. Blocks are read, made
+// and handed over side by side while the blocks before them are written.
 void gatherInOrder(RecordKind kind, const platform::RecordFile& source, const std::vector<long long>& order,
-                   platform::StagedFile& out,
-                   const std::function<void(long long, std::string_view)>& written) {
+                   platform::StagedFile& out, const std::function<void(long long, std::string_view)>& written,
+                   const KeyMembers* expected) {
   const std::size_t length = recordLength(kind);
+  const KeyMember key = keyMemberOf(kind);
   const platform::BlockWalk walk = platform::blocksFor(0, static_cast<long long>(order.size()) - 1,
                                                        static_cast<long long>(kSortBlockBytes / length));
   const SortBlocks blocks(length, walk);
   const auto gather = [&](int slot, long long from, long long to) {
     char* into = blocks.at(slot);
     readInOrder(source, order, from, to, length, into);
+    std::string scratch;
     for (long long j = from; j <= to; ++j) {
       char* record = into + static_cast<std::size_t>(j - from) * length;
+      if (expected && !expected->heldBy(static_cast<std::size_t>(order[static_cast<std::size_t>(j)] - 1),
+                                        std::string_view(record + key.offset, key.width), scratch))
+        throw KnownKeyDiffers{};
       makeProvisionalInPlace(kind, record);
       if (written) written(j + 1, std::string_view(record, length));
     }
@@ -205,26 +302,11 @@ void gatherInOrder(RecordKind kind, const platform::RecordFile& source, const st
                         }});
 }
 
-// The key members of records 1..count side by side, with where each one's cleaned bytes lie in
-// it, read in parts side by side.
-struct KeyMembers {
-  std::string bytes;
-  std::size_t width = 0;
-  std::vector<std::uint32_t> starts;  // of the cleaned bytes, in bytes
-  std::vector<std::uint8_t> sizes;    // of the cleaned bytes; 0 for a record without a key
-  bool ascii = true;                  // no cleaned byte at or above 0x80
-
-  std::string_view cleaned(std::size_t i) const {
-    return std::string_view(bytes).substr(starts[i], sizes[i]);
-  }
-};
-
-KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long long count) {
+KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long long count,
+                        std::pmr::memory_resource* memory) {
   const KeyMember key = keyMemberOf(kind);
-  static_assert(HistoryRecord::kText28Width < 256 && LedgerRecord::kFieldWidth < 256);
   const auto n = static_cast<std::size_t>(std::max(count, 0LL));
-  KeyMembers m;
-  m.width = key.width;
+  KeyMembers m(memory);
   m.bytes.assign(n * key.width, '\0');
   m.starts.resize(n);
   m.sizes.resize(n);
@@ -237,13 +319,31 @@ KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long 
       std::memcpy(member, record.data() + key.offset, key.width);
       const std::string_view cleaned = cleanedBytes(std::string_view(member, key.width));
       m.starts[i] = static_cast<std::uint32_t>(cleaned.data() - m.bytes.data());
-      m.sizes[i] = static_cast<std::uint8_t>(cleaned.size());
+      m.sizes[i] = static_cast<std::uint32_t>(cleaned.size());
       for (char c : cleaned) partWide = partWide || static_cast<unsigned char>(c) >= 0x80;
       return true;
     });
     if (partWide) wide = true;
   });
   m.ascii = !wide;
+  return m;
+}
+
+// The keys of records 1..count as the caller knows them.
+KeyMembers keyTextsOf(const KnownKeys& known, long long count, std::pmr::memory_resource* memory) {
+  const auto n = static_cast<std::size_t>(std::max(count, 0LL));
+  KeyMembers m(memory);
+  m.decoded = true;
+  m.bytes.reserve(n * 16);
+  m.starts.resize(n);
+  m.sizes.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view text = known(static_cast<long long>(i) + 1);
+    m.starts[i] = static_cast<std::uint32_t>(m.bytes.size());
+    m.sizes[i] = static_cast<std::uint32_t>(text.size());
+    m.bytes += text;
+    for (char c : text) m.ascii = m.ascii && static_cast<unsigned char>(c) < 0x80;
+  }
   return m;
 }
 
@@ -260,8 +360,9 @@ namespace {
 // Folded keys side by side in one text; (i) gives key i.
 template <typename Text>
 struct FoldedKeys {
+  explicit FoldedKeys(std::pmr::memory_resource* memory) : all(memory), ends(memory) {}
   Text all;
-  std::vector<std::size_t> ends;
+  std::pmr::vector<std::size_t> ends;
   auto operator()(std::size_t i) const {
     const std::size_t from = i == 0 ? 0 : ends[i - 1];
     return std::basic_string_view<typename Text::value_type>(all).substr(from, ends[i] - from);
@@ -304,7 +405,7 @@ struct PackedKey {
 // Fills v[i] = fill(i) and sorts v in parts side by side, then merges the parts pairwise through one scratch
 // copy. The order is total (equal keys by index), so it is the order of one stable sort.
 template <typename Element, typename Fill, typename Less>
-void sortInParts(std::vector<Element>& v, Fill fill, Less less) {
+void sortInParts(std::pmr::vector<Element>& v, Fill fill, Less less) {
   const long long n = static_cast<long long>(v.size());
   const int parts = platform::partsFor(n);
   std::vector<std::size_t> bounds(static_cast<std::size_t>(parts) + 1, 0);
@@ -315,8 +416,8 @@ void sortInParts(std::vector<Element>& v, Fill fill, Less less) {
   });
   bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
   if (bounds.size() <= 2) return;
-  std::vector<Element> scratch(v.size());
-  std::vector<Element>*from = &v, *to = &scratch;
+  std::pmr::vector<Element> scratch(v.size(), v.get_allocator());
+  std::pmr::vector<Element>*from = &v, *to = &scratch;
   while (bounds.size() > 2) {
     std::vector<std::size_t> merged{0};
     for (std::size_t k = 0; k + 1 < bounds.size(); k += 2) {
@@ -334,10 +435,11 @@ void sortInParts(std::vector<Element>& v, Fill fill, Less less) {
 // The order an exchange sort of keys 0..n-1 by their folded forms gives; differ(a, b) tells
 // whether keys a and b differ as they were before folding.
 template <typename Text, typename Differ>
-std::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Differ differ) {
+std::pmr::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Differ differ) {
   using Char = typename Text::value_type;
   const std::size_t n = folded.ends.size();
-  std::vector<PackedKey<Char>> packed(n);
+  std::pmr::memory_resource* const memory = folded.ends.get_allocator().resource();
+  std::pmr::vector<PackedKey<Char>> packed(n, memory);
   // -1, 0 or 1 as the folded keys compare.
   const auto compare = [&](const PackedKey<Char>& a, const PackedKey<Char>& b) {
     if (a.high != b.high) return a.high < b.high ? -1 : 1;
@@ -351,7 +453,7 @@ std::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Differ 
         const int c = compare(a, b);
         return c != 0 ? c < 0 : a.index < b.index;
       });
-  std::vector<std::size_t> order(n);
+  std::pmr::vector<std::size_t> order(n, memory);
   for (std::size_t i = 0; i < n; ++i) order[i] = packed[i].index;
   // Only keys that compare equal without being the same text can end in another order than a
   // stable sort gives; where there are none, the stable order is the exchange sort's.
@@ -365,7 +467,7 @@ std::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Differ 
   struct Entry {
     std::size_t rank, key;
   };
-  std::vector<Entry> place(n);
+  std::pmr::vector<Entry> place(n, memory);
   for (std::size_t i = 0, r = 0; i < n; ++i) {
     if (i > 0 && compare(packed[i], packed[i - 1]) != 0) ++r;
     place[order[i]] = {r, order[i]};
@@ -382,7 +484,11 @@ std::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Differ 
 
 }  // namespace
 
-std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys) {
+namespace {
+
+// exchangeSortOrder, its arrays taken from memory.
+std::pmr::vector<std::size_t> exchangeOrderOfKeys(const std::vector<std::string>& keys,
+                                                  std::pmr::memory_resource* memory) {
   std::size_t bytes = 0;
   bool ascii = true;
   for (const std::string& k : keys) {
@@ -392,7 +498,7 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
   // Keys of ASCII characters alone (dates, most machine numbers) fold to their lower case, and
   // their bytes compare as their characters do: they are sorted as bytes, without a wide copy.
   if (ascii) {
-    FoldedKeys<std::string> folded;
+    FoldedKeys<std::pmr::string> folded(memory);
     folded.all.resize(bytes);
     folded.ends.reserve(keys.size());
     char* out = folded.all.data();
@@ -402,7 +508,7 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
     }
     return exchangeOrderOf(folded, [&](std::size_t a, std::size_t b) { return keys[a] != keys[b]; });
   }
-  FoldedKeys<std::u32string> folded;
+  FoldedKeys<std::pmr::u32string> folded(memory);
   std::u32string in;
   folded.all.reserve(bytes);
   folded.ends.reserve(keys.size());
@@ -413,16 +519,36 @@ std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
   return exchangeOrderOf(folded, [&](std::size_t a, std::size_t b) { return keys[a] != keys[b]; });
 }
 
+}  // namespace
+
+std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys) {
+  const std::pmr::vector<std::size_t> order = exchangeOrderOfKeys(keys, std::pmr::get_default_resource());
+  return {order.begin(), order.end()};
+}
+
 namespace {
 
 // The running number of each key among the equal keys before it, from 1: equal dates are told
-// apart by it.
+// apart by it. Counted in one table of open addressing: a node per key would cost a sort an
+// allocation per record.
+constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 template <typename KeyOf>
-std::vector<std::uint32_t> runningNumbers(std::size_t n, KeyOf keyOf) {
-  std::vector<std::uint32_t> numbers(n);
-  std::unordered_map<std::string_view, std::uint32_t> seen;
-  seen.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) numbers[i] = ++seen[keyOf(i)];
+std::pmr::vector<std::uint32_t> runningNumbers(std::size_t n, KeyOf keyOf, std::pmr::memory_resource* memory) {
+  std::pmr::vector<std::uint32_t> numbers(n, memory);
+  struct Slot {
+    std::uint32_t first = kEmpty;  // the first key of its text
+    std::uint32_t count = 0;
+  };
+  const std::size_t size = std::bit_ceil(2 * n + 2), mask = size - 1;
+  std::pmr::vector<Slot> slots(size, memory);
+  const std::hash<std::string_view> hash;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view key = keyOf(i);
+    std::size_t at = hash(key) & mask;
+    while (slots[at].first != kEmpty && keyOf(slots[at].first) != key) at = (at + 1) & mask;
+    if (slots[at].first == kEmpty) slots[at].first = static_cast<std::uint32_t>(i);
+    numbers[i] = ++slots[at].count;
+  }
   return numbers;
 }
 
@@ -431,9 +557,9 @@ char* putNumber(std::uint32_t number, char* out) {
   return std::to_chars(out, out + 10, number).ptr;
 }
 
-void numberEqualDates(std::vector<std::string>& keys) {
-  const std::vector<std::uint32_t> numbers =
-      runningNumbers(keys.size(), [&](std::size_t i) { return std::string_view(keys[i]); });
+void numberEqualDates(std::vector<std::string>& keys, std::pmr::memory_resource* memory) {
+  const std::pmr::vector<std::uint32_t> numbers =
+      runningNumbers(keys.size(), [&](std::size_t i) { return std::string_view(keys[i]); }, memory);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     char digits[10];
     keys[i].append(digits, putNumber(numbers[i], digits));
@@ -443,9 +569,11 @@ void numberEqualDates(std::vector<std::string>& keys) {
 // The order of keys 0..n-1 whose bytes are their characters (ASCII, which CP932 decodes to
 // itself): folded to lower case and numbered in place, without a decoded copy of each key.
 template <typename RawOf>
-std::vector<std::size_t> orderOfAsciiKeys(std::size_t n, RawOf raw, bool numbered) {
-  const std::vector<std::uint32_t> numbers = numbered ? runningNumbers(n, raw) : std::vector<std::uint32_t>{};
-  FoldedKeys<std::string> folded;
+std::pmr::vector<std::size_t> orderOfAsciiKeys(std::size_t n, RawOf raw, bool numbered,
+                                               std::pmr::memory_resource* memory) {
+  const std::pmr::vector<std::uint32_t> numbers =
+      numbered ? runningNumbers(n, raw, memory) : std::pmr::vector<std::uint32_t>(memory);
+  FoldedKeys<std::pmr::string> folded(memory);
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < n; ++i) bytes += raw(i).size() + (numbered ? 10 : 0);
   folded.all.resize(bytes);
@@ -467,28 +595,33 @@ std::vector<std::size_t> orderOfAsciiKeys(std::size_t n, RawOf raw, bool numbere
                          [&](std::size_t a, std::size_t b) { return numberedRaw(a) != numberedRaw(b); });
 }
 
-// The plan from the key members of records 1..count: the records with a key are sorted, the
-// others follow.
-SortPlan planOf(RecordKind kind, const KeyMembers& m, long long count) {
+// The plan from the keys of records 1..count: the records with a key are sorted, the others
+// follow.
+SortPlan planOf(RecordKind kind, const KeyMembers& m, long long count, std::pmr::memory_resource* memory) {
   const bool numbered = kind == RecordKind::History;
-  std::vector<long long> keyed, unkeyed;
+  std::pmr::vector<long long> keyed(memory), unkeyed(memory);
   keyed.reserve(static_cast<std::size_t>(count));
   for (long long n = 1; n <= count; ++n)
     (m.sizes[static_cast<std::size_t>(n - 1)] ? keyed : unkeyed).push_back(n);
   const auto raw = [&](std::size_t i) { return m.cleaned(static_cast<std::size_t>(keyed[i] - 1)); };
-  std::vector<std::size_t> order;
-  if (m.ascii && platform::cp932AsciiIsItself()) {
-    order = orderOfAsciiKeys(keyed.size(), raw, numbered);
+  std::pmr::vector<std::size_t> order(memory);
+  if (m.ascii && (m.decoded || platform::cp932AsciiIsItself())) {
+    order = orderOfAsciiKeys(keyed.size(), raw, numbered, memory);
   } else {
     // Decoded in parts side by side: on 50,000 records the decoding costs more than the walk.
     std::vector<std::string> keys(keyed.size());
     const auto k = static_cast<long long>(keys.size());
     platform::walkInParts(0, k - 1, platform::partsFor(k), [&](int, long long from, long long to) {
-      for (long long i = from; i <= to; ++i)
-        platform::fromCp932(raw(static_cast<std::size_t>(i)), keys[static_cast<std::size_t>(i)]);
+      for (long long i = from; i <= to; ++i) {
+        const std::string_view key = raw(static_cast<std::size_t>(i));
+        if (m.decoded)
+          keys[static_cast<std::size_t>(i)] = key;
+        else
+          platform::fromCp932(key, keys[static_cast<std::size_t>(i)]);
+      }
     });
-    if (numbered) numberEqualDates(keys);
-    order = exchangeSortOrder(keys);
+    if (numbered) numberEqualDates(keys, memory);
+    order = exchangeOrderOfKeys(keys, memory);
   }
   SortPlan p;
   p.order.reserve(keyed.size() + unkeyed.size());
@@ -500,7 +633,8 @@ SortPlan planOf(RecordKind kind, const KeyMembers& m, long long count) {
 
 SortPlan planOfFile(RecordKind kind, const platform::RecordFile& file, long long count) {
   count = std::max(0LL, std::min(count, file.count()));
-  return planOf(kind, keyMembersOf(kind, file, count), count);
+  PlanMemory memory;
+  return planOf(kind, keyMembersOf(kind, file, count, memory.get()), count, memory.get());
 }
 
 }  // namespace
@@ -515,15 +649,27 @@ SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
 
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
                                  const std::string& path,
-                                 const std::function<void(long long, std::string_view)>& written) {
+                                 const std::function<void(long long, std::string_view)>& written,
+                                 const KnownKeys& knownKeys) {
   count = std::max(0LL, std::min(count, source.count()));
-  const SortPlan p = planOfFile(kind, source, count);
-  platform::StagedFile out(stagePathOf(path));
-  gatherInOrder(kind, source, p.order, out, written);
-  // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
-  out.finish(false);
-  out.commitOver(path);
-  return p;
+  const auto sortBy = [&](const SortPlan& p, const KeyMembers* expected) {
+    platform::StagedFile out(stagePathOf(path));
+    gatherInOrder(kind, source, p.order, out, written, expected);
+    // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
+    out.finish(false);
+    out.commitOver(path);
+    return p;
+  };
+  if (knownKeys) {
+    PlanMemory memory;
+    const KeyMembers known = keyTextsOf(knownKeys, count, memory.get());
+    try {
+      return sortBy(planOf(kind, known, count, memory.get()), &known);
+    } catch (const KnownKeyDiffers&) {
+      // Another PC changed the file since the keys were known, or they were never its own.
+    }
+  }
+  return sortBy(planOfFile(kind, source, count), nullptr);
 }
 
 void makeHistoryRecordProvisional(char* record) {

@@ -69,17 +69,25 @@ std::string blankProvisionalLedgerRecord();
 
 enum class RecordKind { History, Ledger };
 
+// The key texts a caller already holds of records 1..count, as the panel's index shows them (the
+// member decoded, blanks and what follows a NUL cut off; empty for a record without a key).
+using KnownKeys = std::function<std::string_view(long long record)>;
+
 // The sort of records 1..count of source into a new provisional copy at path at the cost of one
-// read and one write: the file is read where the system caches it (a read-only mapping), and each
-// record, made into its provisional form, is copied once into its new place and written once,
-// several threads sharing the work. written(j, record) sees record j of the copy as written,
-// once for each j, from several threads side by side (rows the caller fills must exist before),
-// so a caller fills its tables without reading the copy again.
+// read and one write: each record, made into its provisional form, is read once into its new
+// place and written once, several threads sharing the work. written(j, record) sees record j of
+// the copy as written, once for each j, from several threads side by side (rows the caller fills
+// must exist before), so a caller fills its tables without reading the copy again.
+// knownKeys spares the sort a walk of the file for its keys. They are only a guess: every record
+// is checked against its known key as it is read, and on any difference the sort starts again
+// from the keys in the file, so the copy is always the order of the records as read (written
+// may then see a position twice; the last time is the copy's).
 // Returns the plan (the source's record numbers in their new order). FileError on failure; the
 // copy at path is then as it was.
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
                                  const std::string& path,
-                                 const std::function<void(long long, std::string_view)>& written = {});
+                                 const std::function<void(long long, std::string_view)>& written = {},
+                                 const KnownKeys& knownKeys = {});
 
 // Takes record r out of the first `live` records of an open provisional file: records r+1..live
 // move one slot towards the start and slot `live` becomes the blank record; the file keeps its

@@ -286,6 +286,77 @@ TEST_F(RecordFileTest, ARunOfRecordsReadsAsEachRecordAndNulWhatAnotherProgramCut
   EXPECT_THROW(file.readRun(0, 1, walked.data()), FileError);
 }
 
+TEST_F(RecordFileTest, RecordsReadSpreadLandInTheirPlacesAndNulWhatAnotherProgramCut) {
+  // More records than the system takes places in one call, those wanted in reverse order of
+  // their places, the others read into nothing: each wanted place holds its record, the places
+  // between them are not touched.
+  const long long total = 1500, kept = 12;
+  writeNumbered(path, total);
+  RecordFile file;
+  file.open(path, kLength);
+  std::vector<std::string> into(total, std::string(kLength, 'x'));
+  std::vector<char*> places(total, nullptr);
+  for (long long n = 1; n <= total; ++n)
+    if (n % 3 != 0) places[static_cast<std::size_t>(n - 1)] = into[static_cast<std::size_t>(total - n)].data();
+  file.readSpread(1, places);
+  for (long long n = 1; n <= total; ++n)
+    EXPECT_EQ(into[static_cast<std::size_t>(total - n)], n % 3 ? numbered(n) : std::string(kLength, 'x')) << n;
+
+  // Cut by another PC since it was counted: the part of a record and the records it no longer
+  // holds read as NULs.
+  if (::truncate(path.c_str(), static_cast<off_t>(kept * kLength + 100)) != 0) std::abort();
+  std::vector<std::string> cut(4, std::string(kLength, 'x'));
+  const std::vector<char*> cutPlaces = {cut[0].data(), cut[1].data(), cut[2].data(), cut[3].data()};
+  file.readSpread(kept - 1, cutPlaces);
+  for (long long k = 0; k < 4; ++k) {
+    const long long n = kept - 1 + k;
+    std::string want = n <= kept ? numbered(n) : n == kept + 1 ? numbered(n).substr(0, 100) : "";
+    want.resize(kLength, '\0');
+    EXPECT_EQ(cut[static_cast<std::size_t>(k)], want) << n;
+  }
+
+  testing::failNth(testing::FaultOp::Read, 1, EIO);
+  EXPECT_THROW(file.readSpread(1, cutPlaces), FileError);
+  EXPECT_THROW(file.readSpread(0, cutPlaces), FileError);
+}
+
+TEST_F(RecordFileTest, RecordsReadEachIntoItsPlaceWithARingOrWithout) {
+  // Records in no order, some twice, more than one batch of the ring, with the ring and one
+  // record a call: each place holds its record as read(n) gives it, NUL past the part of the
+  // file another PC left.
+  const long long total = 300, kept = 150;
+  std::vector<long long> numbers;
+  for (long long k = 0; k < 200; ++k) numbers.push_back(k * 37 % total + 1);
+  numbers.push_back(numbers.front());
+  for (const bool ring : {true, false}) {
+    SCOPED_TRACE(ring ? "ring" : "one a call");
+    testing::useReadRings(ring);
+    writeNumbered(path, total);
+    RecordFile file;
+    file.open(path, kLength);
+    for (const bool cut : {false, true}) {
+      if (cut && ::truncate(path.c_str(), static_cast<off_t>(kept * kLength + 100)) != 0) std::abort();
+      std::vector<std::string> into(numbers.size(), std::string(kLength, 'x'));
+      std::vector<char*> places;
+      for (std::string& place : into) places.push_back(place.data());
+      file.readEach(numbers, places);
+      for (std::size_t k = 0; k < numbers.size(); ++k) {
+        const long long n = numbers[k];
+        std::string want = !cut || n <= kept ? numbered(n) : n == kept + 1 ? numbered(n).substr(0, 100) : "";
+        want.resize(kLength, '\0');
+        EXPECT_EQ(into[k], want) << n << (cut ? " after the cut" : "");
+      }
+      std::string none(kLength, 'x');
+      char* const one[] = {none.data(), none.data()};
+      const long long bad[] = {2, 0};
+      EXPECT_THROW(file.readEach(bad, one), FileError);
+      testing::failNth(testing::FaultOp::Read, 1, EIO);
+      EXPECT_THROW(file.readEach(std::span<const long long>(numbers.data(), 2), one), FileError);
+    }
+  }
+  testing::useReadRings(true);
+}
+
 TEST_F(RecordFileTest, AMappedFileReadsWholeAndTellsWhatAnotherProgramCutMeanwhile) {
   // The file as opened, read on two threads side by side; then another program cuts it while it
   // is read: the read says so instead of ending the program, and what it filled is kept.

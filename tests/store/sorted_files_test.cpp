@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -388,21 +389,23 @@ TEST_F(SortedFilesTest, TheOnePassSortWritesWhatThePlanAndTheCopyWrite) {
 // of the sort and is told.
 TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNumberWrites) {
   const long long total = 300;
-  // Records in no order, and records mostly in order with late ones among them: the copy is read
-  // in runs of records that follow one another in the file, some longer than a part.
-  for (const bool mostlyInOrder : {false, true}) {
+  // Records in no order; records mostly in order with late ones among them, read in runs of
+  // records that follow one another in the file, some longer than a part; and a dozen records a
+  // date, which come out 1, 10, 11, 12, 2, ..., 9 and are read a few runs at once.
+  enum Shape { NoOrder, MostlyInOrder, DozenADay };
+  for (const Shape shape : {NoOrder, MostlyInOrder, DozenADay}) {
     std::vector<std::string> dates, machines;
     for (long long n = 1; n <= total; ++n) {
+      const long long day = shape == DozenADay ? n / 12 : n % 23 == 0 ? n / 2 : n;
       char inOrder[16];
-      std::snprintf(inOrder, sizeof inOrder, "2024/%02lld/%02lld", (n % 23 == 0 ? n / 2 : n) / 28 + 1,
-                    (n % 23 == 0 ? n / 2 : n) % 28 + 1);
+      std::snprintf(inOrder, sizeof inOrder, "2024/%02lld/%02lld", day / 28 + 1, day % 28 + 1);
       dates.push_back(n % 41 == 0 ? ""
-                      : mostlyInOrder
-                          ? inOrder
-                          : "2024/0" + std::to_string(n * 7 % 9 + 1) + "/1" + std::to_string(n % 3));
-      machines.push_back(n % 53 == 0     ? ""
-                         : mostlyInOrder ? "M-" + std::to_string(1000 + n - (n % 19 == 0 ? 50 : 0))
-                                         : (n % 2 ? "M-" : "m-") + std::to_string(n * 37 % 101));
+                      : shape == NoOrder
+                          ? "2024/0" + std::to_string(n * 7 % 9 + 1) + "/1" + std::to_string(n % 3)
+                          : inOrder);
+      machines.push_back(n % 53 == 0        ? ""
+                         : shape == NoOrder ? (n % 2 ? "M-" : "m-") + std::to_string(n * 37 % 101)
+                                            : "M-" + std::to_string(1000 + n - (n % 19 == 0 ? 50 : 0)));
     }
     writeHistories(dates);
     writeLedgers(machines);
@@ -448,6 +451,76 @@ TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNu
       EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
     }
     platform::testing::setRecordsPerPart(0);
+  }
+}
+
+// The keys a panel knew (its index) spare the sort its walk for them when they hold; any that a
+// record read does not hold makes it sort from the file. The copy is that of the file either way.
+TEST_F(SortedFilesTest, KnownKeysGiveTheCopyOfTheFileWhetherOrNotTheyHold) {
+  const std::vector<std::string> dates = {"2024/05/02", "", "2024/05/01", "２０２４/01/01", "2024/05/01",
+                                          "2023/12/31"};
+  // The first key of each order is checked one way (ASCII, or decoded), the second the other.
+  const std::vector<std::string> machines = {"m-9", "", "M-1", "Ｍ-0", "M-10", "M-2"};
+  writeHistories(dates);
+  writeLedgers(machines);
+  const long long total = 6;
+  struct Kind {
+    RecordKind kind;
+    std::string source, copy;
+    std::size_t length;
+    const std::vector<std::string>& keys;
+  } kinds[] = {{RecordKind::History, historyPath(), historyTempPath(), HistoryRecord::kLength, dates},
+               {RecordKind::Ledger, ledgerPath(), ledgerTempPath(), LedgerRecord::kLength, machines}};
+  const struct {
+    const char* what;
+    long long record;  // 0: the keys as the file holds them
+    std::string known;
+  } cases[] = {
+      {"as the file holds them", 0, ""},
+      {"the last record changed since", 6, "2022/01/01"},
+      {"a key blanked since", 1, ""},
+      {"a key added since", 2, "M-0"},
+      {"another key that folds alike", 4, "M-0"},
+  };
+  for (const Kind& k : kinds) {
+    platform::RecordFile source;
+    source.open(k.source, k.length);
+    const SortPlan expected =
+        k.kind == RecordKind::History ? planHistorySort(source, total) : planLedgerSort(source, total);
+    writeProvisionalCopy(k.kind, source, expected, k.copy);
+    const std::string byNumber = platform::readWholeFile(k.copy);
+    for (const auto& c : cases) {
+      for (long long perPart : {0LL, 2LL}) {
+        SCOPED_TRACE(std::string(c.what) + (perPart ? ", in parts" : ""));
+        platform::testing::setRecordsPerPart(perPart);
+        std::vector<std::string> known = k.keys;
+        if (c.record) known[static_cast<std::size_t>(c.record - 1)] = c.known;
+        // Positions may be handed over again after a restart; the last time is the copy's.
+        std::mutex handing;
+        std::vector<std::string> handed(total + 1);
+        long long times = 0;
+        platform::deleteFile(k.copy);
+        const SortPlan p = sortIntoProvisionalCopy(
+            k.kind, source, total, k.copy,
+            [&](long long j, std::string_view record) {
+              const std::lock_guard<std::mutex> hold(handing);
+              handed[static_cast<std::size_t>(j)] = record;
+              ++times;
+            },
+            [&](long long r) { return std::string_view(known[static_cast<std::size_t>(r - 1)]); });
+        platform::testing::setRecordsPerPart(0);
+        EXPECT_EQ(p.order, expected.order);
+        EXPECT_EQ(p.sorted, expected.sorted);
+        EXPECT_EQ(platform::readWholeFile(k.copy), byNumber);
+        std::string joined;
+        for (long long j = 1; j <= total; ++j) joined += handed[static_cast<std::size_t>(j)];
+        EXPECT_EQ(joined, byNumber);
+        // Keys that held are not checked against a walk of the file, full width included: a
+        // check that failed would have handed the first position over twice.
+        if (c.record == 0) EXPECT_EQ(times, total);
+        EXPECT_FALSE(platform::fileExists(stagePathOf(k.copy)));
+      }
+    }
   }
 }
 
