@@ -110,7 +110,7 @@ struct Store {
 
 // The sort as the panel makes it after its opening walk: the dates or machine numbers of the index
 // rows are the keys, and the rows become the copy's as it is written.
-store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s) {
+store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s, store::RecordsRead* read = nullptr) {
   const bool history = kind == store::RecordKind::History;
   const std::string& folder = s.dataFolder;
   platform::RecordFile source;
@@ -131,7 +131,8 @@ store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s) {
       },
       [&](long long r) -> std::string_view {
         return history ? std::as_const(s.historyIndex).at(r, 1) : std::as_const(s.ledgerIndex).at(r, 1);
-      });
+      },
+      read);
 }
 
 // The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
@@ -206,7 +207,8 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
               [=] { sortInto(kind, small->s); }, bytes / 10, true});
   rounds.add({"PlainCopySync" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, true); },
               bytes, true});
-  // As on the panel: the tables built when it opened, the sort, then its register.
+  // As on the panel: the tables built when it opened, the sort, then its register, which reads the
+  // file once more to tell that it still holds what the sort read.
   auto opened = std::make_shared<platform::FileStamp>();
   rounds.add({"SortAndRegister" + label,
               [=] {
@@ -220,8 +222,9 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
                 std::vector<long long> numbers(static_cast<std::size_t>(kFullRecords));
                 std::iota(numbers.begin(), numbers.end(), 1LL);
                 store::TablesInHand inHand;
-                inHand.cacheOrigins = sortInto(kind, store->s).order;
-                if (store::registerRecordFile(store->cx, kind, *opened, provisional, numbers, &inHand) !=
+                store::RecordsRead read;
+                inHand.cacheOrigins = sortInto(kind, store->s, &read).order;
+                if (store::registerRecordFile(store->cx, kind, *opened, provisional, numbers, &inHand, &read) !=
                     store::RegisterResult::Registered)
                   std::abort();
               },

@@ -210,6 +210,9 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   // of the provisional copy as this panel last wrote it: register takes no other copy.
   std::unique_ptr<platform::HeldByte> historyPanelLock, ledgerPanelLock;
   platform::FileStamp historyCopyWritten, ledgerCopyWritten;
+  // What the last sort read of each record file: its register replaces only a file that still
+  // holds exactly that.
+  store::RecordsRead historySortRead, ledgerSortRead;
   // The index rows 1..count the panel shows describe, whole, the records a register would keep
   // (the provisional copy's live records after a sort, the file's rows in a delete panel); and
   // after a register, the tables are already the new file's, so the close walks nothing.
@@ -482,9 +485,10 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   // Asks, registers the records named and tells the outcome; true when the file was replaced.
   // While the panel's index rows are whole, the tables follow the register without a walk of the
   // new file (cacheOrigins as store::TablesInHand takes them).
+  // read: what the sort of a provisional copy read of the file.
   bool registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened,
                       const std::string& sourcePath, const std::vector<long long>& numbers,
-                      const std::vector<long long>& cacheOrigins);
+                      const std::vector<long long>& cacheOrigins, const store::RecordsRead* read = nullptr);
   // The sort bar's register step: the live records of the provisional copy, once a sort made it.
   bool registerSortedCopy(store::RecordKind kind, bool sorted, long long count,
                           const platform::FileStamp& opened);

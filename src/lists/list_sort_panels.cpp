@@ -78,7 +78,7 @@ void ListScreen::paintUpkeepTable(screen::Grid& table, long long count, int last
 
 bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened,
                                 const std::string& sourcePath, const std::vector<long long>& numbers,
-                                const std::vector<long long>& cacheOrigins) {
+                                const std::vector<long long>& cacheOrigins, const store::RecordsRead* read) {
   const store::Context cx = context();
   const bool history = kind == store::RecordKind::History;
   bool& tablesCurrent = history ? historyTablesCurrent : ledgerTablesCurrent;
@@ -92,7 +92,7 @@ bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStam
       screen::vbYes)
     return false;
   const store::RegisterResult result =
-      store::registerRecordFile(cx, kind, opened, sourcePath, numbers, rowsWhole ? &inHand : nullptr);
+      store::registerRecordFile(cx, kind, opened, sourcePath, numbers, rowsWhole ? &inHand : nullptr, read);
   switch (result) {
     case store::RegisterResult::Registered:
       tablesCurrent = rowsWhole;
@@ -132,7 +132,8 @@ bool ListScreen::registerSortedCopy(store::RecordKind kind, bool sorted, long lo
   std::vector<long long> numbers;
   for (long long n = 1; n <= count; ++n) numbers.push_back(n);
   return registerUpkeep(kind, opened, provisionalFilePath(history), numbers,
-                        history ? historySortOrigins : std::vector<long long>{});
+                        history ? historySortOrigins : std::vector<long long>{},
+                        history ? &historySortRead : &ledgerSortRead);
 }
 
 bool ListScreen::registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
@@ -174,7 +175,7 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
           else
             store::readLedgerIndexRow(s.ledgerIndex, j, record);
         },
-        known);
+        known, history ? &historySortRead : &ledgerSortRead);
   } catch (const platform::FileError& e) {
     (history ? historyRowsWhole : ledgerRowsWhole) = false;
     // An empty copy left by the open before the sort would only be taken for a result.

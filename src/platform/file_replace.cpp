@@ -122,6 +122,13 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
   if (!detail::renamePath(path.c_str(), target.c_str())) fail("Cannot rename", path, errno);
 }
 
+void sendToDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+}
+
 // Sends a file's blocks on to the disk as they are written and flushes the disk again and again
 // meanwhile, each flush taking what was written before it, on two threads of its own, off the
 // writer's: a virtual machine's disk makes a flush wait for all the data not yet flushed, so the

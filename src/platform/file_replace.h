@@ -86,6 +86,10 @@ bool separateBackup(const std::string& path, const std::string& backupPath);
 // over it). FileError on failure; target is then untouched.
 void promoteFile(const std::string& path, std::int64_t length, const std::string& target);
 
+// Starts sending what was written to the file at path on to the disk and returns at once, so
+// that a flush of it later waits for less; nothing when it cannot be opened (that flush tells).
+void sendToDisk(const std::string& path);
+
 // A new file written from its start, buffered, under its own name. finish writes what is
 // buffered, flushes it to disk (unless it need not outlive a crash) and closes it; commitOver
 // finishes it when that is not done and renames it over target. A staged file never committed

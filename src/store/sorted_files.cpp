@@ -271,35 +271,69 @@ struct KeyMembers {
 // A known key that the record read does not hold: the sort starts again from the file.
 struct KnownKeyDiffers {};
 
+// The digest of record n: multiplications on four lanes of words, mixed at the end. A record file
+// is told by the sum of its records' digests, which its parts add up in any order.
+std::uint64_t mixed(std::uint64_t x) {
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+std::uint64_t recordDigest(const char* record, std::size_t length, long long n) {
+  constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15ULL;
+  std::uint64_t lane[4] = {static_cast<std::uint64_t>(n), ~static_cast<std::uint64_t>(n), kOdd, length};
+  std::size_t at = 0;
+  for (; at + 32 <= length; at += 32)
+    for (int l = 0; l < 4; ++l) {
+      std::uint64_t word;
+      std::memcpy(&word, record + at + 8 * static_cast<std::size_t>(l), 8);
+      lane[l] = (lane[l] ^ word) * kOdd;
+    }
+  for (int l = 0; at < length; at += 8, l = (l + 1) % 4) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, record + at, std::min<std::size_t>(8, length - at));
+    lane[l] = (lane[l] ^ word) * kOdd;
+  }
+  return mixed(lane[0] ^ std::rotl(lane[1], 17) ^ std::rotl(lane[2], 31) ^ std::rotl(lane[3], 47));
+}
+
 // Writes records order[0..] of the file, each made into its provisional form, to out, and hands
-// each to written(position, record); with expected, each record must hold its key there. The
+// each to written(position, record); with expected, each record must hold its key there. Returns
+// the digest of the records as read (before their provisional form). The
 // file is read through read calls, never a mapping: on a virtual machine the first touch of a
 // mapped page of the file cache costs more than the kernel's copy of it. Blocks are read, made
 // and handed over side by side while the blocks before them are written.
-void gatherInOrder(RecordKind kind, const platform::RecordFile& source, const std::vector<long long>& order,
-                   platform::StagedFile& out, const std::function<void(long long, std::string_view)>& written,
-                   const KeyMembers* expected) {
+std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
+                            const std::vector<long long>& order, platform::StagedFile& out,
+                            const std::function<void(long long, std::string_view)>& written,
+                            const KeyMembers* expected) {
   const std::size_t length = recordLength(kind);
   const KeyMember key = keyMemberOf(kind);
   const platform::BlockWalk walk = platform::blocksFor(0, static_cast<long long>(order.size()) - 1,
                                                        static_cast<long long>(kSortBlockBytes / length));
   const SortBlocks blocks(length, walk);
+  std::atomic<std::uint64_t> digest{0};
   const auto gather = [&](int slot, long long from, long long to) {
     char* into = blocks.at(slot);
     readInOrder(source, order, from, to, length, into);
     std::string scratch;
+    std::uint64_t blockDigest = 0;
     for (long long j = from; j <= to; ++j) {
       char* record = into + static_cast<std::size_t>(j - from) * length;
-      if (expected && !expected->heldBy(static_cast<std::size_t>(order[static_cast<std::size_t>(j)] - 1),
+      const long long n = order[static_cast<std::size_t>(j)];
+      if (expected && !expected->heldBy(static_cast<std::size_t>(n - 1),
                                         std::string_view(record + key.offset, key.width), scratch))
         throw KnownKeyDiffers{};
+      blockDigest += recordDigest(record, length, n);
       makeProvisionalInPlace(kind, record);
       if (written) written(j + 1, std::string_view(record, length));
     }
+    digest += blockDigest;
   };
   platform::walkInOrder(walk, gather, {[&](int slot, long long from, long long to) {
                           out.append(blocks.records(slot, from, to));
                         }});
+  return digest;
 }
 
 KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long long count,
@@ -650,11 +684,12 @@ SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
                                  const std::string& path,
                                  const std::function<void(long long, std::string_view)>& written,
-                                 const KnownKeys& knownKeys) {
+                                 const KnownKeys& knownKeys, RecordsRead* read) {
   count = std::max(0LL, std::min(count, source.count()));
   const auto sortBy = [&](const SortPlan& p, const KeyMembers* expected) {
     platform::StagedFile out(stagePathOf(path));
-    gatherInOrder(kind, source, p.order, out, written, expected);
+    const std::uint64_t digest = gatherInOrder(kind, source, p.order, out, written, expected);
+    if (read) *read = {count, digest};
     // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
     out.finish(false);
     out.commitOver(path);
@@ -742,6 +777,23 @@ std::string blankProvisionalLedgerRecord() {
   std::string out(LedgerRecord::kLength, '\0');
   fillBlanks(out.data(), 0, LedgerRecord::fieldOffset(LedgerRecord::kFieldCount));
   return out;
+}
+
+RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength) {
+  platform::RecordFile file;
+  file.open(path, recordLength);
+  RecordsRead read{file.count(), 0};
+  std::atomic<std::uint64_t> digest{0};
+  platform::walkInParts(1, read.count, platform::partsFor(read.count), [&](int, long long from, long long to) {
+    std::uint64_t part = 0;
+    file.forEach(from, to, [&](long long n, std::string_view record) {
+      part += recordDigest(record.data(), record.size(), n);
+      return true;
+    });
+    digest += part;
+  });
+  read.digest = digest;
+  return read;
 }
 
 bool removeProvisionalRecord(RecordKind kind, platform::RecordFile& file, long long r, long long live) {
@@ -832,7 +884,7 @@ void separateRecordFileBackups(const ProgramState& s) {
 
 RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
                                   const std::string& sourcePath, const std::vector<long long>& numbers,
-                                  const TablesInHand* inHand) {
+                                  const TablesInHand* inHand, const RecordsRead* read) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
   for (int n : {slot::history, slot::ledger, slot::ledgerTemp}) s.files.close(n);
@@ -868,8 +920,12 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
     bool whole = sourcePath != target;
     for (std::size_t i = 0; i < numbers.size() && whole; ++i)
       whole = numbers[i] == static_cast<long long>(i) + 1;
+    // The file must still hold what the sort read; its copy goes on to the disk meanwhile.
+    const auto asRead = [&] { return !read || recordsReadFrom(target, length) == *read; };
     if (whole) {
       source.close();
+      if (read) platform::sendToDisk(sourcePath);
+      if (!asRead()) return RegisterResult::FileChanged;
       previousBackup.emplace(backupPathOf(target));
       platform::keepBackup(target, backupPathOf(target));
       platform::promoteFile(sourcePath, static_cast<std::int64_t>(numbers.size() * length), target);
@@ -883,7 +939,8 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       source.close();
       out.finish();
       // Another PC may have appended while the result was written.
-      if (!platform::unchangedSince(opened, platform::fileStamp(target))) return RegisterResult::FileChanged;
+      if (!platform::unchangedSince(opened, platform::fileStamp(target)) || !asRead())
+        return RegisterResult::FileChanged;
       previousBackup.emplace(backupPathOf(target));
       platform::keepBackup(target, backupPathOf(target));
       out.commitOver(target);

@@ -4,6 +4,7 @@
 // are written to, the row delete inside a provisional copy, and the register step that makes a
 // result the history or ledger file.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,17 @@ struct SortPlan {
   long long sorted = 0;
   long long unkeyed() const { return static_cast<long long>(order.size()) - sorted; }
 };
+
+// What a sort read of the file it sorted, so that its register can tell that the file still holds
+// exactly that: the record count and a digest of every record's bytes and number.
+struct RecordsRead {
+  long long count = 0;
+  std::uint64_t digest = 0;
+  bool operator==(const RecordsRead&) const = default;
+};
+// The digest of records 1..count as the file at path holds them now (count: the file's own),
+// read in parts side by side. FileError on a read failure.
+RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength);
 
 // History records 1..count by occurrence date. Equal dates are first told apart by a running
 // number appended as text in record order (key1, key2, ...), so twelve records of one date come
@@ -83,11 +95,11 @@ using KnownKeys = std::function<std::string_view(long long record)>;
 // from the keys in the file, so the copy is always the order of the records as read (written
 // may then see a position twice; the last time is the copy's).
 // Returns the plan (the source's record numbers in their new order). FileError on failure; the
-// copy at path is then as it was.
+// copy at path is then as it was. read, where given, is what the sort read of records 1..count.
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
                                  const std::string& path,
                                  const std::function<void(long long, std::string_view)>& written = {},
-                                 const KnownKeys& knownKeys = {});
+                                 const KnownKeys& knownKeys = {}, RecordsRead* read = nullptr);
 
 // Takes record r out of the first `live` records of an open provisional file: records r+1..live
 // move one slot towards the start and slot `live` becomes the blank record; the file keeps its
@@ -141,14 +153,16 @@ struct TablesInHand {
 // Makes the history or ledger file hold exactly records `numbers` of the file at sourcePath (the
 // record file itself, or its provisional copy), in that order, numbered from 1. Refused unless
 // the record file still has the stamp taken when the panel opened (checked again just before the
-// new file takes its place). The result is written beside the file, the old file is kept as its
+// new file takes its place), and, where `read` is given (what the sort of a provisional copy
+// read), unless the file still holds exactly those records: a stamp cannot tell that no other
+// PC wrote (inode numbers are reused, times are coarse), a change it shows can only be believed. The result is written beside the file, the old file is kept as its
 // backup, then the result is renamed over it; all under the update lock of the data folder.
 // Afterwards the ledger index (in memory and in its file) or the simple-history cache and the
 // history index follow the new file: from inHand where it is given, else rebuilt by a walk of the
 // new file. The record files' slots are closed.
 RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
                                   const std::string& sourcePath, const std::vector<long long>& numbers,
-                                  const TablesInHand* inHand = nullptr);
+                                  const TablesInHand* inHand = nullptr, const RecordsRead* read = nullptr);
 
 // Every ledger index row from the ledger file as it is now, rows past its records emptied.
 void restoreLedgerIndex(const Context& cx);

@@ -8,6 +8,7 @@
 #include "list_fixture.h"
 #include "lists/list_sort_texts.h"
 #include "platform/record_file.h"
+#include "store/history_record.h"
 #include "store/simple_history_cache.h"
 #include "store/sorted_files.h"
 #include "support/file_times.h"
@@ -164,6 +165,34 @@ TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcAppendedMeanwhile) {
   messages.expect("登録確認", text::fileChangedNotice(kFile));
   l.Command28.click();
   EXPECT_EQ(platform::readWholeFile(historyPath()), appended);
+  EXPECT_TRUE(l.Picture12.visible);
+}
+
+// Another PC corrected a record after the sort and its time was put back (a copy that keeps
+// times): the file's stamp is as the panel took it, yet the register refuses, since the file no
+// longer holds what the sort read, and the correction stays.
+TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcCorrectedARecordAndItsTimeWasPutBack) {
+  addDated({"2024/05/02", "2024/05/01"});
+  testsupport::ageFile(historyPath());
+  const platform::FileStamp atOpen = platform::fileStamp(historyPath());
+  start();
+  ListScreen& l = openPanel(false);
+  sort();
+  {
+    platform::RecordFile other;
+    other.open(historyPath(), store::HistoryRecord::kLength);
+    std::string record;
+    other.read(1, record);
+    record[store::HistoryRecord::text60Offset(1)] = 'X';
+    other.write(1, record);
+  }
+  testsupport::setModifiedNs(historyPath(), atOpen.modifiedNs);
+  ASSERT_EQ(platform::fileStamp(historyPath()), atOpen);
+  const std::string corrected = platform::readWholeFile(historyPath());
+  messages.expect("登録確認", text::registerQuestion(kFile, 2), screen::vbYes);
+  messages.expect("登録確認", text::fileChangedNotice(kFile));
+  l.Command28.click();
+  EXPECT_EQ(platform::readWholeFile(historyPath()), corrected);
   EXPECT_TRUE(l.Picture12.visible);
 }
 

@@ -682,5 +682,63 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
   }
 }
 
+// A stamp cannot tell that another PC wrote: a record corrected in place, its time put back, keeps
+// the file's stamp. A sorted copy is registered only over the records its sort read.
+TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
+  const struct {
+    RecordKind kind;
+    std::vector<long long> numbers;  // of the copy
+    bool corrected;
+    RegisterResult result;
+  } cases[] = {
+      {RecordKind::History, {1, 2, 3}, false, RegisterResult::Registered},
+      {RecordKind::History, {1, 2, 3}, true, RegisterResult::FileChanged},
+      {RecordKind::Ledger, {1, 2, 3}, false, RegisterResult::Registered},
+      {RecordKind::Ledger, {1, 2, 3}, true, RegisterResult::FileChanged},
+      {RecordKind::Ledger, {2, 1}, true, RegisterResult::FileChanged},
+  };
+  for (const auto& c : cases) {
+    const bool history = c.kind == RecordKind::History;
+    SCOPED_TRACE(std::string(history ? "history" : "ledger") + (c.corrected ? ", corrected" : "") +
+                 (c.numbers.size() == 2 ? ", part of the copy" : ""));
+    writeHistories({"2024/05/02", "2024/05/03", "2024/05/01"});
+    writeLedgers({"M-2", "M-3", "M-1"});
+    const std::string path = history ? historyPath() : ledgerPath();
+    const std::string copy = history ? historyTempPath() : ledgerTempPath();
+    const std::size_t length = history ? HistoryRecord::kLength : LedgerRecord::kLength;
+    testsupport::ageFile(path);
+    const platform::FileStamp opened = platform::fileStamp(path);
+    RecordsRead read;
+    {
+      platform::RecordFile source;
+      source.open(path, length);
+      sortIntoProvisionalCopy(c.kind, source, 3, copy, {}, {}, &read);
+    }
+    EXPECT_EQ(read, recordsReadFrom(path, length));
+    if (c.corrected) {
+      platform::RecordFile f;
+      f.open(path, length);
+      std::string record = recordOf(path, length, 2);
+      record[length - 1] = record[length - 1] == 'x' ? 'y' : 'x';
+      f.write(2, record);
+      f.close();
+      testsupport::setModifiedNs(path, opened.modifiedNs);
+      ASSERT_EQ(platform::fileStamp(path), opened);
+    }
+    const std::string before = platform::readWholeFile(path), copied = platform::readWholeFile(copy);
+    EXPECT_EQ(registerRecordFile(cx, c.kind, opened, copy, c.numbers, nullptr, &read), c.result);
+    if (c.result == RegisterResult::Registered) {
+      EXPECT_EQ(platform::readWholeFile(path), copied);
+    } else {
+      EXPECT_EQ(platform::readWholeFile(path), before);
+      EXPECT_EQ(platform::readWholeFile(copy), copied);
+      EXPECT_FALSE(platform::fileExists(backupPathOf(path)));
+    }
+    EXPECT_FALSE(platform::fileExists(stagePathOf(path)));
+    for (const std::string& left : {path, copy, backupPathOf(path)})
+      if (platform::fileExists(left)) platform::deleteFile(left);
+  }
+}
+
 }  // namespace
 }  // namespace store
