@@ -71,7 +71,9 @@ void ListScreen::openHistoryUpkeepPanel(bool deleteMode) {
     historyStampAtOpen = platform::fileStamp(recordFilePath(true));
     // One walk for the cache and the index. The delete table's rows are what the register step
     // keeps: they must be the file as it is now, not the index of when the list opened.
-    historyCacheWhole = store::rebuildSimpleHistoryCache(cx, true);
+    store::RecordsRead walked{-1, 0};
+    historyCacheWhole = store::rebuildSimpleHistoryCache(cx, true, deleteMode ? &walked : nullptr);
+    historyOpenRead = walked.count >= 0 ? std::optional(walked) : std::nullopt;
     if (historyCacheWhole) s.historyIndexLoaded = true;
     historyRowsWhole = historyCacheWhole || reloadHistoryIndex(cx);
     historyTablesCurrent = false;
@@ -240,8 +242,9 @@ void ListScreen::Command28_Click() {
 
 void ListScreen::Command40_Click() {
   const store::HistoryIndex& index = state().historyIndex;
-  if (registerTableRows(store::RecordKind::History, historyStampAtOpen, historyDeleteCount,
-                        [&](long long j) { return index.at(j, kRecordNoColumn); })) {
+  if (registerTableRows(
+          store::RecordKind::History, historyStampAtOpen, historyDeleteCount,
+          [&](long long j) { return index.at(j, kRecordNoColumn); }, historyOpenRead)) {
     showNotice(store::notice::registered);
     Command39_Click();
   }

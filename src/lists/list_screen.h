@@ -210,9 +210,11 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   // of the provisional copy as this panel last wrote it: register takes no other copy.
   std::unique_ptr<platform::HeldByte> historyPanelLock, ledgerPanelLock;
   platform::FileStamp historyCopyWritten, ledgerCopyWritten;
-  // What the last sort read of each record file: its register replaces only a file that still
-  // holds exactly that.
+  // What the last sort read of each record file, and what the opening walk of a delete panel
+  // read: a register replaces only a file that still holds exactly that (none where the walk
+  // did not read every record: the stamp alone then).
   store::RecordsRead historySortRead, ledgerSortRead;
+  std::optional<store::RecordsRead> historyOpenRead, ledgerOpenRead;
   // The index rows 1..count the panel shows describe, whole, the records a register would keep
   // (the provisional copy's live records after a sort, the file's rows in a delete panel); and
   // after a register, the tables are already the new file's, so the close walks nothing.
@@ -494,7 +496,8 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
                           const platform::FileStamp& opened);
   // The delete bar's: the records whose numbers rows 1..count of the table's index hold.
   bool registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
-                         const std::function<std::string(long long)>& recordNoOf);
+                         const std::function<std::string(long long)>& recordNoOf,
+                         const std::optional<store::RecordsRead>& read);
   // Sorts the record file open under its slot into the provisional copy; false after a file
   // error, which the handler has reported.
   bool writeSortedCopy(store::RecordKind kind, store::SortPlan& plan);

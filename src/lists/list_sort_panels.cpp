@@ -137,11 +137,13 @@ bool ListScreen::registerSortedCopy(store::RecordKind kind, bool sorted, long lo
 }
 
 bool ListScreen::registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
-                                   const std::function<std::string(long long)>& recordNoOf) {
+                                   const std::function<std::string(long long)>& recordNoOf,
+                                   const std::optional<store::RecordsRead>& read) {
   std::vector<long long> numbers;
   for (long long j = 1; j <= count; ++j)
     numbers.push_back(platform::floorToLong(platform::val(recordNoOf(j))));
-  return registerUpkeep(kind, opened, recordFilePath(kind == store::RecordKind::History), numbers, numbers);
+  return registerUpkeep(kind, opened, recordFilePath(kind == store::RecordKind::History), numbers, numbers,
+                        read ? &*read : nullptr);
 }
 
 bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) {

@@ -1,6 +1,7 @@
 #include "store/ledger_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -124,19 +125,27 @@ std::string joined(std::vector<std::string>& parts) {
 
 // Decodes only the indexed fields, straight from the block read.
 void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, long long first,
-                         long long last) {
-  if (first > last) return;
-  index.reserve(last);
+                         long long last, RecordsRead* read) {
   last = std::min(last, file.count());
+  if (first > last) {
+    if (read) *read = {std::max(last, 0LL), 0};
+    return;
+  }
+  index.reserve(last);
   const int parts = platform::partsFor(last - first + 1);
   // A few rows (one page, the records appended since) keep the map mended row by row.
   if (parts > 1) index.makeRows(std::min<long long>(last, LedgerIndex::kLastRow));
+  std::atomic<std::uint64_t> digest{0};
   platform::walkInParts(first, last, parts, [&](int, long long from, long long to) {
+    std::uint64_t part = 0;
     file.forEach(from, to, [&](long long j, std::string_view record) {
       readLedgerIndexRow(index, j, record);
+      if (read) part += recordDigest(record, j);
       return true;
     });
+    digest += part;
   });
+  if (read) *read = {last, digest};
 }
 
 void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record) {

@@ -13,6 +13,7 @@
 
 #include "store/context.h"
 #include "store/program_state.h"
+#include "store/records_read.h"
 
 namespace store {
 
@@ -21,9 +22,10 @@ namespace store {
 void buildLedgerIndex(const Context& cx);
 
 // Rows first..last (clipped to the file's records) of an index from a file of ledger records,
-// column 8 numbering them. File errors reach the caller.
+// column 8 numbering them. File errors reach the caller. read, where given, is set to what the
+// walk read of rows 1..last (first must then be 1).
 void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, long long first,
-                         long long last);
+                         long long last, RecordsRead* read = nullptr);
 // Row j of the index from record j's bytes.
 void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record);
 // The same row made apart from any index, each indexed field's text given by

@@ -23,6 +23,7 @@
 #include "store/history_record.h"
 #include "store/paths.h"
 #include "store/record_files.h"
+#include "store/records_read.h"
 
 namespace store {
 namespace {
@@ -330,7 +331,7 @@ class ReadBlocks {
 
 }  // namespace
 
-bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
+bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* read) {
   ProgramState& s = cx.state;
   // Taken before the walk: a write meanwhile leaves the cache marked as built from an older file.
   std::string historyPath;
@@ -363,15 +364,20 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex) {
     const platform::RecordFile& file = s.files.at(slot::history);
     // Each slot reads into a block of its own, kept for the blocks after it.
     const ReadBlocks reads(platform::blocksFor(1, s.historyCount, kRecordsPerBlock));
+    std::atomic<std::uint64_t> digest{0};
     writeLinesInOrder(
         s.historyCount, out ? &*out : nullptr, [&](int slot, long long from, long long to, LineBlock& lines) {
+          std::uint64_t blockDigest = 0;
           file.forEach(from, to, reads[slot],
                        [&](long long j, std::string_view record) {
                          takeRecord(s.simpleHistoryCache, j, record.data(), writing ? &lines : nullptr);
                          if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
+                         if (read) blockDigest += recordDigest(record, j);
                          return true;
                        });
+          digest += blockDigest;
         });
+    if (read) *read = {s.historyCount, digest};
     if (out) {
       out->commit();
       saved = true;

@@ -11,6 +11,7 @@
 
 #include "store/context.h"
 #include "store/program_state.h"
+#include "store/records_read.h"
 
 namespace store {
 
@@ -19,8 +20,9 @@ namespace store {
 // built whole. Returns whether every row was read and the file written, for the callers that
 // tell the user.
 // withIndex: the history index is filled by the same walk, as loadHistoryIndex fills it (the
-// history file is then closed as well).
-bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false);
+// history file is then closed as well). read, where given, is set to what the walk read when it
+// read every record, and left as it was otherwise.
+bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false, RecordsRead* read = nullptr);
 // rebuildSimpleHistoryCache only when the cache file is missing or older than the history file;
 // otherwise the file stands and only the count is brought up to date. Returns false when a
 // rebuild was needed and failed.

@@ -271,32 +271,6 @@ struct KeyMembers {
 // A known key that the record read does not hold: the sort starts again from the file.
 struct KnownKeyDiffers {};
 
-// The digest of record n: multiplications on four lanes of words, mixed at the end. A record file
-// is told by the sum of its records' digests, which its parts add up in any order.
-std::uint64_t mixed(std::uint64_t x) {
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
-}
-
-std::uint64_t recordDigest(const char* record, std::size_t length, long long n) {
-  constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15ULL;
-  std::uint64_t lane[4] = {static_cast<std::uint64_t>(n), ~static_cast<std::uint64_t>(n), kOdd, length};
-  std::size_t at = 0;
-  for (; at + 32 <= length; at += 32)
-    for (int l = 0; l < 4; ++l) {
-      std::uint64_t word;
-      std::memcpy(&word, record + at + 8 * static_cast<std::size_t>(l), 8);
-      lane[l] = (lane[l] ^ word) * kOdd;
-    }
-  for (int l = 0; at < length; at += 8, l = (l + 1) % 4) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, record + at, std::min<std::size_t>(8, length - at));
-    lane[l] = (lane[l] ^ word) * kOdd;
-  }
-  return mixed(lane[0] ^ std::rotl(lane[1], 17) ^ std::rotl(lane[2], 31) ^ std::rotl(lane[3], 47));
-}
-
 // Writes records order[0..] of the file, each made into its provisional form, to out, and hands
 // each to written(position, record); with expected, each record must hold its key there. Returns
 // the digest of the records as read (before their provisional form). The
@@ -324,7 +298,7 @@ std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
       if (expected && !expected->heldBy(static_cast<std::size_t>(n - 1),
                                         std::string_view(record + key.offset, key.width), scratch))
         throw KnownKeyDiffers{};
-      blockDigest += recordDigest(record, length, n);
+      blockDigest += recordDigest(std::string_view(record, length), n);
       makeProvisionalInPlace(kind, record);
       if (written) written(j + 1, std::string_view(record, length));
     }
@@ -777,23 +751,6 @@ std::string blankProvisionalLedgerRecord() {
   std::string out(LedgerRecord::kLength, '\0');
   fillBlanks(out.data(), 0, LedgerRecord::fieldOffset(LedgerRecord::kFieldCount));
   return out;
-}
-
-RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength) {
-  platform::RecordFile file;
-  file.open(path, recordLength);
-  RecordsRead read{file.count(), 0};
-  std::atomic<std::uint64_t> digest{0};
-  platform::walkInParts(1, read.count, platform::partsFor(read.count), [&](int, long long from, long long to) {
-    std::uint64_t part = 0;
-    file.forEach(from, to, [&](long long n, std::string_view record) {
-      part += recordDigest(record.data(), record.size(), n);
-      return true;
-    });
-    digest += part;
-  });
-  read.digest = digest;
-  return read;
 }
 
 bool removeProvisionalRecord(RecordKind kind, platform::RecordFile& file, long long r, long long live) {

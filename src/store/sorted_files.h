@@ -16,6 +16,7 @@
 #include "platform/record_file.h"
 #include "store/context.h"
 #include "store/program_state.h"
+#include "store/records_read.h"
 
 namespace store {
 
@@ -42,17 +43,6 @@ struct SortPlan {
   long long sorted = 0;
   long long unkeyed() const { return static_cast<long long>(order.size()) - sorted; }
 };
-
-// What a sort read of the file it sorted, so that its register can tell that the file still holds
-// exactly that: the record count and a digest of every record's bytes and number.
-struct RecordsRead {
-  long long count = 0;
-  std::uint64_t digest = 0;
-  bool operator==(const RecordsRead&) const = default;
-};
-// The digest of records 1..count as the file at path holds them now (count: the file's own),
-// read in parts side by side. FileError on a read failure.
-RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength);
 
 // History records 1..count by occurrence date. Equal dates are first told apart by a running
 // number appended as text in record order (key1, key2, ...), so twelve records of one date come

@@ -168,32 +168,43 @@ TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcAppendedMeanwhile) {
   EXPECT_TRUE(l.Picture12.visible);
 }
 
-// Another PC corrected a record after the sort and its time was put back (a copy that keeps
-// times): the file's stamp is as the panel took it, yet the register refuses, since the file no
-// longer holds what the sort read, and the correction stays.
+// Another PC corrected a record after the panel read the file, and its time was put back (a copy
+// that keeps times): the file's stamp is as the panel took it, yet the register refuses, since
+// the file no longer holds what the sort, or the delete panel's opening, read; the correction
+// stays.
 TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcCorrectedARecordAndItsTimeWasPutBack) {
-  addDated({"2024/05/02", "2024/05/01"});
-  testsupport::ageFile(historyPath());
-  const platform::FileStamp atOpen = platform::fileStamp(historyPath());
-  start();
-  ListScreen& l = openPanel(false);
-  sort();
-  {
-    platform::RecordFile other;
-    other.open(historyPath(), store::HistoryRecord::kLength);
-    std::string record;
-    other.read(1, record);
-    record[store::HistoryRecord::text60Offset(1)] = 'X';
-    other.write(1, record);
+  for (const bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "delete table" : "sort bar");
+    std::filesystem::remove(historyPath());
+    addDated({"2024/05/02", "2024/05/01"});
+    testsupport::ageFile(historyPath());
+    const platform::FileStamp atOpen = platform::fileStamp(historyPath());
+    start();
+    ListScreen& l = openPanel(deleteMode);
+    if (deleteMode) {
+      clickRow(2);
+      l.Command38.click();
+    } else {
+      sort();
+    }
+    {
+      platform::RecordFile other;
+      other.open(historyPath(), store::HistoryRecord::kLength);
+      std::string record;
+      other.read(1, record);
+      record[store::HistoryRecord::text60Offset(1)] = 'X';
+      other.write(1, record);
+    }
+    testsupport::setModifiedNs(historyPath(), atOpen.modifiedNs);
+    ASSERT_EQ(platform::fileStamp(historyPath()), atOpen);
+    const std::string corrected = platform::readWholeFile(historyPath());
+    messages.expect("登録確認", text::registerQuestion(kFile, deleteMode ? 1 : 2), screen::vbYes);
+    messages.expect("登録確認", text::fileChangedNotice(kFile));
+    (deleteMode ? l.Command40 : l.Command28).click();
+    EXPECT_EQ(platform::readWholeFile(historyPath()), corrected);
+    EXPECT_TRUE(l.Picture12.visible);
+    (deleteMode ? l.Command39 : l.Command27).click();
   }
-  testsupport::setModifiedNs(historyPath(), atOpen.modifiedNs);
-  ASSERT_EQ(platform::fileStamp(historyPath()), atOpen);
-  const std::string corrected = platform::readWholeFile(historyPath());
-  messages.expect("登録確認", text::registerQuestion(kFile, 2), screen::vbYes);
-  messages.expect("登録確認", text::fileChangedNotice(kFile));
-  l.Command28.click();
-  EXPECT_EQ(platform::readWholeFile(historyPath()), corrected);
-  EXPECT_TRUE(l.Picture12.visible);
 }
 
 // One panel per data folder and file: another PC's panel is refused while this one is open, and

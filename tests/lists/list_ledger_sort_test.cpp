@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/record_file.h"
 #include "store/ledger_index.h"
+#include "store/ledger_record.h"
 #include "store/sorted_files.h"
 #include "support/file_times.h"
 
@@ -198,6 +199,40 @@ TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcAddedAMachine) {
   l.Command37.click();
   EXPECT_EQ(platform::readWholeFile(ledgerPath()), appended);
   EXPECT_TRUE(l.Picture11.visible);
+}
+
+// Another PC corrected a machine after the panel read the ledger, and its time was put back: the
+// stamp is as the panel took it, yet neither register takes the file, and the correction stays.
+TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcCorrectedAMachineAndItsTimeWasPutBack) {
+  for (const bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "machine delete" : "sort bar");
+    std::filesystem::remove(ledgerPath());
+    addLedgers(3);
+    testsupport::ageFile(ledgerPath());
+    const platform::FileStamp atOpen = platform::fileStamp(ledgerPath());
+    start();
+    ListScreen& l = openPanel(deleteMode);
+    if (!deleteMode) l.Command21.click();
+    clickRow(1);
+    (deleteMode ? l.Command35 : l.Command25).click();
+    {
+      platform::RecordFile other;
+      other.open(ledgerPath(), store::LedgerRecord::kLength);
+      std::string record;
+      other.read(3, record);
+      record[store::LedgerRecord::fieldOffset(store::ledgerField::machineName)] = 'X';
+      other.write(3, record);
+    }
+    testsupport::setModifiedNs(ledgerPath(), atOpen.modifiedNs);
+    ASSERT_EQ(platform::fileStamp(ledgerPath()), atOpen);
+    const std::string corrected = platform::readWholeFile(ledgerPath());
+    messages.expect("登録確認", text::registerQuestion(kFile, 2), screen::vbYes);
+    messages.expect("登録確認", text::fileChangedNotice(kFile));
+    (deleteMode ? l.Command37 : l.Command22).click();
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()), corrected);
+    EXPECT_TRUE(l.Picture11.visible);
+    (deleteMode ? l.Command36 : l.Command23).click();
+  }
 }
 
 TEST_F(LedgerSort, ClosingTakesTheIndexBackFromTheLedgerFile) {

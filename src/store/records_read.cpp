@@ -1,0 +1,61 @@
+#include "store/records_read.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstring>
+
+#include "platform/record_file.h"
+#include "platform/record_parts.h"
+
+namespace store {
+namespace {
+
+// Multiplications on four lanes of words, mixed at the end: some 8 bytes a cycle, so that a sort
+// that digests what it reads costs a few per cent more.
+std::uint64_t mixed(std::uint64_t x) {
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+}  // namespace
+
+std::uint64_t recordDigest(std::string_view bytes, long long n) {
+  const char* const record = bytes.data();
+  const std::size_t length = bytes.size();
+  constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15ULL;
+  std::uint64_t lane[4] = {static_cast<std::uint64_t>(n), ~static_cast<std::uint64_t>(n), kOdd, length};
+  std::size_t at = 0;
+  for (; at + 32 <= length; at += 32)
+    for (int l = 0; l < 4; ++l) {
+      std::uint64_t word;
+      std::memcpy(&word, record + at + 8 * static_cast<std::size_t>(l), 8);
+      lane[l] = (lane[l] ^ word) * kOdd;
+    }
+  for (int l = 0; at < length; at += 8, l = (l + 1) % 4) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, record + at, std::min<std::size_t>(8, length - at));
+    lane[l] = (lane[l] ^ word) * kOdd;
+  }
+  return mixed(lane[0] ^ std::rotl(lane[1], 17) ^ std::rotl(lane[2], 31) ^ std::rotl(lane[3], 47));
+}
+
+RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength) {
+  platform::RecordFile file;
+  file.open(path, recordLength);
+  RecordsRead read{file.count(), 0};
+  std::atomic<std::uint64_t> digest{0};
+  platform::walkInParts(1, read.count, platform::partsFor(read.count), [&](int, long long from, long long to) {
+    std::uint64_t part = 0;
+    file.forEach(from, to, [&](long long n, std::string_view record) {
+      part += recordDigest(record, n);
+      return true;
+    });
+    digest += part;
+  });
+  read.digest = digest;
+  return read;
+}
+
+}  // namespace store

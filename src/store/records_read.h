@@ -1,0 +1,26 @@
+#pragma once
+// What a walk read of a record file, so that a later write over the whole file can tell that the
+// file still holds exactly that: a stamp cannot (inode numbers are reused, times are coarse).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// The record count and the sum of every record's digest (recordDigest), which the parts of a walk
+// add up in any order.
+struct RecordsRead {
+  long long count = 0;
+  std::uint64_t digest = 0;
+  bool operator==(const RecordsRead&) const = default;
+};
+
+// The digest of record number n as read (NUL-padded where the file cut it short).
+std::uint64_t recordDigest(std::string_view record, long long n);
+
+// What records 1..count of the file at path hold now (count: the file's own), read in parts side
+// by side. FileError on a read failure.
+RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength);
+
+}  // namespace store
