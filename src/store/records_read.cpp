@@ -11,8 +11,8 @@
 namespace store {
 namespace {
 
-// Multiplications on four lanes of words, mixed at the end: some 8 bytes a cycle, so that a sort
-// that digests what it reads costs a few per cent more.
+// Multiplications on four lanes of words, mixed at the end: some 20 GB/s on one core, so that a
+// sort that digests what it reads costs it a few per cent more.
 std::uint64_t mixed(std::uint64_t x) {
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
   x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
@@ -22,17 +22,21 @@ std::uint64_t mixed(std::uint64_t x) {
 }  // namespace
 
 std::uint64_t recordDigest(std::string_view bytes, long long n) {
+  constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15ULL;
   const char* const record = bytes.data();
   const std::size_t length = bytes.size();
-  constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15ULL;
-  std::uint64_t lane[4] = {static_cast<std::uint64_t>(n), ~static_cast<std::uint64_t>(n), kOdd, length};
+  // Four lanes in four variables, so that they stay in registers and their multiplications overlap.
+  std::uint64_t a = static_cast<std::uint64_t>(n), b = ~a, c = kOdd, d = length;
   std::size_t at = 0;
-  for (; at + 32 <= length; at += 32)
-    for (int l = 0; l < 4; ++l) {
-      std::uint64_t word;
-      std::memcpy(&word, record + at + 8 * static_cast<std::size_t>(l), 8);
-      lane[l] = (lane[l] ^ word) * kOdd;
-    }
+  for (; at + 32 <= length; at += 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, record + at, 32);
+    a = (a ^ w[0]) * kOdd;
+    b = (b ^ w[1]) * kOdd;
+    c = (c ^ w[2]) * kOdd;
+    d = (d ^ w[3]) * kOdd;
+  }
+  std::uint64_t lane[4] = {a, b, c, d};
   for (int l = 0; at < length; at += 8, l = (l + 1) % 4) {
     std::uint64_t word = 0;
     std::memcpy(&word, record + at, std::min<std::size_t>(8, length - at));
