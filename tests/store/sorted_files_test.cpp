@@ -162,6 +162,16 @@ class SortedFilesTest : public StoreTest {
     for (const std::string& m : machineNos) records.push_back(ledger(m));
     write(ledgerPath(), records);
   }
+  // The copy a sort of records 1..count of the file at path must write, written the plain way at
+  // copy, and the plan it follows.
+  static std::string plainCopy(RecordKind kind, const std::string& path, std::size_t length, long long count,
+                               const std::string& copy, SortPlan& plan) {
+    platform::RecordFile source;
+    source.open(path, length);
+    plan = kind == RecordKind::History ? planHistorySort(source, count) : planLedgerSort(source, count);
+    writeProvisionalCopy(kind, source, plan, copy);
+    return platform::readWholeFile(copy);
+  }
   static SortPlan planOf(const std::string& path, std::size_t length, bool history) {
     platform::RecordFile f;
     f.open(path, length);
@@ -417,13 +427,11 @@ TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNu
     } cases[] = {{RecordKind::History, historyPath(), historyTempPath(), HistoryRecord::kLength},
                  {RecordKind::Ledger, ledgerPath(), ledgerTempPath(), LedgerRecord::kLength}};
     for (const Case& c : cases) {
+      SortPlan expected;
+      const std::string byNumber = plainCopy(c.kind, c.source, c.length, total, c.copy, expected);
+      platform::deleteFile(c.copy);
       platform::RecordFile source;
       source.open(c.source, c.length);
-      const SortPlan expected =
-          c.kind == RecordKind::History ? planHistorySort(source, total) : planLedgerSort(source, total);
-      writeProvisionalCopy(c.kind, source, expected, c.copy);
-      const std::string byNumber = platform::readWholeFile(c.copy);
-      platform::deleteFile(c.copy);
       HandedRecords handed(total);
       const SortPlan p = sortIntoProvisionalCopy(c.kind, source, total, c.copy, handed.taker());
       EXPECT_EQ(p.order, expected.order);
@@ -483,12 +491,10 @@ TEST_F(SortedFilesTest, KnownKeysGiveTheCopyOfTheFileWhetherOrNotTheyHold) {
       {"another key that folds alike", 4, "M-0"},
   };
   for (const Kind& k : kinds) {
+    SortPlan expected;
+    const std::string byNumber = plainCopy(k.kind, k.source, k.length, total, k.copy, expected);
     platform::RecordFile source;
     source.open(k.source, k.length);
-    const SortPlan expected =
-        k.kind == RecordKind::History ? planHistorySort(source, total) : planLedgerSort(source, total);
-    writeProvisionalCopy(k.kind, source, expected, k.copy);
-    const std::string byNumber = platform::readWholeFile(k.copy);
     for (const auto& c : cases) {
       for (long long perPart : {0LL, 2LL}) {
         SCOPED_TRACE(std::string(c.what) + (perPart ? ", in parts" : ""));
