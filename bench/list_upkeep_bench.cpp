@@ -224,8 +224,8 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
                 store::TablesInHand inHand;
                 store::RecordsRead read;
                 inHand.cacheOrigins = sortInto(kind, store->s, &read).order;
-                if (store::registerRecordFile(store->cx, kind, *opened, provisional, numbers, &inHand, &read) !=
-                    store::RegisterResult::Registered)
+                if (store::registerRecordFile(store->cx, kind, *opened, provisional, numbers, &inHand,
+                                              &read) != store::RegisterResult::Registered)
                   std::abort();
               },
               bytes, true});

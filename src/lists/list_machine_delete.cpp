@@ -53,7 +53,8 @@ void ListScreen::Command33_Click() {
       if (s.files.isOpen(store::slot::ledger)) {
         try {
           store::RecordsRead walked;
-          store::readLedgerIndexRows(s.ledgerIndex, s.files.at(store::slot::ledger), 1, s.ledgerCount, &walked);
+          store::readLedgerIndexRows(s.ledgerIndex, s.files.at(store::slot::ledger), 1, s.ledgerCount,
+                                     &walked);
           ledgerOpenRead = walked;
           ledgerRowsWhole = true;
         } catch (const platform::FileError& e) {

@@ -1,8 +1,8 @@
 #include "platform/record_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <liburing.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -252,7 +252,8 @@ void RecordFile::readEach(std::span<const long long> numbers, std::span<char* co
     const auto n = static_cast<unsigned>(std::min<std::size_t>(count - from, ReadRing::kDepth));
     for (unsigned k = 0; k < n; ++k) {
       io_uring_sqe* sqe = io_uring_get_sqe(ring->get());  // the ring is empty: there is room
-      io_uring_prep_read(sqe, fd_, places[from + k], static_cast<unsigned>(recordLength_), offsetOf(from + k));
+      io_uring_prep_read(sqe, fd_, places[from + k], static_cast<unsigned>(recordLength_),
+                         offsetOf(from + k));
       io_uring_sqe_set_data64(sqe, from + k);
     }
     int submitted;
@@ -276,7 +277,8 @@ void RecordFile::readEach(std::span<const long long> numbers, std::span<char* co
       } else if (static_cast<std::size_t>(got) < recordLength_) {
         // Cut short: the rest is read as read(n) reads it, NUL past the end of the file.
         const auto at = static_cast<std::size_t>(got);
-        const ssize_t rest = readAt(fd_, places[k] + at, recordLength_ - at, offsetOf(k) + static_cast<off_t>(at));
+        const ssize_t rest =
+            readAt(fd_, places[k] + at, recordLength_ - at, offsetOf(k) + static_cast<off_t>(at));
         if (rest < 0)
           failed = failed ? failed : errno;
         else

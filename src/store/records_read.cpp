@@ -50,14 +50,15 @@ RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength) {
   file.open(path, recordLength);
   RecordsRead read{file.count(), 0};
   std::atomic<std::uint64_t> digest{0};
-  platform::walkInParts(1, read.count, platform::partsFor(read.count), [&](int, long long from, long long to) {
-    std::uint64_t part = 0;
-    file.forEach(from, to, [&](long long n, std::string_view record) {
-      part += recordDigest(record, n);
-      return true;
-    });
-    digest += part;
-  });
+  platform::walkInParts(1, read.count, platform::partsFor(read.count),
+                        [&](int, long long from, long long to) {
+                          std::uint64_t part = 0;
+                          file.forEach(from, to, [&](long long n, std::string_view record) {
+                            part += recordDigest(record, n);
+                            return true;
+                          });
+                          digest += part;
+                        });
   read.digest = digest;
   return read;
 }

@@ -183,8 +183,12 @@ class PlanMemory {
     // allocateTableStorage gives large pages from 2 MiB on.
     static std::size_t sizeOf(std::size_t bytes) { return std::max(bytes, std::size_t{2} << 20); }
     void* do_allocate(std::size_t bytes, std::size_t) override { return allocateTableStorage(sizeOf(bytes)); }
-    void do_deallocate(void* p, std::size_t bytes, std::size_t) override { freeTableStorage(p, sizeOf(bytes)); }
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t) override {
+      freeTableStorage(p, sizeOf(bytes));
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+      return this == &other;
+    }
   };
   LargePages largePages_;
   std::pmr::monotonic_buffer_resource arena_;
@@ -247,8 +251,8 @@ struct KeyMembers {
   std::pmr::string bytes;
   std::pmr::vector<std::uint32_t> starts;  // of each key, in bytes
   std::pmr::vector<std::uint32_t> sizes;   // of each key; 0 for a record without a key
-  bool ascii = true;                  // no byte at or above 0x80
-  bool decoded = false;               // texts as decoded, not CP932 bytes
+  bool ascii = true;                       // no byte at or above 0x80
+  bool decoded = false;                    // texts as decoded, not CP932 bytes
 
   std::string_view cleaned(std::size_t i) const {
     return std::string_view(bytes).substr(starts[i], sizes[i]);
@@ -273,10 +277,10 @@ struct KnownKeyDiffers {};
 
 // Writes records order[0..] of the file, each made into its provisional form, to out, and hands
 // each to written(position, record); with expected, each record must hold its key there. Returns
-// the digest of the records as read (before their provisional form). The
-// file is read through read calls, never a mapping: on a virtual machine the first touch of a
-// mapped page of the file cache costs more than the kernel's copy of it. Blocks are read, made
-// and handed over side by side while the blocks before them are written.
+// the digest of the records as read (before their provisional form). The file is read through
+// read calls, never a mapping: on a virtual machine the first touch of a mapped page of the file
+// cache costs more than the kernel's copy of it. Blocks are read, made and handed over side by
+// side while the blocks before them are written.
 std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
                             const std::vector<long long>& order, platform::StagedFile& out,
                             const std::function<void(long long, std::string_view)>& written,
@@ -541,7 +545,8 @@ namespace {
 // allocation per record.
 constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 template <typename KeyOf>
-std::pmr::vector<std::uint32_t> runningNumbers(std::size_t n, KeyOf keyOf, std::pmr::memory_resource* memory) {
+std::pmr::vector<std::uint32_t> runningNumbers(std::size_t n, KeyOf keyOf,
+                                               std::pmr::memory_resource* memory) {
   std::pmr::vector<std::uint32_t> numbers(n, memory);
   struct Slot {
     std::uint32_t first = kEmpty;  // the first key of its text
@@ -566,8 +571,8 @@ char* putNumber(std::uint32_t number, char* out) {
 }
 
 void numberEqualDates(std::vector<std::string>& keys, std::pmr::memory_resource* memory) {
-  const std::pmr::vector<std::uint32_t> numbers =
-      runningNumbers(keys.size(), [&](std::size_t i) { return std::string_view(keys[i]); }, memory);
+  const std::pmr::vector<std::uint32_t> numbers = runningNumbers(
+      keys.size(), [&](std::size_t i) { return std::string_view(keys[i]); }, memory);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     char digits[10];
     keys[i].append(digits, putNumber(numbers[i], digits));

@@ -143,9 +143,10 @@ struct TablesInHand {
 // Makes the history or ledger file hold exactly records `numbers` of the file at sourcePath (the
 // record file itself, or its provisional copy), in that order, numbered from 1. Refused unless
 // the record file still has the stamp taken when the panel opened (checked again just before the
-// new file takes its place), and, where `read` is given (what the sort of a provisional copy
-// read), unless the file still holds exactly those records: a stamp cannot tell that no other
-// PC wrote (inode numbers are reused, times are coarse), a change it shows can only be believed. The result is written beside the file, the old file is kept as its
+// new file takes its place), and, where `read` is given (what a sort, or a delete panel's opening
+// walk, read of the file), unless the file still holds exactly those records: a stamp cannot
+// tell that no other PC wrote (inode numbers are reused, times are coarse); a change it shows
+// can only be believed. The result is written beside the file, the old file is kept as its
 // backup, then the result is renamed over it; all under the update lock of the data folder.
 // Afterwards the ledger index (in memory and in its file) or the simple-history cache and the
 // history index follow the new file: from inHand where it is given, else rebuilt by a walk of the

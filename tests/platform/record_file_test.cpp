@@ -297,10 +297,12 @@ TEST_F(RecordFileTest, RecordsReadSpreadLandInTheirPlacesAndNulWhatAnotherProgra
   std::vector<std::string> into(total, std::string(kLength, 'x'));
   std::vector<char*> places(total, nullptr);
   for (long long n = 1; n <= total; ++n)
-    if (n % 3 != 0) places[static_cast<std::size_t>(n - 1)] = into[static_cast<std::size_t>(total - n)].data();
+    if (n % 3 != 0)
+      places[static_cast<std::size_t>(n - 1)] = into[static_cast<std::size_t>(total - n)].data();
   file.readSpread(1, places);
   for (long long n = 1; n <= total; ++n)
-    EXPECT_EQ(into[static_cast<std::size_t>(total - n)], n % 3 ? numbered(n) : std::string(kLength, 'x')) << n;
+    EXPECT_EQ(into[static_cast<std::size_t>(total - n)], n % 3 ? numbered(n) : std::string(kLength, 'x'))
+        << n;
 
   // Cut by another PC since it was counted: the part of a record and the records it no longer
   // holds read as NULs.

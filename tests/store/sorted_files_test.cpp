@@ -465,8 +465,8 @@ TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNu
 // The keys a panel knew (its index) spare the sort its walk for them when they hold; any that a
 // record read does not hold makes it sort from the file. The copy is that of the file either way.
 TEST_F(SortedFilesTest, KnownKeysGiveTheCopyOfTheFileWhetherOrNotTheyHold) {
-  const std::vector<std::string> dates = {"2024/05/02", "", "2024/05/01", "２０２４/01/01", "2024/05/01",
-                                          "2023/12/31"};
+  const std::vector<std::string> dates = {"2024/05/02",     "",           "2024/05/01",
+                                          "２０２４/01/01", "2024/05/01", "2023/12/31"};
   // The first key of each order is checked one way (ASCII, or decoded), the second the other.
   const std::vector<std::string> machines = {"m-9", "", "M-1", "Ｍ-0", "M-10", "M-2"};
   writeHistories(dates);
