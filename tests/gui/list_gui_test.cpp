@@ -13,7 +13,13 @@
 #include "gui/front_end.h"
 #include "gui_support.h"
 #include "lists/list_screen.h"
+#include "lists/list_sort_texts.h"
 #include "platform/files.h"
+#include "platform/record_file.h"
+#include "store/history_record.h"
+#include "store/paths.h"
+#include "support/file_times.h"
+#include "support/scripted_messages_check.h"
 
 namespace {
 
@@ -55,6 +61,65 @@ TEST(ListGui, TheHistoryListOpensOverTheHistoryScreenAndShowsItsPage) {
   QTest::mouseClick(next, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_EQ(top->findChild<QLabel*>("Label1")->text(), QStringLiteral(" P  1"));  // 3 records: one page
+}
+
+// The history's sort bar on the real widgets: the panel opens over the list, a sort fills its
+// table, and a register over a history another PC corrected meanwhile, its time put back, is
+// refused with the box that says so; the panel stays in front and the correction stays.
+TEST(ListGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
+  guitest::qtApplication();
+  screen::ScriptedMessages messages;
+  testsupport::ScriptedMessagesCheck check(messages);
+  guitest::ProgramOnScreen program(messages);
+  const std::string data = program.folder.path() + "data/";
+  guitest::prepareDataFolder(program.folder.path(), data, {"ポンプ点検", "コンベア異音", "モーター過熱"});
+  const std::string history = data + std::string(store::fileName::history);
+  testsupport::ageFile(history);
+  const platform::FileStamp atOpen = platform::fileStamp(history);
+  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
+  guitest::openHistoryList(program);
+  QWidget* top = program.frontEnd.windowWidget("Form8");
+  ASSERT_NE(top, nullptr);
+  const auto click = [&](const char* button) {
+    auto* b = top->findChild<QPushButton*>(button);
+    ASSERT_NE(b, nullptr) << button;
+    ASSERT_TRUE(b->isVisible()) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+  };
+  const auto panelShows = [&] {
+    auto* panel = top->findChild<QWidget*>("Picture12");
+    return panel && panel->isVisible();
+  };
+
+  using namespace lists::text;
+  const std::string_view file = store::fileName::history;
+  messages.expect("登録確認", upkeepWarning(historySortFirstLine, file), screen::vbYes);
+  click("Command8");
+  ASSERT_TRUE(panelShows());
+  messages.expect(std::string(upkeepTitle), unkeyedKept(noDateWhat, 3));
+  click("Command29");
+  auto* table = top->findChild<QTableView*>("f8Grid3");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->model()->data(table->model()->index(2, 2)).toString(), QStringLiteral("モーター過熱"));
+
+  {
+    platform::RecordFile other;
+    other.open(history, store::HistoryRecord::kLength);
+    std::string record;
+    other.read(2, record);
+    record[store::HistoryRecord::text60Offset(1)] = 'X';
+    other.write(2, record);
+  }
+  testsupport::setModifiedNs(history, atOpen.modifiedNs);
+  ASSERT_EQ(platform::fileStamp(history), atOpen);
+  const std::string corrected = platform::readWholeFile(history);
+  messages.expect("登録確認", registerQuestion(file, 3), screen::vbYes);
+  messages.expect("登録確認", fileChangedNotice(file));
+  click("Command28");
+  EXPECT_TRUE(panelShows());
+  EXPECT_EQ(platform::readWholeFile(history), corrected);
+  guitest::drawToPng(top, "list_register_refused.png");
 }
 
 }  // namespace
