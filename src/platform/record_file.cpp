@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -246,20 +247,23 @@ void RecordFile::readEach(std::span<const long long> numbers, std::span<char* co
     return;
   }
   if (detail::recordReadFails()) fail("Cannot read", path_, errno);
-  const auto offsetOf = [&](std::size_t k) { return static_cast<off_t>((numbers[k] - 1) * recordLength_); };
-  int failed = 0;
   for (std::size_t from = 0; from < count;) {
     const auto n = static_cast<unsigned>(std::min<std::size_t>(count - from, ReadRing::kDepth));
     for (unsigned k = 0; k < n; ++k) {
       io_uring_sqe* sqe = io_uring_get_sqe(ring->get());  // the ring is empty: there is room
       io_uring_prep_read(sqe, fd_, places[from + k], static_cast<unsigned>(recordLength_),
-                         offsetOf(from + k));
+                         static_cast<off_t>((numbers[from + k] - 1) * recordLength_));
       io_uring_sqe_set_data64(sqe, from + k);
     }
     int submitted;
     while ((submitted = io_uring_submit_and_wait(ring->get(), n)) == -EINTR) {
     }
     const unsigned inFlight = submitted < 0 ? 0 : static_cast<unsigned>(submitted);
+    // Records the ring did not read whole (cut short by the end of the file, a failure, a read the
+    // system cannot do through a ring) are read again one by one once the ring is empty: a read
+    // call tells a failure as read(n) does, and NUL-pads what the file does not hold.
+    std::array<std::size_t, ReadRing::kDepth> again;
+    std::size_t agains = 0;
     for (unsigned done = 0; done < inFlight;) {
       io_uring_cqe* cqe = nullptr;
       if (const int waited = io_uring_wait_cqe(ring->get(), &cqe); waited < 0) {
@@ -269,33 +273,20 @@ void RecordFile::readEach(std::span<const long long> numbers, std::span<char* co
         fail("Cannot read", path_, -waited);
       }
       const auto k = static_cast<std::size_t>(io_uring_cqe_get_data64(cqe));
-      const int got = cqe->res;
+      if (cqe->res != static_cast<int>(recordLength_)) again[agains++] = k;
       io_uring_cqe_seen(ring->get(), cqe);
       ++done;
-      if (got < 0) {
-        failed = failed ? failed : -got;
-      } else if (static_cast<std::size_t>(got) < recordLength_) {
-        // Cut short: the rest is read as read(n) reads it, NUL past the end of the file.
-        const auto at = static_cast<std::size_t>(got);
-        const ssize_t rest =
-            readAt(fd_, places[k] + at, recordLength_ - at, offsetOf(k) + static_cast<off_t>(at));
-        if (rest < 0)
-          failed = failed ? failed : errno;
-        else
-          std::memset(places[k] + at + static_cast<std::size_t>(rest), 0,
-                      recordLength_ - at - static_cast<std::size_t>(rest));
-      }
     }
     if (inFlight < n) {
       // Reads the system did not take must not reach it later with this call's places: the ring
       // goes, and this call reads on one record a call.
       ring->drop();
       for (std::size_t k = from; k < count; ++k) readRun(numbers[k], 1, places[k]);
-      break;
+      return;
     }
+    for (std::size_t i = 0; i < agains; ++i) readRun(numbers[again[i]], 1, places[again[i]]);
     from += n;
   }
-  if (failed) fail("Cannot read", path_, failed);
 }
 
 void RecordFile::write(long long n, std::string_view record) {
