@@ -73,7 +73,7 @@ void ListScreen::openHistoryUpkeepPanel(bool deleteMode) {
     // keeps: they must be the file as it is now, not the index of when the list opened.
     store::RecordsRead walked{-1, 0};
     historyCacheWhole = store::rebuildSimpleHistoryCache(cx, true, deleteMode ? &walked : nullptr);
-    historyOpenRead = walked.count >= 0 ? std::optional(walked) : std::nullopt;
+    historyRead = walked.count >= 0 ? std::optional(walked) : std::nullopt;
     if (historyCacheWhole) s.historyIndexLoaded = true;
     historyRowsWhole = historyCacheWhole || reloadHistoryIndex(cx);
     historyTablesCurrent = false;
@@ -242,9 +242,8 @@ void ListScreen::Command28_Click() {
 
 void ListScreen::Command40_Click() {
   const store::HistoryIndex& index = state().historyIndex;
-  if (registerTableRows(
-          store::RecordKind::History, historyStampAtOpen, historyDeleteCount,
-          [&](long long j) { return index.at(j, kRecordNoColumn); }, historyOpenRead)) {
+  if (registerTableRows(store::RecordKind::History, historyStampAtOpen, historyDeleteCount,
+                        [&](long long j) { return index.at(j, kRecordNoColumn); })) {
     showNotice(store::notice::registered);
     Command39_Click();
   }

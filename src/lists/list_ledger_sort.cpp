@@ -32,6 +32,7 @@ void ListScreen::Command12_Click() {
     // register step refuse.
     ledgerStampAtOpen = platform::fileStamp(recordFilePath(false));
     ledgerRowsWhole = false;  // the sort makes them the copy's
+    ledgerRead.reset();
     ledgerTablesCurrent = false;
     try {
       store::buildLedgerIndex(cx);

@@ -49,13 +49,13 @@ void ListScreen::Command33_Click() {
       screen::BusyPointer busy(app_.screens());
       ledgerRowsWhole = false;
       ledgerTablesCurrent = false;
-      ledgerOpenRead.reset();
+      ledgerRead.reset();
       if (s.files.isOpen(store::slot::ledger)) {
         try {
           store::RecordsRead walked;
           store::readLedgerIndexRows(s.ledgerIndex, s.files.at(store::slot::ledger), 1, s.ledgerCount,
                                      &walked);
-          ledgerOpenRead = walked;
+          ledgerRead = walked;
           ledgerRowsWhole = true;
         } catch (const platform::FileError& e) {
           s.fileErrorContext = "設備台帳インデックス作成";
@@ -103,9 +103,8 @@ void ListScreen::Command36_Click() {
 
 void ListScreen::Command37_Click() {
   const store::LedgerIndex& index = state().ledgerIndex;
-  if (registerTableRows(
-          store::RecordKind::Ledger, ledgerStampAtOpen, counterD,
-          [&](long long j) { return index.at(j, kRecordNoColumn); }, ledgerOpenRead)) {
+  if (registerTableRows(store::RecordKind::Ledger, ledgerStampAtOpen, counterD,
+                        [&](long long j) { return index.at(j, kRecordNoColumn); })) {
     showNotice(store::notice::registered);
     Command36_Click();
   }

@@ -210,11 +210,10 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   // of the provisional copy as this panel last wrote it: register takes no other copy.
   std::unique_ptr<platform::HeldByte> historyPanelLock, ledgerPanelLock;
   platform::FileStamp historyCopyWritten, ledgerCopyWritten;
-  // What the last sort read of each record file, and what the opening walk of a delete panel
-  // read: a register replaces only a file that still holds exactly that (none where the walk
-  // did not read every record: the stamp alone then).
-  store::RecordsRead historySortRead, ledgerSortRead;
-  std::optional<store::RecordsRead> historyOpenRead, ledgerOpenRead;
+  // What this panel read of each record file: a delete panel's opening walk, or a sort panel's
+  // last sort. A register replaces only a file that still holds exactly that; with nothing (a
+  // walk that could not read every record), the stamp alone decides.
+  std::optional<store::RecordsRead> historyRead, ledgerRead;
   // The index rows 1..count the panel shows describe, whole, the records a register would keep
   // (the provisional copy's live records after a sort, the file's rows in a delete panel); and
   // after a register, the tables are already the new file's, so the close walks nothing.
@@ -487,17 +486,15 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   // Asks, registers the records named and tells the outcome; true when the file was replaced.
   // While the panel's index rows are whole, the tables follow the register without a walk of the
   // new file (cacheOrigins as store::TablesInHand takes them).
-  // read: what the sort of a provisional copy read of the file.
   bool registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened,
                       const std::string& sourcePath, const std::vector<long long>& numbers,
-                      const std::vector<long long>& cacheOrigins, const store::RecordsRead* read = nullptr);
+                      const std::vector<long long>& cacheOrigins);
   // The sort bar's register step: the live records of the provisional copy, once a sort made it.
   bool registerSortedCopy(store::RecordKind kind, bool sorted, long long count,
                           const platform::FileStamp& opened);
   // The delete bar's: the records whose numbers rows 1..count of the table's index hold.
   bool registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
-                         const std::function<std::string(long long)>& recordNoOf,
-                         const std::optional<store::RecordsRead>& read);
+                         const std::function<std::string(long long)>& recordNoOf);
   // Sorts the record file open under its slot into the provisional copy; false after a file
   // error, which the handler has reported.
   bool writeSortedCopy(store::RecordKind kind, store::SortPlan& plan);

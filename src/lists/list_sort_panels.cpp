@@ -78,7 +78,7 @@ void ListScreen::paintUpkeepTable(screen::Grid& table, long long count, int last
 
 bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStamp& opened,
                                 const std::string& sourcePath, const std::vector<long long>& numbers,
-                                const std::vector<long long>& cacheOrigins, const store::RecordsRead* read) {
+                                const std::vector<long long>& cacheOrigins) {
   const store::Context cx = context();
   const bool history = kind == store::RecordKind::History;
   bool& tablesCurrent = history ? historyTablesCurrent : ledgerTablesCurrent;
@@ -86,13 +86,15 @@ bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStam
   store::TablesInHand inHand;
   if (history && historyCacheWhole) inHand.cacheOrigins = cacheOrigins;
   const bool rowsWhole = history ? historyRowsWhole : ledgerRowsWhole;
+  const std::optional<store::RecordsRead>& read = history ? historyRead : ledgerRead;
   const std::string_view file = history ? store::fileName::history : store::fileName::ledger;
   const long long count = static_cast<long long>(numbers.size());
   if (store::ask(cx, text::registerQuestion(file, count), screen::Buttons::YesNo, text::upkeepTitle) !=
       screen::vbYes)
     return false;
   const store::RegisterResult result =
-      store::registerRecordFile(cx, kind, opened, sourcePath, numbers, rowsWhole ? &inHand : nullptr, read);
+      store::registerRecordFile(cx, kind, opened, sourcePath, numbers, rowsWhole ? &inHand : nullptr,
+                                read ? &*read : nullptr);
   switch (result) {
     case store::RegisterResult::Registered:
       tablesCurrent = rowsWhole;
@@ -132,18 +134,15 @@ bool ListScreen::registerSortedCopy(store::RecordKind kind, bool sorted, long lo
   std::vector<long long> numbers;
   for (long long n = 1; n <= count; ++n) numbers.push_back(n);
   return registerUpkeep(kind, opened, provisionalFilePath(history), numbers,
-                        history ? historySortOrigins : std::vector<long long>{},
-                        history ? &historySortRead : &ledgerSortRead);
+                        history ? historySortOrigins : std::vector<long long>{});
 }
 
 bool ListScreen::registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
-                                   const std::function<std::string(long long)>& recordNoOf,
-                                   const std::optional<store::RecordsRead>& read) {
+                                   const std::function<std::string(long long)>& recordNoOf) {
   std::vector<long long> numbers;
   for (long long j = 1; j <= count; ++j)
     numbers.push_back(platform::floorToLong(platform::val(recordNoOf(j))));
-  return registerUpkeep(kind, opened, recordFilePath(kind == store::RecordKind::History), numbers, numbers,
-                        read ? &*read : nullptr);
+  return registerUpkeep(kind, opened, recordFilePath(kind == store::RecordKind::History), numbers, numbers);
 }
 
 bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) {
@@ -151,6 +150,7 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
   const store::Context cx = context();
   const bool history = kind == store::RecordKind::History;
   const platform::RecordFile& file = s.files.at(history ? store::slot::history : store::slot::ledger);
+  store::RecordsRead read;
   try {
     s.files.close(history ? store::slot::historyTemp : store::slot::ledgerTemp);
     // One read and one write; the index rows become the copy's as it is written, side by side:
@@ -177,7 +177,7 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
           else
             store::readLedgerIndexRow(s.ledgerIndex, j, record);
         },
-        known, history ? &historySortRead : &ledgerSortRead);
+        known, &read);
   } catch (const platform::FileError& e) {
     (history ? historyRowsWhole : ledgerRowsWhole) = false;
     // An empty copy left by the open before the sort would only be taken for a result.
@@ -193,6 +193,7 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
     return false;
   }
   (history ? historyRowsWhole : ledgerRowsWhole) = true;
+  (history ? historyRead : ledgerRead) = read;
   if (history) historySortOrigins = plan.order;
   // The filter's hit list is the sort's working list: it holds the sorted record numbers.
   hitCount = plan.sorted;
