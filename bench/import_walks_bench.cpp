@@ -2,9 +2,11 @@
 // lookup of a word list (2,000 distinct words, so the walk reads every record) and the ledger made
 // anew from the history (5,000 machines), in interleaved rounds with a plain read of the history
 // file, every step after the same settling (bench_support.h). After the runs a table gives each
-// as a ratio to that read, in time and in processor time.
+// as a ratio to that read, in time and in processor time, and the rebuild also as a ratio to a
+// durable write of a file the size of the ledger it makes, which no rebuild can beat.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,10 +16,12 @@
 #include "import/record_walks.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "store/context.h"
 #include "store/history_record.h"
+#include "store/ledger_record.h"
 #include "store/paths.h"
 #include "store/program_state.h"
 #include "store/settings_entries.h"
@@ -54,6 +58,19 @@ std::string historyPath() {
   return dataFolder() + std::string(store::fileName::history);
 }
 
+// A file of the rebuilt ledger's size written and flushed as the rebuild writes its own: in large
+// runs, each sent on to the disk at once.
+void durableWriteOfLedgerSize(const std::string& path) {
+  static const std::string run(std::size_t{2} << 20, ' ');
+  platform::StagedFile out(path + ".new", true);
+  for (std::size_t left = kMachines * store::LedgerRecord::kLength; left > 0;) {
+    const std::size_t n = std::min(left, run.size());
+    out.append({run.data(), n});
+    left -= n;
+  }
+  out.commitOver(path);
+}
+
 struct Run : bench::StoreRun {
   Run() : StoreRun(dataFolder()) {}
 };
@@ -75,6 +92,13 @@ void WalksInRounds(benchmark::State& state) {
   auto built = std::make_shared<long long>(0);
   auto backup = std::make_shared<std::string>();
   r.add(bench::plainReadStep("PlainReadHistory", historyPath()));
+  // The least a rebuild writes: the ledger it makes, as fast as this disk takes it for good.
+  const std::string written = dataFolder() + "ledger-sized.bin";
+  r.add({"DurableWriteLedger",
+         [=] {
+           if (platform::fileExists(written)) platform::deleteFile(written);
+         },
+         [=] { durableWriteOfLedgerSize(written); }, bytes});
   r.add({"ReverseLookup",
          {},
          [=] {
@@ -104,8 +128,9 @@ BENCHMARK(WalksInRounds)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetiti
 
 int main(int argc, char** argv) {
   bench::runInterleaved(argc, argv);
-  rounds().printTable(
-      "walks against a plain read of the history",
-      {{"ReverseLookup", "PlainReadHistory", "<= 3x"}, {"LedgerRebuild", "PlainReadHistory", "<= 3x"}});
+  rounds().printTable("walks against a plain read of the history",
+                      {{"ReverseLookup", "PlainReadHistory", "<= 3x"},
+                       {"LedgerRebuild", "PlainReadHistory", "<= 3x"},
+                       {"LedgerRebuild", "DurableWriteLedger", "the disk's floor: the ledger it writes"}});
   return 0;
 }

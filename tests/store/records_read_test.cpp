@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,33 @@ TEST(RecordDigest, TellsEveryChangedByteAndTheRecordNumber) {
         changed[i] = static_cast<char>(changed[i] ^ flip);
         ASSERT_NE(recordDigest(changed, 7), digest) << "length " << length << ", byte " << i;
       }
+  }
+}
+
+// Two changes at once that a digest of weak mixing lets cancel out: the top bits of two words
+// 32 bytes apart (a multiplying lane carries a difference upwards only, out of the word), two
+// words exchanged, and two neighbouring bytes exchanged (a character's bytes in the wrong order).
+TEST(RecordDigest, TellsTwoChangesThatCouldCancelOut) {
+  std::string record(3650, '\0');
+  for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<char>('A' + i * 7 % 26);
+  const std::uint64_t digest = recordDigest(record, 7);
+  const auto tells = [&](std::string changed, const char* what, std::size_t at) {
+    ASSERT_NE(changed, record) << what << " at " << at;
+    EXPECT_NE(recordDigest(changed, 7), digest) << what << " at " << at;
+  };
+  for (std::size_t at = 0; at + 40 <= record.size(); at += 8) {
+    std::string topBits = record;
+    topBits[at + 7] = static_cast<char>(topBits[at + 7] ^ 0x80);
+    topBits[at + 39] = static_cast<char>(topBits[at + 39] ^ 0x80);
+    tells(topBits, "top bits of two words", at);
+    std::string words = record;
+    std::swap_ranges(words.begin() + static_cast<std::ptrdiff_t>(at),
+                     words.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                     words.begin() + static_cast<std::ptrdiff_t>(at + 32));
+    tells(words, "two words exchanged", at);
+    std::string bytes = record;
+    std::swap(bytes[at + 3], bytes[at + 4]);
+    tells(bytes, "two bytes exchanged", at);
   }
 }
 
