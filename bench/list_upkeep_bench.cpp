@@ -9,12 +9,17 @@
 // (sort + register: both are), every step runs after the same settling (bench_support.h), and the
 // figures are medians of rounds in which the steps take turns, with processor time beside time.
 // The anonymous memory of every step is sampled while it runs, and the time per record of a sort
-// of the first 5,000 records is set against the whole file's.
+// of the first 5,000 records is set against the whole file's. The ledger's records are also read
+// one by one in no order, as its sort must read them, and set against a plain read.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <random>
+#include <span>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -25,6 +30,7 @@
 #include "platform/environment.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform/record_file.h"
 #include "store/context.h"
 #include "store/history_record.h"
 #include "store/ledger_index.h"
@@ -159,6 +165,32 @@ void plainCopy(const std::string& from, const std::string& to, bool durable) {
   out.commitOver(to);
 }
 
+// Every record of the file read once by itself, in no order (a fixed shuffle), 64 at a time
+// through the ring as a sort's gather reads records that lie apart: the least a sort of a file
+// whose keys lie in no order reads.
+bench::InterleavedRounds::Step readApartStep(std::string name, const std::string& path, std::size_t length) {
+  const auto count = static_cast<long long>(platform::fileSize(path) / static_cast<std::int64_t>(length));
+  auto order = std::make_shared<std::vector<long long>>(static_cast<std::size_t>(count));
+  std::iota(order->begin(), order->end(), 1LL);
+  std::shuffle(order->begin(), order->end(), std::mt19937_64(7919));
+  constexpr std::size_t kBatch = 64;
+  auto block = std::make_shared<std::string>(kBatch * length, '\0');
+  return {std::move(name),
+          {},
+          [=] {
+            platform::RecordFile file;
+            file.open(path, length);
+            std::vector<char*> places(kBatch);
+            for (std::size_t k = 0; k < kBatch; ++k) places[k] = block->data() + k * length;
+            for (std::size_t at = 0; at < order->size(); at += kBatch) {
+              const std::size_t n = std::min(kBatch, order->size() - at);
+              file.readEach(std::span<const long long>(order->data() + at, n),
+                            std::span<char* const>(places.data(), n));
+            }
+          },
+          static_cast<std::size_t>(platform::fileSize(path)), true};
+}
+
 // The steps of one file, each taking its turn in every round.
 void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   const bool history = kind == store::RecordKind::History;
@@ -187,6 +219,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   bench::InterleavedRounds::Step read = bench::plainReadStep("PlainRead" + label, file);
   read.sampleAnon = true;
   rounds.add(read);
+  if (!history) rounds.add(readApartStep("ReadApart" + label, file, store::LedgerRecord::kLength));
   // The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
   rounds.add({"OpenPanel" + label, {}, [=] { openPanel(kind, store->cx); }, bytes, true});
   rounds.add({"PlainCopy" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, false); }, bytes,
@@ -263,6 +296,7 @@ int main(int argc, char** argv) {
       "walks against plain reads, sorts against plain copies",
       {{"OpenPanelHistory", "PlainReadHistory", "one walk (cache and index), <= 15x"},
        {"OpenPanelLedger", "PlainReadLedger", "one walk (index), <= 5x"},
+       {"ReadApartLedger", "PlainReadLedger", "each record by itself, in no order: a ledger sort's reads"},
        {"SortHistory", "PlainCopyHistory", "<= 1.3x a plain copy, processor time <= 2x"},
        {"SortLedger", "PlainCopyLedger", "<= 1.3x a plain copy, processor time <= 2x"},
        {"SortAndRegisterHistory", "PlainCopySyncHistory", "<= 1.6x a plain copy and sync"},
