@@ -122,11 +122,50 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
   if (!detail::renamePath(path.c_str(), target.c_str())) fail("Cannot rename", path, errno);
 }
 
-void sendToDisk(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  ::close(fd);
+namespace {
+constexpr int kFsyncFault = static_cast<int>(testing::FaultOp::Fsync);
+}  // namespace
+
+FlushAside::FlushAside(std::string path) : path_(std::move(path)) {
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  // A test's planned flush failure goes with the flush; its other planned failures stay here.
+  detail::PlannedFaults here = detail::takePlannedFaults();
+  plannedFlush_ = std::exchange(here.countdown[kFsyncFault], 0);
+  plannedErrno_ = here.errnoValue[kFsyncFault];
+  detail::planFaults(here);
+  try {
+    thread_ = std::thread([this] {
+      detail::PlannedFaults planned{};
+      planned.countdown[kFsyncFault] = plannedFlush_;
+      planned.errnoValue[kFsyncFault] = plannedErrno_;
+      detail::planFaults(planned);
+      if (!detail::syncFile(fd_)) error_ = errno;
+      plannedFlush_ = detail::takePlannedFaults().countdown[kFsyncFault];
+    });
+  } catch (const std::system_error&) {
+    // Without a thread the flush before the rename does it all.
+  }
+}
+
+FlushAside::~FlushAside() {
+  try {
+    wait();
+  } catch (const FileError&) {
+    // Told to a caller that waited; one that did not replaces nothing with the file.
+  }
+}
+
+void FlushAside::wait() {
+  if (thread_.joinable()) thread_.join();
+  if (fd_ >= 0) {
+    ::close(std::exchange(fd_, -1));
+    detail::PlannedFaults here = detail::takePlannedFaults();
+    here.countdown[kFsyncFault] = plannedFlush_;
+    here.errnoValue[kFsyncFault] = plannedErrno_;
+    detail::planFaults(here);
+  }
+  if (const int err = std::exchange(error_, 0); err != 0) fail("Cannot write", path_, err);
 }
 
 // Sends a file's blocks on to the disk as they are written and flushes the disk again and again

@@ -86,9 +86,27 @@ bool separateBackup(const std::string& path, const std::string& backupPath);
 // over it). FileError on failure; target is then untouched.
 void promoteFile(const std::string& path, std::int64_t length, const std::string& target);
 
-// Starts sending what was written to the file at path on to the disk and returns at once, so
-// that a flush of it later waits for less; nothing when it cannot be opened (that flush tells).
-void sendToDisk(const std::string& path);
+// Flushes the file at path to the disk on a thread of its own while the caller goes on (a
+// register reads the file it replaces meanwhile), so that the flush before a rename then waits for
+// little. wait() throws FileError when this flush failed: a flush after it would not hear of the
+// failure again. Nothing happens when the file cannot be opened or no thread can be had: the
+// later flush then does it all, and tells.
+class FlushAside {
+ public:
+  explicit FlushAside(std::string path);
+  ~FlushAside();
+  FlushAside(const FlushAside&) = delete;
+  FlushAside& operator=(const FlushAside&) = delete;
+  void wait();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;
+  // A test's planned flush failure, carried to the flush's thread and what is left of it back.
+  int plannedFlush_ = 0, plannedErrno_ = 0;
+  std::thread thread_;
+};
 
 // A new file written from its start, buffered, under its own name. finish writes what is
 // buffered, flushes it to disk (unless it need not outlive a crash) and closes it; commitOver

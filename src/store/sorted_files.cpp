@@ -882,12 +882,16 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
     bool whole = sourcePath != target;
     for (std::size_t i = 0; i < numbers.size() && whole; ++i)
       whole = numbers[i] == static_cast<long long>(i) + 1;
-    // The file must still hold what the sort read; its copy goes on to the disk meanwhile.
+    // The file must still hold what the sort read.
     const auto asRead = [&] { return !read || recordsReadFrom(target, length) == *read; };
     if (whole) {
       source.close();
-      if (read) platform::sendToDisk(sourcePath);
+      // The copy goes to the disk while the file is read again: the register waits for the disk
+      // only, not for the reading as well.
+      std::optional<platform::FlushAside> flushing;
+      if (read) flushing.emplace(sourcePath);
       if (!asRead()) return RegisterResult::FileChanged;
+      if (flushing) flushing->wait();
       previousBackup.emplace(backupPathOf(target));
       platform::keepBackup(target, backupPathOf(target));
       platform::promoteFile(sourcePath, static_cast<std::int64_t>(numbers.size() * length), target);

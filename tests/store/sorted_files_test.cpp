@@ -689,24 +689,30 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
 }
 
 // A stamp cannot tell that another PC wrote: a record corrected in place, its time put back, keeps
-// the file's stamp. A sorted copy is registered only over the records its sort read.
+// the file's stamp. A sorted copy is registered only over the records its sort read, and only
+// once it is on the disk: a failed flush of it, while the file is read again or before the rename,
+// registers nothing.
 TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
   const struct {
     RecordKind kind;
     std::vector<long long> numbers;  // of the copy
     bool corrected;
     RegisterResult result;
+    int failedFlush = 0;  // the register's nth flush fails
   } cases[] = {
       {RecordKind::History, {1, 2, 3}, false, RegisterResult::Registered},
       {RecordKind::History, {1, 2, 3}, true, RegisterResult::FileChanged},
       {RecordKind::Ledger, {1, 2, 3}, false, RegisterResult::Registered},
       {RecordKind::Ledger, {1, 2, 3}, true, RegisterResult::FileChanged},
       {RecordKind::Ledger, {2, 1}, true, RegisterResult::FileChanged},
+      {RecordKind::History, {1, 2, 3}, false, RegisterResult::Failed, 1},
+      {RecordKind::Ledger, {1, 2, 3}, false, RegisterResult::Failed, 2},
   };
   for (const auto& c : cases) {
     const bool history = c.kind == RecordKind::History;
     SCOPED_TRACE(std::string(history ? "history" : "ledger") + (c.corrected ? ", corrected" : "") +
-                 (c.numbers.size() == 2 ? ", part of the copy" : ""));
+                 (c.numbers.size() == 2 ? ", part of the copy" : "") +
+                 (c.failedFlush ? ", flush " + std::to_string(c.failedFlush) + " failed" : ""));
     writeHistories({"2024/05/02", "2024/05/03", "2024/05/01"});
     writeLedgers({"M-2", "M-3", "M-1"});
     const std::string path = history ? historyPath() : ledgerPath();
@@ -732,13 +738,18 @@ TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
       ASSERT_EQ(platform::fileStamp(path), opened);
     }
     const std::string before = platform::readWholeFile(path), copied = platform::readWholeFile(copy);
+    if (c.failedFlush) platform::testing::failNth(platform::testing::FaultOp::Fsync, c.failedFlush, EIO);
     EXPECT_EQ(registerRecordFile(cx, c.kind, opened, copy, c.numbers, nullptr, &read), c.result);
+    platform::testing::clearFaults();
     if (c.result == RegisterResult::Registered) {
       EXPECT_EQ(platform::readWholeFile(path), copied);
     } else {
       EXPECT_EQ(platform::readWholeFile(path), before);
       EXPECT_EQ(platform::readWholeFile(copy), copied);
-      EXPECT_FALSE(platform::fileExists(backupPathOf(path)));
+      // A backup kept before a failed flush holds the file as it still is.
+      if (c.result == RegisterResult::FileChanged) {
+        EXPECT_FALSE(platform::fileExists(backupPathOf(path)));
+      }
     }
     EXPECT_FALSE(platform::fileExists(stagePathOf(path)));
     for (const std::string& left : {path, copy, backupPathOf(path)})
