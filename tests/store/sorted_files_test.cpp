@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <mutex>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -111,6 +112,35 @@ TEST(SortKeys, AsciiKeysSortAsTheGeneralFoldingOrdersThem) {
           k += mixed && random() % 4 == 0 ? other[random() % other.size()] : ascii[random() % ascii.size()];
       }
       EXPECT_EQ(inOrder(keys), literalExchangeSort(keys)) << "round " << round << " parts " << parts;
+    }
+  }
+  platform::testing::setRecordsPerPart(0);
+}
+
+// Longer lists, in one part and in several: keys in no order with many equal ones, keys in date
+// order numbered as equal dates are (1, 10, 11, 2, ...), and keys in reverse, at lengths around
+// the sort's runs and merges. Without variants the order is that of one stable sort.
+TEST(SortKeys, LongListsSortAsOneStableSortInOnePartAndInSeveral) {
+  std::mt19937 random(13);
+  for (const std::size_t n : {15, 16, 17, 33, 64, 100, 1000, 5003}) {
+    for (const char* shape : {"no order", "dates", "reverse"}) {
+      std::vector<std::string> keys(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (shape == std::string("no order"))
+          keys[i] = "m-" + std::to_string(random() % (n / 4 + 1));
+        else if (shape == std::string("dates"))
+          keys[i] = "2024/" + std::to_string(10 + i / 12 % 90) + std::to_string(i % 12 + 1);
+        else
+          keys[i] = std::to_string(100000 - i);
+      }
+      std::vector<std::size_t> expected(n);
+      std::iota(expected.begin(), expected.end(), std::size_t{0});
+      std::stable_sort(expected.begin(), expected.end(),
+                       [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+      for (const long long perPart : {0LL, static_cast<long long>(n / 4 + 1)}) {
+        platform::testing::setRecordsPerPart(perPart);
+        EXPECT_EQ(exchangeSortOrder(keys), expected) << n << " keys, " << shape << ", per part " << perPart;
+      }
     }
   }
   platform::testing::setRecordsPerPart(0);
