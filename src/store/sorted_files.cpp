@@ -439,8 +439,9 @@ void mergeSort(It first, It last, It out, Less less) {
   if (!inFirst) std::copy(out, out + n, first);
 }
 
-// Fills v[i] = fill(i) and sorts v in parts side by side, then merges the parts pairwise through one scratch
-// copy. The order is total (equal keys by index), so it is the order of one stable sort.
+// Fills v[i] = fill(i) and sorts v in parts side by side, then merges the parts pairwise, all
+// through one scratch copy. The order is total (equal keys by index), so it is the order of one
+// stable sort.
 template <typename Element, typename Fill, typename Less>
 void sortInParts(std::pmr::vector<Element>& v, Fill fill, Less less) {
   const long long n = static_cast<long long>(v.size());
