@@ -112,41 +112,31 @@ struct Store {
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
   platform::FixedEnvironment env;
   store::Context cx{s, rt, clock, env};
+  store::RecordDigests opened;  // by the history panel's opening walk
 };
+
+// The panel's opening walk: the cache and the history index, or the ledger index, in one pass,
+// with the digest of each record read.
+void openPanel(store::RecordKind kind, Store& st) {
+  if (kind == store::RecordKind::History)
+    store::rebuildSimpleHistoryCache(st.cx, true, nullptr, &st.opened);
+  else
+    store::buildLedgerIndex(st.cx);
+}
 
 // The sort as the panel makes it after its opening walk: the dates or machine numbers of the index
 // rows are the keys, and the rows become the copy's as it is written.
-store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s, store::RecordsRead* read = nullptr) {
+store::SortPlan sortInto(store::RecordKind kind, Store& st, store::RecordsRead* read = nullptr) {
+  store::ProgramState& s = st.s;
   const bool history = kind == store::RecordKind::History;
   const std::string& folder = s.dataFolder;
   platform::RecordFile source;
   source.open(folder + std::string(history ? store::fileName::history : store::fileName::ledger),
               history ? store::HistoryRecord::kLength : store::LedgerRecord::kLength);
-  if (history)
-    s.historyIndex.makeRows(source.count());
-  else
-    s.ledgerIndex.makeRows(source.count());
-  return store::sortIntoProvisionalCopy(
-      kind, source, source.count(),
-      folder + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp),
-      [&](long long j, std::string_view record) {
-        if (history)
-          store::readHistoryIndexRow(s.historyIndex, j, record);
-        else
-          store::readLedgerIndexRow(s.ledgerIndex, j, record);
-      },
-      [&](long long r) -> std::string_view {
-        return history ? std::as_const(s.historyIndex).at(r, 1) : std::as_const(s.ledgerIndex).at(r, 1);
-      },
-      read);
-}
-
-// The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
-void openPanel(store::RecordKind kind, const store::Context& cx) {
-  if (kind == store::RecordKind::History)
-    store::rebuildSimpleHistoryCache(cx, true);
-  else
-    store::buildLedgerIndex(cx);
+  return store::sortIndexRows(
+      kind, s, source, source.count(),
+      folder + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp), true,
+      st.opened, read);
 }
 
 void removeIfThere(const std::string& path) {
@@ -211,7 +201,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   auto store = std::make_shared<Store>();
   auto small = std::make_shared<Store>(smallFolder());
   // The tables the panel builds when it opens, so that a sort's memory is its own.
-  for (Store* st : {store.get(), small.get()}) openPanel(kind, st->cx);
+  for (Store* st : {store.get(), small.get()}) openPanel(kind, *st);
   const std::string smallProvisional =
       smallFolder() + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp);
 
@@ -221,7 +211,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   rounds.add(read);
   if (!history) rounds.add(readApartStep("ReadApart" + label, file, store::LedgerRecord::kLength));
   // The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
-  rounds.add({"OpenPanel" + label, {}, [=] { openPanel(kind, store->cx); }, bytes, true});
+  rounds.add({"OpenPanel" + label, {}, [=] { openPanel(kind, *store); }, bytes, true});
   rounds.add({"PlainCopy" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, false); }, bytes,
               true});
   // Each sort as the user meets it: the button pressed in a panel just opened.
@@ -229,15 +219,15 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
               [=] {
                 asGenerated();
                 removeIfThere(provisional);
-                openPanel(kind, store->cx);
+                openPanel(kind, *store);
               },
-              [=] { sortInto(kind, store->s); }, bytes, true});
+              [=] { sortInto(kind, *store); }, bytes, true});
   rounds.add({"Sort" + label + "5000",
               [=] {
                 removeIfThere(smallProvisional);
-                openPanel(kind, small->cx);
+                openPanel(kind, *small);
               },
-              [=] { sortInto(kind, small->s); }, bytes / 10, true});
+              [=] { sortInto(kind, *small); }, bytes / 10, true});
   rounds.add({"PlainCopySync" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, true); },
               bytes, true});
   // As on the panel: the tables built when it opened, the sort, then its register, which reads the
@@ -248,7 +238,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
                 asGenerated();
                 bench::ageFile(file);  // else the register would refuse a stamp taken so soon
                 removeIfThere(provisional);
-                openPanel(kind, store->cx);
+                openPanel(kind, *store);
                 *opened = platform::fileStamp(file);
               },
               [=] {
@@ -256,7 +246,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
                 std::iota(numbers.begin(), numbers.end(), 1LL);
                 store::TablesInHand inHand;
                 store::RecordsRead read;
-                inHand.cacheOrigins = sortInto(kind, store->s, &read).order;
+                inHand.cacheOrigins = sortInto(kind, *store, &read).order;
                 if (store::registerRecordFile(store->cx, kind, *opened, provisional, numbers, &inHand,
                                               &read) != store::RegisterResult::Registered)
                   std::abort();

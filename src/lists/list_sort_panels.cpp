@@ -154,31 +154,14 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
   try {
     s.files.close(history ? store::slot::historyTemp : store::slot::ledgerTemp);
     // One read and one write; the index rows become the copy's as it is written, side by side:
-    // the table shows them, and after a register they are the new file's.
-    const long long count = history ? s.historyCount : s.ledgerCount;
-    const long long rows = std::min<long long>(count, store::HistoryIndex::kLastRow);
-    if (history)
-      s.historyIndex.makeRows(rows);
-    else
-      s.ledgerIndex.makeRows(rows);
-    // Until the first sort the rows are the file's as the panel's opening walk read them: their
-    // dates or machine numbers spare the sort a walk for its keys (each is checked as its
-    // record is read).
-    store::KnownKeys known;
-    if (!(history ? historySorted : ledgerSorted) && count <= rows)
-      known = [&](long long r) -> std::string_view {
-        return history ? std::as_const(s.historyIndex).at(r, 1) : std::as_const(s.ledgerIndex).at(r, 1);
-      };
-    plan = store::sortIntoProvisionalCopy(
-        kind, file, count, provisionalFilePath(history),
-        [&](long long j, std::string_view record) {
-          if (history)
-            store::readHistoryIndexRow(s.historyIndex, j, record);
-          else
-            store::readLedgerIndexRow(s.ledgerIndex, j, record);
-        },
-        known, &read);
+    // the table shows them, and after a register they are the new file's. Until the first sort
+    // they are the file's as the panel's opening walk read it.
+    plan = store::sortIndexRows(kind, s, file, history ? s.historyCount : s.ledgerCount,
+                                provisionalFilePath(history), !(history ? historySorted : ledgerSorted),
+                                history ? historyOpened : store::RecordDigests{}, &read);
+    if (history) historyOpened = {};
   } catch (const platform::FileError& e) {
+    if (history) historyOpened = {};
     (history ? historyRowsWhole : ledgerRowsWhole) = false;
     // An empty copy left by the open before the sort would only be taken for a result.
     const std::string copy = provisionalFilePath(history);

@@ -97,6 +97,28 @@ TEST_F(HistorySort, DatedRecordsComeOutInOrderAndTheUndatedFollow) {
   EXPECT_EQ(platform::readWholeFile(historyPath()), before);
 }
 
+// Another PC corrects a record between the panel's opening and the sort: the sorted table shows
+// the record as the sort read it, not the row the opening made of it.
+TEST_F(HistorySort, ARecordCorrectedAfterThePanelOpenedShowsAsCorrectedAfterTheSort) {
+  addDated({"2024/05/02", "2024/05/01", "2024/05/03"});
+  start();
+  ListScreen& l = openPanel(false);
+  {
+    platform::RecordFile other;
+    other.open(historyPath(), store::HistoryRecord::kLength);
+    std::string record;
+    other.read(1, record);
+    record.replace(store::HistoryRecord::text60Offset(1), 5, "FIXED");
+    other.write(1, record);
+  }
+  sort();
+  EXPECT_EQ(subjects(tempPath()), (std::vector<std::string>{"件名2", "FIXED", "件名3"}));
+  EXPECT_EQ(l.f8Grid3.textMatrix(1, 2), "件名2");
+  EXPECT_EQ(l.f8Grid3.textMatrix(2, 2), "FIXED");
+  EXPECT_EQ(l.f8Grid3.textMatrix(3, 2), "件名3");
+  EXPECT_EQ(state().historyIndex.at(2, 2), "FIXED");
+}
+
 TEST_F(HistorySort, RowDeletesActOnlyOnAClickedLiveRow) {
   addDated({"2024/01/01", "2024/01/02", "2024/01/03", "2024/01/04", "2024/01/05"});
   start();

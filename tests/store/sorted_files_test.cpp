@@ -20,6 +20,7 @@
 #include "platform/record_file.h"
 #include "platform/record_parts.h"
 #include "store/history_record.h"
+#include "store/ledger_index.h"
 #include "store/ledger_record.h"
 #include "store/simple_history_cache.h"
 #include "store_fixture.h"
@@ -555,6 +556,102 @@ TEST_F(SortedFilesTest, KnownKeysGiveTheCopyOfTheFileWhetherOrNotTheyHold) {
         // check that failed would have handed the first position over twice.
         if (c.record == 0) EXPECT_EQ(times, total);
         EXPECT_FALSE(platform::fileExists(stagePathOf(k.copy)));
+      }
+    }
+  }
+}
+
+// The panels' sort leaves the index rows of the copy, row j made of record j of the copy, whatever
+// the opening walk saw. A history row whose record still reads as the opening walk read it is
+// moved to its new place (the mark put in it here goes with it); a record changed since, a sort
+// that starts again from the file's keys, and every ledger row are made again.
+TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyMovingOnlyRowsOfRecordsReadAlike) {
+  const std::vector<std::string> dates = {"2024/05/02", "",           "2024/05/01",
+                                          "2024/05/03", "2024/05/01", "2023/12/31"};
+  const std::vector<std::string> machines = {"m-9", "", "M-1", "Ｍ-0", "M-10", "M-2"};
+  const long long total = 6;
+  const struct {
+    const char* what;
+    RecordKind kind;
+    long long changed;  // a record another PC changed after the opening walk (0: none)
+    bool keyChanged;    // its date or machine number among what changed
+    bool digests;       // the opening walk's digests given
+  } cases[] = {
+      {"history as opened", RecordKind::History, 0, false, true},
+      {"a subject corrected since", RecordKind::History, 3, false, true},
+      {"the first record corrected since", RecordKind::History, 1, false, true},
+      {"a date changed since", RecordKind::History, 4, true, true},
+      {"no digests", RecordKind::History, 0, false, false},
+      {"ledger as opened", RecordKind::Ledger, 0, false, true},
+      {"a ledger name corrected since", RecordKind::Ledger, 5, false, true},
+  };
+  for (const auto& c : cases) {
+    for (long long perPart : {0LL, 2LL}) {
+      SCOPED_TRACE(std::string(c.what) + (perPart ? ", in parts" : ""));
+      const bool history = c.kind == RecordKind::History;
+      const std::string path = history ? historyPath() : ledgerPath();
+      const std::string copyPath = history ? historyTempPath() : ledgerTempPath();
+      const std::size_t length = history ? HistoryRecord::kLength : LedgerRecord::kLength;
+      const int markColumn = history ? 8 : 11;
+      writeHistories(dates);
+      writeLedgers(machines);
+      platform::testing::setRecordsPerPart(perPart);
+      RecordDigests opened;
+      if (history) {
+        state.historyIndex = {};
+        rebuildSimpleHistoryCache(cx, true, nullptr, &opened);
+        ASSERT_EQ(opened.size(), static_cast<std::size_t>(total));
+      } else {
+        state.ledgerIndex = {};
+        buildLedgerIndex(cx);
+      }
+      for (long long n = 1; n <= total; ++n) {
+        std::string& cell =
+            history ? state.historyIndex.at(n, markColumn) : state.ledgerIndex.at(n, markColumn);
+        cell = "mark" + std::to_string(n);
+      }
+      if (c.changed) {
+        platform::RecordFile other;
+        other.open(path, length);
+        std::string record;
+        other.read(c.changed, record);
+        if (c.keyChanged)
+          record.replace(HistoryRecord::text28Offset(1), 10, "2022/01/01");
+        else
+          record.replace(
+              history ? HistoryRecord::text60Offset(1) : LedgerRecord::fieldOffset(lf::machineName), 4,
+              "XYZW");
+        other.write(c.changed, record);
+      }
+      platform::RecordFile source;
+      source.open(path, length);
+      const SortPlan p =
+          sortIndexRows(c.kind, state, source, total, copyPath, true, c.digests ? opened : RecordDigests{});
+      platform::testing::setRecordsPerPart(0);
+
+      SortPlan expected;
+      const std::string byNumber = plainCopy(c.kind, path, length, total, copyPath + ".plain", expected);
+      EXPECT_EQ(p.order, expected.order);
+      EXPECT_EQ(platform::readWholeFile(copyPath), byNumber);
+      HistoryIndex historyRows;
+      LedgerIndex ledgerRows;
+      for (long long j = 1; j <= total; ++j) {
+        const std::string_view record = std::string_view(byNumber).substr((j - 1) * length, length);
+        if (history)
+          readHistoryIndexRow(historyRows, j, record);
+        else
+          readLedgerIndexRow(ledgerRows, j, record);
+      }
+      for (long long j = 1; j <= total; ++j) {
+        const long long n = p.order[static_cast<std::size_t>(j - 1)];
+        const bool carried = history && c.digests && !c.keyChanged && n != c.changed;
+        for (int col = 0; col <= (history ? 9 : 11); ++col) {
+          const std::string& made = history ? std::as_const(historyRows).at(j, col) : ledgerRows.at(j, col);
+          const std::string& held = history ? std::as_const(state.historyIndex).at(j, col)
+                                            : std::as_const(state.ledgerIndex).at(j, col);
+          EXPECT_EQ(held, col == markColumn && carried ? "mark" + std::to_string(n) : made)
+              << "row " << j << " (record " << n << "), column " << col;
+        }
       }
     }
   }
