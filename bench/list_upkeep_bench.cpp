@@ -112,22 +112,11 @@ struct Store {
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 0, 0}};
   platform::FixedEnvironment env;
   store::Context cx{s, rt, clock, env};
-  store::RecordDigests opened;  // by the history panel's opening walk
 };
-
-// The panel's opening walk: the cache and the history index, or the ledger index, in one pass,
-// with the digest of each record read.
-void openPanel(store::RecordKind kind, Store& st) {
-  if (kind == store::RecordKind::History)
-    store::rebuildSimpleHistoryCache(st.cx, true, nullptr, &st.opened);
-  else
-    store::buildLedgerIndex(st.cx);
-}
 
 // The sort as the panel makes it after its opening walk: the dates or machine numbers of the index
 // rows are the keys, and the rows become the copy's as it is written.
-store::SortPlan sortInto(store::RecordKind kind, Store& st, store::RecordsRead* read = nullptr) {
-  store::ProgramState& s = st.s;
+store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s, store::RecordsRead* read = nullptr) {
   const bool history = kind == store::RecordKind::History;
   const std::string& folder = s.dataFolder;
   platform::RecordFile source;
@@ -135,8 +124,15 @@ store::SortPlan sortInto(store::RecordKind kind, Store& st, store::RecordsRead* 
               history ? store::HistoryRecord::kLength : store::LedgerRecord::kLength);
   return store::sortIndexRows(
       kind, s, source, source.count(),
-      folder + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp), true,
-      st.opened, read);
+      folder + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp), true, read);
+}
+
+// The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
+void openPanel(store::RecordKind kind, const store::Context& cx) {
+  if (kind == store::RecordKind::History)
+    store::rebuildSimpleHistoryCache(cx, true);
+  else
+    store::buildLedgerIndex(cx);
 }
 
 void removeIfThere(const std::string& path) {
@@ -201,7 +197,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   auto store = std::make_shared<Store>();
   auto small = std::make_shared<Store>(smallFolder());
   // The tables the panel builds when it opens, so that a sort's memory is its own.
-  for (Store* st : {store.get(), small.get()}) openPanel(kind, *st);
+  for (Store* st : {store.get(), small.get()}) openPanel(kind, st->cx);
   const std::string smallProvisional =
       smallFolder() + std::string(history ? store::fileName::historyTemp : store::fileName::ledgerTemp);
 
@@ -211,7 +207,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   rounds.add(read);
   if (!history) rounds.add(readApartStep("ReadApart" + label, file, store::LedgerRecord::kLength));
   // The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
-  rounds.add({"OpenPanel" + label, {}, [=] { openPanel(kind, *store); }, bytes, true});
+  rounds.add({"OpenPanel" + label, {}, [=] { openPanel(kind, store->cx); }, bytes, true});
   rounds.add({"PlainCopy" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, false); }, bytes,
               true});
   // Each sort as the user meets it: the button pressed in a panel just opened.
@@ -219,15 +215,15 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
               [=] {
                 asGenerated();
                 removeIfThere(provisional);
-                openPanel(kind, *store);
+                openPanel(kind, store->cx);
               },
-              [=] { sortInto(kind, *store); }, bytes, true});
+              [=] { sortInto(kind, store->s); }, bytes, true});
   rounds.add({"Sort" + label + "5000",
               [=] {
                 removeIfThere(smallProvisional);
-                openPanel(kind, *small);
+                openPanel(kind, small->cx);
               },
-              [=] { sortInto(kind, *small); }, bytes / 10, true});
+              [=] { sortInto(kind, small->s); }, bytes / 10, true});
   rounds.add({"PlainCopySync" + label, [=] { removeIfThere(copy); }, [=] { plainCopy(file, copy, true); },
               bytes, true});
   // As on the panel: the tables built when it opened, the sort, then its register, which reads the
@@ -238,7 +234,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
                 asGenerated();
                 bench::ageFile(file);  // else the register would refuse a stamp taken so soon
                 removeIfThere(provisional);
-                openPanel(kind, *store);
+                openPanel(kind, store->cx);
                 *opened = platform::fileStamp(file);
               },
               [=] {
@@ -246,7 +242,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
                 std::iota(numbers.begin(), numbers.end(), 1LL);
                 store::TablesInHand inHand;
                 store::RecordsRead read;
-                inHand.cacheOrigins = sortInto(kind, *store, &read).order;
+                inHand.cacheOrigins = sortInto(kind, store->s, &read).order;
                 if (store::registerRecordFile(store->cx, kind, *opened, provisional, numbers, &inHand,
                                               &read) != store::RegisterResult::Registered)
                   std::abort();

@@ -72,13 +72,9 @@ void ListScreen::openHistoryUpkeepPanel(bool deleteMode) {
     // One walk for the cache and the index. The delete table's rows are what the register step
     // keeps: they must be the file as it is now, not the index of when the list opened.
     store::RecordsRead walked{-1, 0};
-    historyCacheWhole =
-        store::rebuildSimpleHistoryCache(cx, true, deleteMode ? &walked : nullptr, &historyOpened);
+    historyCacheWhole = store::rebuildSimpleHistoryCache(cx, true, deleteMode ? &walked : nullptr);
     historyRead = walked.count >= 0 ? std::optional(walked) : std::nullopt;
-    if (historyCacheWhole)
-      s.historyIndexLoaded = true;
-    else
-      historyOpened.clear();  // the rows are read again below, maybe of a file written since
+    if (historyCacheWhole) s.historyIndexLoaded = true;
     historyRowsWhole = historyCacheWhole || reloadHistoryIndex(cx);
     historyTablesCurrent = false;
     fillForm8HistoryGrid();
@@ -284,7 +280,6 @@ void ListScreen::closeHistoryUpkeepPanel() {
     // Nothing to throw away.
   }
   historySorted = false;
-  historyOpened = {};
   historyPanelLock.reset();
   store::openHistoryFile(cx);
   listPageNo = 1;

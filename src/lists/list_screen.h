@@ -214,10 +214,6 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   // last sort. A register replaces only a file that still holds exactly that; with nothing (a
   // walk that could not read every record), the stamp alone decides.
   std::optional<store::RecordsRead> historyRead, ledgerRead;
-  // The digest of each history record the panel's opening walk read, of which it made the index
-  // rows: the first sort moves the row of a record that still reads the same instead of making it
-  // again.
-  store::RecordDigests historyOpened;
   // The index rows 1..count the panel shows describe, whole, the records a register would keep
   // (the provisional copy's live records after a sort, the file's rows in a delete panel); and
   // after a register, the tables are already the new file's, so the close walks nothing.

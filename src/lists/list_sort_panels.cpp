@@ -156,12 +156,10 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
     // One read and one write; the index rows become the copy's as it is written, side by side:
     // the table shows them, and after a register they are the new file's. Until the first sort
     // they are the file's as the panel's opening walk read it.
-    plan = store::sortIndexRows(kind, s, file, history ? s.historyCount : s.ledgerCount,
-                                provisionalFilePath(history), !(history ? historySorted : ledgerSorted),
-                                history ? historyOpened : store::RecordDigests{}, &read);
-    if (history) historyOpened = {};
+    plan =
+        store::sortIndexRows(kind, s, file, history ? s.historyCount : s.ledgerCount,
+                             provisionalFilePath(history), !(history ? historySorted : ledgerSorted), &read);
   } catch (const platform::FileError& e) {
-    if (history) historyOpened = {};
     (history ? historyRowsWhole : ledgerRowsWhole) = false;
     // An empty copy left by the open before the sort would only be taken for a result.
     const std::string copy = provisionalFilePath(history);

@@ -3,7 +3,6 @@
 // tables, the ledger index, the simple-history cache and the history index. Only the data lives
 // here; the procedures that fill them are in item_lists.h, heading_tables.h, ledger_index.h and
 // simple_history_cache.h.
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -86,7 +85,6 @@ class RecordTable {
   static constexpr int kLastRow = 50010;
   static constexpr int kColumns = LastColumn + 1;
   using Row = std::array<std::string, kColumns>;
-  using Rows = std::vector<Row, TableAllocator<Row>>;
 
   // The row for writing; it counts as filled from now on. std::out_of_range outside 0..50010.
   Row& row(long long j) {
@@ -123,22 +121,6 @@ class RecordTable {
       filled_.resize(static_cast<std::size_t>(last) + 1, 0);
     }
   }
-  // makeRows over a table emptied first, the rows 1..last held until now handed back: a walk may
-  // then move them to new places side by side. Row 0 and the rows past last stay where they are.
-  Rows replaceRows(long long last) {
-    check(last);
-    Rows held;
-    std::vector<unsigned char> wasFilled;
-    held.swap(rows_);
-    wasFilled.swap(filled_);
-    makeRows(std::max(last, static_cast<long long>(held.size()) - 1));
-    for (std::size_t j = 0; j < held.size(); ++j)
-      if (j == 0 || j > static_cast<std::size_t>(last)) {
-        rows_[j] = std::move(held[j]);
-        filled_[j] = wasFilled[j];
-      }
-    return held;
-  }
   // Rows from this one on were never written.
   long long rowsHeld() const { return static_cast<long long>(rows_.size()); }
   // After the records were registered anew as rows 1..count, in the order the rows hold them:
@@ -153,7 +135,7 @@ class RecordTable {
   static void check(long long j) {
     if (j < 0 || j > kLastRow) throw std::out_of_range("table row out of range");
   }
-  Rows rows_;
+  std::vector<Row, TableAllocator<Row>> rows_;
   std::vector<unsigned char> filled_;  // a byte each: rows of different parts share no word
 };
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace store {
 
@@ -16,10 +15,6 @@ struct RecordsRead {
   std::uint64_t digest = 0;
   bool operator==(const RecordsRead&) const = default;
 };
-
-// The digest of each record a walk read, record n's at [n - 1]: what was made of a record then
-// still holds for it when a later read gives the same digest.
-using RecordDigests = std::vector<std::uint64_t>;
 
 // The digest of record number n as read (NUL-padded where the file cut it short).
 std::uint64_t recordDigest(std::string_view record, long long n);

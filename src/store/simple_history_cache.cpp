@@ -277,12 +277,6 @@ void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view reco
   row[9] = rowNumberText(j);
 }
 
-void carryHistoryIndexRow(HistoryIndex& index, long long j, HistoryIndex::Row&& made) {
-  auto& row = index.row(j);
-  row = std::move(made);
-  row[9] = rowNumberText(j);
-}
-
 namespace {
 
 constexpr long long kRecordsPerBlock = 4096;
@@ -337,9 +331,8 @@ class ReadBlocks {
 
 }  // namespace
 
-bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* read, RecordDigests* each) {
+bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* read) {
   ProgramState& s = cx.state;
-  if (each) each->clear();
   // Taken before the walk: a write meanwhile leaves the cache marked as built from an older file.
   std::string historyPath;
   historyFilePath(s, historyPath);
@@ -372,7 +365,6 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     // Each slot reads into a block of its own, kept for the blocks after it.
     const ReadBlocks reads(platform::blocksFor(1, s.historyCount, kRecordsPerBlock));
     std::atomic<std::uint64_t> digest{0};
-    RecordDigests digests(each ? static_cast<std::size_t>(std::max(s.historyCount, 0LL)) : 0);
     writeLinesInOrder(
         s.historyCount, out ? &*out : nullptr, [&](int slot, long long from, long long to, LineBlock& lines) {
           std::uint64_t blockDigest = 0;
@@ -380,17 +372,12 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
                        [&](long long j, std::string_view record) {
                          takeRecord(s.simpleHistoryCache, j, record.data(), writing ? &lines : nullptr);
                          if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
-                         if (read || each) {
-                           const std::uint64_t d = recordDigest(record, j);
-                           blockDigest += d;
-                           if (each) digests[static_cast<std::size_t>(j - 1)] = d;
-                         }
+                         if (read) blockDigest += recordDigest(record, j);
                          return true;
                        });
           digest += blockDigest;
         });
     if (read) *read = {s.historyCount, digest};
-    if (each) *each = std::move(digests);
     if (out) {
       out->commit();
       saved = true;

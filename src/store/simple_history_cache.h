@@ -21,10 +21,8 @@ namespace store {
 // tell the user.
 // withIndex: the history index is filled by the same walk, as loadHistoryIndex fills it (the
 // history file is then closed as well). read, where given, is set to what the walk read when it
-// read every record, and left as it was otherwise; each, where given, to the digest of every
-// record when the walk read them all, and emptied otherwise.
-bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false, RecordsRead* read = nullptr,
-                               RecordDigests* each = nullptr);
+// read every record, and left as it was otherwise.
+bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false, RecordsRead* read = nullptr);
 // rebuildSimpleHistoryCache only when the cache file is missing or older than the history file;
 // otherwise the file stands and only the count is brought up to date. Returns false when a
 // rebuild was needed and failed.
@@ -53,8 +51,5 @@ std::vector<std::string> distinctCacheValues(const SimpleHistoryCache& cache, lo
 void loadHistoryIndex(const Context& cx);
 // Row j of the history index from record j's bytes.
 void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view record);
-// Row j of the history index from a row that readHistoryIndexRow made of the same record under
-// another number: its texts are moved, not decoded again.
-void carryHistoryIndexRow(HistoryIndex& index, long long j, HistoryIndex::Row&& made);
 
 }  // namespace store

@@ -276,8 +276,7 @@ struct KeyMembers {
 struct KnownKeyDiffers {};
 
 // Writes records order[0..] of the file, each made into its provisional form, to out, and hands
-// each to written(position, record), or to known->carried where its digest is the known one; with
-// expected, each record must hold its key there. Returns
+// each to written(position, record); with expected, each record must hold its key there. Returns
 // the digest of the records as read (before their provisional form). The file is read through
 // read calls, never a mapping: on a virtual machine the first touch of a mapped page of the file
 // cache costs more than the kernel's copy of it. Blocks are read, made and handed over side by
@@ -285,7 +284,7 @@ struct KnownKeyDiffers {};
 std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
                             const std::vector<long long>& order, platform::StagedFile& out,
                             const std::function<void(long long, std::string_view)>& written,
-                            const KeyMembers* expected, const KnownRows* known) {
+                            const KeyMembers* expected) {
   const std::size_t length = recordLength(kind);
   const KeyMember key = keyMemberOf(kind);
   const platform::BlockWalk walk = platform::blocksFor(0, static_cast<long long>(order.size()) - 1,
@@ -303,14 +302,9 @@ std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
       if (expected && !expected->heldBy(static_cast<std::size_t>(n - 1),
                                         std::string_view(record + key.offset, key.width), scratch))
         throw KnownKeyDiffers{};
-      const std::uint64_t asRead = recordDigest(std::string_view(record, length), n);
-      blockDigest += asRead;
+      blockDigest += recordDigest(std::string_view(record, length), n);
       makeProvisionalInPlace(kind, record);
-      const auto at = static_cast<std::size_t>(n - 1);
-      if (known && at < known->digests.size() && known->digests[at] == asRead)
-        known->carried(j + 1, n, std::string_view(record, length));
-      else if (written)
-        written(j + 1, std::string_view(record, length));
+      if (written) written(j + 1, std::string_view(record, length));
     }
     digest += blockDigest;
   };
@@ -695,12 +689,11 @@ SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count) {
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
                                  const std::string& path,
                                  const std::function<void(long long, std::string_view)>& written,
-                                 const KnownKeys& knownKeys, RecordsRead* read, const KnownRows* knownRows) {
+                                 const KnownKeys& knownKeys, RecordsRead* read) {
   count = std::max(0LL, std::min(count, source.count()));
   const auto sortBy = [&](const SortPlan& p, const KeyMembers* expected) {
     platform::StagedFile out(stagePathOf(path));
-    const std::uint64_t digest =
-        gatherInOrder(kind, source, p.order, out, written, expected, expected ? knownRows : nullptr);
+    const std::uint64_t digest = gatherInOrder(kind, source, p.order, out, written, expected);
     if (read) *read = {count, digest};
     // A provisional copy needs no flush to disk: a crash only loses what the next sort rewrites.
     out.finish(false);
@@ -720,43 +713,27 @@ SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& so
 }
 
 SortPlan sortIndexRows(RecordKind kind, ProgramState& s, const platform::RecordFile& source, long long count,
-                       const std::string& path, bool rowsAsOpened, const RecordDigests& opened,
-                       RecordsRead* read) {
+                       const std::string& path, bool rowsAsOpened, RecordsRead* read) {
   const bool history = kind == RecordKind::History;
   const long long rows = std::min<long long>(std::max(count, 0LL), HistoryIndex::kLastRow);
-  const bool known = rowsAsOpened && count <= rows;
-  const bool carrying = history && known && !opened.empty();
-  // Rows carried to their new places are moved from the rows as they were, taken aside first.
-  HistoryIndex::Rows held;
-  if (carrying)
-    held = s.historyIndex.replaceRows(rows);
-  else if (history)
+  if (history)
     s.historyIndex.makeRows(rows);
   else
     s.ledgerIndex.makeRows(rows);
-  const auto heldRow = [&](long long n) -> HistoryIndex::Row* {
-    return static_cast<std::size_t>(n) < held.size() ? &held[static_cast<std::size_t>(n)] : nullptr;
-  };
   KnownKeys keys;
-  if (known)
+  if (rowsAsOpened && count <= rows)
     keys = [&](long long r) -> std::string_view {
-      if (carrying) return heldRow(r) ? std::string_view((*heldRow(r))[1]) : std::string_view();
       return history ? std::as_const(s.historyIndex).at(r, 1) : std::as_const(s.ledgerIndex).at(r, 1);
     };
-  const auto written = [&](long long j, std::string_view record) {
-    if (history)
-      readHistoryIndexRow(s.historyIndex, j, record);
-    else
-      readLedgerIndexRow(s.ledgerIndex, j, record);
-  };
-  const KnownRows carried{opened, [&](long long j, long long n, std::string_view record) {
-                            if (HistoryIndex::Row* row = heldRow(n))
-                              carryHistoryIndexRow(s.historyIndex, j, std::move(*row));
-                            else
-                              written(j, record);
-                          }};
-  return sortIntoProvisionalCopy(kind, source, count, path, written, keys, read,
-                                 carrying ? &carried : nullptr);
+  return sortIntoProvisionalCopy(
+      kind, source, count, path,
+      [&](long long j, std::string_view record) {
+        if (history)
+          readHistoryIndexRow(s.historyIndex, j, record);
+        else
+          readLedgerIndexRow(s.ledgerIndex, j, record);
+      },
+      keys, read);
 }
 
 void makeHistoryRecordProvisional(char* record) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,15 +75,6 @@ enum class RecordKind { History, Ledger };
 // member decoded, blanks and what follows a NUL cut off; empty for a record without a key).
 using KnownKeys = std::function<std::string_view(long long record)>;
 
-// Rows a caller made of records 1..count as it once read them, with the digest of each record
-// then (digests[n - 1], recordDigest). A record that the sort reads with the same digest goes to
-// carried(j, n, record) in place of written(j, record): the caller's row of record n needs no
-// making again, only moving to place j.
-struct KnownRows {
-  std::span<const std::uint64_t> digests;
-  std::function<void(long long j, long long n, std::string_view record)> carried;
-};
-
 // The sort of records 1..count of source into a new provisional copy at path at the cost of one
 // read and one write: each record, made into its provisional form, is read once into its new
 // place and written once, several threads sharing the work. written(j, record) sees record j of
@@ -93,27 +83,21 @@ struct KnownRows {
 // knownKeys spares the sort a walk of the file for its keys. They are only a guess: every record
 // is checked against its known key as it is read, and on any difference the sort starts again
 // from the keys in the file, so the copy is always the order of the records as read (written
-// may then see a position twice; the last time is the copy's). knownRows serve while the known
-// keys hold: a sort that starts again hands every record to written.
+// may then see a position twice; the last time is the copy's).
 // Returns the plan (the source's record numbers in their new order). FileError on failure; the
 // copy at path is then as it was. read, where given, is what the sort read of records 1..count.
 SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& source, long long count,
                                  const std::string& path,
                                  const std::function<void(long long, std::string_view)>& written = {},
-                                 const KnownKeys& knownKeys = {}, RecordsRead* read = nullptr,
-                                 const KnownRows* knownRows = nullptr);
+                                 const KnownKeys& knownKeys = {}, RecordsRead* read = nullptr);
 
 // The sort as the list's panels make it: records 1..count of source into the provisional copy at
 // path, the index rows 1..count (history index or ledger index) becoming the copy's as it is
-// written. rowsAsOpened: the rows are still those the panel's opening walk made of the file; their
-// keys then spare the sort a walk. For the history, where opened also holds the digest of each
-// record that walk read, a row whose record reads the same is moved to its new place instead of
-// being made again: a history comes out mostly in the order its records lie, so its rows are
-// fetched in order. A ledger's would be fetched in no order, which costs about what making them
-// does. As sortIntoProvisionalCopy otherwise.
+// written. rowsAsOpened: the rows are still the file's as the panel's opening walk read it, so
+// their dates or machine numbers spare the sort a walk for its keys (each is checked as its
+// record is read). As sortIntoProvisionalCopy otherwise.
 SortPlan sortIndexRows(RecordKind kind, ProgramState& s, const platform::RecordFile& source, long long count,
-                       const std::string& path, bool rowsAsOpened, const RecordDigests& opened,
-                       RecordsRead* read = nullptr);
+                       const std::string& path, bool rowsAsOpened, RecordsRead* read = nullptr);
 
 // Takes record r out of the first `live` records of an open provisional file: records r+1..live
 // move one slot towards the start and slot `live` becomes the blank record; the file keeps its

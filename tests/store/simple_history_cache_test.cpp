@@ -519,15 +519,13 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
   struct Walked {
     std::string file;
     std::vector<std::string> cells, index, loaded;
-    RecordDigests digests;
   };
   const auto walk = [&](long long recordsPerPart) {
     platform::testing::setRecordsPerPart(recordsPerPart);
     state.simpleHistoryCache = {};
     state.historyIndex = {};
-    RecordDigests digests{1, 2, 3};
-    EXPECT_TRUE(rebuildSimpleHistoryCache(cx, true, nullptr, &digests));
-    Walked w{readFile(cachePath()), {}, {}, {}, digests};
+    EXPECT_TRUE(rebuildSimpleHistoryCache(cx, true));
+    Walked w{readFile(cachePath()), {}, {}, {}};
     for (long long j = 0; j <= 10; ++j) {
       for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
         w.cells.emplace_back(state.simpleHistoryCache.bytes(j, c));
@@ -542,23 +540,12 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
   };
   const Walked one = walk(0);
   ASSERT_EQ(std::count(one.file.begin(), one.file.end(), '\n'), 9);
-  {
-    platform::RecordFile file;
-    file.open(historyPath(), HistoryRecord::kLength);
-    RecordDigests each;
-    file.forEach(1, file.count(), [&](long long n, std::string_view record) {
-      each.push_back(recordDigest(record, n));
-      return true;
-    });
-    EXPECT_EQ(one.digests, each);
-  }
   for (long long perPart : {1, 2, 4}) {
     const Walked parts = walk(perPart);
     EXPECT_EQ(parts.file, one.file) << perPart << " records a part";
     EXPECT_EQ(parts.cells, one.cells) << perPart << " records a part";
     EXPECT_EQ(parts.index, one.index) << perPart << " records a part";
     EXPECT_EQ(parts.loaded, one.index) << perPart << " records a part";
-    EXPECT_EQ(parts.digests, one.digests) << perPart << " records a part";
   }
 
   appendRecord(entryFor(7));
@@ -570,9 +557,7 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
     platform::testing::setRecordsPerPart(2);
     if (faults.consumerFailsAt < 0) platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
     platform::testing::planWalkFaults(faults);
-    RecordDigests digests = one.digests;
-    EXPECT_FALSE(rebuildSimpleHistoryCache(cx, false, nullptr, &digests));
-    EXPECT_TRUE(digests.empty()) << "a walk stopped midway leaves no digest to be taken for the file's";
+    EXPECT_FALSE(rebuildSimpleHistoryCache(cx));
     platform::testing::clearFaults();
     platform::testing::resetWalkFaults();
     platform::testing::setRecordsPerPart(0);

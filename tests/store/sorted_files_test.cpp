@@ -562,10 +562,9 @@ TEST_F(SortedFilesTest, KnownKeysGiveTheCopyOfTheFileWhetherOrNotTheyHold) {
 }
 
 // The panels' sort leaves the index rows of the copy, row j made of record j of the copy, whatever
-// the opening walk saw. A history row whose record still reads as the opening walk read it is
-// moved to its new place (the mark put in it here goes with it); a record changed since, a sort
-// that starts again from the file's keys, and every ledger row are made again.
-TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyMovingOnlyRowsOfRecordsReadAlike) {
+// the opening walk saw: a record corrected since shows as corrected, and a key changed since makes
+// the sort start again from the file's keys.
+TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyWhateverTheOpeningSaw) {
   const std::vector<std::string> dates = {"2024/05/02", "",           "2024/05/01",
                                           "2024/05/03", "2024/05/01", "2023/12/31"};
   const std::vector<std::string> machines = {"m-9", "", "M-1", "Ｍ-0", "M-10", "M-2"};
@@ -575,15 +574,13 @@ TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyMovingOnlyRowsOfRecor
     RecordKind kind;
     long long changed;  // a record another PC changed after the opening walk (0: none)
     bool keyChanged;    // its date or machine number among what changed
-    bool digests;       // the opening walk's digests given
   } cases[] = {
-      {"history as opened", RecordKind::History, 0, false, true},
-      {"a subject corrected since", RecordKind::History, 3, false, true},
-      {"the first record corrected since", RecordKind::History, 1, false, true},
-      {"a date changed since", RecordKind::History, 4, true, true},
-      {"no digests", RecordKind::History, 0, false, false},
-      {"ledger as opened", RecordKind::Ledger, 0, false, true},
-      {"a ledger name corrected since", RecordKind::Ledger, 5, false, true},
+      {"history as opened", RecordKind::History, 0, false},
+      {"a subject corrected since", RecordKind::History, 3, false},
+      {"a date changed since", RecordKind::History, 4, true},
+      {"ledger as opened", RecordKind::Ledger, 0, false},
+      {"a ledger name corrected since", RecordKind::Ledger, 5, false},
+      {"a machine number changed since", RecordKind::Ledger, 1, true},
   };
   for (const auto& c : cases) {
     for (long long perPart : {0LL, 2LL}) {
@@ -592,23 +589,15 @@ TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyMovingOnlyRowsOfRecor
       const std::string path = history ? historyPath() : ledgerPath();
       const std::string copyPath = history ? historyTempPath() : ledgerTempPath();
       const std::size_t length = history ? HistoryRecord::kLength : LedgerRecord::kLength;
-      const int markColumn = history ? 8 : 11;
       writeHistories(dates);
       writeLedgers(machines);
       platform::testing::setRecordsPerPart(perPart);
-      RecordDigests opened;
       if (history) {
         state.historyIndex = {};
-        rebuildSimpleHistoryCache(cx, true, nullptr, &opened);
-        ASSERT_EQ(opened.size(), static_cast<std::size_t>(total));
+        rebuildSimpleHistoryCache(cx, true);
       } else {
         state.ledgerIndex = {};
         buildLedgerIndex(cx);
-      }
-      for (long long n = 1; n <= total; ++n) {
-        std::string& cell =
-            history ? state.historyIndex.at(n, markColumn) : state.ledgerIndex.at(n, markColumn);
-        cell = "mark" + std::to_string(n);
       }
       if (c.changed) {
         platform::RecordFile other;
@@ -616,7 +605,8 @@ TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyMovingOnlyRowsOfRecor
         std::string record;
         other.read(c.changed, record);
         if (c.keyChanged)
-          record.replace(HistoryRecord::text28Offset(1), 10, "2022/01/01");
+          record.replace(history ? HistoryRecord::text28Offset(1) : 0, 10,
+                         history ? "2022/01/01" : "A-0       ");
         else
           record.replace(
               history ? HistoryRecord::text60Offset(1) : LedgerRecord::fieldOffset(lf::machineName), 4,
@@ -625,8 +615,7 @@ TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyMovingOnlyRowsOfRecor
       }
       platform::RecordFile source;
       source.open(path, length);
-      const SortPlan p =
-          sortIndexRows(c.kind, state, source, total, copyPath, true, c.digests ? opened : RecordDigests{});
+      const SortPlan p = sortIndexRows(c.kind, state, source, total, copyPath, true);
       platform::testing::setRecordsPerPart(0);
 
       SortPlan expected;
@@ -642,17 +631,12 @@ TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyMovingOnlyRowsOfRecor
         else
           readLedgerIndexRow(ledgerRows, j, record);
       }
-      for (long long j = 1; j <= total; ++j) {
-        const long long n = p.order[static_cast<std::size_t>(j - 1)];
-        const bool carried = history && c.digests && !c.keyChanged && n != c.changed;
-        for (int col = 0; col <= (history ? 9 : 11); ++col) {
-          const std::string& made = history ? std::as_const(historyRows).at(j, col) : ledgerRows.at(j, col);
-          const std::string& held = history ? std::as_const(state.historyIndex).at(j, col)
-                                            : std::as_const(state.ledgerIndex).at(j, col);
-          EXPECT_EQ(held, col == markColumn && carried ? "mark" + std::to_string(n) : made)
-              << "row " << j << " (record " << n << "), column " << col;
-        }
-      }
+      for (long long j = 1; j <= total; ++j)
+        for (int col = 0; col <= (history ? 9 : 11); ++col)
+          EXPECT_EQ(history ? std::as_const(state.historyIndex).at(j, col)
+                            : std::as_const(state.ledgerIndex).at(j, col),
+                    history ? std::as_const(historyRows).at(j, col) : ledgerRows.at(j, col))
+              << "row " << j << ", column " << col;
     }
   }
 }
