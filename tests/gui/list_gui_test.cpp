@@ -64,7 +64,8 @@ TEST(ListGui, TheHistoryListOpensOverTheHistoryScreenAndShowsItsPage) {
 }
 
 // The history's sort bar on the real widgets: the panel opens over the list, a sort fills its
-// table, and a register over a history another PC corrected meanwhile, its time put back, is
+// table with the records as it read them (one another PC corrected after the panel opened
+// included), and a register over a history another PC corrected meanwhile, its time put back, is
 // refused with the box that says so; the panel stays in front and the correction stays.
 TEST(ListGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
   guitest::qtApplication();
@@ -97,20 +98,23 @@ TEST(ListGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
   messages.expect("登録確認", upkeepWarning(historySortFirstLine, file), screen::vbYes);
   click("Command8");
   ASSERT_TRUE(panelShows());
+  const auto correct = [&](long long n, std::string_view subjectStart) {
+    platform::RecordFile other;
+    other.open(history, store::HistoryRecord::kLength);
+    std::string record;
+    other.read(n, record);
+    record.replace(store::HistoryRecord::text60Offset(1), subjectStart.size(), subjectStart);
+    other.write(n, record);
+  };
+  correct(1, "FIXED     ");  // over the ten bytes of "ポンプ点検"
   messages.expect(std::string(upkeepTitle), unkeyedKept(noDateWhat, 3));
   click("Command29");
   auto* table = top->findChild<QTableView*>("f8Grid3");
   ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->model()->data(table->model()->index(0, 2)).toString(), QStringLiteral("FIXED"));
   EXPECT_EQ(table->model()->data(table->model()->index(2, 2)).toString(), QStringLiteral("モーター過熱"));
 
-  {
-    platform::RecordFile other;
-    other.open(history, store::HistoryRecord::kLength);
-    std::string record;
-    other.read(2, record);
-    record[store::HistoryRecord::text60Offset(1)] = 'X';
-    other.write(2, record);
-  }
+  correct(2, "X");
   testsupport::setModifiedNs(history, atOpen.modifiedNs);
   ASSERT_EQ(platform::fileStamp(history), atOpen);
   const std::string corrected = platform::readWholeFile(history);
