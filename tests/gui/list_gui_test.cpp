@@ -17,7 +17,9 @@
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "store/history_record.h"
+#include "store/ledger_record.h"
 #include "store/paths.h"
+#include "store/settings_entries.h"
 #include "support/file_times.h"
 #include "support/scripted_messages_check.h"
 
@@ -124,6 +126,65 @@ TEST(ListGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
   EXPECT_TRUE(panelShows());
   EXPECT_EQ(platform::readWholeFile(history), corrected);
   guitest::drawToPng(top, "list_register_refused.png");
+}
+
+// The ledger's sort bar on the real widgets, opened from the ledger screen's list button: the
+// table shows the machines sorted by number, with a machine name another PC corrected after the
+// panel opened shown as corrected, and the ledger file stays as it was until a register.
+TEST(ListGui, TheLedgerSortBarShowsTheMachinesSortedAsTheSortReadThem) {
+  guitest::qtApplication();
+  screen::ScriptedMessages messages;
+  testsupport::ScriptedMessagesCheck check(messages);
+  guitest::ProgramOnScreen program(messages);
+  const std::string data = program.folder.path() + "data/";
+  guitest::prepareSettings(program.folder.path(), data, {{store::shared::calendarStartYearMonth, "2020/04"}});
+  long long n = 0;
+  for (const char* machineNo : {"PRS-0003", "PRS-0001", "PRS-0002"})
+    guitest::writeLedgerRecord(data, ++n, [&](store::LedgerRecord& r) {
+      r.setField(store::ledgerField::machineNo, machineNo);
+      r.setField(store::ledgerField::machineName, std::string("プレス") + machineNo);
+    });
+  QWidget* ledgerScreen = guitest::openFromMenu(program, "Command7", "Form1");
+  ASSERT_NE(ledgerScreen, nullptr);
+  QTest::mouseClick(ledgerScreen->findChild<QPushButton*>("Command9"), Qt::LeftButton);
+  QApplication::processEvents();
+  QWidget* top = program.frontEnd.windowWidget("Form8");
+  ASSERT_NE(top, nullptr);
+  ASSERT_TRUE(top->isVisible());
+
+  using namespace lists::text;
+  const std::string ledger = data + std::string(store::fileName::ledger);
+  messages.expect("登録確認", upkeepWarning(ledgerFirstLine, store::fileName::ledger), screen::vbYes);
+  QTest::mouseClick(top->findChild<QPushButton*>("Command12"), Qt::LeftButton);
+  QApplication::processEvents();
+  auto* panel = top->findChild<QWidget*>("Picture13");
+  ASSERT_TRUE(panel && panel->isVisible());
+  {
+    platform::RecordFile other;
+    other.open(ledger, store::LedgerRecord::kLength);
+    std::string record;
+    other.read(2, record);
+    record.replace(store::LedgerRecord::fieldOffset(store::ledgerField::machineName), 6, "FIXED ");
+    other.write(2, record);
+  }
+  const std::string corrected = platform::readWholeFile(ledger);
+  auto* sortButton = top->findChild<QPushButton*>("Command21");
+  ASSERT_TRUE(sortButton && sortButton->isVisible());
+  QTest::mouseClick(sortButton, Qt::LeftButton);
+  QApplication::processEvents();
+
+  auto* table = top->findChild<QTableView*>("f8Grid2");
+  ASSERT_NE(table, nullptr);
+  const auto cell = [&](int r, int c) {
+    return table->model()->data(table->model()->index(r, c)).toString();
+  };
+  EXPECT_EQ(cell(0, 1), QStringLiteral("PRS-0001"));
+  EXPECT_EQ(cell(1, 1), QStringLiteral("PRS-0002"));
+  EXPECT_EQ(cell(2, 1), QStringLiteral("PRS-0003"));
+  EXPECT_EQ(cell(0, 5), QStringLiteral("FIXED PRS-0001"));
+  EXPECT_EQ(cell(2, 5), QStringLiteral("プレスPRS-0003"));
+  EXPECT_EQ(platform::readWholeFile(ledger), corrected) << "nothing registered yet";
+  guitest::drawToPng(top, "list_ledger_sorted.png");
 }
 
 }  // namespace
