@@ -103,6 +103,16 @@ struct ProgramOnScreen {
   gui::FrontEnd frontEnd{app.screens()};
 };
 
+// Clicks a button of the window as the user would, once it shows.
+inline ::testing::AssertionResult clickButton(QWidget* top, const char* name) {
+  auto* button = top->findChild<QPushButton*>(name);
+  if (!button) return ::testing::AssertionFailure() << "no button " << name;
+  if (!button->isVisible()) return ::testing::AssertionFailure() << name << " does not show";
+  QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
+  return ::testing::AssertionSuccess();
+}
+
 // Starts the program, presses a menu button and returns the widget of the window it opened
 // (nullptr when the menu or the window did not show).
 inline QWidget* openFromMenu(ProgramOnScreen& program, const char* button, const std::string& window) {

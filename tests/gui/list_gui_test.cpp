@@ -83,13 +83,6 @@ TEST(ListGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
   guitest::openHistoryList(program);
   QWidget* top = program.frontEnd.windowWidget("Form8");
   ASSERT_NE(top, nullptr);
-  const auto click = [&](const char* button) {
-    auto* b = top->findChild<QPushButton*>(button);
-    ASSERT_NE(b, nullptr) << button;
-    ASSERT_TRUE(b->isVisible()) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QApplication::processEvents();
-  };
   const auto panelShows = [&] {
     auto* panel = top->findChild<QWidget*>("Picture12");
     return panel && panel->isVisible();
@@ -98,7 +91,7 @@ TEST(ListGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
   using namespace lists::text;
   const std::string_view file = store::fileName::history;
   messages.expect("登録確認", upkeepWarning(historySortFirstLine, file), screen::vbYes);
-  click("Command8");
+  ASSERT_TRUE(guitest::clickButton(top, "Command8"));
   ASSERT_TRUE(panelShows());
   const auto correct = [&](long long n, std::string_view subjectStart) {
     platform::RecordFile other;
@@ -110,7 +103,7 @@ TEST(ListGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
   };
   correct(1, "FIXED     ");  // over the ten bytes of "ポンプ点検"
   messages.expect(std::string(upkeepTitle), unkeyedKept(noDateWhat, 3));
-  click("Command29");
+  ASSERT_TRUE(guitest::clickButton(top, "Command29"));
   auto* table = top->findChild<QTableView*>("f8Grid3");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->model()->data(table->model()->index(0, 2)).toString(), QStringLiteral("FIXED"));
@@ -122,7 +115,7 @@ TEST(ListGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
   const std::string corrected = platform::readWholeFile(history);
   messages.expect("登録確認", registerQuestion(file, 3), screen::vbYes);
   messages.expect("登録確認", fileChangedNotice(file));
-  click("Command28");
+  ASSERT_TRUE(guitest::clickButton(top, "Command28"));
   EXPECT_TRUE(panelShows());
   EXPECT_EQ(platform::readWholeFile(history), corrected);
   guitest::drawToPng(top, "list_register_refused.png");
@@ -146,8 +139,7 @@ TEST(ListGui, TheLedgerSortBarShowsTheMachinesSortedAsTheSortReadThem) {
     });
   QWidget* ledgerScreen = guitest::openFromMenu(program, "Command7", "Form1");
   ASSERT_NE(ledgerScreen, nullptr);
-  QTest::mouseClick(ledgerScreen->findChild<QPushButton*>("Command9"), Qt::LeftButton);
-  QApplication::processEvents();
+  ASSERT_TRUE(guitest::clickButton(ledgerScreen, "Command9"));
   QWidget* top = program.frontEnd.windowWidget("Form8");
   ASSERT_NE(top, nullptr);
   ASSERT_TRUE(top->isVisible());
@@ -155,8 +147,7 @@ TEST(ListGui, TheLedgerSortBarShowsTheMachinesSortedAsTheSortReadThem) {
   using namespace lists::text;
   const std::string ledger = data + std::string(store::fileName::ledger);
   messages.expect("登録確認", upkeepWarning(ledgerFirstLine, store::fileName::ledger), screen::vbYes);
-  QTest::mouseClick(top->findChild<QPushButton*>("Command12"), Qt::LeftButton);
-  QApplication::processEvents();
+  ASSERT_TRUE(guitest::clickButton(top, "Command12"));
   auto* panel = top->findChild<QWidget*>("Picture13");
   ASSERT_TRUE(panel && panel->isVisible());
   {
@@ -168,10 +159,7 @@ TEST(ListGui, TheLedgerSortBarShowsTheMachinesSortedAsTheSortReadThem) {
     other.write(2, record);
   }
   const std::string corrected = platform::readWholeFile(ledger);
-  auto* sortButton = top->findChild<QPushButton*>("Command21");
-  ASSERT_TRUE(sortButton && sortButton->isVisible());
-  QTest::mouseClick(sortButton, Qt::LeftButton);
-  QApplication::processEvents();
+  ASSERT_TRUE(guitest::clickButton(top, "Command21"));
 
   auto* table = top->findChild<QTableView*>("f8Grid2");
   ASSERT_NE(table, nullptr);
