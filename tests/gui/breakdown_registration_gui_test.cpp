@@ -63,11 +63,9 @@ void typeInto(QComboBox* combo, const QString& text) {
   typeText(combo->lineEdit(), text);
 }
 
-TEST(BreakdownRegistrationGui, AFirstJobIsRegisteredByMouseAndKeysAlone) {
-  guitest::qtApplication();
-  screen::ScriptedMessages messages;
-  testsupport::ScriptedMessagesCheck check(messages);
-  guitest::ProgramOnScreen program(messages);
+class BreakdownRegistrationGui : public guitest::ScriptedProgramTest {};
+
+TEST_F(BreakdownRegistrationGui, AFirstJobIsRegisteredByMouseAndKeysAlone) {
   QWidget* top = guitest::openFromMenu(program, "Command1", "form5");
   ASSERT_NE(top, nullptr);
   top->activateWindow();

@@ -57,12 +57,9 @@ TEST(CaptionFitGui, EveryCaptionFitsAndNothingOverlapsOnEachWindow) {
 namespace {
 
 // The history list over three records: its dates, numbers and headings fit their columns.
-TEST(CaptionFitGui, TheHistoryListShowsWholeDatesNumbersAndHeadings) {
-  guitest::qtApplication();
-  screen::ScriptedMessages messages;
-  testsupport::ScriptedMessagesCheck check(messages);
-  guitest::ProgramOnScreen program(messages);
-  const std::string data = program.folder.path() + "data/";
+class HistoryListCaptionGui : public guitest::ScriptedProgramTest {};
+
+TEST_F(HistoryListCaptionGui, TheHistoryListShowsWholeDatesNumbersAndHeadings) {
   guitest::prepareSettings(program.folder.path(), data);
   {
     // Twenty dated records: two-digit numbers and whole dates in the list.

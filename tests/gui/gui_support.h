@@ -32,6 +32,7 @@
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "support/scripted_messages_check.h"
 #include "support/temp_folder.h"
 
 namespace guitest {
@@ -101,6 +102,16 @@ struct ProgramOnScreen {
   platform::FixedEnvironment env{"GUI-PC", folder.path()};
   app::OrvaApp app;
   gui::FrontEnd frontEnd{app.screens()};
+};
+
+// A test of the program on screen whose message boxes it scripts: a box it did not expect, or one
+// it expected that never showed, fails the test. data is the program's data folder.
+class ScriptedProgramTest : public ::testing::Test {
+ protected:
+  screen::ScriptedMessages messages;
+  testsupport::ScriptedMessagesCheck check{messages};
+  ProgramOnScreen program{messages};
+  const std::string data = program.folder.path() + "data/";
 };
 
 // Clicks a button of the window as the user would, once it shows.

@@ -65,16 +65,13 @@ TEST(ListGui, TheHistoryListOpensOverTheHistoryScreenAndShowsItsPage) {
   EXPECT_EQ(top->findChild<QLabel*>("Label1")->text(), QStringLiteral(" P  1"));  // 3 records: one page
 }
 
+class ListSortBarGui : public guitest::ScriptedProgramTest {};
+
 // The history's sort bar on the real widgets: the panel opens over the list, a sort fills its
 // table with the records as it read them (one another PC corrected after the panel opened
 // included), and a register over a history another PC corrected meanwhile, its time put back, is
 // refused with the box that says so; the panel stays in front and the correction stays.
-TEST(ListGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
-  guitest::qtApplication();
-  screen::ScriptedMessages messages;
-  testsupport::ScriptedMessagesCheck check(messages);
-  guitest::ProgramOnScreen program(messages);
-  const std::string data = program.folder.path() + "data/";
+TEST_F(ListSortBarGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
   guitest::prepareDataFolder(program.folder.path(), data, {"ポンプ点検", "コンベア異音", "モーター過熱"});
   const std::string history = data + std::string(store::fileName::history);
   testsupport::ageFile(history);
@@ -124,12 +121,7 @@ TEST(ListGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
 // The ledger's sort bar on the real widgets, opened from the ledger screen's list button: the
 // table shows the machines sorted by number, with a machine name another PC corrected after the
 // panel opened shown as corrected, and the ledger file stays as it was until a register.
-TEST(ListGui, TheLedgerSortBarShowsTheMachinesSortedAsTheSortReadThem) {
-  guitest::qtApplication();
-  screen::ScriptedMessages messages;
-  testsupport::ScriptedMessagesCheck check(messages);
-  guitest::ProgramOnScreen program(messages);
-  const std::string data = program.folder.path() + "data/";
+TEST_F(ListSortBarGui, TheLedgerSortBarShowsTheMachinesSortedAsTheSortReadThem) {
   guitest::prepareSettings(program.folder.path(), data, {{store::shared::calendarStartYearMonth, "2020/04"}});
   long long n = 0;
   for (const char* machineNo : {"PRS-0003", "PRS-0001", "PRS-0002"})

@@ -32,15 +32,12 @@ struct Opening {
   bool byTitleBar;  // closed by the title bar's close button, else by its own end button
 };
 
-TEST(OpenCloseGui, EachWindowOpensAndClosesFiftyTimesFromZeroTimers) {
+class OpenCloseGui : public guitest::ScriptedProgramTest {};
+
+TEST_F(OpenCloseGui, EachWindowOpensAndClosesFiftyTimesFromZeroTimers) {
   const Opening openings[] = {{"Command1", "form5", false}, {"Command1", "form5", true},
                               {"Command7", "Form1", false}, {"Command7", "Form1", true}};
-  guitest::qtApplication();
-  screen::ScriptedMessages messages;
-  testsupport::ScriptedMessagesCheck check(messages);
-  guitest::ProgramOnScreen program(messages);
-  guitest::prepareSettings(program.folder.path(), program.folder.path() + "data/",
-                           {{store::shared::calendarStartYearMonth, "2020/04"}});
+  guitest::prepareSettings(program.folder.path(), data, {{store::shared::calendarStartYearMonth, "2020/04"}});
   QWidget* menu = program.start();
   ASSERT_NE(menu, nullptr);
   for (const Opening& o : openings) {
