@@ -334,13 +334,18 @@ void InitialSettingsScreen::Command37_Click() {
         screen::Buttons::OK, store::title::confirm);
     return;
   }
+  const bool closedByEmptySlot = slots[static_cast<std::size_t>(c)].word.empty();
   for (int i = c - 1; i >= r; --i)
     slots[static_cast<std::size_t>(i) + 1] = slots[static_cast<std::size_t>(i)];
   slots[static_cast<std::size_t>(r)] = blankSlot();
+  // The empty slot that closed the list comes back after the last slot, with the count.
+  const bool closingSlotPushedOut = closedByEmptySlot && !slots[static_cast<std::size_t>(c)].word.empty();
   if (offerSlots(slots, text::m7)) {
     storeListGridToTables();
-    // The words below move down; a code for the row inserted at goes to the new slot there.
-    keypadFollowsSlots([r](int k) { return k > r ? k + 1 : k; });
+    if (closingSlotPushedOut) offerNextSlot();
+    // A keypad follows its word down, so that its code never lands in the blank slot.
+    const int count = listCount();
+    keypadFollowsSlots([r, count](int k) { return k < r ? k : k + 1 <= count ? k + 1 : 0; });
   }
   fillListGrid();
   setCurrentRow(r);

@@ -234,31 +234,48 @@ TEST_F(ListEditorTest, AnEmptyWordAmidTheListBecomesABlankSlot) {
   EXPECT_EQ(gridWords(again), (Words{"異音", "　", ""}));
 }
 
+// The list keeps its closing empty slot through an insert: the count grows by the slot inserted.
 TEST_F(ListEditorTest, InsertAsksAndNeverPushesAWordOutOfTheList) {
   for (const int answer : {screen::vbNo, screen::vbYes}) {
     InitialSettingsScreen& w = workItems();
     w.sf1Grid.setRow(2);
     messages.expect("登録確認", " このまま実行しますか？　　　", answer);
     w.Command37.click();
-    const Words after = answer == screen::vbYes ? Words{"故障修理", "　", "A", "B", "ちょこ停", "C"}
+    const Words after = answer == screen::vbYes ? Words{"故障修理", "　", "A", "B", "ちょこ停", "C", ""}
                                                 : Words{"故障修理", "A", "B", "ちょこ停", "C", ""};
-    EXPECT_EQ(tableWords(16, 6), after);
+    EXPECT_EQ(tableWords(16, static_cast<int>(after.size())), after);
     EXPECT_EQ(gridWords(w), after);
+    EXPECT_EQ(w.Label1.caption, std::to_string(after.size()));
     EXPECT_EQ(w.sf1Grid.row(), 2);
     EXPECT_EQ(state().listCode(16, 2).text, answer == screen::vbYes ? "　" : "");
   }
-  // Now the last slot holds "C": a second insert would drop it.
   InitialSettingsScreen& w = *dynamic_cast<InitialSettingsScreen*>(app->screens().loadedWindow("form2"));
-  w.sf1Grid.setRow(3);
+  w.sf1Grid.setRow(7);  // at the closing slot itself
+  messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbYes);
+  w.Command37.click();
+  EXPECT_EQ(gridWords(w), (Words{"故障修理", "　", "A", "B", "ちょこ停", "C", "　", ""}));
+  EXPECT_EQ(w.Label1.caption, "8");
+  w.Command3.click();
+  EXPECT_EQ(listFileText(16),
+            ",\"故障修理\"\r\n\"　\",\"　\"\r\n,\"A\"\r\n,\"B\"\r\n,\"ちょこ停\"\r\n,\"C\"\r\n\"　\",\"　\"\r\n,"
+            "\"\"\r\n");
+  EXPECT_EQ(rawSharedEntry(sh::itemListCount(16)), "8");
+
+  // A list whose last slot holds a word: an insert would drop it.
+  prepare();
+  writeList(16, {{"", "故障修理"}, {"", "A"}, {"", "B"}, {"", "ちょこ停"}, {"", "C"}}, false);
+  InitialSettingsScreen& full = open();
+  full.Command31.click();
+  full.sf1Grid.setRow(3);
   messages.expect(
       "登録確認",
       "C　が最終行にあるため挿入できません。\r　項目数変更で項目数を増やしてから挿入してください。");
-  w.Command37.click();
-  EXPECT_EQ(state().listText(16, 6), "C");
+  full.Command37.click();
+  EXPECT_EQ(state().listText(16, 5), "C");
 
-  w.sf1Grid.setRow(1);
+  full.sf1Grid.setRow(1);
   messages.expect("保全履歴管理確認", "故障修理 は挿入できません。");
-  w.Command37.click();
+  full.Command37.click();
   EXPECT_EQ(state().listText(16, 1), "故障修理");
 }
 
@@ -454,8 +471,9 @@ TEST_F(ListEditorTest, AKeypadWritesOnlyIntoTheListItWasOpenedForAndClosesWithIt
   EXPECT_EQ(keypad(), nullptr);
 }
 
-// A keypad open on a code while the slots move (insert, delete, swap) gives its code to the word
-// it was opened for, or to the slot inserted at its row; it closes when its word is deleted.
+// A keypad open on a code while the slots move (insert, delete, swap) follows the word it was
+// opened for, showing that word's code, and gives its code to it, also when a slot is inserted at
+// its row; it closes when its word is deleted.
 TEST_F(ListEditorTest, AKeypadCodeStaysWithItsWordWhileTheSlotsMove) {
   struct Case {
     const char* name;
@@ -476,7 +494,7 @@ TEST_F(ListEditorTest, AKeypadCodeStaysWithItsWordWhileTheSlotsMove) {
        2,
        &InitialSettingsScreen::Command37_Click,
        " このまま実行しますか？　　　",
-       {"F1", "K9", "F2", "F3"}},
+       {"F1", "　", "K9", "F3"}},
       {"insert below",
        3,
        &InitialSettingsScreen::Command37_Click,
@@ -514,6 +532,8 @@ TEST_F(ListEditorTest, AKeypadCodeStaysWithItsWordWhileTheSlotsMove) {
       continue;
     }
     ASSERT_NE(keypad, nullptr);
+    EXPECT_EQ(keypad->Text1.text(), "F2");
+    EXPECT_EQ(state().listText(2, keypad->openedFor().row), "第二工場");
     keypad->Text1.typeText("K9");
     keypad->Text1.typeKey(13);
     std::vector<std::string> codes;
