@@ -106,7 +106,7 @@ void ListScreen::layOut() {
   Picture1.backColor = colour::frame;
   screen::PictureBox* frame = &Picture1;
 
-  label(Label2, frame, 120, 240, 3000, text::historyTitle, 420);
+  label(Label2, frame, 120, 240, 2400, text::historyTitle, 420);
   Label2.fontSize = 14;
   Label2.fontBold = true;
   Label2.foreColor = colour::white;
@@ -120,7 +120,9 @@ void ListScreen::layOut() {
   label(Label4, frame, 6500, 300, 1400, text::lastPagePrefix);
   label(Label15, frame, 8000, 300, 900, "");
   Label15.backColor = colour::frame;
-  button(Command24, frame, 9100, 240, 900, "説明");
+  // Left of the sort panels' edge (8720), which the list under them keeps: a user reading about
+  // the sort still reaches the explanation.
+  button(Command24, frame, 2580, 240, 660, "説明");
   button(Command53, frame, 5880, 240, 3000, text::sameWorkSelecting);
   Command53.backColor = colour::indicator;
   button(Command41, frame, 16080, 60, 1500, text::preparing, 420);

@@ -57,6 +57,28 @@ TEST_F(ListOpening, EachModeShowsItsTitleAndButtons) {
   }
 }
 
+// The explanation stays clear of what opens over the list's top row: the sort and delete panels
+// of either list and the same-work mode's status button.
+TEST_F(ListOpening, TheExplanationButtonLiesClearOfThePanelsOverTheList) {
+  writeShared({});
+  addHistories(3);
+  addLedgers(3);
+  start();
+  const auto overlap = [](const screen::Control& a, const screen::Control& b) {
+    return a.windowLeft() < b.windowLeft() + b.width && b.windowLeft() < a.windowLeft() + a.width &&
+           a.windowTop() < b.windowTop() + b.height && b.windowTop() < a.windowTop() + a.height;
+  };
+  for (const int mode : {kHistoryMode, kLedgerMode, kSameWorkMode}) {
+    SCOPED_TRACE(mode);
+    ListScreen& l = open(mode);
+    ASSERT_TRUE(l.Command24.visible);
+    for (const screen::Control* over : {static_cast<screen::Control*>(&l.Picture11), &l.Picture12, &l.Command53})
+      EXPECT_FALSE(overlap(l.Command24, *over)) << over->name();
+    EXPECT_FALSE(overlap(l.Command24, l.Label2));
+    EXPECT_FALSE(overlap(l.Command24, l.Label1));
+  }
+}
+
 // The counts an opener left in the program state may be old: the labels show the file's.
 TEST_F(ListOpening, TheCountLabelsShowTheCountOfTheOpenedFile) {
   writeShared({});
