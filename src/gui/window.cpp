@@ -131,39 +131,52 @@ QWidget* Window::make(screen::Control& c, QWidget* parent) {
 }
 
 void Window::applyTabOrder() {
-  // Tab goes through the entry fields and grids in reading order (rows from top to bottom, each
-  // from left to right), and through the buttons after them. Fields whose tops differ by a few
-  // pixels stand in one row.
-  constexpr int kSameRowTwips = 8 * kTwipsPerPixel;
+  // Tab goes through the shown entry fields and grids in reading order, then through the shown
+  // buttons alike: controls whose vertical extents overlap stand in one band, read from left to
+  // right, bands from top to bottom. The tops of fields on one line differ by as much as their
+  // heights allow, so no margin on the tops tells a line. Hidden controls come last; the order is
+  // made again whenever what is shown moves.
+  enum Group { kField, kButton, kHidden };
   struct Stop {
-    screen::Control* control;
     QWidget* widget;
-    bool button;
-    int row = 0;
+    Group group;
+    int top, bottom, left;
+    int band = 0;
   };
   std::vector<Stop> stops;
-  for (auto& [c, w] : widgets_)
-    if (w->focusPolicy() & Qt::TabFocus)
-      stops.push_back({c, w, c->kind() == screen::ControlKind::CommandButton});
-  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-    if (a.button != b.button) return b.button;
-    return a.control->windowTop() < b.control->windowTop();
-  });
-  int row = 0;
-  for (std::size_t i = 0, rowStart = 0; i < stops.size(); ++i) {
-    const Stop& first = stops[rowStart];
-    if (i > 0 && (stops[i].button != first.button ||
-                  stops[i].control->windowTop() - first.control->windowTop() > kSameRowTwips)) {
-      ++row;
-      rowStart = i;
-    }
-    stops[i].row = row;
+  for (auto& [c, w] : widgets_) {
+    if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+    const Group group = !c->isShown()                                  ? kHidden
+                        : c->kind() == screen::ControlKind::CommandButton ? kButton
+                                                                         : kField;
+    const int top = c->windowTop();
+    stops.push_back({w, group, top, top + std::max(1, c->height), c->windowLeft()});
   }
   std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-    if (a.row != b.row) return a.row < b.row;
-    return a.control->windowLeft() < b.control->windowLeft();
+    return a.group != b.group ? a.group < b.group : a.top < b.top;
   });
-  for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
+  int band = 0;
+  int bandBottom = 0;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    Stop& s = stops[i];
+    const bool sameBand = i > 0 && s.group == stops[i - 1].group && s.group != kHidden && s.top < bandBottom;
+    if (sameBand) {
+      bandBottom = std::max(bandBottom, s.bottom);
+    } else {
+      if (i > 0) ++band;
+      bandBottom = s.bottom;
+    }
+    s.band = band;
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return a.band != b.band ? a.band < b.band : a.left < b.left;
+  });
+  std::vector<QWidget*> order;
+  order.reserve(stops.size());
+  for (const Stop& s : stops) order.push_back(s.widget);
+  if (order == tabOrder_) return;
+  tabOrder_ = std::move(order);
+  for (std::size_t i = 1; i < tabOrder_.size(); ++i) QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
 }
 
 void Window::applyStacking() {
@@ -215,6 +228,7 @@ void Window::reread() {
   base.setPointSize(f.fontSize > 0 ? f.fontSize : 9);
   if (top_->font() != base) top_->setFont(base);
   for (auto& [c, w] : widgets_) rereadControl(*c, w);
+  applyTabOrder();
   // Editors over grid cells once the grids have their rows and scroll positions.
   for (auto& [c, w] : widgets_)
     if (c->overCell.grid && c->visible) layOverCell(*c, w);

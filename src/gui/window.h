@@ -70,6 +70,7 @@ class Window {
   QRect placed_;
   TopLevel* top_;
   std::vector<std::pair<screen::Control*, QWidget*>> widgets_;
+  std::vector<QWidget*> tabOrder_;  // as last given to Qt
   std::unordered_map<const screen::Control*, QWidget*> byControl_;
   std::unordered_map<const QWidget*, screen::Control*> byWidget_;
 };
