@@ -137,6 +137,8 @@ bool InitialSettingsScreen::readyToRegister(const std::string& folder) {
           screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
     return false;
   prepareDataFolder(folder);
+  // The file list showing that folder shows the files just made there.
+  if (normalised(List1.path()) == folder) List1.refresh();
   if (holdsDataFiles(folder)) return true;
   ask(store::msg::lines({text::prepareFolderFailed, folder, text::folderCheckTail}), screen::Buttons::OK,
       store::title::confirm);

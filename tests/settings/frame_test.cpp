@@ -2,7 +2,9 @@
 // settings show and hide, the help boxes, the item-list workbook notice and the close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "settings_fixture.h"
 
@@ -131,11 +133,18 @@ TEST_F(FrameTest, TheRegisterButtonOfAFolderWithoutItsDataFilesRegistersTheFolde
       platform::readWholeFile(programFolder + std::string(store::fileName::clientSettings)));
   EXPECT_NE(stored.find("\"" + other + "\""), std::string::npos) << "stored in this PC's settings";
 
-  // The folder in use: made ready on Yes, and registered.
+  // The folder in use: made ready on Yes, and registered; its file list shows the files made.
   w = startWithout();
+  const auto listed = [&](const char* name) {
+    const std::vector<std::string> names = w->List1.fileNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  ASSERT_EQ(w->List1.path(), dataFolder);
+  EXPECT_FALSE(listed("Ma保全履歴.dat"));
   messages.expect("登録確認", prepareQuestion(dataFolder), screen::vbYes);
   w->Command35.click();
   EXPECT_TRUE(holdsDataFiles(dataFolder));
+  for (const char* name : {"Ma保全履歴.dat", "Ma設備台帳.dat", "Mas016.dat"}) EXPECT_TRUE(listed(name)) << name;
   EXPECT_EQ(w->notice(), store::notice::registered);
   EXPECT_EQ(state().clientSettings[cl::dataFolderPath], dataFolder);
 }
