@@ -57,6 +57,29 @@ TEST_P(WordListImport, TwoColumnListEndsAtACodeWithoutAWordAndIsStoredOnYes) {
   EXPECT_EQ(state().currentListNo, 2);
 }
 
+// The question comes with the words shown, and whatever the answer, the strip over the grid
+// keeps the name of the list whose words the grid shows.
+TEST_P(WordListImport, TheQuestionComesWithTheWordsShownAndTheListKeepsItsName) {
+  ImportScreen& s = openOnWorkbook();
+  for (const int answer : {screen::vbNo, screen::vbYes}) {
+    SCOPED_TRACE(answer);
+    s.listButton(1).click();
+    const std::string name = s.Label1.caption;
+    ASSERT_FALSE(name.empty());
+    std::string shownAtQuestion;
+    messages.onShow = [&](std::string_view text) {
+      if (text != " 項目を書き込みますか？　") return;
+      shownAtQuestion = s.S10Grid2.isShown() && s.S10Grid2.redraw ? s.S10Grid2.textMatrix(2, 2) : "(hidden)";
+    };
+    messages.expect("登録確認", " 項目を書き込みますか？　", answer);
+    if (answer == screen::vbYes) messages.expect("登録確認", "　項目の書き込みを完了しました。　　");
+    s.Command22.click();
+    messages.onShow = nullptr;
+    EXPECT_EQ(shownAtQuestion, "第二工場");
+    EXPECT_EQ(s.Label1.caption, name);
+  }
+}
+
 TEST_P(WordListImport, EmptyListGetsOnlyItsClosingEntry) {
   openOnWorkbook();
   importList(6, screen::vbYes);
