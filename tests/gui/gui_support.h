@@ -8,14 +8,17 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/orva_app.h"
 #include "gui/front_end.h"
@@ -208,6 +211,28 @@ inline void writeLedgerRecord(const std::string& dataFolder, long long recordNo,
   setUp(r);
   ledger.write(recordNo, r.bytes());
 }
+
+// Answers the real message boxes as they come up, as a user does: "はい" to a question, OK to a
+// notice; before it answers, look(box) sees the windows as they stand behind the box.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(std::function<void(QMessageBox&)> look = {}) : look_(std::move(look)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      QApplication::processEvents();
+      texts.push_back(box->text());
+      if (look_) look_(*box);
+      box->button(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok)->click();
+    });
+    timer_.start(20);
+  }
+  std::vector<QString> texts;  // of the boxes answered, in turn
+
+ private:
+  std::function<void(QMessageBox&)> look_;
+  QTimer timer_;
+};
 
 // Draws the window to a PNG in the build folder and returns the image.
 inline QImage drawToPng(QWidget* top, const std::string& fileName) {

@@ -1,19 +1,22 @@
 // The import and organisation screen on Qt's offscreen platform: the menu's import button opens
 // it, it is drawn to a PNG with its folder panel open, its widgets show the model, and "終　了"
-// goes back to the menu.
+// goes back to the menu; a word-list import on the real widgets.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "gui/front_end.h"
 #include "gui_support.h"
 #include "import/import_screen.h"
 #include "platform/files.h"
+#include "store/settings_entries.h"
 
 namespace {
 
@@ -54,6 +57,44 @@ TEST(ImportGui, TheMenusImportButtonOpensTheScreenAndItsEndGoesBack) {
   QApplication::processEvents();
   EXPECT_FALSE(program.app.screens().isLoaded("Form10"));
   EXPECT_TRUE(program.app.screens().isLoaded("ORVAmenu"));
+}
+
+// The word-list import on the real widgets, its boxes answered as a user does: while its question
+// is up the grid already shows the words read, and afterwards the strip over the grid still names
+// the list.
+TEST(ImportGui, TheWordListImportAsksWithTheWordsShownAndKeepsTheListsName) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  const std::string data = program.folder.path() + "data/";
+  guitest::prepareSettings(program.folder.path(), data, {{store::shared::excelExtensionMode, "1"}});
+  const std::string folder = program.folder.path() + "import/";
+  platform::makeFolder(folder);
+  platform::copyFile(std::string(ORVA_TEST_DATA_DIR) + "/word_list/words.xlsx", folder + "Mb設備台帳項目INP.xlsx");
+  QWidget* top = guitest::openFromMenu(program, "Command9", "Form10");
+  ASSERT_NE(top, nullptr);
+  auto& model = program.app.screens().window<import::ImportScreen>("Form10");
+  program.app.screens().dispatch([&] { model.Dir3.setPath(folder); });
+  ASSERT_TRUE(guitest::clickButton(top, "Command13"));
+  ASSERT_TRUE(guitest::clickButton(top, "Command12"));  // the first list: factories
+  const QString name = top->findChild<QLabel*>("Label1")->text();
+  ASSERT_FALSE(name.isEmpty());
+
+  auto* grid = top->findChild<QTableView*>("S10Grid2");
+  ASSERT_NE(grid, nullptr);
+  std::vector<QString> wordShown;  // entry 2 of the grid as each box waits
+  {
+    guitest::BoxAnswerer answers([&](QMessageBox&) {
+      wordShown.push_back(grid->isVisible() ? grid->model()->data(grid->model()->index(1, 2)).toString()
+                                            : QStringLiteral("(hidden)"));
+    });
+    ASSERT_TRUE(guitest::clickButton(top, "Command22"));
+    ASSERT_EQ(answers.texts.size(), 2u);
+    EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("項目を書き込みますか")));
+  }
+  EXPECT_EQ(wordShown.front(), QStringLiteral("第二工場"));
+  EXPECT_EQ(top->findChild<QLabel*>("Label1")->text(), name);
+  guitest::drawToPng(top, "import_word_list.png");
 }
 
 }  // namespace

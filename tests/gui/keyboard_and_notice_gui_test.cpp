@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -156,8 +157,65 @@ TEST(KeyboardGui, AfterAddingAWordThePickListsBoxIsBackWithTheFocus) {
   EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
-// Tab visits the fields in reading order: a row of fields whose tops differ by a few pixels
-// from left to right, the rows from top to bottom.
+// A field Tab stopped at, where it lies in the window.
+struct TabStop {
+  std::string name;
+  QRect at;
+};
+
+// Tab by Tab from the window's first field until a button has the focus.
+std::vector<TabStop> tabThroughFields(QWidget* top) {
+  top->activateWindow();
+  QApplication::processEvents();
+  QWidget* first = top->nextInFocusChain();
+  while (first != top && !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+    first = first->nextInFocusChain();
+  std::vector<TabStop> stops;
+  if (first == top) return stops;
+  first->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 80; ++i) {
+    QWidget* now = QApplication::focusWidget();
+    if (!now || qobject_cast<QAbstractButton*>(now)) break;
+    // A grid's focus is on its viewport.
+    QWidget* field = now->objectName().isEmpty() ? now->parentWidget() : now;
+    stops.push_back({field->objectName().toStdString(), QRect(field->mapTo(top, QPoint(0, 0)), field->size())});
+    QTest::keyClick(now, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  return stops;
+}
+
+std::vector<std::string> namesOf(const std::vector<TabStop>& stops) {
+  std::vector<std::string> names;
+  for (const TabStop& s : stops) names.push_back(s.name);
+  return names;
+}
+
+// Reading order: a stop that overlaps the band so far in height lies right of the one before it;
+// a stop that does not starts a band below every stop of the band before.
+void expectReadingOrder(const std::vector<TabStop>& stops) {
+  std::string order;
+  for (const TabStop& s : stops)
+    order += s.name + "(" + std::to_string(s.at.x()) + "," + std::to_string(s.at.y()) + "-" +
+             std::to_string(s.at.bottom()) + ") ";
+  int bandTop = 0, bandBottom = -1;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const QRect& r = stops[i].at;
+    if (i > 0 && r.top() <= bandBottom && r.bottom() >= bandTop) {
+      EXPECT_GT(r.x(), stops[i - 1].at.x()) << stops[i].name << " goes back left: " << order;
+      bandTop = std::min(bandTop, r.top());
+      bandBottom = std::max(bandBottom, r.bottom());
+    } else {
+      EXPECT_GT(r.top(), bandBottom) << stops[i].name << " goes back up: " << order;
+      bandTop = r.top();
+      bandBottom = r.bottom();
+    }
+  }
+}
+
+// Tab visits the shown fields in reading order, before any button: fields whose heights overlap
+// stand in one band, read from left to right, and the bands from top to bottom, however far their
+// tops lie apart.
 TEST(KeyboardGui, TabGoesThroughTheHistoryFieldsInReadingOrderBeforeAnyButton) {
   Program p;
   QWidget* menu = p.program.start();
@@ -166,38 +224,22 @@ TEST(KeyboardGui, TabGoesThroughTheHistoryFieldsInReadingOrderBeforeAnyButton) {
   QApplication::processEvents();
   QWidget* top = p.widget("form5");
   ASSERT_NE(top, nullptr);
-  top->activateWindow();
+  const std::vector<TabStop> stops = tabThroughFields(top);
+  expectReadingOrder(stops);
+  EXPECT_EQ(namesOf(stops), (std::vector<std::string>{"?"}));
+}
+
+TEST(KeyboardGui, TabGoesThroughTheLedgerFieldsInReadingOrderBeforeAnyButton) {
+  Program p;
+  QWidget* menu = p.program.start();
+  ASSERT_NE(menu, nullptr);
+  p.pressOnMenu("Command7");
   QApplication::processEvents();
-  // The first field of the window, then Tab by Tab until a button has the focus.
-  QWidget* first = top->nextInFocusChain();
-  while (first != top && !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
-    first = first->nextInFocusChain();
-  ASSERT_NE(first, top);
-  first->setFocus(Qt::TabFocusReason);
-  std::vector<std::string> visited;
-  std::vector<QPoint> at;
-  for (int i = 0; i < 60; ++i) {
-    QWidget* now = QApplication::focusWidget();
-    ASSERT_NE(now, nullptr);
-    if (qobject_cast<QAbstractButton*>(now)) break;
-    const std::string name = now->objectName().toStdString();
-    visited.push_back(name.empty() ? now->parentWidget()->objectName().toStdString() : name);
-    at.push_back((name.empty() ? now->parentWidget() : now)->mapTo(top, QPoint(0, 0)));
-    QTest::keyClick(now, Qt::Key_Tab);
-    QApplication::processEvents();
-  }
-  std::string order;
-  for (std::size_t i = 0; i < visited.size(); ++i)
-    order += visited[i] + "(" + std::to_string(at[i].x()) + "," + std::to_string(at[i].y()) + ") ";
-  for (const char* field : {"sf5grid6", "SF5grid1"})
-    EXPECT_NE(std::find(visited.begin(), visited.end(), field), visited.end())
-        << field << " not in: " << order;
-  constexpr int kSameRow = 8;  // pixels
-  for (std::size_t i = 1; i < at.size(); ++i) {
-    EXPECT_GE(at[i].y(), at[i - 1].y() - kSameRow) << visited[i] << " goes back up: " << order;
-    if (std::abs(at[i].y() - at[i - 1].y()) <= kSameRow)
-      EXPECT_GT(at[i].x(), at[i - 1].x()) << visited[i] << " goes back left: " << order;
-  }
+  QWidget* top = p.widget("Form1");
+  ASSERT_NE(top, nullptr);
+  const std::vector<TabStop> stops = tabThroughFields(top);
+  expectReadingOrder(stops);
+  EXPECT_EQ(namesOf(stops), (std::vector<std::string>{"?"}));
 }
 
 // A registration that succeeded says so on its window for a moment, without a box.

@@ -1,9 +1,12 @@
 // The keypad on Qt's offscreen platform: opened over the history screen for the loss grid, drawn
-// to a PNG, its keys and readout drawn from the model, a key pressed through the widget.
+// to a PNG, its keys and readout drawn from the model, a key pressed through the widget; opened
+// on a code of the item-list editor, it follows its word through an insert.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <string>
@@ -12,6 +15,8 @@
 #include "gui_support.h"
 #include "history/history_entry_screen.h"
 #include "keypad/keypad_window.h"
+#include "program_windows.h"
+#include "settings/initial_settings_screen.h"
 #include "store/keypad_handover.h"
 
 namespace {
@@ -50,6 +55,60 @@ TEST(KeypadGui, TheKeypadOpensOverTheHistoryScreenAndTakesAKey) {
   QApplication::processEvents();
   EXPECT_EQ(model.Readout.caption, "5");
   EXPECT_EQ(top->findChild<QLabel*>("Readout")->text(), QStringLiteral("5"));
+}
+
+// On the item-list editor: the keypad opened on 第二工場's code still shows "F2" after "挿　入" put
+// a blank slot at that row, and the code typed then lands on 第二工場, now one row down; the count
+// label and the closing empty slot follow the insert.
+TEST(KeypadGui, TheKeypadOnAListCodeFollowsItsWordThroughAnInsert) {
+  guitest::Program p(true);
+  ASSERT_NE(p.program.start(), nullptr);
+  p.pressOnMenu("Command2");
+  QApplication::processEvents();
+  QWidget* settings = p.widget("form2");
+  ASSERT_NE(settings, nullptr);
+  p.screens().dispatch([&] {
+    store::ProgramState& s = p.state();
+    const std::pair<const char*, const char*> slots[] = {{"F1", "第一工場"}, {"F2", "第二工場"}, {"F3", "第三工場"}};
+    for (int i = 1; i <= 3; ++i) {
+      s.listCode(2, i) = store::ListCode::ofText(slots[i - 1].first);
+      s.listText(2, i) = slots[i - 1].second;
+    }
+    s.listCode(2, 4) = store::ListCode::absent();
+    s.listText(2, 4).clear();
+    s.sharedSettings[store::shared::itemListCount(2)] = "4";
+  });
+  ASSERT_TRUE(guitest::clickButton(settings, "Command8"));
+  auto* grid = settings->findChild<QTableView*>("sf1Grid");
+  ASSERT_NE(grid, nullptr);
+  guitest::clickCell(grid, 2, 1);
+  QWidget* keypad = p.widget("Form12");
+  ASSERT_NE(keypad, nullptr);
+  ASSERT_TRUE(keypad->isVisible());
+  EXPECT_EQ(keypad->findChild<QLineEdit*>("Text1")->text(), QStringLiteral("F2"));
+
+  p.messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbYes);
+  ASSERT_TRUE(guitest::clickButton(settings, "Command37"));
+  keypad = p.widget("Form12");
+  ASSERT_NE(keypad, nullptr);
+  auto* typed = keypad->findChild<QLineEdit*>("Text1");
+  EXPECT_EQ(typed->text(), QStringLiteral("F2"));
+  const auto cell = [&](int r, int c) { return grid->model()->data(grid->model()->index(r - 1, c)).toString(); };
+  EXPECT_EQ(cell(2, 2), QStringLiteral("　"));
+  EXPECT_EQ(cell(3, 2), QStringLiteral("第二工場"));
+  EXPECT_EQ(settings->findChild<QLabel*>("Label1")->text(), QStringLiteral("5"));
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+  EXPECT_EQ(cell(5, 2), QString());
+  guitest::drawToPng(settings, "keypad_after_insert.png");
+
+  typed->selectAll();
+  QTest::keyClicks(typed, "K9");
+  QTest::keyClick(typed, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(p.screens().isLoaded("Form12"));
+  EXPECT_EQ(p.state().listCode(2, 3).text, "K9");
+  EXPECT_EQ(p.state().listCode(2, 2).text, "　");
+  EXPECT_EQ(cell(3, 1), QStringLiteral("K9"));
 }
 
 }  // namespace

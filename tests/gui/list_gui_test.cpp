@@ -118,6 +118,24 @@ TEST_F(ListSortBarGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected
   guitest::drawToPng(top, "list_register_refused.png");
 }
 
+// The sort panel opened over the list leaves the list's "説明" where a click reaches it.
+TEST_F(ListSortBarGui, TheSortPanelLeavesTheExplanationButtonUncovered) {
+  guitest::prepareDataFolder(program.folder.path(), data, {"ポンプ点検", "コンベア異音"});
+  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
+  guitest::openHistoryList(program);
+  QWidget* top = program.frontEnd.windowWidget("Form8");
+  ASSERT_NE(top, nullptr);
+  using namespace lists::text;
+  messages.expect("登録確認", upkeepWarning(historySortFirstLine, store::fileName::history), screen::vbYes);
+  ASSERT_TRUE(guitest::clickButton(top, "Command8"));
+  ASSERT_TRUE(top->findChild<QWidget*>("Picture12")->isVisible());
+  auto* help = top->findChild<QPushButton*>("Command24");
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(help->isVisible());
+  EXPECT_EQ(top->childAt(help->mapTo(top, help->rect().center())), help);
+  guitest::drawToPng(top, "list_sort_panel_help.png");
+}
+
 // The ledger's sort bar on the real widgets, opened from the ledger screen's list button: the
 // table shows the machines sorted by number, with a machine name another PC corrected after the
 // panel opened shown as corrected, and the ledger file stays as it was until a register.

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/orva_app.h"
 #include "gui/front_end.h"
@@ -76,6 +77,36 @@ TEST(MainMenuGui, StartsShowsAndDrawsTheMenuAndEndsByItsEndButton) {
   EXPECT_TRUE(app.screens().programEnded());
   EXPECT_EQ(frontEnd.windowWidget(std::string(store::window::mainMenu)), nullptr);
   QApplication::processEvents();
+}
+
+// While a box of the start-up waits, the menu behind it reads its own title, not the file name of
+// the program.
+TEST(MainMenuGui, TheMenuBehindAStartUpBoxReadsItsOwnTitle) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  const std::string dataFolder = program.folder.path() + "data/";
+  platform::makeFolder(dataFolder);
+  store::ProgramState pc;
+  pc.clientFolder = program.folder.path();
+  pc.clientSettings[store::client::dataFolderPath] = dataFolder;
+  pc.clientSettings[store::client::firstStartDone] = "1";
+  ASSERT_TRUE(store::writeClientSettingsFile(pc));
+  std::vector<QString> behind;
+  {
+    // "はい" retries the reading while the shared file is still missing; the file comes between.
+    guitest::BoxAnswerer answers([&](QMessageBox&) {
+      QWidget* top = program.frontEnd.windowWidget(std::string(store::window::mainMenu));
+      behind.push_back(top && top->isVisible() ? top->windowTitle() : QStringLiteral("(not shown)"));
+      store::ProgramState shared;
+      shared.dataFolder = dataFolder;
+      shared.sharedSettings = store::defaultSharedSettings();
+      store::writeSharedSettingsFile(shared);
+    });
+    ASSERT_NE(program.start(), nullptr);
+  }
+  ASSERT_FALSE(behind.empty());
+  for (const QString& title : behind) EXPECT_TRUE(title.startsWith(QStringLiteral("設備保全管理システム "))) << title.toStdString();
 }
 
 // The process's exit status: the menu's end button is a success; a start that stops because the

@@ -1,18 +1,23 @@
 // The initial-settings screen on Qt's offscreen platform: opened from the menu on a new
-// installation, the work-item list shown on its editor and the window drawn to a PNG.
+// installation, the work-item list shown on its editor and the window drawn to a PNG; opened for
+// the data folder alone, its file list after the data files are made.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "gui/front_end.h"
 #include "gui_support.h"
+#include "platform/files.h"
 #include "settings/initial_settings_screen.h"
+#include "store/settings_entries.h"
 
 namespace {
 
@@ -72,6 +77,35 @@ TEST(SettingsGui, TheInitialSettingsPanelShowsTheFolderLists) {
   EXPECT_EQ(top->findChild<QLabel*>("Label18")->text().toStdString(), model.Label18.caption);
   EXPECT_FALSE(model.List1.fileNames().empty());  // the data files of the new installation
   guitest::drawToPng(top, "initial_settings_panel.png");
+}
+
+// A data folder without its data files opens the window for the folder alone; "登　録" makes the
+// files there on "はい", and the file list shows them.
+TEST(SettingsGui, TheFolderOnlyWindowListsTheDataFilesItMade) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  const std::string data = program.folder.path() + "data/";
+  guitest::prepareSettings(program.folder.path(), data);
+  QWidget* menu = program.start();
+  ASSERT_NE(menu, nullptr);
+  program.app.state().clientSettings[store::client::adminRights] = "1";
+  guitest::BoxAnswerer answers;
+  ASSERT_TRUE(guitest::clickButton(menu, "Command2"));
+  QWidget* top = program.frontEnd.windowWidget("form2");
+  ASSERT_NE(top, nullptr);
+  ASSERT_TRUE(program.app.screens().window<settings::InitialSettingsScreen>("form2").dataFolderOnly());
+  auto* files = top->findChild<QListWidget*>("List1");
+  ASSERT_NE(files, nullptr);
+  ASSERT_TRUE(files->isVisible());
+  const auto listed = [&](const QString& name) { return !files->findItems(name, Qt::MatchExactly).isEmpty(); };
+  EXPECT_FALSE(listed(QStringLiteral("Ma保全履歴.dat")));
+
+  ASSERT_TRUE(guitest::clickButton(top, "Command35"));
+  ASSERT_TRUE(platform::fileExists(data + "Ma保全履歴.dat"));
+  for (const char* name : {"Ma保全履歴.dat", "Ma設備台帳.dat", "Mas016.dat"})
+    EXPECT_TRUE(listed(QString::fromUtf8(name))) << name;
+  guitest::drawToPng(top, "initial_settings_folder_only.png");
 }
 
 }  // namespace
