@@ -146,9 +146,9 @@ void Window::applyTabOrder() {
   std::vector<Stop> stops;
   for (auto& [c, w] : widgets_) {
     if (!(w->focusPolicy() & Qt::TabFocus)) continue;
-    const Group group = !c->isShown()                                  ? kHidden
+    const Group group = !c->isShown()                                     ? kHidden
                         : c->kind() == screen::ControlKind::CommandButton ? kButton
-                                                                         : kField;
+                                                                          : kField;
     const int top = c->windowTop();
     stops.push_back({w, group, top, top + std::max(1, c->height), c->windowLeft()});
   }

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -70,7 +70,8 @@ TEST(ImportGui, TheWordListImportAsksWithTheWordsShownAndKeepsTheListsName) {
   guitest::prepareSettings(program.folder.path(), data, {{store::shared::excelExtensionMode, "1"}});
   const std::string folder = program.folder.path() + "import/";
   platform::makeFolder(folder);
-  platform::copyFile(std::string(ORVA_TEST_DATA_DIR) + "/word_list/words.xlsx", folder + "Mb設備台帳項目INP.xlsx");
+  platform::copyFile(std::string(ORVA_TEST_DATA_DIR) + "/word_list/words.xlsx",
+                     folder + "Mb設備台帳項目INP.xlsx");
   QWidget* top = guitest::openFromMenu(program, "Command9", "Form10");
   ASSERT_NE(top, nullptr);
   auto& model = program.app.screens().window<import::ImportScreen>("Form10");

@@ -178,7 +178,8 @@ std::vector<TabStop> tabThroughFields(QWidget* top) {
     if (!now || qobject_cast<QAbstractButton*>(now)) break;
     // A grid's focus is on its viewport.
     QWidget* field = now->objectName().isEmpty() ? now->parentWidget() : now;
-    stops.push_back({field->objectName().toStdString(), QRect(field->mapTo(top, QPoint(0, 0)), field->size())});
+    stops.push_back(
+        {field->objectName().toStdString(), QRect(field->mapTo(top, QPoint(0, 0)), field->size())});
     QTest::keyClick(now, Qt::Key_Tab);
     QApplication::processEvents();
   }

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <string>
 
@@ -69,7 +69,8 @@ TEST(KeypadGui, TheKeypadOnAListCodeFollowsItsWordThroughAnInsert) {
   ASSERT_NE(settings, nullptr);
   p.screens().dispatch([&] {
     store::ProgramState& s = p.state();
-    const std::pair<const char*, const char*> slots[] = {{"F1", "第一工場"}, {"F2", "第二工場"}, {"F3", "第三工場"}};
+    const std::pair<const char*, const char*> slots[] = {
+        {"F1", "第一工場"}, {"F2", "第二工場"}, {"F3", "第三工場"}};
     for (int i = 1; i <= 3; ++i) {
       s.listCode(2, i) = store::ListCode::ofText(slots[i - 1].first);
       s.listText(2, i) = slots[i - 1].second;
@@ -93,7 +94,9 @@ TEST(KeypadGui, TheKeypadOnAListCodeFollowsItsWordThroughAnInsert) {
   ASSERT_NE(keypad, nullptr);
   auto* typed = keypad->findChild<QLineEdit*>("Text1");
   EXPECT_EQ(typed->text(), QStringLiteral("F2"));
-  const auto cell = [&](int r, int c) { return grid->model()->data(grid->model()->index(r - 1, c)).toString(); };
+  const auto cell = [&](int r, int c) {
+    return grid->model()->data(grid->model()->index(r - 1, c)).toString();
+  };
   EXPECT_EQ(cell(2, 2), QStringLiteral("　"));
   EXPECT_EQ(cell(3, 2), QStringLiteral("第二工場"));
   EXPECT_EQ(settings->findChild<QLabel*>("Label1")->text(), QStringLiteral("5"));

@@ -106,7 +106,8 @@ TEST(MainMenuGui, TheMenuBehindAStartUpBoxReadsItsOwnTitle) {
     ASSERT_NE(program.start(), nullptr);
   }
   ASSERT_FALSE(behind.empty());
-  for (const QString& title : behind) EXPECT_TRUE(title.startsWith(QStringLiteral("設備保全管理システム "))) << title.toStdString();
+  for (const QString& title : behind)
+    EXPECT_TRUE(title.startsWith(QStringLiteral("設備保全管理システム "))) << title.toStdString();
 }
 
 // The process's exit status: the menu's end button is a success; a start that stops because the

@@ -98,7 +98,9 @@ TEST(SettingsGui, TheFolderOnlyWindowListsTheDataFilesItMade) {
   auto* files = top->findChild<QListWidget*>("List1");
   ASSERT_NE(files, nullptr);
   ASSERT_TRUE(files->isVisible());
-  const auto listed = [&](const QString& name) { return !files->findItems(name, Qt::MatchExactly).isEmpty(); };
+  const auto listed = [&](const QString& name) {
+    return !files->findItems(name, Qt::MatchExactly).isEmpty();
+  };
   EXPECT_FALSE(listed(QStringLiteral("Ma保全履歴.dat")));
 
   ASSERT_TRUE(guitest::clickButton(top, "Command35"));

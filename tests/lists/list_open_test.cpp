@@ -72,7 +72,8 @@ TEST_F(ListOpening, TheExplanationButtonLiesClearOfThePanelsOverTheList) {
     SCOPED_TRACE(mode);
     ListScreen& l = open(mode);
     ASSERT_TRUE(l.Command24.visible);
-    for (const screen::Control* over : {static_cast<screen::Control*>(&l.Picture11), &l.Picture12, &l.Command53})
+    for (const screen::Control* over :
+         {static_cast<screen::Control*>(&l.Picture11), &l.Picture12, &l.Command53})
       EXPECT_FALSE(overlap(l.Command24, *over)) << over->name();
     EXPECT_FALSE(overlap(l.Command24, l.Label2));
     EXPECT_FALSE(overlap(l.Command24, l.Label1));

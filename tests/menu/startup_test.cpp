@@ -206,7 +206,8 @@ TEST_F(MenuTest, LaterStartWithoutASharedFileAsksToRetryAndNoEndsTheProgram) {
   // The menu behind the box already reads its own title, not the program's file name.
   std::string titleBehind = "(no menu)";
   messages.onShow = [&](std::string_view) {
-    if (const screen::Form* m = app->screens().loadedWindow(store::window::mainMenu)) titleBehind = m->caption;
+    if (const screen::Form* m = app->screens().loadedWindow(store::window::mainMenu))
+      titleBehind = m->caption;
   };
   start();
   EXPECT_EQ(titleBehind, "設備保全管理システム " + app->state().editionText);

@@ -144,7 +144,8 @@ TEST_F(FrameTest, TheRegisterButtonOfAFolderWithoutItsDataFilesRegistersTheFolde
   messages.expect("登録確認", prepareQuestion(dataFolder), screen::vbYes);
   w->Command35.click();
   EXPECT_TRUE(holdsDataFiles(dataFolder));
-  for (const char* name : {"Ma保全履歴.dat", "Ma設備台帳.dat", "Mas016.dat"}) EXPECT_TRUE(listed(name)) << name;
+  for (const char* name : {"Ma保全履歴.dat", "Ma設備台帳.dat", "Mas016.dat"})
+    EXPECT_TRUE(listed(name)) << name;
   EXPECT_EQ(w->notice(), store::notice::registered);
   EXPECT_EQ(state().clientSettings[cl::dataFolderPath], dataFolder);
 }

@@ -256,9 +256,10 @@ TEST_F(ListEditorTest, InsertAsksAndNeverPushesAWordOutOfTheList) {
   EXPECT_EQ(gridWords(w), (Words{"故障修理", "　", "A", "B", "ちょこ停", "C", "　", ""}));
   EXPECT_EQ(w.Label1.caption, "8");
   w.Command3.click();
-  EXPECT_EQ(listFileText(16),
-            ",\"故障修理\"\r\n\"　\",\"　\"\r\n,\"A\"\r\n,\"B\"\r\n,\"ちょこ停\"\r\n,\"C\"\r\n\"　\",\"　\"\r\n,"
-            "\"\"\r\n");
+  EXPECT_EQ(
+      listFileText(16),
+      ",\"故障修理\"\r\n\"　\",\"　\"\r\n,\"A\"\r\n,\"B\"\r\n,\"ちょこ停\"\r\n,\"C\"\r\n\"　\",\"　\"\r\n,"
+      "\"\"\r\n");
   EXPECT_EQ(rawSharedEntry(sh::itemListCount(16)), "8");
 
   // A list whose last slot holds a word: an insert would drop it.
