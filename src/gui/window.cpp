@@ -73,7 +73,6 @@ Window::Window(screen::Application& app, screen::Form& f) : form_(&f), loadNumbe
     byWidget_[w] = c;
     widgets_.push_back({c, w});
   }
-  applyTabOrder();
   noticeNumber_ = f.noticeNumber();
 }
 
@@ -133,9 +132,9 @@ QWidget* Window::make(screen::Control& c, QWidget* parent) {
 void Window::applyTabOrder() {
   // Tab goes through the shown entry fields and grids in reading order, then through the shown
   // buttons alike: controls whose vertical extents overlap stand in one band, read from left to
-  // right, bands from top to bottom. The tops of fields on one line differ by as much as their
-  // heights allow, so no margin on the tops tells a line. Hidden controls come last; the order is
-  // made again whenever what is shown moves.
+  // right, bands from top to bottom. The tops of fields on one line lie up to 13 px apart, so no
+  // margin on the tops tells a line. Hidden controls come last; the order is given to Qt again
+  // whenever what is shown moved.
   enum Group { kField, kButton, kHidden };
   struct Stop {
     QWidget* widget;
@@ -149,8 +148,9 @@ void Window::applyTabOrder() {
     const Group group = !c->isShown()                                     ? kHidden
                         : c->kind() == screen::ControlKind::CommandButton ? kButton
                                                                           : kField;
-    const int top = c->windowTop();
-    stops.push_back({w, group, top, top + std::max(1, c->height), c->windowLeft()});
+    // Where the widget stands: an editor laid over a grid cell is not where its model says.
+    const QPoint at = w->mapTo(top_, QPoint(0, 0));
+    stops.push_back({w, group, at.y(), at.y() + std::max(1, w->height()), at.x()});
   }
   std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
     return a.group != b.group ? a.group < b.group : a.top < b.top;
@@ -228,10 +228,10 @@ void Window::reread() {
   base.setPointSize(f.fontSize > 0 ? f.fontSize : 9);
   if (top_->font() != base) top_->setFont(base);
   for (auto& [c, w] : widgets_) rereadControl(*c, w);
-  applyTabOrder();
   // Editors over grid cells once the grids have their rows and scroll positions.
   for (auto& [c, w] : widgets_)
     if (c->overCell.grid && c->visible) layOverCell(*c, w);
+  applyTabOrder();
   applyStacking();
   const bool appearing = !top_->isVisible() && f.visible;
   top_->setVisible(f.visible);
