@@ -217,30 +217,28 @@ void expectReadingOrder(const std::vector<TabStop>& stops) {
 // Tab visits the shown fields in reading order, before any button: fields whose heights overlap
 // stand in one band, read from left to right, and the bands from top to bottom, however far their
 // tops lie apart.
-TEST(KeyboardGui, TabGoesThroughTheHistoryFieldsInReadingOrderBeforeAnyButton) {
-  Program p;
-  QWidget* menu = p.program.start();
-  ASSERT_NE(menu, nullptr);
-  p.pressOnMenu("Command1");
-  QApplication::processEvents();
-  QWidget* top = p.widget("form5");
-  ASSERT_NE(top, nullptr);
-  const std::vector<TabStop> stops = tabThroughFields(top);
-  expectReadingOrder(stops);
-  EXPECT_EQ(namesOf(stops), (std::vector<std::string>{"?"}));
-}
-
-TEST(KeyboardGui, TabGoesThroughTheLedgerFieldsInReadingOrderBeforeAnyButton) {
-  Program p;
-  QWidget* menu = p.program.start();
-  ASSERT_NE(menu, nullptr);
-  p.pressOnMenu("Command7");
-  QApplication::processEvents();
-  QWidget* top = p.widget("Form1");
-  ASSERT_NE(top, nullptr);
-  const std::vector<TabStop> stops = tabThroughFields(top);
-  expectReadingOrder(stops);
-  EXPECT_EQ(namesOf(stops), (std::vector<std::string>{"?"}));
+TEST(KeyboardGui, TabGoesThroughTheFieldsInReadingOrderBeforeAnyButton) {
+  struct Case {
+    const char* menuButton;
+    const char* window;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {"Command1", "form5", {"?"}},
+      {"Command7", "Form1", {"?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    Program p;
+    ASSERT_NE(p.program.start(), nullptr);
+    p.pressOnMenu(c.menuButton);
+    QApplication::processEvents();
+    QWidget* top = p.widget(c.window);
+    ASSERT_NE(top, nullptr);
+    const std::vector<TabStop> stops = tabThroughFields(top);
+    expectReadingOrder(stops);
+    EXPECT_EQ(namesOf(stops), c.order);
+  }
 }
 
 // A registration that succeeded says so on its window for a moment, without a box.

@@ -79,19 +79,25 @@ TEST(MainMenuGui, StartsShowsAndDrawsTheMenuAndEndsByItsEndButton) {
   QApplication::processEvents();
 }
 
-// While a box of the start-up waits, the menu behind it reads its own title, not the file name of
-// the program.
-TEST(MainMenuGui, TheMenuBehindAStartUpBoxReadsItsOwnTitle) {
-  guitest::qtApplication();
-  gui::QtMessages messages;
-  guitest::ProgramOnScreen program(messages);
+// A later start on a data folder that lacks the shared settings file: the start asks to retry.
+std::string dataFolderWithoutSharedSettings(guitest::ProgramOnScreen& program) {
   const std::string dataFolder = program.folder.path() + "data/";
   platform::makeFolder(dataFolder);
   store::ProgramState pc;
   pc.clientFolder = program.folder.path();
   pc.clientSettings[store::client::dataFolderPath] = dataFolder;
   pc.clientSettings[store::client::firstStartDone] = "1";
-  ASSERT_TRUE(store::writeClientSettingsFile(pc));
+  EXPECT_TRUE(store::writeClientSettingsFile(pc));
+  return dataFolder;
+}
+
+// While a box of the start-up waits, the menu behind it reads its own title, not the file name of
+// the program.
+TEST(MainMenuGui, TheMenuBehindAStartUpBoxReadsItsOwnTitle) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  const std::string dataFolder = dataFolderWithoutSharedSettings(program);
   std::vector<QString> behind;
   {
     // "はい" retries the reading while the shared file is still missing; the file comes between.
@@ -129,13 +135,7 @@ TEST(MainMenuGui, RunReturnsZeroForTheEndButtonAndNonZeroForAStopOverUnreadableD
     screen::ScriptedMessages messages;
     testsupport::ScriptedMessagesCheck check{messages};
     guitest::ProgramOnScreen program(messages);
-    const std::string dataFolder = program.folder.path() + "data/";
-    platform::makeFolder(dataFolder);
-    store::ProgramState pc;
-    pc.clientFolder = program.folder.path();
-    pc.clientSettings[store::client::dataFolderPath] = dataFolder;
-    pc.clientSettings[store::client::firstStartDone] = "1";
-    ASSERT_TRUE(store::writeClientSettingsFile(pc));
+    const std::string dataFolder = dataFolderWithoutSharedSettings(program);
     messages.expect("登録確認",
                     store::msg::settingsRetryQuestion(dataFolder, store::msg::SettingsAccess::Read),
                     screen::vbNo);
