@@ -69,11 +69,11 @@ TEST(KeypadGui, TheKeypadOnAListCodeFollowsItsWordThroughAnInsert) {
   ASSERT_NE(settings, nullptr);
   p.screens().dispatch([&] {
     store::ProgramState& s = p.state();
-    const std::pair<const char*, const char*> slots[] = {
+    const std::pair<const char*, const char*> entries[] = {
         {"F1", "第一工場"}, {"F2", "第二工場"}, {"F3", "第三工場"}};
     for (int i = 1; i <= 3; ++i) {
-      s.listCode(2, i) = store::ListCode::ofText(slots[i - 1].first);
-      s.listText(2, i) = slots[i - 1].second;
+      s.listCode(2, i) = store::ListCode::ofText(entries[i - 1].first);
+      s.listText(2, i) = entries[i - 1].second;
     }
     s.listCode(2, 4) = store::ListCode::absent();
     s.listText(2, 4).clear();
