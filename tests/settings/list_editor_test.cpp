@@ -262,7 +262,8 @@ TEST_F(ListEditorTest, InsertAsksAndNeverPushesAWordOutOfTheList) {
       "\"\"\r\n");
   EXPECT_EQ(rawSharedEntry(sh::itemListCount(16)), "8");
 
-  // A list whose last slot holds a word: an insert would drop it.
+  // A list whose last slot holds a word (a file without its closing entry, read to the count of
+  // three its folder was made with): an insert would drop it.
   prepare();
   writeList(16, {{"", "故障修理"}, {"", "A"}, {"", "B"}, {"", "ちょこ停"}, {"", "C"}}, false);
   InitialSettingsScreen& full = open();
@@ -270,9 +271,9 @@ TEST_F(ListEditorTest, InsertAsksAndNeverPushesAWordOutOfTheList) {
   full.sf1Grid.setRow(3);
   messages.expect(
       "登録確認",
-      "C　が最終行にあるため挿入できません。\r　項目数変更で項目数を増やしてから挿入してください。");
+      "B　が最終行にあるため挿入できません。\r　項目数変更で項目数を増やしてから挿入してください。");
   full.Command37.click();
-  EXPECT_EQ(state().listText(16, 5), "C");
+  EXPECT_EQ(state().listText(16, 3), "B");
 
   full.sf1Grid.setRow(1);
   messages.expect("保全履歴管理確認", "故障修理 は挿入できません。");
