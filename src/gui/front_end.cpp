@@ -5,10 +5,15 @@
 
 #include "gui/widgets.h"
 #include "gui/window.h"
+#include "menu/edition.h"
+#include "menu/menu_texts.h"
 
 namespace gui {
 
 FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
+  // The window system names the program after this: a box shown before any window (the start-up's
+  // boxes) stands over a window of that name, which otherwise reads the program's file name.
+  QCoreApplication::setApplicationName(qs(std::string(menu::text::menuCaption) + menu::editionText()));
   QFont font(japaneseFontFamily());
   font.setPointSize(9);
   QApplication::setFont(font);
@@ -49,8 +54,9 @@ void FrontEnd::sync() {
   guarded([&] {
     const std::vector<screen::Form*> loaded = app_.loadedWindows();
     std::erase_if(windows_, [&](const std::unique_ptr<Window>& w) {
-      return std::none_of(loaded.begin(), loaded.end(),
-                          [&](screen::Form* f) { return f == w->form() && f->loadNumber() == w->loadNumber(); });
+      return std::none_of(loaded.begin(), loaded.end(), [&](screen::Form* f) {
+        return f == w->form() && f->loadNumber() == w->loadNumber();
+      });
     });
     for (screen::Form* f : loaded) {
       f->settleShownControls();

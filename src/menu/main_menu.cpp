@@ -381,8 +381,6 @@ void MainMenu::Form_Load() {
   store::centerForm(*this, 200);
   s.editionText = editionText();
   Label4.caption = s.editionText;
-  // Before any box of the start-up: the window behind the boxes reads its own title.
-  caption = std::string(text::menuCaption) + s.editionText;
   s.workArray[0] = app_.environment().computerName();
   s.recordCapacity = 50010;
   s.wordListLimit = 2100;
@@ -461,6 +459,7 @@ void MainMenu::Form_Load() {
   // 18..20
   Label18.caption = s.dataFolder;
   Label5.caption = platform::formatDate(app_.clock().now());
+  caption = std::string(text::menuCaption) + s.editionText;
   Picture2.visible = false;
   s.callerMode = 0;
 

@@ -16,6 +16,7 @@
 #include "app/orva_app.h"
 #include "gui/front_end.h"
 #include "gui_support.h"
+#include "menu/edition.h"
 #include "menu/main_menu.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
@@ -91,29 +92,33 @@ std::string dataFolderWithoutSharedSettings(guitest::ProgramOnScreen& program) {
   return dataFolder;
 }
 
-// While a box of the start-up waits, the menu behind it reads its own title, not the file name of
-// the program.
-TEST(MainMenuGui, TheMenuBehindAStartUpBoxReadsItsOwnTitle) {
+// While a box of the start-up waits, before the menu shows, the window system's name of the
+// program (the window the box stands over on X) is the menu's title, not the program's file name;
+// the titles of the box and of the menu are their own, nothing added.
+TEST(MainMenuGui, TheProgramBehindAStartUpBoxIsNamedAsTheMenu) {
   guitest::qtApplication();
   gui::QtMessages messages;
   guitest::ProgramOnScreen program(messages);
   const std::string dataFolder = dataFolderWithoutSharedSettings(program);
-  std::vector<QString> behind;
+  const QString menuTitle = QString::fromStdString("設備保全管理システム " + menu::editionText());
+  std::vector<QString> named, boxTitles;
   {
     // "はい" retries the reading while the shared file is still missing; the file comes between.
-    guitest::BoxAnswerer answers([&](QMessageBox&) {
-      QWidget* top = program.frontEnd.windowWidget(std::string(store::window::mainMenu));
-      behind.push_back(top && top->isVisible() ? top->windowTitle() : QStringLiteral("(not shown)"));
+    guitest::BoxAnswerer answers([&](QMessageBox& box) {
+      named.push_back(QGuiApplication::applicationDisplayName());
+      boxTitles.push_back(box.windowTitle());
       store::ProgramState shared;
       shared.dataFolder = dataFolder;
       shared.sharedSettings = store::defaultSharedSettings();
       store::writeSharedSettingsFile(shared);
     });
-    ASSERT_NE(program.start(), nullptr);
+    QWidget* menu = program.start();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->windowTitle(), menuTitle);
   }
-  ASSERT_FALSE(behind.empty());
-  for (const QString& title : behind)
-    EXPECT_TRUE(title.startsWith(QStringLiteral("設備保全管理システム "))) << title.toStdString();
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named.front(), menuTitle);
+  EXPECT_EQ(boxTitles.front(), QStringLiteral("登録確認"));
 }
 
 // The process's exit status: the menu's end button is a success; a start that stops because the

@@ -203,14 +203,7 @@ TEST_F(MenuTest, LaterStartWithoutASharedFileAsksToRetryAndNoEndsTheProgram) {
   writeClient({{client::dataFolderPath, dataFolder}, {client::firstStartDone, "1"}});
   messages.expect("登録確認", store::msg::settingsRetryQuestion(dataFolder, store::msg::SettingsAccess::Read),
                   screen::vbNo);
-  // The menu behind the box already reads its own title, not the program's file name.
-  std::string titleBehind = "(no menu)";
-  messages.onShow = [&](std::string_view) {
-    if (const screen::Form* m = app->screens().loadedWindow(store::window::mainMenu))
-      titleBehind = m->caption;
-  };
   start();
-  EXPECT_EQ(titleBehind, "設備保全管理システム " + app->state().editionText);
   EXPECT_TRUE(app->screens().programEnded());
   EXPECT_EQ(app->screens().exitStatus(), screen::exitDataFailure);
   EXPECT_FALSE(platform::fileExists(dataFolder + std::string(store::fileName::sharedSettings)));
