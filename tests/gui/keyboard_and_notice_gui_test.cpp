@@ -192,26 +192,35 @@ std::vector<std::string> namesOf(const std::vector<TabStop>& stops) {
   return names;
 }
 
-// Reading order: a stop that overlaps the band so far in height lies right of the one before it;
-// a stop that does not starts a band below every stop of the band before.
+// Reading order of the stops as they stand: stops whose heights overlap, one after another from
+// the top, make one band; the bands from top to bottom, each from left to right (a column from its
+// top).
 void expectReadingOrder(const std::vector<TabStop>& stops) {
-  std::string order;
-  for (const TabStop& s : stops)
+  std::vector<std::size_t> byTop(stops.size());
+  for (std::size_t i = 0; i < stops.size(); ++i) byTop[i] = i;
+  std::stable_sort(byTop.begin(), byTop.end(),
+                   [&](std::size_t a, std::size_t b) { return stops[a].at.top() < stops[b].at.top(); });
+  std::vector<int> band(stops.size());
+  int bottom = -1, n = -1;
+  for (std::size_t i : byTop) {
+    if (stops[i].at.top() > bottom) ++n;
+    bottom = std::max(bottom, stops[i].at.bottom());
+    band[i] = n;
+  }
+  std::vector<std::size_t> reading = byTop;
+  std::stable_sort(reading.begin(), reading.end(), [&](std::size_t a, std::size_t b) {
+    return band[a] != band[b] ? band[a] < band[b] : stops[a].at.x() < stops[b].at.x();
+  });
+  std::string order, expected;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const TabStop& s = stops[i];
     order += s.name + "(" + std::to_string(s.at.x()) + "," + std::to_string(s.at.y()) + "-" +
              std::to_string(s.at.bottom()) + ") ";
-  int bandTop = 0, bandBottom = -1;
-  for (std::size_t i = 0; i < stops.size(); ++i) {
-    const QRect& r = stops[i].at;
-    if (i > 0 && r.top() <= bandBottom && r.bottom() >= bandTop) {
-      EXPECT_GT(r.x(), stops[i - 1].at.x()) << stops[i].name << " goes back left: " << order;
-      bandTop = std::min(bandTop, r.top());
-      bandBottom = std::max(bandBottom, r.bottom());
-    } else {
-      EXPECT_GT(r.top(), bandBottom) << stops[i].name << " goes back up: " << order;
-      bandTop = r.top();
-      bandBottom = r.bottom();
-    }
+    expected += stops[reading[i]].name + " ";
   }
+  std::vector<std::size_t> visited(stops.size());
+  for (std::size_t i = 0; i < stops.size(); ++i) visited[i] = i;
+  EXPECT_EQ(reading, visited) << "Tab: " << order << "\nreading order: " << expected;
 }
 
 // Tab visits the shown fields in reading order, before any button: fields whose heights overlap
@@ -224,8 +233,11 @@ TEST(KeyboardGui, TabGoesThroughTheFieldsInReadingOrderBeforeAnyButton) {
     std::vector<std::string> order;
   };
   const Case cases[] = {
-      {"Command1", "form5", {"?"}},
-      {"Command7", "Form1", {"?"}},
+      {"Command1",
+       "form5",
+       {"sf5grid6", "MSFlexGrid3", "SF5grid1", "SF5Grid2", "sf5grid4", "MSFlexGrid1", "MSFlexGrid2",
+        "SF5Grid3", "sf5Grid7", "sf5grid5", "sf5grid8", "Combo7"}},
+      {"Command7", "Form1", {"f1Grid3", "f1grid2", "f1grid4", "f1Grid1", "Combo6", "f1grid5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
