@@ -54,9 +54,8 @@ void FrontEnd::sync() {
   guarded([&] {
     const std::vector<screen::Form*> loaded = app_.loadedWindows();
     std::erase_if(windows_, [&](const std::unique_ptr<Window>& w) {
-      return std::none_of(loaded.begin(), loaded.end(), [&](screen::Form* f) {
-        return f == w->form() && f->loadNumber() == w->loadNumber();
-      });
+      return std::none_of(loaded.begin(), loaded.end(),
+                          [&](screen::Form* f) { return f == w->form() && f->loadNumber() == w->loadNumber(); });
     });
     for (screen::Form* f : loaded) {
       f->settleShownControls();
