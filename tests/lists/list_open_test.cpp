@@ -72,11 +72,8 @@ TEST_F(ListOpening, TheExplanationButtonLiesClearOfThePanelsOverTheList) {
     SCOPED_TRACE(mode);
     ListScreen& l = open(mode);
     ASSERT_TRUE(l.Command24.visible);
-    for (const screen::Control* over :
-         {static_cast<screen::Control*>(&l.Picture11), &l.Picture12, &l.Command53})
-      EXPECT_FALSE(overlap(l.Command24, *over)) << over->name();
-    EXPECT_FALSE(overlap(l.Command24, l.Label2));
-    EXPECT_FALSE(overlap(l.Command24, l.Label1));
+    const screen::Control* const over[] = {&l.Picture11, &l.Picture12, &l.Command53, &l.Label2, &l.Label1};
+    for (const screen::Control* c : over) EXPECT_FALSE(overlap(l.Command24, *c)) << c->name();
   }
 }
 
