@@ -200,7 +200,7 @@ void ImportScreen::importListItemsFromExcel() {
   }
   Label9.visible = false;
   Label3.caption = importFolderPath_ + workbookName;
-  // Label1 keeps the list's name: the grid still shows that list's words.
+  Label1.caption.clear();
 }
 
 }  // namespace import

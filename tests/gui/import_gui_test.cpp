@@ -60,9 +60,8 @@ TEST(ImportGui, TheMenusImportButtonOpensTheScreenAndItsEndGoesBack) {
 }
 
 // The word-list import on the real widgets, its boxes answered as a user does: while its question
-// is up the grid already shows the words read, and afterwards the strip over the grid still names
-// the list.
-TEST(ImportGui, TheWordListImportAsksWithTheWordsShownAndKeepsTheListsName) {
+// is up the grid already shows the words read, and afterwards the strip over the grid is empty.
+TEST(ImportGui, TheWordListImportAsksWithTheWordsShownAndEmptiesTheStripAfter) {
   guitest::qtApplication();
   gui::QtMessages messages;
   guitest::ProgramOnScreen program(messages);
@@ -94,7 +93,7 @@ TEST(ImportGui, TheWordListImportAsksWithTheWordsShownAndKeepsTheListsName) {
     EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("項目を書き込みますか")));
   }
   EXPECT_EQ(wordShown.front(), QStringLiteral("第二工場"));
-  EXPECT_EQ(top->findChild<QLabel*>("Label1")->text(), name);
+  EXPECT_TRUE(top->findChild<QLabel*>("Label1")->text().isEmpty());
   guitest::drawToPng(top, "import_word_list.png");
 }
 

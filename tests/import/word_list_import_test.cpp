@@ -57,9 +57,9 @@ TEST_P(WordListImport, TwoColumnListEndsAtACodeWithoutAWordAndIsStoredOnYes) {
   EXPECT_EQ(state().currentListNo, 2);
 }
 
-// The question comes with the words shown, and whatever the answer, the strip over the grid
-// keeps the name of the list whose words the grid shows.
-TEST_P(WordListImport, TheQuestionComesWithTheWordsShownAndTheListKeepsItsName) {
+// The question comes with the words shown; whatever the answer, the strip over the grid is
+// emptied afterwards, as the import ends.
+TEST_P(WordListImport, TheQuestionComesWithTheWordsShownAndTheStripIsEmptiedAfter) {
   ImportScreen& s = openOnWorkbook();
   for (const int answer : {screen::vbNo, screen::vbYes}) {
     SCOPED_TRACE(answer);
@@ -76,7 +76,7 @@ TEST_P(WordListImport, TheQuestionComesWithTheWordsShownAndTheListKeepsItsName) 
     s.Command22.click();
     messages.onShow = nullptr;
     EXPECT_EQ(shownAtQuestion, "第二工場");
-    EXPECT_EQ(s.Label1.caption, name);
+    EXPECT_EQ(s.Label1.caption, "");
   }
 }
 
