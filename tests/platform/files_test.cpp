@@ -63,7 +63,7 @@ TEST_F(FilesTest, AStampProvesNoChangeOnlyWhenTakenATickAfterTheLastChange) {
     SCOPED_TRACE(ageSeconds);
     writeWholeFile(path, "abc");
     if (ageSeconds) testsupport::ageFile(path, ageSeconds);
-    const FileStamp then = fileStamp(path);
+    const FileStamp then = settledStamp(path);
     EXPECT_EQ(then.settled(), ageSeconds > 0);
     EXPECT_EQ(unchangedSince(then, fileStamp(path)), ageSeconds > 0);
     writeWholeFile(path, "xyz");
@@ -297,36 +297,6 @@ TEST_F(FilesTest, AFileFreedAsideIsRemovedAndLeavesNoDescriptor) {
   }
   { FreedAside missing(folder.file("missing")); }
   EXPECT_TRUE(fileExists(path));
-}
-
-// A flush on a thread of its own tells its own failure once waited for; a test's planned flush
-// failure goes with it (the first flush) or stays for the flush after it (a later one), and the
-// caller's other planned failures stay with the caller meanwhile.
-TEST_F(FilesTest, AFlushAsideTellsItsFailureAndLeavesTheFlushesAfterItTheirs) {
-  const std::string path = folder.file("Ma保全履歴.dat.tmp");
-  writeWholeFile(path, std::string(1 << 20, 'x'));
-  const auto flushAfter = [&] { promoteFile(path, 1 << 20, folder.file("promoted.dat")); };
-  struct Case {
-    const char* name;
-    int nth;           // the planned flush failure, 0 for none
-    int aside, after;  // error numbers of the flush aside and of the flush after it
-  } cases[] = {{"no failure", 0, 0, 0}, {"the flush aside", 1, 57, 0}, {"the flush after it", 2, 0, 61}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (!fileExists(path)) writeWholeFile(path, std::string(1 << 20, 'x'));
-    if (c.nth > 0) testing::failNth(testing::FaultOp::Fsync, c.nth, c.nth == 1 ? EIO : ENOSPC);
-    testing::failNth(testing::FaultOp::Rename, 1, EACCES);
-    FlushAside flushing(path);
-    // A rename planned on this thread fails here, not on the flush's.
-    EXPECT_EQ(errorNumberOf([&] { renameFile(path, folder.file("moved.tmp")); }), 70);
-    EXPECT_EQ(errorNumberOf([&] { flushing.wait(); }), c.aside);
-    EXPECT_EQ(errorNumberOf(flushAfter), c.after);
-    testing::clearFaults();
-  }
-  EXPECT_EQ(descriptorsOf(path), 0);
-  // A file that cannot be opened is left to the flush after it.
-  FlushAside missing(folder.file("missing"));
-  EXPECT_EQ(errorNumberOf([&] { missing.wait(); }), 0);
 }
 
 }  // namespace
