@@ -235,6 +235,44 @@ TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcCorrectedAMachineAndItsTimeWasP
   }
 }
 
+// A register is refused only when the ledger differs from what the panel last read. Right after
+// a write (the panel's stamp within a tick of it) the whole file is compared and taken; after
+// another PC's machine the register is refused, and a sort again takes the file as that sort read
+// it, so its register is taken.
+TEST_F(LedgerSort, ARegisterIsRefusedOnlyWhenTheLedgerDiffersFromWhatThePanelLastRead) {
+  using Machines = std::vector<std::string>;
+  for (const bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "machine delete" : "sort bar");
+    std::filesystem::remove(ledgerPath());
+    addMachines({"M-3", "M-1", "M-2"});  // just written
+    start();
+    ListScreen& l = openPanel(deleteMode);
+    if (!deleteMode) sort();
+    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kFile, 3));
+    (deleteMode ? l.Command37 : l.Command22).click();
+    EXPECT_EQ(machines(ledgerPath()), deleteMode ? Machines{"M-3", "M-1", "M-2"} : Machines{"M-1", "M-2", "M-3"});
+
+    openPanel(deleteMode);
+    if (!deleteMode) sort();
+    addLedger("M-0");  // another PC
+    const std::string appended = platform::readWholeFile(ledgerPath());
+    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::fileChangedNotice(kFile));
+    (deleteMode ? l.Command37 : l.Command22).click();
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()), appended);
+    if (deleteMode) {
+      l.Command36.click();
+      continue;
+    }
+    sort();
+    messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kFile, 4));
+    l.Command22.click();
+    EXPECT_EQ(machines(ledgerPath()), (Machines{"M-0", "M-1", "M-2", "M-3"}));
+  }
+}
+
 TEST_F(LedgerSort, ClosingTakesTheIndexBackFromTheLedgerFile) {
   addLedgers(3);
   start();
