@@ -158,7 +158,8 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
   s.ledgerRecord.setField(lf::machineNo, machineNo);
   store::openLedgerFileToAdd(cx);
   // Full (openLedgerFile has shown the capacity notice) or not opened (the missing-file message).
-  if (!s.files.isOpen(store::slot::ledger) || s.ledgerCount >= s.recordCapacity - 1) return NewLedgerPage::None;
+  if (!s.files.isOpen(store::slot::ledger) || s.ledgerCount >= s.recordCapacity - 1)
+    return NewLedgerPage::None;
   bool foundNow = false;
   std::optional<platform::FileError> failure;
   {
@@ -194,9 +195,11 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
     return NewLedgerPage::None;
   }
   if (foundNow) {
-    store::ask(cx, store::msg::lines({std::string(text::foundSinceHead) + machineNo + std::string(text::foundSinceTail),
-                                      text::foundSinceUsed}),
-               screen::Buttons::OK, store::title::confirm);
+    store::ask(
+        cx,
+        store::msg::lines({std::string(text::foundSinceHead) + machineNo + std::string(text::foundSinceTail),
+                           text::foundSinceUsed}),
+        screen::Buttons::OK, store::title::confirm);
     return NewLedgerPage::FoundSince;
   }
   // The index file is reloaded, given this row and saved under the lock: rows other PCs wrote

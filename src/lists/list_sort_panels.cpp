@@ -113,10 +113,11 @@ bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStam
       store::ask(cx, text::badSelectionNotice, screen::Buttons::OK, text::upkeepTitle);
       break;
     case store::RegisterResult::RegisteredIndexNotSaved:
-      store::ask(cx,
-                 text::registeredIndexNotSavedNotice(
-                     file, count, history ? store::fileName::simpleHistoryCache : store::fileName::ledgerIndex),
-                 screen::Buttons::OK, text::upkeepTitle);
+      store::ask(
+          cx,
+          text::registeredIndexNotSavedNotice(
+              file, count, history ? store::fileName::simpleHistoryCache : store::fileName::ledgerIndex),
+          screen::Buttons::OK, text::upkeepTitle);
       return true;
     case store::RegisterResult::Failed:
       store::ask(cx, text::registerFailedNotice(file), screen::Buttons::OK, text::upkeepTitle);

@@ -29,9 +29,12 @@ constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
 
 FileStamp stampOf(const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return {};
-  return {true, static_cast<std::int64_t>(st.st_size),
+  return {true,
+          static_cast<std::int64_t>(st.st_size),
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec,
-          static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), 0};
+          static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino),
+          0};
 }
 
 }  // namespace

@@ -319,7 +319,8 @@ std::int64_t fileSystemNowNs(const std::string& path) {
   ::close(fd);
   ::unlink(probe.c_str());
   if (!stamped) return 0;
-  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec + testing::fileSystemClockShiftNs();
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
+         testing::fileSystemClockShiftNs();
 }
 
 bool fileExists(const std::string& path) {

@@ -917,7 +917,8 @@ RegisterResult promoteCopy(const ProgramState& s, RecordKind kind, const platfor
   platform::FreedAside previousBackup(backupPathOf(target));
   platform::keepBackup(target, backupPathOf(target));
   removeDerivedFile(s, kind);
-  platform::promoteFile(sourcePath, static_cast<std::int64_t>(records) * static_cast<std::int64_t>(length), target);
+  platform::promoteFile(sourcePath, static_cast<std::int64_t>(records) * static_cast<std::int64_t>(length),
+                        target);
   return RegisterResult::Registered;
 }
 
@@ -1024,11 +1025,13 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       if (n < 1 || n > available || (sourcePath == target && !taken.insert(n).second))
         return RegisterResult::BadSelection;
     bool whole = sourcePath != target;
-    for (std::size_t i = 0; i < numbers.size() && whole; ++i) whole = numbers[i] == static_cast<long long>(i) + 1;
+    for (std::size_t i = 0; i < numbers.size() && whole; ++i)
+      whole = numbers[i] == static_cast<long long>(i) + 1;
     RegisterResult done;
     if (whole) {
       source.close();
-      done = promoteCopy(s, kind, opened, sourcePath, target, static_cast<long long>(numbers.size()), read, step);
+      done = promoteCopy(s, kind, opened, sourcePath, target, static_cast<long long>(numbers.size()), read,
+                         step);
     } else {
       done = writeSelection(s, kind, opened, source, numbers, target, read, step);
     }

@@ -137,12 +137,12 @@ enum class RegisterResult {
                             // to stand for the new file, so the next opening makes it again
   FileChanged,              // the record file is not what the panel last read: another stamp, or other
                             // records in it
-  BadSelection,  // a record number outside the source, a record of the file named twice, or a
-                 // file holding more records than the capacity, of which the panels saw only part
-  Failed,        // the data folder could not be written (no lock, no leave); the record file is as it was
-  ReadFailed,    // the record file or the copy could not be read; the record file is as it was
-  WriteFailed,   // the new file could not be written or flushed to the disk; the record file is as it was
-  DiskFull,      // the disk had no room for the new file; the record file is as it was
+  BadSelection,             // a record number outside the source, a record of the file named twice, or a
+                            // file holding more records than the capacity, of which the panels saw only part
+  Failed,       // the data folder could not be written (no lock, no leave); the record file is as it was
+  ReadFailed,   // the record file or the copy could not be read; the record file is as it was
+  WriteFailed,  // the new file could not be written or flushed to the disk; the record file is as it was
+  DiskFull,     // the disk had no room for the new file; the record file is as it was
 };
 
 // What a panel holds in memory of the records it registers, so that the tables follow the register

@@ -311,8 +311,9 @@ TEST_F(CalendarReflection, AMachineAnotherPcAddedWhileTheQuestionWasUpIsReflecte
   };
   messages.expect(kConfirm, kExplanation);
   messages.expect(kConfirm, create, screen::vbYes);
-  messages.expect(kConfirm, "機器番号 NEW-1 は他のPCで設備台帳に登録されました。\r"
-                            "　新規登録はせず、登録済みの設備台帳を使います。");
+  messages.expect(kConfirm,
+                  "機器番号 NEW-1 は他のPCで設備台帳に登録されました。\r"
+                  "　新規登録はせず、登録済みの設備台帳を使います。");
   messages.expect(kConfirm,
                   "設備台帳に対象機器番号が見つかりました。\r 定期点検 を\r"
                   "　【はい　】カレンダー管理作業項目結果●印を実績反映します。\r　【いいえ】カレンダー管理不"

@@ -280,8 +280,9 @@ TEST_F(LedgerCheck, AMissingMachineGetsABlankLedgerRecordAfterAnotherPcsAppend) 
 // renames a new ledger in with the machine taken from the history. はい then uses that page, says
 // so, and never makes a second one.
 TEST_F(LedgerCheck, AMachineAnotherPcAddedWhileTheQuestionWasUpGetsNoSecondPage) {
-  const std::string foundSince = "機器番号 NEW-9 は他のPCで設備台帳に登録されました。\r"
-                                 "　新規登録はせず、登録済みの設備台帳を使います。";
+  const std::string foundSince =
+      "機器番号 NEW-9 は他のPCで設備台帳に登録されました。\r"
+      "　新規登録はせず、登録済みの設備台帳を使います。";
   const struct {
     const char* what;
     std::function<void()> meanwhile;

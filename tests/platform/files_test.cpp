@@ -55,21 +55,36 @@ TEST_F(FilesTest, WholeFileReplacementAndQueries) {
   EXPECT_FALSE(fileExists(folder.path()));
 }
 
-// A stamp proves a file unchanged only when it was taken a tick after the file's last change: a
-// change within that tick may leave the stamp as it was.
-TEST_F(FilesTest, AStampProvesNoChangeOnlyWhenTakenATickAfterTheLastChange) {
+// A stamp proves a file unchanged only when it was taken a tick after the file's last change, by
+// the file server's clock: a change within that tick may leave the stamp as it was. A server whose
+// clock is behind this PC's gives a file just written a time this PC's clock calls seconds old.
+TEST_F(FilesTest, AStampProvesNoChangeOnlyWhenTakenATickAfterTheLastChangeByTheServersClock) {
+  struct ClockBack {
+    ~ClockBack() { testing::shiftFileSystemClock(0); }
+  } clockBack;
   const std::string path = folder.path() + "f.dat";
-  for (const int ageSeconds : {10, 0}) {
-    SCOPED_TRACE(ageSeconds);
+  const struct {
+    int ageSeconds;    // the file's time before this PC's clock
+    int serverBehind;  // the server's clock before this PC's
+    bool settled;
+  } cases[] = {{10, 0, true}, {0, 0, false}, {5, 5, false}, {10, 5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ageSeconds) + " s old, the server " + std::to_string(c.serverBehind) +
+                 " s behind");
+    testing::shiftFileSystemClock(-static_cast<std::int64_t>(c.serverBehind) * 1'000'000'000);
     writeWholeFile(path, "abc");
-    if (ageSeconds) testsupport::ageFile(path, ageSeconds);
+    if (c.ageSeconds) testsupport::ageFile(path, c.ageSeconds);
     const FileStamp then = settledStamp(path);
-    EXPECT_EQ(then.settled(), ageSeconds > 0);
-    EXPECT_EQ(unchangedSince(then, fileStamp(path)), ageSeconds > 0);
+    EXPECT_EQ(then.settled(), c.settled);
+    EXPECT_FALSE(fileStamp(path).settled()) << "a plain stamp tells no time of its taking";
+    EXPECT_EQ(unchangedSince(then, fileStamp(path)), c.settled);
     writeWholeFile(path, "xyz");
     EXPECT_FALSE(unchangedSince(then, fileStamp(path)));
   }
   EXPECT_FALSE(unchangedSince(FileStamp{}, FileStamp{})) << "no file";
+  EXPECT_EQ(listFolder(folder.path(), "*"), std::vector<std::string>{"f.dat"}) << "the probes are removed";
+  // Nowhere to write one (no folder): no time, and nothing settled.
+  EXPECT_EQ(fileSystemNowNs(folder.path() + "gone/f.dat"), 0);
 }
 
 // A whole-file read of a sparse 200 GB file or of a pipe fails at once, without allocating the

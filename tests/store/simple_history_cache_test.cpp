@@ -307,12 +307,16 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
       {"written before the history's last change", file, -platform::kTickMarginNs, false},
       {"a line short", file.substr(0, file.size() - lastLine.size()), platform::kTickMarginNs, false},
       {"a line more", file + lastLine, platform::kTickMarginNs, false},
-      {"a line of another form", file.substr(0, file.size() - 2) + ",\"\"\r\n", platform::kTickMarginNs, false},
+      {"a line of another form", file.substr(0, file.size() - 2) + ",\"\"\r\n", platform::kTickMarginNs,
+       false},
       {"a double quote the file replaced",
        platform::toCp932(platform::fromCp932(file).replace(platform::fromCp932(file).find("件名3"), 0, "＂")),
        platform::kTickMarginNs, false},
-      {"made from another history, its time after the history's", otherHistorys, platform::kTickMarginNs, false},
-      {"a row changed", platform::toCp932(platform::fromCp932(file).replace(platform::fromCp932(file).find("件名3"), 7, "ファイル")),
+      {"made from another history, its time after the history's", otherHistorys, platform::kTickMarginNs,
+       false},
+      {"a row changed",
+       platform::toCp932(
+           platform::fromCp932(file).replace(platform::fromCp932(file).find("件名3"), 7, "ファイル")),
        platform::kTickMarginNs, false},
   };
   for (const auto& c : cases) {
