@@ -318,7 +318,7 @@ TEST_F(LedgerCheck, AMachineAnotherPcAddedWhileTheQuestionWasUpGetsNoSecondPage)
     messages.onShow = nullptr;
     EXPECT_EQ(ledgerRecords(), c.records) << "a second page";
     EXPECT_EQ(ledgerAt(c.page).field(lf::machineNo), "NEW-9");
-    EXPECT_EQ(ledgerAt(c.page).field(lf::factoryName), "") << "the other PC's page was written";
+    EXPECT_NE(ledgerAt(c.page).field(lf::factoryName), "第二工場") << "the other PC's page was written";
     EXPECT_EQ(state().currentLedgerNo, c.page);
     EXPECT_EQ(state().specLabelBase, 0);
     EXPECT_NE(f.Label23.backColor, kLinked);

@@ -276,7 +276,7 @@ TEST_F(HistorySort, ARegisterIsRefusedOnlyWhenTheHistoryDiffersFromWhatThePanelL
     messages.expect("登録確認", text::registeredNotice(kFile, 3));
     (deleteMode ? l.Command40 : l.Command28).click();
     EXPECT_EQ(subjects(historyPath()),
-              deleteMode ? Subjects{"件名1", "件名2", "件名3"} : Subjects{"件名3", "件名1", "件名2"});
+              (deleteMode ? Subjects{"件名1", "件名2", "件名3"} : Subjects{"件名3", "件名1", "件名2"}));
 
     openPanel(deleteMode);
     if (!deleteMode) sort();

@@ -254,7 +254,7 @@ TEST_F(LedgerSort, ARegisterIsRefusedOnlyWhenTheLedgerDiffersFromWhatThePanelLas
     messages.expect("登録確認", text::registeredNotice(kFile, 3));
     (deleteMode ? l.Command37 : l.Command22).click();
     EXPECT_EQ(machines(ledgerPath()),
-              deleteMode ? Machines{"M-3", "M-1", "M-2"} : Machines{"M-1", "M-2", "M-3"});
+              (deleteMode ? Machines{"M-3", "M-1", "M-2"} : Machines{"M-1", "M-2", "M-3"}));
 
     openPanel(deleteMode);
     if (!deleteMode) sort();
