@@ -278,22 +278,22 @@ TEST_F(HistorySort, ARegisterIsRefusedOnlyWhenTheHistoryDiffersFromWhatThePanelL
     EXPECT_EQ(subjects(historyPath()),
               (deleteMode ? Subjects{"件名1", "件名2", "件名3"} : Subjects{"件名3", "件名1", "件名2"}));
 
-    openPanel(deleteMode);
+    ListScreen& again = openPanel(deleteMode);
     if (!deleteMode) sort();
     addHistory({{hf::subject, "他のPC"}, {hf::occurrenceDate, "2024/04/30"}});
     const std::string appended = platform::readWholeFile(historyPath());
     messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
     messages.expect("登録確認", text::fileChangedNotice(kFile));
-    (deleteMode ? l.Command40 : l.Command28).click();
+    (deleteMode ? again.Command40 : again.Command28).click();
     EXPECT_EQ(platform::readWholeFile(historyPath()), appended);
     if (deleteMode) {
-      l.Command39.click();
+      again.Command39.click();
       continue;
     }
     sort();
     messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
     messages.expect("登録確認", text::registeredNotice(kFile, 4));
-    l.Command28.click();
+    again.Command28.click();
     EXPECT_EQ(subjects(historyPath()), (Subjects{"他のPC", "件名3", "件名1", "件名2"}));
     EXPECT_EQ(state().simpleHistoryCache.at(1, 35), "他のPC");
     EXPECT_EQ(state().simpleHistoryCache.at(4, 35), "件名2");

@@ -256,22 +256,22 @@ TEST_F(LedgerSort, ARegisterIsRefusedOnlyWhenTheLedgerDiffersFromWhatThePanelLas
     EXPECT_EQ(machines(ledgerPath()),
               (deleteMode ? Machines{"M-3", "M-1", "M-2"} : Machines{"M-1", "M-2", "M-3"}));
 
-    openPanel(deleteMode);
+    ListScreen& again = openPanel(deleteMode);
     if (!deleteMode) sort();
     addLedger("M-0");  // another PC
     const std::string appended = platform::readWholeFile(ledgerPath());
     messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
     messages.expect("登録確認", text::fileChangedNotice(kFile));
-    (deleteMode ? l.Command37 : l.Command22).click();
+    (deleteMode ? again.Command37 : again.Command22).click();
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), appended);
     if (deleteMode) {
-      l.Command36.click();
+      again.Command36.click();
       continue;
     }
     sort();
     messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
     messages.expect("登録確認", text::registeredNotice(kFile, 4));
-    l.Command22.click();
+    again.Command22.click();
     EXPECT_EQ(machines(ledgerPath()), (Machines{"M-0", "M-1", "M-2", "M-3"}));
   }
 }
