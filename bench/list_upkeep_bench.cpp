@@ -128,9 +128,10 @@ store::SortPlan sortInto(store::RecordKind kind, store::ProgramState& s, store::
 }
 
 // The panel's opening walk: the cache and the history index, or the ledger index, in one pass.
-void openPanel(store::RecordKind kind, const store::Context& cx) {
+// read: what the opening walk read, by which a register knows the cache rows its own.
+void openPanel(store::RecordKind kind, const store::Context& cx, store::RecordsRead* read = nullptr) {
   if (kind == store::RecordKind::History)
-    store::rebuildSimpleHistoryCache(cx, true);
+    store::rebuildSimpleHistoryCache(cx, true, read);
   else
     store::buildLedgerIndex(cx);
 }
@@ -229,13 +230,13 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
   // As on the panel: the tables built when it opened, the sort, then its register, which reads the
   // file once more to tell that it still holds what the sort read.
   auto opened = std::make_shared<platform::FileStamp>();
+  auto cacheOf = std::make_shared<store::RecordsRead>();
   rounds.add({"SortAndRegister" + label,
               [=] {
                 asGenerated();
-                bench::ageFile(file);  // else the register would refuse a stamp taken so soon
                 removeIfThere(provisional);
-                openPanel(kind, store->cx);
-                *opened = platform::fileStamp(file);
+                *opened = platform::settledStamp(file);
+                openPanel(kind, store->cx, cacheOf.get());
               },
               [=] {
                 std::vector<long long> numbers(static_cast<std::size_t>(kFullRecords));
@@ -243,6 +244,7 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
                 store::TablesInHand inHand;
                 store::RecordsRead read;
                 inHand.cacheOrigins = sortInto(kind, store->s, &read).order;
+                inHand.cacheOf = *cacheOf;
                 if (store::registerRecordFile(store->cx, kind, *opened, provisional, numbers, &inHand,
                                               &read) != store::RegisterResult::Registered)
                   std::abort();

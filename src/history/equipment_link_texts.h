@@ -17,6 +17,10 @@ inline constexpr std::string_view clearEquipmentQuestion =
 inline constexpr std::string_view notInLedger = "当保全履歴の機器番号は、設備台帳にない機番です。";
 inline constexpr std::string_view createLedgerWithSpec =
     "  新規に設備台帳に機器番号と設備仕様を登録しますか？      ";
+// Between them the machine number.
+inline constexpr std::string_view foundSinceHead = "機器番号 ";
+inline constexpr std::string_view foundSinceTail = " は他のPCで設備台帳に登録されました。";
+inline constexpr std::string_view foundSinceUsed = "　新規登録はせず、登録済みの設備台帳を使います。";
 inline constexpr std::string_view rebuildIndex1 = "設備台帳仮ファイル作成しますか？　";
 inline constexpr std::string_view rebuildIndex2 = " ※設備台帳の機器仕様の逆引きが正しく行われない時に実施";
 

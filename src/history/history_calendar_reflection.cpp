@@ -133,8 +133,9 @@ void HistoryEntryScreen::Command60_Click() {
                    store::title::confirm) != screen::vbYes)
       return;
     // The calendar window reads the record from the file, so it must be there first.
-    if (!appendLedgerRecordFromEntry()) return;
-    newLedger = true;
+    const NewLedgerPage page = appendLedgerRecordFromEntry();
+    if (page == NewLedgerPage::None) return;
+    newLedger = page == NewLedgerPage::Appended;
   } else if (s.lookupStatus != 2) {
     return;
   }

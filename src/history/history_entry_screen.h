@@ -747,9 +747,12 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   void openOneLineEditor(int code);
 
   // Equipment part and ledger link (history_ledger_link.cpp): a new ledger record made from the
-  // entry on a blank buffer and appended under the file's lock, its index row and the index file;
-  // false when the ledger is full or cannot be written (nothing is then added).
-  bool appendLedgerRecordFromEntry();
+  // entry on a blank buffer and appended under the file's lock, its index row and the index file.
+  // FoundSince (nothing added, the user told) when another PC has added the machine since it
+  // was looked up: currentLedgerNo is then its page. None when the ledger is full or cannot be
+  // read or written (nothing is then added).
+  enum class NewLedgerPage { Appended, FoundSince, None };
+  NewLedgerPage appendLedgerRecordFromEntry();
   std::array<screen::Label*, 5> codeLabels();
 
   // Equipment survey (history_survey.cpp): the survey grid from the entry's result fields.

@@ -2,6 +2,7 @@
 // quotes, the code labels that compose a machine number, the clears, the installed count, the
 // ledger check that offers to make the machine's ledger record, and the index rebuild behind the
 // link marker.
+#include <optional>
 #include <string>
 
 #include "history/equipment_link_rules.h"
@@ -14,6 +15,7 @@
 #include "store/file_errors.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/record_files.h"
 #include "store/search_window_handover.h"
 #include "store/settings_entries.h"
@@ -144,7 +146,7 @@ void HistoryEntryScreen::Command43_Click() {
   Picture25.visible = false;
 }
 
-bool HistoryEntryScreen::appendLedgerRecordFromEntry() {
+HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntry() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   // A blank buffer: nothing of the machine the buffer held last (picture, detail specification,
@@ -156,20 +158,56 @@ bool HistoryEntryScreen::appendLedgerRecordFromEntry() {
   s.ledgerRecord.setField(lf::machineNo, machineNo);
   store::openLedgerFileToAdd(cx);
   // Full (openLedgerFile has shown the capacity notice) or not opened (the missing-file message).
-  if (!s.files.isOpen(store::slot::ledger) || s.ledgerCount >= s.recordCapacity - 1) return false;
-  try {
-    s.currentLedgerNo = store::appendLedgerRecord(s);
-  } catch (const platform::FileError& e) {
-    s.fileErrorContext = "設備台帳登録";
-    store::handleFileError(cx, e);
-    return false;
+  if (!s.files.isOpen(store::slot::ledger) || s.ledgerCount >= s.recordCapacity - 1)
+    return NewLedgerPage::None;
+  bool foundNow = false;
+  std::optional<platform::FileError> failure;
+  {
+    // The lookup that found no page was made before the question: another PC may have added the
+    // machine since (its own page, a rebuild taking it from the history). Looked up again from
+    // the index file and the ledger as they are under the lock, and appended under it, so that
+    // no machine gets two pages. Nothing is asked while the lock is held.
+    const auto lock = store::lockSharedFilesQuietly(s);
+    try {
+      store::loadLedgerIndex(cx);
+      s.keyWord = machineNo;
+      store::findLedgerByMachineNo(cx);
+      foundNow = s.lookupStatus == 2;
+      if (foundNow) s.currentLedgerNo = s.foundLedgerNo;
+    } catch (const platform::FileError& e) {
+      s.fileErrorContext = "設備台帳読込";
+      failure = e;
+    }
+    if (!foundNow && !failure) {
+      // Filled meanwhile: the next opening tells so.
+      if (!s.files.isOpen(store::slot::ledger) || s.ledgerCount >= s.recordCapacity - 1)
+        return NewLedgerPage::None;
+      try {
+        s.currentLedgerNo = store::appendLedgerRecord(s);
+      } catch (const platform::FileError& e) {
+        s.fileErrorContext = "設備台帳登録";
+        failure = e;
+      }
+    }
+  }
+  if (failure) {
+    store::handleFileError(cx, *failure);
+    return NewLedgerPage::None;
+  }
+  if (foundNow) {
+    store::ask(
+        cx,
+        store::msg::lines({std::string(text::foundSinceHead) + machineNo + std::string(text::foundSinceTail),
+                           text::foundSinceUsed}),
+        screen::Buttons::OK, store::title::confirm);
+    return NewLedgerPage::FoundSince;
   }
   // The index file is reloaded, given this row and saved under the lock: rows other PCs wrote
   // meanwhile (a sort register renumbers them all) survive.
   s.keyWord = machineNo;
   if (!store::storeLedgerIndexRow(cx, s.currentLedgerNo)) store::tellLedgerIndexNotStored(cx);
   Label23.backColor = colour::markerSet;
-  return true;
+  return NewLedgerPage::Appended;
 }
 
 void HistoryEntryScreen::setubidaicyoukakuninn() {
@@ -187,7 +225,7 @@ void HistoryEntryScreen::setubidaicyoukakuninn() {
   if (store::ask(cx, store::msg::lines({text::notInLedger, text::createLedgerWithSpec}),
                  screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
     return;
-  if (appendLedgerRecordFromEntry()) s.specLabelBase = 1;
+  if (appendLedgerRecordFromEntry() == NewLedgerPage::Appended) s.specLabelBase = 1;
 }
 
 void HistoryEntryScreen::Label23_Click() {

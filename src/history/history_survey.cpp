@@ -155,7 +155,7 @@ void HistoryEntryScreen::Command15_Click() {
   try {
     store::openLedgerFileQuietly(cx);
     if (!s.files.isOpen(store::slot::ledger)) return;  // the opener has told the user
-    if (store::registerSurveyResults(s, asReadNo, asRead, s.ledgerRecord) ==
+    if (store::registerSurveyResults(s, asReadNo, machineNo, asRead, s.ledgerRecord) ==
         store::Correction::ChangedMeanwhile)
       store::ask(
           cx,

@@ -6,6 +6,7 @@
 #include "import/import_texts.h"
 #include "import/record_walks.h"
 #include "platform/numbers.h"
+#include "store/ledger_index.h"
 #include "store/messages.h"
 
 namespace import {
@@ -45,10 +46,12 @@ void ImportScreen::setubidaizen() {
       store::ask(cx, text::rebuildHistoryUnreadable(), screen::Buttons::OK, store::title::confirm);
       return;
     case RebuildResult::Built:
+    case RebuildResult::BuiltIndexNotSaved:
       break;
   }
   Label11.backColor = kRebuilt;
   store::ask(cx, text::rebuildDone(built, backup), screen::Buttons::OK, store::title::confirm);
+  if (result == RebuildResult::BuiltIndexNotSaved) store::tellLedgerIndexNotStored(cx);
 }
 
 }  // namespace import

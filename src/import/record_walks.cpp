@@ -425,6 +425,9 @@ std::string putRebuiltLedgerInPlace(store::ProgramState& s, platform::StagedFile
     backup = freeRebuildBackupPath(ledger);
     platform::keepBackup(ledger, backup);
   }
+  // The index file stands for the old ledger: without it, a save after the rename that fails (or
+  // a run killed before it) leaves the next opening to build the index from the new ledger.
+  store::removeLedgerIndexFile(s);
   out.commitOver(ledger);
   return backup;
 }
@@ -493,9 +496,9 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
   }
   try {
     store::restoreLedgerIndexFromRows(cx, rows);
-    store::saveLedgerIndex(cx);
+    if (!store::saveLedgerIndex(cx)) return RebuildResult::BuiltIndexNotSaved;
   } catch (const platform::FileError&) {
-    // The ledger is in place; the entry screens rebuild a stale index from it.
+    return RebuildResult::BuiltIndexNotSaved;
   }
   return RebuildResult::Built;
 }

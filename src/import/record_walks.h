@@ -25,10 +25,11 @@ std::vector<std::string> distinctMemberValues(const platform::RecordFile& file, 
 
 enum class RebuildResult {
   Built,
-  NoHistory,          // the history holds no record: nothing was changed
-  Unreadable,         // the history could not be opened (its opening told the user): nothing was changed
-  Failed,             // the new ledger could not be written: the ledger is as it was
-  HistoryUnreadable,  // a read of the history failed during the walk: the ledger is as it was
+  BuiltIndexNotSaved,  // the ledger is in place, but no index file stands for it: the next opening builds one
+  NoHistory,           // the history holds no record: nothing was changed
+  Unreadable,          // the history could not be opened (its opening told the user): nothing was changed
+  Failed,              // the new ledger could not be written: the ledger is as it was
+  HistoryUnreadable,   // a read of the history failed during the walk: the ledger is as it was
 };
 
 // The name the rebuild keeps the old ledger under: "<ledger>.rebuildN.bak" with the lowest N

@@ -68,12 +68,14 @@ void ListScreen::openHistoryUpkeepPanel(bool deleteMode) {
     const platform::DateTime from = now();
     // Taken before the file is read: a record another PC adds from now on makes the register
     // step refuse, instead of dropping that record.
-    historyStampAtOpen = platform::fileStamp(recordFilePath(true));
+    historyStampAtOpen = platform::settledStamp(recordFilePath(true));
     // One walk for the cache and the index. The delete table's rows are what the register step
-    // keeps: they must be the file as it is now, not the index of when the list opened.
+    // keeps: they must be the file as it is now, not the index of when the list opened. What it
+    // read tells a register whether the cache rows are of the records it replaces.
     store::RecordsRead walked{-1, 0};
-    historyCacheWhole = store::rebuildSimpleHistoryCache(cx, true, deleteMode ? &walked : nullptr);
+    historyCacheWhole = store::rebuildSimpleHistoryCache(cx, true, &walked);
     historyRead = walked.count >= 0 ? std::optional(walked) : std::nullopt;
+    historyCacheRead = historyRead;
     if (historyCacheWhole) s.historyIndexLoaded = true;
     historyRowsWhole = historyCacheWhole || reloadHistoryIndex(cx);
     historyTablesCurrent = false;

@@ -30,7 +30,7 @@ void ListScreen::Command12_Click() {
     screen::BusyPointer busy(app_.screens());
     // Taken before the file is read, so that a machine another PC adds from now on makes the
     // register step refuse.
-    ledgerStampAtOpen = platform::fileStamp(recordFilePath(false));
+    ledgerStampAtOpen = platform::settledStamp(recordFilePath(false));
     ledgerRowsWhole = false;  // the sort makes them the copy's
     ledgerRead.reset();
     ledgerTablesCurrent = false;

@@ -40,7 +40,7 @@ void ListScreen::Command33_Click() {
     Label8.backColor = lamp::atRest;
     f8Grid1.focusRect = 2;
     // Taken before the file is read: the register step keeps the records read now.
-    ledgerStampAtOpen = platform::fileStamp(recordFilePath(false));
+    ledgerStampAtOpen = platform::settledStamp(recordFilePath(false));
     store::openLedgerFile(cx);
     store::openLedgerTempFile(cx);
     counterD = s.ledgerCount;

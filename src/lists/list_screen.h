@@ -187,11 +187,14 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   long long historyDeleteCount = 0;
   bool historySorted = false;     // the provisional file holds a sort made in this panel
   bool historyRowChosen = false;  // a row was clicked since the table was last painted
+  // The history's stamp taken before the panel last read it (its opening walk, its last sort).
   platform::FileStamp historyStampAtOpen;
   // The history's number, when the panel opened, of each live record of the provisional copy.
   std::vector<long long> historySortOrigins;
-  // The simple-history cache was built whole from the file as the panel opened it.
+  // The simple-history cache was built whole from the file as the panel opened it, and what
+  // that walk read.
   bool historyCacheWhole = false;
+  std::optional<store::RecordsRead> historyCacheRead;
 
   // Ledger sort (list_ledger_sort.cpp). counterD: the live records or rows the table shows.
   void Command12_Click();  // "Sort"
@@ -205,6 +208,7 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   long long counterD = 0;
   bool ledgerSorted = false;
   bool ledgerRowChosen = false;
+  // The ledger's stamp taken before the panel last read it (its opening walk, its last sort).
   platform::FileStamp ledgerStampAtOpen;
   // The panel locks of both record files while a sort or delete panel is open, and the stamp
   // of the provisional copy as this panel last wrote it: register takes no other copy.

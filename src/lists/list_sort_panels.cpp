@@ -84,7 +84,10 @@ bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStam
   bool& tablesCurrent = history ? historyTablesCurrent : ledgerTablesCurrent;
   tablesCurrent = false;
   store::TablesInHand inHand;
-  if (history && historyCacheWhole) inHand.cacheOrigins = cacheOrigins;
+  if (history && historyCacheWhole) {
+    inHand.cacheOrigins = cacheOrigins;
+    inHand.cacheOf = historyCacheRead;
+  }
   const bool rowsWhole = history ? historyRowsWhole : ledgerRowsWhole;
   const std::optional<store::RecordsRead>& read = history ? historyRead : ledgerRead;
   const std::string_view file = history ? store::fileName::history : store::fileName::ledger;
@@ -109,8 +112,24 @@ bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStam
     case store::RegisterResult::BadSelection:
       store::ask(cx, text::badSelectionNotice, screen::Buttons::OK, text::upkeepTitle);
       break;
+    case store::RegisterResult::RegisteredIndexNotSaved:
+      store::ask(
+          cx,
+          text::registeredIndexNotSavedNotice(
+              file, count, history ? store::fileName::simpleHistoryCache : store::fileName::ledgerIndex),
+          screen::Buttons::OK, text::upkeepTitle);
+      return true;
     case store::RegisterResult::Failed:
       store::ask(cx, text::registerFailedNotice(file), screen::Buttons::OK, text::upkeepTitle);
+      break;
+    case store::RegisterResult::ReadFailed:
+      store::ask(cx, text::registerReadFailedNotice(file), screen::Buttons::OK, text::upkeepTitle);
+      break;
+    case store::RegisterResult::WriteFailed:
+      store::ask(cx, text::registerWriteFailedNotice(file), screen::Buttons::OK, text::upkeepTitle);
+      break;
+    case store::RegisterResult::DiskFull:
+      store::ask(cx, text::registerDiskFullNotice(file), screen::Buttons::OK, text::upkeepTitle);
       break;
   }
   return false;
@@ -151,6 +170,8 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
   const bool history = kind == store::RecordKind::History;
   const platform::RecordFile& file = s.files.at(history ? store::slot::history : store::slot::ledger);
   store::RecordsRead read;
+  // Taken before the sort reads the file: a register takes the file as this sort read it.
+  const platform::FileStamp before = platform::settledStamp(recordFilePath(history));
   try {
     s.files.close(history ? store::slot::historyTemp : store::slot::ledgerTemp);
     // One read and one write; the index rows become the copy's as it is written, side by side:
@@ -175,6 +196,7 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
   }
   (history ? historyRowsWhole : ledgerRowsWhole) = true;
   (history ? historyRead : ledgerRead) = read;
+  (history ? historyStampAtOpen : ledgerStampAtOpen) = before;
   if (history) historySortOrigins = plan.order;
   // The filter's hit list is the sort's working list: it holds the sorted record numbers.
   hitCount = plan.sorted;

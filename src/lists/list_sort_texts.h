@@ -99,6 +99,28 @@ inline std::string registerFailedNotice(std::string_view fileName) {
   return store::msg::lines({"　データフォルダに書き込めないため登録を中止しました。",
                             std::string("　【") + std::string(fileName) + "】は変更していません。　"});
 }
+inline std::string registerReadFailedNotice(std::string_view fileName) {
+  return store::msg::lines(
+      {std::string("　【") + std::string(fileName) + "】の読み込み中にエラーがあったため登録を中止しました。",
+       std::string("　【") + std::string(fileName) + "】は変更していません。　"});
+}
+inline std::string registerWriteFailedNotice(std::string_view fileName) {
+  return store::msg::lines({"　新しいデータをディスクに書き出せなかったため登録を中止しました。",
+                            std::string("　【") + std::string(fileName) + "】は変更していません。　"});
+}
+inline std::string registerDiskFullNotice(std::string_view fileName) {
+  return store::msg::lines({"　ディスクの空き容量が足りないため登録を中止しました。",
+                            std::string("　【") + std::string(fileName) + "】は変更していません。　"});
+}
+// derivedName: the index or cache file that follows the registered file.
+inline std::string registeredIndexNotSavedNotice(std::string_view fileName, long long count,
+                                                 std::string_view derivedName) {
+  return store::msg::lines({std::string("　【") + std::string(fileName) + "】を " + std::to_string(count) +
+                                " 件で登録しました。　",
+                            std::string("　ただし【") + std::string(derivedName) +
+                                "】を保存できませんでした（ディスクの空き容量を確認してください）。",
+                            "　次に画面を開くときに作り直します。　"});
+}
 }  // namespace text
 
 }  // namespace lists

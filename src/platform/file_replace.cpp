@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,38 +27,40 @@ constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
   throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
 }
 
-FileStamp stampOf(const struct stat& st, const timespec& now) {
+FileStamp stampOf(const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return {};
   return {true,
           static_cast<std::int64_t>(st.st_size),
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec,
           static_cast<std::uint64_t>(st.st_dev),
           static_cast<std::uint64_t>(st.st_ino),
-          static_cast<std::int64_t>(now.tv_sec) * kNsPerSecond + now.tv_nsec};
+          0};
 }
 
 }  // namespace
 
 FileStamp fileStamp(const std::string& path) {
-  // The clock first: a stamp taken at the same moment as a change still counts as within its tick.
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
-  return stampOf(st, now);
+  return stampOf(st);
 }
 
 FileStamp fileStampOf(int fd) {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
   struct stat st {};
   if (::fstat(fd, &st) != 0) return {};
-  return stampOf(st, now);
+  return stampOf(st);
+}
+
+FileStamp settledStamp(const std::string& path) {
+  // The time first: a stamp taken at the same moment as a change still counts as within its tick.
+  const std::int64_t now = fileSystemNowNs(path);
+  FileStamp stamp = fileStamp(path);
+  stamp.takenNs = now;
+  return stamp;
 }
 
 bool FileStamp::settled() const {
-  // A clock of the file's server ahead of ours only makes more stamps count as unsettled.
-  return exists && takenNs - modifiedNs >= kTickMarginNs;
+  return exists && takenNs != 0 && takenNs - modifiedNs >= kTickMarginNs;
 }
 
 bool unchangedSince(const FileStamp& then, const FileStamp& now) {
@@ -120,52 +121,6 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err != 0) fail("Cannot write", path, err);
   if (!detail::renamePath(path.c_str(), target.c_str())) fail("Cannot rename", path, errno);
-}
-
-namespace {
-constexpr int kFsyncFault = static_cast<int>(testing::FaultOp::Fsync);
-}  // namespace
-
-FlushAside::FlushAside(std::string path) : path_(std::move(path)) {
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return;
-  // A test's planned flush failure goes with the flush; its other planned failures stay here.
-  detail::PlannedFaults here = detail::takePlannedFaults();
-  plannedFlush_ = std::exchange(here.countdown[kFsyncFault], 0);
-  plannedErrno_ = here.errnoValue[kFsyncFault];
-  detail::planFaults(here);
-  try {
-    thread_ = std::thread([this] {
-      detail::PlannedFaults planned{};
-      planned.countdown[kFsyncFault] = plannedFlush_;
-      planned.errnoValue[kFsyncFault] = plannedErrno_;
-      detail::planFaults(planned);
-      if (!detail::syncFile(fd_)) error_ = errno;
-      plannedFlush_ = detail::takePlannedFaults().countdown[kFsyncFault];
-    });
-  } catch (const std::system_error&) {
-    // Without a thread the flush before the rename does it all.
-  }
-}
-
-FlushAside::~FlushAside() {
-  try {
-    wait();
-  } catch (const FileError&) {
-    // Told to a caller that waited; one that did not replaces nothing with the file.
-  }
-}
-
-void FlushAside::wait() {
-  if (thread_.joinable()) thread_.join();
-  if (fd_ >= 0) {
-    ::close(std::exchange(fd_, -1));
-    detail::PlannedFaults here = detail::takePlannedFaults();
-    here.countdown[kFsyncFault] = plannedFlush_;
-    here.errnoValue[kFsyncFault] = plannedErrno_;
-    detail::planFaults(here);
-  }
-  if (const int err = std::exchange(error_, 0); err != 0) fail("Cannot write", path_, err);
 }
 
 // Sends a file's blocks on to the disk as they are written and flushes the disk again and again

@@ -20,18 +20,25 @@ struct FileStamp {
   std::int64_t size = 0;
   std::int64_t modifiedNs = 0;
   std::uint64_t device = 0, inode = 0;
-  std::int64_t takenNs = 0;  // the wall clock when the stamp was taken; not compared
+  // The file system's own time just before the stamp was taken (settledStamp), 0 where not known;
+  // not compared. Never this PC's clock: a file server's clock may be behind it.
+  std::int64_t takenNs = 0;
   bool operator==(const FileStamp& o) const {
     return exists == o.exists && size == o.size && modifiedNs == o.modifiedNs && device == o.device &&
            inode == o.inode;
   }
-  // Whether the stamp was taken at least kTickMarginNs after the file's last change: a later
-  // change then shows in its time.
+  // Whether the stamp was taken at least kTickMarginNs after the file's last change, both times
+  // by the file system's clock: a later change then shows in its time. Only a settledStamp can be.
   bool settled() const;
 };
+// The stamp of the file at path, not settled (no time of its taking).
 FileStamp fileStamp(const std::string& path);
-// The stamp of the file an open descriptor stands for.
+// The stamp of the file an open descriptor stands for, not settled.
 FileStamp fileStampOf(int fd);
+// fileStamp with the file system's time taken just before it (fileSystemNowNs), so that settled()
+// can tell whether it came a tick after the file's last change, by the file server's clock. A
+// file written and removed beside path: only for stamps a decision rests on.
+FileStamp settledStamp(const std::string& path);
 
 // More than the tick of any file system that keeps times coarsely (shares keep them to one or two
 // seconds).
@@ -85,28 +92,6 @@ bool separateBackup(const std::string& path, const std::string& backupPath);
 // Makes the file at path, cut to length bytes and flushed to disk, the file at target (renamed
 // over it). FileError on failure; target is then untouched.
 void promoteFile(const std::string& path, std::int64_t length, const std::string& target);
-
-// Flushes the file at path to the disk on a thread of its own while the caller goes on (a
-// register reads the file it replaces meanwhile), so that the flush before a rename then waits for
-// little. wait() throws FileError when this flush failed: a flush after it would not hear of the
-// failure again. Nothing happens when the file cannot be opened or no thread can be had: the
-// later flush then does it all, and tells.
-class FlushAside {
- public:
-  explicit FlushAside(std::string path);
-  ~FlushAside();
-  FlushAside(const FlushAside&) = delete;
-  FlushAside& operator=(const FlushAside&) = delete;
-  void wait();
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  int error_ = 0;
-  // A test's planned flush failure, carried to the flush's thread and what is left of it back.
-  int plannedFlush_ = 0, plannedErrno_ = 0;
-  std::thread thread_;
-};
 
 // A new file written from its start, buffered, under its own name. finish writes what is
 // buffered, flushes it to disk (unless it need not outlive a crash) and closes it; commitOver

@@ -29,6 +29,7 @@ struct Fault {
   int errnoValue = 0;
 };
 thread_local Fault faults[6];
+std::atomic<std::int64_t> clockShiftNs{0};
 
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
@@ -44,6 +45,12 @@ void failNth(FaultOp op, int nth, int errnoValue) {
 }
 void clearFaults() {
   for (auto& f : faults) f = Fault{};
+}
+void shiftFileSystemClock(std::int64_t ns) {
+  clockShiftNs = ns;
+}
+std::int64_t fileSystemClockShiftNs() {
+  return clockShiftNs;
 }
 }  // namespace testing
 
@@ -302,6 +309,19 @@ std::vector<std::string> listNames(const std::string& folder, Keep keep) {
 }  // namespace
 
 // ---- files and folders -------------------------------------------------------------------------
+
+std::int64_t fileSystemNowNs(const std::string& path) {
+  const std::string probe = temporaryNameFor(path);
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return 0;
+  struct stat st {};
+  const bool stamped = ::write(fd, "x", 1) == 1 && fstat(fd, &st) == 0;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  if (!stamped) return 0;
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
+         testing::fileSystemClockShiftNs();
+}
 
 bool fileExists(const std::string& path) {
   struct stat st {};

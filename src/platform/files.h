@@ -89,6 +89,9 @@ void renameFile(const std::string& from, const std::string& to);
 void renameWithoutReplacing(const std::string& from, const std::string& to);
 void copyWithoutReplacing(const std::string& from, const std::string& to);
 bool isNameTaken(const FileError& e);
+// The time the file system holding path gives a file written now, in nanoseconds: a file of its
+// own beside path written and removed again. 0 when none can be written there.
+std::int64_t fileSystemNowNs(const std::string& path);
 void deleteFile(const std::string& path);
 void makeFolder(const std::string& path);  // parents too; an existing folder is fine
 
@@ -113,6 +116,10 @@ namespace testing {
 enum class FaultOp { Write, Fsync, Rename, Read, Delete, ShortWrite };
 void failNth(FaultOp op, int nth, int errnoValue);
 void clearFaults();
+// Makes fileSystemNowNs tell the time of a file server whose clock is ns ahead of this PC's
+// (behind when negative). Tests only.
+void shiftFileSystemClock(std::int64_t ns);
+std::int64_t fileSystemClockShiftNs();
 }  // namespace testing
 
 }  // namespace platform

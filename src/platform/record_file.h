@@ -10,6 +10,12 @@
 
 namespace platform {
 
+struct FileIdentity {
+  unsigned long long device = 0, inode = 0;
+  bool known() const { return inode != 0; }
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class RecordFile {
  public:
   RecordFile() = default;
@@ -36,6 +42,9 @@ class RecordFile {
   // With one file-status call: the whole records of the file at path when path still names this
   // file and it is still writable by someone, else -1 (the caller opens it again).
   long long countIfStillAt(const std::string& path) const;
+  // Which file was opened (device and inode): while a file is kept under a backup name, no file
+  // renamed over it can have its inode.
+  FileIdentity identity() const { return {device_, inode_}; }
   // The whole records of the file: a partial tail left by a torn write of another program is
   // no record, and the next append starts at the whole-record boundary over it.
   long long count() const;

@@ -265,8 +265,8 @@ bool investigateEquipmentOrReport(const Context& cx) {
   }
 }
 
-Correction registerSurveyResults(ProgramState& s, long long n, const LedgerRecord& asRead,
-                                 const LedgerRecord& surveyed) {
+Correction registerSurveyResults(ProgramState& s, long long n, std::string_view machineNo,
+                                 const LedgerRecord& asRead, const LedgerRecord& surveyed) {
   namespace lf = ledgerField;
   // The survey's own bytes: the machine it is of, its result fields and the whole calendar.
   struct Span {
@@ -277,7 +277,8 @@ Correction registerSurveyResults(ProgramState& s, long long n, const LedgerRecor
                 lf::shortStopCount, lf::workCount})
     spans.push_back({LedgerRecord::fieldOffset(k), LedgerRecord::kFieldWidth});
   spans.push_back({LedgerRecord::tagOffset(0), LedgerRecord::kReservedOffset - LedgerRecord::tagOffset(0)});
-  const bool written = updateLedgerRecord(s, n, [&](LedgerRecord& stored) {
+  // The machine too: a lookup through rows of another order read another machine's page whole.
+  const bool written = updateLedgerRecordOfMachine(s, n, machineNo, [&](LedgerRecord& stored) {
     for (const Span& p : spans)
       if (stored.bytes().substr(p.from, p.length) != asRead.bytes().substr(p.from, p.length)) return false;
     std::string bytes(stored.bytes());

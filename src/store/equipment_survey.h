@@ -51,12 +51,12 @@ bool askSurveyRegistration(const Context& cx);
 
 // The survey's registration from an entry screen: ledger record n is read again under the update
 // lock, and the survey's results and calendar (from surveyed) are written onto it as it is now,
-// only while it holds the machine, the results and the calendar that asRead (the record as the
-// survey read it) holds; what another PC changed in its other fields stays. ChangedMeanwhile,
-// nothing written, when another PC changed the results or the calendar, or a sort, a delete or
-// a rebuild put another record (or none) at n. FileError on failure.
-Correction registerSurveyResults(ProgramState& s, long long n, const LedgerRecord& asRead,
-                                 const LedgerRecord& surveyed);
+// only while it holds machine machineNo (the one looked up) and the machine, the results and the
+// calendar that asRead (the record as the survey read it) holds; what another PC changed in its other fields
+// stays. ChangedMeanwhile, nothing written, when another PC changed the results or the calendar, or a sort, a
+// delete or a rebuild put another record (or none) at n. FileError on failure.
+Correction registerSurveyResults(ProgramState& s, long long n, std::string_view machineNo,
+                                 const LedgerRecord& asRead, const LedgerRecord& surveyed);
 
 // One breakdown's work time into the MTTR minute sum (rounded half to even at each step).
 void addRepairMinutes(const Context& cx, std::string_view workTime, long long& minuteSum);

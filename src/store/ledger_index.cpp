@@ -52,6 +52,36 @@ void readRows(ProgramState& s, long long first, long long last) {
   readLedgerIndexRows(s.ledgerIndex, s.files.at(slot::ledger), first, last);
 }
 
+// Marks the rows as read from the ledger file open under its slot.
+void noteRowsOf(ProgramState& s) {
+  if (s.files.isOpen(slot::ledger)) s.ledgerIndexOf = s.files.at(slot::ledger).identity();
+}
+
+// The machine number record j of the ledger file open under its slot holds, as column 1 reads it.
+std::string machineNoOfRecord(const ProgramState& s, long long j) {
+  std::string record, text;
+  s.files.at(slot::ledger).read(j, record);
+  decodeMember(std::string_view(record).substr(LedgerRecord::fieldOffset(ledgerField::machineNo),
+                                               LedgerRecord::kFieldWidth),
+               text);
+  return text;
+}
+
+// Whether rows spread over the whole index hold the machine numbers of the ledger's records at
+// their numbers: an index file left from before a sort or a rebuild (a save that failed, a run
+// killed) has as many rows as the ledger, but not its order. A few reads, beside the file's.
+bool rowsMatchLedger(const ProgramState& s) {
+  constexpr long long kChecked = 32;
+  const long long count = s.ledgerCount;
+  if (!s.files.isOpen(slot::ledger) || count < 1) return true;
+  const LedgerIndex& index = s.ledgerIndex;
+  for (long long k = 0; k <= kChecked; ++k) {
+    const long long j = 1 + (count - 1) * k / kChecked;
+    if (index.at(j, 1) != machineNoOfRecord(s, j)) return false;
+  }
+  return true;
+}
+
 // Where each row of an index file's bytes starts, when each line holds exactly one row (ten
 // values, the last ended by the line end), as the program writes them: the lines are gone through
 // in parts side by side, each part from a line start, where a reading of the whole file is too.
@@ -175,6 +205,7 @@ void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> r
       }
       readRows(s, made + 1, s.ledgerCount);
       s.ledgerIndex.rowsCovered = s.ledgerCount;
+      noteRowsOf(s);
     }
     s.files.close(slot::ledger);
   }
@@ -189,6 +220,7 @@ void buildLedgerIndex(const Context& cx) {
   openLedgerFileQuietly(cx);
   readRows(s, 1, s.ledgerCount);
   if (s.files.isOpen(slot::ledger)) s.ledgerIndex.rowsCovered = s.ledgerCount;
+  noteRowsOf(s);
   s.files.close(slot::ledger);
 }
 
@@ -247,6 +279,10 @@ bool saveLedgerIndex(const Context& cx) {
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return false;
   openLedgerFileQuietly(cx);
+  // Rows of a ledger another PC has replaced since would give its machines other pages.
+  if (s.ledgerIndexOf.known() && s.files.isOpen(slot::ledger) &&
+      s.files.at(slot::ledger).identity() != s.ledgerIndexOf)
+    return false;
   // Read only: a save changes no row, and the map stays as it is.
   const LedgerIndex& index = s.ledgerIndex;
   // The lines are made in parts side by side and joined in row order.
@@ -274,6 +310,11 @@ bool saveLedgerIndex(const Context& cx) {
     return false;
   }
   return true;
+}
+
+void removeLedgerIndexFile(const ProgramState& s) {
+  const std::string path = indexPath(s);
+  if (platform::fileExists(path)) platform::deleteFile(path);
 }
 
 void loadLedgerIndex(const Context& cx) {
@@ -329,17 +370,35 @@ void loadLedgerIndex(const Context& cx) {
       });
       // A row cut short takes the values there are, as a reading row by row leaves it.
       if (!loaded) readRow(whole + 1);
+      // One row for each record proves nothing of their order.
+      loaded = loaded && rowsMatchLedger(s);
     } catch (const platform::FileError&) {
       loaded = false;
     }
   }
   if (loaded) {
     s.ledgerIndex.rowsCovered = s.ledgerCount;
+    noteRowsOf(s);
     return;
   }
-  buildLedgerIndex(cx);
-  saveLedgerIndex(cx);
+  // Built and saved under the lock: a register renaming a new ledger in between would otherwise
+  // get this ledger's rows saved as its index.
+  rebuildLedgerIndexFile(cx);
 }
+
+namespace {
+
+// The lowest row whose column 1 is keyWord.
+long long lowestRowOfKeyWord(ProgramState& s) {
+  if (!s.keyWord.empty()) return s.ledgerIndex.lowestRowOf(s.keyWord);
+  // A blank number also matches every row never written, which the map does not hold.
+  const LedgerIndex& index = s.ledgerIndex;  // reading a row must not mark it filled
+  for (long long j = 1; j <= s.ledgerCount; ++j)
+    if (index.at(j, 1).empty()) return j;
+  return 0;
+}
+
+}  // namespace
 
 void findLedgerByMachineNo(const Context& cx) {
   ProgramState& s = cx.state;
@@ -356,19 +415,27 @@ void findLedgerByMachineNo(const Context& cx) {
     s.ledgerCountAsCounted = s.ledgerCount;
   }
   s.lookupStatus = 1;
+  // Rows of a ledger another PC has replaced since (a sort register, a rebuild) are of another
+  // order: they are read again.
+  if (s.files.isOpen(slot::ledger) && s.files.at(slot::ledger).identity() != s.ledgerIndexOf) {
+    loadLedgerIndex(cx);
+    recountLedgerFile(cx);
+  }
   if (s.ledgerCount > s.ledgerIndex.rowsCovered && s.files.isOpen(slot::ledger)) {
     readRows(s, s.ledgerIndex.rowsCovered + 1, s.ledgerCount);
     s.ledgerIndex.rowsCovered = s.ledgerCount;
   }
-  const LedgerIndex& index = s.ledgerIndex;  // reading a row must not mark it filled
-  long long found = 0;
-  if (!s.keyWord.empty()) {
-    found = s.ledgerIndex.lowestRowOf(s.keyWord);
-  } else {
-    // A blank number also matches every row never written, which the map does not hold.
-    for (long long j = 1; j <= s.ledgerCount && !found; ++j)
-      if (index.at(j, 1).empty()) found = j;
+  long long found = lowestRowOfKeyWord(s);
+  // The record found must hold the machine: nothing else proves that the rows are the ledger's
+  // as it is now (an index file kept from before a sort, the same file's inode reused). Rows
+  // that fail it are built again from the ledger and saved.
+  if (found >= 1 && found <= s.ledgerCount && s.files.isOpen(slot::ledger) &&
+      machineNoOfRecord(s, found) != s.keyWord) {
+    rebuildLedgerIndexFile(cx);
+    recountLedgerFile(cx);
+    found = lowestRowOfKeyWord(s);
   }
+  const LedgerIndex& index = s.ledgerIndex;  // reading a row must not mark it filled
   if (found < 1 || found > s.ledgerCount) {
     // A search of more rows than the table has ran off its end.
     if (s.ledgerCount > LedgerIndex::kLastRow) index.at(s.ledgerCount, 1);

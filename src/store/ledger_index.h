@@ -49,7 +49,8 @@ void rebuildLedgerIndexFlags(const Context& cx);
 
 // Writes rows 1..ledgerCount (recounted) to the index file, replacing it whole; a row never
 // filled is written as empty values. A file that holds these bytes already is left as it is.
-// Failures are silent; returns whether the file was written (or held the bytes).
+// Rows read from a ledger file that is no longer the one at its path are not saved. Failures are
+// silent; returns whether the file was written (or held the bytes).
 bool saveLedgerIndex(const Context& cx);
 
 // After record n was written: the ledger file (open under its slot, else opened) is counted,
@@ -80,15 +81,26 @@ std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long
 // The same over every row: the location lists drawn from the ledger.
 std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long count, int valueCol);
 
+// Removes the index file, under the update lock, before a new ledger file is renamed into place:
+// no file is then left standing for the old ledger, whatever the save after the rename does (a
+// full disk, a run killed), and the next load builds the index. FileError on failure.
+void removeLedgerIndexFile(const ProgramState& s);
+
 // Reads rows 1..ledgerCount (recounted) from the index file, numbering column 8; when the file
-// is missing or short, builds the index and saves it instead.
+// is missing or short, or rows spread over it do not hold the machine numbers of the ledger's
+// records at their numbers (a file left from before a sort or a rebuild), builds the index and
+// saves it under the update lock instead.
 void loadLedgerIndex(const Context& cx);
 
 // Looks keyWord up in column 1 (exact comparison): found sets foundLedgerNo, resultText (the
 // number with a leading blank) and lookupStatus 2; otherwise lookupStatus 1 and the others keep
 // their values. Records appended to the ledger since the index was built or loaded are read into
-// it first, so a machine that another PC added is found. The ledger file is recounted
-// (recountLedgerFile), not reopened, and left open; the answer comes from the index's map.
+// it first, so a machine that another PC added is found; rows of a ledger file another PC has
+// replaced since (a sort register, a rebuild) are loaded again. The ledger file is recounted
+// (recountLedgerFile), not reopened, and left open; the answer comes from the index's map, and
+// the record found is read to see that it holds the machine: when it does not, the rows were of
+// another order, and the index is built again from the ledger (and saved) before the answer.
+// FileError when the ledger cannot be read.
 void findLedgerByMachineNo(const Context& cx);
 
 // The once-a-day upkeep of the entry screens' and the planned-work screen's load steps: when

@@ -10,6 +10,7 @@
 #include "platform/datetime.h"
 #include "platform/file_replace.h"
 #include "platform/file_slots.h"
+#include "platform/record_file.h"
 #include "store/analysis_conditions.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
@@ -143,6 +144,9 @@ struct ProgramState {
   std::array<std::string, 101> historyColumnTitles{};
   std::array<std::string, 61> ledgerColumnTitles{};
   LedgerIndex ledgerIndex;
+  // The ledger file the rows of ledgerIndex were read from (or made for): rows of a file another
+  // PC has replaced since are read again, never used or saved.
+  platform::FileIdentity ledgerIndexOf;
   long long foundLedgerNo = 0;
   SimpleHistoryCache simpleHistoryCache;
   // The history file as it was when simpleHistoryCache was last built whole from it and saved.

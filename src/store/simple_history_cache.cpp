@@ -336,7 +336,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
   // Taken before the walk: a write meanwhile leaves the cache marked as built from an older file.
   std::string historyPath;
   historyFilePath(s, historyPath);
-  const platform::FileStamp walked = platform::fileStamp(historyPath);
+  const platform::FileStamp walked = platform::settledStamp(historyPath);
   s.simpleHistoryCacheOf = {};
   screen::BusyPointer busy(cx.rt);
   // Walked and written under the update lock, one PC after the other: the file holds the rows of
@@ -391,14 +391,9 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
 }
 
 bool refreshSimpleHistoryCacheIfOlder(const Context& cx) {
-  ProgramState& s = cx.state;
-  std::string history;
-  historyFilePath(s, history);
-  const std::string cache = s.dataFolder + std::string(fileName::simpleHistoryCache);
-  if (s.dataFolder.empty() || platform::isOlderThan(cache, history)) return rebuildSimpleHistoryCache(cx);
-  // The cache file already holds every record written: no walk, only the count.
-  openHistoryFileQuietly(cx);
-  return true;
+  // A cache file newer than the history may still be of another history (a backup put back, a
+  // copy keeping times), and the rows in memory of an older run of it: both are proved first.
+  return ensureSimpleHistoryCache(cx);
 }
 
 namespace {
@@ -498,6 +493,27 @@ bool readCacheLines(std::string_view bytes, long long first, long long end, Simp
   return at == bytes.size();
 }
 
+// Whether rows spread over the whole cache (every row of a small history) hold what their records
+// in the history file open under its slot make: a cache file made from another history (before a
+// register, a backup put back, a copy keeping times) has other records at those numbers. Columns
+// 8 and 34, which the file does not hold, are not compared. A few reads, beside the file's.
+bool rowsMatchHistory(const ProgramState& s, long long count) {
+  constexpr long long kChecked = 256;
+  const platform::RecordFile& history = s.files.at(slot::history);
+  SimpleHistoryCache made;
+  std::string record;
+  for (long long k = 0, last = 0; k <= std::min(kChecked, count - 1); ++k) {
+    const long long j = 1 + (count - 1) * k / std::min(kChecked, std::max(count - 1, 1LL));
+    if (j == last) continue;
+    last = j;
+    history.read(j, record);
+    takeRecord(made, 1, record.data(), nullptr);
+    for (int c = 1; c <= SimpleHistoryCache::kLastColumn; ++c)
+      if (written(c) && made.bytes(1, c) != s.simpleHistoryCache.bytes(j, c)) return false;
+  }
+  return true;
+}
+
 // Fills the rows from the cache file when it holds those of the history as it is now: written at
 // least a tick after the history's last change (a change within the tick of its writing would
 // not show in the times), one line of the right number for each record counted, and no text
@@ -509,7 +525,7 @@ bool readCurrentCacheFile(const Context& cx) {
   historyFilePath(s, historyPath);
   const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
   // Taken before the count: a write meanwhile leaves the rows marked as of an older file.
-  const platform::FileStamp history = platform::fileStamp(historyPath);
+  const platform::FileStamp history = platform::settledStamp(historyPath);
   const platform::FileStamp cache = platform::fileStamp(path);
   if (!history.exists || !cache.exists || cache.modifiedNs - history.modifiedNs < platform::kTickMarginNs)
     return false;
@@ -559,6 +575,13 @@ bool readCurrentCacheFile(const Context& cx) {
   });
   // Nor one written over since.
   if (failed || platform::fileStamp(path) != cache) return false;
+  // The times only tell that the cache was written after the history's last change, not that it
+  // was made from it.
+  try {
+    if (count > 0 && !rowsMatchHistory(s, count)) return false;
+  } catch (const platform::FileError&) {
+    return false;
+  }
   s.simpleHistoryCacheOf = history;
   return true;
 }
@@ -613,6 +636,11 @@ bool saveSimpleHistoryCache(const Context& cx) {
     return false;
   }
   return true;
+}
+
+void removeSimpleHistoryCacheFile(const ProgramState& s) {
+  const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
+  if (platform::fileExists(path)) platform::deleteFile(path);
 }
 
 std::vector<std::string> distinctCacheValues(const SimpleHistoryCache& cache, long long count, int valueCol,

@@ -822,30 +822,130 @@ bool removeProvisionalRecord(RecordKind kind, platform::RecordFile& file, long l
 
 namespace {
 
+// The history's tables after a register of count records, rebuilt by a walk of the new file:
+// whether the walk read every record tells a read error from a cache file not saved.
+RegisterResult historyRebuiltAfterRegister(const Context& cx) {
+  ProgramState& s = cx.state;
+  const long long before = s.historyIndex.rowsHeld();
+  RecordsRead walked{-1, 0};
+  const bool whole = rebuildSimpleHistoryCache(cx, true, &walked);
+  for (long long j = s.historyCount + 1; j < before; ++j) s.historyIndex.row(j) = {};
+  if (whole) return RegisterResult::Registered;
+  return walked.count >= 0 ? RegisterResult::RegisteredIndexNotSaved : RegisterResult::RegisteredIndexUnread;
+}
+
 // The tables after a register of count records, from what the panel holds: no walk of the file
 // unless the cache is not known whole.
-RegisterResult tablesFollowRegister(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
-                                    long long count, const TablesInHand& inHand) {
+RegisterResult tablesFollowRegister(const Context& cx, RecordKind kind, long long count,
+                                    const TablesInHand& inHand, const RecordsRead* read) {
   ProgramState& s = cx.state;
+  std::string target;
   if (kind == RecordKind::Ledger) {
     s.ledgerIndex.renumber(count);
     s.ledgerIndex.rowsCovered = count;
-    return saveLedgerIndex(cx) ? RegisterResult::Registered : RegisterResult::RegisteredIndexUnread;
+    const platform::FileStamp registered = platform::fileStamp(ledgerFilePath(s, target));
+    s.ledgerIndexOf = {registered.device, registered.inode};
+    return saveLedgerIndex(cx) ? RegisterResult::Registered : RegisterResult::RegisteredIndexNotSaved;
   }
   s.historyIndex.renumber(9, count);
-  // The rows in memory follow the file only when they were built from the file as opened (a
-  // stamp taken within a tick of the file's last change tells nothing of that).
-  const bool held = platform::unchangedSince(s.simpleHistoryCacheOf, opened);
   s.simpleHistoryCacheOf = {};
-  bool whole = held && static_cast<long long>(inHand.cacheOrigins.size()) == count &&
-               s.simpleHistoryCache.reorder(inHand.cacheOrigins) && saveSimpleHistoryCache(cx);
-  if (whole) {
-    std::string target;
-    s.simpleHistoryCacheOf = platform::fileStamp(historyFilePath(s, target));
-  } else {
-    whole = rebuildSimpleHistoryCache(cx);
+  // The rows follow only when they were built from the very records the register found in the
+  // file: a stamp cannot tell that (a correction within a tick of the file's last change).
+  if (read && inHand.cacheOf == *read && static_cast<long long>(inHand.cacheOrigins.size()) == count &&
+      s.simpleHistoryCache.reorder(inHand.cacheOrigins)) {
+    if (!saveSimpleHistoryCache(cx)) return RegisterResult::RegisteredIndexNotSaved;
+    s.simpleHistoryCacheOf = platform::settledStamp(historyFilePath(s, target));
+    return RegisterResult::Registered;
   }
-  return whole ? RegisterResult::Registered : RegisterResult::RegisteredIndexUnread;
+  return historyRebuiltAfterRegister(cx);
+}
+
+// The tables after a register, from the new file.
+RegisterResult tablesRebuiltAfterRegister(const Context& cx, RecordKind kind) {
+  if (kind == RecordKind::History) return historyRebuiltAfterRegister(cx);
+  try {
+    restoreLedgerIndex(cx);
+  } catch (const platform::FileError&) {
+    return RegisterResult::RegisteredIndexUnread;
+  }
+  return saveLedgerIndex(cx) ? RegisterResult::Registered : RegisterResult::RegisteredIndexNotSaved;
+}
+
+// A failure of the register before the file was replaced, told as what it was.
+RegisterResult failureOf(const platform::FileError& e, bool reading) {
+  if (e.number() == 61) return RegisterResult::DiskFull;
+  if (reading) return RegisterResult::ReadFailed;
+  return e.number() == 70 ? RegisterResult::Failed : RegisterResult::WriteFailed;
+}
+
+// Whether the record file at target still holds what the panel last read. A changed stamp refuses
+// at once; an equal one proves nothing (inode numbers are reused, times are kept to a tick), so
+// the whole file is read again and compared with what the panel's sort or opening walk read.
+// With nothing read to compare, only a stamp taken a tick after the file's last change stands.
+// FileError when the file cannot be read.
+bool stillAsRead(const std::string& target, std::size_t length, const platform::FileStamp& opened,
+                 const RecordsRead* read) {
+  if (platform::fileStamp(target) != opened) return false;
+  if (!read) return opened.settled();
+  return recordsReadFrom(target, length) == *read;
+}
+
+// The derived file that stands for the record file (the ledger index, the simple-history cache),
+// removed before the new record file takes its place: a save after it that fails, or a run
+// killed before it, then leaves no file to be taken for the new file's.
+void removeDerivedFile(const ProgramState& s, RecordKind kind) {
+  if (kind == RecordKind::Ledger)
+    removeLedgerIndexFile(s);
+  else
+    removeSimpleHistoryCacheFile(s);
+}
+
+// Where the register's steps stand, for telling a failure as what it is.
+struct RegisterStep {
+  bool reading = true;
+};
+
+// A provisional copy registered whole, in its own order (a sort, and its row deletes): it becomes
+// the file itself, cut to the records kept, without being read or copied.
+RegisterResult promoteCopy(const ProgramState& s, RecordKind kind, const platform::FileStamp& opened,
+                           const std::string& sourcePath, const std::string& target, long long records,
+                           const RecordsRead* read, RegisterStep& step) {
+  const std::size_t length = recordLength(kind);
+  if (!stillAsRead(target, length, opened, read)) return RegisterResult::FileChanged;
+  step.reading = false;
+  // The backup this register replaces is freed while the new file is flushed to disk.
+  platform::FreedAside previousBackup(backupPathOf(target));
+  platform::keepBackup(target, backupPathOf(target));
+  removeDerivedFile(s, kind);
+  platform::promoteFile(sourcePath, static_cast<std::int64_t>(records) * static_cast<std::int64_t>(length),
+                        target);
+  return RegisterResult::Registered;
+}
+
+// Records `numbers` of source written in that order beside target, then renamed over it.
+RegisterResult writeSelection(const ProgramState& s, RecordKind kind, const platform::FileStamp& opened,
+                              platform::RecordFile& source, const std::vector<long long>& numbers,
+                              const std::string& target, const RecordsRead* read, RegisterStep& step) {
+  step.reading = false;
+  platform::StagedFile out(stagePathOf(target));
+  std::string record;
+  for (long long n : numbers) {
+    step.reading = true;
+    source.read(n, record);
+    step.reading = false;
+    out.append(record);
+  }
+  source.close();
+  out.finish();
+  // Another PC may have written while the result was.
+  step.reading = true;
+  if (!stillAsRead(target, recordLength(kind), opened, read)) return RegisterResult::FileChanged;
+  step.reading = false;
+  platform::FreedAside previousBackup(backupPathOf(target));
+  platform::keepBackup(target, backupPathOf(target));
+  removeDerivedFile(s, kind);
+  out.commitOver(target);
+  return RegisterResult::Registered;
 }
 
 }  // namespace
@@ -909,77 +1009,39 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
 
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return RegisterResult::Failed;
-  // A stamp taken within a tick of the file's last change proves nothing: the file counts as
-  // changed, as does a file another PC changed since.
-  if (!platform::unchangedSince(opened, platform::fileStamp(target))) return RegisterResult::FileChanged;
-  // The backup this register replaces is freed while the new file is flushed to disk.
-  std::optional<platform::FreedAside> previousBackup;
+  // A changed stamp refuses at once, before anything is read.
+  if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
   // Records past the capacity were never counted, so no panel has seen them.
-  if (opened.size / static_cast<std::int64_t>(length) > s.recordCapacity - 1)
+  if (opened.size / static_cast<std::int64_t>(length) > s.recordCapacity - 1 ||
+      static_cast<long long>(numbers.size()) >= s.recordCapacity)
     return RegisterResult::BadSelection;
+  RegisterStep step;
   try {
     platform::RecordFile source;
     source.open(sourcePath, length);
     const long long available = source.count();
-    if (static_cast<long long>(numbers.size()) >= s.recordCapacity) return RegisterResult::BadSelection;
     std::unordered_set<long long> taken;
     for (long long n : numbers)
       if (n < 1 || n > available || (sourcePath == target && !taken.insert(n).second))
         return RegisterResult::BadSelection;
-
-    // A provisional copy registered whole, in its own order (a sort, and its row deletes): it
-    // becomes the file itself, cut to the records kept, without being read or copied.
     bool whole = sourcePath != target;
     for (std::size_t i = 0; i < numbers.size() && whole; ++i)
       whole = numbers[i] == static_cast<long long>(i) + 1;
-    // The file must still hold what the sort read.
-    const auto asRead = [&] { return !read || recordsReadFrom(target, length) == *read; };
+    RegisterResult done;
     if (whole) {
       source.close();
-      // The copy goes to the disk while the file is read again: the register waits for the disk
-      // only, not for the reading as well.
-      std::optional<platform::FlushAside> flushing;
-      if (read) flushing.emplace(sourcePath);
-      if (!asRead()) return RegisterResult::FileChanged;
-      if (flushing) flushing->wait();
-      previousBackup.emplace(backupPathOf(target));
-      platform::keepBackup(target, backupPathOf(target));
-      platform::promoteFile(sourcePath, static_cast<std::int64_t>(numbers.size() * length), target);
+      done = promoteCopy(s, kind, opened, sourcePath, target, static_cast<long long>(numbers.size()), read,
+                         step);
     } else {
-      platform::StagedFile out(stagePathOf(target));
-      std::string record;
-      for (long long n : numbers) {
-        source.read(n, record);
-        out.append(record);
-      }
-      source.close();
-      out.finish();
-      // Another PC may have appended while the result was written.
-      if (!platform::unchangedSince(opened, platform::fileStamp(target)) || !asRead())
-        return RegisterResult::FileChanged;
-      previousBackup.emplace(backupPathOf(target));
-      platform::keepBackup(target, backupPathOf(target));
-      out.commitOver(target);
+      done = writeSelection(s, kind, opened, source, numbers, target, read, step);
     }
-  } catch (const platform::FileError&) {
-    return RegisterResult::Failed;
+    if (done != RegisterResult::Registered) return done;
+  } catch (const platform::FileError& e) {
+    return failureOf(e, step.reading);
   }
-
-  // The file is registered; a read error of what follows is told as such and undoes nothing.
-  if (inHand) return tablesFollowRegister(cx, kind, opened, static_cast<long long>(numbers.size()), *inHand);
-  try {
-    if (kind == RecordKind::History) {
-      const long long before = s.historyIndex.rowsHeld();
-      if (!rebuildSimpleHistoryCache(cx, true)) throw platform::FileError(57, "history not read whole");
-      for (long long j = s.historyCount + 1; j < before; ++j) s.historyIndex.row(j) = {};
-    } else {
-      restoreLedgerIndex(cx);
-      saveLedgerIndex(cx);
-    }
-  } catch (const platform::FileError&) {
-    return RegisterResult::RegisteredIndexUnread;
-  }
-  return RegisterResult::Registered;
+  // The file is registered; a failure of what follows is told as such and undoes nothing.
+  if (inHand) return tablesFollowRegister(cx, kind, static_cast<long long>(numbers.size()), *inHand, read);
+  return tablesRebuiltAfterRegister(cx, kind);
 }
 
 void restoreLedgerIndex(const Context& cx) {

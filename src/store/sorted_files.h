@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,34 +132,43 @@ void separateRecordFileBackups(const ProgramState& s);
 
 enum class RegisterResult {
   Registered,
-  RegisteredIndexUnread,  // registered, but the index or cache could not be rebuilt from it
-  FileChanged,            // the record file's size or time is not what it was when the panel opened
-  BadSelection,           // a record number outside the source, a record of the file named twice, or a
-                          // file holding more records than the capacity, of which the panels saw only part
-  Failed,                 // the data folder could not be written; the record file is as it was
+  RegisteredIndexUnread,    // registered, but the index or cache could not be rebuilt from it (a read)
+  RegisteredIndexNotSaved,  // registered, but the index or cache file could not be saved; none is left
+                            // to stand for the new file, so the next opening makes it again
+  FileChanged,              // the record file is not what the panel last read: another stamp, or other
+                            // records in it
+  BadSelection,             // a record number outside the source, a record of the file named twice, or a
+                            // file holding more records than the capacity, of which the panels saw only part
+  Failed,       // the data folder could not be written (no lock, no leave); the record file is as it was
+  ReadFailed,   // the record file or the copy could not be read; the record file is as it was
+  WriteFailed,  // the new file could not be written or flushed to the disk; the record file is as it was
+  DiskFull,     // the disk had no room for the new file; the record file is as it was
 };
 
 // What a panel holds in memory of the records it registers, so that the tables follow the register
 // without a walk of the new file: the index rows 1..n (history index or ledger index) already
 // describe the registered records in their order, all but their record-number column; and for
-// the history, cacheOrigins[j - 1] is the number, in the file as it was when the panel opened, of
-// registered record j, by which the simple-history cache built from that file is reordered
-// (empty when the cache is not known whole: it is then rebuilt by a walk).
+// the history, cacheOrigins[j - 1] is the number, in the file as the panel read it, of registered
+// record j, by which the simple-history cache is reordered, and cacheOf what the walk that built
+// the cache rows read: the rows are reordered only when that is exactly what the register finds
+// in the file (otherwise, or with no cacheOrigins, the cache is rebuilt by a walk).
 struct TablesInHand {
   std::vector<long long> cacheOrigins;
+  std::optional<RecordsRead> cacheOf;
 };
 
 // Makes the history or ledger file hold exactly records `numbers` of the file at sourcePath (the
-// record file itself, or its provisional copy), in that order, numbered from 1. Refused unless
-// the record file still has the stamp taken when the panel opened (checked again just before the
-// new file takes its place), and, where `read` is given (what a sort, or a delete panel's opening
-// walk, read of the file), unless the file still holds exactly those records: a stamp cannot
-// tell that no other PC wrote (inode numbers are reused, times are coarse); a change it shows
-// can only be believed. The result is written beside the file, the old file is kept as its
-// backup, then the result is renamed over it; all under the update lock of the data folder.
-// Afterwards the ledger index (in memory and in its file) or the simple-history cache and the
-// history index follow the new file: from inHand where it is given, else rebuilt by a walk of the
-// new file. The record files' slots are closed.
+// record file itself, or its provisional copy), in that order, numbered from 1. Refused when the
+// record file's stamp is not `opened` (taken before the panel last read it: its opening walk or its
+// last sort), and, where `read` is given (what that walk or sort read of the file), unless the file
+// still holds exactly those records: a stamp cannot tell that no other PC wrote (inode numbers are
+// reused, times are coarse), so an equal stamp is never enough where the records can be compared;
+// without `read`, only a stamp taken a tick after the file's last change stands. The result is
+// written beside the file and flushed, the old file is kept as its backup, the ledger index file
+// or the simple-history cache file is removed, then the result is renamed over the record file;
+// all under the update lock of the data folder. Afterwards the ledger index (in memory and in its
+// file) or the simple-history cache and the history index follow the new file: from inHand where
+// it is given, else rebuilt by a walk of the new file. The record files' slots are closed.
 RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
                                   const std::string& sourcePath, const std::vector<long long>& numbers,
                                   const TablesInHand* inHand = nullptr, const RecordsRead* read = nullptr);

@@ -102,11 +102,12 @@ TEST_F(ScheduleTest, TheLedgerIndexIsRebuiltUnlessTheStoredDateIsToday) {
   addMachine("M-1", "第一工場", {});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    platform::writeWholeFile(indexPath(), "\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    // The ledger's machine, its other columns as no rebuild fills them: a reading tells itself.
+    platform::writeWholeFile(indexPath(), "\"M-1\",\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
     writeShared(scheduleSettings({{sh::lastIndexRebuildDate, c.stored}}));
     start();
     openSchedule();
-    EXPECT_EQ(state().ledgerIndex.at(1, 1), c.rebuilt ? "M-1" : "OLD-1");
+    EXPECT_EQ(state().ledgerIndex.at(1, 2), c.rebuilt ? "第一工場" : "OLD-1");
     EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), c.rebuilt ? "2026/04/07" : c.stored);
   }
 }

@@ -300,6 +300,31 @@ TEST_F(CalendarReflection, AMissingMachinesLedgerRecordIsInTheFileBeforeTheCalen
   EXPECT_EQ(ledgerRecords(), 2);
 }
 
+// Another PC adds the page's machine while "not in the ledger" is asked: はい takes that page (the
+// user told), makes no second one, and the calendar reflects into it.
+TEST_F(CalendarReflection, AMachineAnotherPcAddedWhileTheQuestionWasUpIsReflectedIntoItsPage) {
+  openRecord({{hf::machineNo, "NEW-1"}});
+  const std::string create =
+      "当保全履歴の機器番号は、設備台帳にない機番です。\r  新規に設備台帳に登録しますか？      ";
+  messages.onShow = [&](std::string_view text) {
+    if (text == create) addLedger("NEW-1");  // another PC
+  };
+  messages.expect(kConfirm, kExplanation);
+  messages.expect(kConfirm, create, screen::vbYes);
+  messages.expect(kConfirm,
+                  "機器番号 NEW-1 は他のPCで設備台帳に登録されました。\r"
+                  "　新規登録はせず、登録済みの設備台帳を使います。");
+  messages.expect(kConfirm,
+                  "設備台帳に対象機器番号が見つかりました。\r 定期点検 を\r"
+                  "　【はい　】カレンダー管理作業項目結果●印を実績反映します。\r　【いいえ】カレンダー管理不"
+                  "要の作業項目 ",
+                  screen::vbNo);
+  reflect();
+  messages.onShow = nullptr;
+  EXPECT_EQ(ledgerRecords(), 2) << "a second page";
+  EXPECT_EQ(state().currentLedgerNo, 2);
+}
+
 TEST_F(CalendarReflection, TheCalendarWindowClosesOverThePageAndLeavesItsPendingEditsAlone) {
   HistoryEntryScreen& f = openRecord({{hf::workItem, "故障修理"}});
   const std::string ledgerBefore = platform::readWholeFile(ledgerPath());

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "equipment_link_fixture.h"
 #include "mail/search_window.h"
+#include "platform/file_replace.h"
+#include "platform/files.h"
 #include "platform/value_file.h"
 #include "store/record_files.h"
 
@@ -271,6 +274,56 @@ TEST_F(LedgerCheck, AMissingMachineGetsABlankLedgerRecordAfterAnotherPcsAppend) 
   EXPECT_EQ(ledgerRecords(), 4);
   EXPECT_EQ(state().currentLedgerNo, 4);
   EXPECT_EQ(state().specLabelBase, 0);
+}
+
+// Another PC adds the machine while the question is up: a page of its own, or a ledger rebuild that
+// renames a new ledger in with the machine taken from the history. はい then uses that page, says
+// so, and never makes a second one.
+TEST_F(LedgerCheck, AMachineAnotherPcAddedWhileTheQuestionWasUpGetsNoSecondPage) {
+  const std::string foundSince =
+      "機器番号 NEW-9 は他のPCで設備台帳に登録されました。\r"
+      "　新規登録はせず、登録済みの設備台帳を使います。";
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+    long long page, records;
+  } cases[] = {
+      {"its own page", [&] { addLedger("NEW-9"); }, 2, 2},
+      {"a rebuild",
+       [&] {
+         std::string rebuilt;
+         for (const char* m : {"A-1", "NEW-9", "M-1"}) {
+           store::LedgerRecord r;
+           r.setField(lf::machineNo, m);
+           rebuilt += r.bytes();
+         }
+         platform::writeWholeFile(ledgerPath() + ".new", rebuilt);
+         platform::keepBackup(ledgerPath(), ledgerPath() + ".rebuild1.bak");
+         platform::renameFile(ledgerPath() + ".new", ledgerPath());
+       },
+       2, 3},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dataFolder = root.path() + "meanwhile" + std::to_string(++n) + "/";
+    platform::makeFolder(dataFolder);
+    HistoryEntryScreen& f = openWithMachine("NEW-9");
+    messages.onShow = [&](std::string_view text) {
+      if (text == question) c.meanwhile();
+    };
+    messages.expect(kConfirm, question, screen::vbYes);
+    messages.expect(kConfirm, foundSince);
+    check("NEW-9");
+    messages.onShow = nullptr;
+    EXPECT_EQ(ledgerRecords(), c.records) << "a second page";
+    EXPECT_EQ(ledgerAt(c.page).field(lf::machineNo), "NEW-9");
+    EXPECT_NE(ledgerAt(c.page).field(lf::factoryName), "第二工場") << "the other PC's page was written";
+    EXPECT_EQ(state().currentLedgerNo, c.page);
+    EXPECT_EQ(state().specLabelBase, 0);
+    EXPECT_NE(f.Label23.backColor, kLinked);
+    app.reset();
+  }
 }
 
 // The record is made but the index file cannot be replaced: the user is told so.

@@ -159,7 +159,8 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndTheDateStoredOnlyAfterTheBui
   addLedger("L-001");
   addLedger("L-002");
   start();
-  const std::string stale = "\"OLD-1\",,,,,,,,,\r\n\"OLD-2\",,,,,,,,,\r\n";
+  // An index of these machines whose other columns a rebuild would fill: a reading tells itself.
+  const std::string stale = "\"L-001\",\"OLD-1\",,,,,,,,\r\n\"L-002\",\"OLD-2\",,,,,,,,\r\n";
   for (const RebuildCase& c : cases) {
     SCOPED_TRACE(c.stored);
     platform::writeWholeFile(indexPath(), stale);
@@ -167,7 +168,7 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndTheDateStoredOnlyAfterTheBui
     start();  // the settings as the menu read them at its start
     open(0);
     EXPECT_EQ(platform::readWholeFile(indexPath()) != stale, c.rebuilt);
-    EXPECT_EQ(state().ledgerIndex.at(1, 1), c.rebuilt ? "L-001" : "OLD-1");
+    EXPECT_EQ(state().ledgerIndex.at(1, 2), c.rebuilt ? "第一工場" : "OLD-1");
     EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), c.rebuilt ? "2026/04/07" : c.stored);
   }
 }

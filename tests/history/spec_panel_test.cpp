@@ -7,6 +7,8 @@
 #include <string>
 
 #include "history_fixture.h"
+#include "platform/file_replace.h"
+#include "platform/files.h"
 
 namespace history::testing {
 namespace {
@@ -124,6 +126,27 @@ TEST_F(SpecPanel, KeepsWhatAnotherPcStoredInTheRecordMeanwhile) {
   f.Command63.click();
   EXPECT_EQ(ledgerRecordBytes(1), before);
   EXPECT_EQ(f.MSFlexGrid11.textMatrix(0, 1), "新仕様1改");  // the edit stays on the panel
+}
+
+// Another PC's sort register moves the machine to another record number while the panel is open:
+// the registration finds another machine at the number it looked up, and writes nothing.
+TEST_F(SpecPanel, AMachineMovedByAnotherPcsSortIsNotWrittenOverAnotherMachine) {
+  HistoryEntryScreen& f = openOnFirstMachine();
+  const std::string S = state().sharedSettings[sh::machineNumberCaption];
+  f.MSFlexGrid11.click(0, 1);
+  type(f.Text7, "新仕様1");
+  {
+    // The other PC's register: M-2 first now.
+    const std::string m1 = ledgerRecordBytes(1), m2 = ledgerRecordBytes(2);
+    platform::writeWholeFile(ledgerPath() + ".new", m2 + m1);
+    platform::keepBackup(ledgerPath(), ledgerPath() + ".bak");
+    platform::renameFile(ledgerPath() + ".new", ledgerPath());
+  }
+  const std::string sorted = platform::readWholeFile(ledgerPath());
+  messages.expect("設備台帳確認", "設備台帳の1件目は" + S + " M-1 の設備ではなくなっています。\r"
+                                  "　詳細仕様は登録されていません。\r　機器詳細仕様を開き直してください。");
+  f.Command63.click();
+  EXPECT_EQ(platform::readWholeFile(ledgerPath()), sorted);
 }
 
 TEST_F(SpecPanel, EnterMovesThroughTheValueCellsAndWrapsToTheFirst) {

@@ -8,6 +8,7 @@
 #include "equipment_link_fixture.h"
 #include "history/equipment_link_rules.h"
 #include "platform/file_replace.h"
+#include "store/ledger_index.h"
 #include "store/record_files.h"
 #include "store/shared_messages.h"
 #include "store/sorted_files.h"
@@ -216,7 +217,7 @@ TEST_F(Survey, ARegistrationKeepsWhatAnotherPcStoredWhileTheQuestionWasUp) {
          const store::SortPlan plan = store::planLedgerSort(file, file.count());
          file.close();
          testsupport::ageFile(ledgerPath());  // the other PC's panel opened well after the append
-         if (store::registerRecordFile(cx, store::RecordKind::Ledger, platform::fileStamp(ledgerPath()),
+         if (store::registerRecordFile(cx, store::RecordKind::Ledger, platform::settledStamp(ledgerPath()),
                                        ledgerPath(), plan.order) != store::RegisterResult::Registered)
            throw std::runtime_error("the other PC's sort was not registered");
        },
@@ -259,6 +260,57 @@ TEST_F(Survey, ARegistrationKeepsWhatAnotherPcStoredWhileTheQuestionWasUp) {
     // The page keeps its figures either way: they are the page's edit.
     EXPECT_EQ(state().historyEntry[hf::workCount], " 3");
     EXPECT_EQ(state().modifiedFlag, 1);
+    app.reset();
+  }
+}
+
+// Another PC's sort register moves the page's machine to another record number before the survey
+// looks it up: index rows this PC holds in memory, or an index file of the old order (a save
+// after the register that failed, a run killed before it), would send the survey to the machine
+// now at the old number. The lookup finds the machine's own page, and only that page is written.
+TEST_F(Survey, AMachineMovedByAnotherPcsSortIsSurveyedOnItsOwnPage) {
+  using Other = testsupport::PcRun;
+  for (const bool oldIndexFile : {false, true}) {
+    SCOPED_TRACE(oldIndexFile ? "an index file of the old order" : "rows held in memory");
+    dataFolder = root.path() + (oldIndexFile ? "oldfile/" : "memory/");
+    platform::makeFolder(dataFolder);
+    openBreakdown("1", "");
+    addLedger("M-0");  // record 2, before M-1 in the machines' order
+    // The rows of both machines, in the order of the file as it is now.
+    run([&](HistoryEntryScreen&) {
+      state().keyWord = "M-0";
+      store::findLedgerByMachineNo(app->context());
+      store::saveLedgerIndex(app->context());
+    });
+    ASSERT_EQ(state().foundLedgerNo, 2);
+    const std::string oldIndex = platform::readWholeFile(indexPath());
+    testsupport::runInChildProcesses(1, [&](int) {
+      Other other(root.path(), 1, dataFolder, clock);
+      store::loadSharedSettingsWithRetry(other.app().context());
+      platform::RecordFile file;
+      file.open(ledgerPath(), store::LedgerRecord::kLength);
+      const store::SortPlan plan = store::planLedgerSort(file, file.count());
+      file.close();
+      testsupport::ageFile(ledgerPath());
+      if (store::registerRecordFile(other.app().context(), store::RecordKind::Ledger,
+                                    platform::settledStamp(ledgerPath()), ledgerPath(),
+                                    plan.order) != store::RegisterResult::Registered)
+        throw std::runtime_error("the other PC's sort was not registered");
+      other.expectNoMessage();
+    });
+    ASSERT_EQ(ledgerAt(1).field(lf::machineNo), "M-0");
+    ASSERT_EQ(ledgerAt(2).field(lf::machineNo), "M-1");
+    if (oldIndexFile) {
+      platform::writeWholeFile(indexPath(), oldIndex);
+      start();
+      open(81, 1);
+    }
+    const std::string otherMachine(ledgerAt(1).bytes());
+    messages.expect(kConfirm, kRegister, screen::vbYes);
+    survey();
+    EXPECT_EQ(std::string(ledgerAt(1).bytes()), otherMachine) << "another machine's page was written";
+    EXPECT_EQ(ledgerAt(2).field(lf::workCount), "3");
+    EXPECT_EQ(ledgerAt(2).calendarMark(6, 26), store::CalendarMark::Breakdown);
     app.reset();
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "import_fixture.h"
+#include "platform/cp932.h"
 #include "platform/file_lock.h"
 #include "platform/record_file.h"
 #include "platform/record_parts.h"
@@ -331,6 +332,33 @@ TEST_F(LedgerRebuild, AFailureMidwayLeavesTheOldLedgerWhole) {
       EXPECT_EQ(platform::readWholeFile(firstBackup()), oldBytes);
     }
   }
+}
+
+// The new ledger is in place but its index cannot be saved (a disk that filled meanwhile; the
+// rename needed no room): the user is told, and no index file of the old ledger is left for the
+// next opening to take; that opening builds it from the new ledger.
+TEST_F(LedgerRebuild, AnIndexSaveThatFailsIsToldAndLeavesNoIndexOfTheOldLedger) {
+  oldLedger();
+  addHistory({{hf::machineNo, "A"}});
+  addHistory({{hf::machineNo, "B"}});
+  openWith();
+  run([&](ImportScreen&) { store::rebuildLedgerIndexFile(app->context()); });
+  ASSERT_NE(platform::readWholeFile(indexPath()).find("OLD-1"), std::string::npos);
+  // The ledger's rename, then the index file's.
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 2, ENOSPC);
+  messages.expect("登録確認", text::rebuildWarning(), screen::vbYes);
+  messages.expect("登録確認", text::rebuildDone(2, firstBackup()));
+  messages.expect("設備台帳確認", store::msg::ledgerIndexNotStored(indexPath()));
+  screen().Command47.click();
+  platform::testing::clearFaults();
+  EXPECT_EQ(ledgerAt(1).field(lf::machineNo), "A");
+  EXPECT_FALSE(platform::fileExists(indexPath()));
+  run([&](ImportScreen&) {
+    state().ledgerIndex = {};
+    store::loadLedgerIndex(app->context());
+  });
+  EXPECT_EQ(state().ledgerIndex.at(2, 1), "B");
+  EXPECT_EQ(platform::fromCp932(platform::readWholeFile(indexPath())).substr(0, 4), "\"A\",");
 }
 
 // The question says what the new ledger will not hold and points to nothing this version lacks;

@@ -175,10 +175,11 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndReadFromItsFileOtherwise) {
     if (platform::fileExists(ledgerPath())) platform::deleteFile(ledgerPath());
     addLedgers(1);
     writeLedgerShared({{sh::lastIndexRebuildDate, c.lastRebuild}});
-    writeFile(indexPath(), "\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    // The ledger's machine, its other columns as no rebuild fills them: a reading tells itself.
+    writeFile(indexPath(), "\"M-1\",\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
     start();
     open();
-    EXPECT_EQ(state().ledgerIndex.at(1, 1), c.rebuilt ? "M-1" : "OLD-1");
+    EXPECT_EQ(state().ledgerIndex.at(1, 2), c.rebuilt ? "工場1" : "OLD-1");
     EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), c.rebuilt ? "2026/04/07" : c.lastRebuild);
     app.reset();
   }

@@ -259,6 +259,47 @@ TEST_F(HistorySort, OnePanelAtATimeAndOnlyItsOwnCopyIsRegistered) {
   EXPECT_FALSE(store::holdUpkeepPanel(state(), store::RecordKind::History).refused) << "released on close";
 }
 
+// A register is refused only when the history differs from what the panel last read. Right after
+// a write (the panel's stamp within a tick of it) the whole file is compared and taken; after
+// another PC's record the register is refused, and a sort again takes the file as that sort read
+// it, so its register is taken.
+TEST_F(HistorySort, ARegisterIsRefusedOnlyWhenTheHistoryDiffersFromWhatThePanelLastRead) {
+  using Subjects = std::vector<std::string>;
+  for (const bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "delete table" : "sort bar");
+    std::filesystem::remove(historyPath());
+    addDated({"2024/05/02", "2024/05/03", "2024/05/01"});  // just written
+    start();
+    ListScreen& l = openPanel(deleteMode);
+    if (!deleteMode) sort();
+    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kFile, 3));
+    (deleteMode ? l.Command40 : l.Command28).click();
+    EXPECT_EQ(subjects(historyPath()),
+              (deleteMode ? Subjects{"件名1", "件名2", "件名3"} : Subjects{"件名3", "件名1", "件名2"}));
+
+    ListScreen& again = openPanel(deleteMode);
+    if (!deleteMode) sort();
+    addHistory({{hf::subject, "他のPC"}, {hf::occurrenceDate, "2024/04/30"}});
+    const std::string appended = platform::readWholeFile(historyPath());
+    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::fileChangedNotice(kFile));
+    (deleteMode ? again.Command40 : again.Command28).click();
+    EXPECT_EQ(platform::readWholeFile(historyPath()), appended);
+    if (deleteMode) {
+      again.Command39.click();
+      continue;
+    }
+    sort();
+    messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kFile, 4));
+    again.Command28.click();
+    EXPECT_EQ(subjects(historyPath()), (Subjects{"他のPC", "件名3", "件名1", "件名2"}));
+    EXPECT_EQ(state().simpleHistoryCache.at(1, 35), "他のPC");
+    EXPECT_EQ(state().simpleHistoryCache.at(4, 35), "件名2");
+  }
+}
+
 TEST_F(HistorySort, DeleteModeTakesRowsOutOfTheTableAndRegistersTheRest) {
   addHistories(5);
   testsupport::ageFile(historyPath());  // a stamp taken at the opening then tells a later change

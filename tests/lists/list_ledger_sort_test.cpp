@@ -2,6 +2,7 @@
 // bar's row delete, the delete mode's table, the register steps (file bytes, the ledger index in
 // memory and in its file, the refusal after another PC's append) and the closes, which take the
 // index back from the ledger file.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "list_fixture.h"
 #include "lists/list_sort_texts.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
@@ -232,6 +234,87 @@ TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcCorrectedAMachineAndItsTimeWasP
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), corrected);
     EXPECT_TRUE(l.Picture11.visible);
     (deleteMode ? l.Command36 : l.Command23).click();
+  }
+}
+
+// A register is refused only when the ledger differs from what the panel last read. Right after
+// a write (the panel's stamp within a tick of it) the whole file is compared and taken; after
+// another PC's machine the register is refused, and a sort again takes the file as that sort read
+// it, so its register is taken.
+TEST_F(LedgerSort, ARegisterIsRefusedOnlyWhenTheLedgerDiffersFromWhatThePanelLastRead) {
+  using Machines = std::vector<std::string>;
+  for (const bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "machine delete" : "sort bar");
+    std::filesystem::remove(ledgerPath());
+    addMachines({"M-3", "M-1", "M-2"});  // just written
+    start();
+    ListScreen& l = openPanel(deleteMode);
+    if (!deleteMode) sort();
+    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kFile, 3));
+    (deleteMode ? l.Command37 : l.Command22).click();
+    EXPECT_EQ(machines(ledgerPath()),
+              (deleteMode ? Machines{"M-3", "M-1", "M-2"} : Machines{"M-1", "M-2", "M-3"}));
+
+    ListScreen& again = openPanel(deleteMode);
+    if (!deleteMode) sort();
+    addLedger("M-0");  // another PC
+    const std::string appended = platform::readWholeFile(ledgerPath());
+    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::fileChangedNotice(kFile));
+    (deleteMode ? again.Command37 : again.Command22).click();
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()), appended);
+    if (deleteMode) {
+      again.Command36.click();
+      continue;
+    }
+    sort();
+    messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kFile, 4));
+    again.Command22.click();
+    EXPECT_EQ(machines(ledgerPath()), (Machines{"M-0", "M-1", "M-2", "M-3"}));
+  }
+}
+
+// Each failure of a register is told as what it was, and where the ledger was registered all
+// the same, that is said too.
+TEST_F(LedgerSort, ARegisterTellsEachFailureAsWhatItWas) {
+  using platform::testing::FaultOp;
+  const struct {
+    const char* what;
+    bool deleteMode;
+    FaultOp op;
+    int nth, error;
+    std::string notice;
+    bool registered;
+  } cases[] = {
+      {"a full disk", true, FaultOp::Write, 1, ENOSPC, text::registerDiskFullNotice(kFile), false},
+      {"a flush that fails", false, FaultOp::Fsync, 1, EIO, text::registerWriteFailedNotice(kFile), false},
+      {"a read of the ledger that fails", false, FaultOp::Read, 1, EIO, text::registerReadFailedNotice(kFile),
+       false},
+      {"the index file not saved", false, FaultOp::Rename, 2, ENOSPC,
+       text::registeredIndexNotSavedNotice(kFile, 3, "Ma機器番号.dat"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(ledgerPath());
+    addMachines({"M-3", "M-1", "M-2"});
+    start();
+    ListScreen& l = openPanel(c.deleteMode);
+    if (!c.deleteMode) sort();
+    const std::string before = platform::readWholeFile(ledgerPath());
+    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+    messages.expect("登録確認", c.notice);
+    platform::testing::failNth(c.op, c.nth, c.error);
+    (c.deleteMode ? l.Command37 : l.Command22).click();
+    platform::testing::clearFaults();
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()) == before, !c.registered);
+    if (c.registered) {
+      EXPECT_FALSE(platform::fileExists(indexPath())) << "an index file of the old order";
+      EXPECT_EQ(machines(ledgerPath()), (std::vector<std::string>{"M-1", "M-2", "M-3"}));
+    } else {
+      (c.deleteMode ? l.Command36 : l.Command23).click();
+    }
   }
 }
 

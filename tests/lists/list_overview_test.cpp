@@ -8,8 +8,10 @@
 
 #include "history/history_entry_screen.h"
 #include "list_fixture.h"
+#include "platform/cp932.h"
 #include "platform/files.h"
 #include "store/history_record.h"
+#include "store/simple_history_cache.h"
 
 namespace lists::testing {
 namespace {
@@ -85,33 +87,36 @@ TEST_F(HistoryOverview, ColumnsAndWidthsSwitchAbove38000Records) {
 }
 
 // The switch walks the history file again only for a cache file older than it.
-TEST_F(HistoryOverview, TheSwitchRebuildsTheCacheOnlyWhenItIsOlderThanTheHistory) {
+// The switch takes the cache file when it holds the history's rows and was written a tick after
+// the history's last change; any other file (older, within the tick, or not the history's rows)
+// is rebuilt.
+TEST_F(HistoryOverview, TheSwitchRebuildsTheCacheOnlyWhenItIsNotTheHistorysAsItIsNow) {
   struct Case {
     int secondsAfterHistory;
+    bool current;  // the file holds the history's rows
     bool rebuilt;
-  } cases[] = {{10, false}, {0, false}, {-10, true}};
+  } cases[] = {{10, true, false}, {0, true, true}, {-10, true, true}, {10, false, true}};
   writeShared({});
   addHistories(3);
   start();
   const std::string cachePath = dataFolder + "Ma簡易保全履歴.dat";
-  const std::string kept = "\"kept\"\r\n";
+  ASSERT_TRUE(store::rebuildSimpleHistoryCache(app->context()));
+  const std::string real = platform::readWholeFile(cachePath);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.secondsAfterHistory);
+    SCOPED_TRACE(std::to_string(c.secondsAfterHistory) + (c.current ? "" : ", another history's"));
     ListScreen& list = open(kHistoryMode, 1);
-    platform::writeWholeFile(cachePath, kept);
+    platform::writeWholeFile(cachePath, c.current
+                                            ? real
+                                            : platform::toCp932(platform::fromCp932(real).replace(
+                                                  platform::fromCp932(real).find("件名2"), 7, "他の件名")));
     const auto stamp = std::filesystem::last_write_time(historyPath()) + std::chrono::seconds(c.secondsAfterHistory);
     std::filesystem::last_write_time(cachePath, stamp);
+    state().simpleHistoryCacheOf = {};  // rows of another run
     list.Command62.click();
     ASSERT_EQ(grid().rows(), 4) << "the rows come from the index either way";
     EXPECT_EQ(grid().textMatrix(2, 2), "件名2");
-    const std::string bytes = platform::readWholeFile(cachePath);
-    if (c.rebuilt) {
-      EXPECT_NE(bytes, kept);
-      EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 3) << "one line per record";
-    } else {
-      EXPECT_EQ(bytes, kept);
-      EXPECT_EQ(std::filesystem::last_write_time(cachePath), stamp);
-    }
+    EXPECT_EQ(std::filesystem::last_write_time(cachePath) != stamp, c.rebuilt);
+    EXPECT_EQ(platform::readWholeFile(cachePath), real);
   }
 }
 

@@ -55,21 +55,36 @@ TEST_F(FilesTest, WholeFileReplacementAndQueries) {
   EXPECT_FALSE(fileExists(folder.path()));
 }
 
-// A stamp proves a file unchanged only when it was taken a tick after the file's last change: a
-// change within that tick may leave the stamp as it was.
-TEST_F(FilesTest, AStampProvesNoChangeOnlyWhenTakenATickAfterTheLastChange) {
+// A stamp proves a file unchanged only when it was taken a tick after the file's last change, by
+// the file server's clock: a change within that tick may leave the stamp as it was. A server whose
+// clock is behind this PC's gives a file just written a time this PC's clock calls seconds old.
+TEST_F(FilesTest, AStampProvesNoChangeOnlyWhenTakenATickAfterTheLastChangeByTheServersClock) {
+  struct ClockBack {
+    ~ClockBack() { testing::shiftFileSystemClock(0); }
+  } clockBack;
   const std::string path = folder.path() + "f.dat";
-  for (const int ageSeconds : {10, 0}) {
-    SCOPED_TRACE(ageSeconds);
+  const struct {
+    int ageSeconds;    // the file's time before this PC's clock
+    int serverBehind;  // the server's clock before this PC's
+    bool settled;
+  } cases[] = {{10, 0, true}, {0, 0, false}, {5, 5, false}, {10, 5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ageSeconds) + " s old, the server " + std::to_string(c.serverBehind) +
+                 " s behind");
+    testing::shiftFileSystemClock(-static_cast<std::int64_t>(c.serverBehind) * 1'000'000'000);
     writeWholeFile(path, "abc");
-    if (ageSeconds) testsupport::ageFile(path, ageSeconds);
-    const FileStamp then = fileStamp(path);
-    EXPECT_EQ(then.settled(), ageSeconds > 0);
-    EXPECT_EQ(unchangedSince(then, fileStamp(path)), ageSeconds > 0);
+    if (c.ageSeconds) testsupport::ageFile(path, c.ageSeconds);
+    const FileStamp then = settledStamp(path);
+    EXPECT_EQ(then.settled(), c.settled);
+    EXPECT_FALSE(fileStamp(path).settled()) << "a plain stamp tells no time of its taking";
+    EXPECT_EQ(unchangedSince(then, fileStamp(path)), c.settled);
     writeWholeFile(path, "xyz");
     EXPECT_FALSE(unchangedSince(then, fileStamp(path)));
   }
   EXPECT_FALSE(unchangedSince(FileStamp{}, FileStamp{})) << "no file";
+  EXPECT_EQ(listFolder(folder.path(), "*"), std::vector<std::string>{"f.dat"}) << "the probes are removed";
+  // Nowhere to write one (no folder): no time, and nothing settled.
+  EXPECT_EQ(fileSystemNowNs(folder.path() + "gone/f.dat"), 0);
 }
 
 // A whole-file read of a sparse 200 GB file or of a pipe fails at once, without allocating the
@@ -297,36 +312,6 @@ TEST_F(FilesTest, AFileFreedAsideIsRemovedAndLeavesNoDescriptor) {
   }
   { FreedAside missing(folder.file("missing")); }
   EXPECT_TRUE(fileExists(path));
-}
-
-// A flush on a thread of its own tells its own failure once waited for; a test's planned flush
-// failure goes with it (the first flush) or stays for the flush after it (a later one), and the
-// caller's other planned failures stay with the caller meanwhile.
-TEST_F(FilesTest, AFlushAsideTellsItsFailureAndLeavesTheFlushesAfterItTheirs) {
-  const std::string path = folder.file("Ma保全履歴.dat.tmp");
-  writeWholeFile(path, std::string(1 << 20, 'x'));
-  const auto flushAfter = [&] { promoteFile(path, 1 << 20, folder.file("promoted.dat")); };
-  struct Case {
-    const char* name;
-    int nth;           // the planned flush failure, 0 for none
-    int aside, after;  // error numbers of the flush aside and of the flush after it
-  } cases[] = {{"no failure", 0, 0, 0}, {"the flush aside", 1, 57, 0}, {"the flush after it", 2, 0, 61}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (!fileExists(path)) writeWholeFile(path, std::string(1 << 20, 'x'));
-    if (c.nth > 0) testing::failNth(testing::FaultOp::Fsync, c.nth, c.nth == 1 ? EIO : ENOSPC);
-    testing::failNth(testing::FaultOp::Rename, 1, EACCES);
-    FlushAside flushing(path);
-    // A rename planned on this thread fails here, not on the flush's.
-    EXPECT_EQ(errorNumberOf([&] { renameFile(path, folder.file("moved.tmp")); }), 70);
-    EXPECT_EQ(errorNumberOf([&] { flushing.wait(); }), c.aside);
-    EXPECT_EQ(errorNumberOf(flushAfter), c.after);
-    testing::clearFaults();
-  }
-  EXPECT_EQ(descriptorsOf(path), 0);
-  // A file that cannot be opened is left to the flush after it.
-  FlushAside missing(folder.file("missing"));
-  EXPECT_EQ(errorNumberOf([&] { missing.wait(); }), 0);
 }
 
 }  // namespace

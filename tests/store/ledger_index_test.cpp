@@ -120,11 +120,12 @@ TEST_F(LedgerIndexTest, AShortOrMissingFileIsRebuiltAndALongerOneReadToTheLedger
   EXPECT_EQ(state.ledgerIndex.at(1, 1), "A001");
   EXPECT_EQ(readFile(indexPath()), line("A001") + line("B002", "第二工場"));
 
-  writeFile(indexPath(), line("X1") + line("X2") + line("X3"));
+  const std::string longer = line("A001") + line("B002", "別名工場") + line("X3");
+  writeFile(indexPath(), longer);
   loadLedgerIndex(cx);
-  EXPECT_EQ(state.ledgerIndex.at(2, 1), "X2");
+  EXPECT_EQ(state.ledgerIndex.at(2, 2), "別名工場");
   EXPECT_FALSE(state.ledgerIndex.filled(3));
-  EXPECT_EQ(readFile(indexPath()), line("X1") + line("X2") + line("X3")) << "a good file is not rewritten";
+  EXPECT_EQ(readFile(indexPath()), longer) << "a good file is not rewritten";
 
   std::filesystem::remove(indexPath());
   loadLedgerIndex(cx);
@@ -236,9 +237,10 @@ TEST_F(LedgerIndexTest, AStoredRowThatChangesNoLineLeavesTheFileAsItWas) {
   EXPECT_EQ(readFile(indexPath()),
             line("A001") + "\"B222\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\",\"\"\r\n" + line("C003"));
 
-  writeFile(indexPath(), line("X1") + line("X2") + line("X3"));  // another PC's
+  const std::string bLine = "\"B222\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\",\"\"\r\n";
+  writeFile(indexPath(), line("A001", "第九工場") + bLine + line("C003", "第九工場"));  // another PC's
   ASSERT_TRUE(storeLedgerIndexRow(cx, 3));
-  EXPECT_EQ(readFile(indexPath()), line("X1") + line("X2") + line("C003"));
+  EXPECT_EQ(readFile(indexPath()), line("A001", "第九工場") + bLine + line("C003"));
 }
 
 // Two other PCs store index rows after this program's save, and the file then has the stamp this
@@ -365,12 +367,20 @@ TEST_F(LedgerIndexTest, TheLedgerIsCountedOncePerUserEventAndAgainInTheNext) {
 }
 
 // The lookup answers from a map of the lowest row per machine number; every way the index
-// changes must reach it. Each step changes the index and then looks up several numbers (0: not
-// found).
+// changes must reach it, and a row whose record does not hold the machine never answers. Each
+// step changes the index (and the ledger, as a screen storing a record does) and then looks up
+// several numbers (0: not found).
 TEST_F(LedgerIndexTest, TheLookupFollowsEveryChangeOfTheIndex) {
   for (const char* m : {"10", "11", "12", "13", "12"}) appendMachine(m);
   loadLedgerIndex(cx);  // no file yet: built and saved
   auto& ix = state.ledgerIndex;
+  const auto setMachine = [&](long long j, const std::string& machineNo) {
+    LedgerRecord r;
+    r.setField(ledgerField::machineNo, machineNo);
+    platform::RecordFile f;
+    f.open(ledgerPath(), LedgerRecord::kLength);
+    f.write(j, r.bytes());
+  };
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -379,23 +389,34 @@ TEST_F(LedgerIndexTest, TheLookupFollowsEveryChangeOfTheIndex) {
       {"after the first build", [] {}, {{"12", 3}, {"10", 1}, {"99", 0}}},
       {"a rebuild after another PC rewrote record 3",
        [&] {
-         LedgerRecord r;
-         r.setField(ledgerField::machineNo, "30");
-         platform::RecordFile f;
-         f.open(ledgerPath(), LedgerRecord::kLength);
-         f.write(3, r.bytes());
+         setMachine(3, "30");
          buildLedgerIndex(cx);
        },
        {{"12", 5}, {"30", 3}}},
-      {"a load of a file with other numbers",
+      {"a load of a file with other numbers than the ledger's builds the index again",
        [&] {
          writeFile(indexPath(), line("A") + line("B") + line("A") + line("C") + line("D"));
          loadLedgerIndex(cx);
        },
-       {{"A", 1}, {"12", 0}, {"30", 0}, {"D", 5}}},
-      {"a screen changes the lowest of two rows", [&] { ix.at(1, 1) = "E"; }, {{"A", 3}, {"E", 1}}},
-      {"a screen gives a lower row a number", [&] { ix.row(2)[1] = "A"; }, {{"A", 2}, {"B", 0}}},
-      {"a screen blanks a row", [&] { ix.at(4, 1) = ""; }, {{"C", 0}}},
+       {{"A", 0}, {"D", 0}, {"12", 5}, {"30", 3}, {"10", 1}}},
+      {"a screen stores the lowest of two rows",
+       [&] {
+         setMachine(1, "12");
+         ix.at(1, 1) = "12";
+       },
+       {{"12", 1}, {"10", 0}}},
+      {"a screen gives a lower row a number",
+       [&] {
+         setMachine(2, "30");
+         ix.row(2)[1] = "30";
+       },
+       {{"30", 2}, {"11", 0}}},
+      {"a screen blanks a row",
+       [&] {
+         setMachine(4, "");
+         ix.at(4, 1) = "";
+       },
+       {{"13", 0}}},
       {"a screen stores the row of a record not yet written", [&] { ix.at(6, 1) = "NEW"; }, {{"NEW", 0}}},
       {"the record is appended, by this PC or another",
        [&] {
@@ -403,8 +424,11 @@ TEST_F(LedgerIndexTest, TheLookupFollowsEveryChangeOfTheIndex) {
          appendMachine("B");
          appendMachine("D");
        },
-       {{"NEW", 6}, {"B", 7}, {"D", 5}}},
-      {"row 0 is no record", [&] { ix.at(0, 1) = "D"; }, {{"D", 5}}},
+       {{"NEW", 6}, {"B", 7}, {"D", 8}}},
+      {"row 0 is no record", [&] { ix.at(0, 1) = "D"; }, {{"D", 8}}},
+      {"a row whose record holds another machine is built again from the ledger",
+       [&] { ix.at(1, 1) = "B"; },
+       {{"B", 7}, {"12", 1}}},
   };
   for (const Step& step : steps) {
     step.change();
@@ -416,6 +440,57 @@ TEST_F(LedgerIndexTest, TheLookupFollowsEveryChangeOfTheIndex) {
       EXPECT_EQ(state.foundLedgerNo, row ? row : -1) << step.what << ": " << key;
     }
   }
+}
+
+// The index stands for the ledger it was made from, whatever its save did and whatever other PCs
+// did: after another PC's sort register (a new file renamed in), rows held in memory are loaded
+// again; an index file of the old order (a save after the rename that failed, a run killed before
+// it) is built again at its load; and a register removes the old file before its rename, so a
+// failed save leaves none.
+TEST_F(LedgerIndexTest, NoLookupAnswersFromRowsOfTheLedgersOldOrder) {
+  const std::vector<std::string> order = {"M-3", "M-1", "M-2"};
+  const auto sortedByAnotherPc = [&] {
+    // The other PC's register: the sorted file renamed in, the old one kept as its backup.
+    std::string sorted;
+    for (const char* m : {"M-1", "M-2", "M-3"}) {
+      LedgerRecord r;
+      r.setField(ledgerField::machineNo, m);
+      sorted += r.bytes();
+    }
+    platform::writeWholeFile(ledgerPath() + ".new", sorted);
+    platform::keepBackup(ledgerPath(), ledgerPath() + ".bak");
+    platform::renameFile(ledgerPath() + ".new", ledgerPath());
+  };
+  const auto lookUp = [&](const char* machineNo) {
+    state.keyWord = machineNo;
+    findLedgerByMachineNo(cx);
+    return state.lookupStatus == 2 ? state.foundLedgerNo : 0;
+  };
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "the old index file loaded" : "rows held in memory");
+    std::filesystem::remove(ledgerPath());
+    std::filesystem::remove(indexPath());
+    for (const std::string& m : order) appendMachine(m);
+    loadLedgerIndex(cx);
+    ASSERT_EQ(lookUp("M-3"), 1);
+    const std::string oldIndex = platform::readWholeFile(indexPath());
+    sortedByAnotherPc();
+    if (fromFile) {
+      state.ledgerIndex = {};
+      loadLedgerIndex(cx);
+      EXPECT_EQ(state.ledgerIndex.at(1, 1), "M-1") << "the old order's file was taken";
+    }
+    EXPECT_EQ(lookUp("M-3"), 3);
+    EXPECT_EQ(lookUp("M-1"), 1);
+    EXPECT_NE(platform::readWholeFile(indexPath()), oldIndex) << "the index file is the new order's";
+  }
+  // Rows of the old order are never saved over the new ledger's file either.
+  platform::writeWholeFile(indexPath(), line("M-1") + line("M-2") + line("M-3"));
+  const std::string current = platform::readWholeFile(indexPath());
+  std::filesystem::remove(ledgerPath() + ".bak");
+  sortedByAnotherPc();  // the same order again, a file of its own
+  EXPECT_FALSE(saveLedgerIndex(cx));
+  EXPECT_EQ(platform::readWholeFile(indexPath()), current);
 }
 
 // Many rows changed at once (a sort, a delete, a rebuild over a changed ledger) and single rows
@@ -490,7 +565,13 @@ TEST_F(LedgerIndexTest, ABlankNumberFindsTheFirstBlankRowAndMarksNoRowFilled) {
   findLedgerByMachineNo(cx);
   EXPECT_EQ(state.foundLedgerNo, 2);
 
-  // Rows never written read blank too: a table that covers the ledger without holding its rows.
+  // Rows never written read blank too: a table that covers the ledger without holding its rows
+  // (record 1 blanked by another PC, as the lookup reads it to see).
+  {
+    platform::RecordFile f;
+    f.open(ledgerPath(), LedgerRecord::kLength);
+    f.write(1, LedgerRecord().bytes());
+  }
   state.ledgerIndex = {};
   state.ledgerIndex.rowsCovered = 3;
   findLedgerByMachineNo(cx);

@@ -65,7 +65,7 @@ class RecordWritesTest : public StoreTest {
     else
       ledgerFilePath(cx.state, path);
     testsupport::ageFile(path);  // the panel opened well after the last change
-    const platform::FileStamp stamp = platform::fileStamp(path);
+    const platform::FileStamp stamp = platform::settledStamp(path);
     const long long count =
         stamp.size / static_cast<long long>(kind == RecordKind::History ? HistoryRecord::kLength
                                                                         : LedgerRecord::kLength);
@@ -135,7 +135,7 @@ TEST_F(RecordWritesTest, ACorrectionWritesOnlyOverTheRecordItRead) {
       {"another PC's row delete shortened the file",
        [&] {
          testsupport::ageFile(historyPath());
-         const platform::FileStamp stamp = platform::fileStamp(historyPath());
+         const platform::FileStamp stamp = platform::settledStamp(historyPath());
          ASSERT_EQ(registerRecordFile(otherCx, RecordKind::History, stamp, historyPath(), {1}),
                    RegisterResult::Registered);
        },
@@ -217,7 +217,7 @@ TEST_F(RecordWritesTest, PagesAppendedWhileAnotherPcRegistersSortsAndDeletesAreN
         // A row delete: every record but the marked one, when it is still there.
         std::string path;
         historyFilePath(s, path);
-        const platform::FileStamp stamp = platform::fileStamp(path);
+        const platform::FileStamp stamp = platform::settledStamp(path);
         platform::RecordFile file;
         file.open(path, HistoryRecord::kLength);
         std::vector<long long> keep;

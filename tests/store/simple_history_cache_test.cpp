@@ -246,22 +246,45 @@ TEST_F(SimpleHistoryCacheTest, EnsureWalksOnlyWhenTheHistoryChangedSinceTheRowsW
 
 // A record corrected in place within the tick of the history's last change keeps the file's size,
 // and a copy that keeps times, or a clock that keeps seconds, leaves its time: the stamp taken
-// at the rebuild proves nothing then, and the next reader of the rows walks again.
+// at the rebuild proves nothing then, and the next reader of the rows walks again. Also when the
+// file server's clock is behind this PC's: the tick is measured by the server's clock.
 TEST_F(SimpleHistoryCacheTest, ACorrectionWithinTheTickOfTheLastChangeIsSeen) {
-  for (int n = 1; n <= 2; ++n) appendRecord(entryFor(n));
-  ASSERT_TRUE(ensureSimpleHistoryCache(cx));
-  const platform::FileStamp before = platform::fileStamp(historyPath());
-  appendRecord(entryFor(5), 1);
-  testsupport::setModifiedNs(historyPath(), before.modifiedNs);
-  ASSERT_EQ(platform::fileStamp(historyPath()), before);
-  ASSERT_TRUE(ensureSimpleHistoryCache(cx));
-  EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名5");
+  struct ClockBack {
+    ~ClockBack() { platform::testing::shiftFileSystemClock(0); }
+  } clockBack;
+  for (const int behind : {0, 5}) {
+    SCOPED_TRACE(behind ? "the server's clock 5 s behind" : "one clock");
+    std::filesystem::remove(historyPath());
+    std::filesystem::remove(cachePath());
+    state.simpleHistoryCacheOf = {};
+    platform::testing::shiftFileSystemClock(-static_cast<std::int64_t>(behind) * 1'000'000'000);
+    for (int n = 1; n <= 2; ++n) appendRecord(entryFor(n));
+    if (behind) testsupport::ageFile(historyPath(), behind);  // the time the server gave the write
+    ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+    ASSERT_EQ(state.simpleHistoryCache.at(1, 35), "件名1");
+    const platform::FileStamp before = platform::fileStamp(historyPath());
+    appendRecord(entryFor(5), 1);
+    testsupport::setModifiedNs(historyPath(), before.modifiedNs);
+    ASSERT_EQ(platform::fileStamp(historyPath()), before);
+    ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+    EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名5");
+  }
 }
 
 // At the start of a run the rows are read from the cache file when it holds those of the history
 // as it is now, as a rebuild would give them but for the two columns the file leaves out; any
 // doubt walks the history instead.
 TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
+  // The cache file of another history: the same records in another order (before a sort register,
+  // a backup put back).
+  for (const int n : {2, 3, 1}) {
+    HistoryEntry e = entryFor(n);
+    if (n == 2) e[f::subject] = "";
+    appendRecord(e);
+  }
+  ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
+  const std::string otherHistorys = readFile(cachePath());
+  std::filesystem::remove(historyPath());
   for (int n = 1; n <= 3; ++n) {
     HistoryEntry e = entryFor(n);
     if (n == 2) e[f::subject] = "";
@@ -271,9 +294,6 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
   ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
   const SimpleHistoryCache built = state.simpleHistoryCache;
   const std::string file = readFile(cachePath());
-  // A mark only the file holds tells a reading from a walk.
-  const std::string marked = platform::toCp932(
-      platform::fromCp932(file).replace(platform::fromCp932(file).find("件名3"), 7, "ファイル"));
   const std::string lastLine = file.substr(file.rfind("\r\n", file.size() - 3) + 2);
   const std::int64_t history = platform::fileStamp(historyPath()).modifiedNs;
   const struct {
@@ -282,16 +302,21 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
     std::int64_t writtenAfter;  // the cache file's time after the history's
     bool read;
   } cases[] = {
-      {"a current file", marked, platform::kTickMarginNs, true},
-      {"written within a tick of the history's last change", marked, platform::kTickMarginNs - 1, false},
-      {"written before the history's last change", marked, -platform::kTickMarginNs, false},
-      {"a line short", marked.substr(0, marked.size() - lastLine.size()), platform::kTickMarginNs, false},
-      {"a line more", marked + lastLine, platform::kTickMarginNs, false},
-      {"a line of another form", marked.substr(0, marked.size() - 2) + ",\"\"\r\n", platform::kTickMarginNs,
+      {"a current file", file, platform::kTickMarginNs, true},
+      {"written within a tick of the history's last change", file, platform::kTickMarginNs - 1, false},
+      {"written before the history's last change", file, -platform::kTickMarginNs, false},
+      {"a line short", file.substr(0, file.size() - lastLine.size()), platform::kTickMarginNs, false},
+      {"a line more", file + lastLine, platform::kTickMarginNs, false},
+      {"a line of another form", file.substr(0, file.size() - 2) + ",\"\"\r\n", platform::kTickMarginNs,
        false},
       {"a double quote the file replaced",
+       platform::toCp932(platform::fromCp932(file).replace(platform::fromCp932(file).find("件名3"), 0, "＂")),
+       platform::kTickMarginNs, false},
+      {"made from another history, its time after the history's", otherHistorys, platform::kTickMarginNs,
+       false},
+      {"a row changed",
        platform::toCp932(
-           platform::fromCp932(marked).replace(platform::fromCp932(marked).find("ファイル"), 0, "＂")),
+           platform::fromCp932(file).replace(platform::fromCp932(file).find("件名3"), 7, "ファイル")),
        platform::kTickMarginNs, false},
   };
   for (const auto& c : cases) {
@@ -303,11 +328,10 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
     state.simpleHistoryCacheOf = {};
     ASSERT_TRUE(ensureSimpleHistoryCache(cx));
     EXPECT_EQ(state.historyCount, 3);
-    EXPECT_EQ(state.simpleHistoryCache.at(3, 35), c.read ? "ファイル" : "件名3");
-    EXPECT_EQ(platform::fileStamp(cachePath()) == cacheBefore, c.read);
+    EXPECT_EQ(platform::fileStamp(cachePath()) == cacheBefore, c.read) << "read, not rebuilt";
     for (long long j = 1; j <= 3; ++j)
       for (int col = 0; col <= SimpleHistoryCache::kLastColumn; ++col)
-        if (col != 8 && col != 34 && !(j == 3 && col == 35))
+        if (col != 8 && col != 34)
           EXPECT_EQ(state.simpleHistoryCache.bytes(j, col), built.bytes(j, col)) << j << "," << col;
     // Rows read stand for the history as it is now: no walk until it changes.
     state.simpleHistoryCache.setBytes(1, 35, "walk-free");
@@ -334,17 +358,15 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileReadSideBySideIsTakenWholeOrNotAtAll) {
   const std::vector<std::string> rebuilt = cellsOfRows();
   const std::string file = readFile(cachePath());
 
-  // A mark in every row that only the file holds tells a reading from a rebuild.
-  std::string text = platform::fromCp932(file);
-  for (auto at = text.find("件名"); at != std::string::npos; at = text.find("件名", at))
-    text.replace(at, std::string("件名").size(), "ファイル");
-  const std::string marked = platform::toCp932(text);
-  std::vector<std::string> read = rebuilt;  // the mark, and columns 8 and 34 empty
+  // Columns 8 and 34, which only a rebuild fills, tell a reading from a rebuild (a row the file
+  // holds otherwise than its record makes is no reading).
+  const std::string& marked = file;
+  std::vector<std::string> read = rebuilt;
   for (long long j = 1; j <= kRecords; ++j) {
     const auto row = static_cast<std::size_t>(j - 1) * (SimpleHistoryCache::kLastColumn + 1);
     read[row + 8] = read[row + 34] = "";
-    read[row + 35] = platform::toCp932("ファイル" + std::to_string(j));
   }
+  ASSERT_NE(read, rebuilt);
   std::vector<std::string> lines;  // of the marked file, each with its CR LF
   for (std::size_t at = 0; at < marked.size();) {
     const std::size_t next = marked.find("\r\n", at) + 2;
@@ -450,6 +472,14 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
   EXPECT_EQ(state.simpleHistoryCache.at(3, 3), "v5");
   EXPECT_EQ(copy.at(2, 3), "v5");
 
+  // The history as the marked file stands for it (a file is read only for its own history), its
+  // time put back.
+  for (int n = 1; n <= 4; ++n) {
+    HistoryEntry e = entryFor(n);
+    e[f::subject] = "ファイル" + std::to_string(n);
+    appendRecord(e, n);
+  }
+  testsupport::setModifiedNs(historyPath(), history);
   for (int again = 1; again <= 2; ++again) {
     read(marked);
     for (long long j = 1; j <= 4; ++j) {

@@ -647,7 +647,7 @@ TEST_F(SortedFilesTest, RegisterReplacesTheFileKeepsABackupAndRebuildsTheIndex) 
   writeLedgers({"M-3", "M-1", "M-2"});
   testsupport::ageFile(ledgerPath());  // else its stamp would prove nothing
   const std::string old = platform::readWholeFile(ledgerPath());
-  const platform::FileStamp opened = platform::fileStamp(ledgerPath());
+  const platform::FileStamp opened = platform::settledStamp(ledgerPath());
   // The ledger without its first record, the others in reverse.
   ASSERT_EQ(registerRecordFile(cx, RecordKind::Ledger, opened, ledgerPath(), {3, 2}),
             RegisterResult::Registered);
@@ -695,7 +695,7 @@ TEST_F(SortedFilesTest, ABackupLeftAsASecondNameOfTheFileBecomesARealBackup) {
   const std::string before = platform::readWholeFile(ledgerPath());
   testsupport::ageFile(ledgerPath());
   ASSERT_EQ(
-      registerRecordFile(cx, RecordKind::Ledger, platform::fileStamp(ledgerPath()), ledgerPath(), {2, 1}),
+      registerRecordFile(cx, RecordKind::Ledger, platform::settledStamp(ledgerPath()), ledgerPath(), {2, 1}),
       RegisterResult::Registered);
   EXPECT_FALSE(platform::sameFile(ledgerPath(), backupPathOf(ledgerPath())));
   EXPECT_EQ(platform::readWholeFile(backupPathOf(ledgerPath())), before);
@@ -704,7 +704,7 @@ TEST_F(SortedFilesTest, ABackupLeftAsASecondNameOfTheFileBecomesARealBackup) {
 TEST_F(SortedFilesTest, RegisterOfTheHistoryRebuildsTheCache) {
   writeHistories({"2024/05/02", "2024/05/01"});
   testsupport::ageFile(historyPath());
-  const platform::FileStamp opened = platform::fileStamp(historyPath());
+  const platform::FileStamp opened = platform::settledStamp(historyPath());
   platform::RecordFile source;
   source.open(historyPath(), HistoryRecord::kLength);
   writeProvisionalCopy(RecordKind::History, source, planHistorySort(source, 2), historyTempPath());
@@ -720,29 +720,75 @@ TEST_F(SortedFilesTest, RegisterOfTheHistoryRebuildsTheCache) {
   EXPECT_LT(cache.find("件名2"), cache.find("件名1"));
 }
 
-// The cache rows follow a register without a walk only when they were built from the file as the
-// panel opened it. Rows built by a stamp taken within a tick of the file's last change may miss
-// a correction another PC made in that tick (the stamp then equal to the panel's): the cache is
-// walked from the new file instead.
-TEST_F(SortedFilesTest, CacheRowsStampedWithinATickOfTheLastChangeAreWalkedAfterARegister) {
-  writeHistories({"2024/05/02", "2024/05/01"});
-  ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
-  write(historyPath(), std::vector<HistoryRecord>{history("2024/05/02", "訂正1")});
-  testsupport::ageFile(historyPath());
-  // The rows' stamp as a rebuild within that tick took it: equal to the panel's below.
-  state.simpleHistoryCacheOf = platform::fileStamp(historyPath());
-  state.simpleHistoryCacheOf.takenNs = state.simpleHistoryCacheOf.modifiedNs + platform::kTickMarginNs / 2;
-  const platform::FileStamp opened = platform::fileStamp(historyPath());
-  platform::RecordFile source;
-  source.open(historyPath(), HistoryRecord::kLength);
-  writeProvisionalCopy(RecordKind::History, source, planHistorySort(source, 2), historyTempPath());
-  source.close();
-  TablesInHand inHand;
-  inHand.cacheOrigins = {2, 1};
-  ASSERT_EQ(registerRecordFile(cx, RecordKind::History, opened, historyTempPath(), {1, 2}, &inHand),
-            RegisterResult::Registered);
-  EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名2");
-  EXPECT_EQ(state.simpleHistoryCache.at(2, 35), "訂正1");
+// The cache rows follow a register without a walk only when they were built from the very records
+// the register finds in the file. A correction another PC made within the tick of the file's last
+// change, its time put back, leaves the stamp as the panel took it: rows built before it are walked
+// again from the new file.
+TEST_F(SortedFilesTest, CacheRowsOfOtherRecordsThanTheRegisterFindsAreWalkedAfterARegister) {
+  for (const bool corrected : {false, true}) {
+    SCOPED_TRACE(corrected ? "corrected within the tick" : "unchanged");
+    writeHistories({"2024/05/02", "2024/05/01"});
+    testsupport::ageFile(historyPath());
+    RecordsRead cacheOf{-1, 0};
+    ASSERT_TRUE(rebuildSimpleHistoryCache(cx, false, &cacheOf));
+    const platform::FileStamp opened = platform::settledStamp(historyPath());
+    if (corrected) {
+      write(historyPath(), std::vector<HistoryRecord>{history("2024/05/02", "訂正1")});
+      testsupport::setModifiedNs(historyPath(), opened.modifiedNs);
+      ASSERT_EQ(platform::fileStamp(historyPath()), opened);
+    }
+    const RecordsRead read = recordsReadFrom(historyPath(), HistoryRecord::kLength);
+    platform::RecordFile source;
+    source.open(historyPath(), HistoryRecord::kLength);
+    writeProvisionalCopy(RecordKind::History, source, planHistorySort(source, 2), historyTempPath());
+    source.close();
+    TablesInHand inHand;
+    inHand.cacheOrigins = {2, 1};
+    inHand.cacheOf = cacheOf;
+    ASSERT_EQ(registerRecordFile(cx, RecordKind::History, opened, historyTempPath(), {1, 2}, &inHand, &read),
+              RegisterResult::Registered);
+    EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名2");
+    EXPECT_EQ(state.simpleHistoryCache.at(2, 35), corrected ? "訂正1" : "件名1");
+    platform::deleteFile(backupPathOf(historyPath()));
+  }
+}
+
+// A register whose index or cache save fails after the rename (a disk that filled meanwhile; the
+// rename needs no room) says so, and leaves no index or cache file of the old order, which every
+// PC's next opening would take for the new file's: the next load makes it from the new file.
+TEST_F(SortedFilesTest, ARegisterWhoseIndexOrCacheSaveFailsLeavesNoFileOfTheOldOrder) {
+  for (const RecordKind kind : {RecordKind::Ledger, RecordKind::History}) {
+    const bool history = kind == RecordKind::History;
+    SCOPED_TRACE(history ? "history" : "ledger");
+    writeLedgers({"M-3", "M-1", "M-2"});
+    writeHistories({"2024/05/03", "2024/05/01", "2024/05/02"});
+    loadLedgerIndex(cx);
+    ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
+    const std::string path = history ? historyPath() : ledgerPath();
+    const std::string derived = dataFolder + (history ? "Ma簡易保全履歴.dat" : "Ma機器番号.dat");
+    ASSERT_TRUE(platform::fileExists(derived));
+    const std::size_t length = history ? HistoryRecord::kLength : LedgerRecord::kLength;
+    const platform::FileStamp opened = platform::settledStamp(path);
+    const RecordsRead read = recordsReadFrom(path, length);
+    // The record file's rename, then the derived file's.
+    platform::testing::failNth(platform::testing::FaultOp::Rename, 2, ENOSPC);
+    EXPECT_EQ(registerRecordFile(cx, kind, opened, path, {2, 3, 1}, nullptr, &read),
+              RegisterResult::RegisteredIndexNotSaved);
+    platform::testing::clearFaults();
+    EXPECT_FALSE(platform::fileExists(derived));
+    if (history) {
+      state.simpleHistoryCacheOf = {};
+      ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+      EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名2");
+    } else {
+      state.ledgerIndex = {};
+      loadLedgerIndex(cx);
+      EXPECT_EQ(state.ledgerIndex.at(1, 1), "M-1");
+    }
+    EXPECT_TRUE(platform::fileExists(derived));
+    for (const std::string& left : {ledgerPath(), historyPath(), backupPathOf(path)})
+      if (platform::fileExists(left)) platform::deleteFile(left);
+  }
 }
 
 TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
@@ -763,7 +809,9 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
       {"no record", {0}, false, 0, 50010, RegisterResult::BadSelection},
       {"a record named twice", {2, 2}, false, 0, 50010, RegisterResult::BadSelection},
       {"more records than the capacity", {1, 2}, false, 0, 3, RegisterResult::BadSelection},
-      {"the disk is full", {2, 1}, false, ENOSPC, 50010, RegisterResult::Failed},
+      {"the disk is full", {2, 1}, false, ENOSPC, 50010, RegisterResult::DiskFull},
+      {"the data folder is read-only", {2, 1}, false, EROFS, 50010, RegisterResult::Failed},
+      {"a write fails", {2, 1}, false, EIO, 50010, RegisterResult::WriteFailed},
       {"another PC corrected a record within the tick",
        {2, 1},
        false,
@@ -775,7 +823,7 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
   for (const auto& c : cases) {
     writeLedgers({"M-1", "M-2", "M-3"});
     if (!c.correctedWithinTheTick) testsupport::ageFile(ledgerPath());
-    const platform::FileStamp opened = platform::fileStamp(ledgerPath());
+    const platform::FileStamp opened = platform::settledStamp(ledgerPath());
     if (c.appendMeanwhile) {
       platform::RecordFile f;
       f.open(ledgerPath(), LedgerRecord::kLength);
@@ -801,8 +849,8 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
 
 // A stamp cannot tell that another PC wrote: a record corrected in place, its time put back, keeps
 // the file's stamp. A sorted copy is registered only over the records its sort read, and only
-// once it is on the disk: a failed flush of it, while the file is read again or before the rename,
-// registers nothing.
+// once it is on the disk: a failed flush of it before the rename registers nothing, and is told as
+// a write.
 TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
   const struct {
     RecordKind kind;
@@ -816,8 +864,8 @@ TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
       {RecordKind::Ledger, {1, 2, 3}, false, RegisterResult::Registered},
       {RecordKind::Ledger, {1, 2, 3}, true, RegisterResult::FileChanged},
       {RecordKind::Ledger, {2, 1}, true, RegisterResult::FileChanged},
-      {RecordKind::History, {1, 2, 3}, false, RegisterResult::Failed, 1},
-      {RecordKind::Ledger, {1, 2, 3}, false, RegisterResult::Failed, 2},
+      {RecordKind::History, {1, 2, 3}, false, RegisterResult::WriteFailed, 1},
+      {RecordKind::Ledger, {1, 2, 3}, false, RegisterResult::WriteFailed, 1},
   };
   for (const auto& c : cases) {
     const bool history = c.kind == RecordKind::History;
@@ -830,7 +878,7 @@ TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
     const std::string copy = history ? historyTempPath() : ledgerTempPath();
     const std::size_t length = history ? HistoryRecord::kLength : LedgerRecord::kLength;
     testsupport::ageFile(path);
-    const platform::FileStamp opened = platform::fileStamp(path);
+    const platform::FileStamp opened = platform::settledStamp(path);
     RecordsRead read;
     {
       platform::RecordFile source;
