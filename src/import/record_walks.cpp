@@ -172,8 +172,8 @@ class RecordOfMembers {
 
 // The machines a block of the history walk met first, in record order, each with the equipment
 // members of the record it was first met in (kMembersBytes each; the machine number's member
-// first) and the equipment part and index row of the ledger record made of them. Its room, for a block's every record, is taken once for the
-// walk (WalkRoom); its maker is kept from block to block of the slot.
+// first) and the equipment part and index row of the ledger record made of them. Its room, for a block's
+// every record, is taken once for the walk (WalkRoom); its maker is kept from block to block of the slot.
 struct FirstMet {
   struct Machine {
     std::uint64_t hash;

@@ -12,7 +12,6 @@
 
 #include "platform/cp932.h"
 #include "platform/files.h"
-#include "platform/mapped_records.h"
 #include "platform/record_parts.h"
 #include "platform/value_file.h"
 #include "store/history_record.h"
@@ -51,12 +50,27 @@ constexpr int kWrittenCells = 34;
 // A line's bytes besides its cells: 34 pairs of quotes, 33 commas, CR LF.
 constexpr std::size_t kLineFrame = 2 * kWrittenCells + (kWrittenCells - 1) + 2;
 
-// Cells as one line of the cache file: columns 0..7, 9..33 and 35, each quoted, then CR LF.
+// The double quote the format cannot hold inside a value, as the value writer writes it.
+constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
+
+// Cells as one line of the cache file: columns 0..7, 9..33 and 35, each quoted, then CR LF. A
+// double quote in a cell becomes the full-width one, as the value writer writes it. A CR or LF
+// is kept: a cell runs from its quote to the next one, so the file holds such a cell exactly,
+// where a blank in its place would read back otherwise than the rebuild made it.
 void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, std::string& out) {
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     if (!written(c)) continue;
     if (c != 0) out += ',';
-    platform::appendQuotedCp932(cells[c], out);
+    out += '"';
+    const std::string_view cell = cells[c];
+    for (std::size_t from = 0;;) {
+      const std::size_t quote = cell.find('"', from);
+      out.append(cell.substr(from, quote == std::string_view::npos ? quote : quote - from));
+      if (quote == std::string_view::npos) break;
+      out += kFullWidthQuote;
+      from = quote + 1;
+    }
+    out += '"';
   }
   out += "\r\n";
 }
@@ -70,7 +84,7 @@ void takeRecord(SimpleHistoryCache& cache, long long j, std::string_view record,
   for (int c = 1; c <= SimpleHistoryCache::kLastColumn; ++c) {
     start[c] = static_cast<std::uint16_t>(row.size());
     row += cleanedBytes(c == SimpleHistoryCache::kLastColumn ? subjectMember(record)
-                                                               : text28(record, kCacheMember[c]));
+                                                             : text28(record, kCacheMember[c]));
   }
   start[SimpleHistoryCache::kLastColumn + 1] = static_cast<std::uint16_t>(row.size());
   cache.setRowBytes(j, row, start);
@@ -143,19 +157,19 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     if (withIndex) s.historyIndex.makeRows(s.historyCount);
     const platform::RecordFile& file = s.files.at(slot::history);
     std::atomic<std::uint64_t> digest{0};
-    writeLinesInOrder(
-        s.historyCount, out ? &*out : nullptr, [&](int, long long from, long long to, std::string& lines) {
-          std::string row;  // a record's cells, made here before they go to the table
-          std::uint64_t blockDigest = 0;
-          file.forEach(from, to, [&](long long j, std::string_view record) {
-            takeRecord(s.simpleHistoryCache, j, record, row);
-            if (writing) appendCacheLine(s.simpleHistoryCache.rowCells(j), lines);
-            if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
-            if (read) blockDigest += recordDigest(record, j);
-            return true;
-          });
-          digest += blockDigest;
-        });
+    writeLinesInOrder(s.historyCount, out ? &*out : nullptr,
+                      [&](int, long long from, long long to, std::string& lines) {
+                        std::string row;  // a record's cells, made here before they go to the table
+                        std::uint64_t blockDigest = 0;
+                        file.forEach(from, to, [&](long long j, std::string_view record) {
+                          takeRecord(s.simpleHistoryCache, j, record, row);
+                          if (writing) appendCacheLine(s.simpleHistoryCache.rowCells(j), lines);
+                          if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
+                          if (read) blockDigest += recordDigest(record, j);
+                          return true;
+                        });
+                        digest += blockDigest;
+                      });
     if (read) *read = {s.historyCount, digest};
     if (out) {
       out->commit();
@@ -183,97 +197,43 @@ bool refreshSimpleHistoryCacheIfOlder(const Context& cx) {
 namespace {
 
 // The cells of the next line as the cache file holds it (34 quoted values: columns 0..7, 9..33
-// and 35; CR LF), from at on; columns 8 and 34 empty. False when the line is not so.
+// and 35; CR LF), from at on; columns 8 and 34 empty. A cell runs to the next double quote, which
+// no cell holds, so a CR or LF in it is its own. False when the line is not so.
 bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::CellBytes& cells) {
-  // The line ends at its first LF, after a CR and no other: neither byte is part of a double-byte
-  // character, and a cell holding either makes the line not so.
-  const char* const begin = bytes.data() + at;
-  const auto* const lf = static_cast<const char*>(std::memchr(begin, '\n', bytes.size() - at));
-  if (!lf || lf == begin || lf[-1] != '\r' ||
-      std::memchr(begin, '\r', static_cast<std::size_t>(lf - 1 - begin)))
-    return false;
-  const char* const end = lf - 1;
-  const char* p = begin;
+  std::size_t p = at;
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     cells[c] = {};
-    if (c == 8 || c == 34) continue;
-    if (c != 0 && (p == end || *p++ != ',')) return false;
-    if (p == end || *p++ != '"') return false;
-    // Cells are a few bytes long: a plain loop costs less than a call to find.
-    const char* const from = p;
-    while (p != end && *p != '"') ++p;
-    if (p == end) return false;
-    cells[c] = std::string_view(from, static_cast<std::size_t>(p - from));
-    ++p;
+    if (!written(c)) continue;
+    if (c != 0 && (p == bytes.size() || bytes[p++] != ',')) return false;
+    if (p == bytes.size() || bytes[p++] != '"') return false;
+    const std::size_t end = bytes.find('"', p);
+    if (end == std::string_view::npos) return false;
+    cells[c] = bytes.substr(p, end - p);
+    p = end + 1;
   }
-  if (p != end) return false;
-  at = static_cast<std::size_t>(lf + 1 - bytes.data());
+  if (bytes.substr(p, 2) != "\r\n") return false;
+  at = p + 2;
   return true;
 }
 
-// Whether a cell holds row number j as rowNumberText writes it. No string made: a part reading
-// a mapped file must not own memory.
-bool holdsRowNumber(std::string_view cell, long long j) {
-  char text[24] = {' '};
-  const char* const end = std::to_chars(text + 1, text + sizeof text, j).ptr;
-  return cell == std::string_view(text, static_cast<std::size_t>(end - text));
-}
-
-// The row number of the line that starts at `at`, or 0 when it holds none.
-long long rowNumberOfLine(std::string_view bytes, std::size_t at) {
-  SimpleHistoryCache::CellBytes cells;
-  long long j = 0;
-  if (!nextCacheLine(bytes, at, cells) || cells[0].size() < 2) return 0;
-  const std::string_view digits = cells[0].substr(1);
-  if (std::from_chars(digits.data(), digits.data() + digits.size(), j).ec != std::errc()) return 0;
-  return holdsRowNumber(cells[0], j) ? j : 0;
-}
-
-// The file cut into parts of about equal size at line starts: part k holds rows firstRow[k] ..
-// firstRow[k + 1] - 1 in bytes cut[k] .. cut[k + 1]. A cut is only a guess at a line start until
-// the part before it has read every line up to it: a cell that holds a line break may look like
-// one.
-struct CacheFileCuts {
-  std::vector<std::size_t> cut;
-  std::vector<long long> firstRow;
-};
-
-// False when a cut finds no row number, or row numbers that go back.
-bool cutAtLineStarts(std::string_view bytes, long long count, int parts, CacheFileCuts& out) {
-  out.cut.assign(static_cast<std::size_t>(parts) + 1, 0);
-  out.firstRow.assign(static_cast<std::size_t>(parts) + 1, 1);
-  out.cut[static_cast<std::size_t>(parts)] = bytes.size();
-  out.firstRow[static_cast<std::size_t>(parts)] = count + 1;
-  for (std::size_t k = 1; k < static_cast<std::size_t>(parts); ++k) {
-    // The first line start after the k-th share of the bytes, not before the last cut.
-    const std::size_t guess = std::max(out.cut[k - 1], bytes.size() * k / static_cast<std::size_t>(parts));
-    const std::size_t lf = guess == 0 ? std::string_view::npos : bytes.find('\n', guess - 1);
-    std::size_t& cut = out.cut[k];
-    cut = guess == 0 ? 0 : lf == std::string_view::npos ? bytes.size() : lf + 1;
-    long long& first = out.firstRow[k];
-    first = cut == bytes.size()     ? count + 1
-            : cut == out.cut[k - 1] ? out.firstRow[k - 1]
-                                    : rowNumberOfLine(bytes, cut);
-    if (first < out.firstRow[k - 1] || first > count + 1) return false;
-  }
-  return true;
-}
-
-// Rows first..end - 1 from the lines of bytes, which must hold those lines and nothing more; their
-// cells go to room.
-bool readCacheLines(std::string_view bytes, long long first, long long end, SimpleHistoryCache& cache,
-                    std::span<char> room, const std::atomic<bool>& failed) {
+// Rows 1..count from the cache file's bytes, which must hold their lines and nothing more, each
+// with its row number; their cells go to one room of the table's. False when the bytes are not so.
+bool readCacheLines(std::string_view bytes, long long count, SimpleHistoryCache& cache) {
   // A text whose double quote the file had to replace would read back otherwise than a rebuild
-  // gives it. The pair cannot straddle two parts: a part starts after an LF.
-  if (bytes.find("\xFA\x57") != std::string_view::npos) return false;
+  // gives it.
+  if (bytes.find(kFullWidthQuote) != std::string_view::npos) return false;
+  // A line holds its cells and kLineFrame bytes besides, so the lines, if they are right, fill
+  // the room exactly.
+  const std::size_t frames = kLineFrame * static_cast<std::size_t>(count);
+  if (bytes.size() < frames) return false;
+  std::span<char> room = cache.makeRoom(bytes.size() - frames);
+  cache.makeRows(count);
   SimpleHistoryCache::CellBytes cells;
   std::size_t at = 0;
-  for (long long j = first; j < end; ++j) {
-    if (failed.load(std::memory_order_relaxed)) return false;
-    if (at >= bytes.size() || !nextCacheLine(bytes, at, cells) || !holdsRowNumber(cells[0], j) ||
+  for (long long j = 1; j <= count; ++j)
+    if (!nextCacheLine(bytes, at, cells) || cells[0] != rowNumberText(j) ||
         !cache.setRowBytesIn(j, cells, room))
       return false;
-  }
   return at == bytes.size();
 }
 
@@ -294,49 +254,18 @@ bool readCurrentCacheFile(const Context& cx) {
     return false;
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow) return false;
-  std::optional<platform::MappedFile> file;
+  screen::BusyPointer busy(cx.rt);
+  // The whole file in memory, parsed in one pass.
+  std::string bytes;
   try {
-    file.emplace(path);
+    bytes = platform::readWholeFile(path);
   } catch (const platform::FileError&) {
     return false;
   }
-  // The file read is the one whose time was compared, not one another PC renamed in meanwhile.
-  if (file->stamp() != cache) return false;
-  screen::BusyPointer busy(cx.rt);
-  const long long count = s.historyCount;
-  const int parts = platform::partsFor(count);
-  CacheFileCuts cuts;
-  bool cutWell = false;
-  if (!file->read([&](std::string_view bytes) { cutWell = cutAtLineStarts(bytes, count, parts, cuts); }) ||
-      !cutWell)
+  // The file read is the one whose time was compared: not one another PC renamed in or wrote
+  // over meanwhile (the stamp holds the file's inode).
+  if (platform::fileStamp(path) != cache || !readCacheLines(bytes, s.historyCount, s.simpleHistoryCache))
     return false;
-  // Every row in place first: the parts then fill rows of their own only, and their cells go to
-  // room of their own. A line holds its cells and 103 bytes besides (34 pairs of quotes, 33
-  // commas, CR LF), so a part's lines, if they are right, fill its room exactly.
-  SimpleHistoryCache& rows = s.simpleHistoryCache;
-  rows.makeRows(count);
-  const auto cellsBefore = [&](std::size_t at, long long row) {
-    const std::size_t frames = kLineFrame * static_cast<std::size_t>(row - 1);
-    return at > frames ? at - frames : 0;
-  };
-  const std::span<char> room = rows.makeRoom(cellsBefore(file->size(), count + 1));
-  std::vector<std::size_t> roomAt(static_cast<std::size_t>(parts) + 1, room.size());
-  for (std::size_t k = static_cast<std::size_t>(parts); k-- > 0;)
-    roomAt[k] = std::min(roomAt[k + 1], cellsBefore(cuts.cut[k], cuts.firstRow[k]));
-  std::atomic<bool> failed = false;
-  platform::walkInParts(0, parts - 1, parts, [&](int part, long long, long long) {
-    const auto k = static_cast<std::size_t>(part);
-    bool read = false;
-    if (!file->read([&](std::string_view bytes) {
-          read = readCacheLines(bytes.substr(cuts.cut[k], cuts.cut[k + 1] - cuts.cut[k]), cuts.firstRow[k],
-                                cuts.firstRow[k + 1], rows,
-                                room.subspan(roomAt[k], roomAt[k + 1] - roomAt[k]), failed);
-        }) ||
-        !read)
-      failed = true;
-  });
-  // Nor one written over since.
-  if (failed || platform::fileStamp(path) != cache) return false;
   s.simpleHistoryCacheOf = history;
   return true;
 }
