@@ -224,7 +224,8 @@ TEST_F(SimpleHistoryCacheTest, ACellHoldingALineBreakReadsBackFromTheFileAsTheRe
     for (long long j = 1; j <= static_cast<long long>(std::size(broken)); ++j) {
       const auto& b = broken[j - 1];
       file.read(j, record);
-      record.replace(b.offset, b.bytes.size(), platform::toCp932(b.bytes));
+      const std::string bytes = platform::toCp932(b.bytes);
+      record.replace(b.offset, bytes.size(), bytes);
       file.write(j, record);
     }
   }
