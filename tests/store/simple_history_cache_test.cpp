@@ -243,7 +243,7 @@ TEST_F(SimpleHistoryCacheTest, ACellHoldingALineBreakReadsBackFromTheFileAsTheRe
   EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "\r\n 2\r\n");
   EXPECT_EQ(state.simpleHistoryCache.at(2, 35), "前\r\n2");
   EXPECT_EQ(state.simpleHistoryCache.at(3, 2), "\n後");
-  EXPECT_EQ(state.simpleHistoryCache.at(4, 6), "中\r\n間修理");
+  EXPECT_EQ(state.simpleHistoryCache.at(4, 6), "中\r\n間理");
   EXPECT_EQ(state.simpleHistoryCache.at(5, 20), "\r31");
   EXPECT_EQ(state.simpleHistoryCache.at(6, 33), "a\n\nb");
   struct OnePartAfterwards {
