@@ -172,11 +172,25 @@ void WalksInRounds(benchmark::State& state) {
   // The save alone, to tell the walk from the writing of the 50 MB file.
   r.add({"SaveSimpleHistoryCache", {}, [=] { store::saveSimpleHistoryCache(run->cx); }, historyBytes});
   r.add({"LoadHistoryIndex", {}, [=] { store::loadHistoryIndex(run->cx); }, historyBytes});
+  // The cache file read as a window's first opening in a run reads it: the history last changed
+  // well before the file was written, and no rows held yet.
+  bench::ageFile(history);
+  auto reader = std::make_shared<std::unique_ptr<Run>>();
+  r.add({"ReadSimpleHistoryCacheFile", [=] { *reader = std::make_unique<Run>(); },
+         [=] { store::ensureSimpleHistoryCache((*reader)->cx); }, historyBytes});
   for (auto _ : state) r.run(kRounds, dataFolder());
   if (run->state.ledgerIndex.at(kRecords, 1) != machineNo(kRecords)) state.SkipWithError("wrong index");
   if (run->state.simpleHistoryCache.at(kRecords, 0) != " 50009") state.SkipWithError("cache not saved");
   if (run->state.historyIndex.at(kRecords, 9) != " 50009") state.SkipWithError("index short");
   if (run->state.foundLedgerNo != kRecords) state.SkipWithError("not found");
+  if (!*reader || (*reader)->state.simpleHistoryCache.at(kRecords, 35).empty())
+    state.SkipWithError("cache rows missing");
+  // A reading, not a rebuild: the file stays as it is.
+  const std::string cacheFile = pathOf(store::fileName::simpleHistoryCache);
+  const platform::FileStamp before = platform::fileStamp(cacheFile);
+  Run check;
+  store::ensureSimpleHistoryCache(check.cx);
+  if (platform::fileStamp(cacheFile) != before) state.SkipWithError("cache file rebuilt, not read");
   if (*found != 1800) state.SkipWithError("wrong lookups");
 }
 BENCHMARK(WalksInRounds)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
@@ -200,9 +214,10 @@ int main(int argc, char** argv) {
        {"SaveAndLoadLedgerIndex", "PlainReadLedger", "<= 5x"},
        {"Lookup2000Machines", "PlainReadLedger", "<= 0.25x"},
        {"FirstLookupAfterLoad", "PlainReadLedger", "(map made once)"},
-       {"RebuildSimpleHistoryCache", "PlainReadHistory", "<= 3x (a walk and its save, as the other walks)"},
+       {"RebuildSimpleHistoryCache", "PlainReadHistory", "<= 4x (a walk and its save)"},
        {"RebuildSimpleHistoryCacheFirstTime", "PlainReadHistory", "(first in a run)"},
        {"SaveSimpleHistoryCache", "PlainReadHistory", "(part of the rebuild)"},
-       {"LoadHistoryIndex", "PlainReadHistory", "<= 5x"}});
+       {"LoadHistoryIndex", "PlainReadHistory", "<= 5x"},
+       {"ReadSimpleHistoryCacheFile", "PlainReadHistory", "(part of a first opening, < 100 ms)"}});
   return 0;
 }

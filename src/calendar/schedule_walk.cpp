@@ -81,95 +81,18 @@ double budgetValue(std::string_view stored) {
 constexpr std::uint16_t kPlannedFirst = 0x819B, kPlannedSecond = 0x81A2;  // ○ △
 constexpr std::uint16_t kActualFirst = 0x819C, kActualSecond = 0x81A3;    // ● ▲
 
-// Per two stored bytes, read as one number in the machine's own byte order, the class of their
-// mark as bits, worked out once: planned, actual, and the second mark of its class or a mark of
-// the other class (the first two tell which). The walk meets up to 60 marks a row, so it only
-// looks each up and stores the byte.
-constexpr int kPlannedBit = 0, kActualBit = 1, kSecondOrOtherBit = 2;
-const std::vector<std::uint8_t>& markClasses() {
-  static const std::vector<std::uint8_t> classes = [] {
-    std::vector<std::uint8_t> out(kCodes);
-    for (std::size_t v = 0; v < kCodes; ++v) {
-      const auto n = static_cast<std::uint16_t>(v);
-      char stored[2];
-      std::memcpy(stored, &n, 2);
-      const std::uint16_t code = markCode({stored, 2});
-      const MarkClass cls = ScheduleListing::classOf(code);
-      const bool secondOrOther = code == kPlannedSecond || code == kActualSecond || cls == MarkClass::Other;
-      out[v] = static_cast<std::uint8_t>((cls == MarkClass::Planned) << kPlannedBit |
-                                         (cls == MarkClass::Actual) << kActualBit |
-                                         secondOrOther << kSecondOrOtherBit);
-    }
-    return out;
-  }();
-  return classes;
-}
-
-// A row's window months of each class, a bit a month.
-struct MonthsByClass {
-  std::uint64_t planned = 0, actual = 0, secondOrOther = 0;
-};
-
-// Of eight class bytes (a month each, the first lowest), the bit of each, as eight bits: each
-// byte's bit multiplied into place.
-std::uint64_t bitOfEach(std::uint64_t eight, int bit) {
-  return ((eight >> bit) & 0x0101010101010101) * 0x0102040810204080 >> 56;
-}
-
-// The months of each class from their class bytes (a byte a month), eight months at a time.
-MonthsByClass monthsByClass(const std::array<std::uint8_t, kMaxMonths>& classes, int months) {
-  MonthsByClass out;
-  for (int at = 0; at < months; at += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, classes.data() + at, 8);
-    out.planned |= bitOfEach(eight, kPlannedBit) << at;
-    out.actual |= bitOfEach(eight, kActualBit) << at;
-    out.secondOrOther |= bitOfEach(eight, kSecondOrOtherBit) << at;
-  }
-  return out;
-}
-
 std::string markBytes(std::uint16_t code) {
   if (code < 256) return std::string(1, static_cast<char>(code));
   return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
-
-// Sums whose additions together stay below this in size never reach the end of the range, nor
-// does a total below it in size that takes them.
-constexpr std::uint64_t kClear = std::uint64_t{1} << 61;
-
-// One total as a part adds it: a run of its additions from an even start (0) and one from an odd
-// start (1). An addition rounds a half to even, so a total's parity is all that the part's
-// additions depend on: from a start clear of the range's ends, the part leaves start + (run -
-// run's start) of the run of the start's parity. The odd run is kept as what it is above the even
-// one, which only a half changes.
-struct PartRun {
-  long long fromEven = 0, oddAbove = 1;
-  long long addedTo(long long start) const {
-    return start + fromEven + ((start & 1) != 0 ? oddAbove - 1 : 0);
-  }
-  void addHalf(const store::BudgetSteps& b) {
-    const long long even = store::addBudget(fromEven, b), odd = store::addBudget(fromEven + oddAbove, b);
-    fromEven = even;
-    oddAbove = odd - even;
-  }
-};
-
-// What a part adds to the totals, and the sizes of its additions summed (stopped at kClear): a
-// part that reaches kClear is added again row by row, as the totals' ends require.
-struct PartTotals {
-  std::array<PartRun, kMaxMonths> planned, actual;  // per period
-  long long rowsPlanned = 0, rowsActual = 0;
-  std::uint64_t size = 0;
-};
 
 }  // namespace
 
 // What one part of a walk wrote: its machines and rows, the stored bytes of both, per row the
 // months of its marks that are the second of their class or of the other class and where its
 // other marks' codes start, the
-// other marks' codes (cleaned bytes as one number) in row and month order, and what it adds to
-// the totals. A later walk fills it again where it has the room.
+// other marks' codes (cleaned bytes as one number) in row and month order. A later walk fills it
+// again where it has the room.
 struct ScheduleListing::Part {
   std::vector<ScheduleMachine> machines;
   std::vector<ScheduleRow> rows;
@@ -179,7 +102,6 @@ struct ScheduleListing::Part {
   std::vector<std::uint16_t> otherCodes;
   std::size_t byteRoom = 0, rowRoom = 0;  // what bytes and the arrays per row have room for
   std::size_t firstRow = 0;               // of the whole listing
-  PartTotals totals;
   std::vector<char> readBlock;
 };
 
@@ -307,43 +229,12 @@ Window windowOf(long long firstMonth, int count, int calendarMonths, SchedulePer
   return w;
 }
 
-// A row's marks in the periods added to the runs of their periods, one addition a mark, as
-// addBudgetTimes adds them. Only for a part still clear of the ends: no run overflows.
-void addToRuns(std::uint64_t marks, const store::BudgetSteps& b, const Window& w, PartRun* runs) {
-  if (b.fraction != store::BudgetSteps::Fraction::Half) {
-    // Away from a half, every addition adds the same, whatever the total.
-    const long long step = b.whole + (b.fraction == store::BudgetSteps::Fraction::Up ? 1 : 0);
-    for (; marks != 0; marks &= marks - 1)
-      runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]].fromEven += step;
-    return;
-  }
-  for (; marks != 0; marks &= marks - 1)
-    runs[w.periodOf[static_cast<std::size_t>(std::countr_zero(marks))]].addHalf(b);
-}
-
-// A row added to its part's totals while the part stays clear of the range's ends.
-void addToPartTotals(const ScheduleRow& r, const Window& w, PartTotals& t) {
-  if (t.size >= kClear) return;
-  const store::BudgetSteps b(r.budget);
-  const std::uint64_t magnitude =
-      (b.whole < 0 ? 0 - static_cast<std::uint64_t>(b.whole) : static_cast<std::uint64_t>(b.whole)) + 1;
-  t.size = magnitude >= kClear / kMaxMonths
-               ? kClear
-               : std::min(kClear,
-                          t.size + magnitude * static_cast<std::uint64_t>(markCount(r.planned | r.actual)));
-  if (t.size >= kClear) return;
-  t.rowsPlanned += rowBudgetTotal(b, r.planned);
-  t.rowsActual += rowBudgetTotal(b, r.actual);
-  addToRuns(r.planned & w.inPeriods, b, w, t.planned.data());
-  addToRuns(r.actual & w.inPeriods, b, w, t.actual.data());
-}
-
 // The walk of one part: each record of it matched and its rows listed into the part, the part's
 // earlier memory filled again where it has the room.
 class PartWalk {
  public:
   PartWalk(const ScheduleSearch& search, const Window& w, long long records, Part& part)
-      : search_(search), w_(w), part_(part), classes_(markClasses().data()) {
+      : search_(search), w_(w), part_(part) {
     makeRoom(records);
   }
 
@@ -364,7 +255,6 @@ class PartWalk {
   const ScheduleSearch& search_;
   const Window& w_;
   Part& part_;
-  const std::uint8_t* const classes_;
   std::size_t used_ = 0;
   std::string searched_;
 };
@@ -389,7 +279,6 @@ void PartWalk::makeRoom(long long records) {
     part_.firstOther = std::make_unique_for_overwrite<std::uint32_t[]>(part_.rowRoom);
   }
   part_.otherCodes.clear();
-  part_.totals = PartTotals{};
 }
 
 bool PartWalk::matches(std::string_view rec) {
@@ -425,34 +314,26 @@ void PartWalk::listRow(int j, bool first, const char* r) {
   used_ += kRowBytes;
   const auto inPart = static_cast<std::uint32_t>(part_.rows.size() - 1);
   classifyMarks(r, j, row, inPart);
-  addToPartTotals(row, w_, part_.totals);
 }
 
 void PartWalk::classifyMarks(const char* r, int j, ScheduleRow& row, std::uint32_t inPart) {
-  constexpr std::size_t kMarkStep = Record::markOffset(0, 1) - Record::markOffset(0, 0);
-  // The row's mark of window month from, the first in the calendar, if any is.
-  const char* const first =
-      w_.from < w_.to ? r + Record::markOffset(j, static_cast<int>(w_.first + w_.from)) : r;
-  const auto markAt = [&](int m) { return first + static_cast<std::size_t>(m - w_.from) * kMarkStep; };
-  std::array<std::uint8_t, kMaxMonths> classes{};
-  // Unrolled: a look-up and a store cost no more than the loop's own steps.
-#pragma GCC unroll 4
-  for (int m = w_.from; m < w_.to; ++m) {
-    std::uint16_t stored;
-    std::memcpy(&stored, markAt(m), 2);
-    classes[static_cast<std::size_t>(m)] = classes_[stored];
-  }
-  const MonthsByClass months = monthsByClass(classes, w_.to);
-  row.planned = months.planned;
-  row.actual = months.actual;
-  part_.secondOrOther[inPart] = months.secondOrOther;
+  std::uint64_t secondOrOther = 0;
   part_.firstOther[inPart] = static_cast<std::uint32_t>(part_.otherCodes.size());
-  for (std::uint64_t o = months.secondOrOther & ~(months.planned | months.actual); o != 0; o &= o - 1)
-    part_.otherCodes.push_back(markCode({markAt(std::countr_zero(o)), 2}));
+  for (int m = w_.from; m < w_.to; ++m) {
+    const std::uint16_t code = markCode({r + Record::markOffset(j, static_cast<int>(w_.first + m)), 2});
+    const MarkClass cls = ScheduleListing::classOf(code);
+    const std::uint64_t bit = std::uint64_t{1} << m;
+    if (cls == MarkClass::Planned) row.planned |= bit;
+    if (cls == MarkClass::Actual) row.actual |= bit;
+    if (cls == MarkClass::Other) part_.otherCodes.push_back(code);
+    if (cls == MarkClass::Other || code == kPlannedSecond || code == kActualSecond) secondOrOther |= bit;
+  }
+  part_.secondOrOther[inPart] = secondOrOther;
 }
 
-// The rows added one by one in record order, each total stopped at the end of the range: the
-// only order that gives the same totals once a sum comes near an end.
+// The rows added one by one in record order, as the monthly plan adds them: each budget rounds
+// as it is added (a half to even) and each total stops at the end of the range, so the totals are
+// those of one walk however the parts were cut.
 void addRowsInOrder(std::span<const ScheduleRow> rows, const Window& w, ScheduleTotals& t) {
   for (const ScheduleRow& r : rows) {
     const store::BudgetSteps budget(r.budget);
@@ -466,34 +347,6 @@ void addRowsInOrder(std::span<const ScheduleRow> rows, const Window& w, Schedule
       long long& total = t.periodActual[w.periodOf[static_cast<std::size_t>(std::countr_zero(m))]];
       total = store::addBudget(total, budget);
     }
-  }
-}
-
-bool clearOfEnds(long long total) {
-  return total > -static_cast<long long>(kClear) && total < static_cast<long long>(kClear);
-}
-
-bool allClearOfEnds(const ScheduleTotals& t) {
-  const auto clear = [](const std::vector<long long>& v) {
-    return std::all_of(v.begin(), v.end(), clearOfEnds);
-  };
-  return clearOfEnds(t.rowsPlanned) && clearOfEnds(t.rowsActual) && clear(t.periodPlanned) &&
-         clear(t.periodActual);
-}
-
-// A part's totals added to the totals of the parts before it: its runs where both stay clear of
-// the range's ends, else its rows one by one.
-void addPart(const Part& part, const Window& w, ScheduleTotals& t) {
-  const PartTotals& sums = part.totals;
-  if (sums.size >= kClear || !allClearOfEnds(t)) {
-    addRowsInOrder(part.rows, w, t);
-    return;
-  }
-  t.rowsPlanned += sums.rowsPlanned;
-  t.rowsActual += sums.rowsActual;
-  for (std::size_t p = 0; p < t.periodPlanned.size(); ++p) {
-    t.periodPlanned[p] = sums.planned[p].addedTo(t.periodPlanned[p]);
-    t.periodActual[p] = sums.actual[p].addedTo(t.periodActual[p]);
   }
 }
 
@@ -519,14 +372,14 @@ ScheduleListing collectScheduleRows(const platform::RecordFile& ledger, long lon
     PartWalk(search, w, to - from + 1, out.parts_[static_cast<std::size_t>(part)]).walk(ledger, from, to);
   });
 
-  // The parts placed in record order and their totals added, in the same order.
+  // The parts placed in record order and their rows added to the totals, in the same order.
   ScheduleTotals& t = out.totals_;
   t.periodPlanned.assign(static_cast<std::size_t>(periods.periods), 0);
   t.periodActual.assign(static_cast<std::size_t>(periods.periods), 0);
   for (Part& p : out.parts_) {
     p.firstRow = out.rowCount_;
     out.rowCount_ += p.rows.size();
-    addPart(p, w, t);
+    addRowsInOrder(p.rows, w, t);
   }
   return out;
 }

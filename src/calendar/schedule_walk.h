@@ -60,10 +60,9 @@ struct ScheduleTotals {
 // and actual in the row, and beside it the months whose mark is the second of its class ("△"
 // rather than "○", "▲" rather than "●") or of the other class; only an other mark keeps its
 // cleaned bytes (as one number), so that the memory a walk fills does not grow with the months of
-// its window. A mark's
-// text is decoded once per distinct mark. A walk in parts keeps each part's rows, bytes and marks
-// where the part wrote them, and adds up each part's totals there: nothing is copied or added on
-// one thread after the parts, but the few sums of each part.
+// its window. A mark's text is decoded once per distinct mark. A walk in parts keeps each part's
+// rows, bytes and marks where the part wrote them; the totals are added after the parts, row by
+// row in record order.
 class ScheduleListing {
  public:
   ScheduleListing();

@@ -12,7 +12,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "import/taken_machines.h"
 #include "platform/cp932.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
@@ -171,11 +170,10 @@ class RecordOfMembers {
   const LedgerFieldOfMember::Field* fields_[std::size(kEquipmentFields)] = {};
 };
 
-// The machines a block of the history walk met first and the ledger had not taken when the block
-// looked, in record order, each with the equipment members of the record it was first met in
-// (kMembersBytes each; the machine number's member first) and the equipment part and index row
-// of the ledger record made of them. Its room, for a block's every record, is taken once for the
-// walk (WalkRoom); its maker is kept from block to block of the slot.
+// The machines a block of the history walk met first, in record order, each with the equipment
+// members of the record it was first met in (kMembersBytes each; the machine number's member
+// first) and the equipment part and index row of the ledger record made of them. Its room, for a block's
+// every record, is taken once for the walk (WalkRoom); its maker is kept from block to block of the slot.
 struct FirstMet {
   struct Machine {
     std::uint64_t hash;
@@ -246,45 +244,19 @@ class WalkRoom {
   char* room_ = nullptr;
 };
 
-// The machines records from..to of the history meet first and `taken` does not hold yet, in record
-// order, with their equipment members, and the equipment part and index row of each one's ledger
-// record, made here side by side with the other blocks (the writer numbers the rows).
-void noteFirstMet(const platform::RecordFile& history, long long from, long long to,
-                  const TakenMachines& taken, FirstMet& met) {
+// The machines records from..to of the history meet first, in record order, with their equipment
+// members, and the equipment part and index row of each one's ledger record, made here side by
+// side with the other blocks (the writer drops the machines an earlier block met, and numbers the
+// rows).
+void noteFirstMet(const platform::RecordFile& history, long long from, long long to, FirstMet& met) {
   met.count = 0;
   std::memset(met.table, 0, (met.tableMask + 1) * sizeof(std::uint32_t));
   const std::size_t mask = met.tableMask;
-  // The machine of the record after the one looked up, whose place in `taken` is fetched meanwhile:
-  // a lookup mostly waits for memory.
-  const char* const readEnd = met.read.data() + met.read.size();
-  struct Next {
-    const char* record = nullptr;
-    std::string_view machine;
-    std::uint64_t hash = 0;
-  } next;
-  const auto machineOf = [](const char* record) {
-    return store::cleanedBytes(std::string_view(record + kMemberOffsets[0], kField));
-  };
   history.forEach(from, to, met.read, [&](long long, std::string_view record) {
-    std::string_view machine;
-    std::uint64_t hash = 0;
-    if (next.record == record.data()) {
-      machine = next.machine;
-      hash = next.hash;
-    } else {
-      machine = machineOf(record.data());
-      hash = machine.empty() ? 0 : machineHash(machine);
-    }
-    // The bytes after a short last read are those of an earlier one: only a fetch is wasted.
-    if (const char* after = record.data() + record.size(); after + record.size() <= readEnd) {
-      next = {after, machineOf(after), 0};
-      if (!next.machine.empty()) {
-        next.hash = machineHash(next.machine);
-        taken.prefetch(next.hash);
-      }
-    }
+    const std::string_view machine =
+        store::cleanedBytes(std::string_view(record.data() + kMemberOffsets[0], kField));
     if (machine.empty()) return true;
-    if (taken.holds(machine, hash)) return true;
+    const std::uint64_t hash = std::hash<std::string_view>{}(machine);
     std::size_t at = hash & mask;
     for (; met.table[at] != 0; at = (at + 1) & mask) {
       const std::size_t k = met.table[at] - 1;
@@ -380,19 +352,19 @@ void leaveLastMachine(store::ProgramState& s, std::string_view lastMembers) {
 // One ledger record for each machine of records 1..count of the history, in the order of the
 // records they are first met in: the blocks of the walk note their machines side by side and make
 // their records, and the writer takes them block by block in record order, each machine no
-// earlier block met. What the writer took is what the blocks still to come leave out.
+// earlier block met, which the set of the machines taken tells.
 // historyUnread tells a failed read of the history from a failed write of the ledger.
 // Returns the equipment members of the last machine taken ("" for none).
 std::string makeLedgerOfHistory(const platform::RecordFile& history, long long count, LedgerWriter& writer,
                                 std::atomic<bool>& historyUnread) {
   const platform::BlockWalk walk = platform::blocksFor(1, count, kRecordsPerBlock);
   WalkRoom met(static_cast<std::size_t>(walk.inFlight), walk.recordsPerBlock);
-  TakenMachines taken(count);
+  ByteSet taken;
   std::string lastMembers;
   platform::walkInOrder(walk,
                         [&](int slot, long long from, long long to) {
                           try {
-                            noteFirstMet(history, from, to, taken, met[slot]);
+                            noteFirstMet(history, from, to, met[slot]);
                           } catch (const platform::FileError&) {
                             historyUnread = true;
                             throw;
@@ -402,7 +374,7 @@ std::string makeLedgerOfHistory(const platform::RecordFile& history, long long c
                           FirstMet& block = met[slot];
                           std::size_t last = block.count;
                           for (std::size_t k = 0; k < block.count; ++k)
-                            if (taken.add(block.machine(k), block.machines[k].hash)) {
+                            if (taken.emplace(block.machine(k)).second) {
                               writer.take(block.partOf(k), block.rows[k]);
                               last = k;
                             }

@@ -53,19 +53,10 @@ inline long long addBudget(long long total, double budget) {
   return addBudget(total, BudgetSteps(budget));
 }
 
-// The same budget added `times` times, in one step, as that many addBudget calls leave the
-// total: after the first addition every further one adds the same whole amount (a half makes the
-// total even, and then keeps it so), and additions of one sign stop at the same end.
+// The same budget added `times` times: that many addBudget calls.
 inline long long addBudgetTimes(long long total, const BudgetSteps& b, int times) {
-  if (times <= 0) return total;
-  const long long first = addBudget(total, b);
-  const bool up = b.fraction == BudgetSteps::Fraction::Up ||
-                  (b.fraction == BudgetSteps::Fraction::Half && b.whole % 2 != 0);
-  const long long step = up ? addTotals(b.whole, 1) : b.whole;
-  long long rest = 0;
-  if (__builtin_mul_overflow(step, static_cast<long long>(times - 1), &rest))
-    rest = step > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
-  return addTotals(first, rest);
+  for (int k = 0; k < times; ++k) total = addBudget(total, b);
+  return total;
 }
 inline long long addBudgetTimes(long long total, double budget, int times) {
   return addBudgetTimes(total, BudgetSteps(budget), times);

@@ -203,16 +203,12 @@ void SimpleHistoryCache::setRowBytes(long long j, std::string_view cells, const 
 }
 
 struct SimpleHistoryCache::Room {
-  explicit Room(std::size_t bytes) : data(static_cast<char*>(allocateTableStorage(bytes))), size(bytes) {}
-  ~Room() { freeTableStorage(data, size); }
-  Room(const Room&) = delete;
-  Room& operator=(const Room&) = delete;
+  explicit Room(std::size_t bytes) : data(bytes) {}
   bool holds(const char* p) const {
-    const auto at = reinterpret_cast<std::uintptr_t>(p), from = reinterpret_cast<std::uintptr_t>(data);
-    return at >= from && at <= from + size;
+    const auto at = reinterpret_cast<std::uintptr_t>(p), from = reinterpret_cast<std::uintptr_t>(data.data());
+    return at >= from && at <= from + data.size();
   }
-  char* const data;
-  const std::size_t size;
+  std::vector<char, TableAllocator<char>> data;
 };
 
 std::span<char> SimpleHistoryCache::makeRoom(std::size_t bytes) {
@@ -222,8 +218,9 @@ std::span<char> SimpleHistoryCache::makeRoom(std::size_t bytes) {
     return std::none_of(rows_.begin(), rows_.end(),
                         [&](const Row& r) { return r.held && room->holds(r.held); });
   });
-  const auto& room = rooms_.emplace_back(std::make_shared<const Room>(bytes));
-  return {room->data, room->size};
+  const auto room = std::make_shared<Room>(bytes);
+  rooms_.push_back(room);
+  return room->data;
 }
 
 bool SimpleHistoryCache::setRowBytesIn(long long j, const CellBytes& cells, std::span<char>& room) {

@@ -213,11 +213,10 @@ class SimpleHistoryCache {
   // Replaces row j with CP932 cells given one after the other, cell c being
   // cells[start[c], start[c + 1]); start[0] is 0 and start[kLastColumn + 1] cells.size().
   void setRowBytes(long long j, std::string_view cells, const CellStarts& start);
-  // Storage for the cells of rows filled in bulk (a file's lines read in parts): one allocation
-  // instead of one a row. makeRoom gives room for that many bytes of cells; each part of a walk
-  // takes a range of it of its own, and setRowBytesIn copies a row's cells to the front of its
-  // range, which then starts past them. False, and nothing changed, when they do not fit. The
-  // room lives while a row holds cells in it, in this table or a copy.
+  // Storage for the cells of rows filled in bulk (a file's lines read): one allocation instead of
+  // one a row. makeRoom gives room for that many bytes of cells, and setRowBytesIn copies a row's
+  // cells to the front of the room, which then starts past them. False, and nothing changed, when they do not
+  // fit. The room lives while a row holds cells in it, in this table or a copy.
   std::span<char> makeRoom(std::size_t bytes);
   bool setRowBytesIn(long long j, const CellBytes& cells, std::span<char>& room);
   bool filled(long long j) const {
@@ -233,9 +232,9 @@ class SimpleHistoryCache {
 
  private:
   struct Row {
-    std::string data;                                    // the cells one after the other,
-    const char* held = nullptr;                          // or there, in a room
-    CellStarts start{};                                  // cell c is cells()[start[c], start[c + 1])
+    std::string data;            // the cells one after the other,
+    const char* held = nullptr;  // or there, in a room
+    CellStarts start{};          // cell c is cells()[start[c], start[c + 1])
     bool filled = false;
     std::string_view cells() const {
       return held ? std::string_view(held, start[kLastColumn + 1]) : std::string_view(data);

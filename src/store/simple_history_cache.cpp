@@ -1,7 +1,6 @@
 #include "store/simple_history_cache.h"
 
 #include <algorithm>
-#include <bit>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -11,13 +10,8 @@
 #include <string>
 #include <unordered_set>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/cp932.h"
 #include "platform/files.h"
-#include "platform/mapped_records.h"
 #include "platform/record_parts.h"
 #include "platform/value_file.h"
 #include "store/history_record.h"
@@ -48,43 +42,6 @@ constexpr int kCacheMember[36] = {0,  1,                           // 0 record n
                                   66,                  // 34 completion state
                                   0};                  // 35 subject
 
-// The lines of a block, written in place. Its storage comes in large pages, once for the whole
-// walk: on this kind of machine the first touch of fresh memory costs more than the writing.
-class LineBlock {
- public:
-  LineBlock() = default;
-  ~LineBlock() {
-    if (data_) freeTableStorage(data_, capacity_);
-  }
-  LineBlock(const LineBlock&) = delete;
-  LineBlock& operator=(const LineBlock&) = delete;
-
-  void clear() { size_ = 0; }
-  // Room for n more bytes at the end, to be written and then taken with took.
-  char* room(std::size_t n) {
-    if (capacity_ - size_ < n) grow(size_ + n);
-    return data_ + size_;
-  }
-  void took(const char* end) { size_ = static_cast<std::size_t>(end - data_); }
-  void append(std::string_view bytes) {
-    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
-    size_ += bytes.size();
-  }
-  std::string_view bytes() const { return {data_, size_}; }
-
- private:
-  void grow(std::size_t least) {
-    const std::size_t capacity = std::max(least, capacity_ * 2);
-    char* const data = static_cast<char*>(allocateTableStorage(capacity));
-    if (size_ != 0) std::memcpy(data, data_, size_);
-    if (data_) freeTableStorage(data_, capacity_);
-    data_ = data;
-    capacity_ = capacity;
-  }
-  char* data_ = nullptr;
-  std::size_t size_ = 0, capacity_ = 0;
-};
-
 // The columns a line of the cache file holds: all but 8 and 34.
 constexpr bool written(int c) {
   return c != 8 && c != 34;
@@ -93,178 +50,44 @@ constexpr int kWrittenCells = 34;
 // A line's bytes besides its cells: 34 pairs of quotes, 33 commas, CR LF.
 constexpr std::size_t kLineFrame = 2 * kWrittenCells + (kWrittenCells - 1) + 2;
 
-// Copies a cell's n bytes. Cells are mostly a few bytes long, where a call to memcpy costs more
-// than the copy; two overlapping moves of a fixed size copy them without reading or writing past
-// either end.
-inline void copyCellBytes(char* to, const char* from, std::size_t n) {
-  if (n > 64) {
-    std::memcpy(to, from, n);
-  } else if (n >= 32) {
-    std::memcpy(to, from, 32);
-    std::memcpy(to + n - 32, from + n - 32, 32);
-  } else if (n >= 16) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n > 0) {
-    to[0] = from[0];
-    to[n / 2] = from[n / 2];
-    to[n - 1] = from[n - 1];
-  }
-}
+// The double quote the format cannot hold inside a value, as the value writer writes it.
+constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
 
-// The longest line a record makes when no byte is replaced: its number and every cell full.
-constexpr std::size_t kLongestPlainLine =
-    24 + (kWrittenCells - 2) * HistoryRecord::kText28Width + HistoryRecord::kText60Width + kLineFrame;
-
-// Cells as one line of the cache file: columns 0..7, 9..33 and 35, each quoted, then CR LF.
-// replaced: whether a written cell holds a byte the file replaces (a double quote, CR or LF).
-void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, bool replaced, LineBlock& out) {
-  if (replaced) {
-    std::string line;
-    for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
-      if (!written(c)) continue;
-      if (c != 0) line += ',';
-      platform::appendQuotedCp932(cells[c], line);
-    }
-    line += "\r\n";
-    out.append(line);
-    return;
-  }
-  // Nearly every row has no byte to replace: its cells are copied between quotes as they are.
-  std::size_t bytes = kLineFrame;
-  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
-    if (written(c)) bytes += cells[c].size();
-  char* p = out.room(bytes);
+// Cells as one line of the cache file: columns 0..7, 9..33 and 35, each quoted, then CR LF. A
+// double quote in a cell becomes the full-width one, as the value writer writes it. A CR or LF
+// is kept: a cell runs from its quote to the next one, so the file holds such a cell exactly,
+// where a blank in its place would read back otherwise than the rebuild made it.
+void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, std::string& out) {
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     if (!written(c)) continue;
-    if (c != 0) *p++ = ',';
+    if (c != 0) out += ',';
+    out += '"';
     const std::string_view cell = cells[c];
-    *p++ = '"';
-    copyCellBytes(p, cell.data(), cell.size());
-    p += cell.size();
-    *p++ = '"';
+    for (std::size_t from = 0;;) {
+      const std::size_t quote = cell.find('"', from);
+      out.append(cell.substr(from, quote == std::string_view::npos ? quote : quote - from));
+      if (quote == std::string_view::npos) break;
+      out += kFullWidthQuote;
+      from = quote + 1;
+    }
+    out += '"';
   }
-  *p++ = '\r';
-  *p++ = '\n';
-  out.took(p);
+  out += "\r\n";
 }
 
-// Row j of the cache as one line of its file.
-void appendCacheLine(const SimpleHistoryCache& cache, long long j, LineBlock& out) {
-  const std::string_view row = cache.rowBytes(j);
-  const bool replaced = std::memchr(row.data(), '"', row.size()) || std::memchr(row.data(), '\r', row.size()) ||
-                        std::memchr(row.data(), '\n', row.size());
-  appendCacheLine(cache.rowCells(j), replaced, out);
-}
-
-// Where a record member's text lies (as cleanedBytes cuts it) and whether it holds a byte the
-// cache file replaces.
-struct MemberText {
-  std::size_t first = 0, size = 0;
-  bool replaced = false;
-};
-
-// A member is mostly text and blanks: one look at its bytes finds where the text lies, or that it
-// holds a byte that needs the careful way (a NUL that ends it, a control byte, a double quote).
-template <std::size_t Width>
-MemberText memberTextOf(const char* member) {
-#if defined(__SSE2__)
-  static_assert(Width >= 16 && Width <= 64);
-  std::uint64_t blank = 0, odd = 0;
-  for (std::size_t k = 0; k < Width; k += 16) {
-    // The last 16 bytes of the member overlap the run before: the same bytes give the same bits.
-    const std::size_t at = std::min(k, Width - 16);
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(member + at));
-    const __m128i blanks = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
-    const __m128i upToBlank = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
-    const __m128i quotes = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
-    blank |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(blanks))) << at;
-    odd |= static_cast<std::uint64_t>(
-               static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(blanks, upToBlank), quotes))))
-           << at;
-  }
-  if (odd == 0) {
-    constexpr std::uint64_t kAll = Width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << Width) - 1;
-    const std::uint64_t kept = ~blank & kAll;
-    if (kept == 0) return {};
-    const auto first = static_cast<std::size_t>(std::countr_zero(kept));
-    return {first, static_cast<std::size_t>(64 - std::countl_zero(kept)) - first, false};
-  }
-#endif
-  const std::string_view text = cleanedBytes(std::string_view(member, Width));
-  return {static_cast<std::size_t>(text.data() - member), text.size(),
-          text.find_first_of("\"\r\n") != std::string_view::npos};
-}
-
-// Cells are copied a fixed width at a time, whatever their length, so a copy may write this far
-// past a cell's end (and read as far past it in its record).
-constexpr std::size_t kCopySlack = 64;
-constexpr std::size_t kLongestRow = 24 + 34 * HistoryRecord::kText28Width + HistoryRecord::kText60Width;
-
-template <std::size_t Bytes>
-void copyBlind(char* to, const char* from) {
-  std::memcpy(to, from, Bytes);
-}
-// A blind copy from a member's last byte stays inside the record.
-static_assert(HistoryRecord::text28Offset(*std::max_element(std::begin(kCacheMember), std::end(kCacheMember))) +
-                  HistoryRecord::kText28Width - 1 + 32 <=
-              HistoryRecord::kLength);
-static_assert(HistoryRecord::text60Offset(1) + HistoryRecord::kText60Width - 1 + kCopySlack <= HistoryRecord::kLength);
-
-// Row j of the cache from its record's bytes, and its line of the cache file appended to lines
-// when there are lines.
-void takeRecord(SimpleHistoryCache& cache, long long j, const char* record, LineBlock* lines) {
-  char row[kLongestRow + kCopySlack];
+// Row j of the cache from its record's bytes: each cell the member as cleanedBytes cuts it. row is
+// the caller's, kept from record to record.
+void takeRecord(SimpleHistoryCache& cache, long long j, std::string_view record, std::string& row) {
   SimpleHistoryCache::CellStarts start;
-  row[0] = ' ';  // as rowNumberText: ASCII, the same in CP932
-  std::size_t at = static_cast<std::size_t>(std::to_chars(row + 1, row + 24, j).ptr - row);
+  row = rowNumberText(j);  // ASCII, the same in CP932
   start[0] = 0;
-  char* const line = lines ? lines->room(kLongestPlainLine + kCopySlack) : nullptr;
-  char* p = line;
-  if (p) {
-    *p++ = '"';
-    copyBlind<24>(p, row);
-    p += at;
-    *p++ = '"';
+  for (int c = 1; c <= SimpleHistoryCache::kLastColumn; ++c) {
+    start[c] = static_cast<std::uint16_t>(row.size());
+    row += cleanedBytes(c == SimpleHistoryCache::kLastColumn ? subjectMember(record)
+                                                             : text28(record, kCacheMember[c]));
   }
-  bool replaced = false;
-  const auto take = [&]<std::size_t Width>(int c, std::size_t offset) {
-    start[c] = static_cast<std::uint16_t>(at);
-    const char* const member = record + offset;
-    const MemberText text = memberTextOf<Width>(member);
-    constexpr std::size_t kCopied = Width <= 32 ? 32 : 64;
-    copyBlind<kCopied>(row + at, member + text.first);
-    at += text.size;
-    if (!p || !written(c)) return;
-    replaced |= text.replaced;
-    *p++ = ',';
-    *p++ = '"';
-    copyBlind<kCopied>(p, member + text.first);
-    p += text.size;
-    *p++ = '"';
-  };
-  for (int c = 1; c <= 34; ++c)
-    take.template operator()<HistoryRecord::kText28Width>(c, HistoryRecord::text28Offset(kCacheMember[c]));
-  take.template operator()<HistoryRecord::kText60Width>(35, HistoryRecord::text60Offset(1));
-  start[SimpleHistoryCache::kLastColumn + 1] = static_cast<std::uint16_t>(at);
-  const std::string_view cells(row, at);
-  cache.setRowBytes(j, cells, start);
-  if (!p) return;
-  if (!replaced) {
-    *p++ = '\r';
-    *p++ = '\n';
-    lines->took(p);
-    return;
-  }
-  SimpleHistoryCache::CellBytes each;
-  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) each[c] = cells.substr(start[c], start[c + 1] - start[c]);
-  appendCacheLine(each, true, *lines);
+  start[SimpleHistoryCache::kLastColumn + 1] = static_cast<std::uint16_t>(row.size());
+  cache.setRowBytes(j, row, start);
 }
 
 }  // namespace
@@ -283,51 +106,22 @@ constexpr long long kRecordsPerBlock = 4096;
 
 // Makes the lines of rows 1..count block by block side by side, makeLines(slot, from, to, lines)
 // for each block, and writes them to out (when there is one) in row order as they come, so that
-// the walk, the writing and the flush to disk overlap. A block's lines go to the storage of its
-// slot, which the blocks after it in that slot use again.
+// the walk and the writing overlap. A block's lines go to the string of its slot, which the blocks
+// after it in that slot use again.
 void writeLinesInOrder(long long count, platform::WholeFileWriter* out,
-                       const std::function<void(int, long long, long long, LineBlock&)>& makeLines) {
+                       const std::function<void(int, long long, long long, std::string&)>& makeLines) {
   const platform::BlockWalk walk = platform::blocksFor(1, count, kRecordsPerBlock);
-  std::vector<LineBlock> lines(static_cast<std::size_t>(walk.inFlight));
+  std::vector<std::string> lines(static_cast<std::size_t>(walk.inFlight));
   platform::walkInOrder(walk,
                         [&](int slot, long long from, long long to) {
-                          LineBlock& mine = lines[static_cast<std::size_t>(slot)];
+                          std::string& mine = lines[static_cast<std::size_t>(slot)];
                           mine.clear();
-                          // Room for the block's lines at once, not by doubling and copying.
-                          mine.room(static_cast<std::size_t>(walk.recordsPerBlock) * kLongestPlainLine);
                           makeLines(slot, from, to, mine);
                         },
                         {[&](int slot, long long, long long) {
-                          if (out) out->append(lines[static_cast<std::size_t>(slot)].bytes());
+                          if (out) out->append(lines[static_cast<std::size_t>(slot)]);
                         }});
 }
-
-// Reads a block of records at a time: as much as stays in the processor's cache.
-constexpr long long kRecordsPerRead = (std::size_t{256} << 10) / HistoryRecord::kLength;
-
-// The blocks the slots of a walk read records into, one storage for all, kept for the walk: in
-// a large page once they fill an eighth of one, since a first touch of fresh memory costs more
-// than the read, and a fault per 4 KiB more than clearing a whole large page.
-class ReadBlocks {
- public:
-  explicit ReadBlocks(const platform::BlockWalk& walk)
-      : slotBytes_(static_cast<std::size_t>(std::min(kRecordsPerRead, std::max(1LL, walk.recordsPerBlock))) *
-                   HistoryRecord::kLength),
-        bytes_(std::max(slotBytes_ * static_cast<std::size_t>(walk.inFlight),
-                        slotBytes_ * static_cast<std::size_t>(walk.inFlight) >= kNearLargePage ? kLargePage : 0)),
-        data_(static_cast<char*>(allocateTableStorage(bytes_))) {}
-  ~ReadBlocks() { freeTableStorage(data_, bytes_); }
-  ReadBlocks(const ReadBlocks&) = delete;
-  ReadBlocks& operator=(const ReadBlocks&) = delete;
-  std::span<char> operator[](int slot) const {
-    return {data_ + slotBytes_ * static_cast<std::size_t>(slot), slotBytes_};
-  }
-
- private:
-  static constexpr std::size_t kLargePage = std::size_t{2} << 20, kNearLargePage = kLargePage / 8;
-  std::size_t slotBytes_, bytes_;
-  char* data_;
-};
 
 }  // namespace
 
@@ -362,21 +156,20 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     s.simpleHistoryCache.makeRows(s.historyCount);
     if (withIndex) s.historyIndex.makeRows(s.historyCount);
     const platform::RecordFile& file = s.files.at(slot::history);
-    // Each slot reads into a block of its own, kept for the blocks after it.
-    const ReadBlocks reads(platform::blocksFor(1, s.historyCount, kRecordsPerBlock));
     std::atomic<std::uint64_t> digest{0};
-    writeLinesInOrder(
-        s.historyCount, out ? &*out : nullptr, [&](int slot, long long from, long long to, LineBlock& lines) {
-          std::uint64_t blockDigest = 0;
-          file.forEach(from, to, reads[slot],
-                       [&](long long j, std::string_view record) {
-                         takeRecord(s.simpleHistoryCache, j, record.data(), writing ? &lines : nullptr);
-                         if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
-                         if (read) blockDigest += recordDigest(record, j);
-                         return true;
-                       });
-          digest += blockDigest;
-        });
+    writeLinesInOrder(s.historyCount, out ? &*out : nullptr,
+                      [&](int, long long from, long long to, std::string& lines) {
+                        std::string row;  // a record's cells, made here before they go to the table
+                        std::uint64_t blockDigest = 0;
+                        file.forEach(from, to, [&](long long j, std::string_view record) {
+                          takeRecord(s.simpleHistoryCache, j, record, row);
+                          if (writing) appendCacheLine(s.simpleHistoryCache.rowCells(j), lines);
+                          if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
+                          if (read) blockDigest += recordDigest(record, j);
+                          return true;
+                        });
+                        digest += blockDigest;
+                      });
     if (read) *read = {s.historyCount, digest};
     if (out) {
       out->commit();
@@ -399,97 +192,43 @@ bool refreshSimpleHistoryCacheIfOlder(const Context& cx) {
 namespace {
 
 // The cells of the next line as the cache file holds it (34 quoted values: columns 0..7, 9..33
-// and 35; CR LF), from at on; columns 8 and 34 empty. False when the line is not so.
+// and 35; CR LF), from at on; columns 8 and 34 empty. A cell runs to the next double quote, which
+// no cell holds, so a CR or LF in it is its own. False when the line is not so.
 bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::CellBytes& cells) {
-  // The line ends at its first LF, after a CR and no other: neither byte is part of a double-byte
-  // character, and a cell holding either makes the line not so.
-  const char* const begin = bytes.data() + at;
-  const auto* const lf = static_cast<const char*>(std::memchr(begin, '\n', bytes.size() - at));
-  if (!lf || lf == begin || lf[-1] != '\r' ||
-      std::memchr(begin, '\r', static_cast<std::size_t>(lf - 1 - begin)))
-    return false;
-  const char* const end = lf - 1;
-  const char* p = begin;
+  std::size_t p = at;
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     cells[c] = {};
-    if (c == 8 || c == 34) continue;
-    if (c != 0 && (p == end || *p++ != ',')) return false;
-    if (p == end || *p++ != '"') return false;
-    // Cells are a few bytes long: a plain loop costs less than a call to find.
-    const char* const from = p;
-    while (p != end && *p != '"') ++p;
-    if (p == end) return false;
-    cells[c] = std::string_view(from, static_cast<std::size_t>(p - from));
-    ++p;
+    if (!written(c)) continue;
+    if (c != 0 && (p == bytes.size() || bytes[p++] != ',')) return false;
+    if (p == bytes.size() || bytes[p++] != '"') return false;
+    const std::size_t end = bytes.find('"', p);
+    if (end == std::string_view::npos) return false;
+    cells[c] = bytes.substr(p, end - p);
+    p = end + 1;
   }
-  if (p != end) return false;
-  at = static_cast<std::size_t>(lf + 1 - bytes.data());
+  if (bytes.substr(p, 2) != "\r\n") return false;
+  at = p + 2;
   return true;
 }
 
-// Whether a cell holds row number j as rowNumberText writes it. No string made: a part reading
-// a mapped file must not own memory.
-bool holdsRowNumber(std::string_view cell, long long j) {
-  char text[24] = {' '};
-  const char* const end = std::to_chars(text + 1, text + sizeof text, j).ptr;
-  return cell == std::string_view(text, static_cast<std::size_t>(end - text));
-}
-
-// The row number of the line that starts at `at`, or 0 when it holds none.
-long long rowNumberOfLine(std::string_view bytes, std::size_t at) {
-  SimpleHistoryCache::CellBytes cells;
-  long long j = 0;
-  if (!nextCacheLine(bytes, at, cells) || cells[0].size() < 2) return 0;
-  const std::string_view digits = cells[0].substr(1);
-  if (std::from_chars(digits.data(), digits.data() + digits.size(), j).ec != std::errc()) return 0;
-  return holdsRowNumber(cells[0], j) ? j : 0;
-}
-
-// The file cut into parts of about equal size at line starts: part k holds rows firstRow[k] ..
-// firstRow[k + 1] - 1 in bytes cut[k] .. cut[k + 1]. A cut is only a guess at a line start until
-// the part before it has read every line up to it: a cell that holds a line break may look like
-// one.
-struct CacheFileCuts {
-  std::vector<std::size_t> cut;
-  std::vector<long long> firstRow;
-};
-
-// False when a cut finds no row number, or row numbers that go back.
-bool cutAtLineStarts(std::string_view bytes, long long count, int parts, CacheFileCuts& out) {
-  out.cut.assign(static_cast<std::size_t>(parts) + 1, 0);
-  out.firstRow.assign(static_cast<std::size_t>(parts) + 1, 1);
-  out.cut[static_cast<std::size_t>(parts)] = bytes.size();
-  out.firstRow[static_cast<std::size_t>(parts)] = count + 1;
-  for (std::size_t k = 1; k < static_cast<std::size_t>(parts); ++k) {
-    // The first line start after the k-th share of the bytes, not before the last cut.
-    const std::size_t guess = std::max(out.cut[k - 1], bytes.size() * k / static_cast<std::size_t>(parts));
-    const std::size_t lf = guess == 0 ? std::string_view::npos : bytes.find('\n', guess - 1);
-    std::size_t& cut = out.cut[k];
-    cut = guess == 0 ? 0 : lf == std::string_view::npos ? bytes.size() : lf + 1;
-    long long& first = out.firstRow[k];
-    first = cut == bytes.size()     ? count + 1
-            : cut == out.cut[k - 1] ? out.firstRow[k - 1]
-                                    : rowNumberOfLine(bytes, cut);
-    if (first < out.firstRow[k - 1] || first > count + 1) return false;
-  }
-  return true;
-}
-
-// Rows first..end - 1 from the lines of bytes, which must hold those lines and nothing more; their
-// cells go to room.
-bool readCacheLines(std::string_view bytes, long long first, long long end, SimpleHistoryCache& cache,
-                    std::span<char> room, const std::atomic<bool>& failed) {
+// Rows 1..count from the cache file's bytes, which must hold their lines and nothing more, each
+// with its row number; their cells go to one room of the table's. False when the bytes are not so.
+bool readCacheLines(std::string_view bytes, long long count, SimpleHistoryCache& cache) {
   // A text whose double quote the file had to replace would read back otherwise than a rebuild
-  // gives it. The pair cannot straddle two parts: a part starts after an LF.
-  if (bytes.find("\xFA\x57") != std::string_view::npos) return false;
+  // gives it.
+  if (bytes.find(kFullWidthQuote) != std::string_view::npos) return false;
+  // A line holds its cells and kLineFrame bytes besides, so the lines, if they are right, fill
+  // the room exactly.
+  const std::size_t frames = kLineFrame * static_cast<std::size_t>(count);
+  if (bytes.size() < frames) return false;
+  std::span<char> room = cache.makeRoom(bytes.size() - frames);
+  cache.makeRows(count);
   SimpleHistoryCache::CellBytes cells;
   std::size_t at = 0;
-  for (long long j = first; j < end; ++j) {
-    if (failed.load(std::memory_order_relaxed)) return false;
-    if (at >= bytes.size() || !nextCacheLine(bytes, at, cells) || !holdsRowNumber(cells[0], j) ||
+  for (long long j = 1; j <= count; ++j)
+    if (!nextCacheLine(bytes, at, cells) || cells[0] != rowNumberText(j) ||
         !cache.setRowBytesIn(j, cells, room))
       return false;
-  }
   return at == bytes.size();
 }
 
@@ -531,54 +270,22 @@ bool readCurrentCacheFile(const Context& cx) {
     return false;
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow) return false;
-  std::optional<platform::MappedFile> file;
+  screen::BusyPointer busy(cx.rt);
+  // The whole file in memory, parsed in one pass.
+  std::string bytes;
   try {
-    file.emplace(path);
+    bytes = platform::readWholeFile(path);
   } catch (const platform::FileError&) {
     return false;
   }
-  // The file read is the one whose time was compared, not one another PC renamed in meanwhile.
-  if (file->stamp() != cache) return false;
-  screen::BusyPointer busy(cx.rt);
-  const long long count = s.historyCount;
-  const int parts = platform::partsFor(count);
-  CacheFileCuts cuts;
-  bool cutWell = false;
-  if (!file->read([&](std::string_view bytes) { cutWell = cutAtLineStarts(bytes, count, parts, cuts); }) ||
-      !cutWell)
+  // The file read is the one whose time was compared: not one another PC renamed in or wrote
+  // over meanwhile (the stamp holds the file's inode).
+  if (platform::fileStamp(path) != cache || !readCacheLines(bytes, s.historyCount, s.simpleHistoryCache))
     return false;
-  // Every row in place first: the parts then fill rows of their own only, and their cells go to
-  // room of their own. A line holds its cells and 103 bytes besides (34 pairs of quotes, 33
-  // commas, CR LF), so a part's lines, if they are right, fill its room exactly.
-  SimpleHistoryCache& rows = s.simpleHistoryCache;
-  rows.makeRows(count);
-  constexpr std::size_t kLineFrame = 34 * 2 + 33 + 2;
-  const auto cellsBefore = [&](std::size_t at, long long row) {
-    const std::size_t frames = kLineFrame * static_cast<std::size_t>(row - 1);
-    return at > frames ? at - frames : 0;
-  };
-  const std::span<char> room = rows.makeRoom(cellsBefore(file->size(), count + 1));
-  std::vector<std::size_t> roomAt(static_cast<std::size_t>(parts) + 1, room.size());
-  for (std::size_t k = static_cast<std::size_t>(parts); k-- > 0;)
-    roomAt[k] = std::min(roomAt[k + 1], cellsBefore(cuts.cut[k], cuts.firstRow[k]));
-  std::atomic<bool> failed = false;
-  platform::walkInParts(0, parts - 1, parts, [&](int part, long long, long long) {
-    const auto k = static_cast<std::size_t>(part);
-    bool read = false;
-    if (!file->read([&](std::string_view bytes) {
-          read = readCacheLines(bytes.substr(cuts.cut[k], cuts.cut[k + 1] - cuts.cut[k]), cuts.firstRow[k],
-                                cuts.firstRow[k + 1], rows,
-                                room.subspan(roomAt[k], roomAt[k + 1] - roomAt[k]), failed);
-        }) ||
-        !read)
-      failed = true;
-  });
-  // Nor one written over since.
-  if (failed || platform::fileStamp(path) != cache) return false;
   // The times only tell that the cache was written after the history's last change, not that it
   // was made from it.
   try {
-    if (count > 0 && !rowsMatchHistory(s, count)) return false;
+    if (s.historyCount > 0 && !rowsMatchHistory(s, s.historyCount)) return false;
   } catch (const platform::FileError&) {
     return false;
   }
@@ -622,12 +329,12 @@ bool saveSimpleHistoryCache(const Context& cx) {
     if (s.historyCount > 0) {
       SimpleHistoryCache& cache = s.simpleHistoryCache;
       cache.makeRows(s.historyCount);
-      writeLinesInOrder(s.historyCount, &out, [&](int, long long from, long long to, LineBlock& lines) {
+      writeLinesInOrder(s.historyCount, &out, [&](int, long long from, long long to, std::string& lines) {
         std::string number;
         for (long long j = from; j <= to; ++j) {
           number = rowNumberText(j);  // ASCII, the same in CP932
           if (cache.bytes(j, 0) != number) cache.setBytes(j, 0, number);
-          appendCacheLine(cache, j, lines);
+          appendCacheLine(cache.rowCells(j), lines);
         }
       });
     }

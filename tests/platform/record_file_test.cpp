@@ -13,7 +13,6 @@
 
 #include "platform/file_slots.h"
 #include "platform/files.h"
-#include "platform/mapped_records.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -357,39 +356,6 @@ TEST_F(RecordFileTest, RecordsReadEachIntoItsPlaceWithARingOrWithout) {
     }
   }
   testing::useReadRings(true);
-}
-
-TEST_F(RecordFileTest, AMappedFileReadsWholeAndTellsWhatAnotherProgramCutMeanwhile) {
-  // The file as opened, read on two threads side by side; then another program cuts it while it
-  // is read: the read says so instead of ending the program, and what it filled is kept.
-  const long long total = 5;
-  writeNumbered(path, total);
-  MappedFile file(path);
-  EXPECT_EQ(file.stamp(), fileStamp(path));
-  ASSERT_EQ(file.size(), total * kLength);
-  std::string seen[2];
-  std::thread other([&] { EXPECT_TRUE(file.read([&](std::string_view b) { seen[1].assign(b); })); });
-  EXPECT_TRUE(file.read([&](std::string_view b) { seen[0].assign(b); }));
-  other.join();
-  for (const std::string& s : seen) EXPECT_EQ(s, readWholeFile(path));
-
-  std::string head;
-  bool readPastTheCut = false;
-  EXPECT_FALSE(file.read([&](std::string_view b) {
-    if (::truncate(path.c_str(), 100) != 0) std::abort();
-    head.assign(b.substr(0, 100));
-    const volatile char last = b.back();  // on a page the file no longer backs
-    static_cast<void>(last);
-    readPastTheCut = true;
-  }));
-  EXPECT_FALSE(readPastTheCut);
-  EXPECT_EQ(head, numbered(1).substr(0, 100));
-
-  // An empty file has no bytes to map; a folder is no file.
-  writeWholeFile(path, "");
-  EXPECT_TRUE(MappedFile(path).read([](std::string_view b) { EXPECT_TRUE(b.empty()); }));
-  EXPECT_THROW(MappedFile(folder.path()), FileError);
-  EXPECT_THROW(MappedFile(folder.file("missing")), FileError);
 }
 
 TEST_F(RecordFileTest, ConcurrentAppendsFromManyProcessesLandOnceAndIntact) {

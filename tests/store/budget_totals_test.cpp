@@ -75,6 +75,9 @@ TEST(BudgetTotals, ABudgetAddedManyTimesAtOnceEqualsItsStepByStepSum) {
       {0, 9E99, 60},
       {0, -9E99, 60},
       {kMax, 1.5, 2},
+      {kMin + 1, -2.3, 2},  // stopped at the lower end, each step then rounds up again
+      {kMin + 1, -2.3, 5},
+      {kMin + 2, -1.7, 3},
   };
   for (const Case& c : cases) {
     long long stepwise = c.start;

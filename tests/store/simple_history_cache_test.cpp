@@ -93,8 +93,9 @@ TEST_F(SimpleHistoryCacheTest, CacheRowsAndTheFileLineOfARecord) {
 
 // A rebuilt cell is its record member as cleanedBytes cuts it, wherever the NUL, the blanks and
 // the bytes the file replaces lie in the member (a byte past the NUL counts for nothing, neither do
-// the columns the file leaves out), and the line holds the written cells quoted as the value writer
-// quotes them. A row built again over a longer or a shorter one keeps none of its bytes.
+// the columns the file leaves out), and the line holds the written cells quoted, a double quote as
+// the full-width one and a line break as it is. A row built again over a longer or a shorter one
+// keeps none of its bytes.
 TEST_F(SimpleHistoryCacheTest, RebuiltCellsAreTheCleanedMembersWhereverTheirBytesLie) {
   using namespace std::string_literals;
   const std::vector<std::string> members = {
@@ -119,7 +120,7 @@ TEST_F(SimpleHistoryCacheTest, RebuiltCellsAreTheCleanedMembersWhereverTheirByte
       " \t\x81\x40 ",
   };
   constexpr int kText28Column = 2, kSubjectColumn = 35;  // text28(4) and the subject
-  constexpr int kLeftOut[] = {8, 34};                     // text28(10) and text28(66)
+  constexpr int kLeftOut[] = {8, 34};                    // text28(10) and text28(66)
   const auto member = [](const std::string& bytes, std::size_t width) {
     return (bytes + std::string(width, ' ')).substr(0, width);
   };
@@ -158,7 +159,10 @@ TEST_F(SimpleHistoryCacheTest, RebuiltCellsAreTheCleanedMembersWhereverTheirByte
       for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
         if (c == kLeftOut[0] || c == kLeftOut[1]) continue;
         if (c != 0) expected += ',';
-        platform::appendQuotedCp932(cells[c], expected);
+        expected += '"';
+        for (const char b : cells[c])
+          expected += b == '"' ? std::string_view("\xFA\x57") : std::string_view(&b, 1);
+        expected += '"';
       }
       expected += "\r\n";
     }
@@ -178,7 +182,8 @@ TEST_F(SimpleHistoryCacheTest, AnEmptyHistoryGivesAnEmptyFileAndLeavesBothTables
   EXPECT_EQ(state.historyIndex.at(1, 3), "前の機番");
 }
 
-TEST_F(SimpleHistoryCacheTest, CellsChangeOneByOneAndAreWrittenAsTheValueWriterWould) {
+// A cell set is written quoted, its double quote as the full-width one and its line break kept.
+TEST_F(SimpleHistoryCacheTest, CellsChangeOneByOneAndAreWrittenQuoted) {
   appendRecord(entryFor(1));
   rebuildSimpleHistoryCache(cx);
   auto& c = state.simpleHistoryCache;
@@ -193,10 +198,69 @@ TEST_F(SimpleHistoryCacheTest, CellsChangeOneByOneAndAreWrittenAsTheValueWriterW
   EXPECT_EQ(c.at(7, 1), "") << "a row never written";
 
   saveSimpleHistoryCache(cx);
-  platform::ValueWriter w;
-  w.text("引用\"符と\r改行");
+  const std::string line = platform::toCp932(",\"引用＂符と\r改行\"\r\n");
   const std::string file = readFile(cachePath());
-  EXPECT_EQ(file.substr(file.size() - w.bytes().size() - 2), w.bytes() + "\r\n");
+  EXPECT_EQ(file.substr(file.size() - line.size()), line);
+}
+
+// A cell holding a CR or an LF, wherever it lies, is written as it is: the cache file read back
+// gives the rows the rebuild made, line breaks and all, and no rebuild.
+TEST_F(SimpleHistoryCacheTest, ACellHoldingALineBreakReadsBackFromTheFileAsTheRebuildMadeIt) {
+  using namespace std::string_literals;
+  // Record k's member at that offset holds the bytes, as stored: no screen would put them there.
+  const struct {
+    std::size_t offset;
+    std::string bytes;
+  } broken[] = {
+      {HistoryRecord::text60Offset(1), "\r\n 2\r\n"}, {HistoryRecord::text60Offset(1), "前\r\n"},
+      {HistoryRecord::text28Offset(4), "\n後"},       {HistoryRecord::text28Offset(8), "中\r\n間"},
+      {HistoryRecord::text28Offset(31), "\r"},        {HistoryRecord::text28Offset(78), "a\n\nb\0c"s},
+  };
+  for (int n = 1; n <= static_cast<int>(std::size(broken)); ++n) appendRecord(entryFor(n));
+  {
+    platform::RecordFile file;
+    file.open(historyPath(), HistoryRecord::kLength);
+    std::string record;
+    for (long long j = 1; j <= static_cast<long long>(std::size(broken)); ++j) {
+      const auto& b = broken[j - 1];
+      file.read(j, record);
+      const std::string bytes = platform::toCp932(b.bytes);
+      record.replace(b.offset, bytes.size(), bytes);
+      file.write(j, record);
+    }
+  }
+  testsupport::ageFile(historyPath());
+  ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
+  const auto count = static_cast<long long>(std::size(broken));
+  const auto written = [&] {
+    std::vector<std::string> cells;
+    for (long long j = 1; j <= count; ++j)
+      for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
+        if (c != 8 && c != 34) cells.emplace_back(state.simpleHistoryCache.bytes(j, c));
+    return cells;
+  };
+  const std::vector<std::string> rebuilt = written();
+  EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "\r\n 2\r\n");
+  EXPECT_EQ(state.simpleHistoryCache.at(2, 35), "前\r\n2");
+  EXPECT_EQ(state.simpleHistoryCache.at(3, 2), "\n後");
+  EXPECT_EQ(state.simpleHistoryCache.at(4, 6), "中\r\n間理");
+  EXPECT_EQ(state.simpleHistoryCache.at(5, 20), "\r31");
+  EXPECT_EQ(state.simpleHistoryCache.at(6, 33), "a\n\nb");
+  struct OnePartAfterwards {
+    ~OnePartAfterwards() { platform::testing::setRecordsPerPart(0); }
+  } onePartAfterwards;
+  for (long long recordsPerPart : {0, 1, 2}) {
+    SCOPED_TRACE(std::to_string(recordsPerPart) + " records a part");
+    platform::testing::setRecordsPerPart(recordsPerPart);
+    testsupport::setModifiedNs(cachePath(),
+                               platform::fileStamp(historyPath()).modifiedNs + platform::kTickMarginNs);
+    const platform::FileStamp before = platform::fileStamp(cachePath());
+    state.simpleHistoryCache = {};
+    state.simpleHistoryCacheOf = {};
+    ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+    EXPECT_EQ(platform::fileStamp(cachePath()), before) << "read, not rebuilt";
+    EXPECT_EQ(written(), rebuilt);
+  }
 }
 
 TEST_F(SimpleHistoryCacheTest, HistoryIndexColumnsAndTheFileClosedAfterwards) {
@@ -340,10 +404,9 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
   }
 }
 
-// Read in several parts, the cache file gives the rows a read in one part gives. A file that is
-// not one whole line, in order, for each record counted is taken in no part, wherever the parts
-// were cut: the rows are rebuilt, and the file with them.
-TEST_F(SimpleHistoryCacheTest, ACacheFileReadSideBySideIsTakenWholeOrNotAtAll) {
+// A cache file that is not one whole line, in order, for each record counted is not taken: the
+// rows are rebuilt (in one part or several), and the file with them.
+TEST_F(SimpleHistoryCacheTest, ACacheFileIsTakenWholeOrNotAtAll) {
   constexpr long long kRecords = 9;
   for (int n = 1; n <= kRecords; ++n) appendRecord(entryFor(n));
   testsupport::ageFile(historyPath());
