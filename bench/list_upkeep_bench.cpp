@@ -151,28 +151,21 @@ void plainCopy(const std::string& from, const std::string& to, bool durable) {
   out.commitOver(to);
 }
 
-// Every record of the file read once by itself, in no order (a fixed shuffle), 64 at a time
-// through the ring as a sort's gather reads records that lie apart: the least a sort of a file
-// whose keys lie in no order reads.
+// Every record of the file read once by itself, in no order (a fixed shuffle), one read call a
+// record as a sort's gather reads records that do not follow one another: the least a sort of a
+// file whose keys lie in no order reads.
 bench::InterleavedRounds::Step readApartStep(std::string name, const std::string& path, std::size_t length) {
   const auto count = static_cast<long long>(platform::fileSize(path) / static_cast<std::int64_t>(length));
   auto order = std::make_shared<std::vector<long long>>(static_cast<std::size_t>(count));
   std::iota(order->begin(), order->end(), 1LL);
   std::shuffle(order->begin(), order->end(), std::mt19937_64(7919));
-  constexpr std::size_t kBatch = 64;
-  auto block = std::make_shared<std::string>(kBatch * length, '\0');
+  auto block = std::make_shared<std::string>(length, '\0');
   return {std::move(name),
           {},
           [=] {
             platform::RecordFile file;
             file.open(path, length);
-            std::vector<char*> places(kBatch);
-            for (std::size_t k = 0; k < kBatch; ++k) places[k] = block->data() + k * length;
-            for (std::size_t at = 0; at < order->size(); at += kBatch) {
-              const std::size_t n = std::min(kBatch, order->size() - at);
-              file.readEach(std::span<const long long>(order->data() + at, n),
-                            std::span<char* const>(places.data(), n));
-            }
+            for (const long long n : *order) file.readRun(n, 1, block->data());
           },
           static_cast<std::size_t>(platform::fileSize(path)), true};
 }

@@ -1,7 +1,6 @@
 #include "store/sorted_files.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -195,53 +194,16 @@ class PlanMemory {
 };
 
 // Reads records order[from..to] of the file into into, each straight into its place: one read
-// for each run of records that follow one another in the file as in the order, one for records
-// that lie close together out of order, and records that lie apart many at a time. A history
-// registered mostly in date order sorts in short runs (the records of a date come out as 1, 10,
-// 11, 2, ...), a ledger in no order, and on a virtual machine a read call costs more than the
-// bytes it copies.
+// for each run of records that follow one another in the file as in the order.
 void readInOrder(const platform::RecordFile& source, const std::vector<long long>& order, long long from,
                  long long to, std::size_t length, char* into) {
-  constexpr long long kNear = 64;  // records one read spans at most, a run apart
-  std::array<char*, kNear> places;
-  constexpr std::size_t kApart = 64;
-  std::array<long long, kApart> apart;
-  std::array<char*, kApart> apartPlaces;
-  std::size_t apartCount = 0;
-  const auto readApart = [&] {
-    source.readEach(std::span<const long long>(apart.data(), apartCount),
-                    std::span<char* const>(apartPlaces.data(), apartCount));
-    apartCount = 0;
-  };
   const auto at = [&](long long i) { return order[static_cast<std::size_t>(i)]; };
-  const auto placeOf = [&](long long i) { return into + static_cast<std::size_t>(i - from) * length; };
   for (long long i = from; i <= to;) {
-    const long long first = at(i);
     long long run = 1;
-    while (i + run <= to && at(i + run) == first + run) ++run;
-    // The records after the run that lie near it, as long as at most half of what is read is
-    // not needed.
-    long long lo = first, hi = first + run - 1, end = i + run;
-    for (; end <= to; ++end) {
-      const long long low = std::min(lo, at(end)), high = std::max(hi, at(end)), span = high - low + 1;
-      if (span > kNear || span > 2 * (end - i + 1)) break;
-      lo = low;
-      hi = high;
-    }
-    if (end > i + run) {
-      places.fill(nullptr);
-      for (long long k = i; k < end; ++k) places[static_cast<std::size_t>(at(k) - lo)] = placeOf(k);
-      source.readSpread(lo, std::span<char* const>(places.data(), static_cast<std::size_t>(hi - lo + 1)));
-    } else if (run > 1) {
-      source.readRun(first, run, placeOf(i));
-    } else {
-      apart[apartCount] = first;
-      apartPlaces[apartCount++] = placeOf(i);
-      if (apartCount == kApart) readApart();
-    }
-    i = end;
+    while (i + run <= to && at(i + run) == at(i) + run) ++run;
+    source.readRun(at(i), run, into + static_cast<std::size_t>(i - from) * length);
+    i += run;
   }
-  if (apartCount > 0) readApart();
 }
 
 // The keys of records 1..count side by side: the cleaned key members as the file holds them, or
