@@ -59,10 +59,10 @@ std::string historyPath() {
 }
 
 // A file of the rebuilt ledger's size written and flushed as the rebuild writes its own: in large
-// runs, each sent on to the disk at once.
+// runs, then one flush.
 void durableWriteOfLedgerSize(const std::string& path) {
   static const std::string run(std::size_t{2} << 20, ' ');
-  platform::StagedFile out(path + ".new", true);
+  platform::StagedFile out(path + ".new");
   for (std::size_t left = kMachines * store::LedgerRecord::kLength; left > 0;) {
     const std::size_t n = std::min(left, run.size());
     out.append({run.data(), n});

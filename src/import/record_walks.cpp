@@ -308,7 +308,7 @@ void noteFirstMet(const platform::RecordFile& history, long long from, long long
 
 // The ledger a rebuild writes, one record a machine, with its index rows, taken in record order
 // from the parts the blocks made. Records are written in runs large enough to go to the file
-// without another copy, each sent on to the disk as it is written.
+// without another copy.
 class LedgerWriter {
  public:
   LedgerWriter(platform::StagedFile& out, long long most) : out_(out) {
@@ -333,16 +333,6 @@ class LedgerWriter {
     rows_.back()[8] = store::rowNumberText(++built_);
   }
 
-  // At the end of a block: the records taken go to the file when they are enough to go without a
-  // copy, or when the block took none (new machines may not come again for long), so that the disk
-  // has them early.
-  void endOfBlock(bool tookAny) {
-    if (runBytes_ >= kDirectBytes || (!tookAny && runBytes_ > 0)) {
-      writeRun();
-      out_.flush();
-    }
-  }
-
   // The records taken and not yet written go to the file.
   void writeRun() {
     if (runBytes_ == 0) return;
@@ -355,8 +345,6 @@ class LedgerWriter {
 
  private:
   static constexpr std::size_t kLength = store::LedgerRecord::kLength;
-  // What StagedFile writes without copying it into a buffer of its own.
-  static constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
   // As many records as a large page holds.
   static constexpr std::size_t kRunBytes = kLargePage / kLength * kLength;
 
@@ -407,7 +395,6 @@ std::string makeLedgerOfHistory(const platform::RecordFile& history, long long c
                               last = k;
                             }
                           if (last < block.count) lastMembers.assign(block.membersOf(last));
-                          writer.endOfBlock(last < block.count);
                         }});
   writer.writeRun();
   return lastMembers;
@@ -479,9 +466,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
     // Counted under the lock: a record another PC appended while this one waited is taken too.
     const long long count = store::recountHistoryUnderLock(s);
     if (count < 1) return RebuildResult::NoHistory;
-    // Sent on to the disk block by block while the walk goes on: the flush at the end waits for
-    // the last blocks only.
-    platform::StagedFile out(store::stagePathOf(ledger), true);
+    platform::StagedFile out(store::stagePathOf(ledger));
     LedgerWriter writer(out, count);
     leaveLastMachine(s, makeLedgerOfHistory(s.files.at(store::slot::history), count, writer, historyUnread));
     backupPath = putRebuiltLedgerInPlace(s, out, ledger);
