@@ -233,7 +233,8 @@ long long BlockWalk::blocks() const {
 BlockWalk blocksFor(long long first, long long last, long long maxRecordsPerBlock) {
   const long long records = std::max(0LL, last - first + 1);
   const int parts = partsFor(records);
-  BlockWalk walk{first, last, std::max(1LL, records), 1};
+  // A walk of one part takes its blocks one at a time on the caller's thread.
+  BlockWalk walk{first, last, std::max(1LL, std::min(maxRecordsPerBlock, records)), 1};
   if (parts == 1) return walk;
   const long long share = (records + kBlocksPerPart * parts - 1) / (kBlocksPerPart * parts);
   walk.recordsPerBlock = std::max(1LL, std::min(maxRecordsPerBlock, share));
