@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -62,7 +63,6 @@ const std::array<std::size_t, std::size(kEquipmentFields)> kMemberOffsets = [] {
   return at;
 }();
 
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
 // History bytes read at a time by a block of the walk: a read that stays in the processor's cache.
 constexpr std::size_t kReadBytes =
     (std::size_t{256} << 10) / store::HistoryRecord::kLength * store::HistoryRecord::kLength;
@@ -175,75 +175,38 @@ class RecordOfMembers {
 // looked, in record order, each with the equipment members of the record it was first met in
 // (kMembersBytes each; the machine number's member first) and the equipment part and index row
 // of the ledger record made of them. Its room, for a block's every record, is taken once for the
-// walk (WalkRoom); its maker is kept from block to block of the slot.
+// walk, one for each slot; its maker is kept from block to block of the slot.
 struct FirstMet {
+  template <class T>
+  using Room = std::vector<T, store::TableAllocator<T>>;
   struct Machine {
     std::uint64_t hash;
     std::uint32_t at, length;  // the machine number's bytes within its members
   };
+
+  explicit FirstMet(long long recordsPerBlock) {
+    const auto records = static_cast<std::size_t>(std::max(1LL, recordsPerBlock));
+    machines.resize(records);
+    members.resize(records * kMembersBytes);
+    parts.resize(records * kMembersBytes);
+    rows.resize(records);
+    table.resize(std::bit_ceil(std::max<std::size_t>(16, records * 2)));
+  }
+
   std::size_t count = 0;
-  Machine* machines = nullptr;
-  char* members = nullptr;
-  char* parts = nullptr;
-  IndexRow* rows = nullptr;
-  // The block's machines by hash (number + 1, 0 empty), tableMask + 1 entries.
-  std::uint32_t* table = nullptr;
-  std::size_t tableMask = 0;
-  std::span<char> read;  // the records read, kReadBytes
+  Room<Machine> machines;
+  Room<char> members, parts;
+  Room<IndexRow> rows;
+  // The block's machines by hash (number + 1, 0 empty), a power of two long.
+  Room<std::uint32_t> table;
+  Room<char> read = Room<char>(kReadBytes);  // the records read
   RecordOfMembers maker;
 
-  std::string_view machine(std::size_t k) const { return {members + machines[k].at, machines[k].length}; }
-  std::string_view membersOf(std::size_t k) const { return {members + k * kMembersBytes, kMembersBytes}; }
-  std::string_view partOf(std::size_t k) const { return {parts + k * kMembersBytes, kMembersBytes}; }
-};
-
-// The room of every slot of a walk in one block of memory: on this scale a large page's one
-// fault costs less than the hundreds of small pages the blocks would touch one by one.
-class WalkRoom {
- public:
-  WalkRoom(std::size_t slots, long long recordsPerBlock) : slots_(slots) {
-    records_ = static_cast<std::size_t>(std::max(1LL, recordsPerBlock));
-    std::size_t tableSize = 16;
-    while (tableSize < records_ * 2) tableSize *= 2;
-    const std::size_t perSlot = aligned(records_ * sizeof(IndexRow)) + aligned(kReadBytes) +
-                                aligned(records_ * sizeof(FirstMet::Machine)) +
-                                aligned(tableSize * sizeof(std::uint32_t)) +
-                                2 * aligned(records_ * kMembersBytes);
-    // Never less than a large page, the least that takes one.
-    bytes_ = std::max(perSlot * slots, kLargePage);
-    room_ = static_cast<char*>(store::allocateTableStorage(bytes_));
-    char* at = room_;
-    for (FirstMet& m : slots_) {
-      m.rows = reinterpret_cast<IndexRow*>(at);
-      std::uninitialized_default_construct_n(m.rows, records_);
-      at += aligned(records_ * sizeof(IndexRow));
-      m.read = {at, kReadBytes};
-      at += aligned(kReadBytes);
-      m.machines = reinterpret_cast<FirstMet::Machine*>(at);
-      at += aligned(records_ * sizeof(FirstMet::Machine));
-      m.table = reinterpret_cast<std::uint32_t*>(at);
-      m.tableMask = tableSize - 1;
-      at += aligned(tableSize * sizeof(std::uint32_t));
-      m.members = at;
-      at += aligned(records_ * kMembersBytes);
-      m.parts = at;
-      at += aligned(records_ * kMembersBytes);
-    }
+  std::string_view machine(std::size_t k) const {
+    return {members.data() + machines[k].at, machines[k].length};
   }
-  ~WalkRoom() {
-    for (FirstMet& m : slots_) std::destroy_n(m.rows, records_);
-    store::freeTableStorage(room_, bytes_);
-  }
-  WalkRoom(const WalkRoom&) = delete;
-  WalkRoom& operator=(const WalkRoom&) = delete;
-  FirstMet& operator[](int slot) { return slots_[static_cast<std::size_t>(slot)]; }
-
- private:
-  // Each piece starts on a cache line of its own.
-  static std::size_t aligned(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
-  std::vector<FirstMet> slots_;
-  std::size_t records_ = 0, bytes_ = 0;
-  char* room_ = nullptr;
+  std::string_view membersOf(std::size_t k) const { return {members.data() + k * kMembersBytes, kMembersBytes}; }
+  std::string_view partOf(std::size_t k) const { return {parts.data() + k * kMembersBytes, kMembersBytes}; }
 };
 
 // The machines records from..to of the history meet first and `taken` does not hold yet, in record
@@ -252,8 +215,8 @@ class WalkRoom {
 void noteFirstMet(const platform::RecordFile& history, long long from, long long to,
                   const TakenMachines& taken, FirstMet& met) {
   met.count = 0;
-  std::memset(met.table, 0, (met.tableMask + 1) * sizeof(std::uint32_t));
-  const std::size_t mask = met.tableMask;
+  std::fill(met.table.begin(), met.table.end(), 0);
+  const std::size_t mask = met.table.size() - 1;
   // The machine of the record after the one looked up, whose place in `taken` is fetched meanwhile:
   // a lookup mostly waits for memory.
   const char* const readEnd = met.read.data() + met.read.size();
@@ -265,7 +228,7 @@ void noteFirstMet(const platform::RecordFile& history, long long from, long long
   const auto machineOf = [](const char* record) {
     return store::cleanedBytes(std::string_view(record + kMemberOffsets[0], kField));
   };
-  history.forEach(from, to, met.read, [&](long long, std::string_view record) {
+  history.forEach(from, to, std::span<char>(met.read), [&](long long, std::string_view record) {
     std::string_view machine;
     std::uint64_t hash = 0;
     if (next.record == record.data()) {
@@ -297,13 +260,13 @@ void noteFirstMet(const platform::RecordFile& history, long long from, long long
         static_cast<std::uint32_t>(
             k * kMembersBytes + static_cast<std::size_t>(machine.data() - record.data()) - kMemberOffsets[0]),
         static_cast<std::uint32_t>(machine.size())};
-    char* const out = met.members + k * kMembersBytes;
+    char* const out = met.members.data() + k * kMembersBytes;
     for (std::size_t i = 0; i < kMemberOffsets.size(); ++i)
       std::memcpy(out + i * kField, record.data() + kMemberOffsets[i], kField);
     return true;
   });
   for (std::size_t k = 0; k < met.count; ++k)
-    met.maker.make(met.membersOf(k), met.parts + k * kMembersBytes, 0, met.rows[k]);
+    met.maker.make(met.membersOf(k), met.parts.data() + k * kMembersBytes, 0, met.rows[k]);
 }
 
 // The ledger a rebuild writes, one record a machine, with its index rows, taken in record order
@@ -317,16 +280,15 @@ class LedgerWriter {
     // Every record of a run is the cleared record but for its equipment part: the rest is put in
     // once here and never changes.
     const std::string cleared = clearedLedgerRecord();
-    for (std::size_t at = 0; at < kRunBytes; at += kLength) std::memcpy(run_ + at, cleared.data(), kLength);
+    for (std::size_t at = 0; at < kRunBytes; at += kLength) std::memcpy(run_.data() + at, cleared.data(), kLength);
   }
   LedgerWriter(const LedgerWriter&) = delete;
   LedgerWriter& operator=(const LedgerWriter&) = delete;
-  ~LedgerWriter() { store::freeTableStorage(run_, kLargePage); }
 
   // The next record: the cleared record with this equipment part, and its row, numbered here.
   void take(std::string_view part, IndexRow& row) {
     if (runBytes_ + kLength > kRunBytes) writeRun();
-    char* const record = run_ + runBytes_;
+    char* const record = run_.data() + runBytes_;
     std::memcpy(record, part.data(), kMembersBytes);
     runBytes_ += kLength;
     rows_.push_back(std::move(row));
@@ -336,7 +298,7 @@ class LedgerWriter {
   // The records taken and not yet written go to the file.
   void writeRun() {
     if (runBytes_ == 0) return;
-    out_.append({run_, runBytes_});
+    out_.append({run_.data(), runBytes_});
     runBytes_ = 0;
   }
 
@@ -345,11 +307,11 @@ class LedgerWriter {
 
  private:
   static constexpr std::size_t kLength = store::LedgerRecord::kLength;
-  // As many records as a large page holds.
-  static constexpr std::size_t kRunBytes = kLargePage / kLength * kLength;
+  // Runs large enough to go to the file without another copy.
+  static constexpr std::size_t kRunBytes = (std::size_t{2} << 20) / kLength * kLength;
 
   platform::StagedFile& out_;
-  char* const run_ = static_cast<char*>(store::allocateTableStorage(kLargePage));
+  std::vector<char, store::TableAllocator<char>> run_ = std::vector<char, store::TableAllocator<char>>(kRunBytes);
   std::size_t runBytes_ = 0;
   long long built_ = 0;
   IndexRows rows_;
@@ -374,20 +336,22 @@ void leaveLastMachine(store::ProgramState& s, std::string_view lastMembers) {
 std::string makeLedgerOfHistory(const platform::RecordFile& history, long long count, LedgerWriter& writer,
                                 std::atomic<bool>& historyUnread) {
   const platform::BlockWalk walk = platform::blocksFor(1, count, kRecordsPerBlock);
-  WalkRoom met(static_cast<std::size_t>(walk.inFlight), walk.recordsPerBlock);
+  std::vector<FirstMet> met;
+  met.reserve(static_cast<std::size_t>(walk.inFlight));
+  for (int slot = 0; slot < walk.inFlight; ++slot) met.emplace_back(walk.recordsPerBlock);
   TakenMachines taken(count);
   std::string lastMembers;
   platform::walkInOrder(walk,
                         [&](int slot, long long from, long long to) {
                           try {
-                            noteFirstMet(history, from, to, taken, met[slot]);
+                            noteFirstMet(history, from, to, taken, met[static_cast<std::size_t>(slot)]);
                           } catch (const platform::FileError&) {
                             historyUnread = true;
                             throw;
                           }
                         },
                         {[&](int slot, long long, long long) {
-                          FirstMet& block = met[slot];
+                          FirstMet& block = met[static_cast<std::size_t>(slot)];
                           std::size_t last = block.count;
                           for (std::size_t k = 0; k < block.count; ++k)
                             if (taken.add(block.machine(k), block.machines[k].hash)) {

@@ -142,29 +142,6 @@ void makeProvisionalInPlace(RecordKind kind, char* record) {
 // blocks in flight stay in the processor's shared cache.
 constexpr std::size_t kSortBlockBytes = std::size_t{2} << 20;
 
-// The blocks of the sort in one piece of large pages, each block made once and reused: memory
-// fresh from the system costs a page fault per 4 KiB otherwise, which on 12 MiB costs more than
-// gathering into it. Left unfilled, so that the threads that gather into them touch them first.
-class SortBlocks {
- public:
-  SortBlocks(std::size_t length, const platform::BlockWalk& walk)
-      : length_(length),
-        blockBytes_(static_cast<std::size_t>(walk.recordsPerBlock) * length),
-        bytes_(blockBytes_ * static_cast<std::size_t>(walk.inFlight)),
-        storage_(static_cast<char*>(allocateTableStorage(bytes_))) {}
-  ~SortBlocks() { freeTableStorage(storage_, bytes_); }
-  SortBlocks(const SortBlocks&) = delete;
-  SortBlocks& operator=(const SortBlocks&) = delete;
-  char* at(int slot) const { return storage_ + static_cast<std::size_t>(slot) * blockBytes_; }
-  std::string_view records(int slot, long long from, long long to) const {
-    return {at(slot), static_cast<std::size_t>(to - from + 1) * length_};
-  }
-
- private:
-  std::size_t length_, blockBytes_, bytes_;
-  char* storage_;
-};
-
 // Reads records order[from..to] of the file into into, each straight into its place: one read
 // for each run of records that follow one another in the file as in the order.
 void readInOrder(const platform::RecordFile& source, const std::vector<long long>& order, long long from,
@@ -222,10 +199,12 @@ std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
   const KeyMember key = keyMemberOf(kind);
   const platform::BlockWalk walk = platform::blocksFor(0, static_cast<long long>(order.size()) - 1,
                                                        static_cast<long long>(kSortBlockBytes / length));
-  const SortBlocks blocks(length, walk);
+  const std::size_t blockBytes = static_cast<std::size_t>(walk.recordsPerBlock) * length;
+  std::vector<char, TableAllocator<char>> blocks(blockBytes * static_cast<std::size_t>(walk.inFlight));
+  const auto blockOf = [&](int slot) { return blocks.data() + static_cast<std::size_t>(slot) * blockBytes; };
   std::atomic<std::uint64_t> digest{0};
   const auto gather = [&](int slot, long long from, long long to) {
-    char* into = blocks.at(slot);
+    char* into = blockOf(slot);
     readInOrder(source, order, from, to, length, into);
     std::string scratch;
     std::uint64_t blockDigest = 0;
@@ -242,7 +221,7 @@ std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
     digest += blockDigest;
   };
   platform::walkInOrder(walk, gather, {[&](int slot, long long from, long long to) {
-                          out.append(blocks.records(slot, from, to));
+                          out.append({blockOf(slot), static_cast<std::size_t>(to - from + 1) * length});
                         }});
   return digest;
 }
