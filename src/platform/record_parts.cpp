@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -174,9 +175,22 @@ class BlockRun {
   std::exception_ptr failure_;
 };
 
-// The blocks of a walk with the failures a test planned carried to the steps they belong to.
+// Whether a test planned failures that the steps of a walk it starts must carry.
+bool faultsPlanned() {
+  const detail::PlannedFaults planned = detail::takePlannedFaults();
+  detail::planFaults(planned);
+  return gConsumerFailsAt.load() >= 0 ||
+         std::any_of(std::begin(planned.countdown), std::end(planned.countdown), [](int c) { return c != 0; });
+}
+
+// The blocks of a walk; the failures a test planned, if any, carried to the steps they belong to.
 void runBlocks(long long blocks, int inFlight, const Step& make, const std::vector<Step>& consumers) {
   if (blocks <= 0) return;
+  const int threads = std::max(1, std::min(usableProcessors(), inFlight));
+  if (!faultsPlanned()) {
+    BlockRun(blocks, inFlight, make, consumers).run(threads);
+    return;
+  }
   CarriedFaults faults(!consumers.empty());
   const int faultsPart = gReadFaultsPart.load();
   const long long faultedBlock = faultsPart == testing::WalkFaults::kLastPart ? blocks - 1 : faultsPart;
@@ -194,7 +208,7 @@ void runBlocks(long long blocks, int inFlight, const Step& make, const std::vect
         throw FileError(fileErrorNumber(gConsumerErrno.load()), "a failure planned by a test");
       CarriedFaults::with(faults.consumer(), [&] { consumers[0](block); });
     };
-  BlockRun(blocks, inFlight, made, handedTo).run(std::max(1, std::min(usableProcessors(), inFlight)));
+  BlockRun(blocks, inFlight, made, handedTo).run(threads);
 }
 
 }  // namespace
