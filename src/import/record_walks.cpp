@@ -205,7 +205,9 @@ struct FirstMet {
   std::string_view machine(std::size_t k) const {
     return {members.data() + machines[k].at, machines[k].length};
   }
-  std::string_view membersOf(std::size_t k) const { return {members.data() + k * kMembersBytes, kMembersBytes}; }
+  std::string_view membersOf(std::size_t k) const {
+    return {members.data() + k * kMembersBytes, kMembersBytes};
+  }
   std::string_view partOf(std::size_t k) const { return {parts.data() + k * kMembersBytes, kMembersBytes}; }
 };
 
@@ -280,7 +282,8 @@ class LedgerWriter {
     // Every record of a run is the cleared record but for its equipment part: the rest is put in
     // once here and never changes.
     const std::string cleared = clearedLedgerRecord();
-    for (std::size_t at = 0; at < kRunBytes; at += kLength) std::memcpy(run_.data() + at, cleared.data(), kLength);
+    for (std::size_t at = 0; at < kRunBytes; at += kLength)
+      std::memcpy(run_.data() + at, cleared.data(), kLength);
   }
   LedgerWriter(const LedgerWriter&) = delete;
   LedgerWriter& operator=(const LedgerWriter&) = delete;
@@ -311,7 +314,8 @@ class LedgerWriter {
   static constexpr std::size_t kRunBytes = (std::size_t{2} << 20) / kLength * kLength;
 
   platform::StagedFile& out_;
-  std::vector<char, store::TableAllocator<char>> run_ = std::vector<char, store::TableAllocator<char>>(kRunBytes);
+  std::vector<char, store::TableAllocator<char>> run_ =
+      std::vector<char, store::TableAllocator<char>>(kRunBytes);
   std::size_t runBytes_ = 0;
   long long built_ = 0;
   IndexRows rows_;

@@ -180,7 +180,8 @@ bool faultsPlanned() {
   const detail::PlannedFaults planned = detail::takePlannedFaults();
   detail::planFaults(planned);
   return gConsumerFailsAt.load() >= 0 ||
-         std::any_of(std::begin(planned.countdown), std::end(planned.countdown), [](int c) { return c != 0; });
+         std::any_of(std::begin(planned.countdown), std::end(planned.countdown),
+                     [](int c) { return c != 0; });
 }
 
 // The blocks of a walk; the failures a test planned, if any, carried to the steps they belong to.

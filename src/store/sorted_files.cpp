@@ -161,8 +161,8 @@ struct KeyMembers {
   std::string bytes;
   std::vector<std::uint32_t> starts;  // of each key, in bytes
   std::vector<std::uint32_t> sizes;   // of each key; 0 for a record without a key
-  bool ascii = true;                       // no byte at or above 0x80
-  bool decoded = false;                    // texts as decoded, not CP932 bytes
+  bool ascii = true;                  // no byte at or above 0x80
+  bool decoded = false;               // texts as decoded, not CP932 bytes
 
   std::string_view cleaned(std::size_t i) const {
     return std::string_view(bytes).substr(starts[i], sizes[i]);

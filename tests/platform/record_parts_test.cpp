@@ -365,17 +365,16 @@ TEST(RecordParts, AWalkOfOnePartHoldsOneBlockWhateverTheFileLength) {
       EXPECT_LE(walk.recordsPerBlock, kMostPerBlock);
       EXPECT_EQ(walk.inFlight, 1);
       long long held = 0, mostHeld = 0, consumed = 0;
-      platform::walkInOrder(
-          walk,
-          [&](int, long long from, long long to) {
-            held += to - from + 1;
-            mostHeld = std::max(mostHeld, held);
-          },
-          {[&](int, long long from, long long to) {
-            EXPECT_EQ(from, consumed + 1);
-            held -= to - from + 1;
-            consumed = to;
-          }});
+      platform::walkInOrder(walk,
+                            [&](int, long long from, long long to) {
+                              held += to - from + 1;
+                              mostHeld = std::max(mostHeld, held);
+                            },
+                            {[&](int, long long from, long long to) {
+                              EXPECT_EQ(from, consumed + 1);
+                              held -= to - from + 1;
+                              consumed = to;
+                            }});
       EXPECT_EQ(consumed, c.records);
       EXPECT_LE(mostHeld, kMostPerBlock);
     }).join();
