@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-ipafont-gothic
-  libzip-dev libpugixml-dev liburing-dev libxxhash-dev
+  libzip-dev libpugixml-dev libxxhash-dev
   msmtp python3
   python3-aiosmtpd
 )

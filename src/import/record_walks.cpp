@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -61,7 +62,6 @@ const std::array<std::size_t, std::size(kEquipmentFields)> kMemberOffsets = [] {
   return at;
 }();
 
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
 // History bytes read at a time by a block of the walk: a read that stays in the processor's cache.
 constexpr std::size_t kReadBytes =
     (std::size_t{256} << 10) / store::HistoryRecord::kLength * store::HistoryRecord::kLength;
@@ -172,76 +172,42 @@ class RecordOfMembers {
 
 // The machines a block of the history walk met first, in record order, each with the equipment
 // members of the record it was first met in (kMembersBytes each; the machine number's member
-// first) and the equipment part and index row of the ledger record made of them. Its room, for a block's
-// every record, is taken once for the walk (WalkRoom); its maker is kept from block to block of the slot.
+// first) and the equipment part and index row of the ledger record made of them. Its room, for a
+// block's every record, is taken once for the walk, one for each slot; its maker is kept from
+// block to block of the slot.
 struct FirstMet {
+  template <class T>
+  using Room = std::vector<T, store::TableAllocator<T>>;
   struct Machine {
     std::uint64_t hash;
     std::uint32_t at, length;  // the machine number's bytes within its members
   };
+
+  explicit FirstMet(long long recordsPerBlock) {
+    const auto records = static_cast<std::size_t>(std::max(1LL, recordsPerBlock));
+    machines.resize(records);
+    members.resize(records * kMembersBytes);
+    parts.resize(records * kMembersBytes);
+    rows.resize(records);
+    table.resize(std::bit_ceil(std::max<std::size_t>(16, records * 2)));
+  }
+
   std::size_t count = 0;
-  Machine* machines = nullptr;
-  char* members = nullptr;
-  char* parts = nullptr;
-  IndexRow* rows = nullptr;
-  // The block's machines by hash (number + 1, 0 empty), tableMask + 1 entries.
-  std::uint32_t* table = nullptr;
-  std::size_t tableMask = 0;
-  std::span<char> read;  // the records read, kReadBytes
+  Room<Machine> machines;
+  Room<char> members, parts;
+  Room<IndexRow> rows;
+  // The block's machines by hash (number + 1, 0 empty), a power of two long.
+  Room<std::uint32_t> table;
+  Room<char> read = Room<char>(kReadBytes);  // the records read
   RecordOfMembers maker;
 
-  std::string_view machine(std::size_t k) const { return {members + machines[k].at, machines[k].length}; }
-  std::string_view membersOf(std::size_t k) const { return {members + k * kMembersBytes, kMembersBytes}; }
-  std::string_view partOf(std::size_t k) const { return {parts + k * kMembersBytes, kMembersBytes}; }
-};
-
-// The room of every slot of a walk in one block of memory: on this scale a large page's one
-// fault costs less than the hundreds of small pages the blocks would touch one by one.
-class WalkRoom {
- public:
-  WalkRoom(std::size_t slots, long long recordsPerBlock) : slots_(slots) {
-    records_ = static_cast<std::size_t>(std::max(1LL, recordsPerBlock));
-    std::size_t tableSize = 16;
-    while (tableSize < records_ * 2) tableSize *= 2;
-    const std::size_t perSlot = aligned(records_ * sizeof(IndexRow)) + aligned(kReadBytes) +
-                                aligned(records_ * sizeof(FirstMet::Machine)) +
-                                aligned(tableSize * sizeof(std::uint32_t)) +
-                                2 * aligned(records_ * kMembersBytes);
-    // Never less than a large page, the least that takes one.
-    bytes_ = std::max(perSlot * slots, kLargePage);
-    room_ = static_cast<char*>(store::allocateTableStorage(bytes_));
-    char* at = room_;
-    for (FirstMet& m : slots_) {
-      m.rows = reinterpret_cast<IndexRow*>(at);
-      std::uninitialized_default_construct_n(m.rows, records_);
-      at += aligned(records_ * sizeof(IndexRow));
-      m.read = {at, kReadBytes};
-      at += aligned(kReadBytes);
-      m.machines = reinterpret_cast<FirstMet::Machine*>(at);
-      at += aligned(records_ * sizeof(FirstMet::Machine));
-      m.table = reinterpret_cast<std::uint32_t*>(at);
-      m.tableMask = tableSize - 1;
-      at += aligned(tableSize * sizeof(std::uint32_t));
-      m.members = at;
-      at += aligned(records_ * kMembersBytes);
-      m.parts = at;
-      at += aligned(records_ * kMembersBytes);
-    }
+  std::string_view machine(std::size_t k) const {
+    return {members.data() + machines[k].at, machines[k].length};
   }
-  ~WalkRoom() {
-    for (FirstMet& m : slots_) std::destroy_n(m.rows, records_);
-    store::freeTableStorage(room_, bytes_);
+  std::string_view membersOf(std::size_t k) const {
+    return {members.data() + k * kMembersBytes, kMembersBytes};
   }
-  WalkRoom(const WalkRoom&) = delete;
-  WalkRoom& operator=(const WalkRoom&) = delete;
-  FirstMet& operator[](int slot) { return slots_[static_cast<std::size_t>(slot)]; }
-
- private:
-  // Each piece starts on a cache line of its own.
-  static std::size_t aligned(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
-  std::vector<FirstMet> slots_;
-  std::size_t records_ = 0, bytes_ = 0;
-  char* room_ = nullptr;
+  std::string_view partOf(std::size_t k) const { return {parts.data() + k * kMembersBytes, kMembersBytes}; }
 };
 
 // The machines records from..to of the history meet first, in record order, with their equipment
@@ -250,9 +216,9 @@ class WalkRoom {
 // rows).
 void noteFirstMet(const platform::RecordFile& history, long long from, long long to, FirstMet& met) {
   met.count = 0;
-  std::memset(met.table, 0, (met.tableMask + 1) * sizeof(std::uint32_t));
-  const std::size_t mask = met.tableMask;
-  history.forEach(from, to, met.read, [&](long long, std::string_view record) {
+  std::fill(met.table.begin(), met.table.end(), 0);
+  const std::size_t mask = met.table.size() - 1;
+  history.forEach(from, to, std::span<char>(met.read), [&](long long, std::string_view record) {
     const std::string_view machine =
         store::cleanedBytes(std::string_view(record.data() + kMemberOffsets[0], kField));
     if (machine.empty()) return true;
@@ -269,18 +235,18 @@ void noteFirstMet(const platform::RecordFile& history, long long from, long long
         static_cast<std::uint32_t>(
             k * kMembersBytes + static_cast<std::size_t>(machine.data() - record.data()) - kMemberOffsets[0]),
         static_cast<std::uint32_t>(machine.size())};
-    char* const out = met.members + k * kMembersBytes;
+    char* const out = met.members.data() + k * kMembersBytes;
     for (std::size_t i = 0; i < kMemberOffsets.size(); ++i)
       std::memcpy(out + i * kField, record.data() + kMemberOffsets[i], kField);
     return true;
   });
   for (std::size_t k = 0; k < met.count; ++k)
-    met.maker.make(met.membersOf(k), met.parts + k * kMembersBytes, 0, met.rows[k]);
+    met.maker.make(met.membersOf(k), met.parts.data() + k * kMembersBytes, 0, met.rows[k]);
 }
 
 // The ledger a rebuild writes, one record a machine, with its index rows, taken in record order
 // from the parts the blocks made. Records are written in runs large enough to go to the file
-// without another copy, each sent on to the disk as it is written.
+// without another copy.
 class LedgerWriter {
  public:
   LedgerWriter(platform::StagedFile& out, long long most) : out_(out) {
@@ -289,36 +255,26 @@ class LedgerWriter {
     // Every record of a run is the cleared record but for its equipment part: the rest is put in
     // once here and never changes.
     const std::string cleared = clearedLedgerRecord();
-    for (std::size_t at = 0; at < kRunBytes; at += kLength) std::memcpy(run_ + at, cleared.data(), kLength);
+    for (std::size_t at = 0; at < kRunBytes; at += kLength)
+      std::memcpy(run_.data() + at, cleared.data(), kLength);
   }
   LedgerWriter(const LedgerWriter&) = delete;
   LedgerWriter& operator=(const LedgerWriter&) = delete;
-  ~LedgerWriter() { store::freeTableStorage(run_, kLargePage); }
 
   // The next record: the cleared record with this equipment part, and its row, numbered here.
   void take(std::string_view part, IndexRow& row) {
     if (runBytes_ + kLength > kRunBytes) writeRun();
-    char* const record = run_ + runBytes_;
+    char* const record = run_.data() + runBytes_;
     std::memcpy(record, part.data(), kMembersBytes);
     runBytes_ += kLength;
     rows_.push_back(std::move(row));
     rows_.back()[8] = store::rowNumberText(++built_);
   }
 
-  // At the end of a block: the records taken go to the file when they are enough to go without a
-  // copy, or when the block took none (new machines may not come again for long), so that the disk
-  // has them early.
-  void endOfBlock(bool tookAny) {
-    if (runBytes_ >= kDirectBytes || (!tookAny && runBytes_ > 0)) {
-      writeRun();
-      out_.flush();
-    }
-  }
-
   // The records taken and not yet written go to the file.
   void writeRun() {
     if (runBytes_ == 0) return;
-    out_.append({run_, runBytes_});
+    out_.append({run_.data(), runBytes_});
     runBytes_ = 0;
   }
 
@@ -327,13 +283,12 @@ class LedgerWriter {
 
  private:
   static constexpr std::size_t kLength = store::LedgerRecord::kLength;
-  // What StagedFile writes without copying it into a buffer of its own.
-  static constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
-  // As many records as a large page holds.
-  static constexpr std::size_t kRunBytes = kLargePage / kLength * kLength;
+  // Runs large enough to go to the file without another copy.
+  static constexpr std::size_t kRunBytes = (std::size_t{2} << 20) / kLength * kLength;
 
   platform::StagedFile& out_;
-  char* const run_ = static_cast<char*>(store::allocateTableStorage(kLargePage));
+  std::vector<char, store::TableAllocator<char>> run_ =
+      std::vector<char, store::TableAllocator<char>>(kRunBytes);
   std::size_t runBytes_ = 0;
   long long built_ = 0;
   IndexRows rows_;
@@ -358,20 +313,22 @@ void leaveLastMachine(store::ProgramState& s, std::string_view lastMembers) {
 std::string makeLedgerOfHistory(const platform::RecordFile& history, long long count, LedgerWriter& writer,
                                 std::atomic<bool>& historyUnread) {
   const platform::BlockWalk walk = platform::blocksFor(1, count, kRecordsPerBlock);
-  WalkRoom met(static_cast<std::size_t>(walk.inFlight), walk.recordsPerBlock);
+  std::vector<FirstMet> met;
+  met.reserve(static_cast<std::size_t>(walk.inFlight));
+  for (int slot = 0; slot < walk.inFlight; ++slot) met.emplace_back(walk.recordsPerBlock);
   ByteSet taken;
   std::string lastMembers;
   platform::walkInOrder(walk,
                         [&](int slot, long long from, long long to) {
                           try {
-                            noteFirstMet(history, from, to, met[slot]);
+                            noteFirstMet(history, from, to, met[static_cast<std::size_t>(slot)]);
                           } catch (const platform::FileError&) {
                             historyUnread = true;
                             throw;
                           }
                         },
                         {[&](int slot, long long, long long) {
-                          FirstMet& block = met[slot];
+                          FirstMet& block = met[static_cast<std::size_t>(slot)];
                           std::size_t last = block.count;
                           for (std::size_t k = 0; k < block.count; ++k)
                             if (taken.emplace(block.machine(k)).second) {
@@ -379,7 +336,6 @@ std::string makeLedgerOfHistory(const platform::RecordFile& history, long long c
                               last = k;
                             }
                           if (last < block.count) lastMembers.assign(block.membersOf(last));
-                          writer.endOfBlock(last < block.count);
                         }});
   writer.writeRun();
   return lastMembers;
@@ -454,9 +410,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
     // Counted under the lock: a record another PC appended while this one waited is taken too.
     const long long count = store::recountHistoryUnderLock(s);
     if (count < 1) return RebuildResult::NoHistory;
-    // Sent on to the disk block by block while the walk goes on: the flush at the end waits for
-    // the last blocks only.
-    platform::StagedFile out(store::stagePathOf(ledger), true);
+    platform::StagedFile out(store::stagePathOf(ledger));
     LedgerWriter writer(out, count);
     leaveLastMachine(s, makeLedgerOfHistory(s.files.at(store::slot::history), count, writer, historyUnread));
     backupPath = putRebuiltLedgerInPlace(s, out, ledger);

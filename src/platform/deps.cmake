@@ -11,10 +11,6 @@ target_link_libraries(orva_platform PUBLIC PkgConfig::ORVA_LIBZIP PkgConfig::ORV
 find_package(Threads REQUIRED)
 target_link_libraries(orva_platform PUBLIC Threads::Threads)
 
-# Batched reads of records that lie apart (a sort's gather of the ledger).
-pkg_check_modules(ORVA_LIBURING REQUIRED IMPORTED_TARGET liburing)
-target_link_libraries(orva_platform PUBLIC PkgConfig::ORVA_LIBURING)
-
 # Digests of records read, compared before a file is replaced (XXH3).
 pkg_check_modules(ORVA_LIBXXHASH REQUIRED IMPORTED_TARGET libxxhash)
 target_link_libraries(orva_platform PUBLIC PkgConfig::ORVA_LIBXXHASH)

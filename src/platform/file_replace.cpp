@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -123,116 +121,24 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
   if (!detail::renamePath(path.c_str(), target.c_str())) fail("Cannot rename", path, errno);
 }
 
-// Sends a file's blocks on to the disk as they are written and flushes the disk again and again
-// meanwhile, each flush taking what was written before it, on two threads of its own, off the
-// writer's: a virtual machine's disk makes a flush wait for all the data not yet flushed, so the
-// flush that ends the writing then waits for the last blocks only.
-class StagedFile::FlushesAside {
- public:
-  explicit FlushesAside(int fd) : fd_(fd) {
-    sender_ = std::thread([this] { sendOn(); });
-    try {
-      flusher_ = std::thread([this] { flushAgain(); });
-    } catch (...) {
-      // A thread left running would end the program as the other is destroyed.
-      stop();
-      throw;
-    }
-  }
-  ~FlushesAside() { stop(); }
-  FlushesAside(const FlushesAside&) = delete;
-  FlushesAside& operator=(const FlushesAside&) = delete;
-
-  // The file holds this many bytes written.
-  void wrote(std::int64_t written) {
-    {
-      std::lock_guard lock(mutex_);
-      written_ = written;
-    }
-    changed_.notify_all();
-  }
-  // Ends the flushes (waiting for one under way); the error of the first that failed, else 0.
-  int stop() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    if (sender_.joinable()) sender_.join();
-    if (flusher_.joinable()) flusher_.join();
-    return error_;
-  }
-
- private:
-  // Calls step(from, to) without the lock for each stretch of bytes written since the last call,
-  // until stopped; step returns an error number or 0, the first error being kept.
-  template <typename Step>
-  void onEachWrite(Step step) {
-    std::unique_lock lock(mutex_);
-    for (std::int64_t done = 0;;) {
-      changed_.wait(lock, [&] { return stopping_ || written_ != done; });
-      if (stopping_) return;
-      const std::int64_t upTo = written_;
-      lock.unlock();
-      const int err = step(done, upTo);
-      lock.lock();
-      if (err != 0 && error_ == 0) error_ = err;
-      done = upTo;
-    }
-  }
-  void sendOn() {
-    // Only a start of the writing: its errors, if any, are those the flushes report.
-    onEachWrite([&](std::int64_t from, std::int64_t to) {
-      ::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
-      return 0;
-    });
-  }
-  void flushAgain() {
-    onEachWrite([&](std::int64_t, std::int64_t) { return ::fdatasync(fd_) == 0 ? 0 : errno; });
-  }
-
-  const int fd_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::int64_t written_ = 0;
-  bool stopping_ = false;
-  int error_ = 0;
-  std::thread sender_, flusher_;
-};
-
-StagedFile::StagedFile(std::string path, bool writeBackEarly)
-    : path_(std::move(path)), writeBackEarly_(writeBackEarly) {
+StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
   // A file or link left at the name is replaced, never written through: a link there could lead
   // to anyone's file.
   if (::unlink(path_.c_str()) != 0 && errno != ENOENT) fail("Cannot create", path_, errno);
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) fail("Cannot create", path_, errno);
   buffer_.reserve(kFlushBytes);
-  if (writeBackEarly_) try {
-      flushesAside_ = std::make_unique<FlushesAside>(fd_);
-    } catch (const std::system_error&) {
-      // Without a thread the flush at finish does it all.
-    }
 }
 
 StagedFile::~StagedFile() {
-  flushesAside_.reset();
   if (fd_ >= 0) ::close(fd_);
   if (!committed_) ::unlink(path_.c_str());
-}
-
-void StagedFile::stopFlushesAside() {
-  if (!flushesAside_) return;
-  const int err = flushesAside_->stop();
-  flushesAside_.reset();
-  if (err != 0) fail("Cannot write", path_, err);
 }
 
 void StagedFile::append(std::string_view bytes) {
   // A caller that writes in large blocks already is not copied once more.
   if (buffer_.empty() && bytes.size() >= kDirectBytes) {
     if (!detail::writeAll(fd_, bytes.data(), bytes.size(), -1)) fail("Cannot write", path_, errno);
-    wrote(bytes.size());
     return;
   }
   buffer_.append(bytes);
@@ -242,25 +148,12 @@ void StagedFile::append(std::string_view bytes) {
 void StagedFile::flush() {
   if (buffer_.empty()) return;
   if (!detail::writeAll(fd_, buffer_.data(), buffer_.size(), -1)) fail("Cannot write", path_, errno);
-  wrote(buffer_.size());
   buffer_.clear();
-}
-
-void StagedFile::wrote(std::size_t bytes) {
-  written_ += static_cast<std::int64_t>(bytes);
-  // The flushes beside the writing send the blocks on themselves, off the writer's thread.
-  if (flushesAside_)
-    flushesAside_->wrote(written_);
-  else if (writeBackEarly_)
-    // Only a start of the writing: its errors, if any, are those the flush at finish reports.
-    ::sync_file_range(fd_, static_cast<off_t>(written_) - static_cast<off_t>(bytes),
-                      static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
 }
 
 void StagedFile::finish(bool durable) {
   if (fd_ < 0) return;
   flush();
-  stopFlushesAside();
   if (durable && !detail::syncFile(fd_)) fail("Cannot write", path_, errno);
   if (::close(std::exchange(fd_, -1)) != 0) fail("Cannot write", path_, errno);
 }

@@ -3,7 +3,6 @@
 // durable, and renamed over it, with the old contents kept under a backup name. Other PCs that
 // open the file afterwards see either the old or the new file, never a mixture.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,33 +98,22 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
 // is deleted when it goes out of scope. FileError on any failure (the target is then untouched).
 class StagedFile {
  public:
-  // writeBackEarly: each block written is sent on to the disk at once, and flushed to it on a
-  // thread of the file's own while the writing goes on, so that the flush of a large durable file
-  // at finish waits for little (for files finished durable only). A flush on that thread that
-  // failed makes finish fail: the flush at finish would not hear of it again.
-  explicit StagedFile(std::string path, bool writeBackEarly = false);
+  explicit StagedFile(std::string path);
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
   void append(std::string_view bytes);
-  // Writes what is buffered now, for a writer that knows nothing more comes for a while.
-  void flush();
   void finish(bool durable = true);
   void commitOver(const std::string& target);
   const std::string& path() const { return path_; }
 
  private:
-  void wrote(std::size_t bytes);
-  void stopFlushesAside();
-  class FlushesAside;
+  void flush();
   std::string path_;
   int fd_ = -1;
   bool committed_ = false;
-  bool writeBackEarly_ = false;
-  std::int64_t written_ = 0;
   std::string buffer_;
-  std::unique_ptr<FlushesAside> flushesAside_;
 };
 
 }  // namespace platform

@@ -392,7 +392,7 @@ void HeldBackReplacement::commit() {
 }
 
 WholeFileWriter::WholeFileWriter(const std::string& path)
-    : target_(followLinks(path)), staged_(temporaryNameFor(target_), true) {}
+    : target_(followLinks(path)), staged_(temporaryNameFor(target_)) {}
 
 void WholeFileWriter::commit() {
   // The old file's storage is freed when its last holder lets go of it (milliseconds for a large

@@ -1,14 +1,10 @@
 #include "platform/record_file.h"
 
 #include <fcntl.h>
-#include <liburing.h>
-#include <limits.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -57,42 +53,7 @@ ssize_t readAt(int fd, char* data, std::size_t size, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-// A ring of the calling thread's through which readEach hands the system many reads at once: on
-// a virtual machine each read call costs more than the record it copies. Not there where the
-// system refuses rings (an old kernel, a container's rule), or after a ring failed once.
-class ReadRing {
- public:
-  static constexpr unsigned kDepth = 64;
-  ReadRing() : ok_(io_uring_queue_init(kDepth, &ring_, 0) == 0) {}
-  ~ReadRing() { drop(); }
-  ReadRing(const ReadRing&) = delete;
-  ReadRing& operator=(const ReadRing&) = delete;
-  io_uring* get() { return ok_ ? &ring_ : nullptr; }
-  void drop() {
-    if (ok_) io_uring_queue_exit(&ring_);
-    ok_ = false;
-  }
-
- private:
-  io_uring ring_{};
-  bool ok_;
-};
-
-thread_local bool ringsRefused = false;
-
-ReadRing* threadRing() {
-  if (ringsRefused) return nullptr;
-  thread_local ReadRing ring;
-  return ring.get() ? &ring : nullptr;
-}
-
 }  // namespace
-
-namespace testing {
-void useReadRings(bool use) {
-  ringsRefused = !use;
-}
-}  // namespace testing
 
 RecordFile::~RecordFile() {
   close();
@@ -195,98 +156,6 @@ void RecordFile::readRun(long long first, long long records, char* into) const {
   // A last record cut short at the end of the file, or records the file lost since it was
   // counted, read NUL-padded.
   std::memset(into + got, 0, bytes - static_cast<std::size_t>(got));
-}
-
-void RecordFile::readSpread(long long first, std::span<char* const> places) const {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
-  if (first < 1) throw FileError(63, "Bad record number " + std::to_string(first) + " in " + path_);
-  if (places.empty()) return;
-  const std::size_t total = places.size() * recordLength_;
-  std::unique_ptr<char[]> nowhere;
-  // The byte at done of the records read lies in place done / length at done % length.
-  const auto placeOf = [&](std::size_t done) {
-    char* place = places[done / recordLength_];
-    if (!place) {
-      if (!nowhere) nowhere = std::make_unique<char[]>(recordLength_);
-      place = nowhere.get();
-    }
-    return place + done % recordLength_;
-  };
-  const std::size_t perCall = std::min<std::size_t>(places.size(), IOV_MAX);
-  std::vector<iovec> pieces(perCall);
-  std::size_t done = 0;
-  while (done < total) {
-    std::size_t n = 0;
-    for (std::size_t at = done; at < total && n < perCall; ++n) {
-      const std::size_t left = recordLength_ - at % recordLength_;
-      pieces[n] = {placeOf(at), left};
-      at += left;
-    }
-    const ssize_t got = detail::recordReadFails()
-                            ? -1
-                            : preadv(fd_, pieces.data(), static_cast<int>(n),
-                                     static_cast<off_t>((first - 1) * recordLength_ + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail("Cannot read", path_, errno);
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  // What the file does not hold reads NUL, as in read(n).
-  for (; done < total; done += recordLength_ - done % recordLength_)
-    std::memset(placeOf(done), 0, recordLength_ - done % recordLength_);
-}
-
-void RecordFile::readEach(std::span<const long long> numbers, std::span<char* const> places) const {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
-  for (long long n : numbers)
-    if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
-  const std::size_t count = std::min(numbers.size(), places.size());
-  ReadRing* const ring = count > 1 ? threadRing() : nullptr;
-  if (!ring) {
-    for (std::size_t k = 0; k < count; ++k) readRun(numbers[k], 1, places[k]);
-    return;
-  }
-  if (detail::recordReadFails()) fail("Cannot read", path_, errno);
-  for (std::size_t from = 0; from < count;) {
-    const auto n = static_cast<unsigned>(std::min<std::size_t>(count - from, ReadRing::kDepth));
-    for (unsigned k = 0; k < n; ++k) {
-      io_uring_sqe* sqe = io_uring_get_sqe(ring->get());  // the ring is empty: there is room
-      io_uring_prep_read(sqe, fd_, places[from + k], static_cast<unsigned>(recordLength_),
-                         static_cast<off_t>((numbers[from + k] - 1) * recordLength_));
-      io_uring_sqe_set_data64(sqe, from + k);
-    }
-    int submitted;
-    while ((submitted = io_uring_submit_and_wait(ring->get(), n)) == -EINTR) {
-    }
-    const unsigned inFlight = submitted < 0 ? 0 : static_cast<unsigned>(submitted);
-    // Records the ring did not read whole (cut short by the end of the file, a failure, a read the
-    // system cannot do through a ring) are read again one by one once the ring is empty: a read
-    // call tells a failure as read(n) does, and NUL-pads what the file does not hold.
-    std::array<std::size_t, ReadRing::kDepth> again;
-    std::size_t agains = 0;
-    for (unsigned done = 0; done < inFlight;) {
-      io_uring_cqe* cqe = nullptr;
-      if (const int waited = io_uring_wait_cqe(ring->get(), &cqe); waited < 0) {
-        if (waited == -EINTR) continue;
-        // A ring that cannot be waited on any more goes, with what it holds.
-        ring->drop();
-        fail("Cannot read", path_, -waited);
-      }
-      const auto k = static_cast<std::size_t>(io_uring_cqe_get_data64(cqe));
-      if (cqe->res != static_cast<int>(recordLength_)) again[agains++] = k;
-      io_uring_cqe_seen(ring->get(), cqe);
-      ++done;
-    }
-    if (inFlight < n) {
-      // Reads the system did not take must not reach it later with this call's places: the ring
-      // goes, and this call reads on one record a call.
-      ring->drop();
-      for (std::size_t k = from; k < count; ++k) readRun(numbers[k], 1, places[k]);
-      return;
-    }
-    for (std::size_t i = 0; i < agains; ++i) readRun(numbers[again[i]], 1, places[again[i]]);
-    from += n;
-  }
 }
 
 void RecordFile::write(long long n, std::string_view record) {

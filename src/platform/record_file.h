@@ -55,15 +55,6 @@ class RecordFile {
   // Records first..first+records-1 into into (records * record length bytes), as read(n) gives
   // each: what the file does not hold reads NUL. One read for the run.
   void readRun(long long first, long long records, char* into) const;
-  // Records first..first+places.size()-1, each into places[k] (record length bytes), as read(n)
-  // gives it; a record whose place is null is read into nothing. One read call for them all,
-  // when the system takes that many places at once: records near one another but out of order
-  // cost one call instead of one each.
-  void readSpread(long long first, std::span<char* const> places) const;
-  // Records numbers[k] into places[k] (record length bytes each), as read(n) gives each: records
-  // that lie apart, handed to the system many at a time through a ring of the calling thread's
-  // (io_uring), or read one by one where the system offers no ring.
-  void readEach(std::span<const long long> numbers, std::span<char* const> places) const;
   // Writes record n (padded with NULs or cut to the record length), extending the file. A write
   // that fails leaves the file as it was: its old length, and the old bytes of the record put
   // back where they were overwritten.
@@ -101,11 +92,5 @@ class RecordFile {
   std::size_t recordLength_ = 0;
   std::string path_;
 };
-
-namespace testing {
-// Makes readEach read one record a call on this thread, as where the system offers no ring.
-// Tests only.
-void useReadRings(bool use);
-}  // namespace testing
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -174,9 +175,23 @@ class BlockRun {
   std::exception_ptr failure_;
 };
 
-// The blocks of a walk with the failures a test planned carried to the steps they belong to.
+// Whether a test planned failures that the steps of a walk it starts must carry.
+bool faultsPlanned() {
+  const detail::PlannedFaults planned = detail::takePlannedFaults();
+  detail::planFaults(planned);
+  return gConsumerFailsAt.load() >= 0 ||
+         std::any_of(std::begin(planned.countdown), std::end(planned.countdown),
+                     [](int c) { return c != 0; });
+}
+
+// The blocks of a walk; the failures a test planned, if any, carried to the steps they belong to.
 void runBlocks(long long blocks, int inFlight, const Step& make, const std::vector<Step>& consumers) {
   if (blocks <= 0) return;
+  const int threads = std::max(1, std::min(usableProcessors(), inFlight));
+  if (!faultsPlanned()) {
+    BlockRun(blocks, inFlight, make, consumers).run(threads);
+    return;
+  }
   CarriedFaults faults(!consumers.empty());
   const int faultsPart = gReadFaultsPart.load();
   const long long faultedBlock = faultsPart == testing::WalkFaults::kLastPart ? blocks - 1 : faultsPart;
@@ -194,7 +209,7 @@ void runBlocks(long long blocks, int inFlight, const Step& make, const std::vect
         throw FileError(fileErrorNumber(gConsumerErrno.load()), "a failure planned by a test");
       CarriedFaults::with(faults.consumer(), [&] { consumers[0](block); });
     };
-  BlockRun(blocks, inFlight, made, handedTo).run(std::max(1, std::min(usableProcessors(), inFlight)));
+  BlockRun(blocks, inFlight, made, handedTo).run(threads);
 }
 
 }  // namespace
@@ -233,7 +248,8 @@ long long BlockWalk::blocks() const {
 BlockWalk blocksFor(long long first, long long last, long long maxRecordsPerBlock) {
   const long long records = std::max(0LL, last - first + 1);
   const int parts = partsFor(records);
-  BlockWalk walk{first, last, std::max(1LL, records), 1};
+  // A walk of one part takes its blocks one at a time on the caller's thread.
+  BlockWalk walk{first, last, std::max(1LL, std::min(maxRecordsPerBlock, records)), 1};
   if (parts == 1) return walk;
   const long long share = (records + kBlocksPerPart * parts - 1) / (kBlocksPerPart * parts);
   walk.recordsPerBlock = std::max(1LL, std::min(maxRecordsPerBlock, share));

@@ -32,8 +32,9 @@ struct BlockWalk {
   long long blocks() const;
 };
 
-// The blocks of a walk of first..last: one block for a walk of one part (partsFor), else several
-// a part, of at most maxRecordsPerBlock records, a few more in flight than there are parts.
+// The blocks of a walk of first..last, of at most maxRecordsPerBlock records whatever the number of
+// parts (partsFor), so that what a walk holds does not grow with the file: one in flight for a
+// walk of one part, else several a part and a few more in flight than there are parts.
 BlockWalk blocksFor(long long first, long long last, long long maxRecordsPerBlock);
 
 using BlockStep = std::function<void(int slot, long long from, long long to)>;

@@ -240,13 +240,14 @@ bool rowsMatchHistory(const ProgramState& s, long long count) {
   constexpr long long kChecked = 256;
   const platform::RecordFile& history = s.files.at(slot::history);
   SimpleHistoryCache made;
-  std::string record;
+  made.makeRows(1);
+  std::string record, row;
   for (long long k = 0, last = 0; k <= std::min(kChecked, count - 1); ++k) {
     const long long j = 1 + (count - 1) * k / std::min(kChecked, std::max(count - 1, 1LL));
     if (j == last) continue;
     last = j;
     history.read(j, record);
-    takeRecord(made, 1, record.data(), nullptr);
+    takeRecord(made, 1, record, row);
     for (int c = 1; c <= SimpleHistoryCache::kLastColumn; ++c)
       if (written(c) && made.bytes(1, c) != s.simpleHistoryCache.bytes(j, c)) return false;
   }

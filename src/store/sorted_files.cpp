@@ -1,17 +1,14 @@
 #include "store/sorted_files.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <memory_resource>
 #include <numeric>
 #include <optional>
-#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -145,114 +142,27 @@ void makeProvisionalInPlace(RecordKind kind, char* record) {
 // blocks in flight stay in the processor's shared cache.
 constexpr std::size_t kSortBlockBytes = std::size_t{2} << 20;
 
-// The blocks of the sort in one piece of large pages, each block made once and reused: memory
-// fresh from the system costs a page fault per 4 KiB otherwise, which on 12 MiB costs more than
-// gathering into it. Left unfilled, so that the threads that gather into them touch them first.
-class SortBlocks {
- public:
-  SortBlocks(std::size_t length, const platform::BlockWalk& walk)
-      : length_(length),
-        blockBytes_(static_cast<std::size_t>(walk.recordsPerBlock) * length),
-        bytes_(blockBytes_ * static_cast<std::size_t>(walk.inFlight)),
-        storage_(static_cast<char*>(allocateTableStorage(bytes_))) {}
-  ~SortBlocks() { freeTableStorage(storage_, bytes_); }
-  SortBlocks(const SortBlocks&) = delete;
-  SortBlocks& operator=(const SortBlocks&) = delete;
-  char* at(int slot) const { return storage_ + static_cast<std::size_t>(slot) * blockBytes_; }
-  std::string_view records(int slot, long long from, long long to) const {
-    return {at(slot), static_cast<std::size_t>(to - from + 1) * length_};
-  }
-
- private:
-  std::size_t length_, blockBytes_, bytes_;
-  char* storage_;
-};
-
-// The working memory of a sort's plan: pieces of large pages, taken by its arrays one after the
-// other and given back at once. After other steps gave memory back to the system, memory fresh
-// from it costs a page fault per 4 KiB, and on a virtual machine some 500 faults cost a sort more
-// than its ordering.
-class PlanMemory {
- public:
-  PlanMemory() : arena_(kPiece, &largePages_) {}
-  std::pmr::memory_resource* get() { return &arena_; }
-
- private:
-  static constexpr std::size_t kPiece = std::size_t{4} << 20;
-  class LargePages : public std::pmr::memory_resource {
-    // allocateTableStorage gives large pages from 2 MiB on.
-    static std::size_t sizeOf(std::size_t bytes) { return std::max(bytes, std::size_t{2} << 20); }
-    void* do_allocate(std::size_t bytes, std::size_t) override { return allocateTableStorage(sizeOf(bytes)); }
-    void do_deallocate(void* p, std::size_t bytes, std::size_t) override {
-      freeTableStorage(p, sizeOf(bytes));
-    }
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
-      return this == &other;
-    }
-  };
-  LargePages largePages_;
-  std::pmr::monotonic_buffer_resource arena_;
-};
-
 // Reads records order[from..to] of the file into into, each straight into its place: one read
-// for each run of records that follow one another in the file as in the order, one for records
-// that lie close together out of order, and records that lie apart many at a time. A history
-// registered mostly in date order sorts in short runs (the records of a date come out as 1, 10,
-// 11, 2, ...), a ledger in no order, and on a virtual machine a read call costs more than the
-// bytes it copies.
+// for each run of records that follow one another in the file as in the order.
 void readInOrder(const platform::RecordFile& source, const std::vector<long long>& order, long long from,
                  long long to, std::size_t length, char* into) {
-  constexpr long long kNear = 64;  // records one read spans at most, a run apart
-  std::array<char*, kNear> places;
-  constexpr std::size_t kApart = 64;
-  std::array<long long, kApart> apart;
-  std::array<char*, kApart> apartPlaces;
-  std::size_t apartCount = 0;
-  const auto readApart = [&] {
-    source.readEach(std::span<const long long>(apart.data(), apartCount),
-                    std::span<char* const>(apartPlaces.data(), apartCount));
-    apartCount = 0;
-  };
   const auto at = [&](long long i) { return order[static_cast<std::size_t>(i)]; };
-  const auto placeOf = [&](long long i) { return into + static_cast<std::size_t>(i - from) * length; };
   for (long long i = from; i <= to;) {
-    const long long first = at(i);
     long long run = 1;
-    while (i + run <= to && at(i + run) == first + run) ++run;
-    // The records after the run that lie near it, as long as at most half of what is read is
-    // not needed.
-    long long lo = first, hi = first + run - 1, end = i + run;
-    for (; end <= to; ++end) {
-      const long long low = std::min(lo, at(end)), high = std::max(hi, at(end)), span = high - low + 1;
-      if (span > kNear || span > 2 * (end - i + 1)) break;
-      lo = low;
-      hi = high;
-    }
-    if (end > i + run) {
-      places.fill(nullptr);
-      for (long long k = i; k < end; ++k) places[static_cast<std::size_t>(at(k) - lo)] = placeOf(k);
-      source.readSpread(lo, std::span<char* const>(places.data(), static_cast<std::size_t>(hi - lo + 1)));
-    } else if (run > 1) {
-      source.readRun(first, run, placeOf(i));
-    } else {
-      apart[apartCount] = first;
-      apartPlaces[apartCount++] = placeOf(i);
-      if (apartCount == kApart) readApart();
-    }
-    i = end;
+    while (i + run <= to && at(i + run) == at(i) + run) ++run;
+    source.readRun(at(i), run, into + static_cast<std::size_t>(i - from) * length);
+    i += run;
   }
-  if (apartCount > 0) readApart();
 }
 
 // The keys of records 1..count side by side: the cleaned key members as the file holds them, or
 // the decoded texts a caller knew.
 struct KeyMembers {
-  explicit KeyMembers(std::pmr::memory_resource* memory) : bytes(memory), starts(memory), sizes(memory) {}
-  std::pmr::string bytes;
-  std::pmr::vector<std::uint32_t> starts;  // of each key, in bytes
-  std::pmr::vector<std::uint32_t> sizes;   // of each key; 0 for a record without a key
-  bool ascii = true;                       // no byte at or above 0x80
-  bool decoded = false;                    // texts as decoded, not CP932 bytes
+  std::string bytes;
+  std::vector<std::uint32_t> starts;  // of each key, in bytes
+  std::vector<std::uint32_t> sizes;   // of each key; 0 for a record without a key
+  bool ascii = true;                  // no byte at or above 0x80
+  bool decoded = false;               // texts as decoded, not CP932 bytes
 
   std::string_view cleaned(std::size_t i) const {
     return std::string_view(bytes).substr(starts[i], sizes[i]);
@@ -289,10 +199,12 @@ std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
   const KeyMember key = keyMemberOf(kind);
   const platform::BlockWalk walk = platform::blocksFor(0, static_cast<long long>(order.size()) - 1,
                                                        static_cast<long long>(kSortBlockBytes / length));
-  const SortBlocks blocks(length, walk);
+  const std::size_t blockBytes = static_cast<std::size_t>(walk.recordsPerBlock) * length;
+  std::vector<char, TableAllocator<char>> blocks(blockBytes * static_cast<std::size_t>(walk.inFlight));
+  const auto blockOf = [&](int slot) { return blocks.data() + static_cast<std::size_t>(slot) * blockBytes; };
   std::atomic<std::uint64_t> digest{0};
   const auto gather = [&](int slot, long long from, long long to) {
-    char* into = blocks.at(slot);
+    char* into = blockOf(slot);
     readInOrder(source, order, from, to, length, into);
     std::string scratch;
     std::uint64_t blockDigest = 0;
@@ -309,16 +221,15 @@ std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
     digest += blockDigest;
   };
   platform::walkInOrder(walk, gather, {[&](int slot, long long from, long long to) {
-                          out.append(blocks.records(slot, from, to));
+                          out.append({blockOf(slot), static_cast<std::size_t>(to - from + 1) * length});
                         }});
   return digest;
 }
 
-KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long long count,
-                        std::pmr::memory_resource* memory) {
+KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long long count) {
   const KeyMember key = keyMemberOf(kind);
   const auto n = static_cast<std::size_t>(std::max(count, 0LL));
-  KeyMembers m(memory);
+  KeyMembers m;
   m.bytes.assign(n * key.width, '\0');
   m.starts.resize(n);
   m.sizes.resize(n);
@@ -342,9 +253,9 @@ KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long 
 }
 
 // The keys of records 1..count as the caller knows them.
-KeyMembers keyTextsOf(const KnownKeys& known, long long count, std::pmr::memory_resource* memory) {
+KeyMembers keyTextsOf(const KnownKeys& known, long long count) {
   const auto n = static_cast<std::size_t>(std::max(count, 0LL));
-  KeyMembers m(memory);
+  KeyMembers m;
   m.decoded = true;
   m.bytes.reserve(n * 16);
   m.starts.resize(n);
@@ -372,132 +283,32 @@ namespace {
 // Folded keys side by side in one text; (i) gives key i.
 template <typename Text>
 struct FoldedKeys {
-  explicit FoldedKeys(std::pmr::memory_resource* memory) : all(memory), ends(memory) {}
   Text all;
-  std::pmr::vector<std::size_t> ends;
+  std::vector<std::size_t> ends;
   auto operator()(std::size_t i) const {
     const std::size_t from = i == 0 ? 0 : ends[i - 1];
     return std::basic_string_view<typename Text::value_type>(all).substr(from, ends[i] - from);
   }
 };
 
-// A key's first characters packed into two words, most significant first, NUL-padded: words
-// compare as the texts' beginnings do (no key holds a NUL). Only keys whose beginnings are equal
-// are compared whole.
-template <typename Char>
-struct PackedKey {
-  static constexpr std::size_t kChars = 16 / sizeof(Char);
-  std::uint64_t high = 0, low = 0;
-  std::size_t index = 0;
-  bool longer = false;  // more characters than the words hold
-
-  PackedKey() = default;
-  PackedKey(std::basic_string_view<Char> key, std::size_t i) : index(i), longer(key.size() > kChars) {
-    if constexpr (sizeof(Char) == 1) {
-      // Bytes in memory order are the words' most significant first once swapped.
-      unsigned char bytes[16] = {};
-      std::memcpy(bytes, key.data(), std::min(key.size(), kChars));
-      std::memcpy(&high, bytes, 8);
-      std::memcpy(&low, bytes + 8, 8);
-      high = __builtin_bswap64(high);
-      low = __builtin_bswap64(low);
-    } else {
-      constexpr unsigned kBits = 8 * sizeof(Char);
-      constexpr std::size_t kPerWord = kChars / 2;
-      for (std::size_t c = 0; c < kChars; ++c) {
-        const std::uint64_t v =
-            c < key.size() ? static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<Char>>(key[c])) : 0;
-        std::uint64_t& word = c < kPerWord ? high : low;
-        word = (word << kBits) | v;
-      }
-    }
-  }
-};
-
-// Sorts [first, last) by less through the scratch room at out (as long), which then holds nothing
-// of use: runs of a few elements in place, then merges of pairs of runs from one side to the
-// other. On the keys of a full history registered mostly in date order std::sort took five
-// times as long as this (a quarter more on keys in no order), and std::stable_sort asks for
-// memory fresh from the system, a fault a page.
-template <typename It, typename Less>
-void mergeSort(It first, It last, It out, Less less) {
-  constexpr std::ptrdiff_t kRun = 16;
-  const std::ptrdiff_t n = last - first;
-  for (std::ptrdiff_t at = 0; at < n; at += kRun) {
-    const It from = first + at, to = first + std::min(n, at + kRun);
-    for (It i = from + 1; i < to; ++i)
-      for (It j = i; j > from && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
-  }
-  bool inFirst = true;
-  for (std::ptrdiff_t width = kRun; width < n; width *= 2, inFirst = !inFirst) {
-    const It from = inFirst ? first : out, to = inFirst ? out : first;
-    for (std::ptrdiff_t at = 0; at < n; at += 2 * width) {
-      const std::ptrdiff_t mid = std::min(n, at + width), end = std::min(n, at + 2 * width);
-      std::merge(from + at, from + mid, from + mid, from + end, to + at, less);
-    }
-  }
-  if (!inFirst) std::copy(out, out + n, first);
-}
-
-// Fills v[i] = fill(i) and sorts v in parts side by side, then merges the parts pairwise, all
-// through one scratch copy. The order is total (equal keys by index), so it is the order of one
-// stable sort.
-template <typename Element, typename Fill, typename Less>
-void sortInParts(std::pmr::vector<Element>& v, Fill fill, Less less) {
-  const long long n = static_cast<long long>(v.size());
-  const int parts = platform::partsFor(n);
-  std::vector<std::size_t> bounds(static_cast<std::size_t>(parts) + 1, 0);
-  std::pmr::vector<Element> scratch(v.size(), v.get_allocator());
-  platform::walkInParts(0, n - 1, parts, [&](int part, long long from, long long to) {
-    for (long long i = from; i <= to; ++i) v[static_cast<std::size_t>(i)] = fill(static_cast<std::size_t>(i));
-    mergeSort(v.begin() + from, v.begin() + (to + 1), scratch.begin() + from, less);
-    bounds[static_cast<std::size_t>(part) + 1] = static_cast<std::size_t>(to + 1);
-  });
-  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-  if (bounds.size() <= 2) return;
-  std::pmr::vector<Element>*from = &v, *to = &scratch;
-  while (bounds.size() > 2) {
-    std::vector<std::size_t> merged{0};
-    for (std::size_t k = 0; k + 1 < bounds.size(); k += 2) {
-      const std::size_t end = k + 2 < bounds.size() ? bounds[k + 2] : bounds[k + 1];
-      std::merge(from->begin() + bounds[k], from->begin() + bounds[k + 1], from->begin() + bounds[k + 1],
-                 from->begin() + end, to->begin() + bounds[k], less);
-      merged.push_back(end);
-    }
-    bounds = std::move(merged);
-    std::swap(from, to);
-  }
-  if (from != &v) v.swap(*from);
-}
-
 // The order an exchange sort of keys 0..n-1 by their folded forms gives; differ(a, b) tells
 // whether keys a and b differ as they were before folding.
 template <typename Text, typename Differ>
-std::pmr::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Differ differ) {
-  using Char = typename Text::value_type;
+std::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Differ differ) {
   const std::size_t n = folded.ends.size();
-  std::pmr::memory_resource* const memory = folded.ends.get_allocator().resource();
-  std::pmr::vector<PackedKey<Char>> packed(n, memory);
-  // -1, 0 or 1 as the folded keys compare.
-  const auto compare = [&](const PackedKey<Char>& a, const PackedKey<Char>& b) {
-    if (a.high != b.high) return a.high < b.high ? -1 : 1;
-    if (a.low != b.low) return a.low < b.low ? -1 : 1;
-    if (!a.longer && !b.longer) return 0;
-    return folded(a.index).compare(folded(b.index));
-  };
-  sortInParts(
-      packed, [&](std::size_t i) { return PackedKey<Char>(folded(i), i); },
-      [&](const PackedKey<Char>& a, const PackedKey<Char>& b) {
-        const int c = compare(a, b);
-        return c != 0 ? c < 0 : a.index < b.index;
-      });
-  std::pmr::vector<std::size_t> order(n, memory);
-  for (std::size_t i = 0; i < n; ++i) order[i] = packed[i].index;
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  // Equal keys by their number: the order is total, so it is that of a stable sort.
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const int c = folded(a).compare(folded(b));
+    return c != 0 ? c < 0 : a < b;
+  });
+  const auto same = [&](std::size_t a, std::size_t b) { return folded(a) == folded(b); };
   // Only keys that compare equal without being the same text can end in another order than a
   // stable sort gives; where there are none, the stable order is the exchange sort's.
   bool variants = false;
   for (std::size_t i = 1; i < n && !variants; ++i)
-    variants = compare(packed[i], packed[i - 1]) == 0 && differ(order[i], order[i - 1]);
+    variants = same(order[i], order[i - 1]) && differ(order[i], order[i - 1]);
   if (!variants) return order;
 
   // Otherwise run the exchange sort itself, on the ranks of the keys; place i holds the smallest
@@ -505,9 +316,9 @@ std::pmr::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Di
   struct Entry {
     std::size_t rank, key;
   };
-  std::pmr::vector<Entry> place(n, memory);
+  std::vector<Entry> place(n);
   for (std::size_t i = 0, r = 0; i < n; ++i) {
-    if (i > 0 && compare(packed[i], packed[i - 1]) != 0) ++r;
+    if (i > 0 && !same(order[i], order[i - 1])) ++r;
     place[order[i]] = {r, order[i]};
   }
   for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -524,9 +335,7 @@ std::pmr::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Di
 
 namespace {
 
-// exchangeSortOrder, its arrays taken from memory.
-std::pmr::vector<std::size_t> exchangeOrderOfKeys(const std::vector<std::string>& keys,
-                                                  std::pmr::memory_resource* memory) {
+std::vector<std::size_t> exchangeOrderOfKeys(const std::vector<std::string>& keys) {
   std::size_t bytes = 0;
   bool ascii = true;
   for (const std::string& k : keys) {
@@ -536,7 +345,7 @@ std::pmr::vector<std::size_t> exchangeOrderOfKeys(const std::vector<std::string>
   // Keys of ASCII characters alone (dates, most machine numbers) fold to their lower case, and
   // their bytes compare as their characters do: they are sorted as bytes, without a wide copy.
   if (ascii) {
-    FoldedKeys<std::pmr::string> folded(memory);
+    FoldedKeys<std::string> folded;
     folded.all.resize(bytes);
     folded.ends.reserve(keys.size());
     char* out = folded.all.data();
@@ -546,7 +355,7 @@ std::pmr::vector<std::size_t> exchangeOrderOfKeys(const std::vector<std::string>
     }
     return exchangeOrderOf(folded, [&](std::size_t a, std::size_t b) { return keys[a] != keys[b]; });
   }
-  FoldedKeys<std::pmr::u32string> folded(memory);
+  FoldedKeys<std::u32string> folded;
   std::u32string in;
   folded.all.reserve(bytes);
   folded.ends.reserve(keys.size());
@@ -560,8 +369,7 @@ std::pmr::vector<std::size_t> exchangeOrderOfKeys(const std::vector<std::string>
 }  // namespace
 
 std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys) {
-  const std::pmr::vector<std::size_t> order = exchangeOrderOfKeys(keys, std::pmr::get_default_resource());
-  return {order.begin(), order.end()};
+  return exchangeOrderOfKeys(keys);
 }
 
 namespace {
@@ -571,15 +379,14 @@ namespace {
 // allocation per record.
 constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 template <typename KeyOf>
-std::pmr::vector<std::uint32_t> runningNumbers(std::size_t n, KeyOf keyOf,
-                                               std::pmr::memory_resource* memory) {
-  std::pmr::vector<std::uint32_t> numbers(n, memory);
+std::vector<std::uint32_t> runningNumbers(std::size_t n, KeyOf keyOf) {
+  std::vector<std::uint32_t> numbers(n);
   struct Slot {
     std::uint32_t first = kEmpty;  // the first key of its text
     std::uint32_t count = 0;
   };
   const std::size_t size = std::bit_ceil(2 * n + 2), mask = size - 1;
-  std::pmr::vector<Slot> slots(size, memory);
+  std::vector<Slot> slots(size);
   const std::hash<std::string_view> hash;
   for (std::size_t i = 0; i < n; ++i) {
     const std::string_view key = keyOf(i);
@@ -596,9 +403,9 @@ char* putNumber(std::uint32_t number, char* out) {
   return std::to_chars(out, out + 10, number).ptr;
 }
 
-void numberEqualDates(std::vector<std::string>& keys, std::pmr::memory_resource* memory) {
-  const std::pmr::vector<std::uint32_t> numbers = runningNumbers(
-      keys.size(), [&](std::size_t i) { return std::string_view(keys[i]); }, memory);
+void numberEqualDates(std::vector<std::string>& keys) {
+  const std::vector<std::uint32_t> numbers =
+      runningNumbers(keys.size(), [&](std::size_t i) { return std::string_view(keys[i]); });
   for (std::size_t i = 0; i < keys.size(); ++i) {
     char digits[10];
     keys[i].append(digits, putNumber(numbers[i], digits));
@@ -608,11 +415,9 @@ void numberEqualDates(std::vector<std::string>& keys, std::pmr::memory_resource*
 // The order of keys 0..n-1 whose bytes are their characters (ASCII, which CP932 decodes to
 // itself): folded to lower case and numbered in place, without a decoded copy of each key.
 template <typename RawOf>
-std::pmr::vector<std::size_t> orderOfAsciiKeys(std::size_t n, RawOf raw, bool numbered,
-                                               std::pmr::memory_resource* memory) {
-  const std::pmr::vector<std::uint32_t> numbers =
-      numbered ? runningNumbers(n, raw, memory) : std::pmr::vector<std::uint32_t>(memory);
-  FoldedKeys<std::pmr::string> folded(memory);
+std::vector<std::size_t> orderOfAsciiKeys(std::size_t n, RawOf raw, bool numbered) {
+  const std::vector<std::uint32_t> numbers = numbered ? runningNumbers(n, raw) : std::vector<std::uint32_t>();
+  FoldedKeys<std::string> folded;
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < n; ++i) bytes += raw(i).size() + (numbered ? 10 : 0);
   folded.all.resize(bytes);
@@ -636,16 +441,16 @@ std::pmr::vector<std::size_t> orderOfAsciiKeys(std::size_t n, RawOf raw, bool nu
 
 // The plan from the keys of records 1..count: the records with a key are sorted, the others
 // follow.
-SortPlan planOf(RecordKind kind, const KeyMembers& m, long long count, std::pmr::memory_resource* memory) {
+SortPlan planOf(RecordKind kind, const KeyMembers& m, long long count) {
   const bool numbered = kind == RecordKind::History;
-  std::pmr::vector<long long> keyed(memory), unkeyed(memory);
+  std::vector<long long> keyed, unkeyed;
   keyed.reserve(static_cast<std::size_t>(count));
   for (long long n = 1; n <= count; ++n)
     (m.sizes[static_cast<std::size_t>(n - 1)] ? keyed : unkeyed).push_back(n);
   const auto raw = [&](std::size_t i) { return m.cleaned(static_cast<std::size_t>(keyed[i] - 1)); };
-  std::pmr::vector<std::size_t> order(memory);
+  std::vector<std::size_t> order;
   if (m.ascii && (m.decoded || platform::cp932AsciiIsItself())) {
-    order = orderOfAsciiKeys(keyed.size(), raw, numbered, memory);
+    order = orderOfAsciiKeys(keyed.size(), raw, numbered);
   } else {
     // Decoded in parts side by side: on 50,000 records the decoding costs more than the walk.
     std::vector<std::string> keys(keyed.size());
@@ -659,8 +464,8 @@ SortPlan planOf(RecordKind kind, const KeyMembers& m, long long count, std::pmr:
           platform::fromCp932(key, keys[static_cast<std::size_t>(i)]);
       }
     });
-    if (numbered) numberEqualDates(keys, memory);
-    order = exchangeOrderOfKeys(keys, memory);
+    if (numbered) numberEqualDates(keys);
+    order = exchangeOrderOfKeys(keys);
   }
   SortPlan p;
   p.order.reserve(keyed.size() + unkeyed.size());
@@ -672,8 +477,7 @@ SortPlan planOf(RecordKind kind, const KeyMembers& m, long long count, std::pmr:
 
 SortPlan planOfFile(RecordKind kind, const platform::RecordFile& file, long long count) {
   count = std::max(0LL, std::min(count, file.count()));
-  PlanMemory memory;
-  return planOf(kind, keyMembersOf(kind, file, count, memory.get()), count, memory.get());
+  return planOf(kind, keyMembersOf(kind, file, count), count);
 }
 
 }  // namespace
@@ -701,10 +505,9 @@ SortPlan sortIntoProvisionalCopy(RecordKind kind, const platform::RecordFile& so
     return p;
   };
   if (knownKeys) {
-    PlanMemory memory;
-    const KeyMembers known = keyTextsOf(knownKeys, count, memory.get());
+    const KeyMembers known = keyTextsOf(knownKeys, count);
     try {
-      return sortBy(planOf(kind, known, count, memory.get()), &known);
+      return sortBy(planOf(kind, known, count), &known);
     } catch (const KnownKeyDiffers&) {
       // Another PC changed the file since the keys were known, or they were never its own.
     }

@@ -327,17 +327,58 @@ TEST(RecordParts, NeverMorePartsAtOnceThanTheProcessorsTheCallerMayUse) {
   }
 }
 
-TEST(RecordParts, SmallWalksTakeOnePartAndOneBlock) {
+TEST(RecordParts, SmallWalksTakeOnePart) {
   EXPECT_EQ(platform::partsFor(0), 1);
   EXPECT_EQ(platform::partsFor(8191), 1);
   EXPECT_LE(platform::partsFor(10'000'000), std::min(4, platform::usableProcessors()));
-  const BlockWalk small = platform::blocksFor(1, 8191, 100);
-  EXPECT_EQ(small.blocks(), 1);
-  EXPECT_EQ(small.inFlight, 1);
   platform::testing::setRecordsPerPart(3);
   EXPECT_EQ(platform::partsFor(7), std::min(2, platform::usableProcessors()));
   platform::testing::setRecordsPerPart(0);
   EXPECT_EQ(platform::partsFor(8191), 1);
+}
+
+// A walk of one part (a small file; any file where one processor is usable) holds no more than a
+// walk in parts: its blocks are cut at the same size, and the records made and not yet consumed
+// never pass one block's, however long the file.
+TEST(RecordParts, AWalkOfOnePartHoldsOneBlockWhateverTheFileLength) {
+  constexpr long long kMostPerBlock = 100;
+  struct Case {
+    long long records;
+    bool oneProcessor;
+  };
+  for (const Case c : {Case{8191, false}, Case{50'009, true}, Case{1'000'000, true}}) {
+    SCOPED_TRACE(std::to_string(c.records) + (c.oneProcessor ? " records on one processor" : " records"));
+    std::thread([&] {
+      if (c.oneProcessor) {
+        cpu_set_t mine, one;
+        ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+          if (CPU_ISSET(cpu, &mine)) {
+            CPU_SET(cpu, &one);
+            break;
+          }
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+      }
+      ASSERT_EQ(platform::partsFor(c.records), 1);
+      const BlockWalk walk = platform::blocksFor(1, c.records, kMostPerBlock);
+      EXPECT_LE(walk.recordsPerBlock, kMostPerBlock);
+      EXPECT_EQ(walk.inFlight, 1);
+      long long held = 0, mostHeld = 0, consumed = 0;
+      platform::walkInOrder(walk,
+                            [&](int, long long from, long long to) {
+                              held += to - from + 1;
+                              mostHeld = std::max(mostHeld, held);
+                            },
+                            {[&](int, long long from, long long to) {
+                              EXPECT_EQ(from, consumed + 1);
+                              held -= to - from + 1;
+                              consumed = to;
+                            }});
+      EXPECT_EQ(consumed, c.records);
+      EXPECT_LE(mostHeld, kMostPerBlock);
+    }).join();
+  }
 }
 
 }  // namespace
