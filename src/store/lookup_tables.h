@@ -71,6 +71,16 @@ struct TableAllocator {
   TableAllocator(const TableAllocator<U>&) {}
   T* allocate(std::size_t n) { return static_cast<T*>(allocateTableStorage(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) { freeTableStorage(p, n * sizeof(T)); }
+  // Default-initialised, not zeroed: the tables' rooms are written before they are read, and a
+  // room sized for a block's every record mostly stays untouched; zeroing it made a ledger rebuild
+  // fault in and clear every page of it, nearly three times the rebuild's own time.
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   template <class U>
   bool operator==(const TableAllocator<U>&) const {
     return true;
