@@ -20,6 +20,7 @@
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/record_files.h"
+#include "store/records_read.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "store/text_routines.h"
@@ -71,14 +72,9 @@ std::string machineNoOfRecord(const ProgramState& s, long long j) {
 // their numbers: an index file left from before a sort or a rebuild (a save that failed, a run
 // killed) has as many rows as the ledger, but not its order. A few reads, beside the file's.
 bool rowsMatchLedger(const ProgramState& s) {
-  constexpr long long kChecked = 32;
-  const long long count = s.ledgerCount;
-  if (!s.files.isOpen(slot::ledger) || count < 1) return true;
-  const LedgerIndex& index = s.ledgerIndex;
-  for (long long k = 0; k <= kChecked; ++k) {
-    const long long j = 1 + (count - 1) * k / kChecked;
-    if (index.at(j, 1) != machineNoOfRecord(s, j)) return false;
-  }
+  if (!s.files.isOpen(slot::ledger)) return true;
+  for (const long long j : recordsSpreadOver(s.ledgerCount, 32))
+    if (s.ledgerIndex.at(j, 1) != machineNoOfRecord(s, j)) return false;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace store {
 
@@ -22,5 +23,9 @@ std::uint64_t recordDigest(std::string_view record, long long n);
 // What records 1..count of the file at path hold now (count: the file's own), read in parts side
 // by side. FileError on a read failure.
 RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength);
+
+// At most `most` + 1 distinct record numbers spread evenly over 1..count, the first and the last
+// included: the records a derived file's rows are checked against, a few reads for any size.
+std::vector<long long> recordsSpreadOver(long long count, long long most);
 
 }  // namespace store

@@ -237,15 +237,11 @@ bool readCacheLines(std::string_view bytes, long long count, SimpleHistoryCache&
 // register, a backup put back, a copy keeping times) has other records at those numbers. Columns
 // 8 and 34, which the file does not hold, are not compared. A few reads, beside the file's.
 bool rowsMatchHistory(const ProgramState& s, long long count) {
-  constexpr long long kChecked = 256;
   const platform::RecordFile& history = s.files.at(slot::history);
   SimpleHistoryCache made;
   made.makeRows(1);
   std::string record, row;
-  for (long long k = 0, last = 0; k <= std::min(kChecked, count - 1); ++k) {
-    const long long j = 1 + (count - 1) * k / std::min(kChecked, std::max(count - 1, 1LL));
-    if (j == last) continue;
-    last = j;
+  for (const long long j : recordsSpreadOver(count, 256)) {
     history.read(j, record);
     takeRecord(made, 1, record, row);
     for (int c = 1; c <= SimpleHistoryCache::kLastColumn; ++c)
