@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -16,7 +14,6 @@
 #include "platform/cp932.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
-#include "platform/record_parts.h"
 #include "store/equipment_copy.h"
 #include "store/history_record.h"
 #include "store/ledger_calendar.h"
@@ -61,14 +58,6 @@ const std::array<std::size_t, std::size(kEquipmentFields)> kMemberOffsets = [] {
                                      record.data());
   return at;
 }();
-
-// History bytes read at a time by a block of the walk: a read that stays in the processor's cache.
-constexpr std::size_t kReadBytes =
-    (std::size_t{256} << 10) / store::HistoryRecord::kLength * store::HistoryRecord::kLength;
-// The most history records a block of the walk takes. The blocks made side by side before the
-// writer took the earlier ones make machines it may drop: smaller blocks make fewer such, larger
-// ones are handed over fewer times.
-constexpr long long kRecordsPerBlock = 1024;
 
 using IndexRow = store::LedgerIndex::Row;
 // The index rows of the records a rebuild made, in large pages: a row each of thousands of machines.
@@ -170,83 +159,8 @@ class RecordOfMembers {
   const LedgerFieldOfMember::Field* fields_[std::size(kEquipmentFields)] = {};
 };
 
-// The machines a block of the history walk met first, in record order, each with the equipment
-// members of the record it was first met in (kMembersBytes each; the machine number's member
-// first) and the equipment part and index row of the ledger record made of them. Its room, for a
-// block's every record, is taken once for the walk, one for each slot; its maker is kept from
-// block to block of the slot.
-struct FirstMet {
-  template <class T>
-  using Room = std::vector<T, store::TableAllocator<T>>;
-  struct Machine {
-    std::uint64_t hash;
-    std::uint32_t at, length;  // the machine number's bytes within its members
-  };
-
-  explicit FirstMet(long long recordsPerBlock) {
-    const auto records = static_cast<std::size_t>(std::max(1LL, recordsPerBlock));
-    machines.resize(records);
-    members.resize(records * kMembersBytes);
-    parts.resize(records * kMembersBytes);
-    rows.resize(records);
-    table.resize(std::bit_ceil(std::max<std::size_t>(16, records * 2)));
-  }
-
-  std::size_t count = 0;
-  Room<Machine> machines;
-  Room<char> members, parts;
-  Room<IndexRow> rows;
-  // The block's machines by hash (number + 1, 0 empty), a power of two long.
-  Room<std::uint32_t> table;
-  Room<char> read = Room<char>(kReadBytes);  // the records read
-  RecordOfMembers maker;
-
-  std::string_view machine(std::size_t k) const {
-    return {members.data() + machines[k].at, machines[k].length};
-  }
-  std::string_view membersOf(std::size_t k) const {
-    return {members.data() + k * kMembersBytes, kMembersBytes};
-  }
-  std::string_view partOf(std::size_t k) const { return {parts.data() + k * kMembersBytes, kMembersBytes}; }
-};
-
-// The machines records from..to of the history meet first, in record order, with their equipment
-// members, and the equipment part and index row of each one's ledger record, made here side by
-// side with the other blocks (the writer drops the machines an earlier block met, and numbers the
-// rows).
-void noteFirstMet(const platform::RecordFile& history, long long from, long long to, FirstMet& met) {
-  met.count = 0;
-  std::fill(met.table.begin(), met.table.end(), 0);
-  const std::size_t mask = met.table.size() - 1;
-  history.forEach(from, to, std::span<char>(met.read), [&](long long, std::string_view record) {
-    const std::string_view machine =
-        store::cleanedBytes(std::string_view(record.data() + kMemberOffsets[0], kField));
-    if (machine.empty()) return true;
-    const std::uint64_t hash = std::hash<std::string_view>{}(machine);
-    std::size_t at = hash & mask;
-    for (; met.table[at] != 0; at = (at + 1) & mask) {
-      const std::size_t k = met.table[at] - 1;
-      if (met.machines[k].hash == hash && met.machine(k) == machine) return true;
-    }
-    const std::size_t k = met.count++;
-    met.table[at] = static_cast<std::uint32_t>(k + 1);
-    met.machines[k] = {
-        hash,
-        static_cast<std::uint32_t>(
-            k * kMembersBytes + static_cast<std::size_t>(machine.data() - record.data()) - kMemberOffsets[0]),
-        static_cast<std::uint32_t>(machine.size())};
-    char* const out = met.members.data() + k * kMembersBytes;
-    for (std::size_t i = 0; i < kMemberOffsets.size(); ++i)
-      std::memcpy(out + i * kField, record.data() + kMemberOffsets[i], kField);
-    return true;
-  });
-  for (std::size_t k = 0; k < met.count; ++k)
-    met.maker.make(met.membersOf(k), met.parts.data() + k * kMembersBytes, 0, met.rows[k]);
-}
-
-// The ledger a rebuild writes, one record a machine, with its index rows, taken in record order
-// from the parts the blocks made. Records are written in runs large enough to go to the file
-// without another copy.
+// The ledger a rebuild writes, one record a machine, with its index rows, made in the order the
+// machines are taken. Records are written in runs that go to the file without another copy.
 class LedgerWriter {
  public:
   LedgerWriter(platform::StagedFile& out, long long most) : out_(out) {
@@ -256,25 +170,22 @@ class LedgerWriter {
     // once here and never changes.
     const std::string cleared = clearedLedgerRecord();
     for (std::size_t at = 0; at < kRunBytes; at += kLength)
-      std::memcpy(run_.data() + at, cleared.data(), kLength);
+      std::memcpy(run_.get() + at, cleared.data(), kLength);
   }
   LedgerWriter(const LedgerWriter&) = delete;
   LedgerWriter& operator=(const LedgerWriter&) = delete;
 
-  // The next record: the cleared record with this equipment part, and its row, numbered here.
-  void take(std::string_view part, IndexRow& row) {
+  // The next record: the cleared record with the equipment part made of these members, and its row.
+  void take(std::string_view members) {
     if (runBytes_ + kLength > kRunBytes) writeRun();
-    char* const record = run_.data() + runBytes_;
-    std::memcpy(record, part.data(), kMembersBytes);
+    maker_.make(members, run_.get() + runBytes_, ++built_, rows_.emplace_back());
     runBytes_ += kLength;
-    rows_.push_back(std::move(row));
-    rows_.back()[8] = store::rowNumberText(++built_);
   }
 
   // The records taken and not yet written go to the file.
   void writeRun() {
     if (runBytes_ == 0) return;
-    out_.append({run_.data(), runBytes_});
+    out_.append({run_.get(), runBytes_});
     runBytes_ = 0;
   }
 
@@ -283,15 +194,17 @@ class LedgerWriter {
 
  private:
   static constexpr std::size_t kLength = store::LedgerRecord::kLength;
-  // Runs large enough to go to the file without another copy.
-  static constexpr std::size_t kRunBytes = (std::size_t{2} << 20) / kLength * kLength;
+  // The least whole records that go to the file without another copy: on a virtual machine the
+  // first touch of fresh memory costs more than writing the run again and again.
+  static constexpr std::size_t kRunBytes =
+      (platform::StagedFile::kDirectBytes + kLength - 1) / kLength * kLength;
 
   platform::StagedFile& out_;
-  std::vector<char, store::TableAllocator<char>> run_ =
-      std::vector<char, store::TableAllocator<char>>(kRunBytes);
+  std::unique_ptr<char[]> run_ = std::make_unique_for_overwrite<char[]>(kRunBytes);
   std::size_t runBytes_ = 0;
   long long built_ = 0;
   IndexRows rows_;
+  RecordOfMembers maker_;
 };
 
 // The entry and the record are left as the machine-by-machine copy leaves them: the last
@@ -305,40 +218,36 @@ void leaveLastMachine(store::ProgramState& s, std::string_view lastMembers) {
 }
 
 // One ledger record for each machine of records 1..count of the history, in the order of the
-// records they are first met in: the blocks of the walk note their machines side by side and make
-// their records, and the writer takes them block by block in record order, each machine no
-// earlier block met, which the set of the machines taken tells.
+// records they are first met in, made of the equipment members of that record.
 // historyUnread tells a failed read of the history from a failed write of the ledger.
 // Returns the equipment members of the last machine taken ("" for none).
 std::string makeLedgerOfHistory(const platform::RecordFile& history, long long count, LedgerWriter& writer,
-                                std::atomic<bool>& historyUnread) {
-  const platform::BlockWalk walk = platform::blocksFor(1, count, kRecordsPerBlock);
-  std::vector<FirstMet> met;
-  met.reserve(static_cast<std::size_t>(walk.inFlight));
-  for (int slot = 0; slot < walk.inFlight; ++slot) met.emplace_back(walk.recordsPerBlock);
+                                bool& historyUnread) {
   ByteSet taken;
-  std::string lastMembers;
-  platform::walkInOrder(walk,
-                        [&](int slot, long long from, long long to) {
-                          try {
-                            noteFirstMet(history, from, to, met[static_cast<std::size_t>(slot)]);
-                          } catch (const platform::FileError&) {
-                            historyUnread = true;
-                            throw;
-                          }
-                        },
-                        {[&](int slot, long long, long long) {
-                          FirstMet& block = met[static_cast<std::size_t>(slot)];
-                          std::size_t last = block.count;
-                          for (std::size_t k = 0; k < block.count; ++k)
-                            if (taken.emplace(block.machine(k)).second) {
-                              writer.take(block.partOf(k), block.rows[k]);
-                              last = k;
-                            }
-                          if (last < block.count) lastMembers.assign(block.membersOf(last));
-                        }});
+  std::string members(kMembersBytes, ' ');
+  bool tookAny = false, writing = false;
+  const auto take = [&](long long, std::string_view record) {
+    const std::string_view machine =
+        store::cleanedBytes(std::string_view(record.data() + kMemberOffsets[0], kField));
+    // Looked up before it is put in: most machines come again and again.
+    if (machine.empty() || taken.find(machine) != taken.end()) return true;
+    taken.emplace(machine);
+    for (std::size_t i = 0; i < kMemberOffsets.size(); ++i)
+      std::memcpy(members.data() + i * kField, record.data() + kMemberOffsets[i], kField);
+    writing = true;
+    writer.take(members);
+    writing = false;
+    tookAny = true;
+    return true;
+  };
+  try {
+    history.forEach(1, count, take);
+  } catch (const platform::FileError&) {
+    historyUnread = !writing;
+    throw;
+  }
   writer.writeRun();
-  return lastMembers;
+  return tookAny ? members : std::string();
 }
 
 // The rebuilt ledger in place of the old one, which is kept under a name of its own (never the
@@ -405,7 +314,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
   // The index rows of the records as they are made: the new ledger is not read back for them.
   IndexRows rows;
   // A failure during the walk is told as a read of the history unless the new ledger's write failed.
-  std::atomic<bool> historyUnread{false};
+  bool historyUnread = false;
   try {
     // Counted under the lock: a record another PC appended while this one waited is taken too.
     const long long count = store::recountHistoryUnderLock(s);

@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::int64_t kNsPerSecond = 1000000000;
 constexpr std::size_t kFlushBytes = std::size_t{4} << 20;
-// Blocks from this size on are written as they come.
-constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
 
 [[noreturn]] void fail(const std::string& action, const std::string& path, int err) {
   throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
@@ -138,7 +136,7 @@ StagedFile::~StagedFile() {
 void StagedFile::append(std::string_view bytes) {
   // A caller that writes in large blocks already is not copied once more.
   if (buffer_.empty() && bytes.size() >= kDirectBytes) {
-    if (!detail::writeAll(fd_, bytes.data(), bytes.size(), -1)) fail("Cannot write", path_, errno);
+    write(bytes);
     return;
   }
   buffer_.append(bytes);
@@ -147,8 +145,12 @@ void StagedFile::append(std::string_view bytes) {
 
 void StagedFile::flush() {
   if (buffer_.empty()) return;
-  if (!detail::writeAll(fd_, buffer_.data(), buffer_.size(), -1)) fail("Cannot write", path_, errno);
+  write(buffer_);
   buffer_.clear();
+}
+
+void StagedFile::write(std::string_view bytes) {
+  if (!detail::writeAll(fd_, bytes.data(), bytes.size(), -1)) fail("Cannot write", path_, errno);
 }
 
 void StagedFile::finish(bool durable) {

@@ -103,6 +103,9 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
+  // Blocks from this size on are written as they come, without a copy.
+  static constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
+
   void append(std::string_view bytes);
   void finish(bool durable = true);
   void commitOver(const std::string& target);
@@ -110,6 +113,7 @@ class StagedFile {
 
  private:
   void flush();
+  void write(std::string_view bytes);
   std::string path_;
   int fd_ = -1;
   bool committed_ = false;

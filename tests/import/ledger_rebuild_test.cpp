@@ -15,7 +15,6 @@
 #include "platform/cp932.h"
 #include "platform/file_lock.h"
 #include "platform/record_file.h"
-#include "platform/record_parts.h"
 #include "store/equipment_copy.h"
 #include "store/history_record.h"
 #include "store/ledger_calendar.h"
@@ -55,14 +54,12 @@ class LedgerRebuild : public ImportTest {
     std::vector<std::string> entry;
     bool operator==(const Rebuilt&) const = default;
   };
-  // A rebuild of this many machines walked in parts of recordsPerPart records (0: the default).
-  Rebuilt rebuildIn(long long recordsPerPart, long long machines) {
-    platform::testing::setRecordsPerPart(recordsPerPart);
+  // A rebuild of this many machines.
+  Rebuilt rebuilt(long long machines) {
     const std::string backup = platform::fileExists(ledgerPath())
                                    ? ledgerPath() + ".rebuild" + std::to_string(++backups) + ".bak"
                                    : "";
     rebuild(screen::vbYes, text::rebuildDone(machines, backup));
-    platform::testing::setRecordsPerPart(0);
     Rebuilt r{platform::readWholeFile(ledgerPath()),
               platform::readWholeFile(indexPath()),
               std::string(state().ledgerRecord.bytes()),
@@ -70,6 +67,22 @@ class LedgerRebuild : public ImportTest {
     for (int k : {3, 4, 5, 6, 7, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55})
       r.entry.push_back(state().historyEntry[k]);
     return r;
+  }
+  // A rebuild that fails as `fault` makes it: the user is told `told`, and the ledger, its index
+  // and the backups stay as `was` left them.
+  void failedRebuildLeaves(const Rebuilt& was, platform::testing::FaultOp fault, int nth, int err,
+                           const std::string& told) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(fault)) + " #" + std::to_string(nth));
+    platform::testing::failNth(fault, nth, err);
+    rebuild(screen::vbYes, told);
+    platform::testing::clearFaults();
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()), was.ledger);
+    EXPECT_EQ(platform::readWholeFile(indexPath()), was.index);
+    EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));
+    EXPECT_FALSE(platform::fileExists(ledgerPath() + ".rebuild" + std::to_string(backups + 1) + ".bak"));
+  }
+  static std::string historyUnread() {
+    return "保全履歴を読み込めませんでした。\r 設備台帳は元のままです。\r データフォルダーを確認してください。";
   }
   int backups = 0;
 };
@@ -191,10 +204,10 @@ TEST_F(LedgerRebuild, TheRecordsAreTheEntryCopyOfTheStoredBytes) {
   EXPECT_EQ(state().ledgerIndex.lowestRowOf(made[1][1]), 2);
 }
 
-// Walked in several parts (a machine met again in a later part, or first in one part and again
-// in the next), the ledger, its index and what the entry and the record are left holding are
-// those of one walk; a read that fails in the middle of the walk leaves the ledger as it was.
-TEST_F(LedgerRebuild, AWalkInPartsGivesTheLedgerOfOneWalk) {
+// Each machine's record is made of its first record; a read of the history or a write of the
+// ledger that fails leaves the ledger, its index and the backups as they were, and is told as what
+// it was.
+TEST_F(LedgerRebuild, EachMachineIsMadeOfItsFirstRecordAndAFailureLeavesTheLedger) {
   const char* machines[] = {"A", "B", "", "C", "A", "D", "B", "E", "D", "F"};
   int n = 0;
   for (const char* m : machines) {
@@ -204,44 +217,23 @@ TEST_F(LedgerRebuild, AWalkInPartsGivesTheLedgerOfOneWalk) {
                 {hf::labourRatePerHour, std::to_string(1000 * n)}});
   }
   openWith();
-  const Rebuilt one = rebuildIn(0, 6);
+  const Rebuilt one = rebuilt(6);
   ASSERT_EQ(ledgerRecords(), 6);
   EXPECT_EQ(ledgerAt(4).field(lf::machineNo), "D");
   EXPECT_EQ(ledgerAt(4).field(lf::factoryName), "工場6");
   EXPECT_EQ(ledgerAt(6).field(lf::labourRatePerHour), "10000");
-  for (long long perPart : {1, 2, 3})
-    EXPECT_TRUE(rebuildIn(perPart, 6) == one) << perPart << " records a part";
 
   addHistory({{hf::machineNo, "G"}});
-  // A read that fails in the first part or in the last, or a writer that fails at the first or a
-  // later block: the ledger, its index and its backups stay as they were.
-  using WalkFaults = platform::testing::WalkFaults;
-  for (const WalkFaults& faults : {WalkFaults{}, WalkFaults{WalkFaults::kLastPart}, WalkFaults{0, 0, ENOSPC},
-                                   WalkFaults{0, 2, ENOSPC}}) {
-    SCOPED_TRACE(std::to_string(faults.readFaultsPart) + " " + std::to_string(faults.consumerFailsAt));
-    platform::testing::setRecordsPerPart(2);
-    if (faults.consumerFailsAt < 0) platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
-    platform::testing::planWalkFaults(faults);
-    // A read that fails is told as the history's, a write that fails as the ledger's.
-    rebuild(screen::vbYes, faults.consumerFailsAt < 0
-                               ? "保全履歴を読み込めませんでした。\r 設備台帳は元のままです。\r "
-                                 "データフォルダーを確認してください。"
-                               : text::rebuildFailed());
-    platform::testing::clearFaults();
-    platform::testing::resetWalkFaults();
-    platform::testing::setRecordsPerPart(0);
-    EXPECT_EQ(platform::readWholeFile(ledgerPath()), one.ledger);
-    EXPECT_EQ(platform::readWholeFile(indexPath()), one.index);
-    EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));
-    EXPECT_FALSE(platform::fileExists(ledgerPath() + ".rebuild" + std::to_string(backups + 1) + ".bak"));
-  }
+  using platform::testing::FaultOp;
+  failedRebuildLeaves(one, FaultOp::Read, 1, EIO, historyUnread());
+  failedRebuildLeaves(one, FaultOp::Write, 1, ENOSPC, text::rebuildFailed());
 }
 
-// A history of thousands of records walked in many blocks side by side: machines met again in
-// block after block, first met in one block and again in the blocks made beside it before the
-// writer took it, each with other members every time. The ledger, its index and what the entry and
-// the record are left holding are those of one walk, which takes each machine's first record.
-TEST_F(LedgerRebuild, MachinesMetAgainInManyBlocksGiveTheLedgerOfOneWalk) {
+// A history of thousands of records, read in many blocks: machines met again in block after block,
+// each with other members every time. The ledger, its index and what the entry and the record are
+// left holding are made of each machine's first record; a read that fails in a later block leaves
+// them as they were.
+TEST_F(LedgerRebuild, MachinesMetAgainInManyBlocksKeepTheirFirstRecord) {
   constexpr int kRecords = 4000, kMachines = 900;
   const std::string odd[] = {"\xB1\xB2-", "\x82\x60", " X "};
   std::string bytes;
@@ -280,10 +272,10 @@ TEST_F(LedgerRebuild, MachinesMetAgainInManyBlocksGiveTheLedgerOfOneWalk) {
     return static_cast<long long>(distinct.size());
   }();
   ASSERT_GT(machines, kMachines);
-  const Rebuilt one = rebuildIn(kRecords, machines);
+  const Rebuilt one = rebuilt(machines);
   EXPECT_EQ(ledgerAt(2).field(lf::factoryName), "工場2");  // machine 1's first record
-  for (long long perPart : {1, 40, 700})
-    EXPECT_TRUE(rebuildIn(perPart, machines) == one) << perPart << " records a part";
+  failedRebuildLeaves(one, platform::testing::FaultOp::Read, 20, EIO, historyUnread());
+  EXPECT_TRUE(rebuilt(machines) == one);
 }
 
 TEST_F(LedgerRebuild, NoEmptyOrUnreadableHistoryLeavesTheLedgerAsItWas) {
