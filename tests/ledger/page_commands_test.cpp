@@ -181,7 +181,9 @@ TEST_F(PageCommands, AnIndexThatCannotBeStoredAfterARegistrationIsTold) {
     EXPECT_EQ(f.Label6.caption, "訂 正");
     EXPECT_EQ(state().modifiedFlag, 0);
     EXPECT_EQ(ledgerAt(3).field(lf::machineNo), "N-1");
-    if (!newPage) EXPECT_EQ(ledgerAt(3).field(lf::factoryName), "訂正後");
+    if (!newPage) {
+      EXPECT_EQ(ledgerAt(3).field(lf::factoryName), "訂正後");
+    }
   }
 }
 

@@ -43,7 +43,9 @@ TEST_F(FrameTest, ADataFolderOfNineteenFilesOrFewerOpensForTheDataFolderAlone) {
     if (!c.complete) messages.expect("データ確認", dataFilesMissing(dataFolder));
     EXPECT_TRUE(app->screens().dispatch([&] { app->screens().show(store::window::initialSettings); }));
     EXPECT_FALSE(app->screens().programEnded());
-    if (c.complete) EXPECT_EQ(state().datFileCount, c.counted);
+    if (c.complete) {
+      EXPECT_EQ(state().datFileCount, c.counted);
+    }
     auto* w =
         dynamic_cast<InitialSettingsScreen*>(app->screens().loadedWindow(store::window::initialSettings));
     ASSERT_NE(w, nullptr);

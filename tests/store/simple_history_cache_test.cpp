@@ -395,8 +395,9 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
     EXPECT_EQ(platform::fileStamp(cachePath()) == cacheBefore, c.read) << "read, not rebuilt";
     for (long long j = 1; j <= 3; ++j)
       for (int col = 0; col <= SimpleHistoryCache::kLastColumn; ++col)
-        if (col != 8 && col != 34)
+        if (col != 8 && col != 34) {
           EXPECT_EQ(state.simpleHistoryCache.bytes(j, col), built.bytes(j, col)) << j << "," << col;
+        }
     // Rows read stand for the history as it is now: no walk until it changes.
     state.simpleHistoryCache.setBytes(1, 35, "walk-free");
     ASSERT_TRUE(ensureSimpleHistoryCache(cx));
@@ -488,7 +489,9 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileIsTakenWholeOrNotAtAll) {
     for (long long recordsPerPart : {0, 1, 2, 3}) {
       SCOPED_TRACE(c.what + ", " + std::to_string(recordsPerPart) + " records a part");
       platform::testing::setRecordsPerPart(recordsPerPart);
-      if (recordsPerPart == 1 && platform::usableProcessors() > 1) ASSERT_GT(platform::partsFor(kRecords), 1);
+      if (recordsPerPart == 1 && platform::usableProcessors() > 1) {
+        ASSERT_GT(platform::partsFor(kRecords), 1);
+      }
       writeFile(cachePath(), c.bytes);
       testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
       const platform::FileStamp before = platform::fileStamp(cachePath());

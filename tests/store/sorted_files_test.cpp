@@ -554,7 +554,9 @@ TEST_F(SortedFilesTest, KnownKeysGiveTheCopyOfTheFileWhetherOrNotTheyHold) {
         EXPECT_EQ(joined, byNumber);
         // Keys that held are not checked against a walk of the file, full width included: a
         // check that failed would have handed the first position over twice.
-        if (c.record == 0) EXPECT_EQ(times, total);
+        if (c.record == 0) {
+          EXPECT_EQ(times, total);
+        }
         EXPECT_FALSE(platform::fileExists(stagePathOf(k.copy)));
       }
     }
