@@ -396,6 +396,16 @@ std::string readWholeFile(const std::string& path) {
   return bytes;
 }
 
+std::string_view readWholeFileInto(const std::string& path, const std::function<char*(std::size_t)>& room) {
+  const Fd fd(openToReadWhole(path));
+  const std::size_t size = wholeFileSize(fd.get(), path);
+  // One byte more than the size tells a file that grew while it was read.
+  char* const to = room(size + 1);
+  const std::size_t got = readFull(fd.get(), path, to, size + 1);
+  if (got > size) fail("Cannot read", path, EAGAIN);
+  return std::string_view(to, got);
+}
+
 bool readFileInParts(const std::string& path, std::size_t partBytes, const TakeBytes& take) {
   const Fd fd(openToReadWhole(path));
   wholeFileSize(fd.get(), path);

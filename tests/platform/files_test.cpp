@@ -100,8 +100,21 @@ TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
   EXPECT_EQ(errorNumberOf([&] { readWholeFile(folder.path()); }), 75);
   // Read in parts, the same files are refused before any byte is handed on.
   const TakeBytes takeAll = [](std::string_view bytes, bool) { return bytes.size(); };
-  for (const std::string& path : {huge, pipe, folder.path(), folder.file("none.dat")})
+  std::string storage;
+  const auto room = [&](std::size_t n) {
+    storage.resize(n);
+    return storage.data();
+  };
+  for (const std::string& path : {huge, pipe, folder.path(), folder.file("none.dat")}) {
     EXPECT_NE(errorNumberOf([&] { readFileInParts(path, 4, takeAll); }), 0) << path;
+    EXPECT_NE(errorNumberOf([&] { readWholeFileInto(path, room); }), 0) << path;
+  }
+  EXPECT_TRUE(storage.empty()) << "no room asked for the file's size";
+  // An ordinary file lands in the caller's storage, which has a byte to spare.
+  const std::string path = folder.file("index.dat");
+  writeWholeFile(path, "a,b\r\n");
+  EXPECT_EQ(readWholeFileInto(path, room), "a,b\r\n");
+  EXPECT_EQ(storage.size(), 6u);
 }
 
 // A file read in parts reaches the taker byte for byte, whatever the part's size against the
