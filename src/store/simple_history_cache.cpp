@@ -216,7 +216,7 @@ bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::
 
 // The file is read a part at a time, each parsed as it comes: a part's memory instead of the
 // file's (the file's 8.5 MB of fresh pages cost more than the parse). No line the program writes
-// is half as long.
+// comes near a part's length.
 constexpr std::size_t kCachePartBytes = std::size_t{256} << 10;
 
 // Rows 1..count from the cache file at path, which must hold their lines and nothing more, each
