@@ -349,28 +349,81 @@ std::int64_t fileSize(const std::string& path) {
   return st.st_size;
 }
 
-std::string readWholeFile(const std::string& path) {
-  // Not blocking, so that a pipe nobody writes to is refused below instead of waiting.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) fail("Cannot read", path, errno);
+namespace {
+
+// The file opened to be read whole. Not blocking, so that a pipe nobody writes to is refused by
+// wholeFileSize instead of waiting.
+int openToReadWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) fail("Cannot read", path, errno);
+  return fd;
+}
+
+// The size of the file open as fd; FileError unless it is an ordinary file of at most
+// kMaxWholeFileBytes.
+std::size_t wholeFileSize(int fd, const std::string& path) {
   struct stat st {};
-  if (fstat(fd.get(), &st) != 0) fail("Cannot read", path, errno);
+  if (fstat(fd, &st) != 0) fail("Cannot read", path, errno);
   if (S_ISDIR(st.st_mode)) fail("Cannot read", path, EISDIR);
   if (!S_ISREG(st.st_mode)) fail("Cannot read", path, EINVAL);
   if (st.st_size > kMaxWholeFileBytes) fail("Cannot read", path, EFBIG);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+  return static_cast<std::size_t>(st.st_size);
+}
+
+// Up to length bytes at to; fewer only at the end of the file.
+std::size_t readFull(int fd, const std::string& path, char* to, std::size_t length) {
+  std::size_t got = 0;
+  while (got < length) {
+    const ssize_t n = ::read(fd, to + got, length - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       fail("Cannot read", path, errno);
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
   }
+  return got;
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path) {
+  const Fd fd(openToReadWhole(path));
+  std::string bytes;
+  bytes.reserve(wholeFileSize(fd.get(), path));
+  char buffer[1 << 16];
+  for (std::size_t n; (n = readFull(fd.get(), path, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
   return bytes;
+}
+
+std::string_view readWholeFileInto(const std::string& path, const std::function<char*(std::size_t)>& room) {
+  const Fd fd(openToReadWhole(path));
+  const std::size_t size = wholeFileSize(fd.get(), path);
+  // One byte more than the size tells a file that grew while it was read.
+  char* const to = room(size + 1);
+  const std::size_t got = readFull(fd.get(), path, to, size + 1);
+  if (got > size) fail("Cannot read", path, EAGAIN);
+  return std::string_view(to, got);
+}
+
+bool readFileInParts(const std::string& path, std::size_t partBytes, const TakeBytes& take) {
+  const Fd fd(openToReadWhole(path));
+  wholeFileSize(fd.get(), path);
+  partBytes = std::max<std::size_t>(partBytes, 1);
+  // One buffer for all parts: the bytes left over, then the next part.
+  std::string buffer(2 * partBytes, '\0');
+  std::size_t kept = 0;
+  for (;;) {
+    if (buffer.size() < kept + partBytes) buffer.resize(kept + partBytes);
+    const std::size_t got = readFull(fd.get(), path, buffer.data() + kept, partBytes);
+    const bool atEnd = got < partBytes;
+    const std::size_t length = kept + got;
+    const std::size_t used = take(std::string_view(buffer.data(), length), atEnd);
+    if (used > length) return false;
+    kept = length - used;
+    if (atEnd) return kept == 0;
+    std::memmove(buffer.data(), buffer.data() + used, kept);
+  }
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {

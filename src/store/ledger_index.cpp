@@ -100,6 +100,7 @@ bool rowsAtLines(std::string_view bytes, long long count, int parts, std::vector
     platform::RawValueReader in(bytes.substr(begin, end - begin));
     platform::RawValueReader::Value value;
     auto& mine = starts[static_cast<std::size_t>(part)];
+    mine.reserve(static_cast<std::size_t>(count / parts) + 1);
     while (!in.atEnd()) {
       mine.push_back(begin + in.offset());
       for (std::size_t c = 1; c <= std::size(kStoredColumns); ++c) {
@@ -321,7 +322,12 @@ void loadLedgerIndex(const Context& cx) {
     openLedgerFileQuietly(cx);
     s.filePath = indexPath(s);
     try {
-      const std::string bytes = platform::readWholeFile(s.filePath);
+      // In the tables' storage: large pages, a few faults instead of one each 4 KiB.
+      std::vector<char, TableAllocator<char>> storage;
+      const std::string_view bytes = platform::readWholeFileInto(s.filePath, [&](std::size_t n) {
+        storage.resize(n);
+        return storage.data();
+      });
       const long long count = s.ledgerCount;
       s.ledgerIndex.reserve(count);
       // A first pass that decodes nothing finds where each row's values start and how many rows

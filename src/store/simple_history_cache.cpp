@@ -195,41 +195,61 @@ namespace {
 // and 35; CR LF), from at on; columns 8 and 34 empty. A cell runs to the next double quote, which
 // no cell holds, so a CR or LF in it is its own. False when the line is not so.
 bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::CellBytes& cells) {
-  std::size_t p = at;
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* p = begin + at;
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     cells[c] = {};
     if (!written(c)) continue;
-    if (c != 0 && (p == bytes.size() || bytes[p++] != ',')) return false;
-    if (p == bytes.size() || bytes[p++] != '"') return false;
-    const std::size_t end = bytes.find('"', p);
-    if (end == std::string_view::npos) return false;
-    cells[c] = bytes.substr(p, end - p);
-    p = end + 1;
+    if (c != 0 && (p == end || *p++ != ',')) return false;
+    if (p == end || *p++ != '"') return false;
+    // Most cells are a few bytes: a plain scan costs less than a call a cell.
+    const char* const close = std::find(p, end, '"');
+    if (close == end) return false;
+    cells[c] = std::string_view(p, static_cast<std::size_t>(close - p));
+    p = close + 1;
   }
-  if (bytes.substr(p, 2) != "\r\n") return false;
-  at = p + 2;
+  if (end - p < 2 || p[0] != '\r' || p[1] != '\n') return false;
+  at = static_cast<std::size_t>(p + 2 - begin);
   return true;
 }
 
-// Rows 1..count from the cache file's bytes, which must hold their lines and nothing more, each
-// with its row number; their cells go to one room of the table's. False when the bytes are not so.
-bool readCacheLines(std::string_view bytes, long long count, SimpleHistoryCache& cache) {
-  // A text whose double quote the file had to replace would read back otherwise than a rebuild
-  // gives it.
-  if (bytes.find(kFullWidthQuote) != std::string_view::npos) return false;
+// The file is read a part at a time, each parsed as it comes: a part's memory instead of the
+// file's (the file's 8.5 MB of fresh pages cost more than the parse). No line the program writes
+// comes near a part's length.
+constexpr std::size_t kCachePartBytes = std::size_t{256} << 10;
+
+// Rows 1..count from the cache file at path, which must hold their lines and nothing more, each
+// with its row number; their cells go to one room of the table's, made for a file of fileBytes.
+// False when the file is not so; FileError when it cannot be read.
+bool readCacheLines(const std::string& path, std::size_t fileBytes, long long count,
+                    SimpleHistoryCache& cache) {
   // A line holds its cells and kLineFrame bytes besides, so the lines, if they are right, fill
   // the room exactly.
   const std::size_t frames = kLineFrame * static_cast<std::size_t>(count);
-  if (bytes.size() < frames) return false;
-  std::span<char> room = cache.makeRoom(bytes.size() - frames);
+  if (fileBytes < frames) return false;
+  std::span<char> room = cache.makeRoom(fileBytes - frames);
   cache.makeRows(count);
   SimpleHistoryCache::CellBytes cells;
-  std::size_t at = 0;
-  for (long long j = 1; j <= count; ++j)
-    if (!nextCacheLine(bytes, at, cells) || cells[0] != rowNumberText(j) ||
-        !cache.setRowBytesIn(j, cells, room))
-      return false;
-  return at == bytes.size();
+  long long j = 1;
+  const auto takeLines = [&](std::string_view bytes, bool atEnd) -> std::size_t {
+    constexpr std::size_t kRefused = std::string_view::npos;
+    for (std::size_t at = 0;; ++j) {
+      if (at == bytes.size()) return at;
+      std::size_t next = at;
+      // A line cut by the part's end comes whole at the front of the next part.
+      if (!nextCacheLine(bytes, next, cells))
+        return !atEnd && bytes.size() - at < kCachePartBytes ? at : kRefused;
+      // A text whose double quote the file had to replace would read back otherwise than a
+      // rebuild gives it.
+      if (j > count || cells[0] != rowNumberText(j) ||
+          bytes.substr(at, next - at).find(kFullWidthQuote) != std::string_view::npos ||
+          !cache.setRowBytesIn(j, cells, room))
+        return kRefused;
+      at = next;
+    }
+  };
+  return platform::readFileInParts(path, kCachePartBytes, takeLines) && j == count + 1;
 }
 
 // Whether rows spread over the whole cache (every row of a small history) hold what their records
@@ -268,17 +288,15 @@ bool readCurrentCacheFile(const Context& cx) {
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow) return false;
   screen::BusyPointer busy(cx.rt);
-  // The whole file in memory, parsed in one pass.
-  std::string bytes;
+  bool read = false;
   try {
-    bytes = platform::readWholeFile(path);
+    read = readCacheLines(path, static_cast<std::size_t>(cache.size), s.historyCount, s.simpleHistoryCache);
   } catch (const platform::FileError&) {
     return false;
   }
   // The file read is the one whose time was compared: not one another PC renamed in or wrote
   // over meanwhile (the stamp holds the file's inode).
-  if (platform::fileStamp(path) != cache || !readCacheLines(bytes, s.historyCount, s.simpleHistoryCache))
-    return false;
+  if (!read || platform::fileStamp(path) != cache) return false;
   // The times only tell that the cache was written after the history's last change, not that it
   // was made from it.
   try {

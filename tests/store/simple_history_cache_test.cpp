@@ -338,6 +338,40 @@ TEST_F(SimpleHistoryCacheTest, ACorrectionWithinTheTickOfTheLastChangeIsSeen) {
 // At the start of a run the rows are read from the cache file when it holds those of the history
 // as it is now, as a rebuild would give them but for the two columns the file leaves out; any
 // doubt walks the history instead.
+// A cache file longer than the parts it is read in: lines cut by a part's end, line breaks in
+// cells among them, read back as the rebuild made them.
+TEST_F(SimpleHistoryCacheTest, ACacheFileOfManyPartsReadsBackAsTheRebuildMadeIt) {
+  constexpr long long kRecords = 4000;
+  {
+    HistoryRecord r;
+    std::string bytes;
+    for (int n = 1; n <= kRecords; ++n) {
+      HistoryEntry e = entryFor(n);
+      // A line break moving through the subject, so that parts end before, inside and after one.
+      e[f::subject] = std::string(static_cast<std::size_t>(n % 9), 'x') + "\r\n" + std::to_string(n);
+      packHistoryRecord(e, "", r);
+      bytes += r.bytes();
+    }
+    writeFile(historyPath(), bytes);
+  }
+  testsupport::ageFile(historyPath());
+  ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
+  ASSERT_GT(platform::fileSize(cachePath()), 3 * (256 << 10)) << "several parts";
+  const SimpleHistoryCache rebuilt = state.simpleHistoryCache;
+  EXPECT_EQ(rebuilt.at(4000, 35), "xxxx\r\n4000");
+  testsupport::setModifiedNs(cachePath(),
+                             platform::fileStamp(historyPath()).modifiedNs + platform::kTickMarginNs);
+  const platform::FileStamp before = platform::fileStamp(cachePath());
+  state.simpleHistoryCache = {};
+  state.simpleHistoryCacheOf = {};
+  ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+  EXPECT_EQ(platform::fileStamp(cachePath()), before) << "read, not rebuilt";
+  for (long long j = 1; j <= kRecords; ++j)
+    for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
+      if (c != 8 && c != 34)
+        ASSERT_EQ(state.simpleHistoryCache.bytes(j, c), rebuilt.bytes(j, c)) << j << "," << c;
+}
+
 TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
   // The cache file of another history: the same records in another order (before a sort register,
   // a backup put back).
