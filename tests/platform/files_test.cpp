@@ -158,7 +158,9 @@ TEST_F(FilesTest, AFileReadInPartsHandsOnEveryByteOnceInOrder) {
       return used;
     });
     EXPECT_EQ(read, c.read);
-    if (c.read) EXPECT_EQ(taken, c.bytes);
+    if (c.read) {
+      EXPECT_EQ(taken, c.bytes);
+    }
   }
   // A taker that uses nothing of a whole file leaves the reading failed.
   writeWholeFile(path, "abc\n");

@@ -368,8 +368,9 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileOfManyPartsReadsBackAsTheRebuildMadeIt)
   EXPECT_EQ(platform::fileStamp(cachePath()), before) << "read, not rebuilt";
   for (long long j = 1; j <= kRecords; ++j)
     for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
-      if (c != 8 && c != 34)
+      if (c != 8 && c != 34) {
         ASSERT_EQ(state.simpleHistoryCache.bytes(j, c), rebuilt.bytes(j, c)) << j << "," << c;
+      }
 }
 
 TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
