@@ -50,6 +50,10 @@ constexpr int kWrittenCells = 34;
 // A line's bytes besides its cells: 34 pairs of quotes, 33 commas, CR LF.
 constexpr std::size_t kLineFrame = 2 * kWrittenCells + (kWrittenCells - 1) + 2;
 
+// The longest line a record makes when it holds no double quote: its number and every cell full.
+constexpr std::size_t kLongestPlainLine =
+    kLineFrame + 24 + (kWrittenCells - 2) * HistoryRecord::kText28Width + HistoryRecord::kText60Width;
+
 // The double quote the format cannot hold inside a value, as the value writer writes it.
 constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
 
@@ -137,6 +141,10 @@ void writeLinesInOrder(long long count, platform::WholeFileWriter* out,
                         [&](int slot, long long from, long long to) {
                           std::string& mine = lines[static_cast<std::size_t>(slot)];
                           mine.clear();
+                          // Room for the block's lines at once: a string grown by doubling copies its
+                          // lines again and touches fresh memory at each size, where pages reserved
+                          // and never written cost nothing.
+                          mine.reserve(static_cast<std::size_t>(to - from + 1) * kLongestPlainLine);
                           makeLines(slot, from, to, mine);
                         },
                         {[&](int slot, long long, long long) {
