@@ -64,13 +64,14 @@ constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
 void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, std::string& out) {
   // Sized first and written in place: a line appended a byte and a cell at a time cost more than
   // taking its cells from the record.
-  std::size_t bytes = kLineFrame;
-  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
-    if (written(c))
-      bytes += cells[c].size() +
-               (kFullWidthQuote.size() - 1) * static_cast<std::size_t>(std::ranges::count(cells[c], '"'));
+  std::size_t bytes = kLineFrame, quotes = 0;
+  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
+    if (!written(c)) continue;
+    bytes += cells[c].size();
+    quotes += static_cast<std::size_t>(std::ranges::count(cells[c], '"'));
+  }
   const std::size_t at = out.size();
-  out.resize(at + bytes);
+  out.resize(at + bytes + quotes * (kFullWidthQuote.size() - 1));
   char* p = out.data() + at;
   const auto put = [&p](std::string_view b) {
     std::memcpy(p, b.data(), b.size());
@@ -82,7 +83,7 @@ void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, std::string& ou
     *p++ = '"';
     const std::string_view cell = cells[c];
     for (std::size_t from = 0;;) {
-      const std::size_t quote = cell.find('"', from);
+      const std::size_t quote = quotes == 0 ? std::string_view::npos : cell.find('"', from);
       put(cell.substr(from, quote == std::string_view::npos ? quote : quote - from));
       if (quote == std::string_view::npos) break;
       put(kFullWidthQuote);
