@@ -74,6 +74,7 @@ void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, std::string& ou
   out.resize(at + bytes + quotes * (kFullWidthQuote.size() - 1));
   char* p = out.data() + at;
   const auto put = [&p](std::string_view b) {
+    if (b.empty()) return;  // an empty cell may have no bytes at all
     std::memcpy(p, b.data(), b.size());
     p += b.size();
   };
