@@ -193,13 +193,21 @@ std::string SimpleHistoryCache::at(long long j, int column) const {
   return text;
 }
 
-void SimpleHistoryCache::setRowBytes(long long j, std::string_view cells, const CellStarts& start) {
+void SimpleHistoryCache::setRowBytes(long long j, const CellBytes& cells) {
   check(j, 0);
+  std::size_t total = 0;
+  for (const auto& c : cells) total += c.size();
+  if (total > 0xFFFF) throw std::length_error("cache row too long");
   Row& r = row(j);
   r.held = nullptr;
   // A row built again keeps its storage: only a longer row than before takes more.
-  r.data.assign(cells);
-  r.start = start;
+  r.data.clear();
+  r.data.reserve(total);
+  for (int c = 0; c <= kLastColumn; ++c) {
+    r.start[c] = static_cast<std::uint16_t>(r.data.size());
+    r.data.append(cells[c]);
+  }
+  r.start[kLastColumn + 1] = static_cast<std::uint16_t>(total);
 }
 
 struct SimpleHistoryCache::Room {

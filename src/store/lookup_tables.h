@@ -220,9 +220,9 @@ class SimpleHistoryCache {
   CellBytes rowCells(long long j) const;
   // Where each cell of a row starts in its bytes; the last entry is where the last cell ends.
   using CellStarts = std::array<std::uint16_t, kLastColumn + 2>;
-  // Replaces row j with CP932 cells given one after the other, cell c being
-  // cells[start[c], start[c + 1]); start[0] is 0 and start[kLastColumn + 1] cells.size().
-  void setRowBytes(long long j, std::string_view cells, const CellStarts& start);
+  // Replaces row j with the CP932 cells given. std::length_error when they hold more than a row
+  // can (64 KiB less a byte), the row then as it was.
+  void setRowBytes(long long j, const CellBytes& cells);
   // Storage for the cells of rows filled in bulk (a file's lines read): one allocation instead of
   // one a row. makeRoom gives room for that many bytes of cells, and setRowBytesIn copies a row's
   // cells to the front of the room, which then starts past them. False, and nothing changed, when they do not

@@ -50,6 +50,10 @@ constexpr int kWrittenCells = 34;
 // A line's bytes besides its cells: 34 pairs of quotes, 33 commas, CR LF.
 constexpr std::size_t kLineFrame = 2 * kWrittenCells + (kWrittenCells - 1) + 2;
 
+// The longest line a record makes when it holds no double quote: its number and every cell full.
+constexpr std::size_t kLongestPlainLine =
+    kLineFrame + 24 + (kWrittenCells - 2) * HistoryRecord::kText28Width + HistoryRecord::kText60Width;
+
 // The double quote the format cannot hold inside a value, as the value writer writes it.
 constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
 
@@ -58,36 +62,59 @@ constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
 // is kept: a cell runs from its quote to the next one, so the file holds such a cell exactly,
 // where a blank in its place would read back otherwise than the rebuild made it.
 void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, std::string& out) {
+  // Sized first and written in place: a line appended a byte and a cell at a time cost more than
+  // taking its cells from the record.
+  std::size_t bytes = kLineFrame, quotes = 0;
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     if (!written(c)) continue;
-    if (c != 0) out += ',';
-    out += '"';
+    bytes += cells[c].size();
+    quotes += static_cast<std::size_t>(std::ranges::count(cells[c], '"'));
+  }
+  const std::size_t at = out.size();
+  out.resize(at + bytes + quotes * (kFullWidthQuote.size() - 1));
+  char* p = out.data() + at;
+  const auto put = [&p](std::string_view b) {
+    if (b.empty()) return;  // an empty cell may have no bytes at all
+    std::memcpy(p, b.data(), b.size());
+    p += b.size();
+  };
+  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
+    if (!written(c)) continue;
+    if (c != 0) *p++ = ',';
+    *p++ = '"';
     const std::string_view cell = cells[c];
     for (std::size_t from = 0;;) {
-      const std::size_t quote = cell.find('"', from);
-      out.append(cell.substr(from, quote == std::string_view::npos ? quote : quote - from));
+      const std::size_t quote = quotes == 0 ? std::string_view::npos : cell.find('"', from);
+      put(cell.substr(from, quote == std::string_view::npos ? quote : quote - from));
       if (quote == std::string_view::npos) break;
-      out += kFullWidthQuote;
+      put(kFullWidthQuote);
       from = quote + 1;
     }
-    out += '"';
+    *p++ = '"';
   }
-  out += "\r\n";
+  *p++ = '\r';
+  *p++ = '\n';
 }
 
-// Row j of the cache from its record's bytes: each cell the member as cleanedBytes cuts it. row is
-// the caller's, kept from record to record.
-void takeRecord(SimpleHistoryCache& cache, long long j, std::string_view record, std::string& row) {
-  SimpleHistoryCache::CellStarts start;
-  row = rowNumberText(j);  // ASCII, the same in CP932
-  start[0] = 0;
-  for (int c = 1; c <= SimpleHistoryCache::kLastColumn; ++c) {
-    start[c] = static_cast<std::uint16_t>(row.size());
-    row += cleanedBytes(c == SimpleHistoryCache::kLastColumn ? subjectMember(record)
-                                                             : text28(record, kCacheMember[c]));
-  }
-  start[SimpleHistoryCache::kLastColumn + 1] = static_cast<std::uint16_t>(row.size());
-  cache.setRowBytes(j, row, start);
+// The cells of a row from its record's bytes: number, then each member as cleanedBytes cuts it.
+// The cells lie in number and record.
+SimpleHistoryCache::CellBytes recordCells(std::string_view number, std::string_view record) {
+  SimpleHistoryCache::CellBytes cells;
+  cells[0] = number;
+  for (int c = 1; c < SimpleHistoryCache::kLastColumn; ++c)
+    cells[c] = cleanedBytes(text28(record, kCacheMember[c]));
+  cells[SimpleHistoryCache::kLastColumn] = cleanedBytes(subjectMember(record));
+  return cells;
+}
+
+// Row j of the cache from its record's bytes; returns its cells, which lie in number (the
+// caller's, kept from record to record) and record.
+SimpleHistoryCache::CellBytes takeRecord(SimpleHistoryCache& cache, long long j, std::string_view record,
+                                         std::string& number) {
+  number = rowNumberText(j);  // ASCII, the same in CP932
+  const SimpleHistoryCache::CellBytes cells = recordCells(number, record);
+  cache.setRowBytes(j, cells);
+  return cells;
 }
 
 }  // namespace
@@ -116,6 +143,10 @@ void writeLinesInOrder(long long count, platform::WholeFileWriter* out,
                         [&](int slot, long long from, long long to) {
                           std::string& mine = lines[static_cast<std::size_t>(slot)];
                           mine.clear();
+                          // Room for the block's lines at once: a string grown by doubling copies its
+                          // lines again and touches fresh memory at each size, where pages reserved
+                          // and never written cost nothing.
+                          mine.reserve(static_cast<std::size_t>(to - from + 1) * kLongestPlainLine);
                           makeLines(slot, from, to, mine);
                         },
                         {[&](int slot, long long, long long) {
@@ -159,11 +190,12 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     std::atomic<std::uint64_t> digest{0};
     writeLinesInOrder(s.historyCount, out ? &*out : nullptr,
                       [&](int, long long from, long long to, std::string& lines) {
-                        std::string row;  // a record's cells, made here before they go to the table
+                        std::string number;
                         std::uint64_t blockDigest = 0;
                         file.forEach(from, to, [&](long long j, std::string_view record) {
-                          takeRecord(s.simpleHistoryCache, j, record, row);
-                          if (writing) appendCacheLine(s.simpleHistoryCache.rowCells(j), lines);
+                          // The line is made from the record's cells, not read back from the table.
+                          const auto cells = takeRecord(s.simpleHistoryCache, j, record, number);
+                          if (writing) appendCacheLine(cells, lines);
                           if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
                           if (read) blockDigest += recordDigest(record, j);
                           return true;
