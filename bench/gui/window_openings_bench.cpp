@@ -1,8 +1,9 @@
 // Each window's opening as a user meets it, on a full-size data folder (50,009 history records,
 // about 183 MB, and 50,009 ledger records, about 260 MB), through the Qt front end on the
 // offscreen platform: the button that opens it is clicked on its window's model, and the time runs
-// until the opened window is painted (the click's handler with the load step, the front end's
-// sync, the events that follow and a paint of the whole window).
+// until the opened window is first painted (the click's handler with the load step, the front
+// end's sync, and the events that follow, the window system's paint among them; a window those
+// events did not paint is painted once, as the screen would).
 //
 // The first opening in a program run is timed in a fresh process each time (started by this
 // program on the same data folder, so nothing of an earlier opening is held in memory); the same
@@ -22,11 +23,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +104,26 @@ void writeShared(const std::string& dataFolder, const std::string& lastRebuild) 
 // One program run (the child process): starts on the folder, opens the launcher (untimed), and
 // times the first and the second opening by the button.
 
+// Notes the windows that received a paint, so that an opening is timed to its first paint, not to
+// a second one of its own.
+class PaintsSeen : public QObject {
+ public:
+  PaintsSeen() { qApp->installEventFilter(this); }
+  ~PaintsSeen() override { qApp->removeEventFilter(this); }
+  void clear() { painted_.clear(); }
+  bool painted(const QWidget* window) const { return painted_.count(window) > 0; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType())
+      painted_.insert(static_cast<QWidget*>(watched)->window());
+    return false;
+  }
+
+ private:
+  std::set<const QWidget*> painted_;
+};
+
 struct Timing {
   double seconds = 0;
   double cpuSeconds = 0;
@@ -133,7 +156,7 @@ class ProgramOnData {
     }
     return app_.screens().isLoaded(launcher);
   }
-  // Clicks the button and waits until the window is painted; false when it did not open.
+  // Clicks the button and waits until the window is first painted; false when it did not open.
   bool timedOpening(const Opening& o, std::size_t warmBytes, Timing& t) {
     if (app_.screens().isLoaded(o.window)) {
       app_.screens().dispatch([&] { app_.screens().unload(o.window); });
@@ -142,10 +165,11 @@ class ProgramOnData {
     if (!bringUp(o.launcher)) return false;
     bench::settleBeforeStep(folder_, warmBytes);
     const double cpu0 = bench::InterleavedRounds::processCpuSeconds();
+    paints_.clear();
     const auto t0 = std::chrono::steady_clock::now();
     if (!click(o.launcher, o.button)) return false;
     QWidget* w = frontEnd_.windowWidget(std::string(o.window));
-    if (w) benchmark::DoNotOptimize(w->grab());
+    if (w && !paints_.painted(w)) w->repaint();
     t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     t.cpuSeconds = bench::InterleavedRounds::processCpuSeconds() - cpu0;
     return w && app_.screens().isLoaded(o.window);
@@ -159,6 +183,7 @@ class ProgramOnData {
   platform::FixedEnvironment env_;
   app::OrvaApp app_{messages_, clock_, env_};
   gui::FrontEnd frontEnd_{app_.screens()};
+  PaintsSeen paints_;
 };
 
 // Prints "first cpu second cpu" in seconds, or "failed".
