@@ -56,15 +56,16 @@ bool readFileInParts(const std::string& path, std::size_t partBytes, const TakeB
 // FileError on failure.
 void writeWholeFile(const std::string& path, std::string_view bytes);
 
-// writeWholeFile for contents made block by block: each block goes to the new file as it comes
-// and on to the disk at once, so that the flush at commit waits for the last blocks only.
-// Dropped before its commit, it leaves the file as it was and no temporary file behind.
-// FileError on failure of any step.
+// writeWholeFile for contents made block by block: each block goes to the new file as it comes,
+// and commit flushes it and renames it in. Dropped before its commit, it leaves the file as it was
+// and no temporary file behind. FileError on failure of any step.
 class WholeFileWriter {
  public:
   explicit WholeFileWriter(const std::string& path);
   void append(std::string_view bytes) { staged_.append(bytes); }
-  void commit();
+  // durable false, for a file its reader checks and makes again when it is damaged (a cache):
+  // renamed in without waiting for the disk, so a crash may leave it torn, never another file.
+  void commit(bool durable = true);
 
  private:
   std::string target_;

@@ -22,6 +22,12 @@
 namespace store {
 namespace {
 
+// The cache file is made again from the history whenever its reading finds it other than the
+// history's rows (every line, its number and shape, rows spread over the file compared with their
+// records): a file a crash left torn is rebuilt, so its commit does not wait for the disk, which
+// took 15 ms of each rebuild and save.
+constexpr bool kCacheDurable = false;
+
 std::string_view text28(std::string_view record, int i) {
   return record.substr(HistoryRecord::text28Offset(i), HistoryRecord::kText28Width);
 }
@@ -204,7 +210,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
                       });
     if (read) *read = {s.historyCount, digest};
     if (out) {
-      out->commit();
+      out->commit(kCacheDurable);
       saved = true;
     }
   } catch (const platform::FileError&) {
@@ -385,7 +391,7 @@ bool saveSimpleHistoryCache(const Context& cx) {
         }
       });
     }
-    out.commit();
+    out.commit(kCacheDurable);
   } catch (const platform::FileError&) {
     return false;
   }

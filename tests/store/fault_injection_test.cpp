@@ -47,6 +47,8 @@ struct Writer {
   // Runs the writer; returns whether the caller learnt of a failure.
   bool (*run)(FaultInjectionTest&);
   bool reportsFailure;  // false where a failed save is silent by design
+  // false for a file its reader makes again when a crash left it torn: no flush to fail
+  bool flushes = true;
 };
 
 void PrintTo(const Writer& w, std::ostream* os) {
@@ -197,6 +199,7 @@ const Writer kWriters[] = {
        rebuildSimpleHistoryCache(t.cx);
        return false;
      },
+     false,
      false},
 };
 
@@ -216,6 +219,7 @@ TEST_P(FaultInjectionTest, EveryFailurePointLeavesOldOrNewBytesAndIsReported) {
   for (const std::optional<std::string>& old :
        {std::optional<std::string>(oldBytes), std::optional<std::string>()}) {
     for (FaultOp op : {FaultOp::Write, FaultOp::Fsync, FaultOp::Rename}) {
+      if (op == FaultOp::Fsync && !w.flushes) continue;
       int failed = 0;
       for (int nth = 1; nth <= 10; ++nth) {
         SCOPED_TRACE(::testing::Message() << (old ? "old file" : "no old file") << ", fault "

@@ -441,7 +441,8 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
 }
 
 // A cache file that is not one whole line, in order, for each record counted is not taken: the
-// rows are rebuilt (in one part or several), and the file with them.
+// rows are rebuilt (in one part or several), and the file with them. So is one a crash left torn,
+// since its save does not wait for the disk.
 TEST_F(SimpleHistoryCacheTest, ACacheFileIsTakenWholeOrNotAtAll) {
   constexpr long long kRecords = 9;
   for (int n = 1; n <= kRecords; ++n) appendRecord(entryFor(n));
@@ -508,6 +509,10 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileIsTakenWholeOrNotAtAll) {
       {"a line more at the end", joined(oneMore), false},
       {"a wrong row number in the last part", joined(wrongNumber), false},
       {"the lines of the last rows first", joined(reordered), false},
+      {"a file a crash left empty", "", false},
+      {"a file a crash cut short within a line", marked.substr(0, marked.size() / 2), false},
+      {"a file whose last blocks a crash left zeros",
+       marked.substr(0, marked.size() / 3) + std::string(marked.size() - marked.size() / 3, '\0'), false},
   };
   // Wherever the parts are cut, one of them ends with the line twice.
   for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -695,9 +700,9 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
     EXPECT_EQ(readFile(cachePath()), one.file);
     EXPECT_FALSE(state.simpleHistoryCacheOf.exists) << "the next screen walks again";
   }
-  // A writing that fails at any step leaves the file as it was too.
-  for (const auto op : {platform::testing::FaultOp::Write, platform::testing::FaultOp::Fsync,
-                        platform::testing::FaultOp::Rename}) {
+  // A writing that fails at any step leaves the file as it was too (its commit does not wait for
+  // the disk, so there is no flush to fail).
+  for (const auto op : {platform::testing::FaultOp::Write, platform::testing::FaultOp::Rename}) {
     platform::testing::setRecordsPerPart(2);
     platform::testing::failNth(op, 1, EIO);
     EXPECT_FALSE(rebuildSimpleHistoryCache(cx)) << static_cast<int>(op);
