@@ -47,6 +47,26 @@ class SimpleHistoryCacheTest : public StoreTest {
     file.open(historyPath(), HistoryRecord::kLength);
     file.write(at ? at : file.count() + 1, r.bytes());
   }
+  // The cells of rows 1..count the cache file holds (all but columns 8 and 34, which only a
+  // rebuild fills).
+  std::vector<std::string> fileCellsOfRows(long long count) const {
+    std::vector<std::string> cells;
+    for (long long j = 1; j <= count; ++j)
+      for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
+        if (c != 8 && c != 34) cells.emplace_back(state.simpleHistoryCache.bytes(j, c));
+    return cells;
+  }
+  // The cache file made current for the history as it is, the rows in memory forgotten, and the
+  // cache ensured again: whether the file was read rather than rebuilt.
+  bool cacheFileTakenAgain() {
+    testsupport::setModifiedNs(cachePath(),
+                               platform::fileStamp(historyPath()).modifiedNs + platform::kTickMarginNs);
+    const platform::FileStamp before = platform::fileStamp(cachePath());
+    state.simpleHistoryCache = {};
+    state.simpleHistoryCacheOf = {};
+    EXPECT_TRUE(ensureSimpleHistoryCache(cx));
+    return platform::fileStamp(cachePath()) == before;
+  }
   // The page being edited, which no walk may change.
   void editPage() {
     state.historyEntry[f::subject] = "編集中";
@@ -232,14 +252,7 @@ TEST_F(SimpleHistoryCacheTest, ACellHoldingALineBreakReadsBackFromTheFileAsTheRe
   testsupport::ageFile(historyPath());
   ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
   const auto count = static_cast<long long>(std::size(broken));
-  const auto written = [&] {
-    std::vector<std::string> cells;
-    for (long long j = 1; j <= count; ++j)
-      for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
-        if (c != 8 && c != 34) cells.emplace_back(state.simpleHistoryCache.bytes(j, c));
-    return cells;
-  };
-  const std::vector<std::string> rebuilt = written();
+  const std::vector<std::string> rebuilt = fileCellsOfRows(count);
   EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "\r\n 2\r\n");
   EXPECT_EQ(state.simpleHistoryCache.at(2, 35), "前\r\n2");
   EXPECT_EQ(state.simpleHistoryCache.at(3, 2), "\n後");
@@ -252,14 +265,8 @@ TEST_F(SimpleHistoryCacheTest, ACellHoldingALineBreakReadsBackFromTheFileAsTheRe
   for (long long recordsPerPart : {0, 1, 2}) {
     SCOPED_TRACE(std::to_string(recordsPerPart) + " records a part");
     platform::testing::setRecordsPerPart(recordsPerPart);
-    testsupport::setModifiedNs(cachePath(),
-                               platform::fileStamp(historyPath()).modifiedNs + platform::kTickMarginNs);
-    const platform::FileStamp before = platform::fileStamp(cachePath());
-    state.simpleHistoryCache = {};
-    state.simpleHistoryCacheOf = {};
-    ASSERT_TRUE(ensureSimpleHistoryCache(cx));
-    EXPECT_EQ(platform::fileStamp(cachePath()), before) << "read, not rebuilt";
-    EXPECT_EQ(written(), rebuilt);
+    EXPECT_TRUE(cacheFileTakenAgain()) << "read, not rebuilt";
+    EXPECT_EQ(fileCellsOfRows(count), rebuilt);
   }
 }
 
@@ -357,20 +364,10 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileOfManyPartsReadsBackAsTheRebuildMadeIt)
   testsupport::ageFile(historyPath());
   ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
   ASSERT_GT(platform::fileSize(cachePath()), 3 * (256 << 10)) << "several parts";
-  const SimpleHistoryCache rebuilt = state.simpleHistoryCache;
-  EXPECT_EQ(rebuilt.at(4000, 35), "xxxx\r\n4000");
-  testsupport::setModifiedNs(cachePath(),
-                             platform::fileStamp(historyPath()).modifiedNs + platform::kTickMarginNs);
-  const platform::FileStamp before = platform::fileStamp(cachePath());
-  state.simpleHistoryCache = {};
-  state.simpleHistoryCacheOf = {};
-  ASSERT_TRUE(ensureSimpleHistoryCache(cx));
-  EXPECT_EQ(platform::fileStamp(cachePath()), before) << "read, not rebuilt";
-  for (long long j = 1; j <= kRecords; ++j)
-    for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c)
-      if (c != 8 && c != 34) {
-        ASSERT_EQ(state.simpleHistoryCache.bytes(j, c), rebuilt.bytes(j, c)) << j << "," << c;
-      }
+  EXPECT_EQ(state.simpleHistoryCache.at(4000, 35), "xxxx\r\n4000");
+  const std::vector<std::string> rebuilt = fileCellsOfRows(kRecords);
+  EXPECT_TRUE(cacheFileTakenAgain()) << "read, not rebuilt";
+  EXPECT_TRUE(fileCellsOfRows(kRecords) == rebuilt) << "the rows read differ from the rebuild's";
 }
 
 TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
@@ -521,7 +518,6 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileIsTakenWholeOrNotAtAll) {
     cases.push_back({"line " + std::to_string(k + 1) + " twice", joined(twice), false});
   }
 
-  const std::int64_t history = platform::fileStamp(historyPath()).modifiedNs;
   struct OnePartAfterwards {
     ~OnePartAfterwards() { platform::testing::setRecordsPerPart(0); }
   } onePartAfterwards;
@@ -533,14 +529,9 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileIsTakenWholeOrNotAtAll) {
         ASSERT_GT(platform::partsFor(kRecords), 1);
       }
       writeFile(cachePath(), c.bytes);
-      testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
-      const platform::FileStamp before = platform::fileStamp(cachePath());
-      state.simpleHistoryCache = {};
-      state.simpleHistoryCacheOf = {};
-      ASSERT_TRUE(ensureSimpleHistoryCache(cx));
+      EXPECT_EQ(cacheFileTakenAgain(), c.taken);
       EXPECT_EQ(cellsOfRows(), c.taken ? read : rebuilt);
       EXPECT_EQ(readFile(cachePath()), c.taken ? c.bytes : file);
-      EXPECT_EQ(platform::fileStamp(cachePath()) == before, c.taken);
     }
 }
 
