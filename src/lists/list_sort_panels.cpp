@@ -98,41 +98,44 @@ bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStam
   const store::RegisterResult result =
       store::registerRecordFile(cx, kind, opened, sourcePath, numbers, rowsWhole ? &inHand : nullptr,
                                 read ? &*read : nullptr);
+  if (result == store::RegisterResult::Registered) tablesCurrent = rowsWhole;
+  std::string notice;
+  bool registered = false;
   switch (result) {
     case store::RegisterResult::Registered:
-      tablesCurrent = rowsWhole;
-      store::ask(cx, text::registeredNotice(file, count), screen::Buttons::OK, text::upkeepTitle);
-      return true;
-    case store::RegisterResult::RegisteredIndexUnread:
-      store::ask(cx, text::registeredIndexUnreadNotice(file, count), screen::Buttons::OK, text::upkeepTitle);
-      return true;
-    case store::RegisterResult::FileChanged:
-      store::ask(cx, text::fileChangedNotice(file), screen::Buttons::OK, text::upkeepTitle);
+      notice = text::registeredNotice(file, count);
+      registered = true;
       break;
-    case store::RegisterResult::BadSelection:
-      store::ask(cx, text::badSelectionNotice, screen::Buttons::OK, text::upkeepTitle);
+    case store::RegisterResult::RegisteredIndexUnread:
+      notice = text::registeredIndexUnreadNotice(file, count);
+      registered = true;
       break;
     case store::RegisterResult::RegisteredIndexNotSaved:
-      store::ask(
-          cx,
-          text::registeredIndexNotSavedNotice(
-              file, count, history ? store::fileName::simpleHistoryCache : store::fileName::ledgerIndex),
-          screen::Buttons::OK, text::upkeepTitle);
-      return true;
+      notice = text::registeredIndexNotSavedNotice(
+          file, count, history ? store::fileName::simpleHistoryCache : store::fileName::ledgerIndex);
+      registered = true;
+      break;
+    case store::RegisterResult::FileChanged:
+      notice = text::fileChangedNotice(file);
+      break;
+    case store::RegisterResult::BadSelection:
+      notice = text::badSelectionNotice;
+      break;
     case store::RegisterResult::Failed:
-      store::ask(cx, text::registerFailedNotice(file), screen::Buttons::OK, text::upkeepTitle);
+      notice = text::registerFailedNotice(file);
       break;
     case store::RegisterResult::ReadFailed:
-      store::ask(cx, text::registerReadFailedNotice(file), screen::Buttons::OK, text::upkeepTitle);
+      notice = text::registerReadFailedNotice(file);
       break;
     case store::RegisterResult::WriteFailed:
-      store::ask(cx, text::registerWriteFailedNotice(file), screen::Buttons::OK, text::upkeepTitle);
+      notice = text::registerWriteFailedNotice(file);
       break;
     case store::RegisterResult::DiskFull:
-      store::ask(cx, text::registerDiskFullNotice(file), screen::Buttons::OK, text::upkeepTitle);
+      notice = text::registerDiskFullNotice(file);
       break;
   }
-  return false;
+  store::ask(cx, notice, screen::Buttons::OK, text::upkeepTitle);
+  return registered;
 }
 
 bool ListScreen::registerSortedCopy(store::RecordKind kind, bool sorted, long long count,
