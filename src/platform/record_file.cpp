@@ -230,17 +230,6 @@ void RecordFile::forEach(long long first, long long last, long long recordsPerBl
   visitBlocks(first, last, perBlock, block.data(), visit);
 }
 
-void RecordFile::forEach(long long first, long long last, std::span<char> block,
-                         const std::function<bool(long long, std::string_view)>& visit) const {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
-  const auto perBlock = static_cast<long long>(block.size() / recordLength_);
-  if (perBlock < 1) throw std::invalid_argument("record block shorter than a record");
-  first = std::max(first, 1LL);
-  last = std::min(last, count());
-  if (first > last) return;
-  visitBlocks(first, last, perBlock, block.data(), visit);
-}
-
 void RecordFile::visitBlocks(long long first, long long last, long long perBlock, char* block,
                              const std::function<bool(long long, std::string_view)>& visit) const {
   for (long long start = first; start <= last; start += perBlock) {

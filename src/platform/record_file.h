@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,10 +77,6 @@ class RecordFile {
   // first touch of fresh memory costs more than the read that fills it, and a block that stays
   // in the processor's cache is read back from there.
   void forEach(long long first, long long last, long long recordsPerBlock, std::vector<char>& block,
-               const std::function<bool(long long, std::string_view)>& visit) const;
-  // The same walk into the caller's block as it is, as many whole records at a time as it holds
-  // (at least one): storage the caller took in large pages, say, and need not be cleared first.
-  void forEach(long long first, long long last, std::span<char> block,
                const std::function<bool(long long, std::string_view)>& visit) const;
 
  private:
