@@ -29,7 +29,8 @@ struct Fault {
   int errnoValue = 0;
 };
 thread_local Fault faults[6];
-std::atomic<std::int64_t> clockShiftNs{0};
+// Like the faults, a seam of the thread that plans it: the clock is read where a window acts.
+thread_local std::int64_t clockShiftNs = 0;
 
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
