@@ -78,7 +78,7 @@ void DailyReportInRounds(benchmark::State& state) {
   r.add({"DailyReportFaceOpeningFirstInARun",
          {},
          [&d] {
-           d.app.state().simpleHistoryCacheOf = {};
+           d.app.state().simpleHistoryCacheProof = {};
            d.openFace();
          },
          bytes});

@@ -4,6 +4,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace platform::detail {
 
@@ -17,6 +19,14 @@ bool linkPath(const char* from, const char* to);
 bool unlinkPath(const char* path);
 // True (errno set) when a test planned the next record read to fail.
 bool recordReadFails();
+// The inode number a file system reports for a file of this name: the file's own, or, where a
+// test plays a share that numbers files by their names, one made of the name.
+std::uint64_t inodeAsNamed(std::uint64_t inode, const std::string& name);
+// The change time a file system reports: 0 where a test plays one that keeps none.
+std::int64_t changeTimeAsKept(std::int64_t ns);
+// True (errno ESTALE) when such a share would refuse the descriptor fd opened by name: another
+// file has been renamed in under the name since.
+bool staleOnShare(int fd, const std::string& name);
 
 // The failures a test planned on this thread, taken off it, so that a walk in parts can plan
 // them on the thread that runs a part or its consumer and hand back what is left when it ends.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -23,13 +24,15 @@ constexpr std::size_t kFlushBytes = std::size_t{4} << 20;
   throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
 }
 
-FileStamp stampOf(const struct stat& st) {
+FileStamp stampOf(const struct stat& st, const std::string& name) {
   if (!S_ISREG(st.st_mode)) return {};
   return {true,
           static_cast<std::int64_t>(st.st_size),
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec,
           static_cast<std::uint64_t>(st.st_dev),
-          static_cast<std::uint64_t>(st.st_ino),
+          detail::inodeAsNamed(static_cast<std::uint64_t>(st.st_ino), name),
+          detail::changeTimeAsKept(static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNsPerSecond +
+                                   st.st_ctim.tv_nsec),
           0};
 }
 
@@ -38,13 +41,13 @@ FileStamp stampOf(const struct stat& st) {
 FileStamp fileStamp(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
-  return stampOf(st);
+  return stampOf(st, path);
 }
 
-FileStamp fileStampOf(int fd) {
+FileStamp fileStampOf(int fd, const std::string& openedAs) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return {};
-  return stampOf(st);
+  return stampOf(st, openedAs);
 }
 
 FileStamp settledStamp(const std::string& path) {
@@ -56,6 +59,9 @@ FileStamp settledStamp(const std::string& path) {
 }
 
 bool FileStamp::settled() const {
+  // A later change of the contents shows in the modification time; the change time adds what a
+  // copy that puts times back cannot hide, but is also moved by a link made, so it is compared,
+  // not waited for.
   return exists && takenNs != 0 && takenNs - modifiedNs >= kTickMarginNs;
 }
 
@@ -97,8 +103,10 @@ FreedAside::FreedAside(const std::string& path) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-  const FileStamp x = fileStamp(a), y = fileStamp(b);
-  return x.exists && y.exists && x.device == y.device && x.inode == y.inode;
+  struct stat x {};
+  struct stat y {};
+  return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
 }
 
 bool separateBackup(const std::string& path, const std::string& backupPath) {

@@ -10,21 +10,23 @@
 
 namespace platform {
 
-// What tells a file changed since it was last looked at: its size and modification time, and
-// which file the name stands for. Equal stamps prove little on their own: inode numbers are
-// reused, and many file systems (and copies that keep times) keep times to a clock tick only, so
-// a change within the tick of the last one leaves the stamp as it was.
+// What tells a file changed since it was last looked at: its size, its modification time and
+// the time its status last changed (which a copy that keeps times cannot set), and which file the
+// name stands for. Equal stamps prove little on their own: inode numbers are reused, and many file
+// systems keep times to a clock tick only, so a change within the tick of the last one leaves the
+// stamp as it was.
 struct FileStamp {
   bool exists = false;
   std::int64_t size = 0;
   std::int64_t modifiedNs = 0;
   std::uint64_t device = 0, inode = 0;
+  std::int64_t changedNs = 0;
   // The file system's own time just before the stamp was taken (settledStamp), 0 where not known;
   // not compared. Never this PC's clock: a file server's clock may be behind it.
   std::int64_t takenNs = 0;
   bool operator==(const FileStamp& o) const {
     return exists == o.exists && size == o.size && modifiedNs == o.modifiedNs && device == o.device &&
-           inode == o.inode;
+           inode == o.inode && changedNs == o.changedNs;
   }
   // Whether the stamp was taken at least kTickMarginNs after the file's last change, both times
   // by the file system's clock: a later change then shows in its time. Only a settledStamp can be.
@@ -32,8 +34,9 @@ struct FileStamp {
 };
 // The stamp of the file at path, not settled (no time of its taking).
 FileStamp fileStamp(const std::string& path);
-// The stamp of the file an open descriptor stands for, not settled.
-FileStamp fileStampOf(int fd);
+// The stamp of the file an open descriptor stands for, not settled; openedAs is the name it was
+// opened by (a share may number a file by its name).
+FileStamp fileStampOf(int fd, const std::string& openedAs);
 // fileStamp with the file system's time taken just before it (fileSystemNowNs), so that settled()
 // can tell whether it came a tick after the file's last change, by the file server's clock. A
 // file written and removed beside path: only for stamps a decision rests on.

@@ -31,6 +31,8 @@ struct Fault {
 thread_local Fault faults[6];
 // Like the faults, a seam of the thread that plans it: the clock is read where a window acts.
 thread_local std::int64_t clockShiftNs = 0;
+std::atomic<bool> filesNumberedByName{false};
+std::atomic<bool> changeTimesHidden{false};
 
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
@@ -53,9 +55,31 @@ void shiftFileSystemClock(std::int64_t ns) {
 std::int64_t fileSystemClockShiftNs() {
   return clockShiftNs;
 }
+void numberFilesByName(bool on) {
+  filesNumberedByName = on;
+}
+void hideChangeTimes(bool on) {
+  changeTimesHidden = on;
+}
 }  // namespace testing
 
 namespace detail {
+std::uint64_t inodeAsNamed(std::uint64_t inode, const std::string& name) {
+  if (!filesNumberedByName.load(std::memory_order_relaxed)) return inode;
+  return std::hash<std::string>{}(name) | 1;
+}
+std::int64_t changeTimeAsKept(std::int64_t ns) {
+  return changeTimesHidden.load(std::memory_order_relaxed) ? 0 : ns;
+}
+bool staleOnShare(int fd, const std::string& name) {
+  if (!filesNumberedByName.load(std::memory_order_relaxed)) return false;
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd, &held) != 0 || ::stat(name.c_str(), &named) != 0) return false;
+  if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) return false;
+  errno = ESTALE;
+  return true;
+}
 bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
   if (injected(testing::FaultOp::Write)) return false;
   if (injected(testing::FaultOp::ShortWrite)) {
@@ -322,6 +346,15 @@ std::int64_t fileSystemNowNs(const std::string& path) {
   if (!stamped) return 0;
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
          testing::fileSystemClockShiftNs();
+}
+
+void syncFileAt(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail("Cannot open", path, errno);
+  const bool synced = detail::syncFile(fd);
+  const int err = errno;
+  ::close(fd);
+  if (!synced) fail("Cannot flush", path, err);
 }
 
 bool fileExists(const std::string& path) {

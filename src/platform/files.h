@@ -31,6 +31,8 @@ int fileErrorNumber(int errnoValue);
 bool fileExists(const std::string& path);  // an ordinary file
 bool folderExists(const std::string& path);
 std::int64_t fileSize(const std::string& path);  // FileError when missing
+// Waits until what was written to the file at path is on its disk. FileError on failure.
+void syncFileAt(const std::string& path);
 // Whether path was last changed before other (to the nanosecond), or is missing or unreadable
 // while other exists: a summary file older than its source must be built again.
 bool isOlderThan(const std::string& path, const std::string& other);
@@ -133,6 +135,12 @@ void clearFaults();
 // (behind when negative). Tests only.
 void shiftFileSystemClock(std::int64_t ns);
 std::int64_t fileSystemClockShiftNs();
+// Plays, for the whole process, a share whose inode numbers follow the file's name and whose
+// descriptors of a file replaced under its name go stale (ESTALE). Tests only.
+void numberFilesByName(bool on);
+// Plays, for the whole process, a file system that keeps no change times (a stamp's changedNs is
+// then 0), where a copy that puts the modification time back leaves the stamp as it was. Tests only.
+void hideChangeTimes(bool on);
 }  // namespace testing
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 
 #include "platform/fault_points.h"
 #include "platform/file_lock.h"
+#include "platform/file_replace.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -61,8 +62,6 @@ RecordFile::~RecordFile() {
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      device_(other.device_),
-      inode_(other.inode_),
       recordLength_(std::exchange(other.recordLength_, 0)),
       path_(std::move(other.path_)) {}
 
@@ -70,8 +69,6 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
-    device_ = other.device_;
-    inode_ = other.inode_;
     recordLength_ = std::exchange(other.recordLength_, 0);
     path_ = std::move(other.path_);
   }
@@ -90,8 +87,6 @@ void RecordFile::open(const std::string& path, std::size_t recordLength) {
     fail("Cannot open", path, err);
   }
   fd_ = fd;
-  device_ = st.st_dev;
-  inode_ = st.st_ino;
   recordLength_ = recordLength;
   path_ = path;
 }
@@ -104,32 +99,30 @@ void RecordFile::close() {
 }
 
 bool RecordFile::reopensAs(const std::string& path) const {
-  struct stat held {};
-  struct stat named {};
-  return fd_ >= 0 && fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
-         ::access(path.c_str(), R_OK | W_OK) == 0;
+  return path == path_ && isFileAtPath() && ::access(path.c_str(), R_OK | W_OK) == 0;
 }
 
 long long RecordFile::countIfStillAt(const std::string& path) const {
-  struct stat st {};
-  if (fd_ < 0 || ::stat(path.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_ ||
-      (st.st_mode & 0222) == 0)
-    return -1;
-  return static_cast<long long>(static_cast<unsigned long long>(st.st_size) / recordLength_);
+  if (fd_ < 0 || path != path_) return -1;
+  const FileStamp held = stamp();
+  if (!held.exists || held != fileStamp(path_) || ::access(path_.c_str(), W_OK) != 0) return -1;
+  return static_cast<long long>(static_cast<unsigned long long>(held.size) / recordLength_);
 }
 
 bool RecordFile::isFileAtPath() const {
-  struct stat held {};
-  struct stat named {};
-  return fd_ >= 0 && fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  if (fd_ < 0) return false;
+  const FileStamp held = stamp();
+  return held.exists && held == fileStamp(path_);
+}
+
+FileStamp RecordFile::stamp() const {
+  return fd_ >= 0 ? fileStampOf(fd_, path_) : FileStamp{};
 }
 
 long long RecordFile::count() const {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   struct stat st {};
-  if (fstat(fd_, &st) != 0) fail("Cannot measure", path_, errno);
+  if (detail::staleOnShare(fd_, path_) || fstat(fd_, &st) != 0) fail("Cannot measure", path_, errno);
   // Whole records only: a rounded-up partial tail would be taken for a record, and the next
   // append would land one number too far, leaving the torn bytes in between.
   return static_cast<long long>(static_cast<unsigned long long>(st.st_size) / recordLength_);
@@ -139,7 +132,7 @@ void RecordFile::read(long long n, std::string& buffer) const {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
   buffer.assign(recordLength_, '\0');
-  if (detail::recordReadFails() ||
+  if (detail::recordReadFails() || detail::staleOnShare(fd_, path_) ||
       readAt(fd_, buffer.data(), recordLength_, static_cast<off_t>((n - 1) * recordLength_)) < 0)
     fail("Cannot read", path_, errno);
 }
@@ -149,7 +142,7 @@ void RecordFile::readRun(long long first, long long records, char* into) const {
   if (first < 1) throw FileError(63, "Bad record number " + std::to_string(first) + " in " + path_);
   if (records < 1) return;
   const std::size_t bytes = static_cast<std::size_t>(records) * recordLength_;
-  const ssize_t got = detail::recordReadFails()
+  const ssize_t got = detail::recordReadFails() || detail::staleOnShare(fd_, path_)
                           ? -1
                           : readAt(fd_, into, bytes, static_cast<off_t>((first - 1) * recordLength_));
   if (got < 0) fail("Cannot read", path_, errno);
@@ -165,7 +158,7 @@ void RecordFile::write(long long n, std::string_view record) {
   bytes.resize(recordLength_, '\0');
   const off_t offset = static_cast<off_t>((n - 1) * recordLength_);
   struct stat st {};
-  if (fstat(fd_, &st) != 0) fail("Cannot write", path_, errno);
+  if (detail::staleOnShare(fd_, path_) || fstat(fd_, &st) != 0) fail("Cannot write", path_, errno);
   // What the write may overwrite, to put back when it fails midway (a full disk, a lost share).
   std::string old;
   if (st.st_size > offset) {

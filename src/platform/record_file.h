@@ -7,13 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/file_replace.h"
 
-struct FileIdentity {
-  unsigned long long device = 0, inode = 0;
-  bool known() const { return inode != 0; }
-  bool operator==(const FileIdentity&) const = default;
-};
+namespace platform {
 
 class RecordFile {
  public:
@@ -35,15 +31,16 @@ class RecordFile {
   // Whether opening path now would give this same file, readable and writable, so that a caller
   // that would only reopen it to learn its length can keep it.
   bool reopensAs(const std::string& path) const;
-  // Whether the path it was opened at still names this file (device and inode): another PC may
-  // have renamed a new file into its place since.
+  // Whether the path it was opened at still names this file: its stamp through the descriptor
+  // equals the stamp of the name, times and size included. Another PC may have renamed a new file
+  // in since, and inode numbers alone cannot tell (they are reused, and some shares number a file
+  // by its name, keeping the old file behind a descriptor that goes stale).
   bool isFileAtPath() const;
-  // With one file-status call: the whole records of the file at path when path still names this
-  // file and it is still writable by someone, else -1 (the caller opens it again).
+  // The whole records of the file at path when path is the name it was opened at and still names
+  // this file (as isFileAtPath), writable by someone, else -1 (the caller opens it again).
   long long countIfStillAt(const std::string& path) const;
-  // Which file was opened (device and inode): while a file is kept under a backup name, no file
-  // renamed over it can have its inode.
-  FileIdentity identity() const { return {device_, inode_}; }
+  // The stamp of the file opened, through its descriptor (not settled).
+  FileStamp stamp() const;
   // The whole records of the file: a partial tail left by a torn write of another program is
   // no record, and the next append starts at the whole-record boundary over it.
   long long count() const;
@@ -83,7 +80,6 @@ class RecordFile {
   void visitBlocks(long long first, long long last, long long perBlock, char* block,
                    const std::function<bool(long long, std::string_view)>& visit) const;
   int fd_ = -1;
-  unsigned long long device_ = 0, inode_ = 0;  // of the file as opened
   std::size_t recordLength_ = 0;
   std::string path_;
 };

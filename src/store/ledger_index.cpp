@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
 #include "platform/datetime.h"
+#include "platform/digest.h"
 #include "platform/files.h"
 #include "platform/record_parts.h"
 #include "platform/value_file.h"
+#include "store/derived_proof.h"
 #include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/ledger_calendar.h"
@@ -46,6 +50,22 @@ constexpr int kFieldOfColumn[] = {-1,
 std::string indexPath(const ProgramState& s) {
   return s.dataFolder + std::string(fileName::ledgerIndex);
 }
+std::string proofPath(const ProgramState& s) {
+  return s.dataFolder + std::string(fileName::ledgerIndexProof);
+}
+std::string ledgerPath(const ProgramState& s) {
+  std::string path;
+  return ledgerFilePath(s, path);
+}
+
+// The double quote, and the full-width one the index file stores for it.
+constexpr std::string_view kQuote = "\"";
+constexpr std::string_view kFullWidthQuote = "＂";
+
+void foldQuotes(std::string& text) {
+  for (std::size_t at = 0; (at = text.find(kQuote, at)) != std::string::npos; at += kFullWidthQuote.size())
+    text.replace(at, kQuote.size(), kFullWidthQuote);
+}
 
 // Rows first..last from the ledger file open under its slot.
 void readRows(ProgramState& s, long long first, long long last) {
@@ -53,10 +73,28 @@ void readRows(ProgramState& s, long long first, long long last) {
   readLedgerIndexRows(s.ledgerIndex, s.files.at(slot::ledger), first, last);
 }
 
-// Marks the rows as read from the ledger file open under its slot.
-void noteRowsOf(ProgramState& s) {
-  if (s.files.isOpen(slot::ledger)) s.ledgerIndexOf = s.files.at(slot::ledger).identity();
+// The proof of rows just made from every record of the ledger file open under its slot, which
+// read: stamp was taken before the walk, and the file must still be the one at the path, as it was.
+void noteRowsMadeFrom(ProgramState& s, const platform::FileStamp& stamp, const RecordsRead& read) {
+  const bool same = s.files.isOpen(slot::ledger) && s.files.at(slot::ledger).isFileAtPath() &&
+                    s.files.at(slot::ledger).stamp() == stamp;
+  s.ledgerIndexProof = same ? SourceProof{stamp, read} : SourceProof{};
 }
+
+}  // namespace
+
+void proveLedgerIndexRowsByReading(ProgramState& s) {
+  const std::string path = ledgerPath(s);
+  s.ledgerIndexProof = {};
+  try {
+    const platform::FileStamp stamp = platform::settledStamp(path);
+    const RecordsRead read = recordsReadFrom(path, LedgerRecord::kLength);
+    if (platform::fileStamp(path) == stamp) s.ledgerIndexProof = {stamp, read};
+  } catch (const platform::FileError&) {
+  }
+}
+
+namespace {
 
 // The machine number record j of the ledger file open under its slot holds, as column 1 reads it.
 std::string machineNoOfRecord(const ProgramState& s, long long j) {
@@ -66,16 +104,6 @@ std::string machineNoOfRecord(const ProgramState& s, long long j) {
                                                LedgerRecord::kFieldWidth),
                text);
   return text;
-}
-
-// Whether rows spread over the whole index hold the machine numbers of the ledger's records at
-// their numbers: an index file left from before a sort or a rebuild (a save that failed, a run
-// killed) has as many rows as the ledger, but not its order. A few reads, beside the file's.
-bool rowsMatchLedger(const ProgramState& s) {
-  if (!s.files.isOpen(slot::ledger)) return true;
-  for (const long long j : recordsSpreadOver(s.ledgerCount, 32))
-    if (s.ledgerIndex.at(j, 1) != machineNoOfRecord(s, j)) return false;
-  return true;
 }
 
 // Where each row of an index file's bytes starts, when each line holds exactly one row (ten
@@ -181,10 +209,27 @@ void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record
 
 void makeLedgerIndexRow(LedgerIndex::Row& row, long long j, std::string_view record,
                         const LedgerFieldText& fieldText) {
-  for (int c : kStoredColumns)
-    fieldText(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth), row[c]);
+  for (int c : kStoredColumns) {
+    std::string& text = row[c];
+    fieldText(record.substr(LedgerRecord::fieldOffset(kFieldOfColumn[c]), LedgerRecord::kFieldWidth), text);
+    // As the index file gives it back: a row made here and one read from the file are one form.
+    if (text.find(kQuote) != std::string::npos) foldQuotes(text);
+  }
   row[7] = calendarFlagOf(record);
   row[8] = rowNumberText(j);
+}
+
+bool sameIndexRow(std::string_view a, std::string_view b, long long j) {
+  LedgerIndex::Row x, y;
+  makeLedgerIndexRow(x, j, a, decodeMember);
+  makeLedgerIndexRow(y, j, b, decodeMember);
+  return x == y;
+}
+
+std::string indexedMachineNo(std::string_view machineNo) {
+  std::string text(machineNo);
+  foldQuotes(text);
+  return text;
 }
 
 void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> rows) {
@@ -202,7 +247,7 @@ void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> r
       }
       readRows(s, made + 1, s.ledgerCount);
       s.ledgerIndex.rowsCovered = s.ledgerCount;
-      noteRowsOf(s);
+      proveLedgerIndexRowsByReading(s);
     }
     s.files.close(slot::ledger);
   }
@@ -215,9 +260,15 @@ void buildLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
   openLedgerFileQuietly(cx);
-  readRows(s, 1, s.ledgerCount);
-  if (s.files.isOpen(slot::ledger)) s.ledgerIndex.rowsCovered = s.ledgerCount;
-  noteRowsOf(s);
+  s.ledgerIndexProof = {};
+  if (s.files.isOpen(slot::ledger)) {
+    // Taken before the walk: a change meanwhile leaves the rows unproven.
+    const platform::FileStamp stamp = platform::settledStamp(ledgerPath(s));
+    RecordsRead read;
+    readLedgerIndexRows(s.ledgerIndex, s.files.at(slot::ledger), 1, s.ledgerCount, &read);
+    s.ledgerIndex.rowsCovered = s.ledgerCount;
+    noteRowsMadeFrom(s, stamp, read);
+  }
   s.files.close(slot::ledger);
 }
 
@@ -276,9 +327,12 @@ bool saveLedgerIndex(const Context& cx) {
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return false;
   openLedgerFileQuietly(cx);
-  // Rows of a ledger another PC has replaced since would give its machines other pages.
-  if (s.ledgerIndexOf.known() && s.files.isOpen(slot::ledger) &&
-      s.files.at(slot::ledger).identity() != s.ledgerIndexOf)
+  // Only rows made from the ledger as it is now: rows of another file or order would give its
+  // machines other pages. The proof saved is theirs, so a reader that finds the ledger other than
+  // the proof says makes the index again.
+  const SourceProof& proof = s.ledgerIndexProof;
+  if (!s.files.isOpen(slot::ledger) || !proof.known() || proof.source != platform::fileStamp(ledgerPath(s)) ||
+      proof.records.count != s.ledgerCount || s.ledgerIndex.rowsCovered != s.ledgerCount)
     return false;
   // Read only: a save changes no row, and the map stays as it is.
   const LedgerIndex& index = s.ledgerIndex;
@@ -300,9 +354,13 @@ bool saveLedgerIndex(const Context& cx) {
   s.filePath = indexPath(s);
   if (!staysInOurFolders(s, s.filePath)) return false;
   try {
+    // The proof goes first and comes back last: a run killed between leaves the file unproven.
+    removeStoredProof(proofPath(s));
     // A file that holds these bytes already stays as it is: a page saved without a change to its
     // indexed fields rewrites nothing.
     if (!holdsBytes(s.filePath, out)) platform::writeWholeFile(s.filePath, out);
+    writeStoredProof(proofPath(s),
+                     {proof, static_cast<std::int64_t>(out.size()), platform::digestOf(out, 0)});
   } catch (const platform::FileError&) {
     return false;
   }
@@ -310,78 +368,97 @@ bool saveLedgerIndex(const Context& cx) {
 }
 
 void removeLedgerIndexFile(const ProgramState& s) {
+  removeStoredProof(proofPath(s));
   const std::string path = indexPath(s);
   if (platform::fileExists(path)) platform::deleteFile(path);
 }
 
-void loadLedgerIndex(const Context& cx) {
-  ProgramState& s = cx.state;
-  bool loaded = false;
-  {
-    screen::BusyPointer busy(cx.rt);
-    openLedgerFileQuietly(cx);
-    s.filePath = indexPath(s);
-    try {
-      // In the tables' storage: large pages, a few faults instead of one each 4 KiB.
-      std::vector<char, TableAllocator<char>> storage;
-      const std::string_view bytes = platform::readWholeFileInto(s.filePath, [&](std::size_t n) {
-        storage.resize(n);
-        return storage.data();
-      });
-      const long long count = s.ledgerCount;
-      s.ledgerIndex.reserve(count);
-      // A first pass that decodes nothing finds where each row's values start and how many rows
-      // the file holds whole; those rows are then decoded in parts side by side.
-      std::vector<std::size_t> rowAt;
-      rowAt.reserve(static_cast<std::size_t>(std::max(count, 0LL)) + 1);
-      long long whole = 0;
-      const int parts = platform::partsFor(count);
-      if (parts == 1 || !rowsAtLines(bytes, count, parts, rowAt, whole)) {
-        rowAt.clear();
-        platform::RawValueReader scan(bytes);
-        platform::RawValueReader::Value value;
-        for (long long j = 1; j <= count; ++j) {
-          rowAt.push_back(scan.offset());
-          bool all = true;
-          for (std::size_t c = 0; c < std::size(kStoredColumns) && all; ++c) all = scan.next(value);
-          if (!all) break;
-          whole = j;
-        }
+namespace {
+
+// Rows 1..count from the index file when it is the file proof names (its size and digest) and
+// holds exactly count rows of ten values. False otherwise, or when it cannot be read; the rows
+// then hold what they hold.
+bool readIndexFile(ProgramState& s, long long count, const StoredProof& proof) {
+  s.filePath = indexPath(s);
+  try {
+    // In the tables' storage: large pages, a few faults instead of one each 4 KiB.
+    std::vector<char, TableAllocator<char>> storage;
+    const std::string_view bytes = platform::readWholeFileInto(s.filePath, [&](std::size_t n) {
+      storage.resize(n);
+      return storage.data();
+    });
+    if (static_cast<std::int64_t>(bytes.size()) != proof.derivedSize ||
+        platform::digestOf(bytes, 0) != proof.derivedDigest)
+      return false;
+    s.ledgerIndex.reserve(count);
+    // A first pass that decodes nothing finds where each row's values start and how many rows
+    // the file holds whole; those rows are then decoded in parts side by side.
+    std::vector<std::size_t> rowAt;
+    rowAt.reserve(static_cast<std::size_t>(std::max(count, 0LL)) + 1);
+    long long whole = 0;
+    const int parts = platform::partsFor(count);
+    if (parts == 1 || !rowsAtLines(bytes, count, parts, rowAt, whole)) {
+      rowAt.clear();
+      platform::RawValueReader scan(bytes);
+      platform::RawValueReader::Value value;
+      for (long long j = 1; j <= count; ++j) {
+        rowAt.push_back(scan.offset());
+        bool all = true;
+        for (std::size_t c = 0; c < std::size(kStoredColumns) && all; ++c) all = scan.next(value);
+        if (!all) break;
+        whole = j;
       }
-      loaded = whole == count;
-      // Row j as far as the file holds its values; whether it holds them all.
-      const auto readRow = [&](long long j) {
-        platform::RawValueReader in(std::string_view(bytes).substr(rowAt[static_cast<std::size_t>(j - 1)]));
+    }
+    if (whole != count) return false;
+    if (parts > 1) s.ledgerIndex.makeRows(whole);
+    platform::walkInParts(1, whole, parts, [&](int, long long from, long long to) {
+      for (long long j = from; j <= to; ++j) {
+        platform::RawValueReader in(bytes.substr(rowAt[static_cast<std::size_t>(j - 1)]));
         platform::RawValueReader::Value v;
         auto& row = s.ledgerIndex.row(j);
-        bool all = true;
         for (int c : kStoredColumns) {
-          if (!in.next(v)) {
-            all = false;
-            break;
-          }
+          in.next(v);
           platform::fromCp932(v.bytes, row[c]);
         }
         row[8] = rowNumberText(j);
-        return all;
-      };
-      const int decodeParts = platform::partsFor(whole);
-      if (decodeParts > 1) s.ledgerIndex.makeRows(whole);
-      platform::walkInParts(1, whole, decodeParts, [&](int, long long from, long long to) {
-        for (long long j = from; j <= to; ++j) readRow(j);
-      });
-      // A row cut short takes the values there are, as a reading row by row leaves it.
-      if (!loaded) readRow(whole + 1);
-      // One row for each record proves nothing of their order.
-      loaded = loaded && rowsMatchLedger(s);
-    } catch (const platform::FileError&) {
-      loaded = false;
-    }
+      }
+    });
+    return true;
+  } catch (const platform::FileError&) {
+    return false;
   }
-  if (loaded) {
-    s.ledgerIndex.rowsCovered = s.ledgerCount;
-    noteRowsOf(s);
-    return;
+}
+
+}  // namespace
+
+void loadLedgerIndex(const Context& cx) {
+  ProgramState& s = cx.state;
+  {
+    screen::BusyPointer busy(cx.rt);
+    openLedgerFileQuietly(cx);
+    std::optional<StoredProof> proof = readStoredProof(proofPath(s));
+    if (s.files.isOpen(slot::ledger) && proof && proof->of.records.count == s.ledgerCount) {
+      const StoredProof asStored = *proof;
+      if (standsFor(proof->of, ledgerPath(s), LedgerRecord::kLength) &&
+          readIndexFile(s, s.ledgerCount, *proof)) {
+        s.ledgerIndex.rowsCovered = s.ledgerCount;
+        s.ledgerIndexProof = proof->of;
+        // A proof the reading has now proven for good is stored so, for every PC's next opening:
+        // only while it is still the one stored, and the ledger's writes are on its disk first.
+        if (proof->of.source.takenNs != asStored.of.source.takenNs) {
+          const auto lock = lockSharedFilesQuietly(s);
+          try {
+            if (lock && readStoredProof(proofPath(s)) == asStored &&
+                platform::fileStamp(ledgerPath(s)) == proof->of.source) {
+              platform::syncFileAt(ledgerPath(s));
+              writeStoredProof(proofPath(s), *proof);
+            }
+          } catch (const platform::FileError&) {
+          }
+        }
+        return;
+      }
+    }
   }
   // Built and saved under the lock: a register renaming a new ledger in between would otherwise
   // get this ledger's rows saved as its index.
@@ -392,7 +469,7 @@ namespace {
 
 // The lowest row whose column 1 is keyWord.
 long long lowestRowOfKeyWord(ProgramState& s) {
-  if (!s.keyWord.empty()) return s.ledgerIndex.lowestRowOf(s.keyWord);
+  if (!s.keyWord.empty()) return s.ledgerIndex.lowestRowOf(indexedMachineNo(s.keyWord));
   // A blank number also matches every row never written, which the map does not hold.
   const LedgerIndex& index = s.ledgerIndex;  // reading a row must not mark it filled
   for (long long j = 1; j <= s.ledgerCount; ++j)
@@ -413,26 +490,26 @@ void findLedgerByMachineNo(const Context& cx) {
   if (event == 0 || event != s.ledgerCountedInEvent || s.ledgerCount != s.ledgerCountAsCounted ||
       !s.files.isOpen(slot::ledger) || s.files.at(slot::ledger).path() != s.filePath) {
     recountLedgerFile(cx);
+    // Rows that do not stand for the ledger as it is now (another PC wrote, sorted or rebuilt it,
+    // or a backup was put back) are read again: once for each change, not at every lookup.
+    if (s.files.isOpen(slot::ledger) && (s.ledgerIndex.rowsCovered != s.ledgerCount ||
+                                         !standsFor(s.ledgerIndexProof, s.filePath, LedgerRecord::kLength))) {
+      loadLedgerIndex(cx);
+      recountLedgerFile(cx);
+    }
     s.ledgerCountedInEvent = event;
     s.ledgerCountAsCounted = s.ledgerCount;
   }
   s.lookupStatus = 1;
-  // Rows of a ledger another PC has replaced since (a sort register, a rebuild) are of another
-  // order: they are read again.
-  if (s.files.isOpen(slot::ledger) && s.files.at(slot::ledger).identity() != s.ledgerIndexOf) {
-    loadLedgerIndex(cx);
-    recountLedgerFile(cx);
-  }
   if (s.ledgerCount > s.ledgerIndex.rowsCovered && s.files.isOpen(slot::ledger)) {
     readRows(s, s.ledgerIndex.rowsCovered + 1, s.ledgerCount);
     s.ledgerIndex.rowsCovered = s.ledgerCount;
   }
   long long found = lowestRowOfKeyWord(s);
-  // The record found must hold the machine: nothing else proves that the rows are the ledger's
-  // as it is now (an index file kept from before a sort, the same file's inode reused). Rows
-  // that fail it are built again from the ledger and saved.
+  // The record found must hold the machine, a last guard beside the rows' proof: rows that fail
+  // it are built again from the ledger and saved.
   if (found >= 1 && found <= s.ledgerCount && s.files.isOpen(slot::ledger) &&
-      machineNoOfRecord(s, found) != s.keyWord) {
+      indexedMachineNo(machineNoOfRecord(s, found)) != indexedMachineNo(s.keyWord)) {
     rebuildLedgerIndexFile(cx);
     recountLedgerFile(cx);
     found = lowestRowOfKeyWord(s);
@@ -471,10 +548,20 @@ bool refreshLedgerIndexRow(const Context& cx, long long n) {
 bool storeLedgerIndexRow(const Context& cx, long long n) {
   ProgramState& s = cx.state;
   const auto lock = lockSharedFilesQuietly(s);
+  const ProgramState::LedgerIndexCarry carry = std::exchange(s.ledgerIndexCarry, {});
   if (!lock) return false;
-  // Always the file as it is now, never a table held since: the file's stamp cannot tell that no
-  // other PC saved it (inode numbers are reused, and times are kept to a clock tick).
-  loadLedgerIndex(cx);
+  // Always the file as it is now, never a table held since. The proof this run's write of record
+  // n carried over stands while the ledger is as that write left it: the index file it names is
+  // read, and rows n and those appended follow the records.
+  openLedgerFileQuietly(cx);
+  if (carry.held && carry.row == n && s.files.isOpen(slot::ledger) &&
+      platform::fileStamp(ledgerPath(s)) == carry.proof.of.source &&
+      readIndexFile(s, carry.rowsInFile, carry.proof)) {
+    s.ledgerIndex.rowsCovered = carry.rowsInFile;
+    s.ledgerIndexProof = carry.proof.of;
+  } else {
+    loadLedgerIndex(cx);
+  }
   if (!refreshLedgerIndexRow(cx, n)) return false;
   return saveLedgerIndex(cx);
 }

@@ -35,6 +35,20 @@ using LedgerFieldText = std::function<void(std::string_view field, std::string& 
 void makeLedgerIndexRow(LedgerIndex::Row& row, long long j, std::string_view record,
                         const LedgerFieldText& fieldText);
 
+// Whether two records give row j the same index row, so that writing one over the other leaves the
+// index file as it is.
+bool sameIndexRow(std::string_view a, std::string_view b, long long j);
+
+// The text column 1 holds for a machine number, and a lookup compares: a double quote as the
+// full-width one, as the index file stores it (the file's values cannot hold it), so a row read
+// from the file and one made from the record are one form.
+std::string indexedMachineNo(std::string_view machineNo);
+
+// Proves the rows in memory, which follow the ledger file at its path as it is now (a writer made
+// them as it wrote the file), by reading that file's records: their proof is left unknown when it
+// cannot be read or changes meanwhile.
+void proveLedgerIndexRowsByReading(ProgramState& s);
+
 // restoreLedgerIndex for a ledger just written whole whose rows the writer made as it wrote the
 // records (row j of record j, by makeLedgerIndexRow): the same index without reading the file
 // back. Rows of records past those made are read from the file. The rows are moved from: a caller
@@ -47,10 +61,11 @@ void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> r
 // errors of the walk reach the caller.
 void rebuildLedgerIndexFlags(const Context& cx);
 
-// Writes rows 1..ledgerCount (recounted) to the index file, replacing it whole; a row never
-// filled is written as empty values. A file that holds these bytes already is left as it is.
-// Rows read from a ledger file that is no longer the one at its path are not saved. Failures are
-// silent; returns whether the file was written (or held the bytes).
+// Writes rows 1..ledgerCount (recounted) to the index file, replacing it whole, and its proof
+// beside it (the proof taken off first, written last); a row never filled is written as empty
+// values. A file that holds these bytes already is left as it is. Rows whose proof is not of the
+// ledger file as it is now are not saved. Failures are silent; returns whether the file was
+// written (or held the bytes).
 bool saveLedgerIndex(const Context& cx);
 
 // After record n was written: the ledger file (open under its slot, else opened) is counted,
@@ -81,22 +96,22 @@ std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long
 // The same over every row: the location lists drawn from the ledger.
 std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long count, int valueCol);
 
-// Removes the index file, under the update lock, before a new ledger file is renamed into place:
-// no file is then left standing for the old ledger, whatever the save after the rename does (a
-// full disk, a run killed), and the next load builds the index. FileError on failure.
+// Removes the index file and its proof, under the update lock, before a new ledger file is renamed
+// into place: nothing is then left standing for the old ledger, whatever the save after the rename
+// does (a full disk, a run killed), and the next load builds the index. FileError on failure.
 void removeLedgerIndexFile(const ProgramState& s);
 
-// Reads rows 1..ledgerCount (recounted) from the index file, numbering column 8; when the file
-// is missing or short, or rows spread over it do not hold the machine numbers of the ledger's
-// records at their numbers (a file left from before a sort or a rebuild), builds the index and
-// saves it under the update lock instead.
+// Reads rows 1..ledgerCount (recounted) from the index file, numbering column 8, when its proof
+// stands for the ledger as it is now and for the file's bytes (derived_proof.h); otherwise (no
+// proof, a file of another ledger or order, torn or short) builds the index and saves it under
+// the update lock instead.
 void loadLedgerIndex(const Context& cx);
 
 // Looks keyWord up in column 1 (exact comparison): found sets foundLedgerNo, resultText (the
 // number with a leading blank) and lookupStatus 2; otherwise lookupStatus 1 and the others keep
-// their values. Records appended to the ledger since the index was built or loaded are read into
-// it first, so a machine that another PC added is found; rows of a ledger file another PC has
-// replaced since (a sort register, a rebuild) are loaded again. The ledger file is recounted
+// their values. keyWord is compared as indexedMachineNo makes it. Rows whose proof does not stand
+// for the ledger as it is now (another PC wrote, sorted or rebuilt it) are loaded again, at the
+// first lookup of a user event. The ledger file is recounted
 // (recountLedgerFile), not reopened, and left open; the answer comes from the index's map, and
 // the record found is read to see that it holds the machine: when it does not, the rows were of
 // another order, and the index is built again from the ledger (and saved) before the answer.

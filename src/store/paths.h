@@ -19,6 +19,9 @@ inline constexpr std::string_view ledger = "Ma設備台帳.dat";
 inline constexpr std::string_view ledgerTemp = "Ma設備台帳仮.dat";
 inline constexpr std::string_view ledgerIndex = "Ma機器番号.dat";
 inline constexpr std::string_view simpleHistoryCache = "Ma簡易保全履歴.dat";
+// Beside each of those two: what its rows were made from (see derived_proof.h).
+inline constexpr std::string_view ledgerIndexProof = "Ma機器番号.src";
+inline constexpr std::string_view simpleHistoryCacheProof = "Ma簡易保全履歴.src";
 // Held while a PC rewrites a shared file whole; not a data file, so it is not counted as one.
 inline constexpr std::string_view updateLock = "Ma更新中.lock";
 // Folder names under the template or picture base folder and the data folder.

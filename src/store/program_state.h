@@ -12,6 +12,7 @@
 #include "platform/file_slots.h"
 #include "platform/record_file.h"
 #include "store/analysis_conditions.h"
+#include "store/derived_proof.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/lookup_tables.h"
@@ -144,13 +145,21 @@ struct ProgramState {
   std::array<std::string, 101> historyColumnTitles{};
   std::array<std::string, 61> ledgerColumnTitles{};
   LedgerIndex ledgerIndex;
-  // The ledger file the rows of ledgerIndex were read from (or made for): rows of a file another
-  // PC has replaced since are read again, never used or saved.
-  platform::FileIdentity ledgerIndexOf;
+  // What the rows of ledgerIndex were made from (derived_proof.h): rows that do not stand for the
+  // ledger as it is now are read again, never used or saved.
+  SourceProof ledgerIndexProof;
+  // The index file's proof as the last ledger write of this run took it off and carried it over
+  // that write, for the index row's save that follows (storeLedgerIndexRow).
+  struct LedgerIndexCarry {
+    bool held = false;
+    StoredProof proof;         // the file's proof, its source made the ledger after the write
+    long long rowsInFile = 0;  // the rows the index file holds
+    long long row = 0;         // the record written
+  } ledgerIndexCarry;
   long long foundLedgerNo = 0;
   SimpleHistoryCache simpleHistoryCache;
-  // The history file as it was when simpleHistoryCache was last built whole from it and saved.
-  platform::FileStamp simpleHistoryCacheOf;
+  // What the rows of simpleHistoryCache were made from, as for the ledger index.
+  SourceProof simpleHistoryCacheProof;
   HistoryIndex historyIndex;
 
   // Start-up values and run marks that the main menu sets and the other screens read.

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/derived_proof.h"
+#include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "store/records_read.h"
 #include "store/text_routines.h"
-#include "platform/file_lock.h"
 
 namespace store {
 namespace {
@@ -36,8 +39,8 @@ bool openAndCount(const Context& cx, int slotNo, PathBuilder buildPath, std::siz
     s.files.close(slotNo);
     // A file that is there but refuses writing is no missing file: saying so would send the
     // user looking for data that exists.
-    const bool there = !s.dataFolder.empty() &&
-                       (e.number() == 70 || platform::fileExists(s.filePath) || platform::folderExists(s.filePath));
+    const bool there = !s.dataFolder.empty() && (e.number() == 70 || platform::fileExists(s.filePath) ||
+                                                 platform::folderExists(s.filePath));
     ask(cx, there ? msg::recordFileNotWritable(s.filePath) : missing(s.filePath), screen::Buttons::OK,
         title::confirm);
     return false;
@@ -76,6 +79,54 @@ platform::UpdateLock lockForRecordWrite(const ProgramState& s) {
   return platform::UpdateLock(updateLockPath(s));
 }
 
+std::string proofPathOf(const ProgramState& s, int slotNo) {
+  return s.dataFolder +
+         std::string(slotNo == slot::ledger ? fileName::ledgerIndexProof : fileName::simpleHistoryCacheProof);
+}
+
+// Record n of file written under the update lock, its derived file's proof taken off first: a run
+// killed from then on leaves that file unproven, and its next reader makes it again. The ledger
+// index's proof, when it stood for the file as it was, is carried over the write (the record's
+// digest exchanged), so the index row's save that follows need not build the index whole; a write
+// that leaves the record's indexed columns as they were puts it back at once. FileError when the
+// proof cannot be taken off: the record is then not written.
+void writeUnderProof(ProgramState& s, int slotNo, platform::RecordFile& file, long long n,
+                     std::string_view record) {
+  const std::string proofPath = proofPathOf(s, slotNo);
+  if (slotNo != slot::ledger) {
+    removeStoredProof(proofPath);
+    file.write(n, record);
+    return;
+  }
+  s.ledgerIndexCarry = {};
+  const long long count = file.count();
+  std::optional<StoredProof> stored = readStoredProof(proofPath);
+  const bool carried = stored && stored->of.source == file.stamp() && stored->of.records.count == count;
+  removeStoredProof(proofPath);
+  std::string old;
+  if (n <= count) file.read(n, old);
+  file.write(n, record);
+  if (!carried) return;
+  std::string written(record.substr(0, LedgerRecord::kLength));
+  written.resize(LedgerRecord::kLength, '\0');
+  const SourceProof before = stored->of;
+  RecordsRead& read = stored->of.records;
+  if (n <= count) read.digest -= recordDigest(old, n);
+  read.digest += recordDigest(written, n);
+  read.count = file.count();
+  stored->of.source = file.stamp();
+  if (n <= count && sameIndexRow(old, written, n)) {
+    try {
+      writeStoredProof(proofPath, *stored);
+      if (s.ledgerIndexProof == before) s.ledgerIndexProof = stored->of;
+    } catch (const platform::FileError&) {
+      // Left without a proof: the next reader makes the index again.
+    }
+    return;
+  }
+  s.ledgerIndexCarry = {true, *stored, count, n};
+}
+
 template <typename Record>
 Correction correct(ProgramState& s, int slotNo, long long n, const Record& record, std::string_view asShown) {
   const auto lock = lockForRecordWrite(s);
@@ -86,8 +137,20 @@ Correction correct(ProgramState& s, int slotNo, long long n, const Record& recor
   std::string shown(asShown.substr(0, now.size()));
   shown.resize(now.size(), '\0');
   if (now != shown) return Correction::ChangedMeanwhile;
-  file.write(n, record.bytes());
+  writeUnderProof(s, slotNo, file, n, record.bytes());
   return Correction::Written;
+}
+
+// Appends at count + 1 under the update lock (and the appenders' own lock), as writeUnderProof.
+long long appendUnderProof(ProgramState& s, int slotNo, std::string_view record) {
+  const auto lock = lockForRecordWrite(s);
+  platform::RecordFile& file = currentFile(s, slotNo);
+  long long n = 0;
+  file.whileAppendsWait([&] {
+    n = file.count() + 1;
+    writeUnderProof(s, slotNo, file, n, record);
+  });
+  return n;
 }
 
 template <typename Record>
@@ -218,16 +281,14 @@ void readHistoryRecord(ProgramState& s, long long n) {
   readRecord(s.files.at(slot::history), n, s.historyRecord);
 }
 long long appendHistoryRecord(ProgramState& s) {
-  const auto lock = lockForRecordWrite(s);
-  s.historyCount = appendRecord(currentFile(s, slot::history), s.historyRecord);
+  s.historyCount = appendUnderProof(s, slot::history, s.historyRecord.bytes());
   return s.historyCount;
 }
 void readLedgerRecord(ProgramState& s, long long n) {
   readRecord(s.files.at(slot::ledger), n, s.ledgerRecord);
 }
 long long appendLedgerRecord(ProgramState& s) {
-  const auto lock = lockForRecordWrite(s);
-  s.ledgerCount = appendRecord(currentFile(s, slot::ledger), s.ledgerRecord);
+  s.ledgerCount = appendUnderProof(s, slot::ledger, s.ledgerRecord.bytes());
   return s.ledgerCount;
 }
 
@@ -245,7 +306,7 @@ bool updateLedgerRecord(ProgramState& s, long long n, const std::function<bool(L
   LedgerRecord record;
   readRecord(file, n, record);
   if (!change(record)) return false;
-  file.write(n, record.bytes());
+  writeUnderProof(s, slot::ledger, file, n, record.bytes());
   return true;
 }
 

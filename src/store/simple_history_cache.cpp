@@ -11,9 +11,11 @@
 #include <unordered_set>
 
 #include "platform/cp932.h"
+#include "platform/digest.h"
 #include "platform/files.h"
 #include "platform/record_parts.h"
 #include "platform/value_file.h"
+#include "store/derived_proof.h"
 #include "store/history_record.h"
 #include "store/paths.h"
 #include "store/record_files.h"
@@ -22,11 +24,21 @@
 namespace store {
 namespace {
 
-// The cache file is made again from the history whenever its reading finds it other than the
-// history's rows (every line, its number and shape, rows spread over the file compared with their
-// records): a file a crash left torn is rebuilt, so its commit does not wait for the disk, which
-// took 15 ms of each rebuild and save.
+// The cache file is made again from the history whenever its reading finds it other than its
+// proof names (its size and digest, the history as it was made from): a file a crash left torn is
+// rebuilt, so its commit does not wait for the disk, which took 15 ms of each rebuild and save.
 constexpr bool kCacheDurable = false;
+
+std::string cachePath(const ProgramState& s) {
+  return s.dataFolder + std::string(fileName::simpleHistoryCache);
+}
+std::string proofPath(const ProgramState& s) {
+  return s.dataFolder + std::string(fileName::simpleHistoryCacheProof);
+}
+std::string historyPath(const ProgramState& s) {
+  std::string path;
+  return historyFilePath(s, path);
+}
 
 std::string_view text28(std::string_view record, int i) {
   return record.substr(HistoryRecord::text28Offset(i), HistoryRecord::kText28Width);
@@ -137,11 +149,24 @@ namespace {
 
 constexpr long long kRecordsPerBlock = 4096;
 
+// A cache file being written, with the size and digest of what went to it, for its proof.
+struct CacheWriter {
+  explicit CacheWriter(const std::string& path) : file(path) {}
+  void append(std::string_view lines) {
+    file.append(lines);
+    digest.add(lines);
+    bytes += static_cast<std::int64_t>(lines.size());
+  }
+  platform::WholeFileWriter file;
+  platform::RunningDigest digest;
+  std::int64_t bytes = 0;
+};
+
 // Makes the lines of rows 1..count block by block side by side, makeLines(slot, from, to, lines)
 // for each block, and writes them to out (when there is one) in row order as they come, so that
 // the walk and the writing overlap. A block's lines go to the string of its slot, which the blocks
 // after it in that slot use again.
-void writeLinesInOrder(long long count, platform::WholeFileWriter* out,
+void writeLinesInOrder(long long count, CacheWriter* out,
                        const std::function<void(int, long long, long long, std::string&)>& makeLines) {
   const platform::BlockWalk walk = platform::blocksFor(1, count, kRecordsPerBlock);
   std::vector<std::string> lines(static_cast<std::size_t>(walk.inFlight));
@@ -164,11 +189,7 @@ void writeLinesInOrder(long long count, platform::WholeFileWriter* out,
 
 bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* read) {
   ProgramState& s = cx.state;
-  // Taken before the walk: a write meanwhile leaves the cache marked as built from an older file.
-  std::string historyPath;
-  historyFilePath(s, historyPath);
-  const platform::FileStamp walked = platform::settledStamp(historyPath);
-  s.simpleHistoryCacheOf = {};
+  s.simpleHistoryCacheProof = {};
   screen::BusyPointer busy(cx.rt);
   // Walked and written under the update lock, one PC after the other: the file holds the rows of
   // the history as counted here. Without the lock, or outside our folders, the rows are built and nothing is
@@ -176,13 +197,17 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
   const auto lock = lockSharedFilesQuietly(s);
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history)) return false;
-  const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
+  // Taken before the walk: a change meanwhile leaves the rows unproven.
+  const platform::FileStamp walked = platform::settledStamp(historyPath(s));
+  const std::string path = cachePath(s);
   bool writing = lock && staysInOurFolders(s, path);
   bool saved = false;
-  std::optional<platform::WholeFileWriter> out;
+  std::optional<CacheWriter> out;
   if (writing) {
     // A file that cannot be made leaves the rows to be built all the same; the save is told failed.
     try {
+      // The proof goes first and comes back last: a run killed between leaves the file unproven.
+      removeStoredProof(proofPath(s));
       out.emplace(path);
     } catch (const platform::FileError&) {
       writing = false;
@@ -203,22 +228,38 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
                           const auto cells = takeRecord(s.simpleHistoryCache, j, record, number);
                           if (writing) appendCacheLine(cells, lines);
                           if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
-                          if (read) blockDigest += recordDigest(record, j);
+                          blockDigest += recordDigest(record, j);
                           return true;
                         });
                         digest += blockDigest;
                       });
-    if (read) *read = {s.historyCount, digest};
-    if (out) {
-      out->commit(kCacheDurable);
+    const RecordsRead walk{s.historyCount, digest};
+    if (read) *read = walk;
+    const platform::RecordFile& history = s.files.at(slot::history);
+    if (history.isFileAtPath() && history.stamp() == walked) s.simpleHistoryCacheProof = {walked, walk};
+    if (out && s.simpleHistoryCacheProof.known()) {
+      out->file.commit(kCacheDurable);
+      writeStoredProof(proofPath(s), {s.simpleHistoryCacheProof, out->bytes, out->digest.value()});
       saved = true;
     }
   } catch (const platform::FileError&) {
     saved = false;
   }
+  // Rows whose file could not be written are walked again by the next screen, which tries again.
+  if (writing && !saved) s.simpleHistoryCacheProof = {};
   if (withIndex) s.files.close(slot::history);
-  if (saved) s.simpleHistoryCacheOf = walked;
   return saved;
+}
+
+void proveSimpleHistoryCacheRowsByReading(ProgramState& s) {
+  const std::string path = historyPath(s);
+  s.simpleHistoryCacheProof = {};
+  try {
+    const platform::FileStamp stamp = platform::settledStamp(path);
+    const RecordsRead read = recordsReadFrom(path, HistoryRecord::kLength);
+    if (platform::fileStamp(path) == stamp) s.simpleHistoryCacheProof = {stamp, read};
+  } catch (const platform::FileError&) {
+  }
 }
 
 bool refreshSimpleHistoryCacheIfOlder(const Context& cx) {
@@ -261,7 +302,7 @@ constexpr std::size_t kCachePartBytes = std::size_t{256} << 10;
 // with its row number; their cells go to one room of the table's, made for a file of fileBytes.
 // False when the file is not so; FileError when it cannot be read.
 bool readCacheLines(const std::string& path, std::size_t fileBytes, long long count,
-                    SimpleHistoryCache& cache) {
+                    SimpleHistoryCache& cache, platform::RunningDigest& digest) {
   // A line holds its cells and kLineFrame bytes besides, so the lines, if they are right, fill
   // the room exactly.
   const std::size_t frames = kLineFrame * static_cast<std::size_t>(count);
@@ -273,11 +314,17 @@ bool readCacheLines(const std::string& path, std::size_t fileBytes, long long co
   const auto takeLines = [&](std::string_view bytes, bool atEnd) -> std::size_t {
     constexpr std::size_t kRefused = std::string_view::npos;
     for (std::size_t at = 0;; ++j) {
-      if (at == bytes.size()) return at;
+      if (at == bytes.size()) {
+        digest.add(bytes);
+        return at;
+      }
       std::size_t next = at;
       // A line cut by the part's end comes whole at the front of the next part.
-      if (!nextCacheLine(bytes, next, cells))
-        return !atEnd && bytes.size() - at < kCachePartBytes ? at : kRefused;
+      if (!nextCacheLine(bytes, next, cells)) {
+        if (atEnd || bytes.size() - at >= kCachePartBytes) return kRefused;
+        digest.add(bytes.substr(0, at));
+        return at;
+      }
       // A text whose double quote the file had to replace would read back otherwise than a
       // rebuild gives it.
       if (j > count || cells[0] != rowNumberText(j) ||
@@ -290,59 +337,44 @@ bool readCacheLines(const std::string& path, std::size_t fileBytes, long long co
   return platform::readFileInParts(path, kCachePartBytes, takeLines) && j == count + 1;
 }
 
-// Whether rows spread over the whole cache (every row of a small history) hold what their records
-// in the history file open under its slot make: a cache file made from another history (before a
-// register, a backup put back, a copy keeping times) has other records at those numbers. Columns
-// 8 and 34, which the file does not hold, are not compared. A few reads, beside the file's.
-bool rowsMatchHistory(const ProgramState& s, long long count) {
-  const platform::RecordFile& history = s.files.at(slot::history);
-  SimpleHistoryCache made;
-  made.makeRows(1);
-  std::string record, row;
-  for (const long long j : recordsSpreadOver(count, 256)) {
-    history.read(j, record);
-    takeRecord(made, 1, record, row);
-    for (int c = 1; c <= SimpleHistoryCache::kLastColumn; ++c)
-      if (written(c) && made.bytes(1, c) != s.simpleHistoryCache.bytes(j, c)) return false;
-  }
-  return true;
-}
-
-// Fills the rows from the cache file when it holds those of the history as it is now: written at
-// least a tick after the history's last change (a change within the tick of its writing would
-// not show in the times), one line of the right number for each record counted, and no text
+// Fills the rows from the cache file when its proof stands for the history as it is now and for
+// the file's bytes, which hold one line of the right number for each record counted and no text
 // whose double quote the file had to replace (the rows would then differ from a rebuild's).
 // False when the file does not qualify; the rows are then rebuilt, every one the file filled.
 bool readCurrentCacheFile(const Context& cx) {
   ProgramState& s = cx.state;
-  std::string historyPath;
-  historyFilePath(s, historyPath);
-  const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
-  // Taken before the count: a write meanwhile leaves the rows marked as of an older file.
-  const platform::FileStamp history = platform::settledStamp(historyPath);
-  const platform::FileStamp cache = platform::fileStamp(path);
-  if (!history.exists || !cache.exists || cache.modifiedNs - history.modifiedNs < platform::kTickMarginNs)
-    return false;
+  std::optional<StoredProof> proof = readStoredProof(proofPath(s));
+  if (!proof) return false;
   openHistoryFileQuietly(cx);
-  if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow) return false;
+  if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow ||
+      proof->of.records.count != s.historyCount)
+    return false;
+  const StoredProof asStored = *proof;
+  if (!standsFor(proof->of, historyPath(s), HistoryRecord::kLength)) return false;
   screen::BusyPointer busy(cx.rt);
-  bool read = false;
   try {
-    read = readCacheLines(path, static_cast<std::size_t>(cache.size), s.historyCount, s.simpleHistoryCache);
+    platform::RunningDigest digest;
+    if (!readCacheLines(cachePath(s), static_cast<std::size_t>(proof->derivedSize), s.historyCount,
+                        s.simpleHistoryCache, digest) ||
+        digest.value() != proof->derivedDigest)
+      return false;
   } catch (const platform::FileError&) {
     return false;
   }
-  // The file read is the one whose time was compared: not one another PC renamed in or wrote
-  // over meanwhile (the stamp holds the file's inode).
-  if (!read || platform::fileStamp(path) != cache) return false;
-  // The times only tell that the cache was written after the history's last change, not that it
-  // was made from it.
-  try {
-    if (s.historyCount > 0 && !rowsMatchHistory(s, s.historyCount)) return false;
-  } catch (const platform::FileError&) {
-    return false;
+  s.simpleHistoryCacheProof = proof->of;
+  // A proof the reading has now proven for good is stored so, for every PC's next opening: only
+  // while it is still the one stored, and the history's writes are on its disk first.
+  if (proof->of.source.takenNs != asStored.of.source.takenNs) {
+    const auto lock = lockSharedFilesQuietly(s);
+    try {
+      if (lock && readStoredProof(proofPath(s)) == asStored &&
+          platform::fileStamp(historyPath(s)) == proof->of.source) {
+        platform::syncFileAt(historyPath(s));
+        writeStoredProof(proofPath(s), *proof);
+      }
+    } catch (const platform::FileError&) {
+    }
   }
-  s.simpleHistoryCacheOf = history;
   return true;
 }
 
@@ -351,15 +383,14 @@ bool readCurrentCacheFile(const Context& cx) {
 bool ensureSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
   if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx);
-  std::string history;
-  historyFilePath(s, history);
-  const std::string cache = s.dataFolder + std::string(fileName::simpleHistoryCache);
-  if (platform::unchangedSince(s.simpleHistoryCacheOf, platform::fileStamp(history)) &&
-      !platform::isOlderThan(cache, history)) {
+  // Rows in memory stand while their file does too: a file gone is made again.
+  if (platform::fileExists(cachePath(s)) &&
+      standsFor(s.simpleHistoryCacheProof, historyPath(s), HistoryRecord::kLength)) {
     openHistoryFileQuietly(cx);
-    return true;
+    if (s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count)
+      return true;
   }
-  s.simpleHistoryCacheOf = {};
+  s.simpleHistoryCacheProof = {};
   return readCurrentCacheFile(cx) || rebuildSimpleHistoryCache(cx);
 }
 
@@ -370,15 +401,21 @@ bool saveSimpleHistoryCache(const Context& cx) {
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return false;
   openHistoryFileQuietly(cx);
-  const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
+  const std::string path = cachePath(s);
+  // Only rows made from the history as it is now; the proof saved is theirs.
+  const SourceProof& proof = s.simpleHistoryCacheProof;
+  if (!proof.known() || proof.source != platform::fileStamp(historyPath(s)) ||
+      proof.records.count != s.historyCount)
+    return false;
   if (!staysInOurFolders(s, path)) {
     // Nothing written; the rows still take their numbers, as after a save.
     for (long long j = 1; j <= s.historyCount; ++j) s.simpleHistoryCache.setBytes(j, 0, rowNumberText(j));
     return false;
   }
   try {
+    removeStoredProof(proofPath(s));
     // The lines are made in parts side by side and go to the file in row order as they come.
-    platform::WholeFileWriter out(path);
+    CacheWriter out(path);
     if (s.historyCount > 0) {
       SimpleHistoryCache& cache = s.simpleHistoryCache;
       cache.makeRows(s.historyCount);
@@ -391,7 +428,8 @@ bool saveSimpleHistoryCache(const Context& cx) {
         }
       });
     }
-    out.commit(kCacheDurable);
+    out.file.commit(kCacheDurable);
+    writeStoredProof(proofPath(s), {proof, out.bytes, out.digest.value()});
   } catch (const platform::FileError&) {
     return false;
   }
@@ -399,7 +437,8 @@ bool saveSimpleHistoryCache(const Context& cx) {
 }
 
 void removeSimpleHistoryCacheFile(const ProgramState& s) {
-  const std::string path = s.dataFolder + std::string(fileName::simpleHistoryCache);
+  removeStoredProof(proofPath(s));
+  const std::string path = cachePath(s);
   if (platform::fileExists(path)) platform::deleteFile(path);
 }
 

@@ -23,26 +23,28 @@ namespace store {
 // history file is then closed as well). read, where given, is set to what the walk read when it
 // read every record, and left as it was otherwise.
 bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false, RecordsRead* read = nullptr);
+// Proves the rows in memory, which follow the history file at its path as it is now (a register
+// reordered them as it wrote the file), by reading that file's records.
+void proveSimpleHistoryCacheRowsByReading(ProgramState& s);
 // The rows for the history file as it is now, as ensureSimpleHistoryCache gives them. Returns
 // false when a rebuild was needed and failed.
 bool refreshSimpleHistoryCacheIfOlder(const Context& cx);
 // The cache in memory for the history file as it is now, for the screens that read its rows.
-// Rows built in this run from the history as it is now (by a stamp taken a tick after its last
-// change, both by the file server's clock) stand while the cache file is not older; otherwise a
-// cache file written at least a tick after the history's last change, with one line for each
-// record counted, whose rows spread over it hold what their records make (a cache made from
-// another history has other records at those numbers), is read (columns 8 and 34, which the file
-// does not hold, left empty); else rebuildSimpleHistoryCache. No walk and no write but for the
-// rebuild. Returns false when a rebuild was needed and failed.
+// Rows whose proof stands for the history as it is now (derived_proof.h) stand; otherwise the
+// cache file, when its proof stands for the history and for the file's bytes, with one line for
+// each record counted, is read (columns 8 and 34, which the file does not hold, left empty); else
+// rebuildSimpleHistoryCache. No write but for the rebuild (and a proof proven for good). Returns
+// false when a rebuild was needed and failed.
 bool ensureSimpleHistoryCache(const Context& cx);
 
 // Writes rows 1..historyCount (recounted), numbering column 0: 34 quoted values per line
-// (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole. Failures are silent; returns
-// whether the file was written.
+// (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole, its proof taken off first and
+// written last. Rows whose proof is not of the history as it is now are not saved. Failures are
+// silent; returns whether the file was written.
 bool saveSimpleHistoryCache(const Context& cx);
 
-// Removes the cache file, under the update lock, before a new history file is renamed into
-// place: no file is then left standing for the old history. FileError on failure.
+// Removes the cache file and its proof, under the update lock, before a new history file is
+// renamed into place: nothing is then left standing for the old history. FileError on failure.
 void removeSimpleHistoryCacheFile(const ProgramState& s);
 
 // The distinct non-blank values of column valueCol over cache rows 1..count, in the order they

@@ -642,22 +642,20 @@ RegisterResult historyRebuiltAfterRegister(const Context& cx) {
 RegisterResult tablesFollowRegister(const Context& cx, RecordKind kind, long long count,
                                     const TablesInHand& inHand, const RecordsRead* read) {
   ProgramState& s = cx.state;
-  std::string target;
   if (kind == RecordKind::Ledger) {
     s.ledgerIndex.renumber(count);
     s.ledgerIndex.rowsCovered = count;
-    const platform::FileStamp registered = platform::fileStamp(ledgerFilePath(s, target));
-    s.ledgerIndexOf = {registered.device, registered.inode};
+    proveLedgerIndexRowsByReading(s);
     return saveLedgerIndex(cx) ? RegisterResult::Registered : RegisterResult::RegisteredIndexNotSaved;
   }
   s.historyIndex.renumber(9, count);
-  s.simpleHistoryCacheOf = {};
+  s.simpleHistoryCacheProof = {};
   // The rows follow only when they were built from the very records the register found in the
   // file: a stamp cannot tell that (a correction within a tick of the file's last change).
   if (read && inHand.cacheOf == *read && static_cast<long long>(inHand.cacheOrigins.size()) == count &&
       s.simpleHistoryCache.reorder(inHand.cacheOrigins)) {
+    proveSimpleHistoryCacheRowsByReading(s);
     if (!saveSimpleHistoryCache(cx)) return RegisterResult::RegisteredIndexNotSaved;
-    s.simpleHistoryCacheOf = platform::settledStamp(historyFilePath(s, target));
     return RegisterResult::Registered;
   }
   return historyRebuiltAfterRegister(cx);

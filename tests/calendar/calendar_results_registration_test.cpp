@@ -16,6 +16,7 @@
 #include "store/ledger_index.h"
 #include "support/child_processes.h"
 #include "support/pc_run.h"
+#include "support/derived_files.h"
 
 namespace calendar::testing {
 namespace {
@@ -237,7 +238,7 @@ TEST_F(Registration, TheIndexLineIsUpdatedInTheFileAsItIsNowAndAFailedSaveIsTold
                     after = platform::toCp932("\"M-0\",\"第三工場\"");
   ASSERT_EQ(index.rfind(before, 0), 0u);
   index.replace(0, before.size(), after);  // another PC's save of record 1 and its line
-  platform::writeWholeFile(indexPath(), index);
+  testsupport::writeProvenLedgerIndex(dataFolder, index);
   f.Command10.click();
   EXPECT_EQ(indexLine(1).rfind("\"M-0\",\"第三工場\"", 0), 0u) << indexLine(1);
   EXPECT_NE(indexLine(2).find(",\"1\""), std::string::npos) << indexLine(2);

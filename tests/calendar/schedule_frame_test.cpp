@@ -9,6 +9,7 @@
 #include "schedule_fixture.h"
 #include "store/settings_files.h"
 #include "support/pc_run.h"
+#include "support/derived_files.h"
 
 namespace calendar::testing {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(ScheduleTest, TheLedgerIndexIsRebuiltUnlessTheStoredDateIsToday) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     // The ledger's machine, its other columns as no rebuild fills them: a reading tells itself.
-    platform::writeWholeFile(indexPath(), "\"M-1\",\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    testsupport::writeProvenLedgerIndex(dataFolder, "\"M-1\",\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
     writeShared(scheduleSettings({{sh::lastIndexRebuildDate, c.stored}}));
     start();
     openSchedule();

@@ -72,6 +72,7 @@ class ListSortBarGui : public guitest::ScriptedProgramTest {};
 // included), and a register over a history another PC corrected meanwhile, its time put back, is
 // refused with the box that says so; the panel stays in front and the correction stays.
 TEST_F(ListSortBarGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected) {
+  testsupport::NoChangeTimes share;  // a time put back leaves the stamp as it was
   guitest::prepareDataFolder(program.folder.path(), data, {"ポンプ点検", "コンベア異音", "モーター過熱"});
   const std::string history = data + std::string(store::fileName::history);
   testsupport::ageFile(history);

@@ -7,6 +7,7 @@
 
 #include "history_fixture.h"
 #include "store/messages.h"
+#include "support/derived_files.h"
 
 namespace history::testing {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndTheDateStoredOnlyAfterTheBui
   const std::string stale = "\"L-001\",\"OLD-1\",,,,,,,,\r\n\"L-002\",\"OLD-2\",,,,,,,,\r\n";
   for (const RebuildCase& c : cases) {
     SCOPED_TRACE(c.stored);
-    platform::writeWholeFile(indexPath(), stale);
+    testsupport::writeProvenLedgerIndex(dataFolder, stale);  // saved for this ledger
     writeShared({{sh::lastIndexRebuildDate, c.stored}});
     start();  // the settings as the menu read them at its start
     open(0);

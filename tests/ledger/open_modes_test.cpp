@@ -6,6 +6,7 @@
 
 #include "ledger_fixture.h"
 #include "store/ledger_calendar.h"
+#include "support/derived_files.h"
 
 namespace ledger::testing {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndReadFromItsFileOtherwise) {
     addLedgers(1);
     writeLedgerShared({{sh::lastIndexRebuildDate, c.lastRebuild}});
     // The ledger's machine, its other columns as no rebuild fills them: a reading tells itself.
-    writeFile(indexPath(), "\"M-1\",\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    testsupport::writeProvenLedgerIndex(dataFolder, "\"M-1\",\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
     start();
     open();
     EXPECT_EQ(state().ledgerIndex.at(1, 2), c.rebuilt ? "工場1" : "OLD-1");

@@ -195,6 +195,7 @@ TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcAppendedMeanwhile) {
 // the file no longer holds what the sort, or the delete panel's opening, read; the correction
 // stays.
 TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcCorrectedARecordAndItsTimeWasPutBack) {
+  testsupport::NoChangeTimes share;  // a time put back leaves the stamp as it was
   for (const bool deleteMode : {false, true}) {
     SCOPED_TRACE(deleteMode ? "delete table" : "sort bar");
     std::filesystem::remove(historyPath());

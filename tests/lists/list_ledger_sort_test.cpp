@@ -206,6 +206,7 @@ TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcAddedAMachine) {
 // Another PC corrected a machine after the panel read the ledger, and its time was put back: the
 // stamp is as the panel took it, yet neither register takes the file, and the correction stays.
 TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcCorrectedAMachineAndItsTimeWasPutBack) {
+  testsupport::NoChangeTimes share;  // a time put back leaves the stamp as it was
   for (const bool deleteMode : {false, true}) {
     SCOPED_TRACE(deleteMode ? "machine delete" : "sort bar");
     std::filesystem::remove(ledgerPath());

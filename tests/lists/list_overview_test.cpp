@@ -86,16 +86,14 @@ TEST_F(HistoryOverview, ColumnsAndWidthsSwitchAbove38000Records) {
   }
 }
 
-// The switch walks the history file again only for a cache file older than it.
-// The switch takes the cache file when it holds the history's rows and was written a tick after
-// the history's last change; any other file (older, within the tick, or not the history's rows)
-// is rebuilt.
+// The switch takes the cache file when it is the file its proof names for the history as it is
+// now, whatever its time says; any other file (not the history's rows) is rebuilt.
 TEST_F(HistoryOverview, TheSwitchRebuildsTheCacheOnlyWhenItIsNotTheHistorysAsItIsNow) {
   struct Case {
     int secondsAfterHistory;
     bool current;  // the file holds the history's rows
     bool rebuilt;
-  } cases[] = {{10, true, false}, {0, true, true}, {-10, true, true}, {10, false, true}};
+  } cases[] = {{10, true, false}, {0, true, false}, {-10, true, false}, {10, false, true}};
   writeShared({});
   addHistories(3);
   start();
@@ -111,7 +109,7 @@ TEST_F(HistoryOverview, TheSwitchRebuildsTheCacheOnlyWhenItIsNotTheHistorysAsItI
                                                   platform::fromCp932(real).find("件名2"), 7, "他の件名")));
     const auto stamp = std::filesystem::last_write_time(historyPath()) + std::chrono::seconds(c.secondsAfterHistory);
     std::filesystem::last_write_time(cachePath, stamp);
-    state().simpleHistoryCacheOf = {};  // rows of another run
+    state().simpleHistoryCacheProof = {};  // rows of another run
     list.Command62.click();
     ASSERT_EQ(grid().rows(), 4) << "the rows come from the index either way";
     EXPECT_EQ(grid().textMatrix(2, 2), "件名2");

@@ -100,10 +100,13 @@ TEST_F(LedgerIndexTest, AnIndexFileReadsAndWritesBackByteForByte) {
   appendMachine("B002", "第二工場");
   appendMachine("C003");
   const std::string file = line("A001") + line("B002", "第二工場") + line("C003");
-  saveLedgerIndex(cx);  // rows never filled are written as nothing between the commas
-  EXPECT_EQ(readFile(indexPath()), ",,,,,,,,,\r\n,,,,,,,,,\r\n,,,,,,,,,\r\n");
+  EXPECT_FALSE(saveLedgerIndex(cx)) << "rows not made from the ledger are not saved";
+  EXPECT_FALSE(std::filesystem::exists(indexPath()));
 
-  writeFile(indexPath(), file);
+  buildLedgerIndex(cx);
+  ASSERT_TRUE(saveLedgerIndex(cx));
+  EXPECT_EQ(readFile(indexPath()), file);
+  state.ledgerIndex = {};
   loadLedgerIndex(cx);
   EXPECT_EQ(state.ledgerIndex.at(3, 1), "C003");
   EXPECT_EQ(state.ledgerIndex.at(3, 8), " 3") << "the load numbers the rows too";
@@ -120,12 +123,17 @@ TEST_F(LedgerIndexTest, AShortOrMissingFileIsRebuiltAndALongerOneReadToTheLedger
   EXPECT_EQ(state.ledgerIndex.at(1, 1), "A001");
   EXPECT_EQ(readFile(indexPath()), line("A001") + line("B002", "第二工場"));
 
+  // A file no proof names (an older program's, another PC's copy) is made again as well.
   const std::string longer = line("A001") + line("B002", "別名工場") + line("X3");
   writeFile(indexPath(), longer);
   loadLedgerIndex(cx);
-  EXPECT_EQ(state.ledgerIndex.at(2, 2), "別名工場");
+  EXPECT_EQ(state.ledgerIndex.at(2, 2), "第二工場");
   EXPECT_FALSE(state.ledgerIndex.filled(3));
-  EXPECT_EQ(readFile(indexPath()), longer) << "a good file is not rewritten";
+  EXPECT_EQ(readFile(indexPath()), line("A001") + line("B002", "第二工場"));
+  const platform::FileStamp proven = platform::fileStamp(indexPath());
+  state.ledgerIndex = {};
+  loadLedgerIndex(cx);
+  EXPECT_EQ(platform::fileStamp(indexPath()), proven) << "a proven file is read, not rewritten";
 
   std::filesystem::remove(indexPath());
   loadLedgerIndex(cx);
@@ -218,7 +226,8 @@ TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
 }
 
 // A page saved without a change to its indexed fields leaves the index file as it was (the same
-// file, not a copy); a change, or another PC's file, is written over as before.
+// file, not a copy); a change is written over as before, and a file no proof names (written by
+// hand, say) is made again from the ledger.
 TEST_F(LedgerIndexTest, AStoredRowThatChangesNoLineLeavesTheFileAsItWas) {
   for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
   ASSERT_TRUE(rebuildLedgerIndexFile(cx));
@@ -238,9 +247,9 @@ TEST_F(LedgerIndexTest, AStoredRowThatChangesNoLineLeavesTheFileAsItWas) {
             line("A001") + "\"B222\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\",\"\"\r\n" + line("C003"));
 
   const std::string bLine = "\"B222\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\",\"\"\r\n";
-  writeFile(indexPath(), line("A001", "第九工場") + bLine + line("C003", "第九工場"));  // another PC's
+  writeFile(indexPath(), line("A001", "第九工場") + bLine + line("C003", "第九工場"));
   ASSERT_TRUE(storeLedgerIndexRow(cx, 3));
-  EXPECT_EQ(readFile(indexPath()), line("A001", "第九工場") + bLine + line("C003"));
+  EXPECT_EQ(readFile(indexPath()), line("A001") + bLine + line("C003"));
 }
 
 // Two other PCs store index rows after this program's save, and the file then has the stamp this
@@ -248,6 +257,7 @@ TEST_F(LedgerIndexTest, AStoredRowThatChangesNoLineLeavesTheFileAsItWas) {
 // that keeps times, or a clock that keeps seconds, leaves it). The next save of this program
 // still reads the file first: their rows stay.
 TEST_F(LedgerIndexTest, ASaveKeepsOtherPcsRowsThoughTheIndexHasTheStampItHadAfterOurSave) {
+  testsupport::NoChangeTimes share;  // a time put back leaves the stamp as it was
   for (const char* m : {"A001", "B002", "C003", "D004"}) appendMachine(m);
   ASSERT_TRUE(rebuildLedgerIndexFile(cx));
   ASSERT_TRUE(storeLedgerIndexRow(cx, 1));
@@ -271,7 +281,12 @@ TEST_F(LedgerIndexTest, ASaveKeepsOtherPcsRowsThoughTheIndexHasTheStampItHadAfte
     other.dataFolder = dataFolder;
     const Context otherCx{other, rt, clock, env};
     const long long n = 2 + pc;
-    renumber(n, n == 2 ? "B222" : "C333");  // the same length: the index keeps its size
+    // As that PC's page save writes it: under the update lock.
+    openLedgerFileQuietly(otherCx);
+    updateLedgerRecord(other, n, [&](LedgerRecord& r) {
+      r.setField(ledgerField::machineNo, n == 2 ? "B222" : "C333");  // the same length: the index keeps its size
+      return true;
+    });
     if (!storeLedgerIndexRow(otherCx, n)) throw std::runtime_error("not stored");
   });
   const std::string theirs = readFile(indexPath());
@@ -574,6 +589,7 @@ TEST_F(LedgerIndexTest, ABlankNumberFindsTheFirstBlankRowAndMarksNoRowFilled) {
   }
   state.ledgerIndex = {};
   state.ledgerIndex.rowsCovered = 3;
+  proveLedgerIndexRowsByReading(state);
   findLedgerByMachineNo(cx);
   EXPECT_EQ(state.lookupStatus, 2);
   EXPECT_EQ(state.foundLedgerNo, 1);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/value_file.h"
 #include "store/messages.h"
 #include "store_fixture.h"
+#include "support/derived_files.h"
 #include "support/file_times.h"
 
 namespace store {
@@ -56,6 +58,8 @@ class SimpleHistoryCacheTest : public StoreTest {
         if (c != 8 && c != 34) cells.emplace_back(state.simpleHistoryCache.bytes(j, c));
     return cells;
   }
+  // The cache file holding bytes, with the proof a save for the history as it is would write.
+  void writeFileAsSaved(const std::string& bytes) { testsupport::writeProvenHistoryCache(dataFolder, bytes); }
   // The cache file made current for the history as it is, the rows in memory forgotten, and the
   // cache ensured again: whether the file was read rather than rebuilt.
   bool cacheFileTakenAgain() {
@@ -63,7 +67,7 @@ class SimpleHistoryCacheTest : public StoreTest {
                                platform::fileStamp(historyPath()).modifiedNs + platform::kTickMarginNs);
     const platform::FileStamp before = platform::fileStamp(cachePath());
     state.simpleHistoryCache = {};
-    state.simpleHistoryCacheOf = {};
+    state.simpleHistoryCacheProof = {};
     EXPECT_TRUE(ensureSimpleHistoryCache(cx));
     return platform::fileStamp(cachePath()) == before;
   }
@@ -320,6 +324,7 @@ TEST_F(SimpleHistoryCacheTest, EnsureWalksOnlyWhenTheHistoryChangedSinceTheRowsW
 // at the rebuild proves nothing then, and the next reader of the rows walks again. Also when the
 // file server's clock is behind this PC's: the tick is measured by the server's clock.
 TEST_F(SimpleHistoryCacheTest, ACorrectionWithinTheTickOfTheLastChangeIsSeen) {
+  testsupport::NoChangeTimes share;  // a time put back leaves the stamp as it was
   struct ClockBack {
     ~ClockBack() { platform::testing::shiftFileSystemClock(0); }
   } clockBack;
@@ -327,7 +332,7 @@ TEST_F(SimpleHistoryCacheTest, ACorrectionWithinTheTickOfTheLastChangeIsSeen) {
     SCOPED_TRACE(behind ? "the server's clock 5 s behind" : "one clock");
     std::filesystem::remove(historyPath());
     std::filesystem::remove(cachePath());
-    state.simpleHistoryCacheOf = {};
+    state.simpleHistoryCacheProof = {};
     platform::testing::shiftFileSystemClock(-static_cast<std::int64_t>(behind) * 1'000'000'000);
     for (int n = 1; n <= 2; ++n) appendRecord(entryFor(n));
     if (behind) testsupport::ageFile(historyPath(), behind);  // the time the server gave the write
@@ -399,8 +404,9 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
     bool read;
   } cases[] = {
       {"a current file", file, platform::kTickMarginNs, true},
-      {"written within a tick of the history's last change", file, platform::kTickMarginNs - 1, false},
-      {"written before the history's last change", file, -platform::kTickMarginNs, false},
+      // Its time proves nothing either way: its proof names its bytes and the history's.
+      {"written within a tick of the history's last change", file, platform::kTickMarginNs - 1, true},
+      {"written before the history's last change", file, -platform::kTickMarginNs, true},
       {"a line short", file.substr(0, file.size() - lastLine.size()), platform::kTickMarginNs, false},
       {"a line more", file + lastLine, platform::kTickMarginNs, false},
       {"a line of another form", file.substr(0, file.size() - 2) + ",\"\"\r\n", platform::kTickMarginNs,
@@ -421,7 +427,7 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
     testsupport::setModifiedNs(cachePath(), history + c.writtenAfter);
     const platform::FileStamp cacheBefore = platform::fileStamp(cachePath());
     state.simpleHistoryCache = {};
-    state.simpleHistoryCacheOf = {};
+    state.simpleHistoryCacheProof = {};
     ASSERT_TRUE(ensureSimpleHistoryCache(cx));
     EXPECT_EQ(state.historyCount, 3);
     EXPECT_EQ(platform::fileStamp(cachePath()) == cacheBefore, c.read) << "read, not rebuilt";
@@ -552,10 +558,10 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
   } onePartAfterwards;
   platform::testing::setRecordsPerPart(1);
   const auto read = [&](const std::string& bytes) {
-    writeFile(cachePath(), bytes);
+    writeFileAsSaved(bytes);
     testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
     const platform::FileStamp before = platform::fileStamp(cachePath());
-    state.simpleHistoryCacheOf = {};
+    state.simpleHistoryCacheProof = {};
     ASSERT_TRUE(ensureSimpleHistoryCache(cx));
     ASSERT_EQ(platform::fileStamp(cachePath()), before) << "read, not rebuilt";
   };
@@ -591,7 +597,7 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
   platform::testing::setRecordsPerPart(0);
   writeFile(cachePath(), marked.substr(0, marked.find(" 3\"")) + "\r\n");
   testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
-  state.simpleHistoryCacheOf = {};
+  state.simpleHistoryCacheProof = {};
   platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
   EXPECT_FALSE(ensureSimpleHistoryCache(cx));
   platform::testing::clearFaults();
@@ -689,7 +695,7 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
     platform::testing::resetWalkFaults();
     platform::testing::setRecordsPerPart(0);
     EXPECT_EQ(readFile(cachePath()), one.file);
-    EXPECT_FALSE(state.simpleHistoryCacheOf.exists) << "the next screen walks again";
+    EXPECT_FALSE(state.simpleHistoryCacheProof.known()) << "the next screen walks again";
   }
   // A writing that fails at any step leaves the file as it was too (its commit does not wait for
   // the disk, so there is no flush to fail).
@@ -700,7 +706,7 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
     platform::testing::clearFaults();
     platform::testing::setRecordsPerPart(0);
     EXPECT_EQ(readFile(cachePath()), one.file) << static_cast<int>(op);
-    EXPECT_FALSE(state.simpleHistoryCacheOf.exists) << static_cast<int>(op);
+    EXPECT_FALSE(state.simpleHistoryCacheProof.known()) << static_cast<int>(op);
   }
   EXPECT_TRUE(ensureSimpleHistoryCache(cx));
   EXPECT_EQ(state.simpleHistoryCache.at(10, 35), "件名7");

@@ -727,6 +727,7 @@ TEST_F(SortedFilesTest, RegisterOfTheHistoryRebuildsTheCache) {
 // change, its time put back, leaves the stamp as the panel took it: rows built before it are walked
 // again from the new file.
 TEST_F(SortedFilesTest, CacheRowsOfOtherRecordsThanTheRegisterFindsAreWalkedAfterARegister) {
+  testsupport::NoChangeTimes share;  // a time put back leaves the stamp as it was
   for (const bool corrected : {false, true}) {
     SCOPED_TRACE(corrected ? "corrected within the tick" : "unchanged");
     writeHistories({"2024/05/02", "2024/05/01"});
@@ -779,7 +780,7 @@ TEST_F(SortedFilesTest, ARegisterWhoseIndexOrCacheSaveFailsLeavesNoFileOfTheOldO
     platform::testing::clearFaults();
     EXPECT_FALSE(platform::fileExists(derived));
     if (history) {
-      state.simpleHistoryCacheOf = {};
+      state.simpleHistoryCacheProof = {};
       ASSERT_TRUE(ensureSimpleHistoryCache(cx));
       EXPECT_EQ(state.simpleHistoryCache.at(1, 35), "件名2");
     } else {
@@ -794,6 +795,7 @@ TEST_F(SortedFilesTest, ARegisterWhoseIndexOrCacheSaveFailsLeavesNoFileOfTheOldO
 }
 
 TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
+  testsupport::NoChangeTimes share;  // a time put back leaves the stamp as it was
   const struct {
     const char* what;
     std::vector<long long> numbers;
@@ -854,6 +856,7 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
 // once it is on the disk: a failed flush of it before the rename registers nothing, and is told as
 // a write.
 TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
+  testsupport::NoChangeTimes share;  // a time put back leaves the stamp as it was
   const struct {
     RecordKind kind;
     std::vector<long long> numbers;  // of the copy

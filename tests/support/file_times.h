@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 namespace testsupport {
 
 inline void setModifiedNs(const std::string& path, std::int64_t ns) {
@@ -23,5 +25,14 @@ inline void ageFile(const std::string& path, int seconds = 10) {
   clock_gettime(CLOCK_REALTIME, &now);
   setModifiedNs(path, (static_cast<std::int64_t>(now.tv_sec) - seconds) * 1000000000 + now.tv_nsec);
 }
+
+// For its scope, a file system that keeps no change times, as some shares: a time put back then
+// leaves the file's stamp exactly as it was.
+struct NoChangeTimes {
+  NoChangeTimes() { platform::testing::hideChangeTimes(true); }
+  ~NoChangeTimes() { platform::testing::hideChangeTimes(false); }
+  NoChangeTimes(const NoChangeTimes&) = delete;
+  NoChangeTimes& operator=(const NoChangeTimes&) = delete;
+};
 
 }  // namespace testsupport
