@@ -23,6 +23,7 @@
 #include "store/messages.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "support/calendar_hand_over.h"
 #include "support/program_fixture.h"
 
 namespace keypad::testing {
@@ -81,17 +82,9 @@ class KeypadPlacement : public testsupport::ProgramTest {
   // Over the history screen, as its calendar reflection shows it for the record on its page.
   calendar::CalendarResultsScreen& calendarResults() {
     history();
-    return openWindow<calendar::CalendarResultsScreen>(store::window::calendarResults,
-                                                       [](store::ProgramState& s) {
-                                                         s.foundLedgerNo = 1;
-                                                         s.currentHistoryNo = 1;
-                                                         s.calendarStartYear = 2020;
-                                                         s.calendarStartMonth = 4;
-                                                         s.historyYear = 2020;
-                                                         s.historyMonth = 11;
-                                                         s.historyEntry[hf::workItem] = "定期点検";
-                                                         s.workArray[3] = "定期点検";
-                                                       });
+    return openWindow<calendar::CalendarResultsScreen>(
+        store::window::calendarResults,
+        [](store::ProgramState& s) { testsupport::handOverCalendarReflection(s, "油圧ユニット点検"); });
   }
   KeypadWindow* keypad() {
     return dynamic_cast<KeypadWindow*>(app->screens().loadedWindow(store::window::keypad));
