@@ -129,51 +129,73 @@ QWidget* Window::make(screen::Control& c, QWidget* parent) {
   return new QWidget(parent);
 }
 
+namespace {
+
+// A place Tab stops at, where its widget stands in the window.
+struct TabStop {
+  QWidget* widget;
+  int top, bottom, left, right;
+};
+
+// Appends the stops in reading order. They part into bands where no stop's vertical extent
+// crosses from one to the next, read from the top; a band parts into columns alike, read from the
+// left; a column into bands again, and so on. Stops that part neither way are read by their tops,
+// then from the left.
+void appendInReadingOrder(std::vector<TabStop> stops, bool bands, bool otherWayTried,
+                          std::vector<QWidget*>& out) {
+  const auto from = [bands](const TabStop& s) { return bands ? s.top : s.left; };
+  const auto to = [bands](const TabStop& s) { return bands ? s.bottom : s.right; };
+  std::stable_sort(stops.begin(), stops.end(),
+                   [&](const TabStop& a, const TabStop& b) { return from(a) < from(b); });
+  std::vector<std::vector<TabStop>> parts;
+  int end = 0;
+  for (const TabStop& s : stops) {
+    if (parts.empty() || from(s) >= end) {
+      parts.emplace_back();
+      end = to(s);
+    }
+    end = std::max(end, to(s));
+    parts.back().push_back(s);
+  }
+  if (parts.size() > 1) {
+    for (std::vector<TabStop>& part : parts) appendInReadingOrder(std::move(part), !bands, false, out);
+  } else if (!otherWayTried) {
+    appendInReadingOrder(std::move(stops), !bands, true, out);
+  } else {
+    std::stable_sort(stops.begin(), stops.end(), [](const TabStop& a, const TabStop& b) {
+      return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    for (const TabStop& s : stops) out.push_back(s.widget);
+  }
+}
+
+}  // namespace
+
 void Window::applyTabOrder() {
   // Tab goes through the shown entry fields and grids in reading order, then through the shown
-  // buttons alike: controls whose vertical extents overlap stand in one band, read from left to
-  // right, bands from top to bottom. The tops of fields on one line lie up to 13 px apart, so no
-  // margin on the tops tells a line. Hidden controls come last; the order is given to Qt again
-  // whenever what is shown moved.
-  enum Group { kField, kButton, kHidden };
-  struct Stop {
-    QWidget* widget;
-    Group group;
-    int top, bottom, left;
-    int band = 0;
-  };
-  std::vector<Stop> stops;
+  // buttons alike (appendInReadingOrder). The tops of fields on one line lie up to 13 px apart, so
+  // no margin on the tops tells a line; a tall grid beside a column does not swallow that
+  // column's order, since the column is read on its own. Hidden controls come last; the order is
+  // given to Qt again whenever what is shown moved.
+  std::vector<TabStop> fields, buttons, hidden;
   for (auto& [c, w] : widgets_) {
     if (!(w->focusPolicy() & Qt::TabFocus)) continue;
-    const Group group = !c->isShown()                                     ? kHidden
-                        : c->kind() == screen::ControlKind::CommandButton ? kButton
-                                                                          : kField;
     // Where the widget stands: an editor laid over a grid cell is not where its model says.
     const QPoint at = w->mapTo(top_, QPoint(0, 0));
-    stops.push_back({w, group, at.y(), at.y() + std::max(1, w->height()), at.x()});
+    const TabStop stop{w, at.y(), at.y() + std::max(1, w->height()), at.x(),
+                       at.x() + std::max(1, w->width())};
+    (!c->isShown()                                     ? hidden
+     : c->kind() == screen::ControlKind::CommandButton ? buttons
+                                                       : fields)
+        .push_back(stop);
   }
-  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-    return a.group != b.group ? a.group < b.group : a.top < b.top;
-  });
-  int band = 0;
-  int bandBottom = 0;
-  for (std::size_t i = 0; i < stops.size(); ++i) {
-    Stop& s = stops[i];
-    const bool sameBand = i > 0 && s.group == stops[i - 1].group && s.group != kHidden && s.top < bandBottom;
-    if (sameBand) {
-      bandBottom = std::max(bandBottom, s.bottom);
-    } else {
-      if (i > 0) ++band;
-      bandBottom = s.bottom;
-    }
-    s.band = band;
-  }
-  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-    return a.band != b.band ? a.band < b.band : a.left < b.left;
-  });
   std::vector<QWidget*> order;
-  order.reserve(stops.size());
-  for (const Stop& s : stops) order.push_back(s.widget);
+  order.reserve(fields.size() + buttons.size() + hidden.size());
+  appendInReadingOrder(std::move(fields), true, false, order);
+  appendInReadingOrder(std::move(buttons), true, false, order);
+  std::stable_sort(hidden.begin(), hidden.end(),
+                   [](const TabStop& a, const TabStop& b) { return a.top < b.top; });
+  for (const TabStop& s : hidden) order.push_back(s.widget);
   if (order == tabOrder_) return;
   tabOrder_ = std::move(order);
   for (std::size_t i = 1; i < tabOrder_.size(); ++i) QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);

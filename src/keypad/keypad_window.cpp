@@ -1,9 +1,11 @@
-// The keypad: design state, placement and preload by the edit code, keys, typed entry and the
-// hand-over of the decided value.
+// The keypad: design state, placement beside the window it serves, preload by the edit code, keys, typed
+// entry and the hand-over of the decided value.
 #include "keypad/keypad_window.h"
 
 #include <string_view>
 
+#include "screen/application.h"
+#include "screen/placement.h"
 #include "store/handovers.h"
 #include "store/keypad_handover.h"
 #include "store/ledger_record.h"
@@ -34,6 +36,7 @@ struct Placement {
 constexpr Placement kPlacements[] = {
     {51, store::window::historyEntry, 3800, 4500, Preload::OpenerValue},
     {52, store::window::historyEntry, 4800, 4500, Preload::OpenerValue},
+    {520, store::window::historyEntry, 4800, 4500, Preload::None},
     {521, store::window::historyEntry, 4800, 4500, Preload::OpenerValue},
     {53, store::window::historyEntry, 6400, 12000, Preload::OpenerValue},
     {22, store::window::historyEntry, 6400, 6000, Preload::OpenerValue},
@@ -125,11 +128,16 @@ void KeypadWindow::Form_Load() {
   Text1.visible = true;
   Text1.imeMode = kHalfWidthAlphanumeric;
   Readout.caption.clear();
+  const screen::Form* served = app_.screens().loadedWindow(openedFor.opener);
+  // Wanted by the field it serves (the code's place by its reference window), else by the served
+  // window's corner; it then goes where it covers as few of the served window's buttons as the
+  // screen allows, near that place.
+  int wantedLeft = served ? served->left : 0, wantedTop = served ? served->top : 0;
   for (const Placement& p : kPlacements) {
     if (p.code != openedFor.code) continue;
     const screen::Form* reference = app_.screens().loadedWindow(p.reference);
-    top = (reference ? reference->top : 0) + p.topOffset;
-    left = (reference ? reference->left : 0) + p.leftOffset;
+    wantedTop = (reference ? reference->top : 0) + p.topOffset;
+    wantedLeft = (reference ? reference->left : 0) + p.leftOffset;
     std::string value;
     switch (p.preload) {
       case Preload::None:
@@ -146,6 +154,15 @@ void KeypadWindow::Form_Load() {
     }
     Readout.caption = store::trimBlanks(value);
     break;
+  }
+  left = wantedLeft;
+  top = wantedTop;
+  if (served) {
+    const screen::Application& screens = app_.screens();
+    const screen::Rect place = screen::placeBeside(
+        *served, width, height, {0, 0, screens.screenWidth(), screens.screenHeight()}, wantedLeft, wantedTop);
+    left = place.left;
+    top = place.top;
   }
   Text1.setText(Readout.caption);
   // Selected, so that what is typed replaces the value shown, as the first key button does.

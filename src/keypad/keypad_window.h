@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen keypad Form12: a value keyed with the mouse or typed, for the edit code, cell and
-// list its opener named (store::openKeypad). It places itself by the code over the opener, starts
-// from the target's value, and on decide hands the value to the opener through
+// list its opener named (store::openKeypad). It places itself beside the window it serves, clear of
+// that window's buttons where the screen has room (near the place its code names), starts from the
+// target's value, and on decide hands the value to the opener through
 // store::KeypadValueTaker; the opener writes it where the code says. The keypad keeps what it was
 // opened for, whatever callerMode, clickedRow or clickedCol hold by the time the user decides, and
 // names that target in them only while the opener takes the value.

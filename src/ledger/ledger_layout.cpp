@@ -302,6 +302,7 @@ void LedgerScreen::wireEvents() {
   Command28.onClick = [this] { Command28_Click(); };
   Text3.onClick = [this] { Text3_Click(); };
   Text3.onKeyPress = [this](int& keyAscii) { Text3_KeyPress(keyAscii); };
+  Text3.onLeave = [this] { Text3_Leave(); };
   Command31.onClick = [this] { Command31_Click(); };
   Command30.onClick = [this] { Command30_Click(); };
   Command29.onClick = [this] { Command29_Click(); };

@@ -121,10 +121,16 @@ void LedgerScreen::Text3_Click() {
 }
 
 void LedgerScreen::Text3_KeyPress(int& keyAscii) {
-  // The search box is not part of the page: Enter tidies it and leaves the page unmarked.
+  // Enter searches as "検索" does; the search box is not part of the page, which stays unmarked.
   if (keyAscii != kEnter) return;
+  Text3_Leave();
+  Command30_Click();
+  if (Text3.isShown()) Text3.setFocus();  // nothing found: the box is there to type again
+}
+
+void LedgerScreen::Text3_Leave() {
+  // Leaving the box only tidies it: a click on "検索" or "閉じる" does the rest.
   Text3.setText(store::trimBlanks(Text3.text()));
-  Text3.setFocus();
 }
 
 void LedgerScreen::Command31_Click() {

@@ -114,7 +114,8 @@ class LedgerScreen : public screen::Form,
   void Command7_Click();   // reflect the codes
   void Command28_Click();  // "取消" of the codes
   void Text3_Click();
-  void Text3_KeyPress(int& keyAscii);
+  void Text3_KeyPress(int& keyAscii);  // Enter searches
+  void Text3_Leave();
   void Command31_Click();  // "電卓"
   void Command30_Click();  // "検索"
   void Command29_Click();  // "閉じる"

@@ -35,6 +35,7 @@
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "support/calendar_hand_over.h"
 #include "support/scripted_messages_check.h"
 #include "support/temp_folder.h"
 
@@ -150,20 +151,7 @@ inline void openHistoryList(ProgramOnScreen& program) {
   QApplication::processEvents();
 }
 
-// What the history screen's calendar reflection hands over for record 1 on its page (a breakdown
-// repair of November 2020 on a calendar from April 2020), before it shows the calendar results.
-inline void handOverCalendarReflection(store::ProgramState& s, const std::string& subject) {
-  s.foundLedgerNo = 1;
-  s.currentHistoryNo = 1;
-  s.calendarStartYear = 2020;
-  s.calendarStartMonth = 4;
-  s.historyYear = 2020;
-  s.historyMonth = 11;
-  s.operatingRateText = subject;
-  s.machineNoArg = "";
-  s.workArray[3] = "故障修理";
-  s.historyEntry[store::historyField::workItem] = "故障修理";
-}
+using testsupport::handOverCalendarReflection;
 
 // Types a text as the user does: ASCII by keys, Japanese as the input method commits it.
 inline void typeText(QWidget* w, const QString& text) {

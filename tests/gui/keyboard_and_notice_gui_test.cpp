@@ -192,25 +192,42 @@ std::vector<std::string> namesOf(const std::vector<TabStop>& stops) {
   return names;
 }
 
-// Reading order of the stops as they stand: stops whose heights overlap, one after another from
-// the top, make one band; the bands from top to bottom, each from left to right (a column from its
-// top).
-void expectReadingOrder(const std::vector<TabStop>& stops) {
-  std::vector<std::size_t> byTop(stops.size());
-  for (std::size_t i = 0; i < stops.size(); ++i) byTop[i] = i;
-  std::stable_sort(byTop.begin(), byTop.end(),
-                   [&](std::size_t a, std::size_t b) { return stops[a].at.top() < stops[b].at.top(); });
-  std::vector<int> band(stops.size());
-  int bottom = -1, n = -1;
-  for (std::size_t i : byTop) {
-    if (stops[i].at.top() > bottom) ++n;
-    bottom = std::max(bottom, stops[i].at.bottom());
-    band[i] = n;
+// Reading order of the stops as they stand: they part into bands where no stop's height crosses
+// from one band to the next, read from the top; a band parts into columns alike, read from the
+// left; a column into bands again. Stops that part neither way are read by their tops.
+void readInOrder(const std::vector<TabStop>& stops, std::vector<std::size_t> ids, bool bands, bool turned,
+                 std::vector<std::size_t>& out) {
+  const auto span = [&](std::size_t i) {
+    const QRect& r = stops[i].at;
+    return bands ? std::pair(r.top(), r.bottom()) : std::pair(r.left(), r.right());
+  };
+  std::stable_sort(ids.begin(), ids.end(),
+                   [&](std::size_t a, std::size_t b) { return span(a).first < span(b).first; });
+  std::vector<std::vector<std::size_t>> parts;
+  int end = -1;
+  for (std::size_t i : ids) {
+    if (parts.empty() || span(i).first > end) parts.emplace_back();
+    end = std::max(end, span(i).second);
+    parts.back().push_back(i);
   }
-  std::vector<std::size_t> reading = byTop;
-  std::stable_sort(reading.begin(), reading.end(), [&](std::size_t a, std::size_t b) {
-    return band[a] != band[b] ? band[a] < band[b] : stops[a].at.x() < stops[b].at.x();
-  });
+  if (parts.size() > 1) {
+    for (const auto& part : parts) readInOrder(stops, part, !bands, false, out);
+  } else if (!turned) {
+    readInOrder(stops, ids, !bands, true, out);
+  } else {
+    std::stable_sort(ids.begin(), ids.end(), [&](std::size_t a, std::size_t b) {
+      return std::pair(stops[a].at.top(), stops[a].at.left()) <
+             std::pair(stops[b].at.top(), stops[b].at.left());
+    });
+    out.insert(out.end(), ids.begin(), ids.end());
+  }
+}
+
+void expectReadingOrder(const std::vector<TabStop>& stops) {
+  std::vector<std::size_t> visited(stops.size());
+  for (std::size_t i = 0; i < stops.size(); ++i) visited[i] = i;
+  std::vector<std::size_t> reading;
+  readInOrder(stops, visited, true, false, reading);
   std::string order, expected;
   for (std::size_t i = 0; i < stops.size(); ++i) {
     const TabStop& s = stops[i];
@@ -218,14 +235,13 @@ void expectReadingOrder(const std::vector<TabStop>& stops) {
              std::to_string(s.at.bottom()) + ") ";
     expected += stops[reading[i]].name + " ";
   }
-  std::vector<std::size_t> visited(stops.size());
-  for (std::size_t i = 0; i < stops.size(); ++i) visited[i] = i;
   EXPECT_EQ(reading, visited) << "Tab: " << order << "\nreading order: " << expected;
 }
 
 // Tab visits the shown fields in reading order, before any button: fields whose heights overlap
 // stand in one band, read from left to right, and the bands from top to bottom, however far their
-// tops lie apart.
+// tops lie apart; a column within a band is read from its top, so a tall grid beside it does not
+// send a combo at the column's head after the fields below it.
 TEST(KeyboardGui, TabGoesThroughTheFieldsInReadingOrderBeforeAnyButton) {
   struct Case {
     const char* menuButton;
@@ -236,8 +252,8 @@ TEST(KeyboardGui, TabGoesThroughTheFieldsInReadingOrderBeforeAnyButton) {
       {"Command1",
        "form5",
        {"sf5grid6", "MSFlexGrid3", "SF5grid1", "SF5Grid2", "sf5grid4", "MSFlexGrid1", "MSFlexGrid2",
-        "SF5Grid3", "sf5Grid7", "sf5grid5", "sf5grid8", "Combo7"}},
-      {"Command7", "Form1", {"f1Grid3", "f1grid2", "f1grid4", "f1Grid1", "Combo6", "f1grid5"}},
+        "SF5Grid3", "Combo7", "sf5Grid7", "sf5grid5", "sf5grid8"}},
+      {"Command7", "Form1", {"f1Grid3", "f1grid2", "f1grid4", "Combo6", "f1Grid1", "f1grid5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);

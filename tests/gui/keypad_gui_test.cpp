@@ -114,4 +114,34 @@ TEST(KeypadGui, TheKeypadOnAListCodeFollowsItsWordThroughAnInsert) {
   EXPECT_EQ(cell(3, 1), QStringLiteral("K9"));
 }
 
+// On a 1600x1000 screen the keypad opened on a code of the item-list editor stands beside the
+// editor, inside the screen, with every button of the settings window in view.
+TEST(KeypadGui, TheKeypadOpensBesideTheListEditorClearOfItsButtons) {
+  guitest::Program p(true);
+  p.screens().setScreenSize(1600 * 15, 1000 * 15);
+  ASSERT_NE(p.program.start(), nullptr);
+  p.pressOnMenu("Command2");
+  QApplication::processEvents();
+  QWidget* settings = p.widget("form2");
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(guitest::clickButton(settings, "Command8"));
+  guitest::clickCell(settings->findChild<QTableView*>("sf1Grid"), 1, 1);
+  QWidget* keypad = p.widget("Form12");
+  ASSERT_NE(keypad, nullptr);
+  ASSERT_TRUE(keypad->isVisible());
+  const QRect place = keypad->geometry();
+  EXPECT_TRUE(QRect(0, 0, 1600, 1000).contains(place)) << place.x() << "," << place.y();
+  int buttons = 0;
+  for (QPushButton* b : settings->findChildren<QPushButton*>()) {
+    if (!b->isVisible()) continue;
+    ++buttons;
+    const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
+    EXPECT_FALSE(place.intersects(at)) << b->objectName().toStdString() << " " << b->text().toStdString();
+  }
+  EXPECT_GE(buttons, 6) << "the editor's buttons show";
+  const QRect grid(settings->findChild<QTableView*>("sf1Grid")->mapToGlobal(QPoint(0, 0)),
+                   settings->findChild<QTableView*>("sf1Grid")->size());
+  EXPECT_GE(place.left(), grid.right() - 5) << "beside the list, not over it";
+}
+
 }  // namespace

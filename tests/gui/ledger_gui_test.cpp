@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -87,6 +88,39 @@ TEST(LedgerGui, TheMenusLedgerButtonOpensTheScreenWithItsScrollingCalendar) {
   QApplication::processEvents();
   EXPECT_EQ(program.frontEnd.windowWidget("Form1"), nullptr);
   EXPECT_NE(program.frontEnd.windowWidget("ORVAmenu"), nullptr);
+}
+
+// Enter typed into the machine-number search box searches as "検索" does: a number no page holds
+// is told, and the box stays to type again; a number found shows its page and closes the panel.
+class LedgerSearchGui : public guitest::ScriptedProgramTest {};
+
+TEST_F(LedgerSearchGui, EnterInTheSearchBoxSearches) {
+  prepareDataFolder(program.folder.path(), data);
+  QWidget* top = guitest::openFromMenu(program, "Command7", "Form1");
+  ASSERT_NE(top, nullptr);
+  auto& model = program.app.screens().window<ledger::LedgerScreen>("Form1");
+  ASSERT_TRUE(guitest::clickButton(top, "Command10"));
+  auto* box = top->findChild<QLineEdit*>("Text3");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible());
+
+  box->setFocus();
+  QTest::keyClicks(box, "X-9");
+  messages.expect("登録確認", "X-9 検索結果機器番号がありません。　");
+  QTest::keyClick(box, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), box);
+
+  box->selectAll();
+  QTest::keyClicks(box, "PRS-0002");
+  QTest::keyClick(box, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(program.app.state().currentLedgerNo, 2);
+  EXPECT_FALSE(top->findChild<QWidget*>("Picture19")->isVisible());
+  auto* number = top->findChild<QTableView*>("f1Grid3");
+  EXPECT_EQ(number->model()->data(number->model()->index(0, 0)).toString(), QStringLiteral("PRS-0002"));
+  EXPECT_EQ(model.Text3.text(), "PRS-0002");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The keypad window: placement by code over the reference window, the starting value, keys,
+// The keypad window: its place by code over the reference window, the starting value, keys,
 // typed entry, clearing and closing.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 namespace keypad::testing {
 namespace {
 
+// Where the opener has nothing to keep clear of (the stand-in windows), the keypad sits at its code's
+// place over the reference window; the real openers' buttons are kept clear (placement_test.cpp).
 TEST_F(KeypadTest, EachCodeSitsOverItsReferenceWindowAndStartsFromTheTargetsValue) {
   startWith({{sh::standardLabourRate, " 2500 "}});
   openEntry();
@@ -23,6 +25,7 @@ TEST_F(KeypadTest, EachCodeSitsOverItsReferenceWindowAndStartsFromTheTargetsValu
   } cases[] = {
       {51, "form5", 1000, 500, 3800, 4500, " M-1 ", "M-1"},
       {52, "form5", 1000, 500, 4800, 4500, "120", "120"},
+      {520, "form5", 1000, 500, 4800, 4500, nullptr, ""},
       {521, "form5", 1000, 500, 4800, 4500, "X-9", "X-9"},
       {53, "form5", 1000, 500, 6400, 12000, "5000", "5000"},
       {22, "form5", 1000, 500, 6400, 6000, "300", "300"},
@@ -44,8 +47,10 @@ TEST_F(KeypadTest, EachCodeSitsOverItsReferenceWindowAndStartsFromTheTargetsValu
     KeypadWindow& k = openKeypad(c.opener, c.code, 3, 1, c.preload ? &preload : nullptr);
     EXPECT_EQ(k.openedFor().opener, c.opener);
     EXPECT_EQ(k.openedFor().code, c.code);
-    EXPECT_EQ(k.top, c.refTop + c.topOffset);
-    EXPECT_EQ(k.left, c.refLeft + c.leftOffset);
+    if (c.opener == "form2" || c.opener == "Form3") {
+      EXPECT_EQ(k.top, c.refTop + c.topOffset);
+      EXPECT_EQ(k.left, c.refLeft + c.leftOffset);
+    }
     EXPECT_EQ(k.Readout.caption, c.readout);
     EXPECT_EQ(k.Text1.text(), c.preload ? preload : c.readout)
         << "the opener's preload goes into the text box";
@@ -54,9 +59,10 @@ TEST_F(KeypadTest, EachCodeSitsOverItsReferenceWindowAndStartsFromTheTargetsValu
     EXPECT_EQ(k.keyCount(), 0);
     app->screens().dispatch([&] { app->screens().unload(store::window::keypad); });
   }
-  // A code outside the table: the designed place and nothing to start from.
-  KeypadWindow& other = openKeypad("form5", 77);
-  EXPECT_EQ(other.left, 0);
+  // A code outside the table: nothing to start from, and the place by the window itself.
+  KeypadWindow& other = openKeypad("Form3", 77);
+  EXPECT_EQ(other.left, 3000);
+  EXPECT_EQ(other.top, 900);
   EXPECT_EQ(other.Readout.caption, "");
 }
 

@@ -3,6 +3,7 @@
 // search that shows the page holding a number.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "ledger_entry_fixture.h"
@@ -122,6 +123,7 @@ TEST_F(MachineNo, TheSearchShowsThePageHoldingTheNumberAndLeavesThePageWhenNoneD
   typeAndEnter(f.Text3, " X-9 ");
   EXPECT_EQ(f.Text3.text(), "X-9");
   EXPECT_EQ(state().modifiedFlag, 0) << "the search box is not part of the page";
+  messages.expect("登録確認", "X-9 検索結果機器番号がありません。　");
   f.Command30.click();
   EXPECT_EQ(state().currentLedgerNo, 3);
   EXPECT_TRUE(f.Picture19.visible);
@@ -144,6 +146,61 @@ TEST_F(MachineNo, TheSearchShowsThePageHoldingTheNumberAndLeavesThePageWhenNoneD
   messages.expect("登録確認", store::msg::unsavedChangesQuestion(), screen::vbYes);
   f.Command30.click();
   EXPECT_EQ(state().currentLedgerNo, 12);
+}
+
+// Enter in the search box searches as "検索" does, whatever the search meets; leaving the box
+// after typing only tidies it, so a click on the button searches once.
+TEST_F(MachineNo, EnterInTheSearchBoxSearchesAsTheSearchButtonDoes) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    bool edited;
+    int answer;  // to the question for the edited page
+    std::string box;
+    long long page;
+    bool panelOpen;
+  };
+  const std::string notFound = "X-9 検索結果機器番号がありません。　";
+  const Case cases[] = {
+      {"a number no page holds", "X-9", false, 0, notFound, 3, true},
+      {"a number page 12 holds", "M-12", false, 0, "", 12, false},
+      {"an edited page kept for registering", "M-5", true, screen::vbYes,
+       store::msg::unsavedChangesQuestion(), 3, true},
+      {"an edited page given up", "M-5", true, screen::vbNo, store::msg::unsavedChangesQuestion(), 5, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool enter : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (enter ? ", Enter" : ", the button"));
+      std::remove(ledgerPath().c_str());
+      std::remove(indexPath().c_str());
+      writeLedgerShared();
+      addLedgers(12);
+      start();
+      LedgerScreen& f = open(21, 3);
+      f.Command10.click();
+      if (c.edited) state().modifiedFlag = 1;
+      f.Text3.userEdit(c.typed);
+      if (!c.box.empty()) messages.expect("登録確認", c.box, c.answer ? c.answer : screen::vbOK);
+      if (enter)
+        f.Text3.typeKey(13);
+      else
+        f.Command30.click();
+      EXPECT_EQ(state().currentLedgerNo, c.page);
+      EXPECT_EQ(f.f1Grid3.textMatrix(0, 0), "M-" + std::to_string(c.page));
+      EXPECT_EQ(f.Picture19.visible, c.panelOpen);
+      EXPECT_EQ(state().modifiedFlag, c.edited && c.answer == screen::vbYes ? 1 : 0);
+    }
+  }
+
+  // Typed, then left for the button: one search, one box.
+  LedgerScreen& f = open(21, 3);
+  f.Command10.click();
+  f.Text3.userEdit(" X-9 ");
+  f.Text3.leave();
+  EXPECT_EQ(f.Text3.text(), "X-9");
+  messages.expect("登録確認", notFound);
+  f.Command30.click();
+  EXPECT_EQ(state().currentLedgerNo, 3);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Where a small window opened for another one goes (the keypad): inside the screen, clear of the
+// buttons of the window it serves wherever the screen has room, else over as few of them as it
+// can. All in twips, on the screen.
+#include <vector>
+
+#include "screen/form.h"
+
+namespace screen {
+
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+  int right() const { return left + width; }
+  int bottom() const { return top + height; }
+  bool empty() const { return width <= 0 || height <= 0; }
+  // Whether the two share some area (touching edges do not).
+  bool intersects(const Rect& o) const {
+    return left < o.right() && o.left < right() && top < o.bottom() && o.top < bottom();
+  }
+};
+
+// The shown controls of a window where they lie on the screen, cut to the window and their panels
+// (a button a panel lies over still counts: the panel may close while the other window is open).
+// Buttons are the command buttons; fields the controls a user types into or picks from (grids,
+// boxes, lists, options, clickable labels).
+struct ShownControls {
+  std::vector<Rect> buttons;
+  std::vector<Rect> fields;
+};
+ShownControls shownControls(const Form& form);
+
+// The place for a window of this size serving `served`: inside `screen`, over as few of the served
+// window's shown buttons as can be, then over as little of its fields, then nearest to wanted
+// (its left and top).
+Rect placeBeside(const Form& served, int width, int height, const Rect& screen, int wantedLeft,
+                 int wantedTop);
+
+}  // namespace screen
