@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "ledger/ledger_texts.h"
 #include "store/messages.h"
 
 namespace ledger::text {
@@ -49,6 +50,19 @@ inline constexpr std::string_view nothingToSave = "訂正された項目があ�
 inline std::string saveFailed(std::string_view path) {
   return store::msg::lines({"設備台帳を登録できませんでした。", "　" + std::string(path),
                             "　データフォルダーを確認してください。"});
+}
+// A correction refused because another PC's sort moved the page's machine to another page, or
+// its delete or rebuild took the machine out of the ledger.
+inline std::string machineMovedMeanwhile(std::string_view machineNo, long long page) {
+  const std::string at = std::string(pagePrefix.substr(1)) + std::to_string(page);
+  return store::msg::lines(
+      {"機器番号 " + std::string(machineNo) + " は他のPCの操作で " + at + " に移っています。",
+       store::msg::notRegisteredEditsKept, "　" + at + " を開いて訂正し直してください。"});
+}
+inline std::string machineGoneMeanwhile(std::string_view machineNo) {
+  return store::msg::lines(
+      {"機器番号 " + std::string(machineNo) + " は他のPCの操作で設備台帳からなくなっています。",
+       store::msg::notRegisteredEditsKept});
 }
 inline std::string backupFailed(std::string_view folder) {
   return store::msg::lines(

@@ -157,10 +157,7 @@ bool LedgerScreen::saveStoredPage() {
     }
   }
   if (changed) {
-    // The page stays as it is: the user may save it as a new page or page away.
-    std::string path;
-    store::ask(cx, store::msg::recordChangedMeanwhile(store::ledgerFilePath(s, path)), screen::Buttons::OK,
-               store::title::ledgerCheck);
+    tellCorrectionRefused(page);  // the page stays as it is, edits and all
     return false;
   }
   if (!written) {
@@ -172,6 +169,28 @@ bool LedgerScreen::saveStoredPage() {
   pageAsRead_ = s.ledgerRecord.bytes();
   if (!storeIndexRow(page)) store::tellLedgerIndexNotStored(cx);
   return true;
+}
+
+void LedgerScreen::tellCorrectionRefused(long long page) {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  // The machine the page was read with: another PC's sort moves it, its delete takes it away. A
+  // new page for it would give the machine a second page.
+  store::LedgerRecord asRead;
+  asRead.assign(pageAsRead_);
+  const std::string machineNo = asRead.field(lf::machineNo);
+  long long now = page;
+  try {
+    now = store::ledgerPageOfMachineNow(cx, machineNo, page);
+  } catch (const platform::FileError&) {
+    // Not told where: the box says the page was changed.
+  }
+  s.currentLedgerNo = page;  // a full ledger's notice must not move the page
+  std::string path;
+  const std::string message = now == page ? store::msg::recordChangedMeanwhile(store::ledgerFilePath(s, path))
+                              : now == 0  ? text::machineGoneMeanwhile(machineNo)
+                                          : text::machineMovedMeanwhile(machineNo, now);
+  store::ask(cx, message, screen::Buttons::OK, store::title::ledgerCheck);
 }
 
 bool LedgerScreen::storeIndexRow(long long n) {

@@ -449,6 +449,9 @@ class LedgerScreen : public screen::Form,
   // ledger_page_commands.cpp
   void openKeypad(const std::string* preload);
   bool saveStoredPage();
+  // Tells a correction of page `page` that another PC's write refused: where the page's machine
+  // stands now, when not on this page.
+  void tellCorrectionRefused(long long page);
   bool saveNewPage();
   bool storeIndexRow(long long n);  // false when the index file could not be stored
   // The stored page's record as read, or as this page last wrote it: a save of the page writes

@@ -525,6 +525,19 @@ void findLedgerByMachineNo(const Context& cx) {
   s.lookupStatus = 2;
 }
 
+long long ledgerPageOfMachineNow(const Context& cx, const std::string& machineNo, long long page) {
+  ProgramState& s = cx.state;
+  if (machineNo.empty()) return page;  // nothing to follow it by
+  s.keyWord = machineNo;
+  findLedgerByMachineNo(cx);
+  if (s.lookupStatus != 2) return 0;
+  // A machine with two pages is found at the lower one; the page itself may hold it still.
+  if (s.foundLedgerNo != page && page >= 1 && page <= s.ledgerCount && s.files.isOpen(slot::ledger) &&
+      machineNoOfRecord(s, page) == machineNo)
+    return page;
+  return s.foundLedgerNo;
+}
+
 bool refreshLedgerIndexRow(const Context& cx, long long n) {
   ProgramState& s = cx.state;
   // The file the record was just written to is counted as it stands; the capacity notice is left

@@ -118,6 +118,13 @@ void loadLedgerIndex(const Context& cx);
 // FileError when the ledger cannot be read.
 void findLedgerByMachineNo(const Context& cx);
 
+// Where machine machineNo stands in the ledger now, for its page `page` whose correction another
+// PC's write refused: `page` when that record still holds the machine (a correction there), else
+// the lowest record that holds it (a sort moved it), 0 when none does (a delete or rebuild took
+// it); `page` for a blank number, which nothing follows. Looks up as findLedgerByMachineNo does,
+// setting keyWord and its results. FileError when the ledger cannot be read.
+long long ledgerPageOfMachineNow(const Context& cx, const std::string& machineNo, long long page);
+
 // The once-a-day upkeep of the entry screens' and the planned-work screen's load steps: when
 // lastIndexRebuildDate is not today's date (empty, malformed, earlier or later), builds the index,
 // saves it and then stores today's date in the

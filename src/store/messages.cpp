@@ -70,8 +70,8 @@ std::string linkLeadsOutside(std::string_view path) {
 
 std::string recordChangedMeanwhile(std::string_view path) {
   return lines({"このページは表示した後に他のPCで変更されました。", "　" + std::string(path),
-                "　登録していません。画面の内容はそのまま残っています。",
-                "　新しいページとして登録するか、ページを移動してください。"});
+                notRegisteredEditsKept,
+                "　ページを開き直し、他のPCの変更を確かめてから訂正し直してください。"});
 }
 
 std::string ledgerIndexNotStored(std::string_view indexPath) {

@@ -72,8 +72,12 @@ std::string recordFileNotWritable(std::string_view path);
 // A file of the data folder that is a link to somewhere outside it: nothing is written through it.
 std::string linkLeadsOutside(std::string_view path);
 
-// A correction refused: the record shown was changed or renumbered by another PC meanwhile.
+// A correction refused: the record shown was changed or renumbered by another PC meanwhile. A
+// new page is never advised: the record is still there, at this number or another.
 std::string recordChangedMeanwhile(std::string_view path);
+// The line of every refused correction that says nothing was written and the edits stay.
+inline constexpr std::string_view notRegisteredEditsKept =
+    "　登録していません。画面の内容はそのまま残っています。";
 
 // A ledger record registered whose row of the index file could not be stored.
 std::string ledgerIndexNotStored(std::string_view indexPath);

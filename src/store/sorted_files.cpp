@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/record_parts.h"
 #include "store/history_record.h"
+#include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
 #include "store/lookup_tables.h"
@@ -95,10 +96,6 @@ void appendFolded(std::string_view utf8, Text& out, std::u32string& in) {
 }
 
 // ---- Records ----
-
-std::string_view member(std::string_view record, std::size_t offset, std::size_t width) {
-  return record.substr(offset, width);
-}
 
 void putBlankPadded(char* out, std::size_t offset, std::size_t width, std::string_view text) {
   std::memset(out + offset, ' ', width);
@@ -564,18 +561,12 @@ void makeProvisionalHistoryRecord(std::string_view record, std::string& out) {
 
 void makeLedgerRecordProvisional(char* record) {
   using L = LedgerRecord;
-  const std::string_view whole(record, L::kLength);
-  bool planned = false;
-  for (int r = 1; r <= 5 && !planned; ++r)
-    planned = !cleanedBytes(member(whole, L::workItemOffset(r), L::kWorkItemWidth)).empty();
-  putBlankPadded(record, L::fieldOffset(ledgerField::calendarFlag), L::kFieldWidth, planned ? "1" : "0");
-  const auto clear = [&](std::size_t from, std::size_t to) { std::memset(record + from, '\0', to - from); };
-  if (!planned) {
-    clear(L::fieldOffset(L::kFieldCount), L::kLength);
-    return;
-  }
+  putBlankPadded(record, L::fieldOffset(ledgerField::calendarFlag), L::kFieldWidth,
+                 calendarFlagOf(std::string_view(record, L::kLength)));
   // Rows 1..6 of each member lie side by side (row 0 unused); of the marks, within each month.
-  // Only they are kept.
+  // They are kept on every page, with a planned work item or not: a page may hold only a content
+  // text, or only the breakdown marks of row 6 that the calendar reflection writes.
+  const auto clear = [&](std::size_t from, std::size_t to) { std::memset(record + from, '\0', to - from); };
   clear(L::tagOffset(0), L::tagOffset(1));
   clear(L::contentOffset(0), L::contentOffset(1));
   clear(L::workItemOffset(0), L::workItemOffset(1));

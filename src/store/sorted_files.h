@@ -59,9 +59,10 @@ SortPlan planLedgerSort(const platform::RecordFile& ledger, long long count);
 void makeProvisionalHistoryRecord(std::string_view record, std::string& out);
 void makeProvisionalHistoryRecord(std::string_view record, char* out);  // out holds a record
 void makeHistoryRecordProvisional(char* record);                        // a whole record, in place
-// A ledger record as the provisional copy holds it: the 46 texts as they are, calendar flag "0"
-// and an all-NUL calendar, unless one of the planned rows 1..5 has a work item: then flag "1"
-// and rows 1..6 (tags, contents, work items, budgets, cycles, marks of months 1..240) kept.
+// A ledger record as the provisional copy holds it: the 46 texts as they are, calendar flag "1"
+// when one of the planned rows 1..5 has a work item, else "0", and rows 1..6 of the calendar
+// (tags, contents, work items, budgets, cycles, marks of months 1..240) kept; row 0, month 0 and
+// the reserved text NUL.
 void makeProvisionalLedgerRecord(std::string_view record, std::string& out);
 void makeProvisionalLedgerRecord(std::string_view record, char* out);  // out holds a record
 void makeLedgerRecordProvisional(char* record);                        // a whole record, in place

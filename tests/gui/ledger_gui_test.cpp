@@ -1,6 +1,7 @@
 // The ledger screen on Qt's offscreen platform: the menu's ledger button opens it on a data
 // folder with two records, it is drawn to a PNG, its widgets show the model, the 245-column
-// calendar scrolls to its last month, and the end button goes back to the menu.
+// calendar scrolls to its last month, and the end button goes back to the menu; a correction
+// after another PC's sort is refused with a box that names the machine's new page.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,16 +14,22 @@
 #include <QTableView>
 #include <QTest>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gui/front_end.h"
 #include "gui_support.h"
+#include "ledger/ledger_entry_texts.h"
 #include "ledger/ledger_screen.h"
+#include "lists/list_screen.h"
+#include "lists/list_sort_texts.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "store/ledger_record.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "support/pc_run.h"
 
 namespace {
 
@@ -121,6 +128,71 @@ TEST_F(LedgerSearchGui, EnterInTheSearchBoxSearches) {
   auto* number = top->findChild<QTableView*>("f1Grid3");
   EXPECT_EQ(number->model()->data(number->model()->index(0, 0)).toString(), QStringLiteral("PRS-0002"));
   EXPECT_EQ(model.Text3.text(), "PRS-0002");
+}
+
+class LedgerRegistrationGui : public guitest::ScriptedProgramTest {};
+
+// On the real widgets: the screen shows CEDD0030 on page 30 and the user types a content into row
+// 3 of its calendar; meanwhile another PC sorts the ledger and registers it (CEDD0030 goes to page
+// 11). "登　録" writes nothing, the box says where the machine is now, and the screen still shows
+// the page with the typed content.
+TEST_F(LedgerRegistrationGui, ACorrectionAfterAnotherPcsSortSaysWhereTheMachineWent) {
+  guitest::prepareSettings(program.folder.path(), data, {{store::shared::calendarStartYearMonth, "2020/04"}});
+  // Pages 1..19 CEDD0059..CEDD0041, 20..29 CEDD0010..CEDD0001, 30 CEDD0030.
+  std::vector<std::string> machines;
+  for (int k = 59; k >= 41; --k) machines.push_back("CEDD00" + std::to_string(k));
+  for (int k = 10; k >= 1; --k) machines.push_back((k < 10 ? "CEDD000" : "CEDD00") + std::to_string(k));
+  machines.push_back("CEDD0030");
+  long long n = 0;
+  for (const std::string& m : machines)
+    guitest::writeLedgerRecord(data, ++n, [&](store::LedgerRecord& r) {
+      r.setField(lf::machineNo, m);
+      r.setField(lf::factoryName, "第一工場");
+    });
+  QWidget* top = guitest::openFromMenu(program, "Command7", "Form1");
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(top->findChild<QLabel*>("Label5")->text(), QStringLiteral(" P-30"));
+
+  auto* calendar = top->findChild<QTableView*>("f1Grid1");
+  guitest::clickCell(calendar, 3, 1);
+  ASSERT_EQ(QApplication::focusWidget(), top->findChild<QLineEdit*>("Text1"));
+  guitest::typeText(QApplication::focusWidget(), QStringLiteral("油圧ユニット点検"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+
+  {
+    testsupport::PcRun other(program.folder.path(), 2, data, program.clock);
+    app::OrvaApp& pc2 = other.app();
+    pc2.screens().dispatch([&] {
+      store::loadSharedSettingsWithRetry(pc2.context());
+      pc2.state().callerMode = 15;
+      pc2.screens().show(store::window::lists);
+    });
+    auto& list = pc2.screens().window<lists::ListScreen>(store::window::lists);
+    const std::string_view file = store::fileName::ledger;
+    other.messages().expect("登録確認", lists::text::upkeepWarning(lists::text::ledgerFirstLine, file),
+                            screen::vbYes);
+    list.Command12.click();
+    list.Command21.click();
+    other.messages().expect("登録確認", lists::text::registerQuestion(file, 30), screen::vbYes);
+    other.messages().expect("登録確認", lists::text::registeredNotice(file, 30));
+    list.Command22.click();
+    other.expectNoMessage();
+  }
+  const std::string ledger = data + std::string(store::fileName::ledger);
+  const std::string sorted = platform::readWholeFile(ledger);
+
+  messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+  messages.expect("設備台帳確認", ledger::text::machineMovedMeanwhile("CEDD0030", 11));
+  ASSERT_TRUE(guitest::clickButton(top, "Command5"));
+  messages.finish();
+  EXPECT_EQ(platform::readWholeFile(ledger), sorted);
+  EXPECT_EQ(top->findChild<QLabel*>("Label5")->text(), QStringLiteral(" P-30"));
+  EXPECT_EQ(top->findChild<QLabel*>("Label6")->text(), QStringLiteral("訂 正"));
+  EXPECT_EQ(calendar->model()->data(calendar->model()->index(2, 1)).toString(),
+            QStringLiteral("油圧ユニット点検"));
+  EXPECT_EQ(program.app.state().ledgerRecord.field(lf::machineNo), "CEDD0030");
+  guitest::drawToPng(top, "ledger_refused_correction.png");
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 // Commands on the whole page: the new page, the clear with its three questions, the equipment
 // list, and the register button: a stored page written at its number with its whole index row,
 // a new page appended under the lock (also while another PC appends), the capacity refusal, the
-// backup copy, and what a page with nothing to save or a view-only PC is told.
+// backup copy, what a page with nothing to save or a view-only PC is told, and a correction
+// another PC's write refused, told where the page's machine stands now.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "ledger/ledger_entry_rules.h"
+#include "ledger/ledger_entry_texts.h"
 #include "ledger_entry_fixture.h"
+#include "lists/list_screen.h"
+#include "lists/list_sort_texts.h"
 #include "platform/cp932.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
@@ -18,6 +24,8 @@
 #include "store/history_backup.h"
 #include "store/ledger_index.h"
 #include "store/record_files.h"
+#include "store/settings_files.h"
+#include "store/shared_messages.h"
 #include "support/child_processes.h"
 #include "support/pc_run.h"
 
@@ -110,7 +118,8 @@ TEST_F(PageCommands, TheClearEmptiesWhatEachYesAllows) {
 
 // Another PC corrected the record since the page was read, or its ledger rebuild took the record
 // away (also once this PC has counted the shorter file): the save is refused with the message that
-// another PC changed it, and writes neither the record nor the index.
+// another PC changed the page, or took its machine out of the ledger, and writes neither the
+// record nor the index.
 TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
   const struct {
     const char* what;
@@ -144,13 +153,135 @@ TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
     const std::string before = platform::readWholeFile(ledgerPath());
     const std::string indexBefore = platform::readWholeFile(indexPath());
     messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
-    messages.expect("設備台帳確認", store::msg::recordChangedMeanwhile(ledgerPath()));
+    messages.expect("設備台帳確認", c.removed ? text::machineGoneMeanwhile("M-2")
+                                              : store::msg::recordChangedMeanwhile(ledgerPath()));
     f.Command5.click();
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
     EXPECT_EQ(platform::readWholeFile(indexPath()), indexBefore);
     EXPECT_EQ(f.Label6.caption, "訂 正");
     EXPECT_EQ(f.noticeNumber(), 0u);
     EXPECT_EQ(state().ledgerRecord.field(lf::factoryName), "W2-1") << "the page keeps its edits";
+    app.reset();
+  }
+}
+
+// PC1 shows machine CEDD0030 on page 30 and edits it; meanwhile the other PC, a program run of its
+// own, sorts the ledger and registers it (CEDD0030 goes to page 11), takes the machine out with
+// the machine delete, or corrects the page. PC1's register writes nothing, says where the machine
+// stands now (never a new page for it) and keeps the edit on the screen. After the sort, the page
+// the box names is found by the search and takes the edit, and the machine keeps one page.
+TEST_F(PageCommands, ARefusedCorrectionSaysWhereAnotherPcsWriteLeftTheMachine) {
+  constexpr std::string_view kFile = store::fileName::ledger;
+  const std::string kMachine = "CEDD0030", kEdit = "油圧ユニット点検";
+  using OtherPc = std::function<void(testsupport::PcRun&)>;
+  const auto showWindow = [](testsupport::PcRun& pc, std::string_view name, int callerMode, long long n) {
+    app::OrvaApp& a = pc.app();
+    a.screens().dispatch([&] {
+      store::loadSharedSettingsWithRetry(a.context());
+      a.state().callerMode = callerMode;
+      a.state().requestedRecordNo = n;
+      a.state().reopenFlag = 0;
+      a.screens().show(name);
+    });
+  };
+  const auto list = [&](testsupport::PcRun& pc, bool deleteMode) -> lists::ListScreen& {
+    showWindow(pc, store::window::lists, 15, 0);
+    auto& l = pc.app().screens().window<lists::ListScreen>(store::window::lists);
+    pc.messages().expect("登録確認", lists::text::upkeepWarning(lists::text::ledgerFirstLine, kFile),
+                         screen::vbYes);
+    (deleteMode ? l.Command33 : l.Command12).click();
+    return l;
+  };
+  const struct {
+    const char* what;
+    OtherPc otherPc;
+    std::string told;
+  } cases[] = {
+      {"sorted and registered",
+       [&](testsupport::PcRun& pc) {
+         lists::ListScreen& l = list(pc, false);
+         l.Command21.click();
+         pc.messages().expect("登録確認", lists::text::registerQuestion(kFile, 30), screen::vbYes);
+         pc.messages().expect("登録確認", lists::text::registeredNotice(kFile, 30));
+         l.Command22.click();
+       },
+       text::machineMovedMeanwhile(kMachine, 11)},
+      {"the machine deleted",
+       [&](testsupport::PcRun& pc) {
+         lists::ListScreen& l = list(pc, true);
+         l.f8Grid2.click(30, 1);
+         l.Command35.click();
+         pc.messages().expect("登録確認", lists::text::registerQuestion(kFile, 29), screen::vbYes);
+         pc.messages().expect("登録確認", lists::text::registeredNotice(kFile, 29));
+         l.Command37.click();
+       },
+       text::machineGoneMeanwhile(kMachine)},
+      {"the page corrected",
+       [&](testsupport::PcRun& pc) {
+         showWindow(pc, store::window::ledger, 21, 30);
+         auto& f = pc.app().screens().window<LedgerScreen>(store::window::ledger);
+         f.f1Grid1.click(2, 1);
+         typeAndEnter(f.Text1, "他PCの内容");
+         pc.messages().expect("登録確認", std::string(text::saveEditedQuestion), screen::vbYes);
+         f.Command5.click();
+       },
+       ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string caseRoot = root.path() + "refused" + std::to_string(++n) + "/";
+    platform::makeFolder(caseRoot);
+    dataFolder = caseRoot + "data/";
+    platform::makeFolder(dataFolder);
+    writeLedgerShared();
+    // Pages 1..19 CEDD0059..CEDD0041, 20..29 CEDD0010..CEDD0001, 30 CEDD0030: sorted, CEDD0030
+    // comes eleventh.
+    for (int k = 59; k >= 41; --k) addLedger({{lf::machineNo, "CEDD00" + std::to_string(k)}});
+    for (int k = 10; k >= 1; --k)
+      addLedger({{lf::machineNo, "CEDD00" + std::string(k < 10 ? "0" : "") + std::to_string(k)}});
+    addLedger({{lf::machineNo, kMachine}, {lf::factoryName, "第一工場"}});
+    start();
+    LedgerScreen& f = open(21, 30);
+    ASSERT_EQ(f.Label5.caption, " P-30");
+    testsupport::PcRun other(caseRoot, 2, dataFolder, clock);
+    c.otherPc(other);
+    other.expectNoMessage();
+
+    f.f1Grid1.click(3, 1);
+    typeAndEnter(f.Text1, kEdit);
+    const std::string before = platform::readWholeFile(ledgerPath());
+    const std::string indexBefore = platform::readWholeFile(indexPath());
+    messages.expect("登録確認", std::string(text::saveEditedQuestion), screen::vbYes);
+    messages.expect("設備台帳確認",
+                    c.told.empty() ? store::msg::recordChangedMeanwhile(ledgerPath()) : c.told);
+    f.Command5.click();
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
+    EXPECT_EQ(platform::readWholeFile(indexPath()), indexBefore);
+    EXPECT_EQ(f.Label5.caption, " P-30");
+    EXPECT_EQ(f.Label6.caption, "訂 正");
+    EXPECT_EQ(f.noticeNumber(), 0u);
+    EXPECT_EQ(state().modifiedFlag, 1);
+    EXPECT_EQ(state().ledgerRecord.field(lf::machineNo), kMachine) << "the page keeps its edits";
+    EXPECT_EQ(state().ledgerRecord.calendarContent(3), kEdit);
+    EXPECT_EQ(f.f1Grid1.textMatrix(3, 1), kEdit);
+
+    if (n == 1) {
+      // The page the box named, opened by the search, the edit given up there; the edit again
+      // is registered on it.
+      f.Command10.click();
+      f.Text3.setText(kMachine);
+      messages.expect("登録確認", store::msg::unsavedChangesQuestion(), screen::vbNo);
+      f.Command30.click();
+      EXPECT_EQ(f.Label5.caption, " P-11");
+      f.f1Grid1.click(3, 1);
+      typeAndEnter(f.Text1, kEdit);
+      messages.expect("登録確認", std::string(text::saveEditedQuestion), screen::vbYes);
+      f.Command5.click();
+      EXPECT_EQ(ledgerAt(11).field(lf::machineNo), kMachine);
+      EXPECT_EQ(ledgerAt(11).calendarContent(3), kEdit);
+      EXPECT_EQ(ledgerBytes(), 30 * static_cast<long long>(store::LedgerRecord::kLength)) << "no second page";
+    }
     app.reset();
   }
 }

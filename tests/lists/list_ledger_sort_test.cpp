@@ -1,12 +1,14 @@
 // The ledger's sort and machine delete panel: the sort order into the provisional file, the sort
-// bar's row delete, the delete mode's table, the register steps (file bytes, the ledger index in
-// memory and in its file, the refusal after another PC's append) and the closes, which take the
-// index back from the ledger file.
+// bar's row delete, the delete mode's table, the register steps (file bytes, every page's
+// calendar, the ledger index in memory and in its file, the refusal after another PC's append)
+// and the closes, which take the index back from the ledger file.
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "ledger/ledger_screen.h"
 #include "list_fixture.h"
 #include "lists/list_sort_texts.h"
 #include "platform/cp932.h"
@@ -15,7 +17,9 @@
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
 #include "store/sorted_files.h"
+#include "support/child_processes.h"
 #include "support/file_times.h"
+#include "support/pc_run.h"
 
 namespace lists::testing {
 namespace {
@@ -317,6 +321,70 @@ TEST_F(LedgerSort, ARegisterTellsEachFailureAsWhatItWas) {
       (c.deleteMode ? l.Command36 : l.Command23).click();
     }
   }
+}
+
+// Two PCs on one data folder. While this PC's sort panel is open, the other PC, in a process of
+// its own, types a content into row 3 of a page without a planned row on its ledger screen and
+// registers it. This PC's sort and register keep it, as they keep the ★ that the calendar
+// reflection leaves in row 6 of a machine first met in a breakdown and a planned row, each on its
+// machine's page in the new order, its flag set from its planned rows.
+TEST_F(LedgerSort, ASortAndRegisterKeepTheCalendarOfEveryPage) {
+  writeShared({{sh::calendarStartYearMonth, "2020/04"}});
+  const auto page = [&](const std::string& machineNo, const char* flag,
+                        const std::function<void(store::LedgerRecord&)>& calendar) {
+    store::LedgerRecord r;
+    r.setField(lf::machineNo, machineNo);
+    r.setField(lf::factoryName, "第一工場");
+    r.setField(lf::calendarFlag, flag);
+    calendar(r);
+    addLedgerRecord(r);
+  };
+  page("M-3", "0", [](store::LedgerRecord&) {});
+  page("M-2", "0", [](store::LedgerRecord& r) { r.setCalendarMark(6, 8, store::CalendarMark::Breakdown); });
+  page("M-1", "0", [](store::LedgerRecord& r) {
+    r.setCalendarWorkItem(2, "定期点検");
+    r.setCalendarCycleMonths(2, "6");
+    r.setCalendarMark(2, 7, store::CalendarMark::Planned);
+  });
+  const std::string kContent = "油圧ユニット点検";
+  start();
+  ListScreen& l = openPanel(false);
+
+  testsupport::runInChildProcesses(1, [&](int) {
+    testsupport::PcRun pc2(root.path(), 2, dataFolder, clock);
+    app::OrvaApp& other = pc2.app();
+    other.screens().dispatch([&] {
+      store::loadSharedSettingsWithRetry(other.context());
+      other.state().callerMode = 21;
+      other.state().requestedRecordNo = 1;
+      other.screens().show(store::window::ledger);
+    });
+    auto& f = other.screens().window<ledger::LedgerScreen>(store::window::ledger);
+    f.f1Grid1.click(3, 1);
+    f.Text1.userEdit(kContent);
+    f.Text1.typeKey(13);
+    pc2.messages().expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+    f.Command5.click();
+    pc2.expectNoMessage();
+  });
+  ASSERT_EQ(ledgerAt(1).calendarContent(3), kContent) << "the other PC's page";
+
+  sort();
+  messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kFile, 3));
+  l.Command22.click();
+  ASSERT_EQ(machines(ledgerPath()), (std::vector<std::string>{"M-1", "M-2", "M-3"}));
+  const store::LedgerRecord planned = ledgerAt(1), breakdown = ledgerAt(2), content = ledgerAt(3);
+  EXPECT_EQ(planned.calendarWorkItem(2), "定期点検");
+  EXPECT_EQ(planned.calendarCycleMonths(2), "6");
+  EXPECT_EQ(planned.calendarMark(2, 7), store::CalendarMark::Planned);
+  EXPECT_EQ(planned.field(lf::calendarFlag), "1");
+  EXPECT_EQ(breakdown.calendarMark(6, 8), store::CalendarMark::Breakdown);
+  EXPECT_EQ(breakdown.field(lf::calendarFlag), "0");
+  EXPECT_EQ(content.calendarContent(3), kContent);
+  EXPECT_EQ(content.field(lf::calendarFlag), "0");
+  EXPECT_EQ(state().ledgerIndex.at(1, 7), "1");
+  EXPECT_EQ(state().ledgerIndex.at(3, 7), "0");
 }
 
 TEST_F(LedgerSort, ClosingTakesTheIndexBackFromTheLedgerFile) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -506,6 +507,60 @@ TEST_F(LedgerIndexTest, NoLookupAnswersFromRowsOfTheLedgersOldOrder) {
   sortedByAnotherPc();  // the same order again, a file of its own
   EXPECT_FALSE(saveLedgerIndex(cx));
   EXPECT_EQ(platform::readWholeFile(indexPath()), current);
+}
+
+// A page whose correction another PC's write refused: its machine is found on the page itself, at
+// the place a sort moved it to, or nowhere once a delete took it, whatever index rows this PC held.
+TEST_F(LedgerIndexTest, TheMachineOfARefusedPageIsFoundWhereItStandsNow) {
+  const auto replaceLedger = [&](const std::vector<std::string>& machineNos) {
+    std::string bytes;
+    for (const std::string& m : machineNos) {
+      LedgerRecord r;
+      r.setField(ledgerField::machineNo, m);
+      bytes += r.bytes();
+    }
+    platform::writeWholeFile(ledgerPath() + ".new", bytes);
+    platform::renameFile(ledgerPath() + ".new", ledgerPath());
+  };
+  const auto renumber = [&](long long n, const std::string& machineNo) {
+    platform::RecordFile f;
+    f.open(ledgerPath(), LedgerRecord::kLength);
+    std::string record;
+    f.read(n, record);
+    record.replace(0, LedgerRecord::kFieldWidth, LedgerRecord::kFieldWidth, ' ');
+    record.replace(0, machineNo.size(), machineNo);
+    f.write(n, record);
+  };
+  const struct {
+    const char* what;
+    std::string machineNo;
+    long long page;
+    std::function<void()> otherPc;
+    long long now;
+  } cases[] = {
+      {"still on its page, another page renumbered", "M-3", 1, [&] { renumber(2, "M-9"); }, 1},
+      {"moved by a sort", "M-3", 1,
+       [&] {
+         replaceLedger({"M-1", "M-2", "M-3"});
+       },
+       3},
+      {"taken out by a delete", "M-3", 1,
+       [&] {
+         replaceLedger({"M-1", "M-2"});
+       },
+       0},
+      {"a second page of it lower down", "M-2", 3, [&] { renumber(1, "M-2"); }, 3},
+      {"a page without a number", "", 2, [&] { renumber(2, ""); }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(ledgerPath());
+    std::filesystem::remove(indexPath());
+    for (const char* m : {"M-3", "M-1", "M-2"}) appendMachine(m);
+    loadLedgerIndex(cx);
+    c.otherPc();
+    EXPECT_EQ(ledgerPageOfMachineNow(cx, c.machineNo, c.page), c.now);
+  }
 }
 
 // Many rows changed at once (a sort, a delete, a rebuild over a changed ledger) and single rows

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -278,40 +280,116 @@ TEST_F(SortedFilesTest, LedgerOrderByMachineNumber) {
   }
 }
 
-TEST_F(SortedFilesTest, ProvisionalLedgerRecordKeepsTheCalendarOnlyWithAPlannedRow) {
-  LedgerRecord breakdownsOnly = ledger("M-1");
-  breakdownsOnly.setField(lf::calendarFlag, "1");
-  breakdownsOnly.setCalendarTag(6, "故障");
-  breakdownsOnly.setCalendarMark(6, 12, CalendarMark::Breakdown);
-  LedgerRecord plannedRow3 = ledger("M-2");
-  plannedRow3.setCalendarTag(0, "x");
-  plannedRow3.setCalendarWorkItem(3, "定期点検");
-  plannedRow3.setCalendarCycleMonths(3, "12");
-  plannedRow3.setCalendarMark(3, 240, CalendarMark::Planned);
-  plannedRow3.setCalendarMark(6, 1, CalendarMark::OtherWork);
-  plannedRow3.setCalendarMark(2, 0, CalendarMark::Done);
-  plannedRow3.setCalendarMark(0, 5, CalendarMark::Done);
+// Rows 1..6 of a page's calendar as bytes: each member not all NUL (tags, contents, work items,
+// budgets, cycles, the marks of months 1..240) on a line of its own, named.
+std::string calendarRowsOf(std::string_view record) {
+  using L = LedgerRecord;
+  std::string rows;
+  const auto add = [&](int r, const std::string& name, std::size_t offset, std::size_t width) {
+    const std::string_view bytes = record.substr(offset, width);
+    if (bytes.find_first_not_of('\0') != std::string_view::npos)
+      rows += "row " + std::to_string(r) + " " + name + ": " + std::string(bytes) + "\n";
+  };
+  for (int r = 1; r <= 6; ++r) {
+    add(r, "tag", L::tagOffset(r), L::kTagWidth);
+    add(r, "content", L::contentOffset(r), L::kContentWidth);
+    add(r, "work item", L::workItemOffset(r), L::kWorkItemWidth);
+    add(r, "budget", L::budgetOffset(r), L::kBudgetWidth);
+    add(r, "cycle", L::cycleOffset(r), L::kCycleWidth);
+    for (int m = 1; m <= L::kCalendarMonths; ++m)
+      add(r, "month " + std::to_string(m), L::markOffset(r, m), L::kMarkWidth);
+  }
+  return rows;
+}
 
-  std::string out;
-  makeProvisionalLedgerRecord(breakdownsOnly.bytes(), out);
-  LedgerRecord a;
-  a.assign(out);
-  EXPECT_EQ(a.field(lf::calendarFlag), "0");
-  EXPECT_EQ(a.field(lf::machineName), "機械M-1");
-  EXPECT_EQ(out.substr(LedgerRecord::tagOffset(0)),
-            std::string(LedgerRecord::kLength - LedgerRecord::tagOffset(0), '\0'));
+// The pages a user's windows write: a content typed into row 3 alone, the ★ the calendar
+// reflection puts into row 6 of a machine first met in a breakdown, a planned row.
+struct CalendarPage {
+  const char* what;
+  const char* storedFlag;
+  std::function<void(LedgerRecord&)> calendar;
+  const char* flag;  // as the copy holds it
+};
+const CalendarPage kCalendarPages[] = {
+    {"only a content in row 3", "0", [](LedgerRecord& r) { r.setCalendarContent(3, "油圧ユニット点検"); },
+     "0"},
+    {"only a breakdown mark in row 6", "0",
+     [](LedgerRecord& r) { r.setCalendarMark(6, 12, CalendarMark::Breakdown); }, "0"},
+    {"row 6 tagged and marked under a stale flag", "1",
+     [](LedgerRecord& r) {
+       r.setCalendarTag(6, "故障");
+       r.setCalendarMark(6, 240, CalendarMark::Breakdown);
+     },
+     "0"},
+    {"a work item in row 6, which plans nothing", "0",
+     [](LedgerRecord& r) { r.setCalendarWorkItem(6, "故障修理"); }, "0"},
+    {"a planned row", "0",
+     [](LedgerRecord& r) {
+       r.setCalendarContent(1, "目視");
+       r.setCalendarWorkItem(3, "定期点検");
+       r.setCalendarBudget(3, "25000");
+       r.setCalendarCycleMonths(3, "12");
+       r.setCalendarMark(3, 240, CalendarMark::Planned);
+       r.setCalendarMark(6, 1, CalendarMark::OtherWork);
+     },
+     "1"},
+};
 
-  makeProvisionalLedgerRecord(plannedRow3.bytes(), out);
-  LedgerRecord b;
-  b.assign(out);
-  EXPECT_EQ(b.field(lf::calendarFlag), "1");
-  EXPECT_EQ(b.calendarWorkItem(3), "定期点検");
-  EXPECT_EQ(b.calendarCycleMonths(3), "12");
-  EXPECT_EQ(b.calendarMark(3, 240), CalendarMark::Planned);
-  EXPECT_EQ(b.calendarMark(6, 1), CalendarMark::OtherWork);
-  EXPECT_EQ(b.calendarMarkBytes(2, 0), std::string(2, '\0'));  // month 0 stays NUL
-  EXPECT_EQ(b.calendarMarkBytes(0, 5), std::string(2, '\0'));  // so does row 0 of every month
-  EXPECT_EQ(out.substr(LedgerRecord::tagOffset(0), LedgerRecord::kTagWidth), std::string(7, '\0'));  // row 0
+// Every page keeps rows 1..6 of its calendar whether or not a planned row has a work item; the
+// flag says whether one has; row 0, month 0 and the reserved text become NUL; the texts stay.
+TEST_F(SortedFilesTest, AProvisionalLedgerRecordKeepsEveryPagesCalendarAndFlagsItsPlannedRows) {
+  for (const CalendarPage& c : kCalendarPages) {
+    SCOPED_TRACE(c.what);
+    LedgerRecord in = ledger("M-1");
+    in.setField(lf::calendarFlag, c.storedFlag);
+    c.calendar(in);
+    in.setCalendarTag(0, "x");
+    in.setCalendarMark(2, 0, CalendarMark::Done);
+    in.setCalendarMark(0, 5, CalendarMark::Done);
+    std::string bytes(in.bytes());
+    bytes.replace(LedgerRecord::kReservedOffset, LedgerRecord::kReservedWidth, "ABCD");
+
+    std::string out;
+    makeProvisionalLedgerRecord(bytes, out);
+    LedgerRecord made;
+    made.assign(out);
+    EXPECT_EQ(made.field(lf::calendarFlag), c.flag);
+    EXPECT_EQ(calendarRowsOf(out), calendarRowsOf(bytes));
+    for (int k = 0; k < LedgerRecord::kFieldCount; ++k)
+      if (k != lf::calendarFlag) {
+        EXPECT_EQ(made.fieldBytes(k), in.fieldBytes(k)) << "field " << k;
+      }
+    EXPECT_EQ(made.calendarMarkBytes(2, 0), std::string(2, '\0'));  // month 0
+    EXPECT_EQ(made.calendarMarkBytes(0, 5), std::string(2, '\0'));  // row 0 of every month
+    EXPECT_EQ(out.substr(LedgerRecord::tagOffset(0), LedgerRecord::kTagWidth), std::string(7, '\0'));
+    EXPECT_EQ(made.reservedText4(), std::string(4, '\0'));
+  }
+}
+
+// The sort itself, in one part and in several: each page's calendar reaches the copy, and from
+// it the register's file.
+TEST_F(SortedFilesTest, ASortKeepsTheCalendarOfEveryPage) {
+  std::vector<LedgerRecord> pages;
+  for (std::size_t i = 0; i < std::size(kCalendarPages); ++i) {
+    pages.push_back(ledger("M-" + std::to_string(std::size(kCalendarPages) - i)));  // in reverse
+    kCalendarPages[i].calendar(pages.back());
+  }
+  write(ledgerPath(), pages);
+  for (const long long perPart : {0LL, 2LL}) {
+    platform::testing::setRecordsPerPart(perPart);
+    platform::RecordFile source;
+    source.open(ledgerPath(), LedgerRecord::kLength);
+    const long long count = source.count();
+    sortIntoProvisionalCopy(RecordKind::Ledger, source, count, ledgerTempPath());
+    for (long long n = 1; n <= count; ++n) {
+      const std::string copied = recordOf(ledgerTempPath(), LedgerRecord::kLength, n);
+      const std::size_t i = std::size(kCalendarPages) - static_cast<std::size_t>(n);
+      SCOPED_TRACE(kCalendarPages[i].what);
+      EXPECT_EQ(machineOf(copied), "M-" + std::to_string(n));
+      EXPECT_EQ(calendarRowsOf(copied), calendarRowsOf(pages[i].bytes()));
+    }
+  }
+  platform::testing::setRecordsPerPart(0);
 }
 
 TEST_F(SortedFilesTest, ProvisionalHistoryRecordCleansTheSubjectAndKeepsEveryOtherByte) {
