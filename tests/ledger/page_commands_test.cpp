@@ -157,7 +157,13 @@ TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
                                               : store::msg::recordChangedMeanwhile(ledgerPath()));
     f.Command5.click();
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
-    EXPECT_EQ(platform::readWholeFile(indexPath()), indexBefore);
+    // The lookup that tells where the machine went may make the index again for the ledger as the
+    // other PC left it; the refused page's edit never reaches it.
+    const std::string indexAfter = platform::readWholeFile(indexPath());
+    EXPECT_EQ(indexAfter.find(platform::toCp932("W2-1")), std::string::npos);
+    if (indexAfter != indexBefore) {
+      EXPECT_EQ(indexAfter.find(platform::toCp932("工場2")), std::string::npos) << "rows of the ledger as it was";
+    }
     EXPECT_EQ(f.Label6.caption, "訂 正");
     EXPECT_EQ(f.noticeNumber(), 0u);
     EXPECT_EQ(state().ledgerRecord.field(lf::factoryName), "W2-1") << "the page keeps its edits";
