@@ -9,10 +9,11 @@
 // (sort + register: both are), every step runs after the same settling (bench_support.h), and the
 // figures are medians of rounds in which the steps take turns, with processor time beside time.
 // The anonymous memory of every step is sampled while it runs, and the time per record of a sort
-// of the first 5,000 records is set against the whole file's. The ledger's records are also read
-// one by one in no order, as its sort must read them, and set against a plain read. Run it also
-// under `taskset -c 0` and `taskset -c 0,1`: a sort's anonymous memory stays under 64 MiB on one,
-// two and eight processors.
+// of the first 5,000 records is set against the whole file's. A ledger whose machine numbers come
+// in pairs that differ only in case is sorted too, against the same copy and against the ledger
+// without such pairs. The ledger's records are also read one by one in no order, as its sort must
+// read them, and set against a plain read. Run it also under `taskset -c 0` and `taskset -c 0,1`:
+// a sort's anonymous memory stays under 64 MiB on one, two and eight processors.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -86,6 +87,28 @@ const std::string& dataFolder() {
 
 std::string pathOf(std::string_view name) {
   return dataFolder() + std::string(name);
+}
+
+// A full ledger whose machine numbers come in pairs that differ only in case (M001234 and
+// m001234, the pair's records far apart in the file): keys equal after folding.
+const std::string& casePairsFolder() {
+  static const std::string folder = [] {
+    const std::string f = bench::makeRunFolder("orva-upkeep-bench-pairs");
+    bench::appendRecords(f + std::string(store::fileName::ledger), kFullRecords, [](long long n) {
+      const long long pair = n <= kFullRecords / 2 ? n : n - kFullRecords / 2;
+      char number[24];
+      std::snprintf(number, sizeof number, "%s%06lld", n <= kFullRecords / 2 ? "M" : "m",
+                    pair * 7919 % 1000003);
+      store::LedgerRecord r;
+      r.setField(store::ledgerField::machineNo, number);
+      r.setField(store::ledgerField::factoryName, "本社工場");
+      r.setField(store::ledgerField::machineName, "ベルトコンベア" + std::to_string(n % 50));
+      r.setCalendarMark(6, static_cast<int>(n % 240) + 1, store::CalendarMark::Breakdown);
+      return std::string(r.bytes());
+    });
+    return f;
+  }();
+  return folder;
 }
 
 constexpr long long kSmallRecords = 5000;
@@ -214,6 +237,17 @@ void addSteps(bench::InterleavedRounds& rounds, store::RecordKind kind) {
                 openPanel(kind, store->cx);
               },
               [=] { sortInto(kind, store->s); }, bytes, true});
+  if (!history) {
+    // The same sort of a ledger whose machine numbers come in pairs equal after folding.
+    auto pairs = std::make_shared<Store>(casePairsFolder());
+    const std::string pairsProvisional = casePairsFolder() + std::string(store::fileName::ledgerTemp);
+    rounds.add({"SortLedgerCasePairs",
+                [=] {
+                  removeIfThere(pairsProvisional);
+                  openPanel(kind, pairs->cx);
+                },
+                [=] { sortInto(kind, pairs->s); }, bytes, true});
+  }
   rounds.add({"Sort" + label + "5000",
               [=] {
                 removeIfThere(smallProvisional);
@@ -282,6 +316,8 @@ int main(int argc, char** argv) {
        {"ReadApartLedger", "PlainReadLedger", "each record by itself, in no order: a ledger sort's reads"},
        {"SortHistory", "PlainCopyHistory", "<= 2.5x a plain copy, RssAnon < 64 MiB"},
        {"SortLedger", "PlainCopyLedger", "<= 2.5x a plain copy, RssAnon < 64 MiB"},
+       {"SortLedgerCasePairs", "PlainCopyLedger", "<= 2.5x a plain copy, RssAnon < 64 MiB"},
+       {"SortLedgerCasePairs", "SortLedger", "keys equal after folding: no slower than without"},
        {"SortAndRegisterHistory", "PlainCopySyncHistory", "<= 2x a plain copy and sync"},
        {"SortAndRegisterLedger", "PlainCopySyncLedger", "<= 2x a plain copy and sync"},
        {"SortHistory", "SortHistory5000", "<= 1.2x time per record at 50,009 / 5,000", 1 / perRecord5000},

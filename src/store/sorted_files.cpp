@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -45,10 +44,9 @@ bool takesSemiVoicedMark(char32_t k) {
   return k >= 0x30CF && k <= 0x30DB && (k - 0x30CF) % 3 == 0;
 }
 
-// The code points of a UTF-8 text into out (cleared first); a broken sequence counts as its lead
-// byte.
-void codePoints(std::string_view s, std::u32string& out) {
-  out.clear();
+// The code points of a UTF-8 text; a broken sequence counts as its lead byte.
+std::u32string codePoints(std::string_view s) {
+  std::u32string out;
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
     const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
@@ -62,37 +60,7 @@ void codePoints(std::string_view s, std::u32string& out) {
     out += c;
     i += static_cast<std::size_t>(extra) + 1;
   }
-}
-
-// Appends the folded form of utf8 to out; in is a buffer of the caller's, so that folding many
-// keys asks for memory only while the buffers grow.
-template <typename Text>
-void appendFolded(std::string_view utf8, Text& out, std::u32string& in) {
-  codePoints(utf8, in);
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    char32_t c = in[i];
-    if (c >= 0xFF01 && c <= 0xFF5E)
-      c -= 0xFEE0;
-    else if (c == 0x3000)
-      c = U' ';
-    else if (c >= 0x3041 && c <= 0x3096)
-      c += 0x60;
-    else if (c == 0x309D || c == 0x309E)
-      c += 0x60;
-    else if (c >= 0xFF61 && c <= 0xFF9F) {
-      c = kHalfKana[c - 0xFF61];
-      const char32_t next = i + 1 < in.size() ? in[i + 1] : 0;
-      if (next == 0xFF9E && (takesVoicedMark(c) || c == 0x30A6)) {
-        c = c == 0x30A6 ? 0x30F4 : c + 1;
-        ++i;
-      } else if (next == 0xFF9F && takesSemiVoicedMark(c)) {
-        c += 2;
-        ++i;
-      }
-    }
-    if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
-    out += c;
-  }
+  return out;
 }
 
 // ---- Records ----
@@ -158,7 +126,6 @@ struct KeyMembers {
   std::string bytes;
   std::vector<std::uint32_t> starts;  // of each key, in bytes
   std::vector<std::uint32_t> sizes;   // of each key; 0 for a record without a key
-  bool ascii = true;                  // no byte at or above 0x80
   bool decoded = false;               // texts as decoded, not CP932 bytes
 
   std::string_view cleaned(std::size_t i) const {
@@ -230,9 +197,7 @@ KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long 
   m.bytes.assign(n * key.width, '\0');
   m.starts.resize(n);
   m.sizes.resize(n);
-  std::atomic<bool> wide{false};
   platform::walkInParts(1, count, platform::partsFor(count), [&](int, long long from, long long to) {
-    bool partWide = false;
     file.forEach(from, to, [&](long long r, std::string_view record) {
       const auto i = static_cast<std::size_t>(r - 1);
       char* member = m.bytes.data() + i * key.width;
@@ -240,12 +205,9 @@ KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long 
       const std::string_view cleaned = cleanedBytes(std::string_view(member, key.width));
       m.starts[i] = static_cast<std::uint32_t>(cleaned.data() - m.bytes.data());
       m.sizes[i] = static_cast<std::uint32_t>(cleaned.size());
-      for (char c : cleaned) partWide = partWide || static_cast<unsigned char>(c) >= 0x80;
       return true;
     });
-    if (partWide) wide = true;
   });
-  m.ascii = !wide;
   return m;
 }
 
@@ -262,7 +224,6 @@ KeyMembers keyTextsOf(const KnownKeys& known, long long count) {
     m.starts[i] = static_cast<std::uint32_t>(m.bytes.size());
     m.sizes[i] = static_cast<std::uint32_t>(text.size());
     m.bytes += text;
-    for (char c : text) m.ascii = m.ascii && static_cast<unsigned char>(c) < 0x80;
   }
   return m;
 }
@@ -270,203 +231,75 @@ KeyMembers keyTextsOf(const KnownKeys& known, long long count) {
 }  // namespace
 
 std::u32string foldedSortKey(std::string_view utf8) {
-  std::u32string out, in;
-  appendFolded(utf8, out, in);
-  return out;
+  // Folded where it lies: a character never folds to more than one.
+  std::u32string s = codePoints(utf8);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c >= 0xFF01 && c <= 0xFF5E)
+      c -= 0xFEE0;
+    else if (c == 0x3000)
+      c = U' ';
+    else if (c >= 0x3041 && c <= 0x3096)
+      c += 0x60;
+    else if (c == 0x309D || c == 0x309E)
+      c += 0x60;
+    else if (c >= 0xFF61 && c <= 0xFF9F) {
+      c = kHalfKana[c - 0xFF61];
+      const char32_t next = i + 1 < s.size() ? s[i + 1] : 0;
+      if (next == 0xFF9E && (takesVoicedMark(c) || c == 0x30A6)) {
+        c = c == 0x30A6 ? 0x30F4 : c + 1;
+        ++i;
+      } else if (next == 0xFF9F && takesSemiVoicedMark(c)) {
+        c += 2;
+        ++i;
+      }
+    }
+    if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+    s[kept++] = c;
+  }
+  s.resize(kept);
+  return s;
 }
 
-namespace {
-
-// Folded keys side by side in one text; (i) gives key i.
-template <typename Text>
-struct FoldedKeys {
-  Text all;
-  std::vector<std::size_t> ends;
-  auto operator()(std::size_t i) const {
-    const std::size_t from = i == 0 ? 0 : ends[i - 1];
-    return std::basic_string_view<typename Text::value_type>(all).substr(from, ends[i] - from);
-  }
-};
-
-// The order an exchange sort of keys 0..n-1 by their folded forms gives; differ(a, b) tells
-// whether keys a and b differ as they were before folding.
-template <typename Text, typename Differ>
-std::vector<std::size_t> exchangeOrderOf(const FoldedKeys<Text>& folded, Differ differ) {
-  const std::size_t n = folded.ends.size();
-  std::vector<std::size_t> order(n);
+std::vector<std::size_t> sortedKeyOrder(const std::vector<std::string>& keys) {
+  std::vector<std::u32string> folded;
+  folded.reserve(keys.size());
+  for (const std::string& k : keys) folded.push_back(foldedSortKey(k));
+  std::vector<std::size_t> order(keys.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  // Equal keys by their number: the order is total, so it is that of a stable sort.
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const int c = folded(a).compare(folded(b));
-    return c != 0 ? c < 0 : a < b;
-  });
-  const auto same = [&](std::size_t a, std::size_t b) { return folded(a) == folded(b); };
-  // Only keys that compare equal without being the same text can end in another order than a
-  // stable sort gives; where there are none, the stable order is the exchange sort's.
-  bool variants = false;
-  for (std::size_t i = 1; i < n && !variants; ++i)
-    variants = same(order[i], order[i - 1]) && differ(order[i], order[i - 1]);
-  if (!variants) return order;
-
-  // Otherwise run the exchange sort itself, on the ranks of the keys; place i holds the smallest
-  // key seen so far while j runs on.
-  struct Entry {
-    std::size_t rank, key;
-  };
-  std::vector<Entry> place(n);
-  for (std::size_t i = 0, r = 0; i < n; ++i) {
-    if (i > 0 && !same(order[i], order[i - 1])) ++r;
-    place[order[i]] = {r, order[i]};
-  }
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    Entry least = place[i];
-    for (std::size_t j = i + 1; j < n; ++j)
-      if (least.rank > place[j].rank) std::swap(least, place[j]);
-    place[i] = least;
-  }
-  for (std::size_t i = 0; i < n; ++i) order[i] = place[i].key;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
   return order;
 }
 
-}  // namespace
-
 namespace {
 
-std::vector<std::size_t> exchangeOrderOfKeys(const std::vector<std::string>& keys) {
-  std::size_t bytes = 0;
-  bool ascii = true;
-  for (const std::string& k : keys) {
-    bytes += k.size();
-    for (char c : k) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  }
-  // Keys of ASCII characters alone (dates, most machine numbers) fold to their lower case, and
-  // their bytes compare as their characters do: they are sorted as bytes, without a wide copy.
-  if (ascii) {
-    FoldedKeys<std::string> folded;
-    folded.all.resize(bytes);
-    folded.ends.reserve(keys.size());
-    char* out = folded.all.data();
-    for (const std::string& k : keys) {
-      for (char c : k) *out++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      folded.ends.push_back(static_cast<std::size_t>(out - folded.all.data()));
-    }
-    return exchangeOrderOf(folded, [&](std::size_t a, std::size_t b) { return keys[a] != keys[b]; });
-  }
-  FoldedKeys<std::u32string> folded;
-  std::u32string in;
-  folded.all.reserve(bytes);
-  folded.ends.reserve(keys.size());
-  for (const std::string& k : keys) {
-    appendFolded(k, folded.all, in);
-    folded.ends.push_back(folded.all.size());
-  }
-  return exchangeOrderOf(folded, [&](std::size_t a, std::size_t b) { return keys[a] != keys[b]; });
-}
-
-}  // namespace
-
-std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys) {
-  return exchangeOrderOfKeys(keys);
-}
-
-namespace {
-
-// The running number of each key among the equal keys before it, from 1: equal dates are told
-// apart by it. Counted in one table of open addressing: a node per key would cost a sort an
-// allocation per record.
-constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
-template <typename KeyOf>
-std::vector<std::uint32_t> runningNumbers(std::size_t n, KeyOf keyOf) {
-  std::vector<std::uint32_t> numbers(n);
-  struct Slot {
-    std::uint32_t first = kEmpty;  // the first key of its text
-    std::uint32_t count = 0;
-  };
-  const std::size_t size = std::bit_ceil(2 * n + 2), mask = size - 1;
-  std::vector<Slot> slots(size);
-  const std::hash<std::string_view> hash;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string_view key = keyOf(i);
-    std::size_t at = hash(key) & mask;
-    while (slots[at].first != kEmpty && keyOf(slots[at].first) != key) at = (at + 1) & mask;
-    if (slots[at].first == kEmpty) slots[at].first = static_cast<std::uint32_t>(i);
-    numbers[i] = ++slots[at].count;
-  }
-  return numbers;
-}
-
-// Appends number as text (at most 10 digits) at out; the end.
-char* putNumber(std::uint32_t number, char* out) {
-  return std::to_chars(out, out + 10, number).ptr;
-}
-
+// Equal dates are told apart by their running number in record order, appended as text.
 void numberEqualDates(std::vector<std::string>& keys) {
-  const std::vector<std::uint32_t> numbers =
-      runningNumbers(keys.size(), [&](std::size_t i) { return std::string_view(keys[i]); });
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    char digits[10];
-    keys[i].append(digits, putNumber(numbers[i], digits));
-  }
-}
-
-// The order of keys 0..n-1 whose bytes are their characters (ASCII, which CP932 decodes to
-// itself): folded to lower case and numbered in place, without a decoded copy of each key.
-template <typename RawOf>
-std::vector<std::size_t> orderOfAsciiKeys(std::size_t n, RawOf raw, bool numbered) {
-  const std::vector<std::uint32_t> numbers = numbered ? runningNumbers(n, raw) : std::vector<std::uint32_t>();
-  FoldedKeys<std::string> folded;
-  std::size_t bytes = 0;
-  for (std::size_t i = 0; i < n; ++i) bytes += raw(i).size() + (numbered ? 10 : 0);
-  folded.all.resize(bytes);
-  folded.ends.resize(n);
-  char* out = folded.all.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    for (char c : raw(i)) *out++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (numbered) out = putNumber(numbers[i], out);
-    folded.ends[i] = static_cast<std::size_t>(out - folded.all.data());
-  }
-  // Keys are told apart as they were numbered, before folding.
-  const auto numberedRaw = [&](std::size_t i) {
-    std::string key(raw(i));
-    char digits[10];
-    if (numbered) key.append(digits, putNumber(numbers[i], digits));
-    return key;
-  };
-  return exchangeOrderOf(folded,
-                         [&](std::size_t a, std::size_t b) { return numberedRaw(a) != numberedRaw(b); });
+  std::unordered_map<std::string, std::uint32_t> seen;
+  for (std::string& key : keys) key += std::to_string(++seen[key]);
 }
 
 // The plan from the keys of records 1..count: the records with a key are sorted, the others
 // follow.
 SortPlan planOf(RecordKind kind, const KeyMembers& m, long long count) {
-  const bool numbered = kind == RecordKind::History;
   std::vector<long long> keyed, unkeyed;
   keyed.reserve(static_cast<std::size_t>(count));
   for (long long n = 1; n <= count; ++n)
     (m.sizes[static_cast<std::size_t>(n - 1)] ? keyed : unkeyed).push_back(n);
-  const auto raw = [&](std::size_t i) { return m.cleaned(static_cast<std::size_t>(keyed[i] - 1)); };
-  std::vector<std::size_t> order;
-  if (m.ascii && (m.decoded || platform::cp932AsciiIsItself())) {
-    order = orderOfAsciiKeys(keyed.size(), raw, numbered);
-  } else {
-    // Decoded in parts side by side: on 50,000 records the decoding costs more than the walk.
-    std::vector<std::string> keys(keyed.size());
-    const auto k = static_cast<long long>(keys.size());
-    platform::walkInParts(0, k - 1, platform::partsFor(k), [&](int, long long from, long long to) {
-      for (long long i = from; i <= to; ++i) {
-        const std::string_view key = raw(static_cast<std::size_t>(i));
-        if (m.decoded)
-          keys[static_cast<std::size_t>(i)] = key;
-        else
-          platform::fromCp932(key, keys[static_cast<std::size_t>(i)]);
-      }
-    });
-    if (numbered) numberEqualDates(keys);
-    order = exchangeOrderOfKeys(keys);
+  std::vector<std::string> keys(keyed.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::string_view key = m.cleaned(static_cast<std::size_t>(keyed[i] - 1));
+    if (m.decoded)
+      keys[i] = key;
+    else
+      platform::fromCp932(key, keys[i]);
   }
+  if (kind == RecordKind::History) numberEqualDates(keys);
   SortPlan p;
   p.order.reserve(keyed.size() + unkeyed.size());
-  for (std::size_t i : order) p.order.push_back(keyed[i]);
+  for (std::size_t i : sortedKeyOrder(keys)) p.order.push_back(keyed[i]);
   p.sorted = static_cast<long long>(p.order.size());
   p.order.insert(p.order.end(), unkeyed.begin(), unkeyed.end());
   return p;

@@ -30,11 +30,10 @@ namespace store {
 // compare as characters ("A10" before "A9").
 std::u32string foldedSortKey(std::string_view utf8);
 
-// The order in which an exchange sort (for i, for j > i: exchange when key i is greater than
-// key j) leaves keys 0..n-1: the index of the key that ends in each place. Keys that compare
-// equal but differ (case, width or kana) end in the order that procedure gives; identical keys
-// may end in any order among themselves.
-std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys);
+// The order in which the sorts leave keys 0..n-1: the index of the key that ends in each place.
+// Keys that compare equal (identical, or differing only in case, width or kana) keep their order
+// among themselves, as a stable sort leaves them.
+std::vector<std::size_t> sortedKeyOrder(const std::vector<std::string>& keys);
 
 // What a sort writes, in this order: the record numbers of the records with a key, sorted, then
 // those without one (no occurrence date, no machine number) in file order, so that no record is

@@ -78,7 +78,7 @@ TEST_F(LedgerSort, MachineNumbersSortAsTextAndTheUnnumberedFollow) {
   EXPECT_FALSE(l.Picture7.visible);
   EXPECT_FALSE(l.Command25.visible);
   sort(1);
-  EXPECT_EQ(machines(tempPath()), (std::vector<std::string>{"A01", "A10", "A9", "b01", "B01", "B1", ""}));
+  EXPECT_EQ(machines(tempPath()), (std::vector<std::string>{"A01", "A10", "A9", "B01", "b01", "B1", ""}));
   EXPECT_EQ(l.Label7.caption, " 7");
   EXPECT_EQ(l.Label9.caption, "Sort完了");
   EXPECT_EQ(l.Label8.backColor, 0x8080FFu);

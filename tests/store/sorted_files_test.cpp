@@ -70,54 +70,60 @@ TEST(SortKeys, CaseWidthAndKanaFoldAwayButDigitsCompareAsCharacters) {
   }
 }
 
-// The procedure as written: for i, for j > i, exchange when key i compares greater.
-std::vector<std::string> literalExchangeSort(std::vector<std::string> keys) {
-  for (std::size_t i = 0; i + 1 < keys.size(); ++i)
-    for (std::size_t j = i + 1; j < keys.size(); ++j)
-      if (foldedSortKey(keys[j]) < foldedSortKey(keys[i])) std::swap(keys[i], keys[j]);
-  return keys;
-}
-
 std::vector<std::string> inOrder(const std::vector<std::string>& keys) {
   std::vector<std::string> out;
-  for (std::size_t i : exchangeSortOrder(keys)) out.push_back(keys[i]);
+  for (std::size_t i : sortedKeyOrder(keys)) out.push_back(keys[i]);
   return out;
 }
 
-TEST(SortKeys, EqualKeysThatDifferEndAsTheExchangeSortLeavesThem) {
-  EXPECT_EQ(inOrder({"A9", "B1", "A10"}), (std::vector<std::string>{"A10", "A9", "B1"}));
-  EXPECT_EQ(inOrder({"B01", "b01", "A01"}), (std::vector<std::string>{"A01", "b01", "B01"}));
-  // Random mixes of variants, against the procedure itself.
-  const std::vector<std::string> alphabet = {"a", "A", "ａ", "b", "B", "c", "ｶﾞ", "ガ", "が"};
-  std::mt19937 random(7);
-  for (int round = 0; round < 300; ++round) {
-    std::vector<std::string> keys(random() % 14);
-    for (std::string& k : keys) k = alphabet[random() % alphabet.size()];
-    EXPECT_EQ(inOrder(keys), literalExchangeSort(keys)) << "round " << round;
-  }
+// Keys equal after folding keep their order among themselves, wherever they lie and whatever
+// smaller keys lie between them; identical keys too. Told by the keys' places in the list.
+TEST(SortKeys, KeysThatDifferOnlyInCaseWidthOrKanaKeepTheirOrder) {
+  const struct {
+    const char* what;
+    std::vector<std::string> keys;
+    std::vector<std::size_t> order;
+  } cases[] = {
+      {"case, a smaller key after both", {"B01", "b01", "A01"}, {2, 0, 1}},
+      {"case, the other way round", {"b01", "B01", "A01"}, {2, 0, 1}},
+      {"width and case", {"ＡＢ01", "ab01", "AB01", "ａｂ０１"}, {0, 1, 2, 3}},
+      {"width and kana, a smaller key after them", {"ガス", "ｶﾞｽ", "がす", "ガイ"}, {3, 0, 1, 2}},
+      {"voiced marks joined", {"ﾊﾟｲﾌﾟ", "M-2", "パイプ", "m-1", "M-1"}, {3, 4, 1, 0, 2}},
+      {"the full-width blank", {"A　B", "a b", "A0"}, {0, 1, 2}},
+      {"pairs far apart, others between", {"m-2", "M-1", "z", "a", "M-2", "m-1"}, {3, 1, 5, 0, 4, 2}},
+      {"identical keys", {"M-1", "M-0", "M-1", "M-1"}, {1, 0, 2, 3}},
+      {"distinct keys as characters", {"A9", "B1", "A10"}, {2, 0, 1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sortedKeyOrder(c.keys), c.order) << c.what;
 }
 
-// Keys of ASCII characters alone are sorted as bytes in lower case: in the order the general
-// folding gives, also for the signs between the upper and the lower case letters, and in parts
-// side by side as in one piece. Mixed with other keys, all go the general way.
-TEST(SortKeys, AsciiKeysSortAsTheGeneralFoldingOrdersThem) {
+// A sort by insertion, each key put after every key before it that does not fold greater.
+std::vector<std::string> insertionSort(const std::vector<std::string>& keys) {
+  std::vector<std::string> out;
+  for (const std::string& k : keys) {
+    auto at = out.end();
+    while (at != out.begin() && foldedSortKey(k) < foldedSortKey(*(at - 1))) --at;
+    out.insert(at, k);
+  }
+  return out;
+}
+
+// Random mixes of ASCII keys (signs between the upper and the lower case letters among them) and
+// full-width or kana variants, against a sort by insertion.
+TEST(SortKeys, RandomMixesSortByTheirFoldedFormsEqualOnesInTheirOrder) {
   const std::vector<std::string> ascii = {"a", "A", "b", "B", "z", "Z", "0", "1",  "9",         "/",
                                           "-", " ", "_", "[", "`", "{", "~", "10", "2024/04/08"};
-  const std::vector<std::string> other = {"ａ", "Ａ", "ｶﾞ", "ガ", "保"};
+  const std::vector<std::string> other = {"ａ", "Ａ", "ｶﾞ", "ガ", "が", "保"};
   std::mt19937 random(11);
-  for (int parts : {0, 4}) {
-    platform::testing::setRecordsPerPart(parts);
-    for (int round = 0; round < 300; ++round) {
-      const bool mixed = round % 3 == 0;
-      std::vector<std::string> keys(random() % (parts ? 40 : 14));
-      for (std::string& k : keys) {
-        for (int piece = 1 + static_cast<int>(random() % 3); piece > 0; --piece)
-          k += mixed && random() % 4 == 0 ? other[random() % other.size()] : ascii[random() % ascii.size()];
-      }
-      EXPECT_EQ(inOrder(keys), literalExchangeSort(keys)) << "round " << round << " parts " << parts;
+  for (int round = 0; round < 600; ++round) {
+    const bool mixed = round % 3 == 0;
+    std::vector<std::string> keys(random() % 40);
+    for (std::string& k : keys) {
+      for (int piece = 1 + static_cast<int>(random() % 3); piece > 0; --piece)
+        k += mixed && random() % 4 == 0 ? other[random() % other.size()] : ascii[random() % ascii.size()];
     }
+    EXPECT_EQ(inOrder(keys), insertionSort(keys)) << "round " << round;
   }
-  platform::testing::setRecordsPerPart(0);
 }
 
 // Longer lists, in one part and in several: keys in no order with many equal ones, keys in date
@@ -142,7 +148,7 @@ TEST(SortKeys, LongListsSortAsOneStableSortInOnePartAndInSeveral) {
                        [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
       for (const long long perPart : {0LL, static_cast<long long>(n / 4 + 1)}) {
         platform::testing::setRecordsPerPart(perPart);
-        EXPECT_EQ(exchangeSortOrder(keys), expected) << n << " keys, " << shape << ", per part " << perPart;
+        EXPECT_EQ(sortedKeyOrder(keys), expected) << n << " keys, " << shape << ", per part " << perPart;
       }
     }
   }
@@ -151,7 +157,7 @@ TEST(SortKeys, LongListsSortAsOneStableSortInOnePartAndInSeveral) {
 
 TEST(SortKeys, EveryKeyEndsInExactlyOnePlace) {
   const std::vector<std::string> keys = {"M-2", "M-1", "M-2", "m-1", "M-3", "M-1"};
-  std::vector<std::size_t> order = exchangeSortOrder(keys);
+  std::vector<std::size_t> order = sortedKeyOrder(keys);
   std::sort(order.begin(), order.end());
   EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
 }
@@ -247,6 +253,10 @@ TEST_F(SortedFilesTest, HistoryOrderByDateWithEqualAndEmptyDates) {
        {"2024/5/11", "2024/5/1", "2024/5/1"},
        {2, 1, 3},
        3},
+      {"dates equal but for their width in record order, an earlier date after them",
+       {"2024/05/01", "２０２４/05/01", "2024/04/30", "2024/05/01"},
+       {3, 1, 2, 4},
+       4},
   };
   for (const auto& c : cases) {
     writeHistories(c.dates);
@@ -264,7 +274,8 @@ TEST_F(SortedFilesTest, LedgerOrderByMachineNumber) {
     long long sorted;
   } cases[] = {
       {{"A9", "B1", "A10", ""}, {3, 1, 2, 4}, 3},
-      {{"B01", "b01", "A01"}, {3, 2, 1}, 3},
+      // Equal after folding: in file order.
+      {{"B01", "b01", "A01"}, {3, 1, 2}, 3},
       {{"", "M-2", "", "M-1"}, {4, 2, 1, 3}, 2},
       // Equal in their first sixteen characters: told apart by the rest.
       {{"MACHINE-LINE-0002", "MACHINE-LINE-0001", "machine-line-00010"}, {2, 3, 1}, 3},
