@@ -25,6 +25,7 @@
 #include "store/simple_history_cache.h"
 #include "store_fixture.h"
 #include "support/file_times.h"
+#include "support/walk_faults.h"
 
 namespace store {
 namespace {
@@ -104,7 +105,7 @@ TEST(SortKeys, AsciiKeysSortAsTheGeneralFoldingOrdersThem) {
   const std::vector<std::string> other = {"ａ", "Ａ", "ｶﾞ", "ガ", "保"};
   std::mt19937 random(11);
   for (int parts : {0, 4}) {
-    platform::testing::setRecordsPerPart(parts);
+    testsupport::setRecordsPerPart(parts);
     for (int round = 0; round < 300; ++round) {
       const bool mixed = round % 3 == 0;
       std::vector<std::string> keys(random() % (parts ? 40 : 14));
@@ -115,7 +116,7 @@ TEST(SortKeys, AsciiKeysSortAsTheGeneralFoldingOrdersThem) {
       EXPECT_EQ(inOrder(keys), literalExchangeSort(keys)) << "round " << round << " parts " << parts;
     }
   }
-  platform::testing::setRecordsPerPart(0);
+  testsupport::setRecordsPerPart(0);
 }
 
 // Longer lists, in one part and in several: keys in no order with many equal ones, keys in date
@@ -139,12 +140,12 @@ TEST(SortKeys, LongListsSortAsOneStableSortInOnePartAndInSeveral) {
       std::stable_sort(expected.begin(), expected.end(),
                        [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
       for (const long long perPart : {0LL, static_cast<long long>(n / 4 + 1)}) {
-        platform::testing::setRecordsPerPart(perPart);
+        testsupport::setRecordsPerPart(perPart);
         EXPECT_EQ(exchangeSortOrder(keys), expected) << n << " keys, " << shape << ", per part " << perPart;
       }
     }
   }
-  platform::testing::setRecordsPerPart(0);
+  testsupport::setRecordsPerPart(0);
 }
 
 TEST(SortKeys, EveryKeyEndsInExactlyOnePlace) {
@@ -450,7 +451,7 @@ TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNu
     }
     writeHistories(dates);
     writeLedgers(machines);
-    platform::testing::setRecordsPerPart(16);
+    testsupport::setRecordsPerPart(16);
     struct Case {
       RecordKind kind;
       std::string source, copy;
@@ -489,7 +490,7 @@ TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNu
       EXPECT_EQ(platform::readWholeFile(c.copy), "the copy before");
       EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
     }
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
   }
 }
 
@@ -529,7 +530,7 @@ TEST_F(SortedFilesTest, KnownKeysGiveTheCopyOfTheFileWhetherOrNotTheyHold) {
     for (const auto& c : cases) {
       for (long long perPart : {0LL, 2LL}) {
         SCOPED_TRACE(std::string(c.what) + (perPart ? ", in parts" : ""));
-        platform::testing::setRecordsPerPart(perPart);
+        testsupport::setRecordsPerPart(perPart);
         std::vector<std::string> known = k.keys;
         if (c.record) known[static_cast<std::size_t>(c.record - 1)] = c.known;
         // Positions may be handed over again after a restart; the last time is the copy's.
@@ -545,7 +546,7 @@ TEST_F(SortedFilesTest, KnownKeysGiveTheCopyOfTheFileWhetherOrNotTheyHold) {
               ++times;
             },
             [&](long long r) { return std::string_view(known[static_cast<std::size_t>(r - 1)]); });
-        platform::testing::setRecordsPerPart(0);
+        testsupport::setRecordsPerPart(0);
         EXPECT_EQ(p.order, expected.order);
         EXPECT_EQ(p.sorted, expected.sorted);
         EXPECT_EQ(platform::readWholeFile(k.copy), byNumber);
@@ -593,7 +594,7 @@ TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyWhateverTheOpeningSaw
       const std::size_t length = history ? HistoryRecord::kLength : LedgerRecord::kLength;
       writeHistories(dates);
       writeLedgers(machines);
-      platform::testing::setRecordsPerPart(perPart);
+      testsupport::setRecordsPerPart(perPart);
       if (history) {
         state.historyIndex = {};
         rebuildSimpleHistoryCache(cx, true);
@@ -618,7 +619,7 @@ TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyWhateverTheOpeningSaw
       platform::RecordFile source;
       source.open(path, length);
       const SortPlan p = sortIndexRows(c.kind, state, source, total, copyPath, true);
-      platform::testing::setRecordsPerPart(0);
+      testsupport::setRecordsPerPart(0);
 
       SortPlan expected;
       const std::string byNumber = plainCopy(c.kind, path, length, total, copyPath + ".plain", expected);
