@@ -1,13 +1,9 @@
 #include "import/record_walks.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstring>
-#include <memory>
+#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -22,7 +18,6 @@
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/sorted_files.h"
-#include "store/text_routines.h"
 
 namespace import {
 
@@ -39,204 +34,48 @@ using ByteSet = std::unordered_set<std::string, BytesHash, std::equal_to<>>;
 // the specification and the labour rate.
 constexpr int kEquipmentFields[] = {3,  4,  5,  6,  7,  31, 32, 33, 34, 35, 36,
                                     37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55};
-// copyEntryToLedgerRecord puts the i-th of them in ledger field i: the first bytes of a record.
-static_assert(store::ledgerField::machineNo == 0 && store::ledgerField::jobType == 5 &&
-              store::ledgerField::labourRatePerHour == std::size(kEquipmentFields) - 1);
-static_assert(kEquipmentFields[0] == store::historyField::machineNo);
-constexpr std::size_t kField = store::LedgerRecord::kFieldWidth;
-static_assert(store::HistoryRecord::kText28Width == kField);
-constexpr std::size_t kMembersBytes = std::size(kEquipmentFields) * kField;
-static_assert(store::LedgerRecord::fieldOffset(std::size(kEquipmentFields)) == kMembersBytes);
-
-// Where each equipment member lies in a history record.
-const std::array<std::size_t, std::size(kEquipmentFields)> kMemberOffsets = [] {
-  std::array<std::size_t, std::size(kEquipmentFields)> at{};
-  const std::string record(store::HistoryRecord::kLength, ' ');
-  for (std::size_t i = 0; i < at.size(); ++i)
-    at[i] = static_cast<std::size_t>(store::historyFieldMember(record, kEquipmentFields[i]).data() -
-                                     record.data());
-  return at;
-}();
 
 using IndexRow = store::LedgerIndex::Row;
 // The index rows of the records a rebuild made, in large pages: a row each of thousands of machines.
 using IndexRows = std::vector<IndexRow, store::TableAllocator<IndexRow>>;
 
-// The ledger field bytes copyEntryToLedgerRecord makes of a history member (decoded, cut, trimmed,
-// encoded and padded). Machines share most of these texts, so each distinct one is converted once.
-class LedgerFieldOfMember {
- public:
-  // The field's bytes and what decodeMember makes of them (the index row's text).
-  struct Field {
-    std::string bytes, text;
-  };
-
-  const Field& operator()(std::string_view member) {
-    const std::string_view cleaned = store::cleanedBytes(member);
-    if (cleaned.empty()) return blank_;
-    auto it = made_.find(cleaned);
-    if (it == made_.end()) it = made_.emplace(cleaned, fieldOf(convert(cleaned))).first;
-    return it->second;
-  }
-
-  // The same for a member no other record made shares (a machine's number): not kept.
-  const Field& once(std::string_view member) {
-    const std::string_view cleaned = store::cleanedBytes(member);
-    if (cleaned.empty()) return blank_;
-    single_.bytes = convert(cleaned);
-    store::decodeMember(single_.bytes, single_.text);
-    return single_;
-  }
-
-  // The text of a ledger field not among the members (the same in every record made).
-  void textOf(std::string_view field, std::string& text) {
-    auto it = texts_.find(field);
-    if (it == texts_.end()) {
-      std::string decoded;
-      store::decodeMember(field, decoded);
-      it = texts_.emplace(field, std::move(decoded)).first;
-    }
-    text = it->second;
-  }
-
- private:
-  static std::string convert(std::string_view cleaned) {
-    return platform::fixedField(store::cutAtNulAndTrim(platform::fromCp932(cleaned)), kField);
-  }
-  static Field fieldOf(std::string bytes) {
-    Field f{std::move(bytes), {}};
-    store::decodeMember(f.bytes, f.text);
-    return f;
-  }
-  const Field blank_ = fieldOf(platform::fixedField("", kField));
-  Field single_;
-  std::unordered_map<std::string, Field, BytesHash, std::equal_to<>> made_;
-  std::unordered_map<std::string, std::string, BytesHash, std::equal_to<>> texts_;
+// What a rebuild made: the index row of each record written, and the entry and the record as the
+// machine-by-machine copy leaves them, holding the last machine's equipment part.
+struct MadeLedger {
+  IndexRows rows;
+  store::HistoryEntry entry;
+  store::LedgerRecord record;
 };
-
-// A cleared record with a cleared calendar (flag "0"), so nothing of the machine built before
-// stays in it: what every rebuilt record holds past its equipment part.
-std::string clearedLedgerRecord() {
-  store::LedgerRecord blank;
-  store::clearLedgerCalendar(blank);
-  return std::string(blank.bytes());
-}
-
-// Makes ledger records of equipment members: the record's equipment part (its first
-// kMembersBytes, the rest being the cleared record's) and its index row.
-class RecordOfMembers {
- public:
-  // The equipment part made of these members (kMembersBytes) at `part`, the row numbered j.
-  void make(std::string_view members, char* part, long long j, IndexRow& row) {
-    std::string_view made = fill(members);
-    row = {};
-    std::memcpy(part, made.data(), kMembersBytes);
-    // A member field's text is that of the bytes just put there.
-    store::makeLedgerIndexRow(row, j, made, [&](std::string_view field, std::string& text) {
-      const auto i = static_cast<std::size_t>(field.data() - made.data()) / kField;
-      if (i < std::size(kEquipmentFields))
-        text = fields_[i]->text;
-      else
-        fieldOf_.textOf(field, text);
-    });
-  }
-
-  // The whole record of these members.
-  std::string_view fill(std::string_view members) {
-    for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i) {
-      const std::string_view member = members.substr(i * kField, kField);
-      // Each machine's number is its own.
-      fields_[i] = i == 0 ? &fieldOf_.once(member) : &fieldOf_(member);
-      std::memcpy(record_.data() + i * kField, fields_[i]->bytes.data(), kField);
-    }
-    return record_;
-  }
-
- private:
-  std::string record_ = clearedLedgerRecord();
-  LedgerFieldOfMember fieldOf_;
-  const LedgerFieldOfMember::Field* fields_[std::size(kEquipmentFields)] = {};
-};
-
-// The ledger a rebuild writes, one record a machine, with its index rows, made in the order the
-// machines are taken. Records are written in runs that go to the file without another copy.
-class LedgerWriter {
- public:
-  LedgerWriter(platform::StagedFile& out, long long most) : out_(out) {
-    // Rows moved as the vector grew would cost more than the pages the unused part never takes.
-    rows_.reserve(static_cast<std::size_t>(std::max(0LL, most)));
-    // Every record of a run is the cleared record but for its equipment part: the rest is put in
-    // once here and never changes.
-    const std::string cleared = clearedLedgerRecord();
-    for (std::size_t at = 0; at < kRunBytes; at += kLength)
-      std::memcpy(run_.get() + at, cleared.data(), kLength);
-  }
-  LedgerWriter(const LedgerWriter&) = delete;
-  LedgerWriter& operator=(const LedgerWriter&) = delete;
-
-  // The next record: the cleared record with the equipment part made of these members, and its row.
-  void take(std::string_view members) {
-    if (runBytes_ + kLength > kRunBytes) writeRun();
-    maker_.make(members, run_.get() + runBytes_, ++built_, rows_.emplace_back());
-    runBytes_ += kLength;
-  }
-
-  // The records taken and not yet written go to the file.
-  void writeRun() {
-    if (runBytes_ == 0) return;
-    out_.append({run_.get(), runBytes_});
-    runBytes_ = 0;
-  }
-
-  long long built() const { return built_; }
-  IndexRows takeRows() { return std::move(rows_); }
-
- private:
-  static constexpr std::size_t kLength = store::LedgerRecord::kLength;
-  // The least whole records that go to the file without another copy: on a virtual machine the
-  // first touch of fresh memory costs more than writing the run again and again.
-  static constexpr std::size_t kRunBytes =
-      (platform::StagedFile::kDirectBytes + kLength - 1) / kLength * kLength;
-
-  platform::StagedFile& out_;
-  std::unique_ptr<char[]> run_ = std::make_unique_for_overwrite<char[]>(kRunBytes);
-  std::size_t runBytes_ = 0;
-  long long built_ = 0;
-  IndexRows rows_;
-  RecordOfMembers maker_;
-};
-
-// The entry and the record are left as the machine-by-machine copy leaves them: the last
-// machine's equipment part (members "" for none).
-void leaveLastMachine(store::ProgramState& s, std::string_view lastMembers) {
-  if (lastMembers.empty()) return;
-  for (std::size_t i = 0; i < std::size(kEquipmentFields); ++i)
-    store::decodeMember(lastMembers.substr(i * kField, kField), s.historyEntry[kEquipmentFields[i]]);
-  RecordOfMembers maker;
-  s.ledgerRecord.assign(maker.fill(lastMembers));
-}
 
 // One ledger record for each machine of records 1..count of the history, in the order of the
-// records they are first met in, made of the equipment members of that record.
+// records they are first met in, written to out: what copyEntryToLedgerRecord makes of that
+// record's equipment members, decoded into the entry as every reader decodes them, in a cleared
+// record with a cleared calendar (flag "0"), so nothing of the machine made before stays in it.
 // historyUnread tells a failed read of the history from a failed write of the ledger.
-// Returns the equipment members of the last machine taken ("" for none).
-std::string makeLedgerOfHistory(const platform::RecordFile& history, long long count, LedgerWriter& writer,
-                                bool& historyUnread) {
+MadeLedger makeLedgerOfHistory(const platform::RecordFile& history, long long count,
+                               platform::StagedFile& out, bool& historyUnread) {
+  MadeLedger made;
+  // Rows moved as the vector grew would cost more than the pages the unused part never takes.
+  made.rows.reserve(static_cast<std::size_t>(count));
+  store::LedgerRecord cleared;
+  store::clearLedgerCalendar(cleared);
   ByteSet taken;
-  std::string members(kMembersBytes, ' ');
-  bool tookAny = false, writing = false;
+  bool writing = false;
   const auto take = [&](long long, std::string_view record) {
     const std::string_view machine =
-        store::cleanedBytes(std::string_view(record.data() + kMemberOffsets[0], kField));
+        store::cleanedBytes(store::historyFieldMember(record, store::historyField::machineNo));
     // Looked up before it is put in: most machines come again and again.
     if (machine.empty() || taken.find(machine) != taken.end()) return true;
     taken.emplace(machine);
-    for (std::size_t i = 0; i < kMemberOffsets.size(); ++i)
-      std::memcpy(members.data() + i * kField, record.data() + kMemberOffsets[i], kField);
+    for (int k : kEquipmentFields) store::decodeMember(store::historyFieldMember(record, k), made.entry[k]);
+    made.record = cleared;
+    store::copyEntryToLedgerRecord(made.entry, made.record);
+    IndexRow& row = made.rows.emplace_back();
+    store::makeLedgerIndexRow(row, static_cast<long long>(made.rows.size()), made.record.bytes(),
+                              store::decodeMember);
     writing = true;
-    writer.take(members);
+    out.append(made.record.bytes());
     writing = false;
-    tookAny = true;
     return true;
   };
   try {
@@ -245,8 +84,7 @@ std::string makeLedgerOfHistory(const platform::RecordFile& history, long long c
     historyUnread = !writing;
     throw;
   }
-  writer.writeRun();
-  return tookAny ? members : std::string();
+  return made;
 }
 
 // The rebuilt ledger in place of the old one, which is kept under a name of its own (never the
@@ -319,11 +157,14 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
     const long long count = store::recountHistoryUnderLock(s);
     if (count < 1) return RebuildResult::NoHistory;
     platform::StagedFile out(store::stagePathOf(ledger));
-    LedgerWriter writer(out, count);
-    leaveLastMachine(s, makeLedgerOfHistory(s.files.at(store::slot::history), count, writer, historyUnread));
+    MadeLedger made = makeLedgerOfHistory(s.files.at(store::slot::history), count, out, historyUnread);
+    if (!made.rows.empty()) {
+      for (int k : kEquipmentFields) s.historyEntry[k] = made.entry[k];
+      s.ledgerRecord = made.record;
+    }
     backupPath = putRebuiltLedgerInPlace(s, out, ledger);
-    built = writer.built();
-    rows = writer.takeRows();
+    built = static_cast<long long>(made.rows.size());
+    rows = std::move(made.rows);
   } catch (const platform::FileError&) {
     built = 0;
     return historyUnread ? RebuildResult::HistoryUnreadable : RebuildResult::Failed;

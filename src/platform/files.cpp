@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <iterator>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -482,17 +481,8 @@ WholeFileWriter::WholeFileWriter(const std::string& path)
     : target_(followLinks(path)), staged_(temporaryNameFor(target_)) {}
 
 void WholeFileWriter::commit(bool durable) {
-  // The old file's storage is freed when its last holder lets go of it (milliseconds for a large
-  // file): it is held over the rename and let go beside the folder's flush.
-  const int old = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  try {
-    if (!durable) staged_.finish(false);
-    staged_.commitOver(target_);
-  } catch (...) {
-    if (old >= 0) ::close(old);
-    throw;
-  }
-  const ClosedAside letGo(old);
+  if (!durable) staged_.finish(false);
+  staged_.commitOver(target_);
   if (durable) syncFolder(parentFolder(target_));
 }
 

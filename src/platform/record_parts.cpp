@@ -3,19 +3,12 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <exception>
-#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <utility>
 #include <vector>
-
-#include "platform/fault_points.h"
-#include "platform/files.h"
 
 namespace platform {
 
@@ -25,57 +18,9 @@ constexpr int kMostParts = 4;
 // Blocks a part of an ordered walk is cut into: enough that a part that ends early takes over
 // another's work, few enough that handing blocks over costs nothing worth counting.
 constexpr long long kBlocksPerPart = 4;
-std::atomic<long long> gRecordsPerPart = kRecordsPerPart;
+const testing::WalkSeam* gSeam = nullptr;
 
-std::atomic<int> gReadFaultsPart = 0;
-std::atomic<long long> gConsumerFailsAt = -1;
-std::atomic<int> gConsumerErrno = EIO;
-
-// The failures a test planned on the calling thread, carried to the threads that run the walk's
-// steps and handed back when it ends (see testing::WalkFaults).
-class CarriedFaults {
- public:
-  explicit CarriedFaults(bool toConsumer) : part_(detail::takePlannedFaults()) {
-    if (!toConsumer) return;
-    constexpr int kRead = static_cast<int>(testing::FaultOp::Read);
-    for (int k = 0; k < detail::PlannedFaults::kOps; ++k)
-      if (k != kRead) {
-        consumer_.countdown[k] = std::exchange(part_.countdown[k], 0);
-        consumer_.errnoValue[k] = part_.errnoValue[k];
-      }
-  }
-  ~CarriedFaults() {
-    detail::PlannedFaults left = part_;
-    for (int k = 0; k < detail::PlannedFaults::kOps; ++k)
-      if (consumer_.countdown[k] != 0) {
-        left.countdown[k] = consumer_.countdown[k];
-        left.errnoValue[k] = consumer_.errnoValue[k];
-      }
-    detail::planFaults(left);
-  }
-  CarriedFaults(const CarriedFaults&) = delete;
-  CarriedFaults& operator=(const CarriedFaults&) = delete;
-
-  // Runs step with the planned failures of `planned` on this thread, keeping what is left.
-  template <class Step>
-  static void with(detail::PlannedFaults& planned, const Step& step) {
-    detail::planFaults(planned);
-    try {
-      step();
-    } catch (...) {
-      planned = detail::takePlannedFaults();
-      throw;
-    }
-    planned = detail::takePlannedFaults();
-  }
-  detail::PlannedFaults& part() { return part_; }
-  detail::PlannedFaults& consumer() { return consumer_; }
-
- private:
-  detail::PlannedFaults part_, consumer_;
-};
-
-using Step = std::function<void(long long block)>;
+using Step = testing::WalkSeam::Step;
 
 // Blocks 0..blocks-1: made side by side by make on up to `threads` threads (the caller's one of
 // them), at most inFlight blocks between being taken and leaving the last consumer, then handed
@@ -175,41 +120,17 @@ class BlockRun {
   std::exception_ptr failure_;
 };
 
-// Whether a test planned failures that the steps of a walk it starts must carry.
-bool faultsPlanned() {
-  const detail::PlannedFaults planned = detail::takePlannedFaults();
-  detail::planFaults(planned);
-  return gConsumerFailsAt.load() >= 0 ||
-         std::any_of(std::begin(planned.countdown), std::end(planned.countdown),
-                     [](int c) { return c != 0; });
-}
-
-// The blocks of a walk; the failures a test planned, if any, carried to the steps they belong to.
+// The blocks of a walk, through the seam a test set.
 void runBlocks(long long blocks, int inFlight, const Step& make, const std::vector<Step>& consumers) {
   if (blocks <= 0) return;
   const int threads = std::max(1, std::min(usableProcessors(), inFlight));
-  if (!faultsPlanned()) {
-    BlockRun(blocks, inFlight, make, consumers).run(threads);
-    return;
-  }
-  CarriedFaults faults(!consumers.empty());
-  const int faultsPart = gReadFaultsPart.load();
-  const long long faultedBlock = faultsPart == testing::WalkFaults::kLastPart ? blocks - 1 : faultsPart;
-  const long long consumerFailsAt = gConsumerFailsAt.load();
-  const Step made = [&](long long block) {
-    if (block == faultedBlock)
-      CarriedFaults::with(faults.part(), [&] { make(block); });
-    else
-      make(block);
+  const auto run = [&](const Step& made, const std::vector<Step>& handedTo) {
+    BlockRun(blocks, inFlight, made, handedTo).run(threads);
   };
-  std::vector<Step> handedTo(consumers);
-  if (!handedTo.empty())
-    handedTo[0] = [&](long long block) {
-      if (block == consumerFailsAt)
-        throw FileError(fileErrorNumber(gConsumerErrno.load()), "a failure planned by a test");
-      CarriedFaults::with(faults.consumer(), [&] { consumers[0](block); });
-    };
-  BlockRun(blocks, inFlight, made, handedTo).run(threads);
+  if (gSeam)
+    gSeam->runBlocks(blocks, make, consumers, run);
+  else
+    run(make, consumers);
 }
 
 }  // namespace
@@ -222,7 +143,8 @@ int usableProcessors() {
 }
 
 int partsFor(long long records) {
-  const long long minPerPart = gRecordsPerPart.load(std::memory_order_relaxed);
+  const long long seamPerPart = gSeam ? gSeam->recordsPerPart() : 0;
+  const long long minPerPart = seamPerPart > 0 ? seamPerPart : kRecordsPerPart;
   if (records <= 0) return 1;
   const long long most = std::min<long long>(kMostParts, usableProcessors());
   return static_cast<int>(std::clamp(records / minPerPart, 1LL, most));
@@ -272,14 +194,8 @@ void walkInOrder(const BlockWalk& walk, const BlockStep& make, std::initializer_
 }
 
 namespace testing {
-void setRecordsPerPart(long long records) {
-  gRecordsPerPart = records > 0 ? records : kRecordsPerPart;
-}
-
-void planWalkFaults(const WalkFaults& faults) {
-  gReadFaultsPart = faults.readFaultsPart;
-  gConsumerFailsAt = faults.consumerFailsAt;
-  gConsumerErrno = faults.consumerErrno;
+void setWalkSeam(const WalkSeam* seam) {
+  gSeam = seam;
 }
 }  // namespace testing
 

@@ -5,6 +5,7 @@
 // the processors this process may use; a walk of one part is the same code on the caller's thread.
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace platform {
 
@@ -47,25 +48,22 @@ using BlockStep = std::function<void(int slot, long long from, long long to)>;
 void walkInOrder(const BlockWalk& walk, const BlockStep& make, std::initializer_list<BlockStep> consumers);
 
 namespace testing {
-// Lets a test walk its few records in several parts: partsFor counts a part from this many
-// records on (0 puts back the default). Tests only.
-void setRecordsPerPart(long long records);
-
-// The failures a test plans on its thread (platform::testing::failNth) follow the walks it
-// starts: a planned record read fails in part (or block) readFaultsPart, the other planned
-// failures in the first consumer (in that part too in a walk without one); what did not fire is the
-// caller's again afterwards. consumerFailsAt >= 0 makes the first consumer fail with a FileError
-// of consumerErrno as it is handed that block. Tests only; resetWalkFaults() puts back the defaults.
-struct WalkFaults {
-  static constexpr int kLastPart = -1;  // whichever part is a walk's last
-  int readFaultsPart = 0;
-  long long consumerFailsAt = -1;
-  int consumerErrno = 5;
+// Where a test reaches the walks its thread starts: how many records make a part, and the steps a
+// walk runs, which a test may wrap to plan a failure in a part or a consumer
+// (tests/support/walk_faults.h). A program run has none; set before any walk starts.
+class WalkSeam {
+ public:
+  using Step = std::function<void(long long block)>;
+  // Makes blocks 0..blocks-1 with make and hands them to the consumers, as the walk does.
+  using Run = std::function<void(const Step& make, const std::vector<Step>& consumers)>;
+  virtual ~WalkSeam() = default;
+  // The records from which partsFor counts a part; 0 for the walk's own.
+  virtual long long recordsPerPart() const = 0;
+  // A walk of `blocks` blocks: run with these steps, or with steps wrapped around them.
+  virtual void runBlocks(long long blocks, const Step& make, const std::vector<Step>& consumers,
+                         const Run& run) const = 0;
 };
-void planWalkFaults(const WalkFaults& faults);
-inline void resetWalkFaults() {
-  planWalkFaults({});
-}
+void setWalkSeam(const WalkSeam* seam);
 }  // namespace testing
 
 }  // namespace platform

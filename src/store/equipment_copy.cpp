@@ -14,8 +14,10 @@ constexpr int kFailureRow = 6;
 }  // namespace
 
 void copyEntryToLedgerRecord(ProgramState& s) {
-  HistoryEntry& entry = s.historyEntry;
-  LedgerRecord& ledger = s.ledgerRecord;
+  copyEntryToLedgerRecord(s.historyEntry, s.ledgerRecord);
+}
+
+void copyEntryToLedgerRecord(HistoryEntry& entry, LedgerRecord& ledger) {
   for (int k = 0; k <= 4; ++k)
     ledger.setField(ledgerField::machineNo + k, cutAtNulAndTrim(entry[equipmentFieldBase + k]));
   for (int j = 0; j < kSpecFields; ++j)

@@ -10,6 +10,8 @@ namespace store {
 // An entry without a labour rate first takes the buffer's, so the ledger keeps it. Values are
 // cleaned on the way.
 void copyEntryToLedgerRecord(ProgramState& s);
+// The same between an entry and a record of the caller's (the ledger rebuild's, one a machine).
+void copyEntryToLedgerRecord(HistoryEntry& entry, LedgerRecord& ledger);
 
 // ledgerRecord -> historyEntry: the same fields back, MTBF and MTTR (ledger 24, 25 -> entry 57,
 // 58); the labour rate is always the shared standardLabourRate.

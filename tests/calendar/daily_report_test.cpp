@@ -17,6 +17,7 @@
 #include "store/paths.h"
 #include "support/file_times.h"
 #include "support/pc_run.h"
+#include "support/walk_faults.h"
 
 namespace calendar::testing {
 namespace {
@@ -245,9 +246,9 @@ TEST_F(DailyReport, AHistoryWalkedInPartsListsWhatOneWalkLists) {
   // Every cell and its colour, listed in parts of recordsPerPart records (0: one walk).
   const auto listed = [&](long long recordsPerPart) {
     messages.expect("確認", badTwo);
-    platform::testing::setRecordsPerPart(recordsPerPart);
+    testsupport::setRecordsPerPart(recordsPerPart);
     report(f, "2023/04/05", "00", "00");
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
     std::vector<std::string> cells{f.Label19.caption};
     for (int r = 0; r < f.f4Grid1.rows(); ++r)
       for (int c = 0; c < f.f4Grid1.cols(); ++c)
@@ -265,11 +266,11 @@ TEST_F(DailyReport, AHistoryWalkedInPartsListsWhatOneWalkLists) {
                   std::string(text::dailyCaption) + " Cannot read " + historyPath() + ": Input/output error");
   messages.expect("保全履歴管理確認",
                   "2023/04/05　00:00 期日時刻から24時間以内の\r　保全履歴データはありません。");
-  platform::testing::setRecordsPerPart(3);
+  testsupport::setRecordsPerPart(3);
   platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
   report(f, "2023/04/05", "00", "00");
   platform::testing::clearFaults();
-  platform::testing::setRecordsPerPart(0);
+  testsupport::setRecordsPerPart(0);
   EXPECT_EQ(f.f4Grid1.textMatrix(1, 3), "");
   EXPECT_FALSE(f.reportShown());
 }

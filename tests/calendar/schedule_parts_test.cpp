@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/record_parts.h"
 #include "schedule_fixture.h"
+#include "support/walk_faults.h"
 
 namespace calendar::testing {
 namespace {
@@ -19,7 +20,7 @@ using Texts = std::vector<std::vector<std::string>>;
 class ScheduleInParts : public ScheduleTest {
  protected:
   void TearDown() override {
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
     ScheduleTest::TearDown();
   }
 
@@ -27,7 +28,7 @@ class ScheduleInParts : public ScheduleTest {
   // "1" twelve, "2" five years) from 2026/04 with the search value, walked in parts of
   // recordsPerPart records (0: one walk).
   Texts listed(const char* period, const std::string& value, long long recordsPerPart) {
-    platform::testing::setRecordsPerPart(recordsPerPart);
+    testsupport::setRecordsPerPart(recordsPerPart);
     writeShared(scheduleSettings({{sh::schedulePeriod, period}}));
     PlannedWorkScreen& f = openSchedule();
     choose(f, "2026", "04", value);
@@ -35,7 +36,7 @@ class ScheduleInParts : public ScheduleTest {
       f.Command16.click();
     else
       f.Command9.click();
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
     Texts out;
     for (int r = 0; r < f.f4Grid1.rows(); ++r) out.push_back(rowTexts(f.f4Grid1, r));
     out.push_back({f.Label10.caption});
@@ -101,11 +102,11 @@ TEST_F(ScheduleInParts, APartThatCannotReadListsNothing) {
     messages.expect("異常確認", "点検・整備予定確認  Cannot read " + ledgerPath() + ": Input/output error");
     // A read fault planned on the calling thread fires in the first of three parts; the
     // others read theirs to the end.
-    platform::testing::setRecordsPerPart(2);
+    testsupport::setRecordsPerPart(2);
     platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
     std::string(period) == "2" ? f.Command16.click() : f.Command9.click();
     platform::testing::clearFaults();
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
     ASSERT_FALSE(app->screens().programEnded());
     EXPECT_FALSE(f.Command5.visible) << period;
     EXPECT_EQ(f.f4Grid1.textMatrix(1, 1), "") << period;

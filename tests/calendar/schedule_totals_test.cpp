@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/record_parts.h"
 #include "schedule_fixture.h"
+#include "support/walk_faults.h"
 
 namespace calendar::testing {
 namespace {
@@ -20,7 +21,7 @@ constexpr const char* kLargest = "9,223,372,036,854,775,807";
 class ScheduleTotals : public ScheduleTest {
  protected:
   void TearDown() override {
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
     ScheduleTest::TearDown();
   }
 };
@@ -42,9 +43,9 @@ TEST_F(ScheduleTotals, BudgetsNearTheEndOfTheRangeStopEveryTotalAtTheLargestAmou
       writeShared(scheduleSettings({{sh::schedulePeriod, c.period}}));
       PlannedWorkScreen& f = openSchedule();
       choose(f, "2026", "04", "全体集計");
-      platform::testing::setRecordsPerPart(perPart);
+      testsupport::setRecordsPerPart(perPart);
       std::string(c.period) == "2" ? f.Command16.click() : f.Command9.click();
-      platform::testing::setRecordsPerPart(0);
+      testsupport::setRecordsPerPart(0);
       const screen::Grid& g = f.f4Grid1;
       ASSERT_EQ(g.rows(), 5);
       EXPECT_EQ(g.textMatrix(3, 12), kLargest) << "first month's (year's) planned total";
@@ -89,9 +90,9 @@ TEST_F(ScheduleTotals, ATotalStoppedAtAnEndAndTakenBackAddsInRecordOrderAcrossPa
         writeShared(scheduleSettings({{sh::schedulePeriod, period}}));
         PlannedWorkScreen& f = openSchedule();
         choose(f, "2026", "04", "全体集計");
-        platform::testing::setRecordsPerPart(perPart);
+        testsupport::setRecordsPerPart(perPart);
         std::string(period) == "2" ? f.Command16.click() : f.Command9.click();
-        platform::testing::setRecordsPerPart(0);
+        testsupport::setRecordsPerPart(0);
         EXPECT_EQ(f.f4Grid1.textMatrix(totalsRow, 12), c.firstPeriod);
         // The six-month run's grand total adds the rows' totals, the five-year run's the years'.
         EXPECT_EQ(f.Label10.caption, std::string(period) == "0" ? c.rows : c.firstPeriod);

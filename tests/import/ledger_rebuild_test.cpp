@@ -133,8 +133,8 @@ TEST_F(LedgerRebuild, OneRecordPerMachineFromItsFirstHistoryRecord) {
 }
 
 // Each record is, to the byte, what the machine-by-machine copy through the entry makes of the
-// stored members, whatever they hold (texts shared between machines are converted once), and the
-// entry and the record are left holding the last machine's equipment part as that copy leaves them.
+// stored members, whatever they hold (texts shared between machines too), and the entry and the
+// record are left holding the last machine's equipment part as that copy leaves them.
 TEST_F(LedgerRebuild, TheRecordsAreTheEntryCopyOfTheStoredBytes) {
   const std::string odd[] = {
       std::string("  \x91\xE6\x88\xEA\x8D\x48\x8F\xEA  "),  // 第一工場 between blanks

@@ -13,6 +13,7 @@
 #include "platform/record_parts.h"
 #include "search_window_fixture.h"
 #include "store/ledger_record.h"
+#include "support/walk_faults.h"
 
 namespace mail::testing {
 namespace {
@@ -356,11 +357,11 @@ TEST_F(PlanFace, ALedgerWalkedInPartsListsWhatOneWalkLists) {
   const auto fill = [&](long long recordsPerPart, bool readFails = false) -> SearchWindow& {
     SearchWindow& w = openSearch("form5", 60);
     w.Command53.click();
-    platform::testing::setRecordsPerPart(recordsPerPart);
+    testsupport::setRecordsPerPart(recordsPerPart);
     if (readFails) platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
     w.Command52.click();
     platform::testing::clearFaults();
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
     return w;
   };
   const auto listed = [&](long long recordsPerPart) {

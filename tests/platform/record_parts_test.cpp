@@ -20,6 +20,7 @@
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
+#include "support/walk_faults.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ class WalkFaults : public ::testing::Test {
   }
   void TearDown() override {
     platform::testing::clearFaults();
-    platform::testing::resetWalkFaults();
+    testsupport::resetWalkFaults();
     records.close();
     std::filesystem::remove_all(folder);
   }
@@ -197,10 +198,10 @@ TEST_F(WalkFaults, AFailureInAnyBlockOrInTheConsumerIsToldOnceAndNothingIsRename
       SCOPED_TRACE(std::string(inConsumer ? "consumer" : "read") + " fails at block " +
                    std::to_string(block));
       if (inConsumer) {
-        platform::testing::planWalkFaults({0, block, ENOSPC});
+        testsupport::planWalkFaults({0, block, ENOSPC});
       } else {
         platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
-        platform::testing::planWalkFaults({static_cast<int>(block), -1, EIO});
+        testsupport::planWalkFaults({static_cast<int>(block), -1, EIO});
       }
       int told = 0;
       try {
@@ -211,12 +212,12 @@ TEST_F(WalkFaults, AFailureInAnyBlockOrInTheConsumerIsToldOnceAndNothingIsRename
       }
       EXPECT_EQ(told, 1);
       platform::testing::clearFaults();
-      platform::testing::resetWalkFaults();
+      testsupport::resetWalkFaults();
       EXPECT_EQ(platform::readWholeFile(targetPath()), "before");
       EXPECT_FALSE(platform::fileExists(targetPath() + ".new"));
     }
   // The consumer that fails at a block has consumed every block before it, in order.
-  platform::testing::planWalkFaults({0, 3, EIO});
+  testsupport::planWalkFaults({0, 3, EIO});
   std::vector<long long> consumed;
   EXPECT_THROW(
       platform::walkInOrder(walk, [](int, long long, long long) {},
@@ -233,7 +234,7 @@ TEST_F(WalkFaults, PlannedFaultsReachThePartMeantAndWhatIsLeftComesBack) {
     std::vector<int> failed;
     std::mutex mutex;
     platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
-    platform::testing::planWalkFaults({part, -1, EIO});
+    testsupport::planWalkFaults({part, -1, EIO});
     EXPECT_THROW(platform::walkInParts(1, kRecords, 4,
                                        [&](int p, long long from, long long to) {
                                          try {
@@ -247,17 +248,17 @@ TEST_F(WalkFaults, PlannedFaultsReachThePartMeantAndWhatIsLeftComesBack) {
                                        }),
                  platform::FileError);
     EXPECT_EQ(failed, std::vector<int>{part});
-    platform::testing::resetWalkFaults();
+    testsupport::resetWalkFaults();
   }
   // Meant for a part the walk does not have: the caller's next read fails.
   platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
-  platform::testing::planWalkFaults({7, -1, EIO});
+  testsupport::planWalkFaults({7, -1, EIO});
   platform::walkInParts(1, kRecords, 2, [&](int, long long from, long long to) {
     records.forEach(from, to, [](long long, std::string_view) { return true; });
   });
   std::string record;
   EXPECT_THROW(records.read(1, record), platform::FileError);
-  platform::testing::resetWalkFaults();
+  testsupport::resetWalkFaults();
 
   // A write fault planned on the caller fires in the writing of the copy, whichever thread writes.
   platform::writeWholeFile(targetPath(), "before");
@@ -310,9 +311,9 @@ TEST(RecordParts, NeverMorePartsAtOnceThanTheProcessorsTheCallerMayUse) {
       for (std::size_t i = 0; i < allowed; ++i) CPU_SET(cpus[i], &few);
       ASSERT_EQ(sched_setaffinity(0, sizeof few, &few), 0);
       EXPECT_EQ(platform::usableProcessors(), static_cast<int>(allowed));
-      platform::testing::setRecordsPerPart(1);
+      testsupport::setRecordsPerPart(1);
       EXPECT_LE(platform::partsFor(1000), static_cast<int>(allowed));
-      platform::testing::setRecordsPerPart(0);
+      testsupport::setRecordsPerPart(0);
       MostAtOnce running;
       const auto note = [&] {
         running.enter();
@@ -331,9 +332,9 @@ TEST(RecordParts, SmallWalksTakeOnePart) {
   EXPECT_EQ(platform::partsFor(0), 1);
   EXPECT_EQ(platform::partsFor(8191), 1);
   EXPECT_LE(platform::partsFor(10'000'000), std::min(4, platform::usableProcessors()));
-  platform::testing::setRecordsPerPart(3);
+  testsupport::setRecordsPerPart(3);
   EXPECT_EQ(platform::partsFor(7), std::min(2, platform::usableProcessors()));
-  platform::testing::setRecordsPerPart(0);
+  testsupport::setRecordsPerPart(0);
   EXPECT_EQ(platform::partsFor(8191), 1);
 }
 

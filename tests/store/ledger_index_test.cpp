@@ -23,6 +23,7 @@
 #include "store_fixture.h"
 #include "support/child_processes.h"
 #include "support/file_times.h"
+#include "support/walk_faults.h"
 
 namespace store {
 namespace {
@@ -150,10 +151,10 @@ TEST_F(LedgerIndexTest, ABuildInPartsGivesTheRowsFileAndLookupsOfOneWalk) {
   const char* machines[] = {"A001", "B002", "", "C003", "A001", "D004", "B002", "E005", "F006"};
   for (const char* m : machines) appendMachine(m, std::string(m) + "工場");
   const auto build = [&](long long recordsPerPart) {
-    platform::testing::setRecordsPerPart(recordsPerPart);
+    testsupport::setRecordsPerPart(recordsPerPart);
     state.ledgerIndex = {};
     EXPECT_TRUE(rebuildLedgerIndexFile(cx));
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
     std::vector<std::string> cells;
     for (long long j = 0; j <= 10; ++j)
       for (int c = 0; c <= 11; ++c) cells.push_back(state.ledgerIndex.at(j, c));
@@ -171,11 +172,11 @@ TEST_F(LedgerIndexTest, ABuildInPartsGivesTheRowsFileAndLookupsOfOneWalk) {
   }
 
   appendMachine("G007");
-  platform::testing::setRecordsPerPart(2);
+  testsupport::setRecordsPerPart(2);
   platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
   EXPECT_THROW(rebuildLedgerIndexFile(cx), platform::FileError);
   platform::testing::clearFaults();
-  platform::testing::setRecordsPerPart(0);
+  testsupport::setRecordsPerPart(0);
   EXPECT_EQ(readFile(indexPath()), one.first);
 }
 
@@ -208,10 +209,10 @@ TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
   };
   const auto load = [&](const std::string& file, long long recordsPerPart) {
     writeFile(indexPath(), file);
-    platform::testing::setRecordsPerPart(recordsPerPart);
+    testsupport::setRecordsPerPart(recordsPerPart);
     state.ledgerIndex = {};
     loadLedgerIndex(cx);
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
     std::vector<std::string> cells;
     for (long long j = 0; j <= 7; ++j) {
       cells.push_back(state.ledgerIndex.filled(j) ? "filled" : "not filled");

@@ -20,6 +20,7 @@
 #include "store_fixture.h"
 #include "support/derived_files.h"
 #include "support/file_times.h"
+#include "support/walk_faults.h"
 
 namespace store {
 namespace {
@@ -264,11 +265,11 @@ TEST_F(SimpleHistoryCacheTest, ACellHoldingALineBreakReadsBackFromTheFileAsTheRe
   EXPECT_EQ(state.simpleHistoryCache.at(5, 20), "\r31");
   EXPECT_EQ(state.simpleHistoryCache.at(6, 33), "a\n\nb");
   struct OnePartAfterwards {
-    ~OnePartAfterwards() { platform::testing::setRecordsPerPart(0); }
+    ~OnePartAfterwards() { testsupport::setRecordsPerPart(0); }
   } onePartAfterwards;
   for (long long recordsPerPart : {0, 1, 2}) {
     SCOPED_TRACE(std::to_string(recordsPerPart) + " records a part");
-    platform::testing::setRecordsPerPart(recordsPerPart);
+    testsupport::setRecordsPerPart(recordsPerPart);
     EXPECT_TRUE(cacheFileTakenAgain()) << "read, not rebuilt";
     EXPECT_EQ(fileCellsOfRows(count), rebuilt);
   }
@@ -525,12 +526,12 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileIsTakenWholeOrNotAtAll) {
   }
 
   struct OnePartAfterwards {
-    ~OnePartAfterwards() { platform::testing::setRecordsPerPart(0); }
+    ~OnePartAfterwards() { testsupport::setRecordsPerPart(0); }
   } onePartAfterwards;
   for (const Case& c : cases)
     for (long long recordsPerPart : {0, 1, 2, 3}) {
       SCOPED_TRACE(c.what + ", " + std::to_string(recordsPerPart) + " records a part");
-      platform::testing::setRecordsPerPart(recordsPerPart);
+      testsupport::setRecordsPerPart(recordsPerPart);
       if (recordsPerPart == 1 && platform::usableProcessors() > 1) {
         ASSERT_GT(platform::partsFor(kRecords), 1);
       }
@@ -554,9 +555,9 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
   const std::string marked = platform::toCp932(text);
   const std::int64_t history = platform::fileStamp(historyPath()).modifiedNs;
   struct OnePartAfterwards {
-    ~OnePartAfterwards() { platform::testing::setRecordsPerPart(0); }
+    ~OnePartAfterwards() { testsupport::setRecordsPerPart(0); }
   } onePartAfterwards;
-  platform::testing::setRecordsPerPart(1);
+  testsupport::setRecordsPerPart(1);
   const auto read = [&](const std::string& bytes) {
     writeFileAsSaved(bytes);
     testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
@@ -594,7 +595,7 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
 
   // A reading that stops at line 3, and a rebuild (in one part) that cannot read the history:
   // rows 3 and 4 still hold their cells where the reading before left them.
-  platform::testing::setRecordsPerPart(0);
+  testsupport::setRecordsPerPart(0);
   writeFile(cachePath(), marked.substr(0, marked.find(" 3\"")) + "\r\n");
   testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
   state.simpleHistoryCacheProof = {};
@@ -654,7 +655,7 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
     std::vector<std::string> cells, index, loaded;
   };
   const auto walk = [&](long long recordsPerPart) {
-    platform::testing::setRecordsPerPart(recordsPerPart);
+    testsupport::setRecordsPerPart(recordsPerPart);
     state.simpleHistoryCache = {};
     state.historyIndex = {};
     EXPECT_TRUE(rebuildSimpleHistoryCache(cx, true));
@@ -666,7 +667,7 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
     }
     state.historyIndex = {};
     loadHistoryIndex(cx);
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
     for (long long j = 0; j <= 10; ++j)
       for (int c = 0; c <= 9; ++c) w.loaded.push_back(state.historyIndex.at(j, c));
     return w;
@@ -684,27 +685,27 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
   appendRecord(entryFor(7));
   state.simpleHistoryCache = {};
   // A read that fails in the first part or in the last, or a writer that fails at a later block.
-  using WalkFaults = platform::testing::WalkFaults;
+  using WalkFaults = testsupport::WalkFaults;
   for (const WalkFaults& faults :
        {WalkFaults{}, WalkFaults{WalkFaults::kLastPart}, WalkFaults{0, 1, ENOSPC}}) {
-    platform::testing::setRecordsPerPart(2);
+    testsupport::setRecordsPerPart(2);
     if (faults.consumerFailsAt < 0) platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
-    platform::testing::planWalkFaults(faults);
+    testsupport::planWalkFaults(faults);
     EXPECT_FALSE(rebuildSimpleHistoryCache(cx));
     platform::testing::clearFaults();
-    platform::testing::resetWalkFaults();
-    platform::testing::setRecordsPerPart(0);
+    testsupport::resetWalkFaults();
+    testsupport::setRecordsPerPart(0);
     EXPECT_EQ(readFile(cachePath()), one.file);
     EXPECT_FALSE(state.simpleHistoryCacheProof.known()) << "the next screen walks again";
   }
   // A writing that fails at any step leaves the file as it was too (its commit does not wait for
   // the disk, so there is no flush to fail).
   for (const auto op : {platform::testing::FaultOp::Write, platform::testing::FaultOp::Rename}) {
-    platform::testing::setRecordsPerPart(2);
+    testsupport::setRecordsPerPart(2);
     platform::testing::failNth(op, 1, EIO);
     EXPECT_FALSE(rebuildSimpleHistoryCache(cx)) << static_cast<int>(op);
     platform::testing::clearFaults();
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
     EXPECT_EQ(readFile(cachePath()), one.file) << static_cast<int>(op);
     EXPECT_FALSE(state.simpleHistoryCacheProof.known()) << static_cast<int>(op);
   }

@@ -27,6 +27,7 @@
 #include "store/simple_history_cache.h"
 #include "store_fixture.h"
 #include "support/file_times.h"
+#include "support/walk_faults.h"
 
 namespace store {
 namespace {
@@ -147,12 +148,12 @@ TEST(SortKeys, LongListsSortAsOneStableSortInOnePartAndInSeveral) {
       std::stable_sort(expected.begin(), expected.end(),
                        [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
       for (const long long perPart : {0LL, static_cast<long long>(n / 4 + 1)}) {
-        platform::testing::setRecordsPerPart(perPart);
+        testsupport::setRecordsPerPart(perPart);
         EXPECT_EQ(sortedKeyOrder(keys), expected) << n << " keys, " << shape << ", per part " << perPart;
       }
     }
   }
-  platform::testing::setRecordsPerPart(0);
+  testsupport::setRecordsPerPart(0);
 }
 
 TEST(SortKeys, EveryKeyEndsInExactlyOnePlace) {
@@ -387,7 +388,7 @@ TEST_F(SortedFilesTest, ASortKeepsTheCalendarOfEveryPage) {
   }
   write(ledgerPath(), pages);
   for (const long long perPart : {0LL, 2LL}) {
-    platform::testing::setRecordsPerPart(perPart);
+    testsupport::setRecordsPerPart(perPart);
     platform::RecordFile source;
     source.open(ledgerPath(), LedgerRecord::kLength);
     const long long count = source.count();
@@ -400,7 +401,7 @@ TEST_F(SortedFilesTest, ASortKeepsTheCalendarOfEveryPage) {
       EXPECT_EQ(calendarRowsOf(copied), calendarRowsOf(pages[i].bytes()));
     }
   }
-  platform::testing::setRecordsPerPart(0);
+  testsupport::setRecordsPerPart(0);
 }
 
 TEST_F(SortedFilesTest, ProvisionalHistoryRecordCleansTheSubjectAndKeepsEveryOtherByte) {
@@ -539,7 +540,7 @@ TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNu
     }
     writeHistories(dates);
     writeLedgers(machines);
-    platform::testing::setRecordsPerPart(16);
+    testsupport::setRecordsPerPart(16);
     struct Case {
       RecordKind kind;
       std::string source, copy;
@@ -578,7 +579,7 @@ TEST_F(SortedFilesTest, ASortGatheredInSeveralThreadsWritesWhatTheCopyByRecordNu
       EXPECT_EQ(platform::readWholeFile(c.copy), "the copy before");
       EXPECT_FALSE(platform::fileExists(stagePathOf(c.copy)));
     }
-    platform::testing::setRecordsPerPart(0);
+    testsupport::setRecordsPerPart(0);
   }
 }
 
@@ -618,7 +619,7 @@ TEST_F(SortedFilesTest, KnownKeysGiveTheCopyOfTheFileWhetherOrNotTheyHold) {
     for (const auto& c : cases) {
       for (long long perPart : {0LL, 2LL}) {
         SCOPED_TRACE(std::string(c.what) + (perPart ? ", in parts" : ""));
-        platform::testing::setRecordsPerPart(perPart);
+        testsupport::setRecordsPerPart(perPart);
         std::vector<std::string> known = k.keys;
         if (c.record) known[static_cast<std::size_t>(c.record - 1)] = c.known;
         // Positions may be handed over again after a restart; the last time is the copy's.
@@ -634,7 +635,7 @@ TEST_F(SortedFilesTest, KnownKeysGiveTheCopyOfTheFileWhetherOrNotTheyHold) {
               ++times;
             },
             [&](long long r) { return std::string_view(known[static_cast<std::size_t>(r - 1)]); });
-        platform::testing::setRecordsPerPart(0);
+        testsupport::setRecordsPerPart(0);
         EXPECT_EQ(p.order, expected.order);
         EXPECT_EQ(p.sorted, expected.sorted);
         EXPECT_EQ(platform::readWholeFile(k.copy), byNumber);
@@ -682,7 +683,7 @@ TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyWhateverTheOpeningSaw
       const std::size_t length = history ? HistoryRecord::kLength : LedgerRecord::kLength;
       writeHistories(dates);
       writeLedgers(machines);
-      platform::testing::setRecordsPerPart(perPart);
+      testsupport::setRecordsPerPart(perPart);
       if (history) {
         state.historyIndex = {};
         rebuildSimpleHistoryCache(cx, true);
@@ -707,7 +708,7 @@ TEST_F(SortedFilesTest, ThePanelsSortLeavesTheRowsOfTheCopyWhateverTheOpeningSaw
       platform::RecordFile source;
       source.open(path, length);
       const SortPlan p = sortIndexRows(c.kind, state, source, total, copyPath, true);
-      platform::testing::setRecordsPerPart(0);
+      testsupport::setRecordsPerPart(0);
 
       SortPlan expected;
       const std::string byNumber = plainCopy(c.kind, path, length, total, copyPath + ".plain", expected);
