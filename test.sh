@@ -17,5 +17,5 @@ run_suite() {
 run_suite build
 if [ "${1:-}" = "--sanitize" ]; then
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
-    run_suite build-sanitize -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    run_suite build-sanitize -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DORVA_BENCH=OFF
 fi
