@@ -1,7 +1,6 @@
 #include "store/records_read.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "platform/digest.h"
 #include "platform/record_file.h"
@@ -16,19 +15,16 @@ std::uint64_t recordDigest(std::string_view bytes, long long n) {
 RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength) {
   platform::RecordFile file;
   file.open(path, recordLength);
-  RecordsRead read{file.count(), 0};
-  std::atomic<std::uint64_t> digest{0};
-  platform::walkInParts(1, read.count, platform::partsFor(read.count),
-                        [&](int, long long from, long long to) {
-                          std::uint64_t part = 0;
-                          file.forEach(from, to, [&](long long n, std::string_view record) {
-                            part += recordDigest(record, n);
-                            return true;
-                          });
-                          digest += part;
-                        });
-  read.digest = digest;
-  return read;
+  const long long count = file.count();
+  RecordsDigest digest;
+  platform::walkInParts(1, count, platform::partsFor(count), [&](int, long long from, long long to) {
+    RecordsDigest::Part part(digest);
+    file.forEach(from, to, [&](long long n, std::string_view record) {
+      part.add(record, n);
+      return true;
+    });
+  });
+  return {count, digest.value()};
 }
 
 std::vector<long long> recordsSpreadOver(long long count, long long most) {

@@ -1,6 +1,7 @@
 #pragma once
 // What a walk read of a record file, so that a later write over the whole file can tell that the
 // file still holds exactly that: a stamp cannot (inode numbers are reused, times are coarse).
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,29 @@ struct RecordsRead {
 
 // The digest of record number n as read (NUL-padded where the file cut it short).
 std::uint64_t recordDigest(std::string_view record, long long n);
+
+// The digest of every record a walk read, summed by its parts side by side: each part sums its
+// own records in a Part and hands the sum over once, when the Part goes.
+class RecordsDigest {
+ public:
+  class Part {
+   public:
+    explicit Part(RecordsDigest& whole) : whole_(whole) {}
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+    ~Part() { whole_.sum_ += sum_; }
+    // Record number n as read.
+    void add(std::string_view record, long long n) { sum_ += recordDigest(record, n); }
+
+   private:
+    RecordsDigest& whole_;
+    std::uint64_t sum_ = 0;
+  };
+  std::uint64_t value() const { return sum_; }
+
+ private:
+  std::atomic<std::uint64_t> sum_{0};
+};
 
 // What records 1..count of the file at path hold now (count: the file's own), read in parts side
 // by side. FileError on a read failure.

@@ -166,28 +166,27 @@ std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
   const std::size_t blockBytes = static_cast<std::size_t>(walk.recordsPerBlock) * length;
   std::vector<char, TableAllocator<char>> blocks(blockBytes * static_cast<std::size_t>(walk.inFlight));
   const auto blockOf = [&](int slot) { return blocks.data() + static_cast<std::size_t>(slot) * blockBytes; };
-  std::atomic<std::uint64_t> digest{0};
+  RecordsDigest digest;
   const auto gather = [&](int slot, long long from, long long to) {
     char* into = blockOf(slot);
     readInOrder(source, order, from, to, length, into);
     std::string scratch;
-    std::uint64_t blockDigest = 0;
+    RecordsDigest::Part blockDigest(digest);
     for (long long j = from; j <= to; ++j) {
       char* record = into + static_cast<std::size_t>(j - from) * length;
       const long long n = order[static_cast<std::size_t>(j)];
       if (expected && !expected->heldBy(static_cast<std::size_t>(n - 1),
                                         std::string_view(record + key.offset, key.width), scratch))
         throw KnownKeyDiffers{};
-      blockDigest += recordDigest(std::string_view(record, length), n);
+      blockDigest.add(std::string_view(record, length), n);
       makeProvisionalInPlace(kind, record);
       if (written) written(j + 1, std::string_view(record, length));
     }
-    digest += blockDigest;
   };
   platform::walkInOrder(walk, gather, {[&](int slot, long long from, long long to) {
                           out.append({blockOf(slot), static_cast<std::size_t>(to - from + 1) * length});
                         }});
-  return digest;
+  return digest.value();
 }
 
 KeyMembers keyMembersOf(RecordKind kind, const platform::RecordFile& file, long long count) {
