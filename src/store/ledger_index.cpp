@@ -1,7 +1,6 @@
 #include "store/ledger_index.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -106,55 +105,6 @@ std::string machineNoOfRecord(const ProgramState& s, long long j) {
   return text;
 }
 
-// Where each row of an index file's bytes starts, when each line holds exactly one row (ten
-// values, the last ended by the line end), as the program writes them: the lines are gone through
-// in parts side by side, each part from a line start, where a reading of the whole file is too.
-// Up to count rows; `whole` rows hold every value, and a row past them (when count is larger)
-// starts at the end. False when some line holds more or fewer values: the rows then do not follow
-// the lines, and only a reading from the start tells where they begin.
-bool rowsAtLines(std::string_view bytes, long long count, int parts, std::vector<std::size_t>& rowAt,
-                 long long& whole) {
-  std::vector<std::size_t> from{0};
-  for (int k = 1; k < parts; ++k) {
-    const std::size_t lf = bytes.find('\n', std::max(from.back(), bytes.size() * k / parts));
-    from.push_back(lf == std::string_view::npos ? bytes.size() : lf + 1);
-  }
-  from.push_back(bytes.size());
-  std::vector<std::vector<std::size_t>> starts(static_cast<std::size_t>(parts));
-  std::vector<unsigned char> fits(static_cast<std::size_t>(parts), 1);
-  platform::walkInParts(0, parts - 1, parts, [&](int part, long long, long long) {
-    const std::size_t begin = from[static_cast<std::size_t>(part)];
-    const std::size_t end = from[static_cast<std::size_t>(part) + 1];
-    platform::RawValueReader in(bytes.substr(begin, end - begin));
-    platform::RawValueReader::Value value;
-    auto& mine = starts[static_cast<std::size_t>(part)];
-    mine.reserve(static_cast<std::size_t>(count / parts) + 1);
-    while (!in.atEnd()) {
-      mine.push_back(begin + in.offset());
-      for (std::size_t c = 1; c <= std::size(kStoredColumns); ++c) {
-        const bool read = in.next(value);
-        const std::size_t after = begin + in.offset();
-        const bool fitting =
-            read && (c < std::size(kStoredColumns)
-                         ? after < end && bytes[after - 1] == ','
-                         : after == end || bytes[after - 1] == '\r' || bytes[after - 1] == '\n');
-        if (!fitting) {
-          fits[static_cast<std::size_t>(part)] = 0;
-          return;
-        }
-      }
-    }
-  });
-  if (std::find(fits.begin(), fits.end(), 0) != fits.end()) return false;
-  rowAt.clear();
-  for (const auto& mine : starts)
-    for (std::size_t at : mine)
-      if (static_cast<long long>(rowAt.size()) < count) rowAt.push_back(at);
-  whole = static_cast<long long>(rowAt.size());
-  if (whole < count) rowAt.push_back(bytes.size());
-  return true;
-}
-
 // Whether the file at path holds exactly these bytes (false when it cannot be read).
 bool holdsBytes(const std::string& path, std::string_view bytes) {
   try {
@@ -164,16 +114,6 @@ bool holdsBytes(const std::string& path, std::string_view bytes) {
   } catch (const platform::FileError&) {
     return false;
   }
-}
-
-// The parts' lines one after the other.
-std::string joined(std::vector<std::string>& parts) {
-  std::size_t total = 0;
-  for (const std::string& p : parts) total += p.size();
-  std::string all = std::move(parts[0]);
-  all.reserve(total);
-  for (std::size_t p = 1; p < parts.size(); ++p) all += parts[p];
-  return all;
 }
 
 }  // namespace
@@ -190,17 +130,16 @@ void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, l
   const int parts = platform::partsFor(last - first + 1);
   // A few rows (one page, the records appended since) keep the map mended row by row.
   if (parts > 1) index.makeRows(std::min<long long>(last, LedgerIndex::kLastRow));
-  std::atomic<std::uint64_t> digest{0};
+  RecordsDigest digest;
   platform::walkInParts(first, last, parts, [&](int, long long from, long long to) {
-    std::uint64_t part = 0;
+    RecordsDigest::Part part(digest);
     file.forEach(from, to, [&](long long j, std::string_view record) {
       readLedgerIndexRow(index, j, record);
-      if (read) part += recordDigest(record, j);
+      if (read) part.add(record, j);
       return true;
     });
-    digest += part;
   });
-  if (read) *read = {last, digest};
+  if (read) *read = {last, digest.value()};
 }
 
 void readLedgerIndexRow(LedgerIndex& index, long long j, std::string_view record) {
@@ -336,21 +275,15 @@ bool saveLedgerIndex(const Context& cx) {
     return false;
   // Read only: a save changes no row, and the map stays as it is.
   const LedgerIndex& index = s.ledgerIndex;
-  // The lines are made in parts side by side and joined in row order.
-  const int parts = platform::partsFor(s.ledgerCount);
-  std::vector<std::string> lines(static_cast<std::size_t>(parts));
-  platform::walkInParts(1, s.ledgerCount, parts, [&](int part, long long from, long long to) {
-    std::string& out = lines[static_cast<std::size_t>(part)];
-    for (long long j = from; j <= to; ++j) {
-      const bool filled = index.filled(j);
-      for (int c : kStoredColumns) {
-        if (c != kStoredColumns[0]) out += ',';
-        if (filled) platform::appendQuoted(index.at(j, c), out);
-      }
-      out += "\r\n";
+  std::string out;
+  for (long long j = 1; j <= s.ledgerCount; ++j) {
+    const bool filled = index.filled(j);
+    for (int c : kStoredColumns) {
+      if (c != kStoredColumns[0]) out += ',';
+      if (filled) platform::appendQuoted(index.at(j, c), out);
     }
-  });
-  std::string out = joined(lines);
+    out += "\r\n";
+  }
   s.filePath = indexPath(s);
   if (!staysInOurFolders(s, s.filePath)) return false;
   try {
@@ -390,39 +323,18 @@ bool readIndexFile(ProgramState& s, long long count, const StoredProof& proof) {
     if (static_cast<std::int64_t>(bytes.size()) != proof.derivedSize ||
         platform::digestOf(bytes, 0) != proof.derivedDigest)
       return false;
-    s.ledgerIndex.reserve(count);
-    // A first pass that decodes nothing finds where each row's values start and how many rows
-    // the file holds whole; those rows are then decoded in parts side by side.
-    std::vector<std::size_t> rowAt;
-    rowAt.reserve(static_cast<std::size_t>(std::max(count, 0LL)) + 1);
-    long long whole = 0;
-    const int parts = platform::partsFor(count);
-    if (parts == 1 || !rowsAtLines(bytes, count, parts, rowAt, whole)) {
-      rowAt.clear();
-      platform::RawValueReader scan(bytes);
-      platform::RawValueReader::Value value;
-      for (long long j = 1; j <= count; ++j) {
-        rowAt.push_back(scan.offset());
-        bool all = true;
-        for (std::size_t c = 0; c < std::size(kStoredColumns) && all; ++c) all = scan.next(value);
-        if (!all) break;
-        whole = j;
+    // Every row whole, or the file is not taken: the caller then makes the rows again.
+    s.ledgerIndex.makeRows(count);
+    platform::RawValueReader in(bytes);
+    platform::RawValueReader::Value v;
+    for (long long j = 1; j <= count; ++j) {
+      auto& row = s.ledgerIndex.row(j);
+      for (int c : kStoredColumns) {
+        if (!in.next(v)) return false;
+        platform::fromCp932(v.bytes, row[c]);
       }
+      row[8] = rowNumberText(j);
     }
-    if (whole != count) return false;
-    if (parts > 1) s.ledgerIndex.makeRows(whole);
-    platform::walkInParts(1, whole, parts, [&](int, long long from, long long to) {
-      for (long long j = from; j <= to; ++j) {
-        platform::RawValueReader in(bytes.substr(rowAt[static_cast<std::size_t>(j - 1)]));
-        platform::RawValueReader::Value v;
-        auto& row = s.ledgerIndex.row(j);
-        for (int c : kStoredColumns) {
-          in.next(v);
-          platform::fromCp932(v.bytes, row[c]);
-        }
-        row[8] = rowNumberText(j);
-      }
-    });
     return true;
   } catch (const platform::FileError&) {
     return false;
