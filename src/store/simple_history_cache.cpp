@@ -1,12 +1,9 @@
 #include "store/simple_history_cache.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
-#include <cstring>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <unordered_set>
 
@@ -64,14 +61,6 @@ constexpr int kCacheMember[36] = {0,  1,                           // 0 record n
 constexpr bool written(int c) {
   return c != 8 && c != 34;
 }
-constexpr int kWrittenCells = 34;
-// A line's bytes besides its cells: 34 pairs of quotes, 33 commas, CR LF.
-constexpr std::size_t kLineFrame = 2 * kWrittenCells + (kWrittenCells - 1) + 2;
-
-// The longest line a record makes when it holds no double quote: its number and every cell full.
-constexpr std::size_t kLongestPlainLine =
-    kLineFrame + 24 + (kWrittenCells - 2) * HistoryRecord::kText28Width + HistoryRecord::kText60Width;
-
 // The double quote the format cannot hold inside a value, as the value writer writes it.
 constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
 
@@ -80,38 +69,20 @@ constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
 // is kept: a cell runs from its quote to the next one, so the file holds such a cell exactly,
 // where a blank in its place would read back otherwise than the rebuild made it.
 void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, std::string& out) {
-  // Sized first and written in place: a line appended a byte and a cell at a time cost more than
-  // taking its cells from the record.
-  std::size_t bytes = kLineFrame, quotes = 0;
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     if (!written(c)) continue;
-    bytes += cells[c].size();
-    quotes += static_cast<std::size_t>(std::ranges::count(cells[c], '"'));
-  }
-  const std::size_t at = out.size();
-  out.resize(at + bytes + quotes * (kFullWidthQuote.size() - 1));
-  char* p = out.data() + at;
-  const auto put = [&p](std::string_view b) {
-    if (b.empty()) return;  // an empty cell may have no bytes at all
-    std::memcpy(p, b.data(), b.size());
-    p += b.size();
-  };
-  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
-    if (!written(c)) continue;
-    if (c != 0) *p++ = ',';
-    *p++ = '"';
-    const std::string_view cell = cells[c];
-    for (std::size_t from = 0;;) {
-      const std::size_t quote = quotes == 0 ? std::string_view::npos : cell.find('"', from);
-      put(cell.substr(from, quote == std::string_view::npos ? quote : quote - from));
-      if (quote == std::string_view::npos) break;
-      put(kFullWidthQuote);
-      from = quote + 1;
+    if (c != 0) out += ',';
+    out += '"';
+    std::string_view cell = cells[c];
+    for (std::size_t quote; (quote = cell.find('"')) != std::string_view::npos;
+         cell.remove_prefix(quote + 1)) {
+      out += cell.substr(0, quote);
+      out += kFullWidthQuote;
     }
-    *p++ = '"';
+    out += cell;
+    out += '"';
   }
-  *p++ = '\r';
-  *p++ = '\n';
+  out += "\r\n";
 }
 
 // The cells of a row from its record's bytes: number, then each member as cleanedBytes cuts it.
@@ -174,10 +145,6 @@ void writeLinesInOrder(long long count, CacheWriter* out,
                         [&](int slot, long long from, long long to) {
                           std::string& mine = lines[static_cast<std::size_t>(slot)];
                           mine.clear();
-                          // Room for the block's lines at once: a string grown by doubling copies its
-                          // lines again and touches fresh memory at each size, where pages reserved
-                          // and never written cost nothing.
-                          mine.reserve(static_cast<std::size_t>(to - from + 1) * kLongestPlainLine);
                           makeLines(slot, from, to, mine);
                         },
                         {[&](int slot, long long, long long) {
@@ -218,22 +185,21 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     s.simpleHistoryCache.makeRows(s.historyCount);
     if (withIndex) s.historyIndex.makeRows(s.historyCount);
     const platform::RecordFile& file = s.files.at(slot::history);
-    std::atomic<std::uint64_t> digest{0};
+    RecordsDigest digest;
     writeLinesInOrder(s.historyCount, out ? &*out : nullptr,
                       [&](int, long long from, long long to, std::string& lines) {
                         std::string number;
-                        std::uint64_t blockDigest = 0;
+                        RecordsDigest::Part blockDigest(digest);
                         file.forEach(from, to, [&](long long j, std::string_view record) {
                           // The line is made from the record's cells, not read back from the table.
                           const auto cells = takeRecord(s.simpleHistoryCache, j, record, number);
                           if (writing) appendCacheLine(cells, lines);
                           if (withIndex) readHistoryIndexRow(s.historyIndex, j, record);
-                          blockDigest += recordDigest(record, j);
+                          blockDigest.add(record, j);
                           return true;
                         });
-                        digest += blockDigest;
                       });
-    const RecordsRead walk{s.historyCount, digest};
+    const RecordsRead walk{s.historyCount, digest.value()};
     if (read) *read = walk;
     const platform::RecordFile& history = s.files.at(slot::history);
     if (history.isFileAtPath() && history.stamp() == walked) s.simpleHistoryCacheProof = {walked, walk};
@@ -293,48 +259,33 @@ bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::
   return true;
 }
 
-// The file is read a part at a time, each parsed as it comes: a part's memory instead of the
-// file's (the file's 8.5 MB of fresh pages cost more than the parse). No line the program writes
-// comes near a part's length.
-constexpr std::size_t kCachePartBytes = std::size_t{256} << 10;
-
-// Rows 1..count from the cache file at path, which must hold their lines and nothing more, each
-// with its row number; their cells go to one room of the table's, made for a file of fileBytes.
-// False when the file is not so; FileError when it cannot be read.
-bool readCacheLines(const std::string& path, std::size_t fileBytes, long long count,
-                    SimpleHistoryCache& cache, platform::RunningDigest& digest) {
-  // A line holds its cells and kLineFrame bytes besides, so the lines, if they are right, fill
-  // the room exactly.
-  const std::size_t frames = kLineFrame * static_cast<std::size_t>(count);
-  if (fileBytes < frames) return false;
-  std::span<char> room = cache.makeRoom(fileBytes - frames);
+// Rows 1..count from the cache file at path when it is the file proof names (its size and
+// digest) and holds their lines and nothing more, each with its row number. False when the file is
+// not so; FileError when it cannot be read.
+bool readCacheLines(const std::string& path, const StoredProof& proof, long long count,
+                    SimpleHistoryCache& cache) {
+  // In the tables' storage: large pages, a few faults instead of one each 4 KiB.
+  std::vector<char, TableAllocator<char>> storage;
+  const std::string_view bytes = platform::readWholeFileInto(path, [&](std::size_t n) {
+    storage.resize(n);
+    return storage.data();
+  });
+  if (static_cast<std::int64_t>(bytes.size()) != proof.derivedSize ||
+      platform::digestOf(bytes, 0) != proof.derivedDigest)
+    return false;
   cache.makeRows(count);
   SimpleHistoryCache::CellBytes cells;
-  long long j = 1;
-  const auto takeLines = [&](std::string_view bytes, bool atEnd) -> std::size_t {
-    constexpr std::size_t kRefused = std::string_view::npos;
-    for (std::size_t at = 0;; ++j) {
-      if (at == bytes.size()) {
-        digest.add(bytes);
-        return at;
-      }
-      std::size_t next = at;
-      // A line cut by the part's end comes whole at the front of the next part.
-      if (!nextCacheLine(bytes, next, cells)) {
-        if (atEnd || bytes.size() - at >= kCachePartBytes) return kRefused;
-        digest.add(bytes.substr(0, at));
-        return at;
-      }
-      // A text whose double quote the file had to replace would read back otherwise than a
-      // rebuild gives it.
-      if (j > count || cells[0] != rowNumberText(j) ||
-          bytes.substr(at, next - at).find(kFullWidthQuote) != std::string_view::npos ||
-          !cache.setRowBytesIn(j, cells, room))
-        return kRefused;
-      at = next;
-    }
-  };
-  return platform::readFileInParts(path, kCachePartBytes, takeLines) && j == count + 1;
+  std::size_t at = 0;
+  for (long long j = 1; j <= count; ++j) {
+    const std::size_t from = at;
+    // A text whose double quote the file had to replace would read back otherwise than a
+    // rebuild gives it.
+    if (!nextCacheLine(bytes, at, cells) || cells[0] != rowNumberText(j) ||
+        bytes.substr(from, at - from).find(kFullWidthQuote) != std::string_view::npos)
+      return false;
+    cache.setRowBytes(j, cells);
+  }
+  return at == bytes.size();
 }
 
 // Fills the rows from the cache file when its proof stands for the history as it is now and for
@@ -353,11 +304,7 @@ bool readCurrentCacheFile(const Context& cx) {
   if (!standsFor(proof->of, historyPath(s), HistoryRecord::kLength)) return false;
   screen::BusyPointer busy(cx.rt);
   try {
-    platform::RunningDigest digest;
-    if (!readCacheLines(cachePath(s), static_cast<std::size_t>(proof->derivedSize), s.historyCount,
-                        s.simpleHistoryCache, digest) ||
-        digest.value() != proof->derivedDigest)
-      return false;
+    if (!readCacheLines(cachePath(s), *proof, s.historyCount, s.simpleHistoryCache)) return false;
   } catch (const platform::FileError&) {
     return false;
   }
