@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/digest.h"
 #include "platform/files.h"
 
 namespace store {
@@ -79,6 +80,18 @@ void writeStoredProof(const std::string& path, const StoredProof& p) {
 
 void removeStoredProof(const std::string& path) {
   if (platform::fileExists(path)) platform::deleteFile(path);
+}
+
+std::optional<std::string_view> readProvenDerivedFile(const std::string& path, const StoredProof& proof,
+                                                      DerivedBytes& storage) {
+  const std::string_view bytes = platform::readWholeFileInto(path, [&](std::size_t n) {
+    storage.resize(n);
+    return storage.data();
+  });
+  if (static_cast<std::int64_t>(bytes.size()) != proof.derivedSize ||
+      platform::digestOf(bytes, 0) != proof.derivedDigest)
+    return std::nullopt;
+  return bytes;
 }
 
 }  // namespace store

@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_replace.h"
+#include "store/lookup_tables.h"
 #include "store/records_read.h"
 
 namespace store {
@@ -46,5 +49,13 @@ std::optional<StoredProof> readStoredProof(const std::string& path);
 void writeStoredProof(const std::string& path, const StoredProof& proof);
 // Removes the proof file; FileError when it stays.
 void removeStoredProof(const std::string& path);
+
+// The derived file at path read whole into storage (large pages: a few faults where a string's
+// small pages cost more than the reading), when its bytes are the size and digest proof names;
+// nothing otherwise (a file another PC renamed in or wrote over meanwhile, a torn one). FileError
+// when it cannot be read.
+using DerivedBytes = std::vector<char, TableAllocator<char>>;
+std::optional<std::string_view> readProvenDerivedFile(const std::string& path, const StoredProof& proof,
+                                                      DerivedBytes& storage);
 
 }  // namespace store

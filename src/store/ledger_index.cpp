@@ -314,18 +314,12 @@ namespace {
 bool readIndexFile(ProgramState& s, long long count, const StoredProof& proof) {
   s.filePath = indexPath(s);
   try {
-    // In the tables' storage: large pages, a few faults instead of one each 4 KiB.
-    std::vector<char, TableAllocator<char>> storage;
-    const std::string_view bytes = platform::readWholeFileInto(s.filePath, [&](std::size_t n) {
-      storage.resize(n);
-      return storage.data();
-    });
-    if (static_cast<std::int64_t>(bytes.size()) != proof.derivedSize ||
-        platform::digestOf(bytes, 0) != proof.derivedDigest)
-      return false;
+    DerivedBytes storage;
+    const std::optional<std::string_view> bytes = readProvenDerivedFile(s.filePath, proof, storage);
+    if (!bytes) return false;
     // Every row whole, or the file is not taken: the caller then makes the rows again.
     s.ledgerIndex.makeRows(count);
-    platform::RawValueReader in(bytes);
+    platform::RawValueReader in(*bytes);
     platform::RawValueReader::Value v;
     for (long long j = 1; j <= count; ++j) {
       auto& row = s.ledgerIndex.row(j);

@@ -264,15 +264,10 @@ bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::
 // not so; FileError when it cannot be read.
 bool readCacheLines(const std::string& path, const StoredProof& proof, long long count,
                     SimpleHistoryCache& cache) {
-  // In the tables' storage: large pages, a few faults instead of one each 4 KiB.
-  std::vector<char, TableAllocator<char>> storage;
-  const std::string_view bytes = platform::readWholeFileInto(path, [&](std::size_t n) {
-    storage.resize(n);
-    return storage.data();
-  });
-  if (static_cast<std::int64_t>(bytes.size()) != proof.derivedSize ||
-      platform::digestOf(bytes, 0) != proof.derivedDigest)
-    return false;
+  DerivedBytes storage;
+  const std::optional<std::string_view> read = readProvenDerivedFile(path, proof, storage);
+  if (!read) return false;
+  const std::string_view bytes = *read;
   cache.makeRows(count);
   SimpleHistoryCache::CellBytes cells;
   std::size_t at = 0;
