@@ -168,14 +168,13 @@ std::string_view SimpleHistoryCache::bytes(long long j, int column) const {
   check(j, column);
   if (static_cast<std::size_t>(j) >= rows_.size()) return {};
   const Row& r = rows_[static_cast<std::size_t>(j)];
-  return std::string_view(r.data).substr(r.start[column], r.start[column + 1] - r.start[column]);
+  return r.cells().substr(r.start[column], r.start[column + 1] - r.start[column]);
 }
 
 std::string_view SimpleHistoryCache::rowBytes(long long j) const {
   check(j, 0);
-  return static_cast<std::size_t>(j) < rows_.size()
-             ? std::string_view(rows_[static_cast<std::size_t>(j)].data)
-             : std::string_view();
+  return static_cast<std::size_t>(j) < rows_.size() ? rows_[static_cast<std::size_t>(j)].cells()
+                                                    : std::string_view();
 }
 
 SimpleHistoryCache::CellBytes SimpleHistoryCache::rowCells(long long j) const {
@@ -183,7 +182,7 @@ SimpleHistoryCache::CellBytes SimpleHistoryCache::rowCells(long long j) const {
   CellBytes cells{};
   if (static_cast<std::size_t>(j) >= rows_.size()) return cells;
   const Row& r = rows_[static_cast<std::size_t>(j)];
-  const std::string_view data = r.data;
+  const std::string_view data = r.cells();
   for (int c = 0; c <= kLastColumn; ++c) cells[c] = data.substr(r.start[c], r.start[c + 1] - r.start[c]);
   return cells;
 }
@@ -200,6 +199,7 @@ void SimpleHistoryCache::setRowBytes(long long j, const CellBytes& cells) {
   for (const auto& c : cells) total += c.size();
   if (total > 0xFFFF) throw std::length_error("cache row too long");
   Row& r = row(j);
+  r.held = nullptr;
   // A row built again keeps its storage: only a longer row than before takes more.
   r.data.clear();
   r.data.reserve(total);
@@ -210,6 +210,48 @@ void SimpleHistoryCache::setRowBytes(long long j, const CellBytes& cells) {
   r.start[kLastColumn + 1] = static_cast<std::uint16_t>(total);
 }
 
+struct SimpleHistoryCache::Room {
+  explicit Room(std::size_t bytes) : data(bytes) {}
+  bool holds(const char* p) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(p), from = reinterpret_cast<std::uintptr_t>(data.data());
+    return at >= from && at <= from + data.size();
+  }
+  std::vector<char, TableAllocator<char>> data;
+};
+
+std::span<char> SimpleHistoryCache::makeRoom(std::size_t bytes) {
+  // Rooms no row holds cells in any more go first, so that reading a file again and again does
+  // not keep the rooms of every reading.
+  std::erase_if(rooms_, [&](const std::shared_ptr<const Room>& room) {
+    return std::none_of(rows_.begin(), rows_.end(),
+                        [&](const Row& r) { return r.held && room->holds(r.held); });
+  });
+  const auto room = std::make_shared<Room>(bytes);
+  rooms_.push_back(room);
+  return room->data;
+}
+
+bool SimpleHistoryCache::setRowBytesIn(long long j, const CellBytes& cells, std::span<char>& room) {
+  check(j, 0);
+  std::size_t total = 0;
+  for (const auto& c : cells) total += c.size();
+  // Cut as setRowBytes cuts them.
+  if (std::min<std::size_t>(total, 0xFFFF) > room.size()) return false;
+  Row& r = row(j);
+  std::string().swap(r.data);
+  r.held = room.data();
+  std::size_t at = 0;
+  for (int c = 0; c <= kLastColumn; ++c) {
+    r.start[c] = static_cast<std::uint16_t>(at);
+    const std::size_t n = std::min<std::size_t>(cells[c].size(), 0xFFFF - at);
+    if (n != 0) std::memcpy(room.data() + at, cells[c].data(), n);  // an empty cell may have no bytes at all
+    at += n;
+  }
+  r.start[kLastColumn + 1] = static_cast<std::uint16_t>(at);
+  room = room.subspan(at);
+  return true;
+}
+
 void SimpleHistoryCache::set(long long j, int column, std::string_view utf8) {
   setBytes(j, column, platform::toCp932(utf8));
 }
@@ -217,6 +259,11 @@ void SimpleHistoryCache::set(long long j, int column, std::string_view utf8) {
 void SimpleHistoryCache::setBytes(long long j, int column, std::string_view cp932) {
   check(j, column);
   Row& r = row(j);
+  // A row changed keeps its cells of its own; cp932 may be some of them, still in the room.
+  if (r.held) {
+    r.data.assign(r.cells());
+    r.held = nullptr;
+  }
   const std::size_t from = r.start[column], length = r.start[column + 1] - from;
   if (r.data.size() - length + cp932.size() > 0xFFFF) throw std::length_error("cache row too long");
   r.data.replace(from, length, cp932);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -198,7 +200,7 @@ class LedgerIndex {
 using HistoryIndex = RecordTable<9>;  // columns 0..9
 
 // simpleHistoryCache: rows 0..50010 by columns 0..35. A row keeps its cells as the CP932 bytes of
-// the record members, one string per row, so
+// the record members, one block per row (rows read from the cache file: in one room for all), so
 // that a rebuild over a full history file copies bytes instead of converting and allocating some
 // 1.8 million texts, and its file is written from the same bytes.
 class SimpleHistoryCache {
@@ -221,6 +223,12 @@ class SimpleHistoryCache {
   // Replaces row j with the CP932 cells given. std::length_error when they hold more than a row
   // can (64 KiB less a byte), the row then as it was.
   void setRowBytes(long long j, const CellBytes& cells);
+  // Storage for the cells of rows filled in bulk (a file's lines read): one allocation instead of
+  // one a row. makeRoom gives room for that many bytes of cells, and setRowBytesIn copies a row's
+  // cells to the front of the room, which then starts past them. False, and nothing changed, when they do not
+  // fit. The room lives while a row holds cells in it, in this table or a copy.
+  std::span<char> makeRoom(std::size_t bytes);
+  bool setRowBytesIn(long long j, const CellBytes& cells, std::span<char>& room);
   bool filled(long long j) const {
     return j >= 0 && static_cast<std::size_t>(j) < rows_.size() && rows_[static_cast<std::size_t>(j)].filled;
   }
@@ -234,13 +242,19 @@ class SimpleHistoryCache {
 
  private:
   struct Row {
-    std::string data;    // the cells one after the other
-    CellStarts start{};  // cell c is data[start[c], start[c + 1])
+    std::string data;            // the cells one after the other,
+    const char* held = nullptr;  // or there, in a room
+    CellStarts start{};          // cell c is cells()[start[c], start[c + 1])
     bool filled = false;
+    std::string_view cells() const {
+      return held ? std::string_view(held, start[kLastColumn + 1]) : std::string_view(data);
+    }
   };
+  struct Room;
   static void check(long long j, int column);
   Row& row(long long j);
   std::vector<Row, TableAllocator<Row>> rows_;
+  std::vector<std::shared_ptr<const Room>> rooms_;
 };
 
 }  // namespace store

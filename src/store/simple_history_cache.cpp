@@ -4,6 +4,7 @@
 #include <charconv>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
 
@@ -61,6 +62,9 @@ constexpr int kCacheMember[36] = {0,  1,                           // 0 record n
 constexpr bool written(int c) {
   return c != 8 && c != 34;
 }
+constexpr int kWrittenCells = 34;
+// A line's bytes besides its cells: 34 pairs of quotes, 33 commas, CR LF.
+constexpr std::size_t kLineFrame = 2 * kWrittenCells + (kWrittenCells - 1) + 2;
 // The double quote the format cannot hold inside a value, as the value writer writes it.
 constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
 
@@ -260,7 +264,8 @@ bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::
 }
 
 // Rows 1..count from the cache file at path when it is the file proof names (its size and
-// digest) and holds their lines and nothing more, each with its row number. False when the file is
+// digest) and holds their lines and nothing more, each with its row number; their cells go to one
+// room of the table's. False when the file is
 // not so; FileError when it cannot be read.
 bool readCacheLines(const std::string& path, const StoredProof& proof, long long count,
                     SimpleHistoryCache& cache) {
@@ -268,6 +273,11 @@ bool readCacheLines(const std::string& path, const StoredProof& proof, long long
   const std::optional<std::string_view> read = readProvenDerivedFile(path, proof, storage);
   if (!read) return false;
   const std::string_view bytes = *read;
+  // A line holds its cells and kLineFrame bytes besides, so the lines, if they are right, fill the
+  // room exactly.
+  const std::size_t frames = kLineFrame * static_cast<std::size_t>(count);
+  if (bytes.size() < frames) return false;
+  std::span<char> room = cache.makeRoom(bytes.size() - frames);
   cache.makeRows(count);
   SimpleHistoryCache::CellBytes cells;
   std::size_t at = 0;
@@ -276,9 +286,9 @@ bool readCacheLines(const std::string& path, const StoredProof& proof, long long
     // A text whose double quote the file had to replace would read back otherwise than a
     // rebuild gives it.
     if (!nextCacheLine(bytes, at, cells) || cells[0] != rowNumberText(j) ||
-        bytes.substr(from, at - from).find(kFullWidthQuote) != std::string_view::npos)
+        bytes.substr(from, at - from).find(kFullWidthQuote) != std::string_view::npos ||
+        !cache.setRowBytesIn(j, cells, room))
       return false;
-    cache.setRowBytes(j, cells);
   }
   return at == bytes.size();
 }
