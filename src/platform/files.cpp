@@ -439,26 +439,6 @@ std::string_view readWholeFileInto(const std::string& path, const std::function<
   return std::string_view(to, got);
 }
 
-bool readFileInParts(const std::string& path, std::size_t partBytes, const TakeBytes& take) {
-  const Fd fd(openToReadWhole(path));
-  wholeFileSize(fd.get(), path);
-  partBytes = std::max<std::size_t>(partBytes, 1);
-  // One buffer for all parts: the bytes left over, then the next part.
-  std::string buffer(2 * partBytes, '\0');
-  std::size_t kept = 0;
-  for (;;) {
-    if (buffer.size() < kept + partBytes) buffer.resize(kept + partBytes);
-    const std::size_t got = readFull(fd.get(), path, buffer.data() + kept, partBytes);
-    const bool atEnd = got < partBytes;
-    const std::size_t length = kept + got;
-    const std::size_t used = take(std::string_view(buffer.data(), length), atEnd);
-    if (used > length) return false;
-    kept = length - used;
-    if (atEnd) return kept == 0;
-    std::memmove(buffer.data(), buffer.data() + used, kept);
-  }
-}
-
 void writeWholeFile(const std::string& path, std::string_view bytes) {
   HeldBackReplacement(path, bytes).commit();
 }

@@ -45,13 +45,6 @@ std::string readWholeFile(const std::string& path);
 // Returns the bytes read there. For files read at a window's opening, whose fresh pages of a
 // string cost more than the reading. FileError as readWholeFile, and when the file grew meanwhile.
 std::string_view readWholeFileInto(const std::string& path, const std::function<char*(std::size_t)>& room);
-// The same file read from its start in parts of partBytes, each handed to take after the bytes
-// take left of the part before: take(bytes, atEnd) returns how many leading bytes it used (more
-// than it was given: it refuses the file), atEnd telling that no more follow. Only one part's
-// memory is held, whatever the file's size. Returns whether take used every byte of the file;
-// FileError as readWholeFile.
-using TakeBytes = std::function<std::size_t(std::string_view bytes, bool atEnd)>;
-bool readFileInParts(const std::string& path, std::size_t partBytes, const TakeBytes& take);
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
 // renamed over the old one, so that no reader ever sees half a file and a failure leaves the
 // old file as it was. A symbolic link is followed: its target is replaced and the link stays.

@@ -98,15 +98,13 @@ TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_EQ(errorNumberOf([&] { readWholeFile(pipe); }), 75);
   EXPECT_EQ(errorNumberOf([&] { readWholeFile(folder.path()); }), 75);
-  // Read in parts, the same files are refused before any byte is handed on.
-  const TakeBytes takeAll = [](std::string_view bytes, bool) { return bytes.size(); };
+  // Read into the caller's storage, the same files are refused before any room is asked for.
   std::string storage;
   const auto room = [&](std::size_t n) {
     storage.resize(n);
     return storage.data();
   };
   for (const std::string& path : {huge, pipe, folder.path(), folder.file("none.dat")}) {
-    EXPECT_NE(errorNumberOf([&] { readFileInParts(path, 4, takeAll); }), 0) << path;
     EXPECT_NE(errorNumberOf([&] { readWholeFileInto(path, room); }), 0) << path;
   }
   EXPECT_TRUE(storage.empty()) << "no room asked for the file's size";
@@ -115,56 +113,6 @@ TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
   writeWholeFile(path, "a,b\r\n");
   EXPECT_EQ(readWholeFileInto(path, room), "a,b\r\n");
   EXPECT_EQ(storage.size(), 6u);
-}
-
-// A file read in parts reaches the taker byte for byte, whatever the part's size against the
-// file's and its lines': the bytes a part leaves come again at the front of the next one, and
-// what the taker never uses, or refuses, makes the reading fail.
-TEST_F(FilesTest, AFileReadInPartsHandsOnEveryByteOnceInOrder) {
-  const std::string path = folder.file("lines.dat");
-  // Whole lines only: a line cut by the part's end is left for the next part.
-  const auto wholeLines = [](std::string_view bytes, bool atEnd) {
-    const std::size_t last = bytes.rfind('\n');
-    if (atEnd && last + 1 != bytes.size()) return std::string_view::npos;
-    return last == std::string_view::npos ? 0 : last + 1;
-  };
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::size_t partBytes;
-    bool read;
-  } cases[] = {
-      {"an empty file", "", 4, true},
-      {"a file of one part", "ab\n", 8, true},
-      {"lines cut by the parts' ends", "abc\nde\nf\nghij\n", 4, true},
-      {"a file of exactly two parts", "abc\ndef\n", 4, true},
-      {"parts of a byte", "\n\n\n", 1, true},
-      {"a line longer than a part", "abc\ndefgh\ni\n", 4, false},
-      {"a last line without its end", "abc\nde", 4, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    writeWholeFile(path, c.bytes);
-    std::string taken;
-    std::size_t left = 0;
-    const bool read = readFileInParts(path, c.partBytes, [&](std::string_view bytes, bool atEnd) {
-      EXPECT_EQ(bytes.substr(0, left), std::string_view(c.bytes).substr(taken.size(), left));
-      EXPECT_LE(bytes.size(), left + c.partBytes) << "a part besides what was left";
-      const std::size_t used = wholeLines(bytes, atEnd);
-      // A line no part holds whole is refused, as the cache file's reader refuses one.
-      if (used == std::string_view::npos || bytes.size() - used >= c.partBytes) return std::string_view::npos;
-      taken.append(bytes.substr(0, used));
-      left = bytes.size() - used;
-      return used;
-    });
-    EXPECT_EQ(read, c.read);
-    if (c.read) {
-      EXPECT_EQ(taken, c.bytes);
-    }
-  }
-  // A taker that uses nothing of a whole file leaves the reading failed.
-  writeWholeFile(path, "abc\n");
-  EXPECT_FALSE(readFileInParts(path, 2, [](std::string_view, bool) { return std::size_t{0}; }));
 }
 
 TEST_F(FilesTest, FailedReplacementLeavesTheOldFileAndNoTemporary) {
