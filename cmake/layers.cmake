@@ -30,6 +30,10 @@ function(orva_layer_tests)
     endif()
     add_executable(${name}_tests ${tests} ${support})
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    # Test sources compile without optimisation in every build type: at -O2 they took three fifths
+    # of the build's processor time, for code that runs little (ARCHITECTURE.md, Tests). The
+    # layers under test keep the build type's flags.
+    target_compile_options(${name}_tests PRIVATE -O0)
     target_link_libraries(${name}_tests PRIVATE orva_${name} GTest::gtest GTest::gmock GTest::gtest_main)
     # A window is tested inside the whole application, which registers the windows it opens.
     if(TARGET orva_app AND NOT name MATCHES "^(platform|screen|store)$")
