@@ -16,6 +16,9 @@ run_suite() {
 
 run_suite build
 if [ "${1:-}" = "--sanitize" ]; then
+  # The layers at -O1 (the tests' own sources stay at -O0): the suite takes an eighth less
+  # processor time, the build 2% more. Line tables only (-g1), all a report needs. No benchmarks.
   ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tools/lsan.supp" \
-    run_suite build-sanitize -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DORVA_BENCH=OFF
+    run_suite build-sanitize -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+    -DORVA_BENCH=OFF
 fi
