@@ -22,7 +22,15 @@ endfunction()
 
 # One test program per layer: tests/<layer>/*_test.cpp, linked with that layer.
 function(orva_layer_tests)
-  foreach(name ${ORVA_LAYERS})
+  # The front end's tests are defined first, so a first run (no timings yet) starts them first:
+  # the longest tests are among them, and on two processors one started last ran alone for a
+  # minute at the end of the sanitizer suite.
+  set(layers ${ORVA_LAYERS})
+  if("gui" IN_LIST layers)
+    list(REMOVE_ITEM layers gui)
+    list(PREPEND layers gui)
+  endif()
+  foreach(name ${layers})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*_test.cpp)
     file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
     if(NOT tests)
