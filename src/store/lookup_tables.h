@@ -71,9 +71,8 @@ struct TableAllocator {
   TableAllocator(const TableAllocator<U>&) {}
   T* allocate(std::size_t n) { return static_cast<T*>(allocateTableStorage(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) { freeTableStorage(p, n * sizeof(T)); }
-  // Default-initialised, not zeroed: the tables' rooms are written before they are read, and a
-  // room sized for a block's every record mostly stays untouched; zeroing it made a ledger rebuild
-  // fault in and clear every page of it, nearly three times the rebuild's own time.
+  // Default-initialised, not zeroed: the tables' rooms are written before they are read (records
+  // or a file read into them), and zeroing would fault in and clear every page once more first.
   template <class U, class... Args>
   void construct(U* p, Args&&... args) {
     if constexpr (sizeof...(Args) == 0)
