@@ -65,7 +65,7 @@ std::optional<StoredProof> readStoredProof(const std::string& path) {
   return p;
 }
 
-void writeStoredProof(const std::string& path, const StoredProof& p) {
+void writeStoredProof(const std::string& path, const StoredProof& p, bool durable) {
   const platform::FileStamp& s = p.of.source;
   char line[400];
   const int n = std::snprintf(line, sizeof line,
@@ -75,7 +75,14 @@ void writeStoredProof(const std::string& path, const StoredProof& p) {
                               static_cast<std::int64_t>(s.inode), s.changedNs, s.takenNs, p.of.records.count,
                               static_cast<std::int64_t>(p.of.records.digest), p.derivedSize,
                               static_cast<std::int64_t>(p.derivedDigest), p.of.records.count);
-  platform::writeWholeFile(path, std::string_view(line, static_cast<std::size_t>(n)));
+  const std::string_view bytes(line, static_cast<std::size_t>(n));
+  if (durable) {
+    platform::writeWholeFile(path, bytes);
+    return;
+  }
+  platform::WholeFileWriter out(path);
+  out.append(bytes);
+  out.commit(false);
 }
 
 void removeStoredProof(const std::string& path) {

@@ -45,8 +45,10 @@ struct StoredProof {
 
 // The proof file at path, or nothing when it is missing, unreadable or not of this form.
 std::optional<StoredProof> readStoredProof(const std::string& path);
-// Written whole (a temporary file renamed in). FileError on failure.
-void writeStoredProof(const std::string& path, const StoredProof& proof);
+// Written whole (a temporary file renamed in). durable false, beside a derived file renamed in
+// without a flush: flushing the proof would flush that file with it, and a proof a crash lost or
+// tore only leaves the file unproven, to be made again. FileError on failure.
+void writeStoredProof(const std::string& path, const StoredProof& proof, bool durable = true);
 // Removes the proof file; FileError when it stays.
 void removeStoredProof(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <span>
@@ -24,7 +25,8 @@ namespace {
 
 // The cache file is made again from the history whenever its reading finds it other than its
 // proof names (its size and digest, the history as it was made from): a file a crash left torn is
-// rebuilt, so its commit does not wait for the disk, which took 15 ms of each rebuild and save.
+// rebuilt, so neither its commit nor its proof's waits for the disk: the file's flush took 15 ms
+// of each rebuild and save, and a flushed proof 7-10 ms more, since it flushed the file with it.
 constexpr bool kCacheDurable = false;
 
 std::string cachePath(const ProgramState& s) {
@@ -73,20 +75,38 @@ constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
 // is kept: a cell runs from its quote to the next one, so the file holds such a cell exactly,
 // where a blank in its place would read back otherwise than the rebuild made it.
 void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, std::string& out) {
+  // Sized first and written in place: a line appended a byte and a cell at a time cost more than
+  // taking its cells from the record.
+  std::size_t bytes = kLineFrame, quotes = 0;
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     if (!written(c)) continue;
-    if (c != 0) out += ',';
-    out += '"';
-    std::string_view cell = cells[c];
-    for (std::size_t quote; (quote = cell.find('"')) != std::string_view::npos;
-         cell.remove_prefix(quote + 1)) {
-      out += cell.substr(0, quote);
-      out += kFullWidthQuote;
-    }
-    out += cell;
-    out += '"';
+    bytes += cells[c].size();
+    quotes += static_cast<std::size_t>(std::ranges::count(cells[c], '"'));
   }
-  out += "\r\n";
+  const std::size_t at = out.size();
+  out.resize(at + bytes + quotes * (kFullWidthQuote.size() - 1));
+  char* p = out.data() + at;
+  const auto put = [&p](std::string_view b) {
+    if (b.empty()) return;  // an empty cell may have no bytes at all
+    std::memcpy(p, b.data(), b.size());
+    p += b.size();
+  };
+  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
+    if (!written(c)) continue;
+    if (c != 0) *p++ = ',';
+    *p++ = '"';
+    const std::string_view cell = cells[c];
+    for (std::size_t from = 0;;) {
+      const std::size_t quote = quotes == 0 ? std::string_view::npos : cell.find('"', from);
+      put(cell.substr(from, quote == std::string_view::npos ? quote : quote - from));
+      if (quote == std::string_view::npos) break;
+      put(kFullWidthQuote);
+      from = quote + 1;
+    }
+    *p++ = '"';
+  }
+  *p++ = '\r';
+  *p++ = '\n';
 }
 
 // The cells of a row from its record's bytes: number, then each member as cleanedBytes cuts it.
@@ -209,7 +229,8 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     if (history.isFileAtPath() && history.stamp() == walked) s.simpleHistoryCacheProof = {walked, walk};
     if (out && s.simpleHistoryCacheProof.known()) {
       out->file.commit(kCacheDurable);
-      writeStoredProof(proofPath(s), {s.simpleHistoryCacheProof, out->bytes, out->digest.value()});
+      writeStoredProof(proofPath(s), {s.simpleHistoryCacheProof, out->bytes, out->digest.value()},
+                       kCacheDurable);
       saved = true;
     }
   } catch (const platform::FileError&) {
@@ -322,7 +343,7 @@ bool readCurrentCacheFile(const Context& cx) {
       if (lock && readStoredProof(proofPath(s)) == asStored &&
           platform::fileStamp(historyPath(s)) == proof->of.source) {
         platform::syncFileAt(historyPath(s));
-        writeStoredProof(proofPath(s), *proof);
+        writeStoredProof(proofPath(s), *proof, kCacheDurable);
       }
     } catch (const platform::FileError&) {
     }
@@ -381,7 +402,7 @@ bool saveSimpleHistoryCache(const Context& cx) {
       });
     }
     out.file.commit(kCacheDurable);
-    writeStoredProof(proofPath(s), {proof, out.bytes, out.digest.value()});
+    writeStoredProof(proofPath(s), {proof, out.bytes, out.digest.value()}, kCacheDurable);
   } catch (const platform::FileError&) {
     return false;
   }
