@@ -286,8 +286,7 @@ bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::
 
 // Rows 1..count from the cache file at path when it is the file proof names (its size and
 // digest) and holds their lines and nothing more, each with its row number; their cells go to one
-// room of the table's. False when the file is
-// not so; FileError when it cannot be read.
+// room of the table's. False when the file is not so; FileError when it cannot be read.
 bool readCacheLines(const std::string& path, const StoredProof& proof, long long count,
                     SimpleHistoryCache& cache) {
   DerivedBytes storage;
