@@ -130,9 +130,9 @@ void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, l
   const int parts = platform::partsFor(last - first + 1);
   // A few rows (one page, the records appended since) keep the map mended row by row.
   if (parts > 1) index.makeRows(std::min<long long>(last, LedgerIndex::kLastRow));
-  RecordsDigest digest;
-  platform::walkInParts(first, last, parts, [&](int, long long from, long long to) {
-    RecordsDigest::Part part(digest);
+  RecordsDigest digest(parts);
+  platform::walkInParts(first, last, parts, [&](int p, long long from, long long to) {
+    RecordsDigest::Part part(digest, p);
     file.forEach(from, to, [&](long long j, std::string_view record) {
       readLedgerIndexRow(index, j, record);
       if (read) part.add(record, j);

@@ -1,7 +1,6 @@
 #pragma once
 // What a walk read of a record file, so that a later write over the whole file can tell that the
 // file still holds exactly that: a stamp cannot (inode numbers are reused, times are coarse).
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,27 +20,30 @@ struct RecordsRead {
 // The digest of record number n as read (NUL-padded where the file cut it short).
 std::uint64_t recordDigest(std::string_view record, long long n);
 
-// The digest of every record a walk read, summed by its parts side by side: each part sums its
-// own records in a Part and hands the sum over once, when the Part goes.
+// The digest of every record a walk read, summed by its parts side by side: a walk of `parts`
+// parts or block slots sums each one's records in a Part of that slot, which hands its sum over
+// once, when it goes. A slot is one thread's at a time (a part, or a block slot the walk passes on
+// only after the block before it left), so no sum is shared; value() after the walk.
 class RecordsDigest {
  public:
+  explicit RecordsDigest(int parts) : sums_(static_cast<std::size_t>(parts > 0 ? parts : 1), 0) {}
   class Part {
    public:
-    explicit Part(RecordsDigest& whole) : whole_(whole) {}
+    Part(RecordsDigest& whole, int slot) : into_(whole.sums_.at(static_cast<std::size_t>(slot))) {}
     Part(const Part&) = delete;
     Part& operator=(const Part&) = delete;
-    ~Part() { whole_.sum_ += sum_; }
+    ~Part() { into_ += sum_; }
     // Record number n as read.
     void add(std::string_view record, long long n) { sum_ += recordDigest(record, n); }
 
    private:
-    RecordsDigest& whole_;
+    std::uint64_t& into_;
     std::uint64_t sum_ = 0;
   };
-  std::uint64_t value() const { return sum_; }
+  std::uint64_t value() const;
 
  private:
-  std::atomic<std::uint64_t> sum_{0};
+  std::vector<std::uint64_t> sums_;
 };
 
 // What records 1..count of the file at path hold now (count: the file's own), read in parts side

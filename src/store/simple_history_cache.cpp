@@ -144,6 +144,11 @@ namespace {
 
 constexpr long long kRecordsPerBlock = 4096;
 
+// The blocks the cache's rows are made in, in slots of their own.
+platform::BlockWalk cacheBlocks(long long count) {
+  return platform::blocksFor(1, count, kRecordsPerBlock);
+}
+
 // A cache file being written, with the size and digest of what went to it, for its proof.
 struct CacheWriter {
   explicit CacheWriter(const std::string& path) : file(path) {}
@@ -163,7 +168,7 @@ struct CacheWriter {
 // after it in that slot use again.
 void writeLinesInOrder(long long count, CacheWriter* out,
                        const std::function<void(int, long long, long long, std::string&)>& makeLines) {
-  const platform::BlockWalk walk = platform::blocksFor(1, count, kRecordsPerBlock);
+  const platform::BlockWalk walk = cacheBlocks(count);
   std::vector<std::string> lines(static_cast<std::size_t>(walk.inFlight));
   platform::walkInOrder(walk,
                         [&](int slot, long long from, long long to) {
@@ -209,11 +214,11 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     s.simpleHistoryCache.makeRows(s.historyCount);
     if (withIndex) s.historyIndex.makeRows(s.historyCount);
     const platform::RecordFile& file = s.files.at(slot::history);
-    RecordsDigest digest;
+    RecordsDigest digest(cacheBlocks(s.historyCount).inFlight);
     writeLinesInOrder(s.historyCount, out ? &*out : nullptr,
-                      [&](int, long long from, long long to, std::string& lines) {
+                      [&](int slot, long long from, long long to, std::string& lines) {
                         std::string number;
-                        RecordsDigest::Part blockDigest(digest);
+                        RecordsDigest::Part blockDigest(digest, slot);
                         file.forEach(from, to, [&](long long j, std::string_view record) {
                           // The line is made from the record's cells, not read back from the table.
                           const auto cells = takeRecord(s.simpleHistoryCache, j, record, number);
