@@ -1,4 +1,6 @@
 # One static library per folder under src/, named orva_<folder>.
+# 0 builds each test program as one unit, which shows every clash of names between its sources.
+set(ORVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
 set(ORVA_LAYERS "" CACHE INTERNAL "")
 set(ORVA_EXTRA_LIBS_platform "" CACHE INTERNAL "")
 
@@ -42,6 +44,10 @@ function(orva_layer_tests)
     # of the build's processor time, for code that runs little (ARCHITECTURE.md, Tests). The
     # layers under test keep the build type's flags.
     target_compile_options(${name}_tests PRIVATE -O0)
+    # Test sources compile eight to a unit: each parsed gtest, the layers' headers and their
+    # templates once for all eight, where most of a test source's compile went (ARCHITECTURE.md,
+    # Tests). So names at file scope are unique within a test program, anonymous namespace or not.
+    set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVA_TEST_UNITY_BATCH})
     target_link_libraries(${name}_tests PRIVATE orva_${name} GTest::gtest GTest::gmock GTest::gtest_main)
     # A window is tested inside the whole application, which registers the windows it opens.
     if(TARGET orva_app AND NOT name MATCHES "^(platform|screen|store)$")

@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "keypad/keypad_window.h"
 #include "calendar_results_fixture.h"
+#include "keypad/keypad_window.h"
 #include "store/settings_entries.h"
 #include "store/shared_messages.h"
 
 namespace calendar::testing {
 namespace {
-
-struct Answer {
-  std::string text;
-  int answer = screen::vbOK;
-};
 
 class Editing : public CalendarResultsTest {
  protected:

@@ -58,6 +58,12 @@ inline void setOtherPlanMark(store::LedgerRecord& r, int row, int month) {
   r.assign(bytes);
 }
 
+// A message box the test expects, and the button the user answers it with.
+struct Answer {
+  std::string text;
+  int answer = screen::vbOK;
+};
+
 class CalendarResultsTest : public testsupport::ProgramTest {
  protected:
   void writeCalendarShared(Fields entries = {}) {

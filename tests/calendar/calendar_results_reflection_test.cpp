@@ -28,11 +28,6 @@ std::string q4(const std::string& workItem) {
          "　【いいえ】カレンダー管理以外作業として◆を反映します。";
 }
 
-struct Answer {
-  std::string text;
-  int answer = screen::vbOK;
-};
-
 class Reflection : public CalendarResultsTest {
  protected:
   void SetUp() override { writeCalendarShared(); }

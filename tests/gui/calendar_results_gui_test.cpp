@@ -31,7 +31,7 @@ namespace {
 namespace lf = store::ledgerField;
 namespace hf = store::historyField;
 
-void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder) {
+void prepareCalendarFolder(const std::string& programFolder, const std::string& dataFolder) {
   guitest::prepareSettings(
       programFolder, dataFolder,
       {{store::shared::calendarStartYearMonth, "2020/04"}, {store::shared::inspectionSheetOutput, "1"}});
@@ -57,7 +57,7 @@ TEST(CalendarResultsGui, TheWindowOpensOverTheHistoryScreenAndDrawsTheCalendar) 
   guitest::qtApplication();
   gui::QtMessages messages;
   guitest::ProgramOnScreen program(messages);
-  prepareDataFolder(program.folder.path(), program.folder.path() + "data/");
+  prepareCalendarFolder(program.folder.path(), program.folder.path() + "data/");
   QWidget* history = guitest::openFromMenu(program, "Command1", "form5");
   ASSERT_NE(history, nullptr);
 
@@ -100,7 +100,8 @@ TEST(CalendarResultsGui, TheWindowOpensOverTheHistoryScreenAndDrawsTheCalendar) 
   poll->start(10);
   QTest::mouseClick(top->findChild<QPushButton*>("Command11"), Qt::LeftButton);
   QApplication::processEvents();
-  EXPECT_TRUE(asked.startsWith(QStringLiteral("カレンダー実績登録の変更が登録されていません。"))) << asked.toStdString();
+  EXPECT_TRUE(asked.startsWith(QStringLiteral("カレンダー実績登録の変更が登録されていません。")))
+      << asked.toStdString();
   EXPECT_EQ(program.frontEnd.windowWidget(std::string(store::window::calendarResults)), nullptr);
   EXPECT_NE(program.frontEnd.windowWidget("form5"), nullptr);
 }

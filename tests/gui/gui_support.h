@@ -57,6 +57,17 @@ inline void prepareSettings(const std::string& programFolder, const std::string&
   store::writeSharedSettingsFile(s);
 }
 
+// Runs the action from a zero timer and lets the event loop deliver it.
+inline void fromZeroTimer(const std::function<void()>& action) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    action();
+    ran = true;
+  });
+  for (int i = 0; i < 50 && !ran; ++i) QApplication::processEvents();
+  ASSERT_TRUE(ran);
+}
+
 // A data folder for a later start of the program: the per-PC file naming it, the default shared
 // settings, and one history record per subject (machine "P-100", work item "故障修理").
 inline void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder,

@@ -54,7 +54,7 @@ Program& startedWithLocationWords(std::unique_ptr<Program>& p, const std::vector
 }
 
 // The ledger screen with its pick list of list 3 opened by a click on that row.
-QWidget* ledgerPickList(Program& p) {
+QWidget* openedLedgerPickList(Program& p) {
   p.pressOnMenu("Command7");
   QApplication::processEvents();
   QWidget* top = p.widget("Form1");
@@ -68,7 +68,7 @@ QWidget* ledgerPickList(Program& p) {
 TEST(KeyboardGui, ArrowsChooseALineOfTheLedgerPickListAndReturnTakesIt) {
   std::unique_ptr<Program> program;
   Program& p = startedWithLocationWords(program, {"A棟", "B棟", "C棟"});
-  QWidget* top = ledgerPickList(p);
+  QWidget* top = openedLedgerPickList(p);
   ASSERT_NE(top, nullptr);
   auto& ledger = p.screens().window<ledger::LedgerScreen>("Form1");
   ASSERT_TRUE(ledger.Picture1.visible);
@@ -139,7 +139,7 @@ TEST(KeyboardGui, TheLedgerCalendarsWorkItemListTakesArrowsAndReturn) {
 TEST(KeyboardGui, AfterAddingAWordThePickListsBoxIsBackWithTheFocus) {
   std::unique_ptr<Program> program;
   Program& p = startedWithLocationWords(program, {"A棟"});
-  QWidget* top = ledgerPickList(p);
+  QWidget* top = openedLedgerPickList(p);
   ASSERT_NE(top, nullptr);
   auto* box = top->findChild<QLineEdit*>("Text2");
   ASSERT_NE(box, nullptr);

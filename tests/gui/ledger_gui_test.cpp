@@ -35,7 +35,7 @@ namespace {
 
 namespace lf = store::ledgerField;
 
-void prepareDataFolder(const std::string& programFolder, const std::string& dataFolder) {
+void prepareLedgerFolder(const std::string& programFolder, const std::string& dataFolder) {
   guitest::prepareSettings(programFolder, dataFolder, {{store::shared::calendarStartYearMonth, "2020/04"}});
   platform::RecordFile f;
   f.open(dataFolder + std::string(store::fileName::ledger), store::LedgerRecord::kLength);
@@ -59,7 +59,7 @@ TEST(LedgerGui, TheMenusLedgerButtonOpensTheScreenWithItsScrollingCalendar) {
   guitest::qtApplication();
   gui::QtMessages messages;
   guitest::ProgramOnScreen program(messages);
-  prepareDataFolder(program.folder.path(), program.folder.path() + "data/");
+  prepareLedgerFolder(program.folder.path(), program.folder.path() + "data/");
   QWidget* top = guitest::openFromMenu(program, "Command7", "Form1");
   ASSERT_NE(top, nullptr);
   auto& model = program.app.screens().window<ledger::LedgerScreen>("Form1");
@@ -102,7 +102,7 @@ TEST(LedgerGui, TheMenusLedgerButtonOpensTheScreenWithItsScrollingCalendar) {
 class LedgerSearchGui : public guitest::ScriptedProgramTest {};
 
 TEST_F(LedgerSearchGui, EnterInTheSearchBoxSearches) {
-  prepareDataFolder(program.folder.path(), data);
+  prepareLedgerFolder(program.folder.path(), data);
   QWidget* top = guitest::openFromMenu(program, "Command7", "Form1");
   ASSERT_NE(top, nullptr);
   auto& model = program.app.screens().window<ledger::LedgerScreen>("Form1");

@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <string>
 
 #include "gui_support.h"
@@ -15,18 +13,7 @@
 
 namespace {
 
-// Runs the action from a zero timer and lets the event loop deliver it.
-void fromZeroTimer(const std::function<void()>& action) {
-  bool ran = false;
-  QTimer::singleShot(0, [&] {
-    action();
-    ran = true;
-  });
-  for (int i = 0; i < 50 && !ran; ++i) QApplication::processEvents();
-  ASSERT_TRUE(ran);
-}
-
-struct Opening {
+struct WindowOpening {
   const char* menuButton;
   const char* window;
   bool byTitleBar;  // closed by the title bar's close button, else by its own end button
@@ -35,18 +22,21 @@ struct Opening {
 class OpenCloseGui : public guitest::ScriptedProgramTest {};
 
 TEST_F(OpenCloseGui, EachWindowOpensAndClosesFiftyTimesFromZeroTimers) {
-  const Opening openings[] = {{"Command1", "form5", false}, {"Command1", "form5", true},
-                              {"Command7", "Form1", false}, {"Command7", "Form1", true}};
+  const WindowOpening openings[] = {{"Command1", "form5", false},
+                                    {"Command1", "form5", true},
+                                    {"Command7", "Form1", false},
+                                    {"Command7", "Form1", true}};
   guitest::prepareSettings(program.folder.path(), data, {{store::shared::calendarStartYearMonth, "2020/04"}});
   QWidget* menu = program.start();
   ASSERT_NE(menu, nullptr);
-  for (const Opening& o : openings) {
+  for (const WindowOpening& o : openings) {
     SCOPED_TRACE(std::string(o.window) + (o.byTitleBar ? " by the title bar" : " by its end button"));
     for (int round = 0; round < 50; ++round) {
-      fromZeroTimer([&] { QTest::mouseClick(menu->findChild<QPushButton*>(o.menuButton), Qt::LeftButton); });
+      guitest::fromZeroTimer(
+          [&] { QTest::mouseClick(menu->findChild<QPushButton*>(o.menuButton), Qt::LeftButton); });
       QWidget* top = program.frontEnd.windowWidget(o.window);
       ASSERT_NE(top, nullptr) << round;
-      fromZeroTimer([&] {
+      guitest::fromZeroTimer([&] {
         if (o.byTitleBar)
           top->close();
         else

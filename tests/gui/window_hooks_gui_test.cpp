@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,17 +228,6 @@ TEST(WindowHooksGui, EveryCaptionFitsAndNothingOverlapsOnEachWindow) {
   }
 }
 
-// Runs the action from a zero timer and lets the event loop deliver it.
-void fromZeroTimer(const std::function<void()>& action) {
-  bool ran = false;
-  QTimer::singleShot(0, [&] {
-    action();
-    ran = true;
-  });
-  for (int i = 0; i < 50 && !ran; ++i) QApplication::processEvents();
-  ASSERT_TRUE(ran);
-}
-
 // Quick hands: each open and each close comes from a zero timer right after the window first
 // painted. Run under the sanitizer build this shows any widget outliving its form.
 TEST(WindowHooksGui, EachWindowOpensAndClosesFiftyTimesFromZeroTimers) {
@@ -252,10 +239,10 @@ TEST(WindowHooksGui, EachWindowOpensAndClosesFiftyTimesFromZeroTimers) {
       QWidget* top = p.widget(c.window);
       ASSERT_NE(top, nullptr) << round;
       p.expectEndQuestionOf(c.window, "Command11");
-      fromZeroTimer([&] { top->close(); });
+      guitest::fromZeroTimer([&] { top->close(); });
       ASSERT_EQ(p.widget(c.window), nullptr) << round;
       ASSERT_NE(p.widget(c.caller), nullptr) << round;
-      fromZeroTimer([&] { reopen(p, c); });
+      guitest::fromZeroTimer([&] { reopen(p, c); });
     }
     EXPECT_FALSE(p.screens().programEnded());
   }

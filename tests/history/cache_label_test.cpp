@@ -10,7 +10,6 @@
 namespace history::testing {
 namespace {
 
-const std::string kConfirm = "登録確認";
 const std::string kQuestion =
     "設備台帳インデックスファイルMa簡易保全履歴.dat を再作成しますか？　\r"
     " ①保全履歴リスト一覧表が正しく表示されない。\r"

@@ -14,8 +14,6 @@
 namespace history::testing {
 namespace {
 
-const std::string kConfirm = "登録確認";
-const std::string kHistoryCheck = "保全履歴管理確認";
 const std::string kExplanation =
     "　ORVA設備保全管理システムの特筆機能（業界初）です。\r　【カレンダー反映】】釦 "
     "当履歴機器の点検作業項目を確認\r"

@@ -11,8 +11,6 @@
 namespace history::testing {
 namespace {
 
-constexpr int kEnter = 13;
-const std::string kConfirm = "登録確認";
 const std::string kItemTail = "　項目名称を変更しますか？　";
 
 class CaptionRenaming : public HistoryScreenTest {

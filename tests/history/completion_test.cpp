@@ -13,8 +13,6 @@ namespace {
 
 using Completion = RegistrationTest;
 
-constexpr screen::Color kRed = 0x0000FF;
-
 void expectNotices(screen::ScriptedMessages& messages) {
   messages.expect(
       "保全履歴管理確認",

@@ -3,16 +3,13 @@
 // next row of the same grid, from the last back to the first.
 #include <gtest/gtest.h>
 
-#include "store/shared_messages.h"
-
 #include <string>
 
 #include "history_fixture.h"
+#include "store/shared_messages.h"
 
 namespace history::testing {
 namespace {
-
-constexpr int kEnter = 13;
 
 class DetailTexts : public HistoryScreenTest {
  protected:

@@ -20,8 +20,6 @@
 namespace history::testing {
 namespace {
 
-const std::string kConfirm = "登録確認";
-
 class HandOver : public HistoryScreenTest {
  protected:
   bool loaded(std::string_view window) { return app->screens().isLoaded(window); }

@@ -31,7 +31,13 @@ namespace cl = store::client;
 namespace hf = store::historyField;
 namespace lf = store::ledgerField;
 
+// The titles of a registration's questions, and the key code of Enter.
+inline const std::string kConfirm = "登録確認";
+inline const std::string kHistoryCheck = "保全履歴管理確認";
+inline constexpr int kEnter = 13;
+
 // The colours a user sees, as the screen's users know them.
+inline constexpr screen::Color kRed = 0x0000FF;
 inline constexpr screen::Color kRequired = 0xE1E4FF;
 inline constexpr screen::Color kRecommended = 0xF5F0FF;
 inline constexpr screen::Color kNotNeeded = 0xFFFFE0;

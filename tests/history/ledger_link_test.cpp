@@ -18,7 +18,6 @@
 namespace history::testing {
 namespace {
 
-const std::string kConfirm = "登録確認";
 constexpr screen::Color kLinked = 0x0000FF;
 
 using LedgerLink = EquipmentLinkTest;
@@ -211,8 +210,12 @@ TEST_F(LedgerLink, TheQuoteButtonsLeaveOnlyFromTheMachineRowAndTheTableStaysOver
     s.Command79.click();
   });
   EXPECT_TRUE(app->screens().isLoaded("form5"));
-ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)), nullptr);
-  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))->openedFor().code, 62);
+  ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)),
+            nullptr);
+  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))
+                ->openedFor()
+                .code,
+            62);
 }
 
 class LedgerCheck : public EquipmentLinkTest {

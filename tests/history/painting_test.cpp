@@ -145,7 +145,7 @@ TEST_F(Painting, NumbersAreShownInTheirFormats) {
   EXPECT_EQ(f.sf5grid8.textMatrix(0, 0), "ベアリング");
 }
 
-struct CompletionCase {
+struct UnfinishedButtonCase {
   const char* workRequestFunction;
   const char* state;
   const char* caption;
@@ -153,14 +153,14 @@ struct CompletionCase {
 };
 
 TEST_F(Painting, TheUnfinishedButtonShowsTheStateAndLeavesTheRecordAsStored) {
-  const CompletionCase cases[] = {
+  const UnfinishedButtonCase cases[] = {
       {"1", "1", "未完了", kUnfinished}, {"1", "2", "作業依頼", kWorkRequest},
       {"1", "3", "未完了", kButton},     {"1", "0", "未完了", kButton},
       {"0", "1", "未完了", kUnfinished}, {"0", "2", "未完了", kUnfinished},
       {"0", "5", "未完了", kUnfinished}, {"0", "6", "未完了", kButton},
       {"0", "", "未完了", kButton},
   };
-  for (const CompletionCase& c : cases) {
+  for (const UnfinishedButtonCase& c : cases) {
     SCOPED_TRACE(std::string("function ") + c.workRequestFunction + ", state " + c.state);
     writeShared({{sh::workRequestFunction, c.workRequestFunction}});
     std::filesystem::remove(historyPath());

@@ -16,7 +16,6 @@ namespace {
 
 using Registration = RegistrationTest;
 
-constexpr screen::Color kRed = 0x0000FF;
 constexpr screen::Color kDarkPink = 0xE1E4FF;
 const std::string kViewOnly = "当クライアントはデータ登録・訂正は出来ません。";
 const std::string kFailedTitle = "保全履歴管理確認";

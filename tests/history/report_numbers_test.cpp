@@ -15,7 +15,6 @@ namespace {
 
 using ReportNumbers = RegistrationTest;
 
-constexpr screen::Color kRed = 0x0000FF;
 const std::string kHistoryConfirm = "保全履歴確認";
 
 TEST_F(ReportNumbers, ANewDateRenamesThePresentKindsWorkbookToANumberNoRecordOrWorkbookHas) {

@@ -12,8 +12,6 @@
 namespace history::testing {
 namespace {
 
-const std::string kHistoryCheck = "保全履歴管理確認";
-
 class ReverseLookup : public HistoryScreenTest {
  protected:
   // The job-type linked lists on, and the cache rebuilt as the menu does before the screen.

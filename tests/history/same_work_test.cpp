@@ -13,9 +13,6 @@
 namespace history::testing {
 namespace {
 
-const std::string kConfirm = "登録確認";
-const std::string kHistoryCheck = "保全履歴管理確認";
-
 class SameWork : public EquipmentLinkTest {
  protected:
   // A stored record with these same-work machines, each but "M-9" in the ledger.
@@ -91,9 +88,16 @@ TEST_F(SameWork, AClickPicksThroughThisPcsSourceAndTheNumberColumnPicksNothing) 
     s.Picture42.visible = true;
     s.MSFlexGrid12.click(1, 1);
   });
-ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)), nullptr);
-  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))->openedFor().code, 66);
-  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))->openedFor().row, 1);
+  ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)),
+            nullptr);
+  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))
+                ->openedFor()
+                .code,
+            66);
+  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))
+                ->openedFor()
+                .row,
+            1);
 }
 
 TEST_F(SameWork, RemovingARowClosesTheGapAndRenumbers) {

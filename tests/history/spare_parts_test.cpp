@@ -10,9 +10,6 @@
 namespace history::testing {
 namespace {
 
-constexpr int kEnter = 13;
-const std::string kConfirm = "登録確認";
-
 class SpareParts : public HistoryScreenTest {
  protected:
   HistoryEntryScreen& openWith(const std::map<int, std::string>& shared = {}) {

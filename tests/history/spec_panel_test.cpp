@@ -13,10 +13,6 @@
 namespace history::testing {
 namespace {
 
-constexpr int kEnter = 13;
-const std::string kConfirm = "登録確認";
-const std::string kHistoryCheck = "保全履歴管理確認";
-
 class SpecPanel : public HistoryScreenTest {
  protected:
   // Ledger: M-1 (record 1), M-2 (record 2); history: record 1 on M-1, record 2 on M-2.
@@ -143,8 +139,10 @@ TEST_F(SpecPanel, AMachineMovedByAnotherPcsSortIsNotWrittenOverAnotherMachine) {
     platform::renameFile(ledgerPath() + ".new", ledgerPath());
   }
   const std::string sorted = platform::readWholeFile(ledgerPath());
-  messages.expect("設備台帳確認", "設備台帳の1件目は" + S + " M-1 の設備ではなくなっています。\r"
-                                  "　詳細仕様は登録されていません。\r　機器詳細仕様を開き直してください。");
+  messages.expect("設備台帳確認",
+                  "設備台帳の1件目は" + S +
+                      " M-1 の設備ではなくなっています。\r"
+                      "　詳細仕様は登録されていません。\r　機器詳細仕様を開き直してください。");
   f.Command63.click();
   EXPECT_EQ(platform::readWholeFile(ledgerPath()), sorted);
 }

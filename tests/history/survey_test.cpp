@@ -19,8 +19,6 @@
 namespace history::testing {
 namespace {
 
-const std::string kConfirm = "登録確認";
-const std::string kHistoryCheck = "保全履歴管理確認";
 const std::string kRegister =
     "※調査内容集計結果及び点検カレンダー実績登録\r　①設備稼動状況部登録 "
     "\r　②機器番号設備の点検カレンダーを検索\r"
@@ -157,8 +155,8 @@ TEST_F(Survey, NoLeavesTheLedgerAndViewOnlyOrWorklessPagesAreNotAsked) {
   survey();
   EXPECT_EQ(std::string(ledgerAt(1).bytes()), before);
   // いいえ holds for the page too: the figures go, so the next 登録 does not store them.
-  for (int f : {hf::mtbfHours, hf::mttrMinutes, hf::failureCount, hf::operatingRatePercent, hf::shortStopCount,
-                hf::workCount})
+  for (int f : {hf::mtbfHours, hf::mttrMinutes, hf::failureCount, hf::operatingRatePercent,
+                hf::shortStopCount, hf::workCount})
     EXPECT_EQ(state().historyEntry[f], entry[f]) << f;
   EXPECT_EQ(state().modifiedFlag, mark);
 

@@ -25,30 +25,30 @@ class WorkGrid : public FieldEntryTest {
   std::string failureOnly() { return " 当枠は故障修理、ちょこ停以外は入力不必要です　　　　"; }
 };
 
-enum class Editor { None, List, Hours, CallOut, Keypad };
+enum class WorkEditor { None, List, Hours, CallOut, Keypad };
 
 TEST_F(WorkGrid, EachRowOpensItsEditorAndAPickStoresTheRowsField) {
   struct Row {
     int row;
-    Editor editor;
+    WorkEditor editor;
     int listOrCode;
     int field;
   } rows[] = {
-      {2, Editor::List, 17, 9},     {3, Editor::List, 18, 10},     {4, Editor::List, 19, 11},
-      {5, Editor::List, 20, 12},    {6, Editor::List, 21, 13},     {7, Editor::List, 22, 14},
-      {8, Editor::List, 23, 15},    {9, Editor::Hours, 59, 16},    {10, Editor::List, 25, 17},
-      {11, Editor::List, 26, 18},   {12, Editor::CallOut, 53, 19}, {13, Editor::List, 24, 20},
-      {14, Editor::Keypad, 53, 21}, {16, Editor::List, 28, 67},    {17, Editor::List, 29, 88},
+      {2, WorkEditor::List, 17, 9},     {3, WorkEditor::List, 18, 10},     {4, WorkEditor::List, 19, 11},
+      {5, WorkEditor::List, 20, 12},    {6, WorkEditor::List, 21, 13},     {7, WorkEditor::List, 22, 14},
+      {8, WorkEditor::List, 23, 15},    {9, WorkEditor::Hours, 59, 16},    {10, WorkEditor::List, 25, 17},
+      {11, WorkEditor::List, 26, 18},   {12, WorkEditor::CallOut, 53, 19}, {13, WorkEditor::List, 24, 20},
+      {14, WorkEditor::Keypad, 53, 21}, {16, WorkEditor::List, 28, 67},    {17, WorkEditor::List, 29, 88},
   };
   HistoryEntryScreen& f = openStored({{sh::workItemRestriction, "1"}});
   for (const Row& c : rows) {
     SCOPED_TRACE("row " + std::to_string(c.row));
     f.SF5Grid3.click(c.row, 1);
-    EXPECT_EQ(f.Picture1.visible, c.editor == Editor::List);
-    EXPECT_EQ(f.Picture9.visible, c.editor == Editor::Hours);
-    EXPECT_EQ(f.Picture15.visible, c.editor == Editor::CallOut);
-    EXPECT_EQ(keypad() != nullptr, c.editor == Editor::Keypad);
-    if (c.editor == Editor::List) {
+    EXPECT_EQ(f.Picture1.visible, c.editor == WorkEditor::List);
+    EXPECT_EQ(f.Picture9.visible, c.editor == WorkEditor::Hours);
+    EXPECT_EQ(f.Picture15.visible, c.editor == WorkEditor::CallOut);
+    EXPECT_EQ(keypad() != nullptr, c.editor == WorkEditor::Keypad);
+    if (c.editor == WorkEditor::List) {
       EXPECT_EQ(state().callerMode, 53);
       EXPECT_EQ(state().currentListNo, c.listOrCode);
       EXPECT_EQ(f.Picture1.left, 13340);
@@ -56,7 +56,7 @@ TEST_F(WorkGrid, EachRowOpensItsEditorAndAPickStoresTheRowsField) {
       pick(0);
       EXPECT_EQ(state().historyEntry[c.field], defaultWord(c.listOrCode, 1));
       EXPECT_EQ(f.SF5Grid3.textMatrix(c.row, 1), defaultWord(c.listOrCode, 1));
-    } else if (c.editor == Editor::Keypad) {
+    } else if (c.editor == WorkEditor::Keypad) {
       EXPECT_EQ(keypad()->openedFor().code, 53);
       EXPECT_EQ(keypad()->Text1.text(), "12345") << "the unformatted cost";
       EXPECT_EQ(f.SF5Grid3.textMatrix(14, 1), "12,345");

@@ -16,7 +16,6 @@ namespace history::testing {
 namespace {
 
 constexpr int kYes = screen::vbYes, kNo = screen::vbNo;
-const std::string kConfirm = "登録確認";
 
 class WorkTimeGrid : public HistoryScreenTest {
  protected:

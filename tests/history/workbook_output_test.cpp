@@ -12,8 +12,6 @@
 namespace history::testing {
 namespace {
 
-const std::string kConfirm = "登録確認";
-
 class WorkbookOutput : public HistoryScreenTest {
  protected:
   HistoryEntryScreen& openWithDates(const std::vector<std::string>& dates,

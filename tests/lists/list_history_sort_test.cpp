@@ -25,7 +25,7 @@ std::string warning(const char* firstLine) {
 }
 const std::string kSortWarning = warning("①他のクライアントパソコンでORVAソフトが操作されてない");
 const std::string kDeleteWarning = warning("①他のクライアントパソコンでＯRVAソフトが操作されてない");
-constexpr std::string_view kFile = "Ma保全履歴.dat";
+constexpr std::string_view kHistoryFile = "Ma保全履歴.dat";
 
 class HistorySort : public ListScreenTest {
  protected:
@@ -160,8 +160,8 @@ TEST_F(HistorySort, RegisterMakesTheSortedCopyTheHistoryFile) {
   messages.expect("登録確認", std::string(text::sortBeforeRegister));
   l.Command28.click();
   sort(1);
-  messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
-  messages.expect("登録確認", text::registeredNotice(kFile, 3));
+  messages.expect("登録確認", text::registerQuestion(kHistoryFile, 3), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kHistoryFile, 3));
   l.Command28.click();
 
   EXPECT_EQ(subjects(historyPath()), (std::vector<std::string>{"件名3", "件名1", "件名2"}));
@@ -183,8 +183,8 @@ TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcAppendedMeanwhile) {
   sort();
   addHistory({{hf::subject, "他のPC"}, {hf::occurrenceDate, "2024/05/03"}});
   const std::string appended = platform::readWholeFile(historyPath());
-  messages.expect("登録確認", text::registerQuestion(kFile, 2), screen::vbYes);
-  messages.expect("登録確認", text::fileChangedNotice(kFile));
+  messages.expect("登録確認", text::registerQuestion(kHistoryFile, 2), screen::vbYes);
+  messages.expect("登録確認", text::fileChangedNotice(kHistoryFile));
   l.Command28.click();
   EXPECT_EQ(platform::readWholeFile(historyPath()), appended);
   EXPECT_TRUE(l.Picture12.visible);
@@ -221,8 +221,8 @@ TEST_F(HistorySort, RegisterIsRefusedWhenAnotherPcCorrectedARecordAndItsTimeWasP
     testsupport::setModifiedNs(historyPath(), atOpen.modifiedNs);
     ASSERT_EQ(platform::fileStamp(historyPath()), atOpen);
     const std::string corrected = platform::readWholeFile(historyPath());
-    messages.expect("登録確認", text::registerQuestion(kFile, deleteMode ? 1 : 2), screen::vbYes);
-    messages.expect("登録確認", text::fileChangedNotice(kFile));
+    messages.expect("登録確認", text::registerQuestion(kHistoryFile, deleteMode ? 1 : 2), screen::vbYes);
+    messages.expect("登録確認", text::fileChangedNotice(kHistoryFile));
     (deleteMode ? l.Command40 : l.Command28).click();
     EXPECT_EQ(platform::readWholeFile(historyPath()), corrected);
     EXPECT_TRUE(l.Picture12.visible);
@@ -240,7 +240,7 @@ TEST_F(HistorySort, OnePanelAtATimeAndOnlyItsOwnCopyIsRegistered) {
     ASSERT_TRUE(otherPc.lock);
     ListScreen& l = open(kHistoryMode);
     messages.expect("登録確認", kSortWarning, screen::vbYes);
-    messages.expect("登録確認", text::panelBusyNotice(kFile));
+    messages.expect("登録確認", text::panelBusyNotice(kHistoryFile));
     l.Command8.click();
     EXPECT_FALSE(l.Picture12.visible);
   }
@@ -253,7 +253,7 @@ TEST_F(HistorySort, OnePanelAtATimeAndOnlyItsOwnCopyIsRegistered) {
   std::string copy = platform::readWholeFile(tempPath());
   copy.resize(2 * store::HistoryRecord::kLength);
   platform::writeWholeFile(tempPath(), copy);
-  messages.expect("登録確認", text::copyNotOursNotice(kFile));
+  messages.expect("登録確認", text::copyNotOursNotice(kHistoryFile));
   l.Command28.click();
   EXPECT_EQ(platform::readWholeFile(historyPath()), history);
   l.Command27.click();
@@ -273,8 +273,8 @@ TEST_F(HistorySort, ARegisterIsRefusedOnlyWhenTheHistoryDiffersFromWhatThePanelL
     start();
     ListScreen& l = openPanel(deleteMode);
     if (!deleteMode) sort();
-    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
-    messages.expect("登録確認", text::registeredNotice(kFile, 3));
+    messages.expect("登録確認", text::registerQuestion(kHistoryFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kHistoryFile, 3));
     (deleteMode ? l.Command40 : l.Command28).click();
     EXPECT_EQ(subjects(historyPath()),
               (deleteMode ? Subjects{"件名1", "件名2", "件名3"} : Subjects{"件名3", "件名1", "件名2"}));
@@ -283,8 +283,8 @@ TEST_F(HistorySort, ARegisterIsRefusedOnlyWhenTheHistoryDiffersFromWhatThePanelL
     if (!deleteMode) sort();
     addHistory({{hf::subject, "他のPC"}, {hf::occurrenceDate, "2024/04/30"}});
     const std::string appended = platform::readWholeFile(historyPath());
-    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
-    messages.expect("登録確認", text::fileChangedNotice(kFile));
+    messages.expect("登録確認", text::registerQuestion(kHistoryFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::fileChangedNotice(kHistoryFile));
     (deleteMode ? again.Command40 : again.Command28).click();
     EXPECT_EQ(platform::readWholeFile(historyPath()), appended);
     if (deleteMode) {
@@ -292,8 +292,8 @@ TEST_F(HistorySort, ARegisterIsRefusedOnlyWhenTheHistoryDiffersFromWhatThePanelL
       continue;
     }
     sort();
-    messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
-    messages.expect("登録確認", text::registeredNotice(kFile, 4));
+    messages.expect("登録確認", text::registerQuestion(kHistoryFile, 4), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kHistoryFile, 4));
     again.Command28.click();
     EXPECT_EQ(subjects(historyPath()), (Subjects{"他のPC", "件名3", "件名1", "件名2"}));
     EXPECT_EQ(state().simpleHistoryCache.at(1, 35), "他のPC");
@@ -325,8 +325,8 @@ TEST_F(HistorySort, DeleteModeTakesRowsOutOfTheTableAndRegistersTheRest) {
   l.Command38.click();
   EXPECT_EQ(platform::readWholeFile(historyPath()), before);
 
-  messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
-  messages.expect("登録確認", text::registeredNotice(kFile, 4));
+  messages.expect("登録確認", text::registerQuestion(kHistoryFile, 4), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kHistoryFile, 4));
   l.Command40.click();
   EXPECT_EQ(l.noticeNumber(), 1u);  // said on the window too, without a box
   EXPECT_EQ(subjects(historyPath()), (std::vector<std::string>{"件名1", "件名3", "件名4", "件名5"}));
@@ -359,8 +359,8 @@ TEST_F(HistorySort, AfterARegisterTheTablesAreWhatAWalkOfTheNewFileGives) {
     if (!deleteMode) sort(1);
     clickRow(2);
     (deleteMode ? l.Command38 : l.Command26).click();
-    messages.expect("登録確認", text::registerQuestion(kFile, 5), screen::vbYes);
-    messages.expect("登録確認", text::registeredNotice(kFile, 5));
+    messages.expect("登録確認", text::registerQuestion(kHistoryFile, 5), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kHistoryFile, 5));
     (deleteMode ? l.Command40 : l.Command28).click();
 
     const store::ProgramState& s = state();

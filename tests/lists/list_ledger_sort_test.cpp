@@ -30,7 +30,7 @@ const std::string kWarning =
     "②ﾈｯﾄﾜｰｸの問題等によるデータ破損を避けるために念のために\r"
     "　【Ma設備台帳.dat】データをあらかじめバックアップ保存した上で\r"
     "　　実行してください。\r　\r　実行しますか？　　";
-constexpr std::string_view kFile = "Ma設備台帳.dat";
+constexpr std::string_view kLedgerFile = "Ma設備台帳.dat";
 
 class LedgerSort : public ListScreenTest {
  protected:
@@ -107,8 +107,8 @@ TEST_F(LedgerSort, TheSortBarsRowDeleteTakesOnlyLiveRecordsOut) {
   l.Command25.click();
   EXPECT_EQ(l.Label7.caption, " 4");
 
-  messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
-  messages.expect("登録確認", text::registeredNotice(kFile, 4));
+  messages.expect("登録確認", text::registerQuestion(kLedgerFile, 4), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kLedgerFile, 4));
   l.Command22.click();
   EXPECT_EQ(l.noticeNumber(), 1u);  // said on the window too, without a box
   EXPECT_EQ(machines(ledgerPath()), (std::vector<std::string>{"M-2", "M-3", "M-4", "M-5"}));
@@ -140,8 +140,8 @@ TEST_F(LedgerSort, DeleteModeRegistersTheMachinesLeftInTheTable) {
   EXPECT_EQ(l.Label9.caption, "削除完了");
   EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
 
-  messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
-  messages.expect("登録確認", text::registeredNotice(kFile, 4));
+  messages.expect("登録確認", text::registerQuestion(kLedgerFile, 4), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kLedgerFile, 4));
   l.Command37.click();
   EXPECT_EQ(machines(ledgerPath()), (std::vector<std::string>{"M-1", "M-3", "M-4", "M-5"}));
   EXPECT_EQ(platform::readWholeFile(store::backupPathOf(ledgerPath())), before);
@@ -167,8 +167,8 @@ TEST_F(LedgerSort, AfterARegisterTheIndexIsWhatAWalkOfTheNewFileGives) {
     if (!deleteMode) sort(1);
     clickRow(2);
     (deleteMode ? l.Command35 : l.Command25).click();
-    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
-    messages.expect("登録確認", text::registeredNotice(kFile, 3));
+    messages.expect("登録確認", text::registerQuestion(kLedgerFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kLedgerFile, 3));
     (deleteMode ? l.Command37 : l.Command22).click();
 
     const std::string indexBytes = platform::readWholeFile(indexPath());
@@ -200,8 +200,8 @@ TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcAddedAMachine) {
   l.Command35.click();
   addLedger("M-9");  // another PC
   const std::string appended = platform::readWholeFile(ledgerPath());
-  messages.expect("登録確認", text::registerQuestion(kFile, 2), screen::vbYes);
-  messages.expect("登録確認", text::fileChangedNotice(kFile));
+  messages.expect("登録確認", text::registerQuestion(kLedgerFile, 2), screen::vbYes);
+  messages.expect("登録確認", text::fileChangedNotice(kLedgerFile));
   l.Command37.click();
   EXPECT_EQ(platform::readWholeFile(ledgerPath()), appended);
   EXPECT_TRUE(l.Picture11.visible);
@@ -233,8 +233,8 @@ TEST_F(LedgerSort, RegisterIsRefusedWhenAnotherPcCorrectedAMachineAndItsTimeWasP
     testsupport::setModifiedNs(ledgerPath(), atOpen.modifiedNs);
     ASSERT_EQ(platform::fileStamp(ledgerPath()), atOpen);
     const std::string corrected = platform::readWholeFile(ledgerPath());
-    messages.expect("登録確認", text::registerQuestion(kFile, 2), screen::vbYes);
-    messages.expect("登録確認", text::fileChangedNotice(kFile));
+    messages.expect("登録確認", text::registerQuestion(kLedgerFile, 2), screen::vbYes);
+    messages.expect("登録確認", text::fileChangedNotice(kLedgerFile));
     (deleteMode ? l.Command37 : l.Command22).click();
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), corrected);
     EXPECT_TRUE(l.Picture11.visible);
@@ -255,8 +255,8 @@ TEST_F(LedgerSort, ARegisterIsRefusedOnlyWhenTheLedgerDiffersFromWhatThePanelLas
     start();
     ListScreen& l = openPanel(deleteMode);
     if (!deleteMode) sort();
-    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
-    messages.expect("登録確認", text::registeredNotice(kFile, 3));
+    messages.expect("登録確認", text::registerQuestion(kLedgerFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kLedgerFile, 3));
     (deleteMode ? l.Command37 : l.Command22).click();
     EXPECT_EQ(machines(ledgerPath()),
               (deleteMode ? Machines{"M-3", "M-1", "M-2"} : Machines{"M-1", "M-2", "M-3"}));
@@ -265,8 +265,8 @@ TEST_F(LedgerSort, ARegisterIsRefusedOnlyWhenTheLedgerDiffersFromWhatThePanelLas
     if (!deleteMode) sort();
     addLedger("M-0");  // another PC
     const std::string appended = platform::readWholeFile(ledgerPath());
-    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
-    messages.expect("登録確認", text::fileChangedNotice(kFile));
+    messages.expect("登録確認", text::registerQuestion(kLedgerFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::fileChangedNotice(kLedgerFile));
     (deleteMode ? again.Command37 : again.Command22).click();
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), appended);
     if (deleteMode) {
@@ -274,8 +274,8 @@ TEST_F(LedgerSort, ARegisterIsRefusedOnlyWhenTheLedgerDiffersFromWhatThePanelLas
       continue;
     }
     sort();
-    messages.expect("登録確認", text::registerQuestion(kFile, 4), screen::vbYes);
-    messages.expect("登録確認", text::registeredNotice(kFile, 4));
+    messages.expect("登録確認", text::registerQuestion(kLedgerFile, 4), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kLedgerFile, 4));
     again.Command22.click();
     EXPECT_EQ(machines(ledgerPath()), (Machines{"M-0", "M-1", "M-2", "M-3"}));
   }
@@ -293,12 +293,13 @@ TEST_F(LedgerSort, ARegisterTellsEachFailureAsWhatItWas) {
     std::string notice;
     bool registered;
   } cases[] = {
-      {"a full disk", true, FaultOp::Write, 1, ENOSPC, text::registerDiskFullNotice(kFile), false},
-      {"a flush that fails", false, FaultOp::Fsync, 1, EIO, text::registerWriteFailedNotice(kFile), false},
-      {"a read of the ledger that fails", false, FaultOp::Read, 1, EIO, text::registerReadFailedNotice(kFile),
+      {"a full disk", true, FaultOp::Write, 1, ENOSPC, text::registerDiskFullNotice(kLedgerFile), false},
+      {"a flush that fails", false, FaultOp::Fsync, 1, EIO, text::registerWriteFailedNotice(kLedgerFile),
        false},
+      {"a read of the ledger that fails", false, FaultOp::Read, 1, EIO,
+       text::registerReadFailedNotice(kLedgerFile), false},
       {"the index file not saved", false, FaultOp::Rename, 2, ENOSPC,
-       text::registeredIndexNotSavedNotice(kFile, 3, "Ma機器番号.dat"), true},
+       text::registeredIndexNotSavedNotice(kLedgerFile, 3, "Ma機器番号.dat"), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -308,7 +309,7 @@ TEST_F(LedgerSort, ARegisterTellsEachFailureAsWhatItWas) {
     ListScreen& l = openPanel(c.deleteMode);
     if (!c.deleteMode) sort();
     const std::string before = platform::readWholeFile(ledgerPath());
-    messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
+    messages.expect("登録確認", text::registerQuestion(kLedgerFile, 3), screen::vbYes);
     messages.expect("登録確認", c.notice);
     platform::testing::failNth(c.op, c.nth, c.error);
     (c.deleteMode ? l.Command37 : l.Command22).click();
@@ -370,8 +371,8 @@ TEST_F(LedgerSort, ASortAndRegisterKeepTheCalendarOfEveryPage) {
   ASSERT_EQ(ledgerAt(1).calendarContent(3), kContent) << "the other PC's page";
 
   sort();
-  messages.expect("登録確認", text::registerQuestion(kFile, 3), screen::vbYes);
-  messages.expect("登録確認", text::registeredNotice(kFile, 3));
+  messages.expect("登録確認", text::registerQuestion(kLedgerFile, 3), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kLedgerFile, 3));
   l.Command22.click();
   ASSERT_EQ(machines(ledgerPath()), (std::vector<std::string>{"M-1", "M-2", "M-3"}));
   const store::LedgerRecord planned = ledgerAt(1), breakdown = ledgerAt(2), content = ledgerAt(3);

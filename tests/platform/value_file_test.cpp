@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-std::vector<std::string> readAll(std::string_view bytes) {
+std::vector<std::string> readValues(std::string_view bytes) {
   ValueReader reader(bytes);
   std::vector<std::string> values;
   std::string value;
@@ -59,7 +59,7 @@ TEST(ValueFile, ReadsBackValueForValueThroughAFile) {
   EXPECT_EQ(bytes, w.bytes());
 
   std::vector<std::string> expected = {"Mas002", "表示,カンマ", "2600", "", "  前後の空白  ", "", "ｶﾀｶﾅ①\\"};
-  EXPECT_EQ(readAll(bytes), expected);
+  EXPECT_EQ(readValues(bytes), expected);
 
   // Written again from what was read, the file is the same byte for byte.
   ValueWriter again;
@@ -91,7 +91,7 @@ TEST(ValueFile, ReaderIsTolerant) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(readAll(c.bytes), c.values);
+    EXPECT_EQ(readValues(c.bytes), c.values);
   }
 }
 

@@ -174,8 +174,6 @@ TEST_F(WindowRegistryTest, MessageBoxesGoThroughTheServiceAndReturnTheAnswer) {
   EXPECT_EQ(app.msgBox("終了します", screen::Buttons::OK, "確認"), screen::vbOK);
 }
 
-}  // namespace
-
 // What a store procedure checks once per user event (the ledger's count) holds for that event
 // only: every event, a nested one too, has a token of its own, and outside events there is none.
 TEST_F(WindowRegistryTest, EveryUserEventHasATokenOfItsOwnAndNoneRunsOutsideEvents) {
@@ -195,3 +193,5 @@ TEST_F(WindowRegistryTest, EveryUserEventHasATokenOfItsOwnAndNoneRunsOutsideEven
   EXPECT_NE(seen[3], seen[1]);
   EXPECT_NE(seen[3], seen[2]);
 }
+
+}  // namespace

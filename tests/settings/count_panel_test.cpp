@@ -13,7 +13,6 @@
 namespace settings::testing {
 namespace {
 
-constexpr screen::Color kPink = 0xE1E4FF;
 constexpr screen::Color kBlue = 0xE6D8AD;
 
 class CountPanelTest : public SettingsTest {

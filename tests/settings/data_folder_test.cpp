@@ -12,10 +12,6 @@
 namespace settings::testing {
 namespace {
 
-constexpr screen::Color kChosen = 0x8080FF;
-constexpr screen::Color kWhite = 0xFFFFFF;
-constexpr screen::Color kRed = 0x0000FF;
-
 class DataFolderTest : public SettingsTest {
  protected:
   ~DataFolderTest() override { platform::testing::clearFaults(); }

@@ -12,11 +12,6 @@
 namespace settings::testing {
 namespace {
 
-constexpr screen::Color kChosen = 0x8080FF;
-constexpr screen::Color kWhite = 0xFFFFFF;
-constexpr screen::Color kRed = 0x0000FF;
-constexpr screen::Color kAtRest = 0xC0C0FF;
-
 class InitialPanelTest : public SettingsTest {
  protected:
   InitialSettingsScreen& openPanel(const std::map<int, std::string>& shared = {},

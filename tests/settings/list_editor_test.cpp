@@ -15,8 +15,6 @@ namespace {
 
 using keypad::KeypadWindow;
 using Words = std::vector<std::string>;
-constexpr screen::Color kPink = 0xE1E4FF;
-constexpr screen::Color kWhite = 0xFFFFFF;
 
 class ListEditorTest : public SettingsTest {
  protected:

@@ -12,9 +12,6 @@
 namespace settings::testing {
 namespace {
 
-constexpr screen::Color kRed = 0x0000FF;
-constexpr screen::Color kAtRest = 0xC0C0FF;
-
 class ListRegistrationTest : public SettingsTest {
  protected:
   ~ListRegistrationTest() override { platform::testing::clearFaults(); }

@@ -26,6 +26,13 @@ namespace cl = store::client;
 
 using Slots = std::vector<std::pair<std::string, std::string>>;  // code, word
 
+// The colours a user sees on these screens.
+inline constexpr screen::Color kWhite = 0xFFFFFF;
+inline constexpr screen::Color kRed = 0x0000FF;
+inline constexpr screen::Color kPink = 0xE1E4FF;
+inline constexpr screen::Color kChosen = 0x8080FF;
+inline constexpr screen::Color kAtRest = 0xC0C0FF;
+
 class SettingsTest : public testsupport::ProgramTest {
  protected:
   // A set-up data folder with these shared entries, on a PC with these per-PC entries (an

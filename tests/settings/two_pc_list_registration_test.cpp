@@ -20,8 +20,6 @@ namespace {
 
 using Words = std::vector<std::string>;
 constexpr int kList = 20;  // button Command22
-constexpr screen::Color kRed = 0x0000FF;
-constexpr screen::Color kAtRest = 0xC0C0FF;
 
 class TwoPcListRegistration : public SettingsTest {
  protected:

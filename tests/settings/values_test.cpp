@@ -14,7 +14,6 @@ namespace settings::testing {
 namespace {
 
 namespace hf = store::historyField;
-constexpr screen::Color kRed = 0x0000FF;
 
 class ValuesTest : public SettingsTest {
  protected:

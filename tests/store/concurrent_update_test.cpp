@@ -22,7 +22,7 @@ namespace {
 
 using testing::StoreTest;
 
-constexpr int kProcesses = 4, kEach = 250, kList = 25;
+constexpr int kUpdaters = 4, kUpdatesEach = 250, kList = 25;
 
 // Each PC counts its updates in an entry of its own; a reload-and-save of another PC that ran
 // on a table read before this PC's save would set the count back.
@@ -43,7 +43,7 @@ void workOnSharedFiles(const std::string& dataFolder, int pc, const Context& par
   Context cx{s, rt, parent.clock, parent.env};
   s.currentListNo = kList;
   if (!loadItemList(s)) throw std::runtime_error("list not loaded");
-  for (int i = 0; i < kEach; ++i) {
+  for (int i = 0; i < kUpdatesEach; ++i) {
     const int entry = counterEntry(pc);
     if (!updateSharedSettings(
             cx, [&](SharedSettings& t) { t[entry] = std::to_string(static_cast<int>(t.number(entry)) + 1); }))
@@ -65,23 +65,23 @@ TEST_F(ConcurrentUpdateTest, FourProcessesTimesTwoHundredFiftyUpdatesAllLand) {
   writeSharedSettingsFile(state);
   ASSERT_EQ(state.ioErrorState, 0);
 
-  testsupport::runInChildProcesses(kProcesses, [&](int pc) { workOnSharedFiles(dataFolder, pc, cx); });
+  testsupport::runInChildProcesses(kUpdaters, [&](int pc) { workOnSharedFiles(dataFolder, pc, cx); });
 
   ProgramState after;
   after.dataFolder = dataFolder;
   readSharedSettingsFile(after);
   ASSERT_EQ(after.ioErrorState, 0);
-  for (int pc = 0; pc < kProcesses; ++pc)
-    EXPECT_EQ(after.sharedSettings[counterEntry(pc)], std::to_string(kEach))
+  for (int pc = 0; pc < kUpdaters; ++pc)
+    EXPECT_EQ(after.sharedSettings[counterEntry(pc)], std::to_string(kUpdatesEach))
         << "PC " << pc << " lost updates";
-  EXPECT_EQ(after.sharedSettings[shared::itemListCount(kList)], std::to_string(kProcesses * kEach + 1));
+  EXPECT_EQ(after.sharedSettings[shared::itemListCount(kList)], std::to_string(kUpdaters * kUpdatesEach + 1));
 
   // Every word once, each PC's in the order it added them, and the closing entry last.
   const std::string bytes = readFile(listPath);
   platform::RawValueReader in(bytes);
   platform::RawValueReader::Value code, word;
   std::set<std::string> words;
-  std::vector<int> next(kProcesses, 0);
+  std::vector<int> next(kUpdaters, 0);
   bool closed = false;
   while (!closed && in.next(code) && in.next(word)) {
     const std::string w = platform::fromCp932(word.bytes);
@@ -92,13 +92,13 @@ TEST_F(ConcurrentUpdateTest, FourProcessesTimesTwoHundredFiftyUpdatesAllLand) {
     EXPECT_TRUE(words.insert(w).second) << w << " twice";
     int pc = -1, i = -1;
     ASSERT_EQ(std::sscanf(w.c_str(), "語%d-%d", &pc, &i), 2) << w;
-    ASSERT_TRUE(pc >= 0 && pc < kProcesses) << w;
+    ASSERT_TRUE(pc >= 0 && pc < kUpdaters) << w;
     EXPECT_EQ(i, next[pc]) << w << " out of order or a word before it lost";
     next[pc] = i + 1;
   }
   EXPECT_TRUE(closed);
   EXPECT_TRUE(in.atEnd());
-  EXPECT_EQ(words.size(), static_cast<std::size_t>(kProcesses * kEach));
+  EXPECT_EQ(words.size(), static_cast<std::size_t>(kUpdaters * kUpdatesEach));
 }
 
 }  // namespace

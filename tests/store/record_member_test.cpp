@@ -20,7 +20,7 @@ TEST(RecordMember, CleanedBytesAsTheByteByByteCut) {
           std::string member = std::string(lead, ' ') + text;
           member.resize(width, ' ');
           if (nulAt < member.size()) member[nulAt] = '\0';
-          SCOPED_TRACE(testing::Message() << width << "/" << lead << "/" << nulAt);
+          SCOPED_TRACE(::testing::Message() << width << "/" << lead << "/" << nulAt);
           EXPECT_EQ(cleanedBytes(member), cutAtNulAndTrim(member));
         }
 }
