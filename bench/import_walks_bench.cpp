@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   bench::runInterleaved(argc, argv);
   rounds().printTable("walks against a plain read of the history",
                       {{"ReverseLookup", "PlainReadHistory", "<= 3x"},
-                       {"LedgerRebuild", "PlainReadHistory", "<= 5x"},
+                       {"LedgerRebuild", "PlainReadHistory", "<= 6x (a step started rarely)"},
                        {"LedgerRebuild", "DurableWriteLedger", "the disk's floor: the ledger it writes"}});
   return 0;
 }

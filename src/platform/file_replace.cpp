@@ -18,7 +18,6 @@ namespace platform {
 namespace {
 
 constexpr std::int64_t kNsPerSecond = 1000000000;
-constexpr std::size_t kFlushBytes = std::size_t{4} << 20;
 
 [[noreturn]] void fail(const std::string& action, const std::string& path, int err) {
   throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
@@ -133,7 +132,7 @@ StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
   if (::unlink(path_.c_str()) != 0 && errno != ENOENT) fail("Cannot create", path_, errno);
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) fail("Cannot create", path_, errno);
-  buffer_.reserve(kFlushBytes);
+  buffer_.reserve(kWriteBytes);
 }
 
 StagedFile::~StagedFile() {
@@ -143,12 +142,12 @@ StagedFile::~StagedFile() {
 
 void StagedFile::append(std::string_view bytes) {
   // A caller that writes in large blocks already is not copied once more.
-  if (buffer_.empty() && bytes.size() >= kDirectBytes) {
+  if (buffer_.empty() && bytes.size() >= kWriteBytes) {
     write(bytes);
     return;
   }
   buffer_.append(bytes);
-  if (buffer_.size() >= kFlushBytes) flush();
+  if (buffer_.size() >= kWriteBytes) flush();
 }
 
 void StagedFile::flush() {

@@ -106,8 +106,10 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
-  // Blocks from this size on are written as they come, without a copy.
-  static constexpr std::size_t kDirectBytes = std::size_t{512} << 10;
+  // Appends are gathered into writes of this size, and a block from this size on is written as it
+  // comes. A buffer of 4 MiB, fresh at each file and larger than the processor's cache, made a
+  // ledger rebuild a fifth slower (ARCHITECTURE.md).
+  static constexpr std::size_t kWriteBytes = std::size_t{256} << 10;
 
   void append(std::string_view bytes);
   void finish(bool durable = true);
