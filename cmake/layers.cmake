@@ -1,6 +1,4 @@
 # One static library per folder under src/, named orva_<folder>.
-# 0 builds each test program as one unit, which shows every clash of names between its sources.
-set(ORVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
 set(ORVA_LAYERS "" CACHE INTERNAL "")
 set(ORVA_EXTRA_LIBS_platform "" CACHE INTERNAL "")
 
@@ -22,7 +20,11 @@ function(orva_layer name)
   set(ORVA_LAYERS ${ORVA_LAYERS} ${name} CACHE INTERNAL "")
 endfunction()
 
-# One test program per layer: tests/<layer>/*_test.cpp, linked with that layer.
+# One test program per layer: tests/<layer>/*_test.cpp, linked with that layer. Its sources
+# compile ORVA_TEST_UNITY_BATCH to a unit; 0 makes each program one unit, which shows every clash
+# of names between its sources.
+set(ORVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
+
 function(orva_layer_tests)
   # The front end's tests are defined first, so a first run (no timings yet) starts them first:
   # the longest tests are among them, and on two processors one started last ran alone for a

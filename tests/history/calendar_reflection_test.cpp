@@ -9,7 +9,6 @@
 #include "calendar/calendar_results_texts.h"
 #include "equipment_link_fixture.h"
 #include "history/equipment_link_rules.h"
-#include "mail/search_window.h"
 
 namespace history::testing {
 namespace {
@@ -404,12 +403,8 @@ TEST_F(CalendarReflection, AFullLedgerMakesNoRecordAndOpensNoCalendar) {
 TEST_F(CalendarReflection, TheMonthlyPlanOpensTheSearchWindowInItsMode) {
   openRecord({});
   run([](HistoryEntryScreen& s) { s.Command49.click(); });
-  ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)),
-            nullptr);
-  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))
-                ->openedFor()
-                .code,
-            60);
+  ASSERT_NE(searchWindow(), nullptr);
+  EXPECT_EQ(searchWindow()->openedFor().code, 60);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "history_fixture.h"
 #include "keypad/keypad_window.h"
 #include "lists/list_screen.h"
-#include "mail/search_window.h"
 #include "store/shared_messages.h"
 #include "store/text_routines.h"
 
@@ -148,7 +147,7 @@ TEST_F(HandOver, DailyReportAndMailHandOverTheirMode) {
   HistoryEntryScreen& f = open(81, 1);
   f.Command28.click();
   EXPECT_TRUE(loaded("form5"));
-  auto* mailWindow = dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow("Form11"));
+  mail::SearchWindow* mailWindow = searchWindow();
   ASSERT_NE(mailWindow, nullptr);
   EXPECT_EQ(mailWindow->face(), mail::Face::Mail);
   EXPECT_EQ(mailWindow->openedFor().code, 61);

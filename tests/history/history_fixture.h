@@ -11,6 +11,7 @@
 
 #include "app/orva_app.h"
 #include "history/history_entry_screen.h"
+#include "mail/search_window.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -19,6 +20,7 @@
 #include "screen/messages.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
+#include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -68,6 +70,10 @@ class HistoryScreenTest : public testsupport::ProgramTest {
   // Runs a step of the screen inside one event, as its handlers run.
   void run(const std::function<void(HistoryEntryScreen&)>& step) {
     app->screens().dispatch([&] { step(screen()); });
+  }
+  // The search and mail window the screen opened, or nullptr.
+  mail::SearchWindow* searchWindow() {
+    return dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail));
   }
 };
 

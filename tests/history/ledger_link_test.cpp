@@ -9,7 +9,6 @@
 #include <string>
 
 #include "equipment_link_fixture.h"
-#include "mail/search_window.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/value_file.h"
@@ -210,12 +209,8 @@ TEST_F(LedgerLink, TheQuoteButtonsLeaveOnlyFromTheMachineRowAndTheTableStaysOver
     s.Command79.click();
   });
   EXPECT_TRUE(app->screens().isLoaded("form5"));
-  ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)),
-            nullptr);
-  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))
-                ->openedFor()
-                .code,
-            62);
+  ASSERT_NE(searchWindow(), nullptr);
+  EXPECT_EQ(searchWindow()->openedFor().code, 62);
 }
 
 class LedgerCheck : public EquipmentLinkTest {

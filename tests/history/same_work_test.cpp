@@ -7,7 +7,6 @@
 #include <string>
 
 #include "equipment_link_fixture.h"
-#include "mail/search_window.h"
 #include "store/settings_files.h"
 
 namespace history::testing {
@@ -88,16 +87,9 @@ TEST_F(SameWork, AClickPicksThroughThisPcsSourceAndTheNumberColumnPicksNothing) 
     s.Picture42.visible = true;
     s.MSFlexGrid12.click(1, 1);
   });
-  ASSERT_NE(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail)),
-            nullptr);
-  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))
-                ->openedFor()
-                .code,
-            66);
-  EXPECT_EQ(dynamic_cast<mail::SearchWindow*>(app->screens().loadedWindow(store::window::searchAndMail))
-                ->openedFor()
-                .row,
-            1);
+  ASSERT_NE(searchWindow(), nullptr);
+  EXPECT_EQ(searchWindow()->openedFor().code, 66);
+  EXPECT_EQ(searchWindow()->openedFor().row, 1);
 }
 
 TEST_F(SameWork, RemovingARowClosesTheGapAndRenumbers) {

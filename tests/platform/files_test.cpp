@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/file_replace.h"
 #include "support/file_times.h"
@@ -137,6 +139,35 @@ TEST_F(FilesTest, FailedReplacementLeavesTheOldFileAndNoTemporary) {
   testing::failNth(testing::FaultOp::Write, 2, ENOSPC);
   EXPECT_EQ(errorNumberOf([&] { copyFile(folder.file("big.dat"), path); }), 61);
   EXPECT_EQ(readWholeFile(path), "old contents");
+}
+
+// Appends of every size about the staged file's write size (gathered, or written as they come
+// when nothing is gathered) land in order and whole; a write failing midway leaves the target as
+// it was and nothing beside it.
+TEST_F(FilesTest, AStagedFileWritesEveryAppendInOrderWhateverItsSize) {
+  constexpr std::size_t k = StagedFile::kWriteBytes;
+  const std::vector<std::size_t> sizes = {1, k - 1, 1, k, k + 1, 5205, k, 3, 2 * k + 7, 0, k - 2};
+  std::string expected;
+  {
+    StagedFile out(folder.file("ledger.new"));
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      const std::string block(sizes[i], static_cast<char>('a' + i));
+      out.append(block);
+      expected += block;
+    }
+    out.commitOver(folder.file("ledger.dat"));
+  }
+  EXPECT_EQ(readWholeFile(folder.file("ledger.dat")), expected);
+
+  testing::failNth(testing::FaultOp::Write, 3, ENOSPC);
+  EXPECT_EQ(errorNumberOf([&] {
+              StagedFile out(folder.file("ledger.new"));
+              for (std::size_t size : sizes) out.append(std::string(size, 'z'));
+              out.commitOver(folder.file("ledger.dat"));
+            }),
+            61);
+  EXPECT_EQ(readWholeFile(folder.file("ledger.dat")), expected);
+  EXPECT_EQ(listFolder(folder.path(), "*"), std::vector<std::string>{"ledger.dat"});
 }
 
 TEST_F(FilesTest, ReplacingALinkedFileChangesTheTargetAndKeepsTheLink) {
