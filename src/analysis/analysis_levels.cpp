@@ -46,6 +46,8 @@ std::vector<std::string> locationNames(const store::SimpleHistoryCache& cache, l
 
 void AnalysisScreen::fillLocationNameColumns() {
   store::ProgramState& s = state();
+  // The rows as the history is now: another PC may have written since they were made.
+  store::ensureSimpleHistoryCache(context());
   {
     screen::BusyPointer busy(app_.screens());
     sf6grid3.redraw = false;

@@ -130,6 +130,8 @@ void PlannedWorkScreen::fillHistoryDateList() {
   const store::Context cx = context();
   store::openHistoryFile(cx);
   const screen::BusyPointer busy(app_.screens());
+  // The rows as the history is now; a rebuild that failed was told by the opening.
+  if (s.files.isOpen(store::slot::history)) store::ensureSimpleHistoryCache(cx);
   Combo6.clear();
   if (s.historyCount == 0 || !s.files.isOpen(store::slot::history)) {
     Combo6.setText(kNoDate);

@@ -49,6 +49,7 @@ void PlannedWorkScreen::fillLocationList() {
 
   if (extractionMode(s)) {
     store::openLedgerFile(cx);
+    if (s.files.isOpen(store::slot::ledger)) store::ensureLedgerIndexOrTell(cx);
     if (s.ledgerCount == 0) {
       store::ask(cx, text::emptyLedgerForList, screen::Buttons::OK, store::title::ledgerCheck);
     } else {

@@ -135,6 +135,8 @@ void HistoryEntryScreen::buildHistoryReverseLookupList() {
                store::title::historyCheck);
     return;
   }
+  // The rows as the history is now: another PC may have written since they were made.
+  store::ensureSimpleHistoryCache(context());
   fillReverseLookupGrid(lookup ? distinctCacheValues(s.simpleHistoryCache, s.historyCount,
                                                      lookup->cacheColumn, kCacheJobTypeColumn, s.jobTypeWord)
                                : std::vector<std::string>{});
@@ -169,6 +171,8 @@ void HistoryEntryScreen::buildLedgerReverseLookupList() {
   const long long shownLedgerNo = s.currentLedgerNo;
   store::openLedgerFile(context());
   s.currentLedgerNo = shownLedgerNo;
+  // The rows as the ledger is now: another PC may have written since they were made.
+  if (s.ledgerCount != 0) store::ensureLedgerIndexOrTell(context());
   if (s.ledgerCount == 0) {
     store::ask(context(), "設備データがありません。　　　　", screen::Buttons::OK, "設備台帳管理確認");
     return;

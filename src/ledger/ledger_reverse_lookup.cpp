@@ -63,6 +63,8 @@ void LedgerScreen::listReverseLookupValues() {
   Label45.caption = std::string(text::lookupHeading) +
                     (l ? s.ledgerColumnTitles[static_cast<std::size_t>(l->ownField + 1)] : std::string());
   std::vector<std::string> words;
+  // The rows as the ledger is now: another PC may have written since they were made.
+  if (s.ledgerCount != 0) store::ensureLedgerIndexOrTell(context());
   if (s.ledgerCount == 0)
     store::ask(context(), text::noLedgerRecords, screen::Buttons::OK, text::lookupTitle);
   else if (l)

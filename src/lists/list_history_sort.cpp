@@ -28,7 +28,6 @@ constexpr int kRecordNoColumn = 9;
 bool reloadHistoryIndex(const store::Context& cx) {
   try {
     store::loadHistoryIndex(cx);
-    cx.state.historyIndexLoaded = true;
     return true;
   } catch (const platform::FileError& e) {
     cx.state.fileErrorContext = "保全履歴の索引作成中";
@@ -76,7 +75,6 @@ void ListScreen::openHistoryUpkeepPanel(bool deleteMode) {
     historyCacheWhole = store::rebuildSimpleHistoryCache(cx, true, &walked);
     historyRead = walked.count >= 0 ? std::optional(walked) : std::nullopt;
     historyCacheRead = historyRead;
-    if (historyCacheWhole) s.historyIndexLoaded = true;
     historyRowsWhole = historyCacheWhole || reloadHistoryIndex(cx);
     historyTablesCurrent = false;
     fillForm8HistoryGrid();
@@ -159,6 +157,7 @@ void ListScreen::sortHistoryToWorkFile() {
 
 // Rows first..last of the history index from the provisional file.
 void ListScreen::refreshHistoryIndexRows(const platform::RecordFile& file, long long first, long long last) {
+  state().historyIndexProof = {};  // the copy's rows, not the history's
   file.forEach(first, last, [&](long long j, std::string_view record) {
     store::readHistoryIndexRow(state().historyIndex, j, record);
     return true;
@@ -213,6 +212,7 @@ void ListScreen::Command26_Click() {
 }
 
 void ListScreen::Command38_Click() {
+  state().historyIndexProof = {};  // the copy's rows from here on, not the history's
   store::HistoryIndex& index = state().historyIndex;
   const long long r = chosenLiveRow(f8Grid3, historyRowChosen, historyDeleteCount);
   if (r == 0) return;

@@ -52,6 +52,8 @@ void ListScreen::Command33_Click() {
       ledgerRead.reset();
       if (s.files.isOpen(store::slot::ledger)) {
         try {
+          // The panel's rows from here on: no longer proven to be the ledger's.
+          s.ledgerIndexProof = {};
           store::RecordsRead walked;
           store::readLedgerIndexRows(s.ledgerIndex, s.files.at(store::slot::ledger), 1, s.ledgerCount,
                                      &walked);
@@ -137,6 +139,7 @@ void ListScreen::Command25_Click() {
     noteCopyWritten(store::RecordKind::Ledger);
     counterD = live - 1;
     ledgerRowsWhole = false;
+    s.ledgerIndexProof = {};
     store::readLedgerIndexRows(s.ledgerIndex, file, r, live);
     ledgerRowsWhole = true;
   } catch (const platform::FileError& e) {

@@ -106,12 +106,11 @@ void ListScreen::openHistoryList() {
   store::ProgramState& s = state();
   const store::Context cx = context();
 
-  // The index is kept across a return to the list, but only once it has been loaded in this run.
+  // The index is kept while it stands for the history as it is now.
   const platform::DateTime started = app_.clock().now();
-  if (s.listReturnPos == 0 || !s.historyIndexLoaded) {
+  {
     try {
-      store::loadHistoryIndex(cx);
-      s.historyIndexLoaded = true;
+      store::ensureHistoryIndex(cx);
     } catch (const platform::FileError& e) {
       s.fileErrorContext = "保全履歴の索引作成中";
       store::handleFileError(cx, e);

@@ -11,6 +11,7 @@
 #include "store/equipment_grid_fillers.h"
 #include "store/file_errors.h"
 #include "store/handovers.h"
+#include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
@@ -89,6 +90,8 @@ void SearchWindow::Command74_Click() {
     store::msgDataNotSet(cx);
     return;
   }
+  // The rows as the ledger is now, as a fresh fill shows them.
+  store::ensureLedgerIndexOrTell(cx);
   f5Grid9.redraw = false;
   f5Grid9.clear();
   f5Grid9.setRow(0);
@@ -122,25 +125,46 @@ long long SearchWindow::currentRowRecordNo() {
   return std::clamp<long long>(platform::roundHalfEven(v), 0, store::LedgerIndex::kLastRow);
 }
 
+long long SearchWindow::recordOfShownMachine(long long shownNo, const std::string& machineNo) {
+  store::ProgramState& s = state();
+  // A row without a machine number is followed by its record number alone.
+  if (machineNo.empty()) return shownNo <= s.ledgerCount ? shownNo : 0;
+  if (shownNo <= s.ledgerCount) {
+    store::readLedgerRecord(s, shownNo);
+    if (store::indexedMachineNo(store::cutAtNulAndTrim(s.ledgerRecord.field(lf::machineNo))) == machineNo)
+      return shownNo;
+  }
+  // Another PC's sort, delete or rebuild moved it since the list was filled.
+  return store::ledgerPageOfMachineNow(context(), machineNo, shownNo);
+}
+
 void SearchWindow::Command72_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   const int targetRow = openedFor_.row;
-  const long long n = currentRowRecordNo();
-  if (n <= 0) return;
+  const long long shownNo = currentRowRecordNo();
+  if (shownNo <= 0) return;
+  const std::string machineNo = f5Grid9.textMatrix(f5Grid9.row(), 1);
   // Asked before the read: the record is read into the buffer the ledger page lives in.
   if (auto* keeper = store::loadedTaker<store::PageKeeper>(app_, openedFor_.opener);
       keeper && !keeper->letPageGo())
     return;
-  s.currentLedgerNo = n;
+  s.currentLedgerNo = shownNo;
   store::openLedgerFile(cx);
   if (!s.files.isOpen(store::slot::ledger)) return;
-  if (n > s.ledgerCount) {
-    // Another PC took the record away since the list was filled.
-    store::msgDataNotSet(cx);
-    return;
-  }
+  long long n = 0;
   try {
+    // The machine the row shows is handed on, wherever it stands now.
+    n = recordOfShownMachine(shownNo, machineNo);
+    if (n == 0 && machineNo.empty()) {
+      store::msgDataNotSet(cx);
+      return;
+    }
+    if (n == 0) {
+      store::ask(cx, text::machineGoneSinceListed(machineNo), screen::Buttons::OK, store::title::confirm);
+      return;
+    }
+    s.currentLedgerNo = n;
     store::readLedgerRecord(s, n);
   } catch (const platform::FileError& e) {
     s.fileErrorContext = "設備台帳読込";

@@ -13,6 +13,7 @@
 #include "platform/numbers.h"
 #include "store/handovers.h"
 #include "store/item_lists.h"
+#include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/pick_lists.h"
 #include "store/record_files.h"
@@ -94,6 +95,11 @@ void SearchWindow::fillLocationDataGrid() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   const bool history = historyListConditions();
+  // The rows as the record file is now: another PC may have written since they were made.
+  if (history)
+    store::ensureSimpleHistoryCache(cx);
+  else
+    store::ensureLedgerIndexOrTell(cx);
   const long long count =
       std::clamp<long long>(history ? s.historyCount : s.ledgerCount, 0, store::LedgerIndex::kLastRow - 1);
   if (count == 0) {
@@ -102,9 +108,6 @@ void SearchWindow::fillLocationDataGrid() {
                store::title::ledgerCheck);
     return;
   }
-  // The cache is built once per run; without it every name would read blank.
-  if (history && !s.simpleHistoryCache.filled(1)) store::rebuildSimpleHistoryCache(cx);
-
   // One pass over the source; each item collects its distinct names in the order met.
   std::array<std::unordered_set<std::string>, kItems> seen;
   std::array<std::vector<std::string>, kItems> names;

@@ -263,6 +263,7 @@ void SearchWindow::fillPlanEquipmentList() {
   {
     screen::BusyPointer busy(app_.screens());
     store::openLedgerFile(cx);
+    if (s.files.isOpen(store::slot::ledger)) store::ensureLedgerIndexOrTell(cx);
     const long long count = std::clamp<long long>(s.ledgerCount, 0, store::LedgerIndex::kLastRow - 1);
     if (count == 0) {
       app_.screens().setMousePointer(screen::MousePointer::Default);

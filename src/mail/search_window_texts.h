@@ -1,6 +1,7 @@
 #pragma once
 // The fixed texts of the mail, plan and search window.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "store/work_items.h"
@@ -13,6 +14,11 @@ inline constexpr std::string_view mailCaption = "送信先メール設定";
 inline constexpr std::string_view planCaption = "今月予定表出力";
 inline constexpr std::string_view equipmentListCaption = "設備台帳一覧リスト";
 inline constexpr std::string_view locationListCaption = "設備情報リスト";
+// The machine a row of the equipment list showed, taken out of the ledger since the list was filled.
+inline std::string machineGoneSinceListed(std::string_view machineNo) {
+  return "機器番号 " + std::string(machineNo) + " は他のPCの操作で設備台帳からなくなっています。\r" +
+         "　一覧を開き直してください。";
+}
 
 inline constexpr std::array<std::string_view, 8> locationHelp = {
     "絞り込み【設表】",

@@ -24,6 +24,10 @@ bool recordReadFails();
 std::uint64_t inodeAsNamed(std::uint64_t inode, const std::string& name);
 // The change time a file system reports: 0 where a test plays one that keeps none.
 std::int64_t changeTimeAsKept(std::int64_t ns);
+// The device number of a stamp as the mount a test plays numbers it (testing::playMount).
+std::uint64_t deviceAsMounted(std::uint64_t device);
+// Counts what record files gave (testing::recordBytesRead).
+void noteRecordBytesRead(std::size_t n);
 // True (errno ESTALE) when such a share would refuse the descriptor fd opened by name: another
 // file has been renamed in under the name since.
 bool staleOnShare(int fd, const std::string& name);

@@ -28,7 +28,7 @@ FileStamp stampOf(const struct stat& st, const std::string& name) {
   return {true,
           static_cast<std::int64_t>(st.st_size),
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec,
-          static_cast<std::uint64_t>(st.st_dev),
+          detail::deviceAsMounted(static_cast<std::uint64_t>(st.st_dev)),
           detail::inodeAsNamed(static_cast<std::uint64_t>(st.st_ino), name),
           detail::changeTimeAsKept(static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNsPerSecond +
                                    st.st_ctim.tv_nsec),

@@ -32,6 +32,8 @@ thread_local Fault faults[6];
 thread_local std::int64_t clockShiftNs = 0;
 std::atomic<bool> filesNumberedByName{false};
 std::atomic<bool> changeTimesHidden{false};
+thread_local std::uint64_t mountNumber = 0;
+std::atomic<std::uint64_t> recordBytes{0};
 
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
@@ -60,12 +62,24 @@ void numberFilesByName(bool on) {
 void hideChangeTimes(bool on) {
   changeTimesHidden = on;
 }
+void playMount(std::uint64_t n) {
+  mountNumber = n;
+}
+std::uint64_t recordBytesRead() {
+  return recordBytes.load();
+}
 }  // namespace testing
 
 namespace detail {
 std::uint64_t inodeAsNamed(std::uint64_t inode, const std::string& name) {
-  if (!filesNumberedByName.load(std::memory_order_relaxed)) return inode;
-  return std::hash<std::string>{}(name) | 1;
+  if (!filesNumberedByName.load(std::memory_order_relaxed)) return inode + mountNumber;
+  return (std::hash<std::string>{}(name) | 1) + mountNumber;
+}
+std::uint64_t deviceAsMounted(std::uint64_t device) {
+  return device + mountNumber;
+}
+void noteRecordBytesRead(std::size_t n) {
+  recordBytes.fetch_add(n, std::memory_order_relaxed);
 }
 std::int64_t changeTimeAsKept(std::int64_t ns) {
   return changeTimesHidden.load(std::memory_order_relaxed) ? 0 : ns;

@@ -134,6 +134,11 @@ void numberFilesByName(bool on);
 // Plays, for the whole process, a file system that keeps no change times (a stamp's changedNs is
 // then 0), where a copy that puts the modification time back leaves the stamp as it was. Tests only.
 void hideChangeTimes(bool on);
+// Plays, for this thread, another PC's mount of the same share: device and inode numbers as that
+// mount numbers them (n added; 0 for this PC's own). Tests only.
+void playMount(std::uint64_t n);
+// The bytes read from record files by every thread of the process since it started. Tests only.
+std::uint64_t recordBytesRead();
 }  // namespace testing
 
 }  // namespace platform

@@ -51,6 +51,7 @@ ssize_t readAt(int fd, char* data, std::size_t size, off_t offset) {
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
+  detail::noteRecordBytesRead(done);
   return static_cast<ssize_t>(done);
 }
 

@@ -1,5 +1,6 @@
 #include "store/derived_proof.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -7,76 +8,121 @@
 
 #include "platform/digest.h"
 #include "platform/files.h"
+#include "store/history_record.h"
+#include "store/ledger_record.h"
+#include "store/paths.h"
 
 namespace store {
+
+const DerivedKind kLedgerIndexFile{
+    fileName::ledgerIndex, fileName::ledgerIndexProof, ledgerFilePath, LedgerRecord::kLength, true, 0};
+const DerivedKind kHistoryCacheFile{fileName::simpleHistoryCache,
+                                    fileName::simpleHistoryCacheProof,
+                                    historyFilePath,
+                                    HistoryRecord::kLength,
+                                    false,
+                                    256};
+
 namespace {
 
-constexpr std::string_view kProofTag = "ORVA-SOURCE-1";
+// The second form: the first named the mount's device and inode numbers, which no other PC shares.
+constexpr std::string_view kProofTag = "ORVA-SOURCE-2";
+// A proof line is far shorter; anything longer is not one.
+constexpr std::int64_t kLongestProofFile = 8192;
 
-// The fields of a proof in the order the file holds them.
-constexpr int kProofFields = 11;
+// Reads the next blank-led number of text into v.
+template <typename Int>
+bool nextNumber(std::string_view& rest, Int& v) {
+  if (rest.empty() || rest.front() != ' ') return false;
+  rest.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+  if (ec != std::errc() || end == rest.data()) return false;
+  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+  return true;
+}
 
 }  // namespace
 
-bool standsFor(SourceProof& proof, const std::string& path, std::size_t recordLength) {
-  if (!proof.known() || platform::fileStamp(path) != proof.source) return false;
-  if (proof.source.settled()) return true;
-  try {
-    // The file system's time first: a change after it shows in the file's times.
-    const platform::FileStamp now = platform::settledStamp(path);
-    if (now != proof.source || recordsReadFrom(path, recordLength) != proof.records ||
-        platform::fileStamp(path) != proof.source)
-      return false;
-    if (now.settled()) proof.source.takenNs = now.takenNs;
-    return true;
-  } catch (const platform::FileError&) {
-    return false;
-  }
+platform::FileStamp sourceStampOf(platform::FileStamp stamp) {
+  stamp.device = 0;
+  stamp.inode = 0;
+  return stamp;
 }
 
-std::optional<StoredProof> readStoredProof(const std::string& path) {
-  std::string text;
-  try {
-    if (!platform::fileExists(path) || platform::fileSize(path) > 512) return std::nullopt;
-    text = platform::readWholeFile(path);
-  } catch (const platform::FileError&) {
-    return std::nullopt;
-  }
-  std::string_view rest = text;
+platform::FileStamp sourceStamp(const std::string& path) {
+  return sourceStampOf(platform::fileStamp(path));
+}
+
+platform::FileStamp settledSourceStamp(const std::string& path) {
+  return sourceStampOf(platform::settledStamp(path));
+}
+
+std::string recordPathOf(const ProgramState& s, const DerivedKind& kind) {
+  std::string path;
+  return kind.recordPath(s, path);
+}
+std::string derivedPathOf(const ProgramState& s, const DerivedKind& kind) {
+  return s.dataFolder + std::string(kind.derivedFile);
+}
+std::string proofPathOf(const ProgramState& s, const DerivedKind& kind) {
+  return s.dataFolder + std::string(kind.proofFile);
+}
+
+std::string storedProofText(const StoredProof& p) {
+  const platform::FileStamp& s = p.of.source;
+  char head[320];
+  const int n = std::snprintf(
+      head, sizeof head,
+      "%s %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %lld %" PRId64 " %" PRId64 " %" PRId64 " %lld %zu",
+      kProofTag.data(), s.size, s.modifiedNs, s.changedNs, s.takenNs, p.of.records.count,
+      static_cast<std::int64_t>(p.of.records.digest), p.derivedSize,
+      static_cast<std::int64_t>(p.derivedDigest), p.derivedRows, p.pending.size());
+  std::string text(head, static_cast<std::size_t>(n));
+  for (long long row : p.pending) text += ' ' + std::to_string(row);
+  // The last field repeats the count: a line cut short by a crash cannot end as one.
+  text += ' ' + std::to_string(p.of.records.count) + "\r\n";
+  return text;
+}
+
+std::optional<StoredProof> storedProofOf(std::string_view rest) {
   if (!rest.starts_with(kProofTag)) return std::nullopt;
   rest.remove_prefix(kProofTag.size());
-  std::int64_t v[kProofFields] = {};
-  for (std::int64_t& field : v) {
-    if (rest.empty() || rest.front() != ' ') return std::nullopt;
-    rest.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), field);
-    if (ec != std::errc() || end == rest.data()) return std::nullopt;
-    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-  }
-  if (rest != "\r\n") return std::nullopt;
   StoredProof p;
-  p.of.source = {true, v[0], v[1], static_cast<std::uint64_t>(v[2]), static_cast<std::uint64_t>(v[3]),
-                 v[4], v[5]};
-  p.of.records = {v[6], static_cast<std::uint64_t>(v[7])};
-  p.derivedSize = v[8];
-  p.derivedDigest = static_cast<std::uint64_t>(v[9]);
-  // The last field repeats the count: a line cut short by a crash cannot end as one.
-  if (v[10] != v[6]) return std::nullopt;
+  platform::FileStamp& s = p.of.source;
+  s.exists = true;
+  std::int64_t recordsDigest = 0, derivedDigest = 0;
+  std::size_t pending = 0;
+  if (!nextNumber(rest, s.size) || !nextNumber(rest, s.modifiedNs) || !nextNumber(rest, s.changedNs) ||
+      !nextNumber(rest, s.takenNs) || !nextNumber(rest, p.of.records.count) ||
+      !nextNumber(rest, recordsDigest) || !nextNumber(rest, p.derivedSize) ||
+      !nextNumber(rest, derivedDigest) || !nextNumber(rest, p.derivedRows) || !nextNumber(rest, pending) ||
+      pending > kLongestProofFile)
+    return std::nullopt;
+  p.of.records.digest = static_cast<std::uint64_t>(recordsDigest);
+  p.derivedDigest = static_cast<std::uint64_t>(derivedDigest);
+  p.pending.resize(pending);
+  for (long long& row : p.pending)
+    if (!nextNumber(rest, row) || row < 1 || row > p.of.records.count) return std::nullopt;
+  long long repeated = 0;
+  if (!nextNumber(rest, repeated) || repeated != p.of.records.count || rest != "\r\n") return std::nullopt;
+  if (p.of.records.count < 0 || p.derivedRows < 0 || p.derivedRows > p.of.records.count) return std::nullopt;
   return p;
 }
 
-void writeStoredProof(const std::string& path, const StoredProof& p, bool durable) {
-  const platform::FileStamp& s = p.of.source;
-  char line[400];
-  const int n = std::snprintf(line, sizeof line,
-                              "%s %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64
-                              " %lld %" PRId64 " %" PRId64 " %" PRId64 " %lld\r\n",
-                              kProofTag.data(), s.size, s.modifiedNs, static_cast<std::int64_t>(s.device),
-                              static_cast<std::int64_t>(s.inode), s.changedNs, s.takenNs, p.of.records.count,
-                              static_cast<std::int64_t>(p.of.records.digest), p.derivedSize,
-                              static_cast<std::int64_t>(p.derivedDigest), p.of.records.count);
-  const std::string_view bytes(line, static_cast<std::size_t>(n));
-  if (durable) {
+std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedKind& kind) {
+  const std::string path = proofPathOf(s, kind);
+  try {
+    if (!platform::fileExists(path) || platform::fileSize(path) > kLongestProofFile) return std::nullopt;
+    return storedProofOf(platform::readWholeFile(path));
+  } catch (const platform::FileError&) {
+    return std::nullopt;
+  }
+}
+
+void writeStoredProof(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof) {
+  const std::string path = proofPathOf(s, kind);
+  const std::string bytes = storedProofText(proof);
+  if (kind.durable) {
     platform::writeWholeFile(path, bytes);
     return;
   }
@@ -85,13 +131,71 @@ void writeStoredProof(const std::string& path, const StoredProof& p, bool durabl
   out.commit(false);
 }
 
-void removeStoredProof(const std::string& path) {
+void removeStoredProof(const ProgramState& s, const DerivedKind& kind) {
+  const std::string path = proofPathOf(s, kind);
   if (platform::fileExists(path)) platform::deleteFile(path);
 }
 
-std::optional<std::string_view> readProvenDerivedFile(const std::string& path, const StoredProof& proof,
-                                                      DerivedBytes& storage) {
-  const std::string_view bytes = platform::readWholeFileInto(path, [&](std::size_t n) {
+void removeDerivedFile(const ProgramState& s, const DerivedKind& kind) {
+  removeStoredProof(s, kind);
+  const std::string path = derivedPathOf(s, kind);
+  if (platform::fileExists(path)) platform::deleteFile(path);
+}
+
+namespace {
+
+enum class Witness { Agrees, Differs, Missing };
+
+// What the proof file says of proof: it holds this proof, another one, or none.
+Witness storedWitness(const ProgramState& s, const DerivedKind& kind, const SourceProof& proof) {
+  const std::optional<StoredProof> stored = readStoredProof(s, kind);
+  if (!stored) return Witness::Missing;
+  return stored->of == proof ? Witness::Agrees : Witness::Differs;
+}
+
+}  // namespace
+
+bool standsFor(SourceProof& proof, const ProgramState& s, const DerivedKind& kind) {
+  if (!proof.known()) return false;
+  const std::string path = recordPathOf(s, kind);
+  try {
+    if (sourceStamp(path) != proof.source) return false;
+    if (proof.source.settled()) return true;
+    // The proof file is read after the stamp: a writer that came between took it off first.
+    Witness witness = storedWitness(s, kind, proof);
+    if (witness == Witness::Missing) {
+      // A writer midway holds the update lock: once it is done, its proof tells.
+      const auto lock = lockSharedFilesQuietly(s);
+      if (sourceStamp(path) != proof.source) return false;
+      witness = storedWitness(s, kind, proof);
+    }
+    if (witness != Witness::Missing) return witness == Witness::Agrees;
+    // The file system's time first: a change after it shows in the file's times.
+    const platform::FileStamp now = settledSourceStamp(path);
+    if (now != proof.source || recordsReadFrom(path, kind.recordLength) != proof.records ||
+        sourceStamp(path) != proof.source)
+      return false;
+    if (now.settled()) proof.source.takenNs = now.takenNs;
+    return true;
+  } catch (const platform::FileError&) {
+    return false;
+  }
+}
+
+SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind) {
+  const std::string path = recordPathOf(s, kind);
+  try {
+    const platform::FileStamp stamp = settledSourceStamp(path);
+    const RecordsRead read = recordsReadFrom(path, kind.recordLength);
+    if (sourceStamp(path) == stamp) return {stamp, read};
+  } catch (const platform::FileError&) {
+  }
+  return {};
+}
+
+std::optional<std::string_view> readProvenDerivedFile(const ProgramState& s, const DerivedKind& kind,
+                                                      const StoredProof& proof, DerivedBytes& storage) {
+  const std::string_view bytes = platform::readWholeFileInto(derivedPathOf(s, kind), [&](std::size_t n) {
     storage.resize(n);
     return storage.data();
   });

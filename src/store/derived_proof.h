@@ -1,13 +1,15 @@
 #pragma once
-// What proves that rows made from a record file (the ledger index, the simple-history cache, in a
-// file or in memory) stand for that file as it is now: the file's stamp when the rows were made,
-// and the count and digest of every record they were made of. A sample of rows proves nothing
-// (two exchanged records, another file sharing the rows compared), nor does an inode alone
-// (reused, kept by a copy over the file, or following the name on a share).
+// What proves that rows made from a record file (the ledger index, the simple-history cache and
+// the history index, in a file or in memory) stand for that file as it is now: the file's stamp
+// when the rows were made, and the count and digest of every record they were made of. A sample
+// of rows proves nothing (two exchanged records, another file sharing the rows compared), nor
+// does an inode (reused, kept by a copy over the file, following the name on a share, or numbered
+// by each PC's mount of its own).
 //
-// The rule, for every writer: a derived file's proof is removed under the update lock before the
-// derived file or its source changes, and written only after both are as they stay; so a run
-// killed at any point leaves a derived file without a proof, which its reader makes again.
+// The rule, for every writer of this program: under the update lock a derived file's proof is
+// removed before the derived file or its source changes, and written only after both are as they
+// stay; so a run killed at any point leaves a derived file without a proof, which its reader makes
+// again, and a proof file that still holds a proof means no writer of this program came since.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,44 +22,87 @@
 
 namespace store {
 
+struct ProgramState;
+
+// A stamp as every PC's mount of a share gives it: size and times only. The device number is the
+// mount's own, and an inode number may be too (a client that numbers files by itself).
+platform::FileStamp sourceStampOf(platform::FileStamp stamp);
+platform::FileStamp sourceStamp(const std::string& path);
+// Settled where it can be (platform::settledStamp).
+platform::FileStamp settledSourceStamp(const std::string& path);
+
 struct SourceProof {
-  platform::FileStamp source;  // the record file's stamp, taken before its records were read
+  platform::FileStamp source;  // the record file's stamp (sourceStamp), taken before its records were read
   RecordsRead records;         // what was read of it
   bool known() const { return source.exists; }
   bool operator==(const SourceProof&) const = default;
 };
 
-// Whether proof stands for the record file at path as it is now: the file's stamp is the one it
-// holds, and either that stamp was taken a tick after the file's last change (a later change
-// then shows in the times) or the file's records read now give its digest. A proof proven so once
-// the file has settled keeps that stamp, so the reading is paid once. FileError never: a file that
-// cannot be read proves nothing.
-bool standsFor(SourceProof& proof, const std::string& path, std::size_t recordLength);
-
-// A derived file's proof as stored beside it: the source's proof and the derived file's size and
-// digest (so that a derived file put back from elsewhere, or torn, is no longer proven).
+// A derived file's proof as stored beside it: the source's proof, the derived file's size, digest
+// and rows (so that a derived file put back from elsewhere, or torn, is no longer proven), and the
+// records written since the file was made whose rows it does not hold (pending: the reader reads
+// them from the record file; always empty for the ledger index, whose writers save it whole).
 struct StoredProof {
   SourceProof of;
   std::int64_t derivedSize = 0;
   std::uint64_t derivedDigest = 0;
+  long long derivedRows = 0;
+  std::vector<long long> pending;
   bool operator==(const StoredProof&) const = default;
 };
 
-// The proof file at path, or nothing when it is missing, unreadable or not of this form.
-std::optional<StoredProof> readStoredProof(const std::string& path);
-// Written whole (a temporary file renamed in). durable false, beside a derived file renamed in
-// without a flush: flushing the proof would flush that file with it, and a proof a crash lost or
-// tore only leaves the file unproven, to be made again. FileError on failure.
-void writeStoredProof(const std::string& path, const StoredProof& proof, bool durable = true);
-// Removes the proof file; FileError when it stays.
-void removeStoredProof(const std::string& path);
+// The two derived files, each beside its record file.
+struct DerivedKind {
+  std::string_view derivedFile, proofFile;
+  std::string& (*recordPath)(const ProgramState&, std::string&);
+  std::size_t recordLength;
+  // Whether the file and its proof are flushed before their rename (see ARCHITECTURE.md).
+  bool durable;
+  // The most records a writer carries a proof over as pending: past them the file is made again.
+  std::size_t mostPending;
+};
+extern const DerivedKind kLedgerIndexFile;
+extern const DerivedKind kHistoryCacheFile;
 
-// The derived file at path read whole into storage (large pages: a few faults where a string's
-// small pages cost more than the reading), when its bytes are the size and digest proof names;
-// nothing otherwise (a file another PC renamed in or wrote over meanwhile, a torn one). FileError
-// when it cannot be read.
+std::string recordPathOf(const ProgramState& s, const DerivedKind& kind);
+std::string derivedPathOf(const ProgramState& s, const DerivedKind& kind);
+std::string proofPathOf(const ProgramState& s, const DerivedKind& kind);
+
+// Whether proof stands for kind's record file as it is now. The file's stamp must be the one it
+// holds; then it stands when that stamp was taken a tick after the file's last change (a later
+// change shows in the times), or when the proof file, read after the stamp, still holds this
+// proof (no writer of this program since). A proof file holding another proof means a writer
+// came: the proof does not stand. With no proof file (rows this run made and could not store, or
+// a writer midway, waited for under the update lock) the record file's records are read, and a
+// proof proven so once the file has settled keeps that stamp. FileError never.
+bool standsFor(SourceProof& proof, const ProgramState& s, const DerivedKind& kind);
+
+// The proof of rows made by reading every record of kind's record file now (unknown when it cannot
+// be read or changes meanwhile).
+SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind);
+
+// kind's stored proof, or nothing when it is missing, unreadable or not of this form.
+std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedKind& kind);
+// Written whole (a temporary file renamed in), flushed when kind is durable: flushing the cache's
+// proof would flush that file with it, and a proof a crash lost or tore only leaves the file
+// unproven. FileError on failure.
+void writeStoredProof(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof);
+// Removes the proof file; FileError when it stays.
+void removeStoredProof(const ProgramState& s, const DerivedKind& kind);
+// Removes the proof and then the derived file, before a new record file is renamed into place:
+// nothing is then left standing for the old one. FileError on failure.
+void removeDerivedFile(const ProgramState& s, const DerivedKind& kind);
+
+// The proof file's bytes for a proof, and the proof of such bytes (nothing when not of this form).
+std::string storedProofText(const StoredProof& proof);
+std::optional<StoredProof> storedProofOf(std::string_view text);
+
+// The derived file read whole into storage (large pages: a few faults where a string's small
+// pages cost more than the reading), when its bytes are the size and digest proof names; nothing
+// otherwise (a file another PC renamed in or wrote over meanwhile, a torn one). FileError when it
+// cannot be read.
 using DerivedBytes = std::vector<char, TableAllocator<char>>;
-std::optional<std::string_view> readProvenDerivedFile(const std::string& path, const StoredProof& proof,
-                                                      DerivedBytes& storage);
+std::optional<std::string_view> readProvenDerivedFile(const ProgramState& s, const DerivedKind& kind,
+                                                      const StoredProof& proof, DerivedBytes& storage);
 
 }  // namespace store

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "store/ledger_index.h"
 #include "store/lookup_tables.h"
 
 namespace store {
 
 void fillForm11LedgerGrid(const Context& cx, screen::Grid& grid) {
   screen::BusyPointer busy(cx.rt);
+  ensureLedgerIndexOrTell(cx);
   grid.redraw = false;
   const ProgramState& s = cx.state;
   // The index holds rows up to the capacity; a count beyond it is not the index's.

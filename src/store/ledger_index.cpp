@@ -46,15 +46,13 @@ constexpr int kFieldOfColumn[] = {-1,
                                   ledgerField::middleClass,
                                   ledgerField::minorClass};
 
+const DerivedKind& kIndex = kLedgerIndexFile;
+
 std::string indexPath(const ProgramState& s) {
-  return s.dataFolder + std::string(fileName::ledgerIndex);
-}
-std::string proofPath(const ProgramState& s) {
-  return s.dataFolder + std::string(fileName::ledgerIndexProof);
+  return derivedPathOf(s, kIndex);
 }
 std::string ledgerPath(const ProgramState& s) {
-  std::string path;
-  return ledgerFilePath(s, path);
+  return recordPathOf(s, kIndex);
 }
 
 // The double quote, and the full-width one the index file stores for it.
@@ -76,21 +74,15 @@ void readRows(ProgramState& s, long long first, long long last) {
 // read: stamp was taken before the walk, and the file must still be the one at the path, as it was.
 void noteRowsMadeFrom(ProgramState& s, const platform::FileStamp& stamp, const RecordsRead& read) {
   const bool same = s.files.isOpen(slot::ledger) && s.files.at(slot::ledger).isFileAtPath() &&
-                    s.files.at(slot::ledger).stamp() == stamp;
+                    sourceStampOf(s.files.at(slot::ledger).stamp()) == stamp;
   s.ledgerIndexProof = same ? SourceProof{stamp, read} : SourceProof{};
 }
 
 }  // namespace
 
 void proveLedgerIndexRowsByReading(ProgramState& s) {
-  const std::string path = ledgerPath(s);
-  s.ledgerIndexProof = {};
-  try {
-    const platform::FileStamp stamp = platform::settledStamp(path);
-    const RecordsRead read = recordsReadFrom(path, LedgerRecord::kLength);
-    if (platform::fileStamp(path) == stamp) s.ledgerIndexProof = {stamp, read};
-  } catch (const platform::FileError&) {
-  }
+  const auto lock = lockSharedFilesQuietly(s);
+  s.ledgerIndexProof = proofByReading(s, kIndex);
 }
 
 namespace {
@@ -175,18 +167,30 @@ void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> r
   ProgramState& s = cx.state;
   {
     screen::BusyPointer busy(cx.rt);
+    // The stamp, the rows and their digest under the update lock, the stamp first: rows read
+    // before another PC's write must not be proven by a stamp taken after it.
+    const auto lock = lockSharedFilesQuietly(s);
+    s.ledgerIndexProof = {};
     openLedgerFileQuietly(cx);
     if (s.files.isOpen(slot::ledger)) {
+      const platform::FileStamp stamp = settledSourceStamp(ledgerPath(s));
       const long long made = std::min(s.ledgerCount, static_cast<long long>(rows.size()));
       if (made >= 1) {
         s.ledgerIndex.reserve(made);
         s.ledgerIndex.makeRows(std::min<long long>(made, LedgerIndex::kLastRow));
         for (long long j = 1; j <= made; ++j)
           s.ledgerIndex.row(j) = std::move(rows[static_cast<std::size_t>(j - 1)]);
+        readRows(s, made + 1, s.ledgerCount);
+        s.ledgerIndex.rowsCovered = s.ledgerCount;
+        // Rows a writer made as it wrote: the file is read for their digest alone.
+        const SourceProof read = proofByReading(s, kIndex);
+        if (read.source == stamp) s.ledgerIndexProof = read;
+      } else {
+        RecordsRead read;
+        readLedgerIndexRows(s.ledgerIndex, s.files.at(slot::ledger), 1, s.ledgerCount, &read);
+        s.ledgerIndex.rowsCovered = s.ledgerCount;
+        noteRowsMadeFrom(s, stamp, read);
       }
-      readRows(s, made + 1, s.ledgerCount);
-      s.ledgerIndex.rowsCovered = s.ledgerCount;
-      proveLedgerIndexRowsByReading(s);
     }
     s.files.close(slot::ledger);
   }
@@ -198,11 +202,13 @@ void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> r
 void buildLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
+  // No writer of this program between the stamp and the walk's digest: a proof is made whole.
+  const auto lock = lockSharedFilesQuietly(s);
   openLedgerFileQuietly(cx);
   s.ledgerIndexProof = {};
   if (s.files.isOpen(slot::ledger)) {
     // Taken before the walk: a change meanwhile leaves the rows unproven.
-    const platform::FileStamp stamp = platform::settledStamp(ledgerPath(s));
+    const platform::FileStamp stamp = settledSourceStamp(ledgerPath(s));
     RecordsRead read;
     readLedgerIndexRows(s.ledgerIndex, s.files.at(slot::ledger), 1, s.ledgerCount, &read);
     s.ledgerIndex.rowsCovered = s.ledgerCount;
@@ -258,21 +264,14 @@ std::vector<std::string> distinctIndexValues(const LedgerIndex& index, long long
   return distinctValues(index, count, valueCol, [](long long) { return true; });
 }
 
-bool saveLedgerIndex(const Context& cx) {
+namespace {
+
+// The index file written from rows 1..ledgerCount, with its proof: the proof goes first and comes
+// back last, so a run killed between leaves the file unproven. fileIs, where known, is the proof
+// of the file as it is: a file that holds the bytes to be written already stays as it is.
+bool writeIndexFile(const Context& cx, const std::optional<StoredProof>& fileIs) {
   ProgramState& s = cx.state;
-  screen::BusyPointer busy(cx.rt);
-  // Counted and written under the update lock, so that two PCs saving at the same moment write
-  // one after the other, each for the ledger as it stands then.
-  const auto lock = lockSharedFilesQuietly(s);
-  if (!lock) return false;
-  openLedgerFileQuietly(cx);
-  // Only rows made from the ledger as it is now: rows of another file or order would give its
-  // machines other pages. The proof saved is theirs, so a reader that finds the ledger other than
-  // the proof says makes the index again.
   const SourceProof& proof = s.ledgerIndexProof;
-  if (!s.files.isOpen(slot::ledger) || !proof.known() || proof.source != platform::fileStamp(ledgerPath(s)) ||
-      proof.records.count != s.ledgerCount || s.ledgerIndex.rowsCovered != s.ledgerCount)
-    return false;
   // Read only: a save changes no row, and the map stays as it is.
   const LedgerIndex& index = s.ledgerIndex;
   std::string out;
@@ -287,23 +286,46 @@ bool saveLedgerIndex(const Context& cx) {
   s.filePath = indexPath(s);
   if (!staysInOurFolders(s, s.filePath)) return false;
   try {
-    // The proof goes first and comes back last: a run killed between leaves the file unproven.
-    removeStoredProof(proofPath(s));
-    // A file that holds these bytes already stays as it is: a page saved without a change to its
-    // indexed fields rewrites nothing.
-    if (!holdsBytes(s.filePath, out)) platform::writeWholeFile(s.filePath, out);
-    writeStoredProof(proofPath(s),
-                     {proof, static_cast<std::int64_t>(out.size()), platform::digestOf(out, 0)});
+    const std::uint64_t digest = platform::digestOf(out, 0);
+    const auto size = static_cast<std::int64_t>(out.size());
+    removeStoredProof(s, kIndex);
+    // A page saved without a change to its indexed fields rewrites nothing; the file's proof names
+    // its bytes, so none is read to tell.
+    const bool holds = fileIs && fileIs->derivedSize == size && fileIs->derivedDigest == digest &&
+                       platform::fileExists(s.filePath) && platform::fileSize(s.filePath) == size;
+    if (!holds) platform::writeWholeFile(s.filePath, out);
+    writeStoredProof(s, kIndex, {proof, size, digest, s.ledgerCount, {}});
   } catch (const platform::FileError&) {
     return false;
   }
   return true;
 }
 
+// Whether the rows in memory may be saved: made from the ledger as it is now. Rows of another
+// file or order would give its machines other pages. The proof saved is theirs, so a reader that
+// finds the ledger other than the proof says makes the index again.
+bool rowsOfLedgerNow(const Context& cx) {
+  ProgramState& s = cx.state;
+  openLedgerFileQuietly(cx);
+  const SourceProof& proof = s.ledgerIndexProof;
+  return s.files.isOpen(slot::ledger) && proof.known() && proof.source == sourceStamp(ledgerPath(s)) &&
+         proof.records.count == s.ledgerCount && s.ledgerIndex.rowsCovered == s.ledgerCount;
+}
+
+}  // namespace
+
+bool saveLedgerIndex(const Context& cx) {
+  ProgramState& s = cx.state;
+  screen::BusyPointer busy(cx.rt);
+  // Counted and written under the update lock, so that two PCs saving at the same moment write
+  // one after the other, each for the ledger as it stands then.
+  const auto lock = lockSharedFilesQuietly(s);
+  if (!lock || !rowsOfLedgerNow(cx)) return false;
+  return writeIndexFile(cx, readStoredProof(s, kIndex));
+}
+
 void removeLedgerIndexFile(const ProgramState& s) {
-  removeStoredProof(proofPath(s));
-  const std::string path = indexPath(s);
-  if (platform::fileExists(path)) platform::deleteFile(path);
+  removeDerivedFile(s, kIndex);
 }
 
 namespace {
@@ -313,9 +335,10 @@ namespace {
 // then hold what they hold.
 bool readIndexFile(ProgramState& s, long long count, const StoredProof& proof) {
   s.filePath = indexPath(s);
+  if (proof.derivedRows != count || !proof.pending.empty()) return false;
   try {
     DerivedBytes storage;
-    const std::optional<std::string_view> bytes = readProvenDerivedFile(s.filePath, proof, storage);
+    const std::optional<std::string_view> bytes = readProvenDerivedFile(s, kIndex, proof, storage);
     if (!bytes) return false;
     // Every row whole, or the file is not taken: the caller then makes the rows again.
     s.ledgerIndex.makeRows(count);
@@ -335,6 +358,14 @@ bool readIndexFile(ProgramState& s, long long count, const StoredProof& proof) {
   }
 }
 
+// The stored proof; with none, a writer may be midway: it is waited for under the update lock.
+std::optional<StoredProof> storedProofAfterWriters(const ProgramState& s, const DerivedKind& kind) {
+  std::optional<StoredProof> proof = readStoredProof(s, kind);
+  if (proof) return proof;
+  const auto lock = lockSharedFilesQuietly(s);
+  return readStoredProof(s, kind);
+}
+
 }  // namespace
 
 void loadLedgerIndex(const Context& cx) {
@@ -342,33 +373,63 @@ void loadLedgerIndex(const Context& cx) {
   {
     screen::BusyPointer busy(cx.rt);
     openLedgerFileQuietly(cx);
-    std::optional<StoredProof> proof = readStoredProof(proofPath(s));
-    if (s.files.isOpen(slot::ledger) && proof && proof->of.records.count == s.ledgerCount) {
-      const StoredProof asStored = *proof;
-      if (standsFor(proof->of, ledgerPath(s), LedgerRecord::kLength) &&
-          readIndexFile(s, s.ledgerCount, *proof)) {
+    std::optional<StoredProof> proof = storedProofAfterWriters(s, kIndex);
+    if (s.files.isOpen(slot::ledger) && proof && proof->of.records.count == s.ledgerCount &&
+        standsFor(proof->of, s, kIndex)) {
+      if (readIndexFile(s, s.ledgerCount, *proof)) {
         s.ledgerIndex.rowsCovered = s.ledgerCount;
         s.ledgerIndexProof = proof->of;
-        // A proof the reading has now proven for good is stored so, for every PC's next opening:
-        // only while it is still the one stored, and the ledger's writes are on its disk first.
-        if (proof->of.source.takenNs != asStored.of.source.takenNs) {
-          const auto lock = lockSharedFilesQuietly(s);
-          try {
-            if (lock && readStoredProof(proofPath(s)) == asStored &&
-                platform::fileStamp(ledgerPath(s)) == proof->of.source) {
-              platform::syncFileAt(ledgerPath(s));
-              writeStoredProof(proofPath(s), *proof);
-            }
-          } catch (const platform::FileError&) {
-          }
-        }
         return;
+      }
+      // The file is not the one its proof names (torn, put back, written by hand): the proof goes,
+      // so that the save that follows does not take the file for the bytes it names.
+      const auto lock = lockSharedFilesQuietly(s);
+      try {
+        if (lock && readStoredProof(s, kIndex) == proof) removeStoredProof(s, kIndex);
+      } catch (const platform::FileError&) {
       }
     }
   }
   // Built and saved under the lock: a register renaming a new ledger in between would otherwise
   // get this ledger's rows saved as its index.
   rebuildLedgerIndexFile(cx);
+}
+
+void ensureLedgerIndex(const Context& cx) {
+  ProgramState& s = cx.state;
+  // The file is counted at the first ask of a user event; the lookups that follow in the same
+  // event (an import's or a painting's thousands) take that count, unless this program changed
+  // it or the file since. The next event counts again, and sees what another PC wrote.
+  const std::uint64_t event = cx.rt.userEventToken();
+  ledgerFilePath(s, s.filePath);
+  if (event == 0 || event != s.ledgerCountedInEvent || s.ledgerCount != s.ledgerCountAsCounted ||
+      !s.files.isOpen(slot::ledger) || s.files.at(slot::ledger).path() != s.filePath) {
+    recountLedgerFile(cx);
+    // Rows that do not stand for the ledger as it is now (another PC wrote, sorted or rebuilt it,
+    // or a backup was put back) are read again: once for each change, not at every lookup.
+    if (s.files.isOpen(slot::ledger) &&
+        (s.ledgerIndex.rowsCovered != s.ledgerCount || !standsFor(s.ledgerIndexProof, s, kIndex))) {
+      loadLedgerIndex(cx);
+      recountLedgerFile(cx);
+    }
+    s.ledgerCountedInEvent = event;
+    s.ledgerCountAsCounted = s.ledgerCount;
+  }
+  if (s.ledgerCount > s.ledgerIndex.rowsCovered && s.files.isOpen(slot::ledger)) {
+    readRows(s, s.ledgerIndex.rowsCovered + 1, s.ledgerCount);
+    s.ledgerIndex.rowsCovered = s.ledgerCount;
+  }
+}
+
+bool ensureLedgerIndexOrTell(const Context& cx) {
+  try {
+    ensureLedgerIndex(cx);
+    return true;
+  } catch (const platform::FileError& e) {
+    cx.state.fileErrorContext = "設備台帳インデックス作成";
+    handleFileError(cx, e);
+    return false;
+  }
 }
 
 namespace {
@@ -388,29 +449,8 @@ long long lowestRowOfKeyWord(ProgramState& s) {
 void findLedgerByMachineNo(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
-  // The file is counted at the first lookup of a user event; the lookups that follow in the same
-  // event (an import's or a painting's thousands) take that count, unless this program changed
-  // it or the file since. The next event counts again, and sees what another PC appended.
-  const std::uint64_t event = cx.rt.userEventToken();
-  ledgerFilePath(s, s.filePath);
-  if (event == 0 || event != s.ledgerCountedInEvent || s.ledgerCount != s.ledgerCountAsCounted ||
-      !s.files.isOpen(slot::ledger) || s.files.at(slot::ledger).path() != s.filePath) {
-    recountLedgerFile(cx);
-    // Rows that do not stand for the ledger as it is now (another PC wrote, sorted or rebuilt it,
-    // or a backup was put back) are read again: once for each change, not at every lookup.
-    if (s.files.isOpen(slot::ledger) && (s.ledgerIndex.rowsCovered != s.ledgerCount ||
-                                         !standsFor(s.ledgerIndexProof, s.filePath, LedgerRecord::kLength))) {
-      loadLedgerIndex(cx);
-      recountLedgerFile(cx);
-    }
-    s.ledgerCountedInEvent = event;
-    s.ledgerCountAsCounted = s.ledgerCount;
-  }
+  ensureLedgerIndex(cx);
   s.lookupStatus = 1;
-  if (s.ledgerCount > s.ledgerIndex.rowsCovered && s.files.isOpen(slot::ledger)) {
-    readRows(s, s.ledgerIndex.rowsCovered + 1, s.ledgerCount);
-    s.ledgerIndex.rowsCovered = s.ledgerCount;
-  }
   long long found = lowestRowOfKeyWord(s);
   // The record found must hold the machine, a last guard beside the rows' proof: rows that fail
   // it are built again from the ledger and saved.
@@ -470,19 +510,23 @@ bool storeLedgerIndexRow(const Context& cx, long long n) {
   const ProgramState::LedgerIndexCarry carry = std::exchange(s.ledgerIndexCarry, {});
   if (!lock) return false;
   // Always the file as it is now, never a table held since. The proof this run's write of record
-  // n carried over stands while the ledger is as that write left it: the index file it names is
-  // read, and rows n and those appended follow the records.
+  // n carried over stands while the ledger is as that write left it: the rows in memory, when they
+  // were the index file's, else the index file it names, and rows n and those appended follow
+  // the records.
   openLedgerFileQuietly(cx);
-  if (carry.held && carry.row == n && s.files.isOpen(slot::ledger) &&
-      platform::fileStamp(ledgerPath(s)) == carry.proof.of.source &&
-      readIndexFile(s, carry.rowsInFile, carry.proof)) {
+  const bool carried = carry.held && carry.row == n && s.files.isOpen(slot::ledger) &&
+                       sourceStamp(ledgerPath(s)) == carry.proof.of.source;
+  if (carried && s.ledgerIndexProof == carry.before && s.ledgerIndex.rowsCovered >= carry.rowsInFile) {
+    s.ledgerIndex.rowsCovered = carry.rowsInFile;
+    s.ledgerIndexProof = carry.proof.of;
+  } else if (carried && readIndexFile(s, carry.rowsInFile, carry.proof)) {
     s.ledgerIndex.rowsCovered = carry.rowsInFile;
     s.ledgerIndexProof = carry.proof.of;
   } else {
     loadLedgerIndex(cx);
   }
-  if (!refreshLedgerIndexRow(cx, n)) return false;
-  return saveLedgerIndex(cx);
+  if (!refreshLedgerIndexRow(cx, n) || !rowsOfLedgerNow(cx)) return false;
+  return writeIndexFile(cx, carried ? std::optional<StoredProof>(carry.proof) : readStoredProof(s, kIndex));
 }
 
 void tellLedgerIndexNotStored(const Context& cx) {

@@ -45,8 +45,8 @@ bool sameIndexRow(std::string_view a, std::string_view b, long long j);
 std::string indexedMachineNo(std::string_view machineNo);
 
 // Proves the rows in memory, which follow the ledger file at its path as it is now (a writer made
-// them as it wrote the file), by reading that file's records: their proof is left unknown when it
-// cannot be read or changes meanwhile.
+// them as it wrote the file), by reading that file's records under the update lock: their proof
+// is left unknown when it cannot be read or changes meanwhile.
 void proveLedgerIndexRowsByReading(ProgramState& s);
 
 // restoreLedgerIndex for a ledger just written whole whose rows the writer made as it wrote the
@@ -107,12 +107,21 @@ void removeLedgerIndexFile(const ProgramState& s);
 // the update lock instead.
 void loadLedgerIndex(const Context& cx);
 
+// The rows for the ledger as it is now, for every reader of ledgerIndex: rows whose proof does not
+// stand for the ledger as it is now (another PC wrote, sorted or rebuilt it) are loaded again, and
+// rows of records appended since are read in. Asked at the first use of a user event; the uses
+// that follow in the same event take its answer, unless this program changed the ledger. The
+// ledger file is recounted (recountLedgerFile), not reopened, and left open. FileError when the
+// ledger cannot be read.
+void ensureLedgerIndex(const Context& cx);
+// ensureLedgerIndex for a reader that shows the rows: a file error is told (handleFileError) and
+// false returned; the rows are then those held.
+bool ensureLedgerIndexOrTell(const Context& cx);
+
 // Looks keyWord up in column 1 (exact comparison): found sets foundLedgerNo, resultText (the
 // number with a leading blank) and lookupStatus 2; otherwise lookupStatus 1 and the others keep
-// their values. keyWord is compared as indexedMachineNo makes it. Rows whose proof does not stand
-// for the ledger as it is now (another PC wrote, sorted or rebuilt it) are loaded again, at the
-// first lookup of a user event. The ledger file is recounted
-// (recountLedgerFile), not reopened, and left open; the answer comes from the index's map, and
+// their values. keyWord is compared as indexedMachineNo makes it, in rows ensureLedgerIndex
+// gives; the answer comes from the index's map, and
 // the record found is read to see that it holds the machine: when it does not, the rows were of
 // another order, and the index is built again from the ledger (and saved) before the answer.
 // FileError when the ledger cannot be read.

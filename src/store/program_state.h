@@ -153,6 +153,7 @@ struct ProgramState {
   struct LedgerIndexCarry {
     bool held = false;
     StoredProof proof;         // the file's proof, its source made the ledger after the write
+    SourceProof before;        // what the proof stood for before the write
     long long rowsInFile = 0;  // the rows the index file holds
     long long row = 0;         // the record written
   } ledgerIndexCarry;
@@ -161,6 +162,8 @@ struct ProgramState {
   // What the rows of simpleHistoryCache were made from, as for the ledger index.
   SourceProof simpleHistoryCacheProof;
   HistoryIndex historyIndex;
+  // What the rows of historyIndex were made from; the cache's proof file is their witness.
+  SourceProof historyIndexProof;
 
   // Start-up values and run marks that the main menu sets and the other screens read.
   std::string editionText;                  // appended to the caption of every main screen
@@ -171,7 +174,6 @@ struct ProgramState {
   // position the other left.
   int listReturnPos = 0;
   int ledgerListReturnPos = 0;
-  bool historyIndexLoaded = false;  // historyIndex has been loaded in this run
   int recordCopiedFlag = 0;
   int loginRequired = 0;                   // 1 until a login code is accepted
   int menuLeftOnce = 0;                    // 1 once a main screen has been opened in this run

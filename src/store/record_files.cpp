@@ -11,6 +11,7 @@
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/records_read.h"
+#include "store/simple_history_cache.h"
 #include "store/text_routines.h"
 
 namespace store {
@@ -79,52 +80,55 @@ platform::UpdateLock lockForRecordWrite(const ProgramState& s) {
   return platform::UpdateLock(updateLockPath(s));
 }
 
-std::string proofPathOf(const ProgramState& s, int slotNo) {
-  return s.dataFolder +
-         std::string(slotNo == slot::ledger ? fileName::ledgerIndexProof : fileName::simpleHistoryCacheProof);
-}
-
 // Record n of file written under the update lock, its derived file's proof taken off first: a run
-// killed from then on leaves that file unproven, and its next reader makes it again. The ledger
-// index's proof, when it stood for the file as it was, is carried over the write (the record's
-// digest exchanged), so the index row's save that follows need not build the index whole; a write
-// that leaves the record's indexed columns as they were puts it back at once. FileError when the
-// proof cannot be taken off: the record is then not written.
+// killed from then on leaves that file unproven, and its next reader makes it again. A proof that
+// stood for the file as it was is carried over the write (the record's digest exchanged), so no
+// reader on any PC reads the whole file for it: the ledger index's goes to the index row's save
+// that follows, or back at once when the record's indexed columns did not change; the history
+// cache's goes back at once, naming the record as pending, which its reader reads from the history.
+// FileError when the proof cannot be taken off: the record is then not written.
 void writeUnderProof(ProgramState& s, int slotNo, platform::RecordFile& file, long long n,
                      std::string_view record) {
-  const std::string proofPath = proofPathOf(s, slotNo);
-  if (slotNo != slot::ledger) {
-    removeStoredProof(proofPath);
-    file.write(n, record);
-    return;
-  }
-  s.ledgerIndexCarry = {};
+  const bool ledger = slotNo == slot::ledger;
+  const DerivedKind& kind = ledger ? kLedgerIndexFile : kHistoryCacheFile;
+  if (ledger) s.ledgerIndexCarry = {};
   const long long count = file.count();
-  std::optional<StoredProof> stored = readStoredProof(proofPath);
-  const bool carried = stored && stored->of.source == file.stamp() && stored->of.records.count == count;
-  removeStoredProof(proofPath);
+  std::optional<StoredProof> stored = readStoredProof(s, kind);
+  const bool carried =
+      stored && stored->of.source == sourceStampOf(file.stamp()) && stored->of.records.count == count;
+  removeStoredProof(s, kind);
   std::string old;
-  if (n <= count) file.read(n, old);
+  if (carried && n <= count) file.read(n, old);
   file.write(n, record);
   if (!carried) return;
-  std::string written(record.substr(0, LedgerRecord::kLength));
-  written.resize(LedgerRecord::kLength, '\0');
+  std::string written(record.substr(0, std::min(record.size(), kind.recordLength)));
+  written.resize(kind.recordLength, '\0');
   const SourceProof before = stored->of;
   RecordsRead& read = stored->of.records;
   if (n <= count) read.digest -= recordDigest(old, n);
   read.digest += recordDigest(written, n);
   read.count = file.count();
-  stored->of.source = file.stamp();
-  if (n <= count && sameIndexRow(old, written, n)) {
-    try {
-      writeStoredProof(proofPath, *stored);
-      if (s.ledgerIndexProof == before) s.ledgerIndexProof = stored->of;
-    } catch (const platform::FileError&) {
-      // Left without a proof: the next reader makes the index again.
-    }
+  stored->of.source = sourceStampOf(file.stamp());
+  if (ledger && !(n <= count && sameIndexRow(old, written, n))) {
+    s.ledgerIndexCarry = {true, *stored, before, count, n};
     return;
   }
-  s.ledgerIndexCarry = {true, *stored, count, n};
+  if (!ledger) {
+    const auto at = std::lower_bound(stored->pending.begin(), stored->pending.end(), n);
+    if (at == stored->pending.end() || *at != n) stored->pending.insert(at, n);
+    // Past so many the reader would read more than a rebuild saves: the file is made again.
+    if (stored->pending.size() > kind.mostPending) return;
+  }
+  try {
+    writeStoredProof(s, kind, *stored);
+  } catch (const platform::FileError&) {
+    return;  // left without a proof: the next reader makes the file again
+  }
+  if (ledger) {
+    if (s.ledgerIndexProof == before) s.ledgerIndexProof = stored->of;
+  } else {
+    followHistoryWrite(s, n, written, before, stored->of);
+  }
 }
 
 template <typename Record>

@@ -34,15 +34,4 @@ RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength) {
   return {count, digest.value()};
 }
 
-std::vector<long long> recordsSpreadOver(long long count, long long most) {
-  std::vector<long long> spread;
-  if (count < 1) return spread;
-  const long long steps = std::max(1LL, std::min(most, count - 1));
-  for (long long k = 0; k <= steps; ++k) {
-    const long long j = 1 + (count - 1) * k / steps;
-    if (spread.empty() || spread.back() != j) spread.push_back(j);
-  }
-  return spread;
-}
-
 }  // namespace store

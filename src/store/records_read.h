@@ -50,8 +50,4 @@ class RecordsDigest {
 // by side. FileError on a read failure.
 RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength);
 
-// At most `most` + 1 distinct record numbers spread evenly over 1..count, the first and the last
-// included: the records a derived file's rows are checked against, a few reads for any size.
-std::vector<long long> recordsSpreadOver(long long count, long long most);
-
 }  // namespace store

@@ -23,21 +23,13 @@
 namespace store {
 namespace {
 
-// The cache file is made again from the history whenever its reading finds it other than its
-// proof names (its size and digest, the history as it was made from): a file a crash left torn is
-// rebuilt, so neither its commit nor its proof's waits for the disk: the file's flush took 15 ms
-// of each rebuild and save, and a flushed proof 7-10 ms more, since it flushed the file with it.
-constexpr bool kCacheDurable = false;
+const DerivedKind& kCache = kHistoryCacheFile;
 
 std::string cachePath(const ProgramState& s) {
-  return s.dataFolder + std::string(fileName::simpleHistoryCache);
-}
-std::string proofPath(const ProgramState& s) {
-  return s.dataFolder + std::string(fileName::simpleHistoryCacheProof);
+  return derivedPathOf(s, kCache);
 }
 std::string historyPath(const ProgramState& s) {
-  std::string path;
-  return historyFilePath(s, path);
+  return recordPathOf(s, kCache);
 }
 
 std::string_view text28(std::string_view record, int i) {
@@ -194,7 +186,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history)) return false;
   // Taken before the walk: a change meanwhile leaves the rows unproven.
-  const platform::FileStamp walked = platform::settledStamp(historyPath(s));
+  const platform::FileStamp walked = settledSourceStamp(historyPath(s));
   const std::string path = cachePath(s);
   bool writing = lock && staysInOurFolders(s, path);
   bool saved = false;
@@ -203,7 +195,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     // A file that cannot be made leaves the rows to be built all the same; the save is told failed.
     try {
       // The proof goes first and comes back last: a run killed between leaves the file unproven.
-      removeStoredProof(proofPath(s));
+      removeStoredProof(s, kCache);
       out.emplace(path);
     } catch (const platform::FileError&) {
       writing = false;
@@ -231,11 +223,14 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     const RecordsRead walk{s.historyCount, digest.value()};
     if (read) *read = walk;
     const platform::RecordFile& history = s.files.at(slot::history);
-    if (history.isFileAtPath() && history.stamp() == walked) s.simpleHistoryCacheProof = {walked, walk};
+    if (history.isFileAtPath() && sourceStampOf(history.stamp()) == walked) {
+      s.simpleHistoryCacheProof = {walked, walk};
+      if (withIndex) s.historyIndexProof = s.simpleHistoryCacheProof;
+    }
     if (out && s.simpleHistoryCacheProof.known()) {
-      out->file.commit(kCacheDurable);
-      writeStoredProof(proofPath(s), {s.simpleHistoryCacheProof, out->bytes, out->digest.value()},
-                       kCacheDurable);
+      out->file.commit(kCache.durable);
+      writeStoredProof(s, kCache,
+                       {s.simpleHistoryCacheProof, out->bytes, out->digest.value(), s.historyCount, {}});
       saved = true;
     }
   } catch (const platform::FileError&) {
@@ -248,14 +243,8 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
 }
 
 void proveSimpleHistoryCacheRowsByReading(ProgramState& s) {
-  const std::string path = historyPath(s);
-  s.simpleHistoryCacheProof = {};
-  try {
-    const platform::FileStamp stamp = platform::settledStamp(path);
-    const RecordsRead read = recordsReadFrom(path, HistoryRecord::kLength);
-    if (platform::fileStamp(path) == stamp) s.simpleHistoryCacheProof = {stamp, read};
-  } catch (const platform::FileError&) {
-  }
+  const auto lock = lockSharedFilesQuietly(s);
+  s.simpleHistoryCacheProof = proofByReading(s, kCache);
 }
 
 bool refreshSimpleHistoryCacheIfOlder(const Context& cx) {
@@ -292,10 +281,10 @@ bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::
 // Rows 1..count from the cache file at path when it is the file proof names (its size and
 // digest) and holds their lines and nothing more, each with its row number; their cells go to one
 // room of the table's. False when the file is not so; FileError when it cannot be read.
-bool readCacheLines(const std::string& path, const StoredProof& proof, long long count,
+bool readCacheLines(const ProgramState& s, const StoredProof& proof, long long count,
                     SimpleHistoryCache& cache) {
   DerivedBytes storage;
-  const std::optional<std::string_view> read = readProvenDerivedFile(path, proof, storage);
+  const std::optional<std::string_view> read = readProvenDerivedFile(s, kCache, proof, storage);
   if (!read) return false;
   const std::string_view bytes = *read;
   // A line holds its cells and kLineFrame bytes besides, so the lines, if they are right, fill the
@@ -318,40 +307,53 @@ bool readCacheLines(const std::string& path, const StoredProof& proof, long long
   return at == bytes.size();
 }
 
+// The rows of the records written since the cache file was made, which its proof names as
+// pending, read from the history open under its slot. False when one cannot be read.
+bool readPendingRows(ProgramState& s, const StoredProof& proof) {
+  const platform::RecordFile& file = s.files.at(slot::history);
+  std::string record, number;
+  try {
+    for (long long n : proof.pending) {
+      file.read(n, record);
+      takeRecord(s.simpleHistoryCache, n, record, number);
+    }
+  } catch (const platform::FileError&) {
+    return false;
+  }
+  return true;
+}
+
 // Fills the rows from the cache file when its proof stands for the history as it is now and for
-// the file's bytes, which hold one line of the right number for each record counted and no text
-// whose double quote the file had to replace (the rows would then differ from a rebuild's).
+// the file's bytes, which hold one line of the right number for each row the file was made with
+// and no text whose double quote the file had to replace (the rows would then differ from a
+// rebuild's); the records written since, which the proof names, are read from the history.
 // False when the file does not qualify; the rows are then rebuilt, every one the file filled.
 bool readCurrentCacheFile(const Context& cx) {
   ProgramState& s = cx.state;
-  std::optional<StoredProof> proof = readStoredProof(proofPath(s));
+  std::optional<StoredProof> proof = readStoredProof(s, kCache);
+  if (!proof) {
+    // A writer midway holds the update lock: once it is done, its proof tells.
+    const auto lock = lockSharedFilesQuietly(s);
+    proof = readStoredProof(s, kCache);
+  }
   if (!proof) return false;
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow ||
       proof->of.records.count != s.historyCount)
     return false;
-  const StoredProof asStored = *proof;
-  if (!standsFor(proof->of, historyPath(s), HistoryRecord::kLength)) return false;
+  // Every row the file lacks must be pending.
+  const auto appended =
+      std::lower_bound(proof->pending.begin(), proof->pending.end(), proof->derivedRows + 1);
+  if (proof->pending.end() - appended != s.historyCount - proof->derivedRows) return false;
+  if (!standsFor(proof->of, s, kCache)) return false;
   screen::BusyPointer busy(cx.rt);
   try {
-    if (!readCacheLines(cachePath(s), *proof, s.historyCount, s.simpleHistoryCache)) return false;
+    if (!readCacheLines(s, *proof, proof->derivedRows, s.simpleHistoryCache)) return false;
   } catch (const platform::FileError&) {
     return false;
   }
+  if (!readPendingRows(s, *proof)) return false;
   s.simpleHistoryCacheProof = proof->of;
-  // A proof the reading has now proven for good is stored so, for every PC's next opening: only
-  // while it is still the one stored, and the history's writes are on its disk first.
-  if (proof->of.source.takenNs != asStored.of.source.takenNs) {
-    const auto lock = lockSharedFilesQuietly(s);
-    try {
-      if (lock && readStoredProof(proofPath(s)) == asStored &&
-          platform::fileStamp(historyPath(s)) == proof->of.source) {
-        platform::syncFileAt(historyPath(s));
-        writeStoredProof(proofPath(s), *proof, kCacheDurable);
-      }
-    } catch (const platform::FileError&) {
-    }
-  }
   return true;
 }
 
@@ -361,14 +363,27 @@ bool ensureSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
   if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx);
   // Rows in memory stand while their file does too: a file gone is made again.
-  if (platform::fileExists(cachePath(s)) &&
-      standsFor(s.simpleHistoryCacheProof, historyPath(s), HistoryRecord::kLength)) {
+  if (platform::fileExists(cachePath(s)) && standsFor(s.simpleHistoryCacheProof, s, kCache)) {
     openHistoryFileQuietly(cx);
     if (s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count)
       return true;
   }
   s.simpleHistoryCacheProof = {};
   return readCurrentCacheFile(cx) || rebuildSimpleHistoryCache(cx);
+}
+
+void followHistoryWrite(ProgramState& s, long long n, std::string_view record, const SourceProof& before,
+                        const SourceProof& after) {
+  if (n < 1 || n > SimpleHistoryCache::kLastRow) return;
+  if (s.simpleHistoryCacheProof.known() && s.simpleHistoryCacheProof == before) {
+    std::string number;
+    takeRecord(s.simpleHistoryCache, n, record, number);
+    s.simpleHistoryCacheProof = after;
+  }
+  if (s.historyIndexProof.known() && s.historyIndexProof == before) {
+    readHistoryIndexRow(s.historyIndex, n, record);
+    s.historyIndexProof = after;
+  }
 }
 
 bool saveSimpleHistoryCache(const Context& cx) {
@@ -381,8 +396,7 @@ bool saveSimpleHistoryCache(const Context& cx) {
   const std::string path = cachePath(s);
   // Only rows made from the history as it is now; the proof saved is theirs.
   const SourceProof& proof = s.simpleHistoryCacheProof;
-  if (!proof.known() || proof.source != platform::fileStamp(historyPath(s)) ||
-      proof.records.count != s.historyCount)
+  if (!proof.known() || proof.source != sourceStamp(historyPath(s)) || proof.records.count != s.historyCount)
     return false;
   if (!staysInOurFolders(s, path)) {
     // Nothing written; the rows still take their numbers, as after a save.
@@ -390,7 +404,7 @@ bool saveSimpleHistoryCache(const Context& cx) {
     return false;
   }
   try {
-    removeStoredProof(proofPath(s));
+    removeStoredProof(s, kCache);
     // The lines are made in parts side by side and go to the file in row order as they come.
     CacheWriter out(path);
     if (s.historyCount > 0) {
@@ -405,8 +419,8 @@ bool saveSimpleHistoryCache(const Context& cx) {
         }
       });
     }
-    out.file.commit(kCacheDurable);
-    writeStoredProof(proofPath(s), {proof, out.bytes, out.digest.value()}, kCacheDurable);
+    out.file.commit(kCache.durable);
+    writeStoredProof(s, kCache, {proof, out.bytes, out.digest.value(), s.historyCount, {}});
   } catch (const platform::FileError&) {
     return false;
   }
@@ -414,9 +428,7 @@ bool saveSimpleHistoryCache(const Context& cx) {
 }
 
 void removeSimpleHistoryCacheFile(const ProgramState& s) {
-  removeStoredProof(proofPath(s));
-  const std::string path = cachePath(s);
-  if (platform::fileExists(path)) platform::deleteFile(path);
+  removeDerivedFile(s, kCache);
 }
 
 std::vector<std::string> distinctCacheValues(const SimpleHistoryCache& cache, long long count, int valueCol,
@@ -443,8 +455,13 @@ std::vector<std::string> distinctCacheValues(const SimpleHistoryCache& cache, lo
 
 void loadHistoryIndex(const Context& cx) {
   ProgramState& s = cx.state;
+  // No writer of this program between the stamp and the walk's digest: a proof is made whole.
+  const auto lock = lockSharedFilesQuietly(s);
+  s.historyIndexProof = {};
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history)) return;
+  const platform::FileStamp stamp = settledSourceStamp(historyPath(s));
+  RecordsRead read;
   if (s.historyCount != 0) {
     // Every record the file holds: the opener has already clamped the count to the capacity.
     const long long last = s.historyCount;
@@ -452,14 +469,31 @@ void loadHistoryIndex(const Context& cx) {
     const int parts = platform::partsFor(last);
     if (parts > 1) s.historyIndex.makeRows(last);
     const platform::RecordFile& file = s.files.at(slot::history);
-    platform::walkInParts(1, last, parts, [&](int, long long from, long long to) {
+    RecordsDigest digest(parts);
+    platform::walkInParts(1, last, parts, [&](int p, long long from, long long to) {
+      RecordsDigest::Part part(digest, p);
       file.forEach(from, to, [&](long long j, std::string_view record) {
         readHistoryIndexRow(s.historyIndex, j, record);
+        part.add(record, j);
         return true;
       });
     });
+    read = {last, digest.value()};
   }
+  const platform::RecordFile& history = s.files.at(slot::history);
+  if (history.isFileAtPath() && sourceStampOf(history.stamp()) == stamp) s.historyIndexProof = {stamp, read};
   s.files.close(slot::history);
+}
+
+void ensureHistoryIndex(const Context& cx) {
+  ProgramState& s = cx.state;
+  if (standsFor(s.historyIndexProof, s, kCache)) {
+    openHistoryFileQuietly(cx);
+    const bool same = s.files.isOpen(slot::history) && s.historyCount == s.historyIndexProof.records.count;
+    s.files.close(slot::history);
+    if (same) return;
+  }
+  loadHistoryIndex(cx);
 }
 
 }  // namespace store

@@ -53,6 +53,15 @@ void removeSimpleHistoryCacheFile(const ProgramState& s);
 std::vector<std::string> distinctCacheValues(const SimpleHistoryCache& cache, long long count, int valueCol,
                                              int keyCol = -1, std::string_view key = {});
 
+// After this run wrote history record n (as record) and carried the cache's proof from before to
+// after: the cache's and the history index's rows that stood for the history before follow it.
+void followHistoryWrite(ProgramState& s, long long n, std::string_view record, const SourceProof& before,
+                        const SourceProof& after);
+
+// The history index for the history file as it is now, for the list screen: rows whose proof
+// stands are kept, else loadHistoryIndex. File errors of the walk reach the caller.
+void ensureHistoryIndex(const Context& cx);
+
 // Rows 1..historyCount (recounted, at most the capacity of 50009) of the history index; the
 // history file is closed afterwards. File errors of the walk reach the caller.
 void loadHistoryIndex(const Context& cx);

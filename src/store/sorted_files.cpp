@@ -348,6 +348,8 @@ SortPlan sortIndexRows(RecordKind kind, ProgramState& s, const platform::RecordF
                        const std::string& path, bool rowsAsOpened, RecordsRead* read) {
   const bool history = kind == RecordKind::History;
   const long long rows = std::min<long long>(std::max(count, 0LL), HistoryIndex::kLastRow);
+  // The rows become the sorted copy's: no longer proven to be the record file's.
+  (history ? s.historyIndexProof : s.ledgerIndexProof) = {};
   if (history)
     s.historyIndex.makeRows(rows);
   else
@@ -472,6 +474,7 @@ RegisterResult tablesFollowRegister(const Context& cx, RecordKind kind, long lon
     return saveLedgerIndex(cx) ? RegisterResult::Registered : RegisterResult::RegisteredIndexNotSaved;
   }
   s.historyIndex.renumber(9, count);
+  s.historyIndexProof = {};
   s.simpleHistoryCacheProof = {};
   // The rows follow only when they were built from the very records the register found in the
   // file: a stamp cannot tell that (a correction within a tick of the file's last change).

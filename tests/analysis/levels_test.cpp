@@ -124,13 +124,11 @@ TEST_F(Levels, OpeningLeavesTheListScreensHistoryIndexAsItWas) {
   state().historyIndex.at(1, 1) = "2015/04/01";
   state().historyIndex.at(1, 4) = "第一工場";
   state().historyIndex.at(2, 0) = "kept";
-  state().historyIndexLoaded = true;
   open();
   EXPECT_EQ(state().historyIndex.at(1, 1), "2015/04/01");
   EXPECT_EQ(state().historyIndex.at(1, 4), "第一工場");
   EXPECT_EQ(state().historyIndex.at(2, 0), "kept");
   EXPECT_FALSE(state().historyIndex.filled(3));
-  EXPECT_TRUE(state().historyIndexLoaded);
 }
 
 TEST_F(Levels, ChoosingALevelKeepsTheLevelsAboveAndClearsThoseBelow) {

@@ -136,7 +136,7 @@ TEST_F(ListPages, TheReturnPositionAfterADecideServesOnlyItsOwnList) {
   ListScreen& history = open(kHistoryMode);
   EXPECT_EQ(history.Label1.caption, " P  1");
   EXPECT_EQ(firstRow(), " 1");
-  EXPECT_TRUE(state().historyIndexLoaded);
+  EXPECT_TRUE(state().historyIndexProof.known());
   EXPECT_EQ(state().historyIndex.at(60, 2), "件名60");
 
   open(kQuoteMode);
@@ -144,18 +144,19 @@ TEST_F(ListPages, TheReturnPositionAfterADecideServesOnlyItsOwnList) {
   EXPECT_EQ(firstRow(), " 49");
 }
 
-// The index is kept across a return to the history list, but a return position never skips the
-// first load of the run.
-TEST_F(ListPages, TheHistoryIndexLoadsOnceAndIsKeptOnAReturn) {
+// The index is kept across a return to the history list while it stands for the history: a
+// record added since is in it at the return.
+TEST_F(ListPages, TheHistoryIndexOnAReturnStandsForTheHistoryAsItIsNow) {
   startWith(30, 0);
   open(kHistoryMode, 0, 0, [](store::ProgramState& s) { s.listReturnPos = 25; });
-  EXPECT_TRUE(state().historyIndexLoaded);
+  EXPECT_TRUE(state().historyIndexProof.known());
   EXPECT_EQ(state().historyIndex.at(30, 2), "件名30");
   EXPECT_EQ(firstRow(), " 25");
 
-  addHistories(31);  // record 31 is new
+  addHistories(31);  // records 31..61 are new
   open(kHistoryMode, 0, 0, [](store::ProgramState& s) { s.listReturnPos = 25; });
-  EXPECT_FALSE(state().historyIndex.filled(31));
+  EXPECT_EQ(state().historyIndex.at(31, 2), "件名1");
+  EXPECT_EQ(state().historyIndex.at(61, 2), "件名31");
   EXPECT_EQ(cell(7, 0), " 31");
 
   open(kHistoryMode);

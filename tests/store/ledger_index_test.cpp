@@ -228,8 +228,9 @@ TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
 }
 
 // A page saved without a change to its indexed fields leaves the index file as it was (the same
-// file, not a copy); a change is written over as before, and a file no proof names (written by
-// hand, say) is made again from the ledger.
+// file, not a copy), told by its proof, not by reading it; a change is written over as before,
+// and a file no proof names (written by hand, say) is made again from the ledger by its next
+// reader.
 TEST_F(LedgerIndexTest, AStoredRowThatChangesNoLineLeavesTheFileAsItWas) {
   for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
   ASSERT_TRUE(rebuildLedgerIndexFile(cx));
@@ -251,6 +252,8 @@ TEST_F(LedgerIndexTest, AStoredRowThatChangesNoLineLeavesTheFileAsItWas) {
   const std::string bLine = "\"B222\",\"\",\"\",\"\",\"\",\"\",\"0\",\"\",\"\",\"\"\r\n";
   writeFile(indexPath(), line("A001", "第九工場") + bLine + line("C003", "第九工場"));
   ASSERT_TRUE(storeLedgerIndexRow(cx, 3));
+  loadLedgerIndex(cx);
+  EXPECT_EQ(state.ledgerIndex.at(1, 2), "第一工場");
   EXPECT_EQ(readFile(indexPath()), line("A001") + bLine + line("C003"));
 }
 

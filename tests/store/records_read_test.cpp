@@ -71,27 +71,5 @@ TEST(RecordsRead, AFileIsItsCountAndTheSumOfItsRecordsDigests) {
   EXPECT_NE(recordsReadFrom(path, 100), read);
 }
 
-// The records a derived file is checked against: distinct, first and last included, never more
-// than asked for, whatever the file's length.
-TEST(RecordsRead, RecordsSpreadOverAFileAreDistinctAndReachBothEnds) {
-  struct Case {
-    long long count, most;
-    std::vector<long long> spread;
-  };
-  const Case cases[] = {
-      {0, 32, {}},
-      {1, 32, {1}},
-      {3, 32, {1, 2, 3}},
-      {9, 4, {1, 3, 5, 7, 9}},
-      {10, 4, {1, 3, 5, 7, 10}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(recordsSpreadOver(c.count, c.most), c.spread) << c.count << " " << c.most;
-  const std::vector<long long> full = recordsSpreadOver(50009, 256);
-  EXPECT_EQ(full.size(), 257u);
-  EXPECT_EQ(full.front(), 1);
-  EXPECT_EQ(full.back(), 50009);
-  EXPECT_TRUE(std::is_sorted(full.begin(), full.end()));
-}
-
 }  // namespace
 }  // namespace store

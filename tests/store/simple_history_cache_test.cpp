@@ -320,10 +320,11 @@ TEST_F(SimpleHistoryCacheTest, EnsureWalksOnlyWhenTheHistoryChangedSinceTheRowsW
   EXPECT_EQ(state.historyCount, 3);
 }
 
-// A record corrected in place within the tick of the history's last change keeps the file's size,
-// and a copy that keeps times, or a clock that keeps seconds, leaves its time: the stamp taken
-// at the rebuild proves nothing then, and the next reader of the rows walks again. Also when the
-// file server's clock is behind this PC's: the tick is measured by the server's clock.
+// A record corrected in place by this program within the tick of the history's last change keeps
+// the file's size, and a clock that keeps seconds leaves its time: the stamp proves nothing then,
+// but the writer took the proof off and put back one that names the record, so the next reader
+// reads that record. Also when the file server's clock is behind this PC's: the tick is measured
+// by the server's clock.
 TEST_F(SimpleHistoryCacheTest, ACorrectionWithinTheTickOfTheLastChangeIsSeen) {
   testsupport::NoChangeTimes share;  // a time put back leaves the stamp as it was
   struct ClockBack {
@@ -340,7 +341,12 @@ TEST_F(SimpleHistoryCacheTest, ACorrectionWithinTheTickOfTheLastChangeIsSeen) {
     ASSERT_TRUE(ensureSimpleHistoryCache(cx));
     ASSERT_EQ(state.simpleHistoryCache.at(1, 35), "件名1");
     const platform::FileStamp before = platform::fileStamp(historyPath());
-    appendRecord(entryFor(5), 1);
+    openHistoryFileQuietly(cx);
+    std::string shown;
+    state.files.at(slot::history).read(1, shown);
+    packHistoryRecord(entryFor(5), "作業コメント", state.historyRecord);
+    ASSERT_EQ(correctHistoryRecord(state, 1, shown), Correction::Written);
+    state.files.close(slot::history);
     testsupport::setModifiedNs(historyPath(), before.modifiedNs);
     ASSERT_EQ(platform::fileStamp(historyPath()), before);
     ASSERT_TRUE(ensureSimpleHistoryCache(cx));

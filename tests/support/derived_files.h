@@ -12,32 +12,32 @@
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/paths.h"
+#include "store/program_state.h"
 #include "store/records_read.h"
 
 namespace testsupport {
 
-inline void writeProvenFile(const std::string& recordPath, std::size_t recordLength, const std::string& path,
-                            const std::string& proofPath, const std::string& bytes) {
-  const store::StoredProof proof{
-      {platform::settledStamp(recordPath), store::recordsReadFrom(recordPath, recordLength)},
-      static_cast<std::int64_t>(bytes.size()),
-      platform::digestOf(bytes, 0)};
-  platform::writeWholeFile(path, bytes);
-  store::writeStoredProof(proofPath, proof);
+inline void writeProvenFile(const store::DerivedKind& kind, const std::string& dataFolder,
+                            const std::string& bytes) {
+  store::ProgramState s;
+  s.dataFolder = dataFolder;
+  const std::string recordPath = store::recordPathOf(s, kind);
+  const store::RecordsRead read = store::recordsReadFrom(recordPath, kind.recordLength);
+  const store::StoredProof proof{{store::settledSourceStamp(recordPath), read},
+                                 static_cast<std::int64_t>(bytes.size()),
+                                 platform::digestOf(bytes, 0),
+                                 read.count,
+                                 {}};
+  platform::writeWholeFile(store::derivedPathOf(s, kind), bytes);
+  store::writeStoredProof(s, kind, proof);
 }
 
 inline void writeProvenLedgerIndex(const std::string& dataFolder, const std::string& bytes) {
-  namespace name = store::fileName;
-  writeProvenFile(dataFolder + std::string(name::ledger), store::LedgerRecord::kLength,
-                  dataFolder + std::string(name::ledgerIndex),
-                  dataFolder + std::string(name::ledgerIndexProof), bytes);
+  writeProvenFile(store::kLedgerIndexFile, dataFolder, bytes);
 }
 
 inline void writeProvenHistoryCache(const std::string& dataFolder, const std::string& bytes) {
-  namespace name = store::fileName;
-  writeProvenFile(dataFolder + std::string(name::history), store::HistoryRecord::kLength,
-                  dataFolder + std::string(name::simpleHistoryCache),
-                  dataFolder + std::string(name::simpleHistoryCacheProof), bytes);
+  writeProvenFile(store::kHistoryCacheFile, dataFolder, bytes);
 }
 
 }  // namespace testsupport
