@@ -97,17 +97,6 @@ std::string machineNoOfRecord(const ProgramState& s, long long j) {
   return text;
 }
 
-// Whether the file at path holds exactly these bytes (false when it cannot be read).
-bool holdsBytes(const std::string& path, std::string_view bytes) {
-  try {
-    return platform::fileExists(path) &&
-           platform::fileSize(path) == static_cast<std::int64_t>(bytes.size()) &&
-           platform::readWholeFile(path) == bytes;
-  } catch (const platform::FileError&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 // Decodes only the indexed fields, straight from the block read.
@@ -122,9 +111,9 @@ void readLedgerIndexRows(LedgerIndex& index, const platform::RecordFile& file, l
   const int parts = platform::partsFor(last - first + 1);
   // A few rows (one page, the records appended since) keep the map mended row by row.
   if (parts > 1) index.makeRows(std::min<long long>(last, LedgerIndex::kLastRow));
-  RecordsDigest digest(parts);
-  platform::walkInParts(first, last, parts, [&](int p, long long from, long long to) {
-    RecordsDigest::Part part(digest, p);
+  RecordsDigest digest;
+  platform::walkInParts(first, last, parts, [&](int, long long from, long long to) {
+    RecordsDigest::Part part(digest);
     file.forEach(from, to, [&](long long j, std::string_view record) {
       readLedgerIndexRow(index, j, record);
       if (read) part.add(record, j);

@@ -12,20 +12,14 @@ std::uint64_t recordDigest(std::string_view bytes, long long n) {
   return platform::digestOf(bytes, static_cast<std::uint64_t>(n));
 }
 
-std::uint64_t RecordsDigest::value() const {
-  std::uint64_t sum = 0;
-  for (std::uint64_t s : sums_) sum += s;
-  return sum;
-}
-
 RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength) {
   platform::RecordFile file;
   file.open(path, recordLength);
   const long long count = file.count();
   const int parts = platform::partsFor(count);
-  RecordsDigest digest(parts);
-  platform::walkInParts(1, count, parts, [&](int p, long long from, long long to) {
-    RecordsDigest::Part part(digest, p);
+  RecordsDigest digest;
+  platform::walkInParts(1, count, parts, [&](int, long long from, long long to) {
+    RecordsDigest::Part part(digest);
     file.forEach(from, to, [&](long long n, std::string_view record) {
       part.add(record, n);
       return true;

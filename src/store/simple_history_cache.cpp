@@ -206,11 +206,11 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     s.simpleHistoryCache.makeRows(s.historyCount);
     if (withIndex) s.historyIndex.makeRows(s.historyCount);
     const platform::RecordFile& file = s.files.at(slot::history);
-    RecordsDigest digest(cacheBlocks(s.historyCount).inFlight);
+    RecordsDigest digest;
     writeLinesInOrder(s.historyCount, out ? &*out : nullptr,
-                      [&](int slot, long long from, long long to, std::string& lines) {
+                      [&](int, long long from, long long to, std::string& lines) {
                         std::string number;
-                        RecordsDigest::Part blockDigest(digest, slot);
+                        RecordsDigest::Part blockDigest(digest);
                         file.forEach(from, to, [&](long long j, std::string_view record) {
                           // The line is made from the record's cells, not read back from the table.
                           const auto cells = takeRecord(s.simpleHistoryCache, j, record, number);
@@ -469,9 +469,9 @@ void loadHistoryIndex(const Context& cx) {
     const int parts = platform::partsFor(last);
     if (parts > 1) s.historyIndex.makeRows(last);
     const platform::RecordFile& file = s.files.at(slot::history);
-    RecordsDigest digest(parts);
-    platform::walkInParts(1, last, parts, [&](int p, long long from, long long to) {
-      RecordsDigest::Part part(digest, p);
+    RecordsDigest digest;
+    platform::walkInParts(1, last, parts, [&](int, long long from, long long to) {
+      RecordsDigest::Part part(digest);
       file.forEach(from, to, [&](long long j, std::string_view record) {
         readHistoryIndexRow(s.historyIndex, j, record);
         part.add(record, j);

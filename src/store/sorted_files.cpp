@@ -166,12 +166,12 @@ std::uint64_t gatherInOrder(RecordKind kind, const platform::RecordFile& source,
   const std::size_t blockBytes = static_cast<std::size_t>(walk.recordsPerBlock) * length;
   std::vector<char, TableAllocator<char>> blocks(blockBytes * static_cast<std::size_t>(walk.inFlight));
   const auto blockOf = [&](int slot) { return blocks.data() + static_cast<std::size_t>(slot) * blockBytes; };
-  RecordsDigest digest(walk.inFlight);
+  RecordsDigest digest;
   const auto gather = [&](int slot, long long from, long long to) {
     char* into = blockOf(slot);
     readInOrder(source, order, from, to, length, into);
     std::string scratch;
-    RecordsDigest::Part blockDigest(digest, slot);
+    RecordsDigest::Part blockDigest(digest);
     for (long long j = from; j <= to; ++j) {
       char* record = into + static_cast<std::size_t>(j - from) * length;
       const long long n = order[static_cast<std::size_t>(j)];

@@ -41,10 +41,19 @@ inline void runInChildProcesses(int count, const std::function<void(int)>& work)
 }
 
 // Limits the address space of this (child) process to bytes, so that a reader that would take
-// more fails there as on a small machine. False, and nothing limited, under AddressSanitizer,
-// whose shadow memory alone is larger than any such limit.
+// more fails there as on a small machine. False, and nothing limited, under AddressSanitizer or
+// ThreadSanitizer, whose shadow memory alone is larger than any such limit (gcc names them by
+// macros, clang by __has_feature).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ORVA_SHADOW_MEMORY 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORVA_SHADOW_MEMORY 1
+#endif
 inline bool limitAddressSpace(rlim_t bytes) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORVA_SHADOW_MEMORY)
   (void)bytes;
   return false;
 #else
