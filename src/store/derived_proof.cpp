@@ -15,7 +15,7 @@
 namespace store {
 
 const DerivedKind kLedgerIndexFile{
-    fileName::ledgerIndex, fileName::ledgerIndexProof, ledgerFilePath, LedgerRecord::kLength, true, 0};
+    fileName::ledgerIndex, fileName::ledgerIndexProof, ledgerFilePath, LedgerRecord::kLength, true, 256};
 const DerivedKind kHistoryCacheFile{fileName::simpleHistoryCache,
                                     fileName::simpleHistoryCacheProof,
                                     historyFilePath,
@@ -68,17 +68,52 @@ std::string proofPathOf(const ProgramState& s, const DerivedKind& kind) {
   return s.dataFolder + std::string(kind.proofFile);
 }
 
-std::string storedProofText(const StoredProof& p) {
-  const platform::FileStamp& s = p.of.source;
-  char head[320];
+namespace {
+
+// A record file's proof as the proof file holds it: stamp, count and digest.
+void appendSourceProof(const SourceProof& p, std::string& text) {
+  const platform::FileStamp& s = p.source;
+  char part[200];
   const int n = std::snprintf(
-      head, sizeof head,
-      "%s %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %lld %" PRId64 " %" PRId64 " %" PRId64 " %lld %zu",
-      kProofTag.data(), s.size, s.modifiedNs, s.changedNs, s.takenNs, p.of.records.count,
-      static_cast<std::int64_t>(p.of.records.digest), p.derivedSize,
-      static_cast<std::int64_t>(p.derivedDigest), p.derivedRows, p.pending.size());
-  std::string text(head, static_cast<std::size_t>(n));
-  for (long long row : p.pending) text += ' ' + std::to_string(row);
+      part, sizeof part, " %" PRId64 " %" PRId64 " %" PRId64 " %" PRId64 " %lld %" PRId64, s.size,
+      s.modifiedNs, s.changedNs, s.takenNs, p.records.count, static_cast<std::int64_t>(p.records.digest));
+  text.append(part, static_cast<std::size_t>(n));
+}
+bool nextSourceProof(std::string_view& rest, SourceProof& p) {
+  platform::FileStamp& s = p.source;
+  s.exists = true;
+  std::int64_t digest = 0;
+  if (!nextNumber(rest, s.size) || !nextNumber(rest, s.modifiedNs) || !nextNumber(rest, s.changedNs) ||
+      !nextNumber(rest, s.takenNs) || !nextNumber(rest, p.records.count) || !nextNumber(rest, digest) ||
+      p.records.count < 0)
+    return false;
+  p.records.digest = static_cast<std::uint64_t>(digest);
+  return true;
+}
+void appendRows(const std::vector<long long>& rows, std::string& text) {
+  text += ' ' + std::to_string(rows.size());
+  for (long long row : rows) text += ' ' + std::to_string(row);
+}
+bool nextRows(std::string_view& rest, std::vector<long long>& rows, long long last) {
+  std::size_t n = 0;
+  if (!nextNumber(rest, n) || n > static_cast<std::size_t>(kLongestProofFile)) return false;
+  rows.resize(n);
+  for (long long& row : rows)
+    if (!nextNumber(rest, row) || row < 1 || row > last) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string storedProofText(const StoredProof& p) {
+  std::string text(kProofTag);
+  appendSourceProof(p.of, text);
+  text += ' ' + std::to_string(p.derivedSize) + ' ' +
+          std::to_string(static_cast<std::int64_t>(p.derivedDigest)) + ' ' + std::to_string(p.derivedRows);
+  appendRows(p.pending, text);
+  text += p.previous.known() ? " 1" : " 0";
+  if (p.previous.known()) appendSourceProof(p.previous, text);
+  appendRows(p.written, text);
   // The last field repeats the count: a line cut short by a crash cannot end as one.
   text += ' ' + std::to_string(p.of.records.count) + "\r\n";
   return text;
@@ -88,24 +123,17 @@ std::optional<StoredProof> storedProofOf(std::string_view rest) {
   if (!rest.starts_with(kProofTag)) return std::nullopt;
   rest.remove_prefix(kProofTag.size());
   StoredProof p;
-  platform::FileStamp& s = p.of.source;
-  s.exists = true;
-  std::int64_t recordsDigest = 0, derivedDigest = 0;
-  std::size_t pending = 0;
-  if (!nextNumber(rest, s.size) || !nextNumber(rest, s.modifiedNs) || !nextNumber(rest, s.changedNs) ||
-      !nextNumber(rest, s.takenNs) || !nextNumber(rest, p.of.records.count) ||
-      !nextNumber(rest, recordsDigest) || !nextNumber(rest, p.derivedSize) ||
-      !nextNumber(rest, derivedDigest) || !nextNumber(rest, p.derivedRows) || !nextNumber(rest, pending) ||
-      pending > kLongestProofFile)
+  std::int64_t derivedDigest = 0;
+  int hasPrevious = 0;
+  if (!nextSourceProof(rest, p.of) || !nextNumber(rest, p.derivedSize) || !nextNumber(rest, derivedDigest) ||
+      !nextNumber(rest, p.derivedRows) || p.derivedRows < 0 || p.derivedRows > p.of.records.count ||
+      !nextRows(rest, p.pending, p.of.records.count) || !nextNumber(rest, hasPrevious) || hasPrevious < 0 ||
+      hasPrevious > 1 || (hasPrevious && !nextSourceProof(rest, p.previous)) ||
+      !nextRows(rest, p.written, p.of.records.count))
     return std::nullopt;
-  p.of.records.digest = static_cast<std::uint64_t>(recordsDigest);
   p.derivedDigest = static_cast<std::uint64_t>(derivedDigest);
-  p.pending.resize(pending);
-  for (long long& row : p.pending)
-    if (!nextNumber(rest, row) || row < 1 || row > p.of.records.count) return std::nullopt;
   long long repeated = 0;
   if (!nextNumber(rest, repeated) || repeated != p.of.records.count || rest != "\r\n") return std::nullopt;
-  if (p.of.records.count < 0 || p.derivedRows < 0 || p.derivedRows > p.of.records.count) return std::nullopt;
   return p;
 }
 
@@ -179,6 +207,21 @@ bool standsFor(SourceProof& proof, const ProgramState& s, const DerivedKind& kin
     return true;
   } catch (const platform::FileError&) {
     return false;
+  }
+}
+
+std::optional<WriteToFollow> lastWriteSince(const SourceProof& proof, const ProgramState& s,
+                                            const DerivedKind& kind) {
+  if (!proof.known()) return std::nullopt;
+  try {
+    // The stamp first: a writer that came after it took the proof file off before it wrote.
+    const platform::FileStamp now = sourceStamp(recordPathOf(s, kind));
+    std::optional<StoredProof> stored = readStoredProof(s, kind);
+    if (!stored || !stored->previous.known() || stored->previous != proof || stored->of.source != now)
+      return std::nullopt;
+    return WriteToFollow{stored->of, std::move(stored->written)};
+  } catch (const platform::FileError&) {
+    return std::nullopt;
   }
 }
 

@@ -39,15 +39,19 @@ struct SourceProof {
 };
 
 // A derived file's proof as stored beside it: the source's proof, the derived file's size, digest
-// and rows (so that a derived file put back from elsewhere, or torn, is no longer proven), and the
+// and rows (so that a derived file put back from elsewhere, or torn, is no longer proven), the
 // records written since the file was made whose rows it does not hold (pending: the reader reads
-// them from the record file; always empty for the ledger index, whose writers save it whole).
+// them from the record file; for the ledger index only until the index row's save that follows), and
+// what the last write changed: the proof it was carried from and the records it wrote, so that
+// rows in memory that stood before it follow it by reading those records alone.
 struct StoredProof {
   SourceProof of;
   std::int64_t derivedSize = 0;
   std::uint64_t derivedDigest = 0;
   long long derivedRows = 0;
   std::vector<long long> pending;
+  SourceProof previous;
+  std::vector<long long> written;
   bool operator==(const StoredProof&) const = default;
 };
 
@@ -76,6 +80,16 @@ std::string proofPathOf(const ProgramState& s, const DerivedKind& kind);
 // a writer midway, waited for under the update lock) the record file's records are read, and a
 // proof proven so once the file has settled keeps that stamp. FileError never.
 bool standsFor(SourceProof& proof, const ProgramState& s, const DerivedKind& kind);
+
+// When proof is the one the stored proof's last write was carried from, and the record file is as
+// that write left it: the records the write changed, and the proof their rows follow to once read
+// again. Nothing otherwise (the rows are then made again). FileError never.
+struct WriteToFollow {
+  SourceProof after;
+  std::vector<long long> written;
+};
+std::optional<WriteToFollow> lastWriteSince(const SourceProof& proof, const ProgramState& s,
+                                            const DerivedKind& kind);
 
 // The proof of rows made by reading every record of kind's record file now (unknown when it cannot
 // be read or changes meanwhile).

@@ -258,7 +258,8 @@ namespace {
 // The index file written from rows 1..ledgerCount, with its proof: the proof goes first and comes
 // back last, so a run killed between leaves the file unproven. fileIs, where known, is the proof
 // of the file as it is: a file that holds the bytes to be written already stays as it is.
-bool writeIndexFile(const Context& cx, const std::optional<StoredProof>& fileIs) {
+bool writeIndexFile(const Context& cx, const std::optional<StoredProof>& fileIs,
+                    const SourceProof& previous = {}, std::vector<long long> written = {}) {
   ProgramState& s = cx.state;
   const SourceProof& proof = s.ledgerIndexProof;
   // Read only: a save changes no row, and the map stays as it is.
@@ -283,7 +284,7 @@ bool writeIndexFile(const Context& cx, const std::optional<StoredProof>& fileIs)
     const bool holds = fileIs && fileIs->derivedSize == size && fileIs->derivedDigest == digest &&
                        platform::fileExists(s.filePath) && platform::fileSize(s.filePath) == size;
     if (!holds) platform::writeWholeFile(s.filePath, out);
-    writeStoredProof(s, kIndex, {proof, size, digest, s.ledgerCount, {}});
+    writeStoredProof(s, kIndex, {proof, size, digest, s.ledgerCount, {}, previous, std::move(written)});
   } catch (const platform::FileError&) {
     return false;
   }
@@ -319,12 +320,16 @@ void removeLedgerIndexFile(const ProgramState& s) {
 
 namespace {
 
-// Rows 1..count from the index file when it is the file proof names (its size and digest) and
-// holds exactly count rows of ten values. False otherwise, or when it cannot be read; the rows
-// then hold what they hold.
-bool readIndexFile(ProgramState& s, long long count, const StoredProof& proof) {
+// Rows 1..the count proof names from the index file when it is the file proof names (its size
+// and digest) and holds exactly the rows it names, of ten values each; the rows of the records
+// written since it was made, which the proof names as pending, from the ledger file open under its
+// slot. False otherwise, or when either cannot be read; the rows then hold what they hold.
+bool readIndexFile(ProgramState& s, const StoredProof& proof) {
   s.filePath = indexPath(s);
-  if (proof.derivedRows != count || !proof.pending.empty()) return false;
+  const long long count = proof.of.records.count;
+  const auto appended = std::lower_bound(proof.pending.begin(), proof.pending.end(), proof.derivedRows + 1);
+  if (proof.pending.end() - appended != count - proof.derivedRows || !s.files.isOpen(slot::ledger))
+    return false;
   try {
     DerivedBytes storage;
     const std::optional<std::string_view> bytes = readProvenDerivedFile(s, kIndex, proof, storage);
@@ -333,7 +338,7 @@ bool readIndexFile(ProgramState& s, long long count, const StoredProof& proof) {
     s.ledgerIndex.makeRows(count);
     platform::RawValueReader in(*bytes);
     platform::RawValueReader::Value v;
-    for (long long j = 1; j <= count; ++j) {
+    for (long long j = 1; j <= proof.derivedRows; ++j) {
       auto& row = s.ledgerIndex.row(j);
       for (int c : kStoredColumns) {
         if (!in.next(v)) return false;
@@ -341,6 +346,7 @@ bool readIndexFile(ProgramState& s, long long count, const StoredProof& proof) {
       }
       row[8] = rowNumberText(j);
     }
+    for (long long n : proof.pending) readRows(s, n, n);
     return true;
   } catch (const platform::FileError&) {
     return false;
@@ -365,7 +371,7 @@ void loadLedgerIndex(const Context& cx) {
     std::optional<StoredProof> proof = storedProofAfterWriters(s, kIndex);
     if (s.files.isOpen(slot::ledger) && proof && proof->of.records.count == s.ledgerCount &&
         standsFor(proof->of, s, kIndex)) {
-      if (readIndexFile(s, s.ledgerCount, *proof)) {
+      if (readIndexFile(s, *proof)) {
         s.ledgerIndex.rowsCovered = s.ledgerCount;
         s.ledgerIndexProof = proof->of;
         return;
@@ -384,6 +390,30 @@ void loadLedgerIndex(const Context& cx) {
   rebuildLedgerIndexFile(cx);
 }
 
+namespace {
+
+// Rows that stood for the ledger before the last write of this program, on any PC, follow it by
+// reading the records it wrote, when the ledger is as that write left it. False otherwise.
+bool followLastWrite(ProgramState& s) {
+  const SourceProof& proof = s.ledgerIndexProof;
+  if (!proof.known() || s.ledgerIndex.rowsCovered != proof.records.count) return false;
+  const std::optional<WriteToFollow> write = lastWriteSince(proof, s, kIndex);
+  if (!write || write->after.records.count < proof.records.count ||
+      write->after.records.count > s.files.at(slot::ledger).count())
+    return false;
+  try {
+    for (long long n : write->written) readRows(s, n, n);
+    readRows(s, proof.records.count + 1, write->after.records.count);
+  } catch (const platform::FileError&) {
+    return false;
+  }
+  s.ledgerIndex.rowsCovered = write->after.records.count;
+  s.ledgerIndexProof = write->after;
+  return true;
+}
+
+}  // namespace
+
 void ensureLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   // The file is counted at the first ask of a user event; the lookups that follow in the same
@@ -397,7 +427,8 @@ void ensureLedgerIndex(const Context& cx) {
     // Rows that do not stand for the ledger as it is now (another PC wrote, sorted or rebuilt it,
     // or a backup was put back) are read again: once for each change, not at every lookup.
     if (s.files.isOpen(slot::ledger) &&
-        (s.ledgerIndex.rowsCovered != s.ledgerCount || !standsFor(s.ledgerIndexProof, s, kIndex))) {
+        (s.ledgerIndex.rowsCovered != s.ledgerCount || !standsFor(s.ledgerIndexProof, s, kIndex)) &&
+        !followLastWrite(s)) {
       loadLedgerIndex(cx);
       recountLedgerFile(cx);
     }
@@ -508,14 +539,16 @@ bool storeLedgerIndexRow(const Context& cx, long long n) {
   if (carried && s.ledgerIndexProof == carry.before && s.ledgerIndex.rowsCovered >= carry.rowsInFile) {
     s.ledgerIndex.rowsCovered = carry.rowsInFile;
     s.ledgerIndexProof = carry.proof.of;
-  } else if (carried && readIndexFile(s, carry.rowsInFile, carry.proof)) {
-    s.ledgerIndex.rowsCovered = carry.rowsInFile;
+  } else if (carried && readIndexFile(s, carry.proof)) {
+    s.ledgerIndex.rowsCovered = carry.proof.of.records.count;
     s.ledgerIndexProof = carry.proof.of;
   } else {
     loadLedgerIndex(cx);
   }
   if (!refreshLedgerIndexRow(cx, n) || !rowsOfLedgerNow(cx)) return false;
-  return writeIndexFile(cx, carried ? std::optional<StoredProof>(carry.proof) : readStoredProof(s, kIndex));
+  // Rows that stood before the write follow it still by reading record n alone.
+  if (carried) return writeIndexFile(cx, carry.proof, carry.before, {n});
+  return writeIndexFile(cx, readStoredProof(s, kIndex));
 }
 
 void tellLedgerIndexNotStored(const Context& cx) {

@@ -82,11 +82,13 @@ platform::UpdateLock lockForRecordWrite(const ProgramState& s) {
 
 // Record n of file written under the update lock, its derived file's proof taken off first: a run
 // killed from then on leaves that file unproven, and its next reader makes it again. A proof that
-// stood for the file as it was is carried over the write (the record's digest exchanged), so no
-// reader on any PC reads the whole file for it: the ledger index's goes to the index row's save
-// that follows, or back at once when the record's indexed columns did not change; the history
-// cache's goes back at once, naming the record as pending, which its reader reads from the history.
-// FileError when the proof cannot be taken off: the record is then not written.
+// stood for the file as it was is carried over the write (the record's digest exchanged) and put
+// back at once, naming the record as pending when its rows may differ (the derived file's reader
+// reads it from the record file) and as the last write's, with the proof it was carried from (rows
+// that stood before follow it by reading that record alone); so no reader on any PC reads the whole
+// file for it. The ledger index's proof also goes to the index row's save that follows, which
+// writes the index file whole. FileError when the proof cannot be taken off: the record is then
+// not written.
 void writeUnderProof(ProgramState& s, int slotNo, platform::RecordFile& file, long long n,
                      std::string_view record) {
   const bool ledger = slotNo == slot::ledger;
@@ -109,26 +111,27 @@ void writeUnderProof(ProgramState& s, int slotNo, platform::RecordFile& file, lo
   read.digest += recordDigest(written, n);
   read.count = file.count();
   stored->of.source = sourceStampOf(file.stamp());
-  if (ledger && !(n <= count && sameIndexRow(old, written, n))) {
-    s.ledgerIndexCarry = {true, *stored, before, count, n};
-    return;
-  }
-  if (!ledger) {
+  stored->previous = before;
+  // A ledger record whose indexed columns stay as they were changes no row.
+  const bool sameRow = ledger && n <= count && sameIndexRow(old, written, n);
+  stored->written.clear();
+  if (!sameRow) {
+    stored->written.push_back(n);
     const auto at = std::lower_bound(stored->pending.begin(), stored->pending.end(), n);
     if (at == stored->pending.end() || *at != n) stored->pending.insert(at, n);
-    // Past so many the reader would read more than a rebuild saves: the file is made again.
-    if (stored->pending.size() > kind.mostPending) return;
   }
+  if (ledger && !sameRow) s.ledgerIndexCarry = {true, *stored, before, count, n};
+  // Past so many the reader would read more than making the file again costs.
+  if (stored->pending.size() > kind.mostPending) return;
   try {
     writeStoredProof(s, kind, *stored);
   } catch (const platform::FileError&) {
     return;  // left without a proof: the next reader makes the file again
   }
-  if (ledger) {
-    if (s.ledgerIndexProof == before) s.ledgerIndexProof = stored->of;
-  } else {
+  if (!ledger)
     followHistoryWrite(s, n, written, before, stored->of);
-  }
+  else if (sameRow && s.ledgerIndexProof == before)
+    s.ledgerIndexProof = stored->of;
 }
 
 template <typename Record>

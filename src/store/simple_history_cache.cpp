@@ -229,8 +229,9 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     }
     if (out && s.simpleHistoryCacheProof.known()) {
       out->file.commit(kCache.durable);
-      writeStoredProof(s, kCache,
-                       {s.simpleHistoryCacheProof, out->bytes, out->digest.value(), s.historyCount, {}});
+      writeStoredProof(
+          s, kCache,
+          {s.simpleHistoryCacheProof, out->bytes, out->digest.value(), s.historyCount, {}, {}, {}});
       saved = true;
     }
   } catch (const platform::FileError&) {
@@ -359,14 +360,51 @@ bool readCurrentCacheFile(const Context& cx) {
 
 }  // namespace
 
+namespace {
+
+// Rows that stood for the history before the last write of this program, on any PC, follow it by
+// reading the records it wrote (with the history open under its slot), when the history is as that
+// write left it: takeRow(n, record) for each. False otherwise.
+template <typename TakeRow>
+bool followLastWrite(ProgramState& s, SourceProof& proof, const TakeRow& takeRow) {
+  const std::optional<WriteToFollow> write = lastWriteSince(proof, s, kCache);
+  if (!write || !s.files.isOpen(slot::history) || write->after.records.count != s.historyCount ||
+      write->after.records.count > SimpleHistoryCache::kLastRow)
+    return false;
+  // Appended records are among those written: a count that grew by more was not one write.
+  const long long grown = write->after.records.count - proof.records.count;
+  if (grown < 0 || grown > static_cast<long long>(write->written.size())) return false;
+  std::string record;
+  try {
+    for (long long n : write->written) {
+      s.files.at(slot::history).read(n, record);
+      takeRow(n, record);
+    }
+  } catch (const platform::FileError&) {
+    return false;
+  }
+  proof = write->after;
+  return true;
+}
+
+}  // namespace
+
 bool ensureSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
   if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx);
   // Rows in memory stand while their file does too: a file gone is made again.
-  if (platform::fileExists(cachePath(s)) && standsFor(s.simpleHistoryCacheProof, s, kCache)) {
+  if (platform::fileExists(cachePath(s)) && s.simpleHistoryCacheProof.known()) {
     openHistoryFileQuietly(cx);
-    if (s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count)
-      return true;
+    if (standsFor(s.simpleHistoryCacheProof, s, kCache)) {
+      if (s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count)
+        return true;
+    } else {
+      std::string number;
+      if (followLastWrite(s, s.simpleHistoryCacheProof, [&](long long n, std::string_view record) {
+            takeRecord(s.simpleHistoryCache, n, record, number);
+          }))
+        return true;
+    }
   }
   s.simpleHistoryCacheProof = {};
   return readCurrentCacheFile(cx) || rebuildSimpleHistoryCache(cx);
@@ -420,7 +458,7 @@ bool saveSimpleHistoryCache(const Context& cx) {
       });
     }
     out.file.commit(kCache.durable);
-    writeStoredProof(s, kCache, {proof, out.bytes, out.digest.value(), s.historyCount, {}});
+    writeStoredProof(s, kCache, {proof, out.bytes, out.digest.value(), s.historyCount, {}, {}, {}});
   } catch (const platform::FileError&) {
     return false;
   }
@@ -487,11 +525,16 @@ void loadHistoryIndex(const Context& cx) {
 
 void ensureHistoryIndex(const Context& cx) {
   ProgramState& s = cx.state;
-  if (standsFor(s.historyIndexProof, s, kCache)) {
+  if (s.historyIndexProof.known()) {
     openHistoryFileQuietly(cx);
-    const bool same = s.files.isOpen(slot::history) && s.historyCount == s.historyIndexProof.records.count;
+    const bool stands =
+        standsFor(s.historyIndexProof, s, kCache)
+            ? s.files.isOpen(slot::history) && s.historyCount == s.historyIndexProof.records.count
+            : followLastWrite(s, s.historyIndexProof, [&](long long n, std::string_view record) {
+                readHistoryIndexRow(s.historyIndex, n, record);
+              });
     s.files.close(slot::history);
-    if (same) return;
+    if (stands) return;
   }
   loadHistoryIndex(cx);
 }

@@ -222,8 +222,9 @@ TEST_F(DerivedFilesTest, AnIndexOfAnotherOrderIsBuiltAgain) {
   }
 }
 
-// A run killed between a correction's record and its index row leaves the index file unproven:
-// every later run builds it again and serves the record's columns, not the row's old ones.
+// A run killed between a correction's record and its index row leaves the index file proven with
+// the record named as pending: every later run reads that record over its row and serves the
+// record's columns, not the row's old ones.
 TEST_F(DerivedFilesTest, ARunKilledBetweenARecordAndItsIndexRowLeavesNoStaleRow) {
   writeLedger(40);
   loadLedgerIndex(cx);
@@ -242,7 +243,9 @@ TEST_F(DerivedFilesTest, ARunKilledBetweenARecordAndItsIndexRowLeavesNoStaleRow)
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_FALSE(std::filesystem::exists(indexProofPath())) << "the proof went before the record";
+  const std::optional<StoredProof> left = readStoredProof(state, kLedgerIndexFile);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->pending, std::vector<long long>{16});
   OtherRun later(state);
   loadLedgerIndex(later.cx);
   EXPECT_EQ(later.state.ledgerIndex.at(16, 2), "第二工場");

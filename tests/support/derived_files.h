@@ -23,11 +23,11 @@ inline void writeProvenFile(const store::DerivedKind& kind, const std::string& d
   s.dataFolder = dataFolder;
   const std::string recordPath = store::recordPathOf(s, kind);
   const store::RecordsRead read = store::recordsReadFrom(recordPath, kind.recordLength);
-  const store::StoredProof proof{{store::settledSourceStamp(recordPath), read},
-                                 static_cast<std::int64_t>(bytes.size()),
-                                 platform::digestOf(bytes, 0),
-                                 read.count,
-                                 {}};
+  store::StoredProof proof;
+  proof.of = {store::settledSourceStamp(recordPath), read};
+  proof.derivedSize = static_cast<std::int64_t>(bytes.size());
+  proof.derivedDigest = platform::digestOf(bytes, 0);
+  proof.derivedRows = read.count;
   platform::writeWholeFile(store::derivedPathOf(s, kind), bytes);
   store::writeStoredProof(s, kind, proof);
 }
