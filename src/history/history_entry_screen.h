@@ -681,7 +681,8 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   bool storeCorrection();
   bool storeNewPage();
   void tellRegistrationFailed();
-  void tellChangedMeanwhile();  // a correction refused: another PC changed the record
+  // A correction of page n refused: another PC changed the record, or moved or took away its job.
+  void tellChangedMeanwhile(long long n);
 
   // Report numbers (history_report_numbers.cpp). The renumbering and the free-number search run
   // while the caller holds the data folder's update lock.

@@ -9,6 +9,7 @@
 #include "history/history_texts.h"
 #include "platform/files.h"
 #include "store/history_backup.h"
+#include "store/history_whereabouts.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/record_files.h"
@@ -93,7 +94,9 @@ bool HistoryEntryScreen::DISKIN() {
 bool HistoryEntryScreen::storeCorrection() {
   store::ProgramState& s = state();
   const long long n = s.currentHistoryNo;
-  if (n < 1 || n > s.historyCount) {
+  // A record beyond the count now (another PC's delete shortened the file) is a change made
+  // meanwhile: the correction refuses it and the user is told where the job went.
+  if (n < 1) {
     tellRegistrationFailed();
     return false;
   }
@@ -123,7 +126,7 @@ bool HistoryEntryScreen::storeCorrection() {
     if (failed)
       tellRegistrationFailed();
     else
-      tellChangedMeanwhile();
+      tellChangedMeanwhile(n);
     return false;
   }
   recordAsShown_ = s.historyRecord.bytes();
@@ -174,7 +177,7 @@ void HistoryEntryScreen::Label19_Click() {
   const long long n = s.currentHistoryNo;
   bool written = false;
   bool changed = false;
-  if (n >= 1 && n <= s.historyCount) {
+  if (n >= 1) {
     store::packHistoryRecord(s);
     try {
       changed = store::correctHistoryRecord(s, n, recordAsShown_) != store::Correction::Written;
@@ -183,7 +186,7 @@ void HistoryEntryScreen::Label19_Click() {
     }
   }
   if (changed) {
-    tellChangedMeanwhile();
+    tellChangedMeanwhile(n);
     return;
   }
   if (!written) {
@@ -257,11 +260,23 @@ bool HistoryEntryScreen::recountHistoryFile() {
   return s.files.isOpen(store::slot::history);
 }
 
-void HistoryEntryScreen::tellChangedMeanwhile() {
+void HistoryEntryScreen::tellChangedMeanwhile(long long n) {
+  store::ProgramState& s = state();
+  // Found by the job, not the number: after another PC's sort page n holds another job, and
+  // reopening it would put this edit over that one.
+  long long now = n;
+  try {
+    if (s.files.isOpen(store::slot::history))
+      now = store::historyPageOfJobNow(s.files.at(store::slot::history), recordAsShown_, n);
+  } catch (const platform::FileError&) {
+    // Not told where: the box says the page was changed.
+  }
   std::string path;
-  store::historyFilePath(state(), path);
-  store::ask(context(), store::msg::recordChangedMeanwhile(path), screen::Buttons::OK,
-             store::title::historyCheck);
+  store::historyFilePath(s, path);
+  const std::string message = now == n   ? store::msg::recordChangedMeanwhile(path)
+                              : now == 0 ? text::jobGoneMeanwhile()
+                                         : text::jobMovedMeanwhile(now);
+  store::ask(context(), message, screen::Buttons::OK, store::title::historyCheck);
 }
 
 void HistoryEntryScreen::tellRegistrationFailed() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "history/history_texts.h"
 #include "store/messages.h"
 
 namespace history::text {
@@ -29,6 +30,17 @@ inline std::string registrationFailed(std::string_view path) {
 inline std::string reportRenameFailed(std::string_view oldName) {
   return store::msg::lines({"　" + std::string(oldName) + " 報告書Excelの名前を変更できませんでした。",
                             "　報告書番号は変更しません。"});
+}
+// A correction refused because another PC's sort or delete moved the job or took it away.
+inline std::string jobMovedMeanwhile(long long page) {
+  const std::string at = std::string(pagePrefix.substr(1)) + std::to_string(page);
+  return store::msg::lines({"この保全履歴は他のPCの操作で " + at + " に移っています。",
+                            store::msg::notRegisteredEditsKept,
+                            "　" + at + " を開いて訂正し直してください。"});
+}
+inline std::string jobGoneMeanwhile() {
+  return store::msg::lines(
+      {"この保全履歴は他のPCの操作で保全履歴からなくなっています。", store::msg::notRegisteredEditsKept});
 }
 inline std::string backupFailed(std::string_view folder) {
   return store::msg::lines(

@@ -1,5 +1,5 @@
 // The column layouts that the import workbooks must have (history, ledger), the list-item grid,
-// the history panel's append choice and the report-number option. The layouts only show
+// the history panel's append button and the report-number option. The layouts only show
 // headings; nothing here reads or writes a record file.
 #include <string>
 
@@ -21,7 +21,6 @@ constexpr int kLedgerColumns = 27;
 constexpr int kGridRows = 21;
 constexpr int kShortStopColumn = 22;
 
-constexpr screen::Color kAppendOn = screen::palette::marker;  // pink: append to the history
 constexpr screen::Color kOptionOn = 0x0000FF;
 constexpr screen::Color kOptionOff = 0xFFFFFF;
 
@@ -154,13 +153,9 @@ void ImportScreen::koumokugamen() {
 }
 
 void ImportScreen::Command55_Click() {
-  const store::Context cx = context();
-  store::openHistoryFile(cx);
-  const int answer = store::ask(cx, text::appendQuestion(state().historyCount), screen::Buttons::YesNo,
-                                store::title::confirm);
-  // Only the choice is kept; the history import would apply it.
-  folderState_ = answer == screen::vbYes ? 1 : 0;
-  Command55.backColor = folderState_ == 1 ? kAppendOn : screen::palette::button;
+  // The append choice belongs to the history import, which this version does not carry out: it
+  // says so rather than ask whether to delete the history for an import that never comes.
+  importNotBuilt(Command3.caption);
 }
 
 void ImportScreen::toggleReportNumberChange() {

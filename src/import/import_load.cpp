@@ -219,7 +219,6 @@ void ImportScreen::Command39_Click() {
   Label11.backColor = kRest;
   Label3.backColor = screen::palette::panel;
   Command55.backColor = screen::palette::button;
-  folderState_ = 0;
 }
 
 void ImportScreen::Command41_Click() {

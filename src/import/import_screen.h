@@ -66,7 +66,6 @@ class ImportScreen : public screen::Form {
 
   // State the window keeps for itself (tests read it).
   const std::string& importFolderPath() const { return importFolderPath_; }
-  int folderState() const { return folderState_; }
   int reportNoStep() const { return reportNoStep_; }
   // The option's switch text colour: red while on, white while off (the screen has no control
   // for it).
@@ -256,7 +255,6 @@ class ImportScreen : public screen::Form {
 
   store::AppServices& app_;
   std::string importFolderPath_;
-  int folderState_ = 0;
   int reportNoStep_ = 0;
   screen::Color reportNoSwitchColour_ = 0xFFFFFF;
   int attachFlag_ = 0;

@@ -13,14 +13,6 @@ std::string number(long long n) {
 }
 }  // namespace
 
-std::string appendQuestion(long long count) {
-  const std::string n = number(count);
-  return store::msg::lines({n + "件　の保全履歴が登録されています。 ", "保全履歴を追加登録しますか？",
-                            "はい　＝追記釦ピンク " + n + "件に追加登録されます。",
-                            "いいえ＝追記釦通常色　既設Ma保全履歴.datを削除し最初から登録されます。　  ",
-                            "※上記設定で後は通常の保全履歴インポート操作でインポートを行います。 "});
-}
-
 std::string reportNoOnMessage() {
   return store::msg::lines({"報告書番号は発生年月日に依存しているため",
                             "履歴データ全体の発生年月日を変更してインポートを行う", "報告書番号変更 有り　"});

@@ -25,8 +25,7 @@ inline constexpr std::string_view wordGridCode = "   ID　";
 inline constexpr std::string_view wordGridWord = "    項   目 ";
 inline constexpr std::string_view resultGridWord = "　　項　目";
 
-// The append choice and the report-number option.
-std::string appendQuestion(long long count);
+// The report-number option.
 std::string reportNoOnMessage();
 std::string reportNoOffMessage();
 

@@ -171,7 +171,9 @@ void ImportScreen::importListItemsFromExcel() {
                               : store::ListCode::absent();
     s.listText(n, j) = filled ? entries[static_cast<std::size_t>(j - 1)].word : std::string();
   }
-  s.sharedSettings[store::shared::itemListCount(n)] = std::to_string(count);
+  // With its sign blank, as the count label shows it; the settings file's writer cleans every
+  // entry, so the file holds it without.
+  s.sharedSettings[store::shared::itemListCount(n)] = platform::numberText(count);
   s.currentListNo = n;
   Label13.caption = platform::numberText(count);
   Label3.backColor = screen::palette::required;

@@ -41,6 +41,9 @@ class SearchWindow : public screen::Form {
 
   // search_window_load.cpp
   void Form_Load() override;
+  // An auxiliary window over its opener: Escape closes every face as its title bar's close does,
+  // by the face's own close button.
+  screen::Control* escapeTarget() const override { return titleBarClose(); }
   void Command34_Click();  // "説明" of the location list
   void Command80_Click();  // "説明" of the mail panel
   Face face() const { return face_; }

@@ -61,12 +61,18 @@ void Form::settleShownControls() {
 }
 
 Control* Form::openPanelClose() const {
+  // A panel whose close the present face hides (the output window's analysis picture, whose "戻る"
+  // belongs to its detail view only) has no close of its own: the window's close serves, never a
+  // button nobody can press.
+  const auto closable = [](const Control* c) {
+    return c->escapeControl && c->isShown() && c->escapeControl->isShown();
+  };
   for (const Control* c = focused_; c; c = c->container)
-    if (c->escapeControl && c->isShown()) return c->escapeControl;
+    if (closable(c)) return c->escapeControl;
   Control* target = nullptr;
   std::int64_t front = 0;
   for (const Control* c : controls_)
-    if (c->escapeControl && c->isShown() && (!target || c->stackOrder() > front)) {
+    if (closable(c) && (!target || c->stackOrder() > front)) {
       target = c->escapeControl;
       front = c->stackOrder();
     }

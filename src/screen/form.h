@@ -60,7 +60,7 @@ class Form {
   Control* escapeControl = nullptr;
 
   // The close button of the open panel in front: of the innermost one around the focus, else of
-  // the front-most one shown; nullptr when no panel with a close button is open.
+  // the front-most one shown; nullptr when no panel with a shown close button is open.
   Control* openPanelClose() const;
   // What the title bar's close presses in the window's present state: the open panel's or view's
   // close, else the window's end button; nullptr: the window unloads. A window whose states its

@@ -266,16 +266,27 @@ TEST_F(Load, TheHelpBoxesInsertTheLevelCaptionsOfTheSharedSettings) {
             std::string::npos);
 }
 
+// The output information opened so closes by its title bar and by Escape as by its "閉じる",
+// though its picture is the one whose detail has a "戻る" of its own, hidden here.
 TEST_F(Load, AnalysisStartOpensTheOutputInformationForTheAnalysisResults) {
   writeShared({});
   start();
   AnalysisScreen& f = open();
-  messages.expect("保全履歴管理確認", std::string(text::startExplanation));
-  f.Command30.click();
-  EXPECT_EQ(state().callerMode, 105);
-  ASSERT_TRUE(app->screens().isLoaded("Form20"));
-  EXPECT_TRUE(app->screens().window<menu::OutputInfoWindow>("Form20").Picture5.visible);
-  EXPECT_TRUE(app->screens().isLoaded("Form6"));  // the conditions stay for another run
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "the title bar's close");
+    messages.expect("保全履歴管理確認", std::string(text::startExplanation));
+    f.Command30.click();
+    EXPECT_EQ(state().callerMode, 105);
+    ASSERT_TRUE(app->screens().isLoaded("Form20"));
+    auto& info = app->screens().window<menu::OutputInfoWindow>("Form20");
+    EXPECT_TRUE(info.Picture5.visible);
+    EXPECT_TRUE(app->screens().isLoaded("Form6"));  // the conditions stay for another run
+    screen::Control* pressed = escape ? info.escapeTarget() : info.titleBarClose();
+    ASSERT_EQ(pressed, &info.Command1);
+    pressed->click();
+    EXPECT_FALSE(app->screens().isLoaded("Form20"));
+    EXPECT_TRUE(app->screens().isLoaded("Form6"));
+  }
 }
 
 TEST_F(Load, CloseShowsTheHistoryScreenAndUnloadsTheAnalysis) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_screen.h"
+#include "analysis/analysis_texts.h"
 #include "calendar/calendar_results_screen.h"
 #include "gui_support.h"
 #include "import/import_screen.h"
@@ -163,6 +165,17 @@ QWidget* outputInformation(Program& p, bool explained) {
   return top;
 }
 
+// The explanation of the analysis workbook, as Form6's "解析開始" shows it: its picture's "戻る" is
+// hidden, the picture shown; with detail, the detail view that shows that "戻る" instead of "閉じる".
+QWidget* analysisOutputInformation(Program& p, bool detail) {
+  if (!opened(p, 5)) return nullptr;
+  p.messages.expect(std::string(store::title::historyCheck), std::string(analysis::text::startExplanation));
+  step(p, [&] { model<analysis::AnalysisScreen>(p, "Form6").Command30.click(); });
+  QWidget* top = p.widget("Form20");
+  if (top && detail) step(p, [&] { model<menu::OutputInfoWindow>(p, "Form20").showDetailPanel(); });
+  return top;
+}
+
 struct State {
   const char* name;
   const char* window;
@@ -183,14 +196,18 @@ const std::vector<State>& states() {
        true},
       {"output explanation", "Form20", [](Program& p) { return outputInformation(p, true); }, "Command3",
        true},
+      {"analysis output information", "Form20",
+       [](Program& p) { return analysisOutputInformation(p, false); }, "Command1", true},
+      {"analysis output detail", "Form20", [](Program& p) { return analysisOutputInformation(p, true); },
+       "Command5", true},
       {"calendar results", "Form3", [](Program& p) { return opened(p, 4); }, "Command11", false},
       {"calendar work-item list", "Form3", calendarPickList, "pickListClose", true},
       {"plan", "Form11", [](Program& p) { return opened(p, 8); }, "Command51", true},
       {"plan result view", "Form11", planResultView, "Command48", true},
       {"location list", "Form11", locationList, "Command5", true},
-      {"mail", "Form11", [](Program& p) { return opened(p, 7); }, "Command9", false},
+      {"mail", "Form11", [](Program& p) { return opened(p, 7); }, "Command9", true},
       {"mail address edit", "Form11", mailAddressEdit, "Command8", true},
-      {"equipment list", "Form11", [](Program& p) { return opened(p, 6); }, "Command73", false},
+      {"equipment list", "Form11", [](Program& p) { return opened(p, 6); }, "Command73", true},
       {"import", "Form10", [](Program& p) { return importPressing(p, {}); }, "Command7", false},
       {"import ledger bar", "Form10", [](Program& p) { return importPressing(p, {"Command11"}); },
        "Command38", true},

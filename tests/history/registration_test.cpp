@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "history/history_registration_texts.h"
+#include "lists/list_screen.h"
+#include "lists/list_sort_texts.h"
 #include "platform/files.h"
 #include "registration_fixture.h"
 #include "store/messages.h"
+#include "support/pc_run.h"
 
 namespace history::testing {
 namespace {
@@ -170,7 +174,7 @@ TEST_F(Registration, ACorrectionRewritesItsRecordInPlaceAndSettlesTheCompletionS
 }
 
 // Another PC's sort register renames a reordered file into place while the page is shown: the
-// correction is refused with its message, nothing is written, and the page stays as it is.
+// correction is refused, told where the record went, nothing is written, and the page stays as it is.
 TEST_F(Registration, ACorrectionAfterAnotherPcsSortIsRefusedAndWritesNothing) {
   writeShared({});
   addHistories(5);
@@ -183,12 +187,116 @@ TEST_F(Registration, ACorrectionAfterAnotherPcsSortIsRefusedAndWritesNothing) {
   for (std::size_t n = 5; n >= 1; --n) reversed += file.substr((n - 1) * len, len);
   platform::writeWholeFile(historyPath() + ".new", reversed);
   platform::renameFile(historyPath() + ".new", historyPath());
-  messages.expect(kFailedTitle, store::msg::recordChangedMeanwhile(historyPath()));
+  messages.expect(kFailedTitle, text::jobMovedMeanwhile(4));
   f.Command5.click();
   EXPECT_EQ(platform::readWholeFile(historyPath()), reversed);
   EXPECT_EQ(f.Label6.caption, "訂 正");
   EXPECT_EQ(state().historyEntry[hf::subject], "件名2 訂正");
   EXPECT_EQ(state().modifiedFlag, 1);
+}
+
+// A correction refused after another PC's sort or delete, both registered through its list
+// window, says where the job stands now, found by its report number (by its machine and
+// occurrence when it has none), or that it is gone: never the page's number, which now holds
+// another job. Nothing is written, and the page keeps its edit. Changed by the other PC where it
+// stands, the page is told so as before.
+TEST_F(Registration, ACorrectionRefusedAfterAnotherPcsWriteSaysWhereTheJobStandsNow) {
+  constexpr std::string_view kFile = store::fileName::history;
+  constexpr int kFromHistoryScreen = 81;
+  const auto openPanel = [&](testsupport::PcRun& pc, bool deleteMode) -> lists::ListScreen& {
+    app::OrvaApp& a = pc.app();
+    a.screens().dispatch([&] {
+      store::loadSharedSettingsWithRetry(a.context());
+      a.state().callerMode = kFromHistoryScreen;
+      a.screens().show(store::window::lists);
+    });
+    auto& l = a.screens().window<lists::ListScreen>(store::window::lists);
+    pc.messages().expect(
+        kConfirm,
+        lists::text::upkeepWarning(
+            deleteMode ? lists::text::historyDeleteFirstLine : lists::text::historySortFirstLine, kFile),
+        screen::vbYes);
+    (deleteMode ? l.Command34 : l.Command8).click();
+    return l;
+  };
+  const auto sortAndRegister = [&](testsupport::PcRun& pc) {
+    lists::ListScreen& l = openPanel(pc, false);
+    l.Command29.click();
+    pc.messages().expect(kConfirm, lists::text::registerQuestion(kFile, 5), screen::vbYes);
+    pc.messages().expect(kConfirm, lists::text::registeredNotice(kFile, 5));
+    l.Command28.click();
+  };
+  const auto deleteRow = [&](int row) {
+    return [&, row](testsupport::PcRun& pc) {
+      lists::ListScreen& l = openPanel(pc, true);
+      l.f8Grid3.click(row, 1);
+      l.Command38.click();
+      pc.messages().expect(kConfirm, lists::text::registerQuestion(kFile, 4), screen::vbYes);
+      pc.messages().expect(kConfirm, lists::text::registeredNotice(kFile, 4));
+      l.Command40.click();
+    };
+  };
+  const auto correctThere = [&](testsupport::PcRun&) {
+    platform::RecordFile other;
+    other.open(historyPath(), store::HistoryRecord::kLength);
+    std::string record;
+    other.read(2, record);
+    record.replace(store::HistoryRecord::text60Offset(1), 5, "FIXED");
+    other.write(2, record);
+  };
+  const struct {
+    const char* what;
+    long long page;
+    std::string reportNo;  // of the page's record
+    std::function<void(testsupport::PcRun&)> otherPc;
+    long long told;  // where the job is now, 0 gone
+  } cases[] = {
+      {"sorted by date", 2, "R-2", sortAndRegister, 4},
+      {"sorted, the record without a report number", 2, "", sortAndRegister, 4},
+      {"the row before it deleted", 2, "R-2", deleteRow(1), 1},
+      {"the row before the last page deleted", 5, "R-5", deleteRow(1), 4},
+      {"its own row deleted", 2, "R-2", deleteRow(2), 0},
+      {"its own row deleted, without a report number", 2, "", deleteRow(2), 0},
+      {"corrected on its page", 2, "R-2", correctThere, 2},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string caseRoot = root.path() + "refused" + std::to_string(++n) + "/";
+    platform::makeFolder(caseRoot);
+    dataFolder = caseRoot + "data/";
+    platform::makeFolder(dataFolder);
+    writeShared({});
+    // Dated from the latest down, so the sort turns the file round; page 2 goes to page 4.
+    for (int k = 1; k <= 5; ++k)
+      addHistory({{hf::subject, "件名" + std::to_string(k)},
+                  {hf::reportNo, k == c.page ? c.reportNo : "R-" + std::to_string(k)},
+                  {hf::machineNo, "M-" + std::to_string(k)},
+                  {hf::occurrenceDate, "2024/05/0" + std::to_string(10 - k)}});
+    start();
+    HistoryEntryScreen& f = open(kFromHistoryScreen, c.page);
+    testsupport::PcRun other(caseRoot, 2, dataFolder, clock);
+    c.otherPc(other);
+    other.expectNoMessage();
+
+    const std::string edit = "件名" + std::to_string(c.page) + " 訂正";
+    fillRequired(edit, "2024/05/0" + std::to_string(10 - c.page));
+    const std::string before = platform::readWholeFile(historyPath());
+    messages.expect(kFailedTitle, c.told == c.page ? store::msg::recordChangedMeanwhile(historyPath())
+                                  : c.told == 0    ? text::jobGoneMeanwhile()
+                                                   : text::jobMovedMeanwhile(c.told));
+    f.Command5.click();
+    EXPECT_EQ(platform::readWholeFile(historyPath()), before);
+    EXPECT_EQ(f.Label5.caption, " P-" + std::to_string(c.page));
+    EXPECT_EQ(f.Label6.caption, "訂 正");
+    EXPECT_EQ(state().modifiedFlag, 1);
+    EXPECT_EQ(state().historyEntry[hf::subject], edit) << "the page keeps its edit";
+    if (c.told != 0) {
+      EXPECT_EQ(historyAt(c.told)[hf::reportNo], c.reportNo) << "the page told holds the job";
+      EXPECT_EQ(historyAt(c.told)[hf::machineNo], "M-" + std::to_string(c.page));
+    }
+    app.reset();
+  }
 }
 
 TEST_F(Registration, AFailedWriteIsToldAndLeavesMarkersFlagAndStateAsTheyWere) {

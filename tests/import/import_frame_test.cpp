@@ -198,11 +198,7 @@ TEST_F(ImportFrameTest, BarClosesBringTheStripBackAndTheHistoryCloseResetsTheApp
   }
 
   s.Command10.click();
-  messages.expect("登録確認", text::appendQuestion(2), screen::vbYes);
-  s.Command55.click();
-  EXPECT_EQ(s.folderState(), 1);
   s.Command39.click();
-  EXPECT_EQ(s.folderState(), 0);
   EXPECT_EQ(s.Command55.backColor, kPaleBlue);
 }
 

@@ -78,41 +78,38 @@ TEST_F(ImportLayoutTest, CalendarPanelKeepsTheHeadingsOfTheLayoutBefore) {
   for (int c = 27; c <= 56; ++c) EXPECT_EQ(g.textMatrix(0, c), "") << c;
 }
 
-TEST_F(ImportLayoutTest, AppendQuestionCountsTheHistoryAndKeepsOnlyTheChoice) {
-  struct Case {
-    int records;
-    int answer;
-    int state;
-    screen::Color colour;
-  };
-  EXPECT_EQ(text::appendQuestion(0),
-            " 0件　の保全履歴が登録されています。 \r保全履歴を追加登録しますか？\r"
-            "はい　＝追記釦ピンク  0件に追加登録されます。\r"
-            "いいえ＝追記釦通常色　既設Ma保全履歴.datを削除し最初から登録されます。　  \r"
-            "※上記設定で後は通常の保全履歴インポート操作でインポートを行います。 ");
-  for (const Case& c : {Case{0, screen::vbYes, 1, kRest}, Case{0, screen::vbNo, 0, kPaleBlue},
-                        Case{12, screen::vbYes, 1, kRest}, Case{12, screen::vbNo, 0, kPaleBlue}}) {
-    SCOPED_TRACE(::testing::Message() << c.records << " " << c.answer);
-    platform::writeWholeFile(historyPath(), "");  // the count's opening would create it
-    addHistories(c.records);
-    ImportScreen& s = openWith();
-    const auto before = dataFiles();
-    s.Command10.click();
-    messages.expect("登録確認", text::appendQuestion(c.records), c.answer);
-    s.Command55.click();
-    EXPECT_EQ(s.folderState(), c.state);
-    EXPECT_EQ(s.Command55.backColor, c.colour);
+// The history import is not in this version: its bar's "追記", the first box a user meets there,
+// says so at once and asks nothing (no question whether to delete the history file), and like
+// the import button itself leaves every data file as it was. So do the steps of the ledger and
+// calendar bars, which have no question before their import.
+TEST_F(ImportLayoutTest, AStepThisVersionLacksSaysSoFirstAndAsksNothing) {
+  addHistories(12);
+  ImportScreen& s = openWith();
+  const auto before = dataFiles();
+  const struct {
+    const char* what;
+    screen::CommandButton& bar;
+    screen::CommandButton& step;
+    std::string importName;
+    screen::CommandButton& close;
+  } cases[] = {{"history append", s.Command10, s.Command55, "保全履歴インポート", s.Command39},
+               {"history import", s.Command10, s.Command3, "保全履歴インポート", s.Command39},
+               {"ledger import", s.Command11, s.Command1, "設備台帳インポート", s.Command38},
+               {"calendar import", s.Command33, s.Command43, "カレンダーインポート", s.Command41}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.bar.click();
+    const std::size_t shownBefore = messages.shown().size();
+    messages.expect(std::string(store::title::notice), text::importNotBuiltNotice(c.importName));
+    c.step.click();
+    EXPECT_EQ(messages.shown().size(), shownBefore + 1) << "the notice is the first and only box";
+    EXPECT_EQ(s.Command55.backColor, kPaleBlue);
     EXPECT_EQ(dataFiles(), before);  // nothing is deleted or written
+    c.close.click();
   }
-  // Yes, then No: back to start anew.
-  ImportScreen& s = reopen();
-  s.Command10.click();
-  messages.expect("登録確認", text::appendQuestion(12), screen::vbYes);
-  s.Command55.click();
-  messages.expect("登録確認", text::appendQuestion(12), screen::vbNo);
-  s.Command55.click();
-  EXPECT_EQ(s.folderState(), 0);
-  EXPECT_EQ(s.Command55.backColor, kPaleBlue);
+  EXPECT_EQ(text::importNotBuiltNotice("保全履歴インポート"),
+            "保全履歴インポートはこの版では使用できません。\r　データは読み込まず、登録済みのデータも変更しま"
+            "せん。");
 }
 
 TEST_F(ImportLayoutTest, ReportNumberOptionFlipsWithItsMessages) {

@@ -80,6 +80,25 @@ TEST_P(WordListImport, TheQuestionComesWithTheWordsShownAndTheStripIsEmptiedAfte
   }
 }
 
+// The count goes into the shared table with its sign blank (" 3") while the question is asked;
+// the settings file, whose writer cleans every entry, holds it as "3", and the count label shows it
+// as the table held it.
+TEST_P(WordListImport, TheCountIsSetWithItsSignBlankAndStoredCleaned) {
+  ImportScreen& s = openOnWorkbook();
+  std::string atQuestion;
+  messages.onShow = [&](std::string_view text) {
+    if (text == " 項目を書き込みますか？　")
+      atQuestion = state().sharedSettings[store::shared::itemListCount(2)];
+  };
+  importList(1, screen::vbYes);
+  messages.onShow = nullptr;
+  EXPECT_EQ(atQuestion, " 3");
+  EXPECT_EQ(s.Label13.caption, atQuestion);
+  const std::string file = platform::readWholeFile(dataFolder + std::string(store::fileName::sharedSettings));
+  EXPECT_EQ(rawSharedEntry(store::shared::itemListCount(2)), "3");
+  EXPECT_EQ(file.find("\" 3\""), std::string::npos) << "no entry keeps a blank before its value";
+}
+
 TEST_P(WordListImport, EmptyListGetsOnlyItsClosingEntry) {
   openOnWorkbook();
   importList(6, screen::vbYes);

@@ -96,6 +96,9 @@ TEST_F(OutputInfoTest, EachCodeShowsItsPanelAndMessage) {
     EXPECT_EQ(w->Command2.visible, c.explanation);
     EXPECT_FALSE(w->Command3.visible);
     EXPECT_FALSE(w->Command5.visible);
+    // Every face closes by the title bar and by Escape as by its "閉じる".
+    EXPECT_EQ(w->titleBarClose(), &w->Command1);
+    EXPECT_EQ(w->escapeTarget(), &w->Command1);
     w->Command1.click();
     EXPECT_FALSE(app->screens().isLoaded("Form20"));
     EXPECT_EQ(state().callerMode, c.code);
@@ -123,6 +126,8 @@ TEST_F(OutputInfoTest, ExplanationShowsTheDetailPanelAndBackHidesIt) {
       EXPECT_EQ(detail->top, c.top);
       EXPECT_TRUE(w->Command3.visible);
       EXPECT_FALSE(w->Command2.visible);
+      EXPECT_EQ(w->titleBarClose(), &w->Command3);
+      EXPECT_EQ(w->escapeTarget(), &w->Command3);
       w->Command3.click();
       EXPECT_FALSE(detail->visible);
       EXPECT_TRUE(w->findControl(c.main)->visible);
@@ -189,6 +194,8 @@ TEST_F(OutputInfoTest, ButtonsReadTheCodeAgainAndTheDetailPanelSwapsTheButtons) 
   EXPECT_TRUE(w->Picture5.visible);
   EXPECT_TRUE(w->Command5.visible);
   EXPECT_FALSE(w->Command1.visible || w->Command2.visible || w->Command3.visible);
+  EXPECT_EQ(w->titleBarClose(), &w->Command5);
+  EXPECT_EQ(w->escapeTarget(), &w->Command5);
   w->Command5.click();
   EXPECT_FALSE(w->Picture5.visible);
   EXPECT_TRUE(w->Command1.visible && w->Command2.visible && w->Command3.visible);

@@ -27,6 +27,7 @@ class PanelWindow : public screen::Form {
   screen::Grid Table{*this, "grid"};
   screen::TextBox Editor{*this, "Text1"};
   screen::TextBox Other{*this, "Text2"};
+  screen::CommandButton End{*this, "Command9"};
 };
 
 class StackingFocusTest : public ::testing::Test {
@@ -58,6 +59,34 @@ TEST_F(StackingFocusTest, AShownPanelComesToTheFrontAndItsBoxAsksForTheFocusEver
     EXPECT_GT(w.focusRequests(), requests) << "a new request, though the same box had the focus";
     EXPECT_EQ(w.Panel.escapeControl, &w.Close) << "Escape presses the panel's 閉じる";
     app.dispatch([&] { w.Panel.visible = false; });
+  }
+}
+
+// The title bar's close and Escape press the open panel's close while it is shown, whether the
+// focus is in the panel or not; a face that shows the panel without its close leaves them the
+// window's own close, never a button that cannot be pressed.
+TEST_F(StackingFocusTest, APanelWhoseCloseIsHiddenLeavesTheWindowsCloseToTheTitleBarAndEscape) {
+  PanelWindow& w = win();
+  w.closeControl = w.escapeControl = &w.End;
+  const struct {
+    const char* what;
+    bool closeShown, focusInPanel;
+    screen::Control* pressed;
+  } cases[] = {{"close shown", true, false, &w.Close},
+               {"close shown, focus in the panel", true, true, &w.Close},
+               {"close hidden", false, false, &w.End},
+               {"close hidden, focus in the panel", false, true, &w.End}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.dispatch([&] {
+      w.Close.visible = c.closeShown;
+      w.Panel.visible = true;
+      (c.focusInPanel ? static_cast<screen::Control&>(w.Box) : w.Other).setFocus();
+    });
+    EXPECT_EQ(w.titleBarClose(), c.pressed);
+    EXPECT_EQ(w.escapeTarget(), c.pressed);
+    app.dispatch([&] { w.Panel.visible = false; });
+    EXPECT_EQ(w.titleBarClose(), &w.End);
   }
 }
 
