@@ -296,4 +296,11 @@ bool CalendarResultsScreen::takeKeypadValue(int code, std::string_view value) {
   return true;
 }
 
+void CalendarResultsScreen::keypadEndedWithoutValue(int code) {
+  // The budget's cell opened with its plain digits shows its amount again.
+  const int row = state().clickedRow;
+  if (code == editCode::budget && isPlannedRow(row))
+    f3Grid1.setTextMatrix(row, kBudgetColumn, platform::amountFieldText(record_.calendarBudget(row)));
+}
+
 }  // namespace calendar

@@ -35,6 +35,7 @@ class CalendarResultsScreen : public screen::Form,
 
   void Form_Load() override;
   bool takeKeypadValue(int editCode, std::string_view value) override;
+  void keypadEndedWithoutValue(int editCode) override;
   // The history screen's reset, "閉じる" and the title bar's close ask before they close the
   // window with unregistered edits.
   bool mayDropUnsavedEdits() override;

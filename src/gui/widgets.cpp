@@ -165,7 +165,7 @@ TextBoxWidget::TextBoxWidget(screen::TextBox& t, QWidget* parent) : QLineEdit(pa
   });
 }
 
-void TextBoxWidget::showModelText(const QString& text, int caret, int selected) {
+void TextBoxWidget::showModelText(const QString& text, int caret, int selected, int selectionRequests) {
   if (this->text() != text) setText(text);
   const QList<uint> chars = text.toUcs4();
   // Characters count as the model counts them; Qt counts UTF-16 units.
@@ -175,7 +175,7 @@ void TextBoxWidget::showModelText(const QString& text, int caret, int selected) 
         QString::fromUcs4(reinterpret_cast<const char32_t*>(head.data()), head.size()).size());
   };
   const int at = units(caret);
-  const std::pair<int, int> wanted{caret, selected};
+  const std::tuple<int, int, int> wanted{caret, selected, selectionRequests};
   if (selected > 0) {
     if (shownSelection_ != wanted) {
       setSelection(at, units(caret + selected) - at);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -92,7 +93,7 @@ class TextBoxWidget : public QLineEdit, public Bound {
  public:
   TextBoxWidget(screen::TextBox& t, QWidget* parent);
   // The model's text, caret and selection, without raising the user's edit.
-  void showModelText(const QString& text, int caret, int selected);
+  void showModelText(const QString& text, int caret, int selected, int selectionRequests);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -103,9 +104,10 @@ class TextBoxWidget : public QLineEdit, public Bound {
  private:
   screen::TextBox* box() const { return static_cast<screen::TextBox*>(control_); }
   bool changedSinceFocus_ = false;
-  // The model's selection last shown (characters), and whether the click that comes next keeps
-  // it: a value the model selected for replacing is not lost to the click that enters the box.
-  std::pair<int, int> shownSelection_{0, 0};
+  // The model's selection last shown (characters, and its count of selections made), and whether
+  // the click that comes next keeps it: a value the model selected for replacing is not lost to
+  // the click that enters the box.
+  std::tuple<int, int, int> shownSelection_{0, 0, 0};
   bool clickKeepsSelection_ = false;
 };
 

@@ -354,7 +354,7 @@ void Window::rereadControl(screen::Control& c, QWidget* w) {
     case K::TextBox: {
       auto& m = static_cast<screen::TextBox&>(c);
       auto* t = static_cast<TextBoxWidget*>(w);
-      t->showModelText(qs(m.text()), m.selStart(), m.selLength());
+      t->showModelText(qs(m.text()), m.selStart(), m.selLength(), m.selectionRequests());
       t->setEchoMode(m.passwordChar.empty() ? QLineEdit::Normal : QLineEdit::Password);
       t->setReadOnly(m.locked);
       setColors(w, m.backColor, m.foreColor, QPalette::Base);

@@ -216,7 +216,7 @@ void KeypadWindow::Command40_Click() {
   store::ask(app_.context(), kHelp, screen::Buttons::OK, "入力確認");
 }
 
-void KeypadWindow::storeKeypadValue() {
+void KeypadWindow::withOpenedTarget(const std::function<void(store::KeypadValueTaker&, int editCode)>& step) {
   store::ProgramState& s = app_.state();
   const store::OpenedFor openedFor = s.keypadOpenedFor;
   auto* taker = store::loadedTaker<store::KeypadValueTaker>(app_, openedFor.opener);
@@ -231,12 +231,37 @@ void KeypadWindow::storeKeypadValue() {
   s.clickedRow = openedFor.row;
   s.clickedCol = openedFor.col;
   s.currentListNo = openedFor.listNo;
-  taker->takeKeypadValue(openedFor.code, Readout.caption);
+  step(*taker, openedFor.code);
+}
+
+bool KeypadWindow::storeKeypadValue() {
+  bool stored = false;
+  withOpenedTarget([&](store::KeypadValueTaker& taker, int code) {
+    stored = taker.takeKeypadValue(code, Readout.caption);
+  });
+  return stored;
+}
+
+void KeypadWindow::tellEndedWithoutValue() {
+  withOpenedTarget([](store::KeypadValueTaker& taker, int code) { taker.keypadEndedWithoutValue(code); });
 }
 
 void KeypadWindow::decide() {
-  storeKeypadValue();
+  // The opener hears the outcome once: taking the value, it may close the keypad itself.
+  outcomeTold_ = true;
+  bool stored = false;
+  try {
+    stored = storeKeypadValue();
+  } catch (...) {
+    outcomeTold_ = false;
+    throw;
+  }
+  if (!stored) tellEndedWithoutValue();
   app_.screens().unload(name());
+}
+
+void KeypadWindow::Form_Unload() {
+  if (!outcomeTold_) tellEndedWithoutValue();
 }
 
 }  // namespace keypad

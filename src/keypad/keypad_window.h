@@ -7,12 +7,14 @@
 // opened for, whatever callerMode, clickedRow or clickedCol hold by the time the user decides, and
 // names that target in them only while the opener takes the value.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "screen/control.h"
 #include "screen/form.h"
 #include "store/app_services.h"
+#include "store/handovers.h"
 #include "store/program_state.h"
 
 namespace keypad {
@@ -24,6 +26,8 @@ class KeypadWindow : public screen::Form {
   explicit KeypadWindow(store::AppServices& app);
 
   void Form_Load() override;
+  // Closed without a value stored: the opener is told, so its cell shows its format again.
+  void Form_Unload() override;
   void number_Click(int index);
   void Text1_Click();
   void Text1_KeyPress(int& keyAscii);
@@ -32,8 +36,8 @@ class KeypadWindow : public screen::Form {
   void CENCEL_Click();       // "取消"
   void Command1_Click();     // "閉じる"
   void Command40_Click();    // "説明"
-  // Hands the readout to the opener for the code it was opened for.
-  void storeKeypadValue();
+  // Hands the readout to the opener for the code it was opened for; whether it was stored.
+  bool storeKeypadValue();
 
   const store::OpenedFor& openedFor() const { return app_.state().keypadOpenedFor; }
   int keyCount() const { return keyCount_; }
@@ -51,9 +55,14 @@ class KeypadWindow : public screen::Form {
 
  private:
   void decide();
+  // Runs a step of the opener's with the target this keypad was opened for in clickedRow,
+  // clickedCol and currentListNo, then gives the opener its own back.
+  void withOpenedTarget(const std::function<void(store::KeypadValueTaker&, int editCode)>& step);
+  void tellEndedWithoutValue();
 
   store::AppServices& app_;
   int keyCount_ = 0;
+  bool outcomeTold_ = false;  // decided: the opener took the value or was told it has none
 };
 
 }  // namespace keypad

@@ -282,6 +282,12 @@ bool LedgerScreen::takeMachine(const store::MachinePick& pick) {
   return true;
 }
 
+void LedgerScreen::keypadEndedWithoutValue(int editCode) {
+  // A rate's cell opened with its plain digits shows its amount again.
+  const int row = state().clickedRow;
+  if (editCode == editCode::rate && row >= 0 && row <= 2) f1grid4.setTextMatrix(row, 1, lossValueText(row));
+}
+
 void LedgerScreen::acceptKeypadValue(std::string_view value) {
   takeKeypadValue(state().callerMode, value);
 }
@@ -323,9 +329,11 @@ bool LedgerScreen::takeKeypadValue(int editCode, std::string_view value) {
       if (acceptMachineNo(v, text::keypadLengthWrong)) s.modifiedFlag = 1;
       break;
     case editCode::rate:
-      if (s.clickedRow < 0 || s.clickedRow > 2 ||
-          !storePageField(lf::opportunityLossPerHour + s.clickedRow, v))
+      if (s.clickedRow < 0 || s.clickedRow > 2) break;
+      if (!storePageField(lf::opportunityLossPerHour + s.clickedRow, v)) {
+        keypadEndedWithoutValue(editCode);
         break;
+      }
       f1grid4.setTextMatrix(s.clickedRow, 1, platform::amountFieldText(v));
       break;
     case editCode::searchBox:

@@ -37,11 +37,7 @@ void LedgerScreen::showLedgerRecord() {
   for (int row = 1; row <= 18; ++row) f1grid2.setTextMatrix(row, 1, r.field(row));
   if (s.sharedSettings.isOn(sh::userSpecialRegistration))
     f1grid2.setTextMatrix(14, 1, platform::amountFieldText(r.field(lf::serialNo)));
-  for (int row = 0; row <= 2; ++row)
-    f1grid4.setTextMatrix(row, 1, platform::amountFieldText(r.field(lf::opportunityLossPerHour + row)));
-  // A labour rate never given shows the shared rate, as a new page would get it.
-  if (r.field(lf::labourRatePerHour).empty())
-    f1grid4.setTextMatrix(2, 1, store::standardLabourRate(s.sharedSettings));
+  for (int row = 0; row <= 2; ++row) f1grid4.setTextMatrix(row, 1, lossValueText(row));
   f1grid5.setTextMatrix(0, 1, r.field(lf::mtbfHours));
   f1grid5.setTextMatrix(1, 1, r.field(lf::mttrMinutes));
   f1grid5.setTextMatrix(

@@ -62,6 +62,7 @@ class LedgerScreen : public screen::Form,
   bool letPageGo() override { return confirmUnsavedChanges(); }
   // The keypad's decided value for one of this screen's edit codes.
   bool takeKeypadValue(int editCode, std::string_view value) override;
+  void keypadEndedWithoutValue(int editCode) override;
 
   // Painting of the page.
   void showLedgerRecord();
@@ -445,6 +446,8 @@ class LedgerScreen : public screen::Form,
 
   // ledger_values.cpp
   void showLossValueCell();
+  // A loss value's cell as the page shows it: the amount with separators (row 0..2).
+  std::string lossValueText(int row) const;
 
   // ledger_page_commands.cpp
   void openKeypad(const std::string* preload);

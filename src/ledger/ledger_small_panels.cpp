@@ -56,6 +56,8 @@ void LedgerScreen::Command10_Click() {
   Picture7.visible = true;
   Picture19.visible = true;
   Text3.visible = true;
+  // The last number searched stays in the box, selected: a new number typed replaces it.
+  Text3.selectAll();
 }
 
 void LedgerScreen::Command13_Click() {

@@ -7,7 +7,9 @@
 #include "ledger/ledger_entry_texts.h"
 #include "ledger/ledger_screen.h"
 #include "ledger/ledger_texts.h"
+#include "platform/numbers.h"
 #include "store/messages.h"
+#include "store/setting_numbers.h"
 #include "store/shared_messages.h"
 
 namespace ledger {
@@ -18,6 +20,15 @@ void LedgerScreen::showLossValueCell() {
   const store::ProgramState& s = state();
   f1grid4.setCol(1);
   f1grid4.setText(s.ledgerRecord.field(lf::opportunityLossPerHour + s.clickedRow));
+}
+
+std::string LedgerScreen::lossValueText(int row) const {
+  const store::ProgramState& s = app_.state();
+  const std::string& value = s.ledgerRecord.field(lf::opportunityLossPerHour + row);
+  // A labour rate never given shows the shared rate, as a new page would get it.
+  if (row == 2 && s.ledgerRecord.field(lf::labourRatePerHour).empty())
+    return store::standardLabourRate(s.sharedSettings);
+  return platform::amountFieldText(value);
 }
 
 void LedgerScreen::f1grid4_Click() {

@@ -172,11 +172,13 @@ void TextBox::setSelStart(int chars) {
 
 void TextBox::setSelLength(int chars) {
   selLength_ = std::clamp(chars, 0, charCount(text_) - selStart_);
+  ++selectionRequests_;
 }
 
 void TextBox::selectAll() {
   selStart_ = 0;
   selLength_ = charCount(text_);
+  ++selectionRequests_;
 }
 
 bool TextBox::eraseSelection() {

@@ -171,6 +171,9 @@ class TextBox : public Control {
   int selLength() const { return selLength_; }
   void setSelLength(int chars);
   void selectAll();
+  // Counts the selections the window made (setSelLength, selectAll), so that the front end shows
+  // one made again over the same characters, after the user's caret or a lost focus moved it.
+  int selectionRequests() const { return selectionRequests_; }
   std::string passwordChar;  // "" or one character shown for each typed one
   // Typed text that changed is stored on leaving the box (Tab, a click elsewhere): the front end
   // then sends Enter through onLeave when the window set one, so nothing typed is lost silently.
@@ -206,6 +209,7 @@ class TextBox : public Control {
   std::string text_;
   int selStart_ = 0;
   int selLength_ = 0;
+  int selectionRequests_ = 0;
   bool lineChosenByArrow_ = false;
 };
 

@@ -410,7 +410,9 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   std::vector<ListSlot> copySlots() const;
   void showSlots(const std::vector<ListSlot>& slots);
   void takeSlots(const std::vector<ListSlot>& slots);
-  void swapWith(int row);
+  // Whether the slots were swapped (not when the armed row itself was clicked).
+  bool swapWith(int row);
+  // Enter stores the box into the current row: wherever that row moves, the box shows its word.
   void focusText1OnCurrentCell();
   void setCurrentRow(int row);
   bool laterWordAfter(int slot) const;

@@ -122,20 +122,21 @@ bool InitialSettingsScreen::laterWordAfter(int slot) const {
   return false;
 }
 
-void InitialSettingsScreen::swapWith(int row) {
+bool InitialSettingsScreen::swapWith(int row) {
   store::ProgramState& s = state();
   const int n = s.currentListNo;
   const int armed = armedSwapRow;
   armedSwapRow = 0;
   selectedListRow = 0;
   Label1.caption = s.sharedSettings[n];
-  if (armed == row || armed < 1 || armed > listCount()) return;
+  if (armed == row || armed < 1 || armed > listCount()) return false;
   std::swap(s.listCode(n, armed), s.listCode(n, row));
   std::swap(s.listText(n, armed), s.listText(n, row));
   keypadFollowsSlots([&](int k) { return k == armed ? row : k == row ? armed : k; });
   showSlots(copySlots());
   storeListGridToTables();
   markEdited();
+  return true;
 }
 
 void InitialSettingsScreen::sf1Grid_Click() {
@@ -171,7 +172,8 @@ void InitialSettingsScreen::sf1Grid_Click() {
     } else if (w == text::shortStop && armedSwapRow == 1) {
       notice({w, text::m4Tail1, text::m3Tail2});
     }
-    if (armedSwapRow != 0) swapWith(r);
+    // The special mode loads no word at a click, but a swap moves the current row.
+    if (armedSwapRow != 0 && swapWith(r)) focusText1OnCurrentCell();
     return;
   }
 
@@ -223,6 +225,7 @@ void InitialSettingsScreen::Text1_KeyPress(int& keyAscii) {
   if (n == kWorkItemList && row <= 2) {
     ask(text::m11, screen::Buttons::OK, store::title::historyCheck);
     setCurrentRow(3);
+    focusText1OnCurrentCell();
     return;
   }
   const bool blankSlotTyped = isBlankSlot(s.listText(n, row)) && !trimAllBlanks(typed).empty();
@@ -322,6 +325,7 @@ void InitialSettingsScreen::Command37_Click() {
   if (refusedOnProtectedRow(r, text::noInsertTail)) {
     fillListGrid();
     setCurrentRow(r);
+    focusText1OnCurrentCell();
     return;
   }
   state().clickedRow = r;
@@ -349,6 +353,7 @@ void InitialSettingsScreen::Command37_Click() {
   }
   fillListGrid();
   setCurrentRow(r);
+  focusText1OnCurrentCell();
 }
 
 void InitialSettingsScreen::Command38_Click() {
@@ -372,6 +377,7 @@ void InitialSettingsScreen::Command38_Click() {
   }
   fillListGrid();
   setCurrentRow(r);
+  focusText1OnCurrentCell();
 }
 
 void InitialSettingsScreen::Command36_Click() {

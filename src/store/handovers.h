@@ -17,6 +17,9 @@ class KeypadValueTaker {
  public:
   virtual ~KeypadValueTaker() = default;
   virtual bool takeKeypadValue(int editCode, std::string_view value) = 0;
+  // The keypad opened for editCode closed without a value stored (closed, refused, loaded afresh
+  // for another target): a cell the opening showed unformatted shows its format again.
+  virtual void keypadEndedWithoutValue(int /*editCode*/) {}
 };
 
 // A history record chosen in another window (by its record number) to be shown in the entry.

@@ -386,6 +386,64 @@ TEST_F(Editing, TheBudgetGoesThroughTheKeypadAsDigits) {
   EXPECT_EQ(app->screens().loadedWindow(store::window::keypad), nullptr);
 }
 
+// While the keypad is open for a budget its cell shows the plain digits; however the keypad ends
+// without a value, the cell shows the amount again and nothing is stored.
+TEST_F(Editing, TheBudgetCellShowsItsAmountAgainOnceTheKeypadEndsWithoutAValue) {
+  using End = void (*)(CalendarResultsScreen&, keypad::KeypadWindow&);
+  struct Case {
+    const char* what;
+    End end;
+    std::vector<Answer> answers;
+    const char* row4;  // the other budget's cell afterwards
+  };
+  const Case cases[] = {
+      {"閉じる", [](CalendarResultsScreen&, keypad::KeypadWindow& k) { k.Command1.click(); }, {}, "12,000"},
+      {"the title bar's close",
+       [](CalendarResultsScreen&, keypad::KeypadWindow& k) { k.titleBarClose()->click(); },
+       {},
+       "12,000"},
+      {"Escape",
+       [](CalendarResultsScreen&, keypad::KeypadWindow& k) { k.escapeTarget()->click(); },
+       {},
+       "12,000"},
+      {"a value refused",
+       [](CalendarResultsScreen&, keypad::KeypadWindow& k) {
+         k.Text1.userEdit("12a");
+         k.Text1.typeKey(13);
+       },
+       {{"予算 12a は数字（10桁以内）で入力してください。\r　入力された予算は登録されません。"}},
+       "12,000"},
+      {"a click on another cell of the row",
+       [](CalendarResultsScreen& f, keypad::KeypadWindow&) { f.f3Grid1.click(1, 1); },
+       {},
+       "12,000"},
+      {"a click on the budget of another row",
+       [](CalendarResultsScreen& f, keypad::KeypadWindow&) { f.f3Grid1.click(4, 3); },
+       {},
+       "12000"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase(n);
+    CalendarResultsScreen& f = openRow("12", [](store::LedgerRecord& r) {
+      r.setCalendarBudget(1, "5000");
+      r.setCalendarBudget(4, "12000");
+    });
+    EXPECT_EQ(cell(1, 3), "5,000");
+    const std::string before(record().bytes());
+    f.f3Grid1.click(1, 3);
+    EXPECT_EQ(cell(1, 3), "5000") << "the digits the keypad edits";
+    auto* keypad = dynamic_cast<keypad::KeypadWindow*>(app->screens().loadedWindow(store::window::keypad));
+    ASSERT_NE(keypad, nullptr);
+    for (const Answer& a : c.answers) messages.expect(kConfirm, a.text, a.answer);
+    c.end(f, *keypad);
+    EXPECT_EQ(cell(1, 3), "5,000");
+    EXPECT_EQ(cell(4, 3), c.row4);
+    EXPECT_EQ(std::string(record().bytes()), before) << "nothing stored";
+  }
+}
+
 TEST_F(Editing, TheRowDeleteBlanksOneRowAndRefusesOthers) {
   CalendarResultsScreen& f = openRow("12", [](store::LedgerRecord& r) {
     for (int row : {2, 3}) {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <string>
+#include <utility>
 
 #include "calendar/calendar_results_screen.h"
 #include "gui/front_end.h"
@@ -104,6 +105,48 @@ TEST(CalendarResultsGui, TheWindowOpensOverTheHistoryScreenAndDrawsTheCalendar) 
       << asked.toStdString();
   EXPECT_EQ(program.frontEnd.windowWidget(std::string(store::window::calendarResults)), nullptr);
   EXPECT_NE(program.frontEnd.windowWidget("form5"), nullptr);
+}
+
+// On the real widgets: the 予算 cell clicked shows the plain digits the keypad edits; the keypad
+// closed without a value, by "閉じる", by Escape or by the title bar's close, leaves the cell
+// showing its amount again.
+class CalendarBudgetGui : public guitest::ScriptedProgramTest {};
+
+TEST_F(CalendarBudgetGui, TheBudgetCellShowsItsAmountAgainOnceTheKeypadClosesWithoutAValue) {
+  prepareCalendarFolder(program.folder.path(), data);
+  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
+  program.app.screens().dispatch([&] {
+    guitest::handOverCalendarReflection(program.app.state(), "油圧ポンプ異音");
+    program.app.screens().show(store::window::calendarResults);
+  });
+  QApplication::processEvents();
+  QWidget* top = program.frontEnd.windowWidget(std::string(store::window::calendarResults));
+  ASSERT_NE(top, nullptr);
+  auto* grid = top->findChild<QTableView*>("f3Grid1");
+  ASSERT_NE(grid, nullptr);
+  const auto budgetCell = [&] {
+    return grid->model()->data(grid->model()->index(0, 3)).toString().toStdString();
+  };
+  using Close = void (*)(QWidget*);
+  const std::pair<const char*, Close> closes[] = {
+      {"閉じる",
+       [](QWidget* k) { QTest::mouseClick(k->findChild<QPushButton*>("Command1"), Qt::LeftButton); }},
+      {"Escape", [](QWidget* k) { QTest::keyClick(k, Qt::Key_Escape); }},
+      {"the title bar's close", [](QWidget* k) { k->close(); }},
+  };
+  for (const auto& [what, close] : closes) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(budgetCell(), "25,000");
+    guitest::clickCell(grid, 1, 3);
+    QWidget* keypad = program.frontEnd.windowWidget(std::string(store::window::keypad));
+    ASSERT_NE(keypad, nullptr);
+    ASSERT_TRUE(keypad->isVisible());
+    EXPECT_EQ(budgetCell(), "25000");
+    close(keypad);
+    QApplication::processEvents();
+    EXPECT_EQ(program.frontEnd.windowWidget(std::string(store::window::keypad)), nullptr);
+    EXPECT_EQ(budgetCell(), "25,000");
+  }
 }
 
 }  // namespace

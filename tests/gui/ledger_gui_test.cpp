@@ -130,6 +130,42 @@ TEST_F(LedgerSearchGui, EnterInTheSearchBoxSearches) {
   EXPECT_EQ(model.Text3.text(), "PRS-0002");
 }
 
+// The search panel opened again holds the number last searched, selected and in the focus: the
+// keys typed next replace it, whether the last search went by Enter or by "検索", typed or not.
+TEST_F(LedgerSearchGui, ANumberTypedAfterASearchReplacesTheLastOne) {
+  prepareLedgerFolder(program.folder.path(), data);
+  QWidget* top = guitest::openFromMenu(program, "Command7", "Form1");
+  ASSERT_NE(top, nullptr);
+  auto* box = top->findChild<QLineEdit*>("Text3");
+  ASSERT_NE(box, nullptr);
+  struct Round {
+    const char* typed;  // "" types nothing: the number shown is searched again
+    bool enter;         // else a click on "検索"
+    long long page;
+  };
+  const Round rounds[] = {
+      {"PRS-0001", true, 1}, {"PRS-0002", false, 2}, {"", false, 2}, {"PRS-0001", true, 1}};
+  QString last;
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(std::string(r.typed) + (r.enter ? ", Enter" : ", 検索"));
+    ASSERT_TRUE(guitest::clickButton(top, "Command10"));
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->text().toStdString(), last.toStdString());
+    EXPECT_EQ(box->selectedText().toStdString(), last.toStdString());
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(r.typed));
+    if (*r.typed) last = QString::fromUtf8(r.typed);
+    EXPECT_EQ(box->text().toStdString(), last.toStdString());
+    if (r.enter)
+      QTest::keyClick(box, Qt::Key_Return);
+    else
+      ASSERT_TRUE(guitest::clickButton(top, "Command30"));
+    QApplication::processEvents();
+    EXPECT_EQ(program.app.state().currentLedgerNo, r.page);
+    EXPECT_FALSE(top->findChild<QWidget*>("Picture19")->isVisible());
+  }
+}
+
 class LedgerRegistrationGui : public guitest::ScriptedProgramTest {};
 
 // On the real widgets: the screen shows CEDD0030 on page 30 and the user types a content into row

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -16,6 +17,7 @@
 #include "gui/front_end.h"
 #include "gui_support.h"
 #include "platform/files.h"
+#include "program_windows.h"
 #include "settings/initial_settings_screen.h"
 #include "store/settings_entries.h"
 
@@ -108,6 +110,64 @@ TEST(SettingsGui, TheFolderOnlyWindowListsTheDataFilesItMade) {
   for (const char* name : {"Ma保全履歴.dat", "Ma設備台帳.dat", "Mas016.dat"})
     EXPECT_TRUE(listed(QString::fromUtf8(name))) << name;
   guitest::drawToPng(top, "initial_settings_folder_only.png");
+}
+
+// On the real widgets: the list editor's box, which Enter stores into the current row, shows that
+// row's word and keeps the focus after 挿入, 削除 and a swap, so the keys typed next go there.
+TEST(SettingsGui, TheListEditorsBoxShowsTheCurrentRowsWordAfterAnInsertADeleteAndASwap) {
+  guitest::Program p(true);
+  ASSERT_NE(p.program.start(), nullptr);
+  p.pressOnMenu("Command2");
+  QApplication::processEvents();
+  QWidget* settings = p.widget("form2");
+  ASSERT_NE(settings, nullptr);
+  p.screens().dispatch([&] {
+    store::ProgramState& s = p.state();
+    const char* words[] = {"a", "b", "c", "d", "e", ""};
+    for (int i = 1; i <= 6; ++i) {
+      s.listCode(20, i) = store::ListCode::absent();
+      s.listText(20, i) = words[i - 1];
+    }
+    s.sharedSettings[store::shared::itemListCount(20)] = "6";
+  });
+  ASSERT_TRUE(guitest::clickButton(settings, "Command22"));
+  auto* grid = settings->findChild<QTableView*>("sf1Grid");
+  auto* box = settings->findChild<QLineEdit*>("Text1");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(box, nullptr);
+  const auto typeAndEnter = [&](const char* typed) {
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  const auto expectBox = [&](const char* word) {
+    EXPECT_EQ(box->text().toStdString(), word);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+  };
+
+  guitest::clickCell(grid, 3, 2);
+  expectBox("c");
+  p.messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbYes);
+  ASSERT_TRUE(guitest::clickButton(settings, "Command37"));
+  expectBox("");  // the inserted slot
+  typeAndEnter("x");
+  EXPECT_EQ(p.state().listText(20, 3), "x");
+
+  guitest::clickCell(grid, 2, 2);
+  p.messages.expect("登録確認", "b　を削除します、このまま実行しますか？　", screen::vbYes);
+  ASSERT_TRUE(guitest::clickButton(settings, "Command38"));
+  expectBox("x");  // row 2 after the delete
+  typeAndEnter("y");
+  EXPECT_EQ(p.state().listText(20, 2), "xy");
+
+  guitest::clickCell(grid, 1, 2);
+  p.messages.expect(
+      "登録確認", "aと\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？",
+      screen::vbYes);
+  ASSERT_TRUE(guitest::clickButton(settings, "Command53"));
+  guitest::clickCell(grid, 2, 2);
+  EXPECT_EQ(p.state().listText(20, 1), "xy");
+  expectBox("");  // the last row, the closing slot
 }
 
 }  // namespace

@@ -203,5 +203,41 @@ TEST_F(MachineNo, EnterInTheSearchBoxSearchesAsTheSearchButtonDoes) {
   EXPECT_EQ(state().currentLedgerNo, 3);
 }
 
+// The panel opened again after a search holds the number searched, selected: the next number
+// typed replaces it, and searches by Enter or by "検索" alike.
+TEST_F(MachineNo, ANumberTypedAfterASearchReplacesTheLastOne) {
+  writeLedgerShared();
+  addLedgers(12);
+  start();
+  LedgerScreen& f = open(21, 3);
+  const auto search = [&](bool enter) {
+    if (enter)
+      f.Text3.typeKey(13);
+    else
+      f.Command30.click();
+  };
+  for (const bool firstByEnter : {true, false}) {
+    for (const bool secondByEnter : {true, false}) {
+      SCOPED_TRACE(std::string(firstByEnter ? "Enter" : "検索") + ", then " +
+                   (secondByEnter ? "Enter" : "検索"));
+      f.Command10.click();
+      f.Text3.typeText("M-12");
+      search(firstByEnter);
+      ASSERT_EQ(state().currentLedgerNo, 12);
+      ASSERT_FALSE(f.Picture19.visible);
+
+      f.Command10.click();
+      EXPECT_EQ(f.Text3.text(), "M-12");
+      EXPECT_EQ(f.Text3.selStart(), 0);
+      EXPECT_EQ(f.Text3.selLength(), 4);
+      f.Text3.typeText("M-5");
+      EXPECT_EQ(f.Text3.text(), "M-5");
+      search(secondByEnter);
+      EXPECT_EQ(state().currentLedgerNo, 5);
+      EXPECT_EQ(f.f1Grid3.textMatrix(0, 0), "M-5");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ledger::testing

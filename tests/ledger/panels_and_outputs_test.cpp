@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ledger/ledger_entry_texts.h"
 #include "ledger_entry_fixture.h"
 #include "menu/output_info_window.h"
 #include "store/item_lists.h"
@@ -68,6 +69,43 @@ TEST_F(PanelsAndOutputs, RatesNeedTheMachineAndComeBackFromTheKeypadWithSeparato
                          "②実質損失金額  ＝実損失＋製品実損金額", "※実損失＝原料代＋電気代＋燃料代等",
                          "※製品実損金額＝（設備停止による製品ロス＋設備立上製品ロス)×工場原価"}));
   f.Command23.click();
+}
+
+// A rate's cell shows its plain digits while the keypad is open for it, and its amount again once
+// the keypad closes without a value or refuses the one given; the page is not marked.
+TEST_F(PanelsAndOutputs, ARateCellShowsItsAmountAgainOnceTheKeypadEndsWithoutAValue) {
+  writeLedgerShared({{sh::standardLabourRate, "3200"}});
+  addLedger({{lf::machineNo, "R-2"},
+             {lf::factoryName, "工場"},
+             {lf::processName, "組立"},
+             {lf::opportunityLossPerHour, "12000"}});
+  start();
+  LedgerScreen& f = open(21, 1);
+  struct Case {
+    int row;
+    const char* typed;  // nullptr: "閉じる"
+    const char* shown;
+  };
+  const Case cases[] = {{0, nullptr, "12,000"}, {0, "12a", "12,000"}, {2, nullptr, "3200"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : "閉じる");
+    const std::string before(state().ledgerRecord.bytes());
+    EXPECT_EQ(f.f1grid4.textMatrix(c.row, 1), c.shown);
+    f.f1grid4.click(c.row, 1);
+    ASSERT_NE(keypad(), nullptr);
+    if (c.row == 0) EXPECT_EQ(f.f1grid4.textMatrix(0, 1), "12000") << "the digits the keypad edits";
+    if (c.typed) {
+      messages.expect("登録確認", std::string(text::keypadNotAnAmount));
+      keypad()->Text1.userEdit(c.typed);
+      keypad()->Text1.typeKey(13);
+    } else {
+      keypad()->Command1.click();
+    }
+    EXPECT_EQ(keypad(), nullptr);
+    EXPECT_EQ(f.f1grid4.textMatrix(c.row, 1), c.shown);
+    EXPECT_EQ(state().ledgerRecord.bytes(), before);
+    EXPECT_EQ(state().modifiedFlag, 0);
+  }
 }
 
 TEST_F(PanelsAndOutputs, OutputButtonsHandTheirCodeToTheOutputWindow) {

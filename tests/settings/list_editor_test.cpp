@@ -3,6 +3,8 @@
 // return of "ちょこ停", the keypad's code.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -338,6 +340,92 @@ TEST_F(ListEditorTest, DeleteAsksAndProtectsBothWorkItems) {
   messages.expect("保全履歴管理確認", "故障修理 は削除できません。");
   w.Command38.click();
   EXPECT_EQ(tableWords(16, 3), (Words{"故障修理", "A", "ちょこ停"}));
+}
+
+// Enter stores the edit box into the current row, so after every insert, delete and swap, and
+// after a word refused on a protected row, the box shows the word of the row it will store into
+// (empty for an inserted slot) and has the focus: what is typed then goes to that row.
+TEST_F(ListEditorTest, TheEditBoxShowsTheCurrentRowsWordAfterEveryMove) {
+  const std::string swapQuestion =
+      "と\r 次に入れ替え対象項目をマウスクリックすると\r 　項目を入れ替えます。入れ替えますか？";
+  struct Case {
+    const char* what;
+    bool workItems;  // else list 20: a, b, c, d, e on row 3
+    bool special;
+    std::function<void(InitialSettingsScreen&)> act;
+    int row;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"insert, yes", false, false,
+       [&](InitialSettingsScreen& w) {
+         messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbYes);
+         w.Command37.click();
+       },
+       3, ""},
+      {"insert, no", false, false,
+       [&](InitialSettingsScreen& w) {
+         messages.expect("登録確認", " このまま実行しますか？　　　", screen::vbNo);
+         w.Command37.click();
+       },
+       3, "c"},
+      {"delete, yes", false, false,
+       [&](InitialSettingsScreen& w) {
+         messages.expect("登録確認", "c　を削除します、このまま実行しますか？　", screen::vbYes);
+         w.Command38.click();
+       },
+       3, "d"},
+      {"delete, no", false, false,
+       [&](InitialSettingsScreen& w) {
+         messages.expect("登録確認", "c　を削除します、このまま実行しますか？　", screen::vbNo);
+         w.Command38.click();
+       },
+       3, "c"},
+      {"swap", false, false,
+       [&](InitialSettingsScreen& w) {
+         messages.expect("登録確認", "c" + swapQuestion, screen::vbYes);
+         w.Command53.click();
+         clickWord(w, 1);
+       },
+       6, ""},
+      {"swap in the special mode", true, true,
+       [&](InitialSettingsScreen& w) {
+         messages.expect("登録確認", "B" + swapQuestion, screen::vbYes);
+         w.Command53.click();
+         clickWord(w, 2);
+       },
+       6, ""},
+      {"a word refused on row 1", true, false,
+       [&](InitialSettingsScreen& w) {
+         messages.expect("保全履歴管理確認", " 故障修理とちょこ停は変更できません。");
+         typeInto(w, 1, 2, "X");
+       },
+       3, "B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int n = c.workItems ? 16 : 20;
+    InitialSettingsScreen* shown = nullptr;
+    if (c.workItems) {
+      shown = &workItems(c.special ? std::map<int, std::string>{{sh::userSpecialRegistration, "1"}}
+                                   : std::map<int, std::string>{});
+    } else {
+      prepare();
+      writeList(20, {{"", "a"}, {"", "b"}, {"", "c"}, {"", "d"}, {"", "e"}});
+      shown = &open();
+      shown->Command22.click();
+      clickWord(*shown, 3);
+    }
+    InitialSettingsScreen& w = *shown;
+    ASSERT_EQ(w.sf1Grid.row(), 3);
+    c.act(w);
+    EXPECT_EQ(w.sf1Grid.row(), c.row);
+    EXPECT_EQ(w.Text1.text(), c.box);
+    EXPECT_EQ(w.focusedControl(), &w.Text1);
+    w.Text1.userEdit(w.Text1.text() + "x");
+    w.Text1.typeKey(13);
+    EXPECT_EQ(state().listText(n, c.row), c.box + "x");
+  }
 }
 
 TEST_F(ListEditorTest, DeleteBelowPutsShortStopBackAfterTheWords) {
