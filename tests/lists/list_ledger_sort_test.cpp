@@ -6,20 +6,24 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ledger/ledger_screen.h"
 #include "list_fixture.h"
 #include "lists/list_sort_texts.h"
 #include "platform/cp932.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
+#include "store/record_files.h"
 #include "store/sorted_files.h"
 #include "support/child_processes.h"
 #include "support/file_times.h"
 #include "support/pc_run.h"
+#include "support/walk_faults.h"
 
 namespace lists::testing {
 namespace {
@@ -408,6 +412,64 @@ TEST_F(LedgerSort, ClosingTakesTheIndexBackFromTheLedgerFile) {
     EXPECT_TRUE(l.Picture7.visible);
     EXPECT_EQ(l.Label1.caption, " P  1");
     EXPECT_EQ(cell(1, 1), "M-1");
+  }
+}
+
+// Another PC renames a machine just as a close's walk has read the ledger to take the index back:
+// its write waits for the update lock the close holds from its stamp to its rows' proof, or, where
+// it comes between, leaves those rows unproven. Either way this PC's next lookup finds the machine
+// under its new number, never "not in the ledger" for the rest of the run.
+TEST_F(LedgerSort, AMachineAnotherPcRenamesAsTheCloseTakesTheIndexBackIsFound) {
+  addLedgers(3);
+  start();
+  for (const bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "delete bar" : "sort bar");
+    const long long n = deleteMode ? 1 : 2;
+    const std::string was = "M-" + std::to_string(n), renamed = "R-" + std::to_string(n);
+    ListScreen& l = openPanel(deleteMode);
+    if (!deleteMode) sort();
+    testsupport::PcRun other(root.path(), deleteMode ? 3 : 2, dataFolder, clock);
+    other.app().screens().dispatch([&] { store::loadSharedSettingsWithRetry(other.app().context()); });
+    const auto rename = [&] {
+      app::OrvaApp& o = other.app();
+      store::openLedgerFileQuietly(o.context());
+      if (!store::updateLedgerRecord(o.state(), n,
+                                     [&](store::LedgerRecord& r) {
+                                       r.setField(lf::machineNo, renamed);
+                                       return true;
+                                     }) ||
+          !store::storeLedgerIndexRow(o.context(), n))
+        ADD_FAILURE() << "the other PC's page not saved";
+    };
+    std::thread waiting;
+    testsupport::afterNextWalk([&] {
+      // Another PC writes as soon as the update lock lets it.
+      bool free = false;
+      {
+        const platform::HeldByte probe(store::updateLockPath(state()), 0);
+        free = probe.taken();
+      }
+      if (free)
+        rename();
+      else
+        waiting = std::thread(rename);
+    });
+    (deleteMode ? l.Command36 : l.Command23).click();
+    if (waiting.joinable()) waiting.join();
+    other.expectNoMessage();
+    ASSERT_EQ(ledgerAt(n).field(lf::machineNo), renamed);
+
+    const auto lookUp = [&](const std::string& machineNo) {
+      long long found = 0;
+      app->screens().dispatch([&] {
+        state().keyWord = machineNo;
+        store::findLedgerByMachineNo(app->context());
+        found = state().lookupStatus == 2 ? state().foundLedgerNo : 0;
+      });
+      return found;
+    };
+    EXPECT_EQ(lookUp(renamed), n);
+    EXPECT_EQ(lookUp(was), 0);
   }
 }
 

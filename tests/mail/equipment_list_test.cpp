@@ -3,8 +3,13 @@
 // copy into a new ledger page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "lists/list_sort_texts.h"
+#include "mail/search_window_texts.h"
 #include "search_window_fixture.h"
 #include "store/shared_messages.h"
+#include "support/pc_run.h"
 
 namespace mail::testing {
 namespace {
@@ -258,6 +263,90 @@ TEST_F(SearchWindowTest, DecideAndCopyAskBeforeReplacingAnEditedLedgerPage) {
       EXPECT_EQ(shown.Label6.caption, c.copy ? "新 規" : "訂 正");
     }
     EXPECT_EQ(ledgerAt(3).field(lf::factoryName), "工場3") << "nothing is written without a registration";
+  }
+}
+
+// Another PC sorts the ledger, or deletes a machine from it, while this PC's equipment list shows
+// the rows it filled before: 決定 hands on the machine the chosen row shows, wherever it stands
+// now, and for a machine gone says so and hands on nothing.
+TEST_F(SearchWindowTest, DecidingAfterAnotherPcsSortOrDeleteHandsOnTheMachineTheRowShows) {
+  enum class OtherPc { Sorts, DeletesRow2 };
+  const struct {
+    const char* what;
+    OtherPc other;
+    bool toLedgerScreen;
+    long long nowAt;  // where the machine of row 2, M-1, stands afterwards; 0 gone
+  } cases[] = {
+      {"sorted, to the entry screen", OtherPc::Sorts, false, 1},
+      {"sorted, to the ledger screen", OtherPc::Sorts, true, 1},
+      {"deleted, to the entry screen", OtherPc::DeletesRow2, false, 0},
+  };
+  int pc = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& path : {ledgerPath(), indexPath(), store::backupPathOf(ledgerPath())})
+      std::filesystem::remove(path);
+    std::filesystem::remove(historyPath());
+    addHistories(1);
+    for (const char* m : {"M-3", "M-1", "M-2"}) addLedger(m, {{lf::factoryName, std::string("工場") + m}});
+    writeShared({});
+    start();
+    if (c.toLedgerScreen)
+      openLedger();
+    else
+      openEntry();
+    openSearch(c.toLedgerScreen ? "Form1" : "form5", c.toLedgerScreen ? 63 : 62);
+    ASSERT_EQ(listed(), (std::vector<std::string>{"M-3", "M-1", "M-2"}));
+
+    {
+      testsupport::PcRun other(root.path(), pc++, dataFolder, clock);
+      app::OrvaApp& o = other.app();
+      o.screens().dispatch([&] {
+        store::loadSharedSettingsWithRetry(o.context());
+        o.state().callerMode = 15;
+        o.screens().show(store::window::lists);
+      });
+      auto& l = o.screens().window<lists::ListScreen>(store::window::lists);
+      const std::string file(store::fileName::ledger);
+      other.messages().expect("登録確認", lists::text::upkeepWarning(lists::text::ledgerFirstLine, file),
+                              screen::vbYes);
+      other.messages().expect(
+          "登録確認", lists::text::registerQuestion(file, c.other == OtherPc::Sorts ? 3 : 2), screen::vbYes);
+      other.messages().expect("登録確認",
+                              lists::text::registeredNotice(file, c.other == OtherPc::Sorts ? 3 : 2));
+      if (c.other == OtherPc::Sorts) {
+        l.Command12.click();
+        l.Command21.click();
+        l.Command22.click();
+      } else {
+        l.Command33.click();
+        l.f8Grid2.click(2, 1);
+        l.Command35.click();
+        l.Command37.click();
+      }
+      other.expectNoMessage();
+    }
+    ASSERT_EQ(ledgerAt(2).field(lf::machineNo), "M-2") << "record 2 holds another machine now";
+
+    const store::HistoryEntry entryBefore = state().historyEntry;
+    run([](SearchWindow& s) { s.f5Grid9.setRow(2); });
+    if (c.nowAt == 0)
+      messages.expect(std::string(store::title::confirm), text::machineGoneSinceListed("M-1"));
+    search().Command72.click();
+    if (c.nowAt == 0) {
+      EXPECT_TRUE(searchLoaded());
+      EXPECT_EQ(state().historyEntry[hf::machineNo], entryBefore[hf::machineNo]) << "nothing handed on";
+      EXPECT_EQ(state().historyEntry[hf::factoryName], entryBefore[hf::factoryName]);
+    } else if (c.toLedgerScreen) {
+      EXPECT_FALSE(searchLoaded());
+      EXPECT_EQ(state().currentLedgerNo, c.nowAt);
+      EXPECT_EQ(store::cutAtNulAndTrim(state().ledgerRecord.field(lf::machineNo)), "M-1");
+    } else {
+      EXPECT_FALSE(searchLoaded());
+      EXPECT_EQ(store::cutAtNulAndTrim(state().historyEntry[hf::machineNo]), "M-1");
+      EXPECT_EQ(store::cutAtNulAndTrim(state().historyEntry[hf::factoryName]), "工場M-1");
+    }
+    if (searchLoaded()) app->screens().dispatch([&] { app->screens().unload(store::window::searchAndMail); });
   }
 }
 

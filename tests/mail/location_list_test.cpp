@@ -8,6 +8,7 @@
 #include "platform/record_file.h"
 #include "search_window_fixture.h"
 #include "store/ledger_index.h"
+#include "support/pc_run.h"
 
 namespace mail::testing {
 namespace {
@@ -198,6 +199,61 @@ TEST_F(LocationList, FromTheHistoryAnUnbuiltCacheIsBuiltAndNoRecordsIsTold) {
   SearchWindow& empty = openSearch("Form8", 15);
   EXPECT_EQ(empty.MSFlexGrid1.rows(), 2500);
   EXPECT_EQ(empty.MSFlexGrid1.textMatrix(0, 0), "");
+}
+
+// The location list from the history offers what another PC registered since this run made its
+// cache, and no longer a name it corrected away: the rows are asked for as the history is now.
+TEST_F(LocationList, FromTheHistoryWhatAnotherPcRegisteredSinceIsOffered) {
+  for (const char* factory : {"北工場", "南工場"})
+    addHistory({{hf::machineNo, "M-1"},
+                {hf::factoryName, factory},
+                {hf::subject, "点検"},
+                {hf::personInCharge, "担当"},
+                {hf::workItem, "故障修理"},
+                {hf::occurrenceDate, "2026/04/01"}});
+  addMachines(1);
+  writeShared({{sh::equipmentChoiceFromData, "1"}});
+  start();
+  openList(81);
+  const auto offered = [&] {
+    SearchWindow& w = openSearch("Form8", 64);
+    std::vector<std::string> names;
+    for (int r = 0; r + 1 < w.MSFlexGrid1.rows(); ++r) names.push_back(w.MSFlexGrid1.textMatrix(r, 0));
+    app->screens().dispatch([&] { app->screens().unload(store::window::searchAndMail); });
+    return names;
+  };
+  ASSERT_EQ(offered(), (std::vector<std::string>{"北工場", "南工場"}));
+
+  {
+    testsupport::PcRun other(root.path(), 2, dataFolder, clock);
+    app::OrvaApp& o = other.app();
+    o.screens().dispatch([&] {
+      o.state().callerMode = 81;
+      o.state().requestedRecordNo = 2;
+      o.screens().show(store::window::historyEntry);
+    });
+    auto& f = o.screens().window<history::HistoryEntryScreen>(store::window::historyEntry);
+    // Record 2 corrected to another factory, then a new record of a new one.
+    o.screens().dispatch([&] {
+      o.state().historyEntry[hf::factoryName] = "西工場";
+      f.Command5_Click();
+    });
+    o.screens().dispatch([&] {
+      f.Command21_Click();
+      store::HistoryEntry& e = o.state().historyEntry;
+      e[hf::machineNo] = "M-1";
+      e[hf::factoryName] = "東工場";
+      e[hf::subject] = "修理";
+      e[hf::personInCharge] = "担当";
+      e[hf::workItem] = "故障修理";
+      e[hf::occurrenceDate] = "2026/04/07";
+      f.Command5_Click();
+    });
+    other.expectNoMessage();
+  }
+  ASSERT_EQ(store::cutAtNulAndTrim(historyAt(3)[hf::factoryName]), "東工場");
+  ASSERT_EQ(store::cutAtNulAndTrim(historyAt(2)[hf::factoryName]), "西工場");
+  EXPECT_EQ(offered(), (std::vector<std::string>{"北工場", "西工場", "東工場"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <iterator>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,18 @@ std::atomic<long long> gRecordsPerPart = 0;
 std::atomic<int> gReadFaultsPart = 0;
 std::atomic<long long> gConsumerFailsAt = -1;
 std::atomic<int> gConsumerErrno = EIO;
+std::mutex gAfterWalkMutex;
+std::function<void()> gAfterWalk;
+
+// The step planned for the end of the next walk, taken so that it runs once.
+void runAfterWalk() {
+  std::function<void()> step;
+  {
+    const std::lock_guard<std::mutex> hold(gAfterWalkMutex);
+    step = std::exchange(gAfterWalk, nullptr);
+  }
+  if (step) step();
+}
 
 using Step = platform::testing::WalkSeam::Step;
 namespace detail = platform::detail;
@@ -83,6 +96,7 @@ class PlannedWalkFaults final : public platform::testing::WalkSeam {
                  const Run& run) const override {
     if (!faultsPlanned()) {
       run(make, consumers);
+      runAfterWalk();
       return;
     }
     CarriedFaults faults(!consumers.empty());
@@ -104,6 +118,7 @@ class PlannedWalkFaults final : public platform::testing::WalkSeam {
         CarriedFaults::with(faults.consumer(), [&] { consumers[0](block); });
       };
     run(made, handedTo);
+    runAfterWalk();
   }
 };
 
@@ -114,6 +129,11 @@ const PlannedWalkFaults seam;
 
 void setRecordsPerPart(long long records) {
   gRecordsPerPart = std::max(0LL, records);
+}
+
+void afterNextWalk(std::function<void()> step) {
+  const std::lock_guard<std::mutex> hold(gAfterWalkMutex);
+  gAfterWalk = std::move(step);
 }
 
 void planWalkFaults(const WalkFaults& faults) {

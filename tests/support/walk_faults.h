@@ -3,6 +3,8 @@
 // seam that every test program sets before main: small files walked in several parts, and the
 // failures planned on the test's thread (platform::testing::failNth) carried to the part or
 // consumer meant, whichever thread runs it.
+#include <functional>
+
 #include "platform/record_parts.h"
 
 namespace testsupport {
@@ -26,5 +28,9 @@ void planWalkFaults(const WalkFaults& faults);
 inline void resetWalkFaults() {
   planWalkFaults({});
 }
+
+// Runs step once, on the thread that started the walk, as the next walk of the process ends
+// (every block made and handed on): what another PC does between a walk and the step after it.
+void afterNextWalk(std::function<void()> step);
 
 }  // namespace testsupport
