@@ -402,7 +402,8 @@ bool followLastWrite(ProgramState& s) {
       write->after.records.count > s.files.at(slot::ledger).count())
     return false;
   try {
-    for (long long n : write->written) readRows(s, n, n);
+    for (long long n : write->written)
+      if (n <= proof.records.count) readRows(s, n, n);
     readRows(s, proof.records.count + 1, write->after.records.count);
   } catch (const platform::FileError&) {
     return false;
@@ -513,11 +514,12 @@ bool refreshLedgerIndexRow(const Context& cx, long long n) {
   try {
     const long long count = s.files.at(slot::ledger).count();
     if (n < 1 || n > count) return false;
-    if (count > s.ledgerIndex.rowsCovered) {
-      readRows(s, s.ledgerIndex.rowsCovered + 1, count);
+    const long long covered = s.ledgerIndex.rowsCovered;
+    if (count > covered) {
+      readRows(s, covered + 1, count);
       s.ledgerIndex.rowsCovered = count;
     }
-    readRows(s, n, n);
+    if (n <= covered) readRows(s, n, n);
   } catch (const platform::FileError&) {
     return false;
   }
@@ -539,13 +541,16 @@ bool storeLedgerIndexRow(const Context& cx, long long n) {
   if (carried && s.ledgerIndexProof == carry.before && s.ledgerIndex.rowsCovered >= carry.rowsInFile) {
     s.ledgerIndex.rowsCovered = carry.rowsInFile;
     s.ledgerIndexProof = carry.proof.of;
+    if (!refreshLedgerIndexRow(cx, n)) return false;
   } else if (carried && readIndexFile(s, carry.proof)) {
+    // Record n was pending: read with the file.
     s.ledgerIndex.rowsCovered = carry.proof.of.records.count;
     s.ledgerIndexProof = carry.proof.of;
   } else {
     loadLedgerIndex(cx);
+    if (!refreshLedgerIndexRow(cx, n)) return false;
   }
-  if (!refreshLedgerIndexRow(cx, n) || !rowsOfLedgerNow(cx)) return false;
+  if (!rowsOfLedgerNow(cx)) return false;
   // Rows that stood before the write follow it still by reading record n alone.
   if (carried) return writeIndexFile(cx, carry.proof, carry.before, {n});
   return writeIndexFile(cx, readStoredProof(s, kIndex));

@@ -87,10 +87,10 @@ platform::UpdateLock lockForRecordWrite(const ProgramState& s) {
 // reads it from the record file) and as the last write's, with the proof it was carried from (rows
 // that stood before follow it by reading that record alone); so no reader on any PC reads the whole
 // file for it. The ledger index's proof also goes to the index row's save that follows, which
-// writes the index file whole. FileError when the proof cannot be taken off: the record is then
-// not written.
+// writes the index file whole. old, where given, is record n as the caller just read it under the
+// lock. FileError when the proof cannot be taken off: the record is then not written.
 void writeUnderProof(ProgramState& s, int slotNo, platform::RecordFile& file, long long n,
-                     std::string_view record) {
+                     std::string_view record, const std::string* readBefore = nullptr) {
   const bool ledger = slotNo == slot::ledger;
   const DerivedKind& kind = ledger ? kLedgerIndexFile : kHistoryCacheFile;
   if (ledger) s.ledgerIndexCarry = {};
@@ -100,7 +100,12 @@ void writeUnderProof(ProgramState& s, int slotNo, platform::RecordFile& file, lo
       stored && stored->of.source == sourceStampOf(file.stamp()) && stored->of.records.count == count;
   removeStoredProof(s, kind);
   std::string old;
-  if (carried && n <= count) file.read(n, old);
+  if (carried && n <= count) {
+    if (readBefore)
+      old = *readBefore;
+    else
+      file.read(n, old);
+  }
   file.write(n, record);
   if (!carried) return;
   std::string written(record.substr(0, std::min(record.size(), kind.recordLength)));
@@ -144,7 +149,7 @@ Correction correct(ProgramState& s, int slotNo, long long n, const Record& recor
   std::string shown(asShown.substr(0, now.size()));
   shown.resize(now.size(), '\0');
   if (now != shown) return Correction::ChangedMeanwhile;
-  writeUnderProof(s, slotNo, file, n, record.bytes());
+  writeUnderProof(s, slotNo, file, n, record.bytes(), &now);
   return Correction::Written;
 }
 
@@ -310,10 +315,12 @@ bool updateLedgerRecord(ProgramState& s, long long n, const std::function<bool(L
   const auto lock = lockForRecordWrite(s);
   platform::RecordFile& file = currentFile(s, slot::ledger);
   if (n < 1 || n > file.count()) return false;
+  std::string before;
+  file.read(n, before);
   LedgerRecord record;
-  readRecord(file, n, record);
+  record.assign(before);
   if (!change(record)) return false;
-  writeUnderProof(s, slot::ledger, file, n, record.bytes());
+  writeUnderProof(s, slot::ledger, file, n, record.bytes(), &before);
   return true;
 }
 

@@ -93,7 +93,9 @@ TEST_F(PanelsAndOutputs, ARateCellShowsItsAmountAgainOnceTheKeypadEndsWithoutAVa
     EXPECT_EQ(f.f1grid4.textMatrix(c.row, 1), c.shown);
     f.f1grid4.click(c.row, 1);
     ASSERT_NE(keypad(), nullptr);
-    if (c.row == 0) EXPECT_EQ(f.f1grid4.textMatrix(0, 1), "12000") << "the digits the keypad edits";
+    if (c.row == 0) {
+      EXPECT_EQ(f.f1grid4.textMatrix(0, 1), "12000") << "the digits the keypad edits";
+    }
     if (c.typed) {
       messages.expect("登録確認", std::string(text::keypadNotAnAmount));
       keypad()->Text1.userEdit(c.typed);

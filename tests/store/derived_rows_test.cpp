@@ -272,7 +272,7 @@ TEST_F(DerivedRowsTest, AProofLineReadsBackAndADamagedOneIsNoProof) {
   proof.pending = {3, 38, 40};
   const std::string line = storedProofText(proof);
   ASSERT_TRUE(line.starts_with("ORVA-SOURCE-2 "));
-  ASSERT_TRUE(line.ends_with(" 37 3 3 38 40 40\r\n")) << line;
+  ASSERT_TRUE(line.ends_with(" 37 3 3 38 40 0 0 40\r\n")) << line;
   EXPECT_EQ(storedProofOf(line), proof);
   StoredProof none = proof;
   none.pending.clear();
@@ -345,11 +345,11 @@ TEST_F(DerivedRowsTest, ADamagedProofFileMakesTheDerivedFileAgainQuietly) {
       }
       const std::string recordPath = recordPathOf(state, *kind);
       const RecordsRead records = recordsReadFrom(recordPath, kind->recordLength);
-      const StoredProof proof{{settledSourceStamp(recordPath), records},
-                              static_cast<std::int64_t>(derived.size()),
-                              platform::digestOf(derived, 0),
-                              records.count,
-                              {}};
+      StoredProof proof;
+      proof.of = {settledSourceStamp(recordPath), records};
+      proof.derivedSize = static_cast<std::int64_t>(derived.size());
+      proof.derivedDigest = platform::digestOf(derived, 0);
+      proof.derivedRows = records.count;
       writeFile(proofPathOf(state, *kind), damage(storedProofText(proof)));
 
       Run reader(state);
