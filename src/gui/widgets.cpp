@@ -259,7 +259,7 @@ ComboWidget::ComboWidget(screen::ComboBox& c, QWidget* parent) : QComboBox(paren
   setInsertPolicy(QComboBox::NoInsert);
   // Qt's default completer fills in the first item that starts with what was typed (a month "1"
   // became "10") and Enter then picks it: the box keeps exactly the typed text.
-  setCompleter(nullptr);
+  if (isEditable()) setCompleter(nullptr);
   connect(this, &QComboBox::activated, this, [this](int i) {
     if (combo()) guarded([&] { combo()->pick(i); });
   });
