@@ -66,9 +66,27 @@ void FrontEnd::sync() {
       }
       (*it)->reread();
     }
+    noteWindowFrame();
   });
   syncing_ = false;
   if (running_ && (app_.programEnded() || app_.loadedWindows().empty())) QApplication::quit();
+}
+
+void FrontEnd::noteWindowFrame() {
+  // The widest frame seen so far, side by side: a window the window manager has not framed yet
+  // shows none, and the frame does not change within a run.
+  screen::FrameMargins seen = app_.windowFrame();
+  for (const auto& w : windows_) {
+    const QWidget* top = w->top();
+    if (!top->isVisible()) continue;
+    const QRect frame = top->frameGeometry(), client = top->geometry();
+    const auto widest = [](int& side, int pixels) { side = std::max(side, pixels * kTwipsPerPixel); };
+    widest(seen.left, client.left() - frame.left());
+    widest(seen.top, client.top() - frame.top());
+    widest(seen.right, frame.right() - client.right());
+    widest(seen.bottom, frame.bottom() - client.bottom());
+  }
+  app_.setWindowFrame(seen);
 }
 
 QWidget* FrontEnd::windowWidget(const std::string& windowName) const {

@@ -49,6 +49,9 @@ class FrontEnd {
   class Window* window(const std::string& windowName) const;
 
  private:
+  // Tells the application the frame the window system draws around a window.
+  void noteWindowFrame();
+
   screen::Application& app_;
   std::vector<std::unique_ptr<class Window>> windows_;
   QMetaObject::Connection focusWatch_;

@@ -362,7 +362,12 @@ void Window::applyNotice() {
 
 void Window::rereadControl(screen::Control& c, QWidget* w) {
   using K = screen::ControlKind;
-  const QRect geometry(px(c.left), px(c.top), std::max(1, px(c.width)), std::max(1, px(c.height)));
+  // At its place in the window rounded once: rounded panel by panel, a button in a panel was drawn
+  // up to 2 px above and left of where the model places it (and a window beside it keeps clear).
+  const screen::Control* in = c.container;
+  const QRect geometry(px(c.windowLeft()) - (in ? px(in->windowLeft()) : 0),
+                       px(c.windowTop()) - (in ? px(in->windowTop()) : 0), std::max(1, px(c.width)),
+                       std::max(1, px(c.height)));
   if (w->geometry() != geometry && !c.overCell.grid) w->setGeometry(geometry);
   if (c.overCell.grid && w->size() != geometry.size()) w->setGeometry(geometry);
   if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
