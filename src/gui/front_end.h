@@ -49,12 +49,13 @@ class FrontEnd {
   class Window* window(const std::string& windowName) const;
 
  private:
-  // Tells the application the frame the window system draws around a window.
-  void noteWindowFrame();
+  // The frame the window system draws around a window, in twips.
+  screen::FrameMargins windowFrame();
 
   screen::Application& app_;
   std::vector<std::unique_ptr<class Window>> windows_;
   QMetaObject::Connection focusWatch_;
+  screen::FrameMargins frame_;  // the widest seen
   bool busyCursor_ = false;
   bool running_ = false;
   bool syncing_ = false;

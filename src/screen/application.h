@@ -69,9 +69,10 @@ class Application : public Runtime {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void setScreenSize(int widthTwips, int heightTwips);
-  // The frame of a window as shown, told by the front end (none without a window manager): a
-  // window placed beside another keeps its whole frame, not only its client area, off that one.
-  const FrameMargins& windowFrame() const { return windowFrame_; }
+  // The frame of a window as shown (none without a window manager): a window placed beside
+  // another keeps its whole frame, not only its client area, off that one. The front end answers
+  // it from the windows it shows (askWindowFrame); without one, what was set.
+  FrameMargins windowFrame() const { return askWindowFrame ? askWindowFrame() : windowFrame_; }
   void setWindowFrame(const FrameMargins& frame) { windowFrame_ = frame; }
 
   MessageService& messages() { return messages_; }
@@ -79,6 +80,7 @@ class Application : public Runtime {
   // For the front end.
   std::function<void()> onModelsChanged;
   std::function<void(MousePointer)> onMousePointerChanged;
+  std::function<FrameMargins()> askWindowFrame;
 
  private:
   struct Registered {
