@@ -43,6 +43,8 @@ bool PlannedWorkScreen::readSearchYearMonth(int& year, int& month) {
   }
   year = ym->year;
   month = ym->month;
+  // A month typed as "1" is month 1, shown as the month list writes it.
+  if (month < 10 && Label2.caption.size() == 6) Label2.caption.insert(5, "0");
   return true;
 }
 

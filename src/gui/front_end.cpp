@@ -18,6 +18,7 @@ FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
   font.setPointSize(9);
   QApplication::setFont(font);
   app_.onModelsChanged = [this] { sync(); };
+  app_.askWindowFrame = [this] { return windowFrame(); };
   app_.onMousePointerChanged = [this](screen::MousePointer p) {
     const bool busy = p == screen::MousePointer::Busy;
     if (busy == busyCursor_) return;
@@ -42,6 +43,7 @@ FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
 FrontEnd::~FrontEnd() {
   QObject::disconnect(focusWatch_);
   app_.onModelsChanged = nullptr;
+  app_.askWindowFrame = nullptr;
   app_.onMousePointerChanged = nullptr;
   if (auto* messages = dynamic_cast<QtMessages*>(&app_.messages())) messages->beforeShow = nullptr;
   if (busyCursor_) QApplication::restoreOverrideCursor();
@@ -69,6 +71,23 @@ void FrontEnd::sync() {
   });
   syncing_ = false;
   if (running_ && (app_.programEnded() || app_.loadedWindows().empty())) QApplication::quit();
+}
+
+screen::FrameMargins FrontEnd::windowFrame() {
+  // Asked when it is needed (a keypad opening), not at a sync: a window manager frames a window
+  // after it shows. The widest frame seen, side by side: a window not framed yet shows none, and
+  // the frame does not change within a run.
+  for (const auto& w : windows_) {
+    const QWidget* top = w->top();
+    if (!top->isVisible()) continue;
+    const QRect frame = top->frameGeometry(), client = top->geometry();
+    const auto widest = [](int& side, int pixels) { side = std::max(side, pixels * kTwipsPerPixel); };
+    widest(frame_.left, client.left() - frame.left());
+    widest(frame_.top, client.top() - frame.top());
+    widest(frame_.right, frame.right() - client.right());
+    widest(frame_.bottom, frame.bottom() - client.bottom());
+  }
+  return frame_;
 }
 
 QWidget* FrontEnd::windowWidget(const std::string& windowName) const {

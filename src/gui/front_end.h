@@ -49,9 +49,13 @@ class FrontEnd {
   class Window* window(const std::string& windowName) const;
 
  private:
+  // The frame the window system draws around a window, in twips.
+  screen::FrameMargins windowFrame();
+
   screen::Application& app_;
   std::vector<std::unique_ptr<class Window>> windows_;
   QMetaObject::Connection focusWatch_;
+  screen::FrameMargins frame_;  // the widest seen
   bool busyCursor_ = false;
   bool running_ = false;
   bool syncing_ = false;

@@ -1,7 +1,8 @@
 #include "gui/grid_view.h"
 
-#include <QHeaderView>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <algorithm>
 
@@ -48,15 +49,16 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 QVariant GridModel::fittedFont(const QString& text, int col) const {
   // A date or a number cut to "2026/12…" reads wrong: a text wider than its column is drawn
-  // smaller until it fits (down to 6 points).
+  // smaller until it fits (down to 6 points). Widths are compared unrounded, as the view cuts:
+  // 「その他」 of 34.08 px rounded to the 34 px of a 600-twip column and was cut to 「そ…」.
   if (text.isEmpty()) return {};
   const int room = px(g_->colWidth(col)) - 6;
-  if (room <= 0 || QFontMetrics(base_).horizontalAdvance(text) <= room) return {};
+  if (room <= 0 || QFontMetricsF(base_).horizontalAdvance(text) <= room) return {};
   QFont font = base_;
   const qreal from = base_.pointSizeF() > 0 ? base_.pointSizeF() : 9;
   for (qreal size = from - 0.5; size >= 6; size -= 0.5) {
     font.setPointSizeF(size);
-    if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+    if (QFontMetricsF(font).horizontalAdvance(text) <= room) break;
   }
   return font;
 }

@@ -257,6 +257,9 @@ void TextBoxWidget::focusOutEvent(QFocusEvent* e) {
 ComboWidget::ComboWidget(screen::ComboBox& c, QWidget* parent) : QComboBox(parent), Bound(c) {
   setEditable(c.style != 2);
   setInsertPolicy(QComboBox::NoInsert);
+  // Qt's default completer fills in the first item that starts with what was typed (a month "1"
+  // became "10") and Enter then picks it: the box keeps exactly the typed text.
+  if (isEditable()) setCompleter(nullptr);
   connect(this, &QComboBox::activated, this, [this](int i) {
     if (combo()) guarded([&] { combo()->pick(i); });
   });

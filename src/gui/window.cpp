@@ -131,16 +131,28 @@ QWidget* Window::make(screen::Control& c, QWidget* parent) {
 
 namespace {
 
-// A place Tab stops at, where its widget stands in the window.
+// A place Tab stops at, where its widget stands in the window; or a panel, where it stands, with
+// the stops inside it.
 struct TabStop {
   QWidget* widget;
   int top, bottom, left, right;
+  std::vector<TabStop> inside;
 };
+
+void appendInReadingOrder(std::vector<TabStop> stops, bool bands, bool otherWayTried,
+                          std::vector<QWidget*>& out);
+
+void appendStop(const TabStop& s, std::vector<QWidget*>& out) {
+  if (s.inside.empty())
+    out.push_back(s.widget);
+  else
+    appendInReadingOrder(s.inside, true, false, out);
+}
 
 // Appends the stops in reading order. They part into bands where no stop's vertical extent
 // crosses from one to the next, read from the top; a band parts into columns alike, read from the
 // left; a column into bands again, and so on. Stops that part neither way are read by their tops,
-// then from the left.
+// then from the left. A panel is read whole when its turn comes.
 void appendInReadingOrder(std::vector<TabStop> stops, bool bands, bool otherWayTried,
                           std::vector<QWidget*>& out) {
   const auto from = [bands](const TabStop& s) { return bands ? s.top : s.left; };
@@ -165,8 +177,41 @@ void appendInReadingOrder(std::vector<TabStop> stops, bool bands, bool otherWayT
     std::stable_sort(stops.begin(), stops.end(), [](const TabStop& a, const TabStop& b) {
       return a.top != b.top ? a.top < b.top : a.left < b.left;
     });
-    for (const TabStop& s : stops) out.push_back(s.widget);
+    for (const TabStop& s : stops) appendStop(s, out);
   }
+}
+
+// A stop with the panels it lies in, the outermost first.
+struct PlacedStop {
+  std::vector<const screen::Control*> panels;
+  TabStop stop;
+};
+
+// The stops of one container (depth panels deep): its own, and one for each panel in it that holds
+// stops, standing where that panel stands.
+std::vector<TabStop> groupByPanel(const std::vector<const PlacedStop*>& stops, std::size_t depth,
+                                  const std::function<TabStop(const screen::Control*)>& panelStop) {
+  std::vector<TabStop> out;
+  std::vector<std::pair<const screen::Control*, std::vector<const PlacedStop*>>> panels;
+  for (const PlacedStop* s : stops) {
+    if (s->panels.size() <= depth) {
+      out.push_back(s->stop);
+      continue;
+    }
+    const screen::Control* panel = s->panels[depth];
+    auto it = std::find_if(panels.begin(), panels.end(), [&](const auto& p) { return p.first == panel; });
+    if (it == panels.end()) {
+      panels.push_back({panel, {}});
+      it = panels.end() - 1;
+    }
+    it->second.push_back(s);
+  }
+  for (const auto& [panel, inside] : panels) {
+    TabStop p = panelStop(panel);
+    p.inside = groupByPanel(inside, depth + 1, panelStop);
+    out.push_back(std::move(p));
+  }
+  return out;
 }
 
 }  // namespace
@@ -175,24 +220,40 @@ void Window::applyTabOrder() {
   // Tab goes through the shown entry fields and grids in reading order, then through the shown
   // buttons alike (appendInReadingOrder). The tops of fields on one line lie up to 13 px apart, so
   // no margin on the tops tells a line; a tall grid beside a column does not swallow that
-  // column's order, since the column is read on its own. Hidden controls come last; the order is
-  // given to Qt again whenever what is shown moved.
-  std::vector<TabStop> fields, buttons, hidden;
+  // column's order, since the column is read on its own. A panel is read whole, as one stop where
+  // it stands: form1's calendar grid ends where its left column's last grid starts, and read
+  // alone it parted the left column there. Hidden controls come last; the order is given to Qt
+  // again whenever what is shown moved.
+  const auto placed = [&](QWidget* w) {
+    const QPoint at = w->mapTo(top_, QPoint(0, 0));
+    return TabStop{w, at.y(), at.y() + std::max(1, w->height()), at.x(), at.x() + std::max(1, w->width()),
+                   {}};
+  };
+  std::vector<PlacedStop> fields, buttons;
+  std::vector<TabStop> hidden;
   for (auto& [c, w] : widgets_) {
     if (!(w->focusPolicy() & Qt::TabFocus)) continue;
     // Where the widget stands: an editor laid over a grid cell is not where its model says.
-    const QPoint at = w->mapTo(top_, QPoint(0, 0));
-    const TabStop stop{w, at.y(), at.y() + std::max(1, w->height()), at.x(),
-                       at.x() + std::max(1, w->width())};
-    (!c->isShown()                                     ? hidden
-     : c->kind() == screen::ControlKind::CommandButton ? buttons
-                                                       : fields)
-        .push_back(stop);
+    TabStop stop = placed(w);
+    if (!c->isShown()) {
+      hidden.push_back(std::move(stop));
+      continue;
+    }
+    std::vector<const screen::Control*> panels;
+    for (const screen::Control* p = c->container; p; p = p->container) panels.insert(panels.begin(), p);
+    (c->kind() == screen::ControlKind::CommandButton ? buttons : fields)
+        .push_back({std::move(panels), std::move(stop)});
   }
+  const auto panelStop = [&](const screen::Control* panel) { return placed(widgetOf(panel)); };
+  const auto read = [&](const std::vector<PlacedStop>& stops, std::vector<QWidget*>& out) {
+    std::vector<const PlacedStop*> all;
+    for (const PlacedStop& s : stops) all.push_back(&s);
+    appendInReadingOrder(groupByPanel(all, 0, panelStop), true, false, out);
+  };
   std::vector<QWidget*> order;
   order.reserve(fields.size() + buttons.size() + hidden.size());
-  appendInReadingOrder(std::move(fields), true, false, order);
-  appendInReadingOrder(std::move(buttons), true, false, order);
+  read(fields, order);
+  read(buttons, order);
   std::stable_sort(hidden.begin(), hidden.end(),
                    [](const TabStop& a, const TabStop& b) { return a.top < b.top; });
   for (const TabStop& s : hidden) order.push_back(s.widget);
@@ -301,7 +362,12 @@ void Window::applyNotice() {
 
 void Window::rereadControl(screen::Control& c, QWidget* w) {
   using K = screen::ControlKind;
-  const QRect geometry(px(c.left), px(c.top), std::max(1, px(c.width)), std::max(1, px(c.height)));
+  // At its place in the window rounded once: rounded panel by panel, a button in a panel was drawn
+  // up to 2 px above and left of where the model places it (and a window beside it keeps clear).
+  const screen::Control* in = c.container;
+  const QRect geometry(px(c.windowLeft()) - (in ? px(in->windowLeft()) : 0),
+                       px(c.windowTop()) - (in ? px(in->windowTop()) : 0), std::max(1, px(c.width)),
+                       std::max(1, px(c.height)));
   if (w->geometry() != geometry && !c.overCell.grid) w->setGeometry(geometry);
   if (c.overCell.grid && w->size() != geometry.size()) w->setGeometry(geometry);
   if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);

@@ -159,8 +159,10 @@ void KeypadWindow::Form_Load() {
   top = wantedTop;
   if (served) {
     const screen::Application& screens = app_.screens();
-    const screen::Rect place = screen::placeBeside(
-        *served, width, height, {0, 0, screens.screenWidth(), screens.screenHeight()}, wantedLeft, wantedTop);
+    // With its frame as shown: a window manager's title bar over a row of buttons covers them.
+    const screen::Rect place = screen::placeFrameBeside(*served, width, height, screens.windowFrame(),
+                                                        {0, 0, screens.screenWidth(), screens.screenHeight()},
+                                                        wantedLeft, wantedTop);
     left = place.left;
     top = place.top;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The running program as the screen layer sees it: the window registry (a factory per window
 // name, the loaded windows, show and unload), the message boxes, the mouse pointer, the screen
-// size, the end of the program and the one entry point of user events. The program state lives in
-// a higher layer, which derives from Application or holds it.
+// size and a window's frame, the end of the program and the one entry point of user events. The
+// program state lives in a higher layer, which derives from Application or holds it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "screen/form.h"
 #include "screen/messages.h"
+#include "screen/placement.h"
 #include "screen/runtime.h"
 
 namespace screen {
@@ -68,12 +69,18 @@ class Application : public Runtime {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void setScreenSize(int widthTwips, int heightTwips);
+  // The frame of a window as shown (none without a window manager): a window placed beside
+  // another keeps its whole frame, not only its client area, off that one. The front end answers
+  // it from the windows it shows (askWindowFrame); without one, what was set.
+  FrameMargins windowFrame() const { return askWindowFrame ? askWindowFrame() : windowFrame_; }
+  void setWindowFrame(const FrameMargins& frame) { windowFrame_ = frame; }
 
   MessageService& messages() { return messages_; }
 
   // For the front end.
   std::function<void()> onModelsChanged;
   std::function<void(MousePointer)> onMousePointerChanged;
+  std::function<FrameMargins()> askWindowFrame;
 
  private:
   struct Registered {
@@ -96,6 +103,7 @@ class Application : public Runtime {
   bool ended_ = false;
   int exitStatus_ = exitSuccess;
   int screenWidth_ = 1920 * 15, screenHeight_ = 1080 * 15;
+  FrameMargins windowFrame_;
 };
 
 }  // namespace screen

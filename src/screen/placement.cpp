@@ -123,4 +123,16 @@ Rect placeBeside(const Form& served, int width, int height, const Rect& screen, 
   return place;
 }
 
+Rect placeFrameBeside(const Form& served, int width, int height, const FrameMargins& frame,
+                      const Rect& screen, int wantedLeft, int wantedTop) {
+  // Pixels are whole on the screen: the front end draws the served window and each control at
+  // their twips rounded down, so a button shows up to two pixels above and left of its twips.
+  constexpr int kRounding = 2 * 15;
+  const int left = frame.left + kRounding, top = frame.top + kRounding;
+  const Rect outer =
+      placeBeside(served, width + left + frame.right + kRounding, height + top + frame.bottom + kRounding,
+                  screen, wantedLeft - left, wantedTop - top);
+  return {outer.left + left, outer.top + top, width, height};
+}
+
 }  // namespace screen

@@ -1,7 +1,7 @@
 #pragma once
 // Where a small window opened for another one goes (the keypad): inside the screen, clear of the
 // buttons of the window it serves wherever the screen has room, else over as few of them as it
-// can. All in twips, on the screen.
+// can. All in twips, on the screen; a window's place is that of its frame as shown.
 #include <vector>
 
 #include "screen/form.h"
@@ -19,6 +19,11 @@ struct Rect {
   }
 };
 
+// What the window system draws around a window's client area (title bar, borders).
+struct FrameMargins {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // The shown controls of a window where they lie on the screen, cut to the window and their panels
 // (a button a panel lies over still counts: the panel may close while the other window is open).
 // Buttons are the command buttons; fields the controls a user types into or picks from (grids,
@@ -34,5 +39,11 @@ ShownControls shownControls(const Form& form);
 // (its left and top).
 Rect placeBeside(const Form& served, int width, int height, const Rect& screen, int wantedLeft,
                  int wantedTop);
+
+// The same for a window whose client area has this size and whose frame, drawn around it, these
+// margins: the whole frame is what is placed (wanted: the client area's left and top). Returns
+// the client area's place.
+Rect placeFrameBeside(const Form& served, int width, int height, const FrameMargins& frame,
+                      const Rect& screen, int wantedLeft, int wantedTop);
 
 }  // namespace screen

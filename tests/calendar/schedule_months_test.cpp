@@ -103,6 +103,37 @@ TEST_F(MonthRun, MonthsBeforeTheCalendarStartStayEmptyAndCountNothing) {
   EXPECT_EQ(f.Label10.caption, "500");
 }
 
+// The month box keeps what was typed: "1" is January, never the "10" the list holds first.
+TEST_F(MonthRun, AMonthTypedInTheBoxIsTheMonthTheRunStartsAt) {
+  struct Case {
+    const char* typed;
+    const char* searched;
+    const char* firstHeading;
+    const char* firstMark;
+  };
+  // Calendar month 10 is 2021/01.
+  const Case cases[] = {{"1", "2021/01", "2021/1月", "○"},
+                        {" 1", "2021/01", "2021/1月", "○"},
+                        {"01", "2021/01", "2021/1月", "○"},
+                        {"10", "2021/10", "2021/10月", ""},
+                        {"9", "2021/09", "2021/9月", ""}};
+  writeShared(scheduleSettings());
+  addMachine("M-1", "第一工場", {{1, "点検", "定期点検", "500", "1", {{10, "○"}, {16, "●"}}}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    start();
+    PlannedWorkScreen& f = openSchedule();
+    choose(f, "2021", "01", "全体集計");
+    f.Combo2.userEdit(c.typed);
+    EXPECT_EQ(f.Combo2.text(), c.typed);
+    f.Command9.click();
+    EXPECT_FALSE(f.Picture14.visible);
+    EXPECT_EQ(f.Label2.caption, c.searched);
+    EXPECT_EQ(f.f4Grid1.textMatrix(0, 12), c.firstHeading);
+    EXPECT_EQ(f.f4Grid1.textMatrix(1, 12), c.firstMark);
+  }
+}
+
 TEST_F(MonthRun, OnlyTheFourPlanAndDoneMarksAddToTotals) {
   writeShared(scheduleSettings());
   // Calendar month 25 is 2022/04.

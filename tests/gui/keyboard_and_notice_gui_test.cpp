@@ -157,10 +157,13 @@ TEST(KeyboardGui, AfterAddingAWordThePickListsBoxIsBackWithTheFocus) {
   EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
-// A field Tab stopped at, where it lies in the window.
+// A field Tab stopped at, where it lies in the window, and the panel it lies in, if any (the
+// outermost), where that lies.
 struct TabStop {
   std::string name;
   QRect at;
+  QWidget* panel = nullptr;
+  QRect panelAt;
 };
 
 // Tab by Tab from the window's first field until a button has the focus.
@@ -178,8 +181,12 @@ std::vector<TabStop> tabThroughFields(QWidget* top) {
     if (!now || qobject_cast<QAbstractButton*>(now)) break;
     // A grid's focus is on its viewport.
     QWidget* field = now->objectName().isEmpty() ? now->parentWidget() : now;
-    stops.push_back(
-        {field->objectName().toStdString(), QRect(field->mapTo(top, QPoint(0, 0)), field->size())});
+    TabStop stop;
+    stop.name = field->objectName().toStdString();
+    stop.at = QRect(field->mapTo(top, QPoint(0, 0)), field->size());
+    for (QWidget* p = field->parentWidget(); p && p != top; p = p->parentWidget()) stop.panel = p;
+    if (stop.panel) stop.panelAt = QRect(stop.panel->mapTo(top, QPoint(0, 0)), stop.panel->size());
+    stops.push_back(stop);
     QTest::keyClick(now, Qt::Key_Tab);
     QApplication::processEvents();
   }
@@ -192,42 +199,68 @@ std::vector<std::string> namesOf(const std::vector<TabStop>& stops) {
   return names;
 }
 
-// Reading order of the stops as they stand: they part into bands where no stop's height crosses
+// What is read as one: a field on the window, or a panel with its fields.
+struct ReadUnit {
+  QRect at;
+  std::vector<std::size_t> stops;
+};
+
+// Reading order of the units as they stand: they part into bands where no unit's height crosses
 // from one band to the next, read from the top; a band parts into columns alike, read from the
-// left; a column into bands again. Stops that part neither way are read by their tops.
-void readInOrder(const std::vector<TabStop>& stops, std::vector<std::size_t> ids, bool bands, bool turned,
+// left; a column into bands again. Units that part neither way are read by their tops. A panel's
+// fields are read together, in the same way, when the panel's turn comes.
+void readInOrder(const std::vector<TabStop>& stops, std::vector<ReadUnit> units, bool bands, bool turned,
                  std::vector<std::size_t>& out) {
-  const auto span = [&](std::size_t i) {
-    const QRect& r = stops[i].at;
-    return bands ? std::pair(r.top(), r.bottom()) : std::pair(r.left(), r.right());
+  const auto span = [&](const ReadUnit& u) {
+    return bands ? std::pair(u.at.top(), u.at.bottom()) : std::pair(u.at.left(), u.at.right());
   };
-  std::stable_sort(ids.begin(), ids.end(),
-                   [&](std::size_t a, std::size_t b) { return span(a).first < span(b).first; });
-  std::vector<std::vector<std::size_t>> parts;
+  const auto readWhole = [&](const ReadUnit& u) {
+    if (u.stops.size() == 1) {
+      out.push_back(u.stops[0]);
+      return;
+    }
+    std::vector<ReadUnit> inside;
+    for (std::size_t i : u.stops) inside.push_back({stops[i].at, {i}});
+    readInOrder(stops, inside, true, false, out);
+  };
+  std::stable_sort(units.begin(), units.end(),
+                   [&](const ReadUnit& a, const ReadUnit& b) { return span(a).first < span(b).first; });
+  std::vector<std::vector<ReadUnit>> parts;
   int end = -1;
-  for (std::size_t i : ids) {
-    if (parts.empty() || span(i).first > end) parts.emplace_back();
-    end = std::max(end, span(i).second);
-    parts.back().push_back(i);
+  for (const ReadUnit& u : units) {
+    if (parts.empty() || span(u).first > end) parts.emplace_back();
+    end = std::max(end, span(u).second);
+    parts.back().push_back(u);
   }
   if (parts.size() > 1) {
     for (const auto& part : parts) readInOrder(stops, part, !bands, false, out);
   } else if (!turned) {
-    readInOrder(stops, ids, !bands, true, out);
+    readInOrder(stops, units, !bands, true, out);
   } else {
-    std::stable_sort(ids.begin(), ids.end(), [&](std::size_t a, std::size_t b) {
-      return std::pair(stops[a].at.top(), stops[a].at.left()) <
-             std::pair(stops[b].at.top(), stops[b].at.left());
+    std::stable_sort(units.begin(), units.end(), [&](const ReadUnit& a, const ReadUnit& b) {
+      return std::pair(a.at.top(), a.at.left()) < std::pair(b.at.top(), b.at.left());
     });
-    out.insert(out.end(), ids.begin(), ids.end());
+    for (const ReadUnit& u : units) readWhole(u);
   }
 }
 
 void expectReadingOrder(const std::vector<TabStop>& stops) {
   std::vector<std::size_t> visited(stops.size());
-  for (std::size_t i = 0; i < stops.size(); ++i) visited[i] = i;
+  std::vector<ReadUnit> units;
+  std::map<QWidget*, std::size_t> unitOfPanel;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    visited[i] = i;
+    const TabStop& s = stops[i];
+    if (!s.panel) {
+      units.push_back({s.at, {i}});
+      continue;
+    }
+    auto [it, added] = unitOfPanel.try_emplace(s.panel, units.size());
+    if (added) units.push_back({s.panelAt, {}});
+    units[it->second].stops.push_back(i);
+  }
   std::vector<std::size_t> reading;
-  readInOrder(stops, visited, true, false, reading);
+  readInOrder(stops, units, true, false, reading);
   std::string order, expected;
   for (std::size_t i = 0; i < stops.size(); ++i) {
     const TabStop& s = stops[i];
@@ -253,7 +286,7 @@ TEST(KeyboardGui, TabGoesThroughTheFieldsInReadingOrderBeforeAnyButton) {
        "form5",
        {"sf5grid6", "MSFlexGrid3", "SF5grid1", "SF5Grid2", "sf5grid4", "MSFlexGrid1", "MSFlexGrid2",
         "SF5Grid3", "Combo7", "sf5Grid7", "sf5grid5", "sf5grid8"}},
-      {"Command7", "Form1", {"f1Grid3", "f1grid2", "f1grid4", "Combo6", "f1Grid1", "f1grid5"}},
+      {"Command7", "Form1", {"f1Grid3", "f1grid2", "f1grid4", "f1grid5", "Combo6", "f1Grid1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);

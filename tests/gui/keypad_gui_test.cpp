@@ -9,13 +9,17 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <string>
 
 #include "gui/front_end.h"
+#include "gui/widgets.h"
 #include "gui_support.h"
 #include "history/history_entry_screen.h"
 #include "keypad/keypad_window.h"
 #include "program_windows.h"
+#include "screen/grid.h"
+#include "screen/placement.h"
 #include "settings/initial_settings_screen.h"
 #include "store/keypad_handover.h"
 
@@ -142,6 +146,78 @@ TEST(KeypadGui, TheKeypadOpensBesideTheListEditorClearOfItsButtons) {
   const QRect grid(settings->findChild<QTableView*>("sf1Grid")->mapToGlobal(QPoint(0, 0)),
                    settings->findChild<QTableView*>("sf1Grid")->size());
   EXPECT_GE(place.left(), grid.right() - 5) << "beside the list, not over it";
+}
+
+// On a 1600x1000 screen the keypad's whole frame as the window system draws it, not only its
+// client area, stands clear of every shown button of the window that opened it, for each opener:
+// the frame the front end told the model is where the model placed it.
+TEST(KeypadGui, TheKeypadsFrameCoversNoneOfItsOpenersButtons) {
+  struct Case {
+    const char* what;
+    bool firstStart;
+    const char* menuButton;
+    const char* opener;
+    std::function<void(guitest::Program&, QWidget*)> open;
+  };
+  const auto byModel = [](const char* grid, int r, int c) {
+    return [grid, r, c](guitest::Program& p, QWidget*) {
+      p.screens().dispatch([&] {
+        screen::Form* f = p.screens().loadedWindow(store::window::ledger);
+        if (!f) f = p.screens().loadedWindow(store::window::historyEntry);
+        ASSERT_NE(f, nullptr);
+        dynamic_cast<screen::Grid*>(f->findControl(grid))->click(r, c);
+      });
+      QApplication::processEvents();
+    };
+  };
+  const Case cases[] = {
+      {"settings: labour rate", true, "Command2", "form2",
+       [](guitest::Program&, QWidget* opener) {
+         ASSERT_TRUE(guitest::clickButton(opener, "Command39"));
+         QTest::mouseClick(opener->findChild<QLabel*>("Label85"), Qt::LeftButton);
+         QApplication::processEvents();
+       }},
+      {"settings: list code", true, "Command2", "form2",
+       [](guitest::Program&, QWidget* opener) {
+         ASSERT_TRUE(guitest::clickButton(opener, "Command8"));
+         guitest::clickCell(opener->findChild<QTableView*>("sf1Grid"), 1, 1);
+       }},
+      {"ledger: machine number", false, "Command7", "Form1", byModel("f1Grid3", 0, 0)},
+      {"ledger: serial number", false, "Command7", "Form1", byModel("f1grid2", 14, 1)},
+      {"ledger: calendar budget", false, "Command7", "Form1", byModel("f1Grid1", 1, 3)},
+      {"history: actual cost", false, "Command1", "form5", byModel("SF5Grid3", 14, 1)},
+      {"history: loss amount", false, "Command1", "form5", byModel("MSFlexGrid2", 1, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    guitest::Program p(c.firstStart);
+    p.screens().setScreenSize(1600 * 15, 1000 * 15);
+    ASSERT_NE(p.program.start(), nullptr);
+    p.state().clientSettings[store::client::adminRights] = "1";  // the settings' 初期設定 shows
+    p.pressOnMenu(c.menuButton);
+    QApplication::processEvents();
+    QWidget* opener = p.widget(c.opener);
+    ASSERT_NE(opener, nullptr);
+    c.open(p, opener);
+    QWidget* keypad = p.widget("Form12");
+    ASSERT_NE(keypad, nullptr);
+    ASSERT_TRUE(keypad->isVisible());
+    const QRect frame = keypad->frameGeometry();
+    const screen::FrameMargins told = p.screens().windowFrame();
+    ASSERT_GT(told.top, 0) << "the frame the window system draws is told";
+    const auto& model = p.screens().window<keypad::KeypadWindow>("Form12");
+    EXPECT_EQ(frame, QRect(gui::px(model.left - told.left), gui::px(model.top - told.top),
+                           gui::px(model.width + told.left + told.right),
+                           gui::px(model.height + told.top + told.bottom)));
+    EXPECT_TRUE(QRect(0, 0, 1600, 1000).contains(frame)) << frame.x() << "," << frame.y();
+    for (QPushButton* b : opener->findChildren<QPushButton*>()) {
+      if (!b->isVisible()) continue;
+      const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
+      EXPECT_FALSE(frame.intersects(at))
+          << b->objectName().toStdString() << " " << b->text().toStdString() << " at " << at.x() << ","
+          << at.y() << " under the frame at " << frame.x() << "," << frame.y();
+    }
+  }
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <string>
 
 #include "gui/front_end.h"
@@ -67,6 +70,31 @@ TEST(ListGui, TheHistoryListOpensOverTheHistoryScreenAndShowsItsPage) {
 
 class ListSortBarGui : public guitest::ScriptedProgramTest {};
 
+// Whether each heading and cell of the table's first rows is drawn whole in its column: the view
+// cuts a text with "…" where it is wider than the column less the style's margins, by its exact
+// width in the font it draws it with.
+void expectEveryTextWhole(QTableView* table, int rows) {
+  ASSERT_NE(table, nullptr);
+  QAbstractItemModel* m = table->model();
+  const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+  const auto fits = [&](const QVariant& text, const QVariant& font, int col) {
+    const QFont drawn = font.isValid() ? font.value<QFont>() : table->font();
+    const QString t = text.toString();
+    return QFontMetrics(drawn).elidedText(t, Qt::ElideRight, table->columnWidth(col) - margins) == t;
+  };
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (table->isColumnHidden(c)) continue;
+    const QVariant heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole);
+    EXPECT_TRUE(fits(heading, m->headerData(c, Qt::Horizontal, Qt::FontRole), c))
+        << "heading " << c << " " << heading.toString().toStdString();
+    for (int r = 0; r < std::min(rows, m->rowCount()); ++r) {
+      const QModelIndex at = m->index(r, c);
+      EXPECT_TRUE(fits(m->data(at), m->data(at, Qt::FontRole), c))
+          << "row " << r << " column " << c << " " << m->data(at).toString().toStdString();
+    }
+  }
+}
+
 // The history's sort bar on the real widgets: the panel opens over the list, a sort fills its
 // table with the records as it read them (one another PC corrected after the panel opened
 // included), and a register over a history another PC corrected meanwhile, its time put back, is
@@ -106,6 +134,7 @@ TEST_F(ListSortBarGui, TheSortBarRefusesToRegisterOverAHistoryAnotherPcCorrected
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->model()->data(table->model()->index(0, 2)).toString(), QStringLiteral("FIXED"));
   EXPECT_EQ(table->model()->data(table->model()->index(2, 2)).toString(), QStringLiteral("モーター過熱"));
+  expectEveryTextWhole(table, 3);
 
   correct(2, "X");
   testsupport::setModifiedNs(history, atOpen.modifiedNs);
@@ -184,6 +213,38 @@ TEST_F(ListSortBarGui, TheLedgerSortBarShowsTheMachinesSortedAsTheSortReadThem) 
   EXPECT_EQ(cell(2, 5), QStringLiteral("プレスPRS-0003"));
   EXPECT_EQ(platform::readWholeFile(ledger), corrected) << "nothing registered yet";
   guitest::drawToPng(top, "list_ledger_sorted.png");
+}
+
+// The ledger's sort panel: every heading and every cell of the sorted machines shows whole,
+// 職種's 「その他」 included.
+TEST_F(ListSortBarGui, TheLedgerSortPanelShowsEveryHeadingAndCellWhole) {
+  namespace lf = store::ledgerField;
+  guitest::prepareSettings(program.folder.path(), data, {{store::shared::calendarStartYearMonth, "2020/04"}});
+  const char* jobTypes[] = {"その他", "機械", "電気", "計装"};
+  long long n = 0;
+  for (const char* jobType : jobTypes)
+    guitest::writeLedgerRecord(data, ++n, [&](store::LedgerRecord& r) {
+      r.setField(lf::machineNo, "PRS-000" + std::to_string(n));
+      r.setField(lf::factoryName, "第一工場");
+      r.setField(lf::processName, "プレス工程");
+      r.setField(lf::deviceName, "油圧装置");
+      r.setField(lf::machineName, "プレス機");
+      r.setField(lf::jobType, jobType);
+    });
+  QWidget* ledgerScreen = guitest::openFromMenu(program, "Command7", "Form1");
+  ASSERT_NE(ledgerScreen, nullptr);
+  ASSERT_TRUE(guitest::clickButton(ledgerScreen, "Command9"));
+  QWidget* top = program.frontEnd.windowWidget("Form8");
+  ASSERT_NE(top, nullptr);
+  using namespace lists::text;
+  messages.expect("登録確認", upkeepWarning(ledgerFirstLine, store::fileName::ledger), screen::vbYes);
+  ASSERT_TRUE(guitest::clickButton(top, "Command12"));
+  ASSERT_TRUE(guitest::clickButton(top, "Command21"));
+  auto* table = top->findChild<QTableView*>("f8Grid2");
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->model()->data(table->model()->index(0, 6)).toString(), QStringLiteral("その他"));
+  expectEveryTextWhole(table, 4);
+  guitest::drawToPng(top, "list_ledger_sort_captions.png");
 }
 
 }  // namespace

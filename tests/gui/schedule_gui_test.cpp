@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -75,6 +78,46 @@ TEST(ScheduleGui, ThePlannedWorkScreenOpensFromTheMenuAndListsASchedule) {
   EXPECT_EQ(grid->model()->data(grid->model()->index(1, 9)).toString(), QStringLiteral("定期点検"));
   EXPECT_EQ(grid->model()->data(grid->model()->index(0, 12)).toString(), QStringLiteral("○"));
   EXPECT_TRUE(top->findChild<QPushButton*>("Command5")->isVisible());
+}
+
+// A month typed into the box stays as typed, Return included: "1" is January, never the "10"
+// the list holds first, and the run starts there.
+TEST(ScheduleGui, AMonthTypedIntoTheMonthBoxIsKeptAsTypedAndRunAsThatMonth) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  const std::string dataFolder = program.folder.path() + "data/";
+  guitest::prepareSettings(program.folder.path(), dataFolder,
+                           {{sh::calendarStartYearMonth, "2020/04"},
+                            {sh::plannedBudgetCaption, "計画予算"},
+                            {sh::actualBudgetCaption, "実施予算"}});
+  writeLedger(dataFolder);
+  QWidget* top = guitest::openFromMenu(program, "Command10", "Form4");
+  ASSERT_NE(top, nullptr);
+  top->activateWindow();
+  auto& model = program.app.screens().window<calendar::PlannedWorkScreen>("Form4");
+  ASSERT_TRUE(guitest::clickButton(top, "Command4"));
+  ASSERT_TRUE(guitest::clickButton(top, "Command3"));
+  auto* month = top->findChild<QComboBox*>("Combo2");
+  ASSERT_NE(month, nullptr);
+  ASSERT_NE(month->lineEdit(), nullptr);
+  ASSERT_EQ(month->itemText(9), QStringLiteral("10"));
+  month->lineEdit()->setFocus();
+  month->lineEdit()->selectAll();
+  QTest::keyClicks(month->lineEdit(), "1");
+  QApplication::processEvents();
+  EXPECT_EQ(month->currentText(), QStringLiteral("1"));
+  EXPECT_EQ(model.Combo2.text(), "1");
+  QTest::keyClick(month->lineEdit(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(month->currentText(), QStringLiteral("1"));
+  EXPECT_EQ(model.Combo2.text(), "1");
+
+  ASSERT_TRUE(guitest::clickButton(top, "Command9"));
+  EXPECT_EQ(top->findChild<QLabel*>("Label2")->text(), QStringLiteral("2026/01"));
+  auto* grid = top->findChild<QTableView*>("f4Grid1");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->headerData(12, Qt::Horizontal).toString(), QStringLiteral("2026/1月"));
 }
 
 namespace hf = store::historyField;

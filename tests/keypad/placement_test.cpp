@@ -169,17 +169,26 @@ TEST_F(KeypadPlacement, TheKeypadOpensClearOfItsOpenersButtonsWhereTheScreenHasR
       {"calendar results: budget", 301, store::window::calendarResults,
        [this] { calendarResults().f3Grid1.click(1, 3); }},
   };
+  // The screen, and the frame the front end tells: none without a window manager, a title bar and
+  // borders with one.
   struct Screen {
     int width, height;
     bool roomy;  // room beside every opener's buttons
+    screen::FrameMargins frame;
   };
-  const Screen screens[] = {{1600, 1000, true}, {1366, 768, false}};
+  constexpr screen::FrameMargins kManaged{4 * kTwipsPerPixel, 24 * kTwipsPerPixel, 4 * kTwipsPerPixel,
+                                          4 * kTwipsPerPixel};
+  const Screen screens[] = {{1600, 1000, true, {}},
+                            {1600, 1000, true, kManaged},
+                            {1366, 768, false, {}},
+                            {1366, 768, false, kManaged}};
   prepare();
   for (const Screen& size : screens) {
     for (const Opening& o : openings) {
       SCOPED_TRACE(std::string(o.what) + " on " + std::to_string(size.width) + "x" +
-                   std::to_string(size.height));
+                   std::to_string(size.height) + (size.frame.top ? " with a frame" : ""));
       startOn(size.width, size.height);
+      app->screens().setWindowFrame(size.frame);
       o.open();
       KeypadWindow* k = keypad();
       ASSERT_NE(k, nullptr);
@@ -188,13 +197,16 @@ TEST_F(KeypadPlacement, TheKeypadOpensClearOfItsOpenersButtonsWhereTheScreenHasR
       const screen::Form* opener = app->screens().loadedWindow(o.opener);
       ASSERT_NE(opener, nullptr);
       const screen::Rect screen{0, 0, app->screens().screenWidth(), app->screens().screenHeight()};
-      const screen::Rect place{k->left, k->top, k->width, k->height};
+      // The keypad as shown: its client area with the frame around it.
+      const screen::FrameMargins& m = size.frame;
+      const screen::Rect place{k->left - m.left, k->top - m.top, k->width + m.left + m.right,
+                               k->height + m.top + m.bottom};
       EXPECT_TRUE(place.left >= 0 && place.top >= 0 && place.right() <= screen.width &&
                   place.bottom() <= screen.height)
           << "outside the screen at " << place.left << "," << place.top;
       const std::vector<screen::Rect> buttons = shownButtons(*opener);
       const int over = covered(place, buttons);
-      EXPECT_LE(over, fewestAnywhere(k->width, k->height, screen, buttons))
+      EXPECT_LE(over, fewestAnywhere(place.width, place.height, screen, buttons))
           << "at " << place.left << "," << place.top;
       if (size.roomy) {
         EXPECT_EQ(over, 0) << "at " << place.left << "," << place.top;
