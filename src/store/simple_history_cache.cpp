@@ -355,6 +355,9 @@ bool readCurrentCacheFile(const Context& cx) {
   }
   if (!readPendingRows(s, *proof)) return false;
   s.simpleHistoryCacheProof = proof->of;
+  // Before the writes pending reach the most a proof names (and the next reader walks the whole
+  // history), the file is saved again from the rows in hand: a write, no reading.
+  if (proof->pending.size() > kCache.mostPending / 2) saveSimpleHistoryCache(cx);
   return true;
 }
 

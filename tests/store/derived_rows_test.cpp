@@ -409,7 +409,14 @@ TEST_F(DerivedRowsTest, PastTheMostPendingWritesTheCacheIsRebuilt) {
       EXPECT_GE(read, static_cast<std::uint64_t>(count) * kHistoryRecordBytes) << "a rebuild";
     EXPECT_EQ(reader.state.simpleHistoryCache.at(3, SimpleHistoryCache::kLastColumn), "二度目");
     expectRowsOfARebuild(reader.state.simpleHistoryCache, count);
-    EXPECT_TRUE(readStoredProof(state, kHistoryCacheFile)) << "proven again by the rebuild";
+    // The reader of many pending records saved the file from its rows: none pending now, and the
+    // next reader reads no record.
+    const std::optional<StoredProof> after = readStoredProof(state, kHistoryCacheFile);
+    ASSERT_TRUE(after) << "proven again";
+    EXPECT_TRUE(after->pending.empty());
+    Run next(state);
+    EXPECT_EQ(recordBytesReadBy([&] { ASSERT_TRUE(ensureSimpleHistoryCache(next.cx)); }), 0u);
+    expectRowsOfARebuild(next.state.simpleHistoryCache, count);
   }
 }
 
