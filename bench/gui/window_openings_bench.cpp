@@ -1,6 +1,6 @@
 // Each window's opening as a user meets it, on a full-size data folder (50,009 history records,
-// about 183 MB, and 50,009 ledger records, about 260 MB), through the Qt front end on the
-// offscreen platform: the button that opens it is clicked on its window's model, and the time runs
+// about 183 MB, 50,009 ledger records, about 260 MB, and the 26 item lists), through the Qt front
+// end on the offscreen platform: the button that opens it is clicked on its window's model, and the time runs
 // until the opened window is first painted (the click's handler with the load step, the front
 // end's sync, and the events that follow, the window system's paint among them; a window those
 // events did not paint is painted once, as the screen would).
@@ -49,8 +49,10 @@
 #include "../bench_support.h"
 #include "gui/front_end.h"
 #include "offscreen_main.h"
+#include "platform/cp932.h"
 #include "platform/files.h"
 #include "store/history_record.h"
+#include "store/item_lists.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
 #include "store/messages.h"
@@ -102,14 +104,40 @@ const char* menuButtonOf(std::string_view launcher) {
   return launcher == kHistory ? "Command1" : "Command7";
 }
 
-// The shared settings with this date of the last ledger index rebuild ("" for none).
+// The 26 item lists of an installation in use, each of kListWords words and its closing entry.
+constexpr int kListWords = 60;
+
+// The shared settings with this date of the last ledger index rebuild ("" for none), and the
+// lists' counts.
 void writeShared(const std::string& dataFolder, const std::string& lastRebuild) {
-  bench::writeSharedSettings(dataFolder, {{sh::calendarStartYearMonth, "2024/04"},
-                                          {sh::lastIndexRebuildDate, lastRebuild},
-                                          {sh::dailyReportFunction, "1"},
-                                          {sh::mailFunction, "1"},
-                                          {sh::dailyReportDateBasis, "1"},
-                                          {sh::dailyReportStartTime, "00:00"}});
+  store::ProgramState s;
+  s.dataFolder = dataFolder;
+  s.sharedSettings = store::defaultSharedSettings();
+  for (const auto& [entry, value] :
+       std::initializer_list<std::pair<int, std::string>>{{sh::calendarStartYearMonth, "2024/04"},
+                                                          {sh::lastIndexRebuildDate, lastRebuild},
+                                                          {sh::dailyReportFunction, "1"},
+                                                          {sh::mailFunction, "1"},
+                                                          {sh::dailyReportDateBasis, "1"},
+                                                          {sh::dailyReportStartTime, "00:00"}})
+    s.sharedSettings[entry] = value;
+  for (int n = 0; n <= 30; ++n)
+    if (store::isItemList(n)) s.sharedSettings[sh::itemListCount(n)] = std::to_string(kListWords + 1);
+  store::writeSharedSettingsFile(s);
+}
+
+// The item-list files the folder lacks.
+void writeItemLists(const std::string& dataFolder) {
+  for (int n = 0; n <= 30; ++n) {
+    const std::string path = dataFolder + store::itemListFileName(n);
+    if (!store::isItemList(n) || platform::fileExists(path)) continue;
+    std::string text;
+    for (int i = 1; i <= kListWords; ++i)
+      text +=
+          "\"C" + std::to_string(i) + "\",\"語句" + std::to_string(n) + "の" + std::to_string(i) + "\"\r\n";
+    text += ",\"\"\r\n";
+    platform::writeWholeFile(path, platform::toCp932(text));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,6 +303,7 @@ struct DataFolder {
   DataFolder() {
     bench::writeClientSettings(programFolder, dataFolder);
     writeShared(dataFolder, "");
+    writeItemLists(dataFolder);
     const std::string history = dataFolder + std::string(store::fileName::history);
     const std::string ledger = dataFolder + std::string(store::fileName::ledger);
     if (platform::fileExists(history) && platform::fileExists(ledger) &&
