@@ -28,6 +28,10 @@ std::int64_t changeTimeAsKept(std::int64_t ns);
 // file has been renamed in under the name since.
 bool staleOnShare(int fd, const std::string& name);
 
+// Counts a request of this thread to the file system for testing::fileRequests.
+enum class FileRequest { Open, Read, Status };
+void countRequest(FileRequest kind);
+
 // The failures a test planned on this thread, taken off it, so that a walk in parts can plan
 // them on the thread that runs a part or its consumer and hand back what is left when it ends.
 struct PlannedFaults {
