@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/cp932.h"
@@ -102,12 +104,17 @@ bool wordsFollow(platform::RawValueReader& in, int closing) {
 
 }  // namespace
 
-ItemListFile readItemListFile(const ProgramState& s, int n) {
+namespace {
+
+// List n read through folder, once: opened and read to the size it had when opened. stamp, when
+// given, gets the stamp of what was read.
+ItemListFile readListFile(const platform::HeldFolder& folder, int n, platform::FileStamp* stamp) {
   ItemListFile f;
-  const std::string path = s.dataFolder + itemListFileName(n);
-  f.exists = platform::fileExists(path);
+  const std::string name = itemListFileName(n);
   try {
-    platform::TextFileLines file(path);
+    platform::TextFileLines file(folder, name);
+    f.exists = true;
+    if (stamp) *stamp = file.stamp();
     platform::RawValueReader in(file);
     RawValue value;
     for (int j = 1; j <= ItemListTable<std::string>::kLastEntry; ++j) {
@@ -124,8 +131,18 @@ ItemListFile readItemListFile(const ProgramState& s, int n) {
     }
   } catch (const platform::FileError&) {
     f.readFailed = true;
+    // An ordinary file that could not be opened (no permission) is still there: no writer may
+    // take it for a missing list and write over it.
+    if (!f.exists) f.exists = folder.stampOf(name).exists;
   }
   return f;
+}
+
+}  // namespace
+
+ItemListFile readItemListFile(const ProgramState& s, int n) {
+  const platform::HeldFolder folder(s.dataFolder);
+  return readListFile(folder, n, nullptr);
 }
 
 ListEntries itemListEntries(const ProgramState& s, int n, int count) {
@@ -134,11 +151,10 @@ ListEntries itemListEntries(const ProgramState& s, int n, int count) {
   return entries;
 }
 
-bool loadItemList(ProgramState& s) {
-  const int n = s.currentListNo;
-  if (!isItemList(n)) return false;
-  listPath(s);  // filePath names the list, as callers read it
-  const ItemListFile f = readItemListFile(s, n);
+namespace {
+
+// The tables take list n as a load of its file gives it; whether it loaded.
+bool takeLoadedList(ProgramState& s, int n, const ItemListFile& f) {
   for (std::size_t i = 0; i < f.entries.size(); ++i) {
     s.listCode(n, static_cast<int>(i) + 1) = f.entries[i].code;
     s.listText(n, static_cast<int>(i) + 1) = f.entries[i].word;
@@ -154,6 +170,34 @@ bool loadItemList(ProgramState& s) {
   return false;
 }
 
+// List n as its file holds it now: what the last load read while the file's stamp is the one it
+// read, settled, else read again (and kept for the next load). timeBefore gives the file system's
+// time, taken once before the first of a load's reads.
+std::shared_ptr<const ItemListFile> listAsItIsNow(ProgramState& s, const platform::HeldFolder& folder, int n,
+                                                  const std::function<std::int64_t()>& timeBefore) {
+  ProgramState::ItemListRead& held = s.itemListsRead[n];
+  const std::string name = itemListFileName(n);
+  if (held.file && held.path == folder.path() + name && held.stamp.settled() &&
+      platform::unchangedSince(held.stamp, folder.stampOf(name)))
+    return held.file;
+  held = {};
+  const std::int64_t before = timeBefore();
+  platform::FileStamp stamp;
+  auto file = std::make_shared<const ItemListFile>(readListFile(folder, n, &stamp));
+  stamp.takenNs = before;
+  if (file->exists && stamp.exists) held = {folder.path() + name, stamp, file};
+  return file;
+}
+
+}  // namespace
+
+bool loadItemList(ProgramState& s) {
+  const int n = s.currentListNo;
+  if (!isItemList(n)) return false;
+  listPath(s);  // filePath names the list, as callers read it
+  return takeLoadedList(s, n, readItemListFile(s, n));
+}
+
 void loadAllItemLists(const Context& cx) {
   ProgramState& s = cx.state;
   countDataFiles(s);
@@ -162,26 +206,38 @@ void loadAllItemLists(const Context& cx) {
   s.listCode.clearAll();
   s.listText.clearAll();
 
+  // The folder looked up once for all 26 files, not once for each file access.
+  const platform::HeldFolder folder(s.dataFolder);
+  std::optional<std::int64_t> timeBefore;
+  const auto fileSystemTime = [&] {
+    if (!timeBefore) timeBefore = fileSystemTimeOfEvent(cx);
+    return *timeBefore;
+  };
   std::array<std::string, 31> newCount;
   bool changed = false;
   for (int n : kLists) {
     s.currentListNo = n;
+    listPath(s);
     s.itemListLoadFailed[n] = false;
     const std::string before = s.sharedSettings[shared::itemListCount(n)];
     // A count out of range ("-5", "9E99") is taken from the list file, as every count is on a
     // load; only an unset one (empty or 0) leaves the list empty.
     const std::optional<long long> count =
         s.sharedSettings.wholeNumber(shared::itemListCount(n), 0, ItemListTable<std::string>::kLastEntry);
-    const bool unset =
-        count ? *count == 0 : cutAtNulAndTrim(before).empty() || !platform::fileExists(listPath(s));
+    std::optional<bool> there;
+    const auto fileThere = [&] {
+      if (!there) there = folder.stampOf(itemListFileName(n)).exists;
+      return *there;
+    };
+    const bool unset = count ? *count == 0 : cutAtNulAndTrim(before).empty() || !fileThere();
     if (unset) {
       // Left empty, but words in a file the count does not know of (a shared file made anew
       // beside old lists) must not be written over by a save of the empty list.
-      s.itemListLoadFailed[n] = platform::fileExists(listPath(s));
+      s.itemListLoadFailed[n] = fileThere();
       if (!s.itemListLoadFailed[n]) s.lookupStatus = 1;
       continue;
     }
-    if (!loadItemList(s)) continue;
+    if (!takeLoadedList(s, n, *listAsItIsNow(s, folder, n, fileSystemTime))) continue;
     newCount[n] = s.sharedSettings[shared::itemListCount(n)];
     if (newCount[n] != before) changed = true;
   }

@@ -56,6 +56,19 @@ bool staysInOurFolders(const ProgramState& s, const std::string& path) {
   return platform::linkStaysInside(path, {s.dataFolder, s.clientFolder});
 }
 
+std::int64_t fileSystemTimeOfEvent(const Context& cx) {
+  ProgramState& s = cx.state;
+  const std::uint64_t event = cx.rt.userEventToken();
+  if (event == 0 || event != s.fileSystemTimeEvent || s.fileSystemTimeNs == 0) {
+    s.fileSystemTimeNs =
+        s.dataFolder.empty()
+            ? 0
+            : platform::fileSystemNowNs(s.dataFolder + std::string(fileName::sharedSettings));
+    s.fileSystemTimeEvent = event;
+  }
+  return s.fileSystemTimeNs;
+}
+
 void removeLeftoverTemporaryFiles(const ProgramState& s) {
   if (s.dataFolder.empty()) return;
   platform::removeStaleTemporaryFiles(s.dataFolder, 24 * 60 * 60);
