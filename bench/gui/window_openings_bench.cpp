@@ -21,7 +21,7 @@
 // size already, so a folder made once locally can be mounted and used again; the program folder
 // stays local, as on a PC. On the share stand-in (share-standin.c), ORVA_BENCH_SHARE_STATS=PID:FILE
 // (the stand-in's process and its PFS_STATS file) adds each first opening's bytes and requests
-// over the wire to the table.
+// over the wire to the table, and keeps the first opening's tally of each file in FILE.first.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <signal.h>
@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -184,7 +185,8 @@ class ShareTally {
   }
   bool on() const { return pid_ > 0 && !path_.empty(); }
   // Bytes and requests since the last call; the stand-in zeroes its counters as it writes them.
-  bool take(long long& bytes, long long& requests) {
+  // keepAs, when given, keeps the tally's lines of each file under that name.
+  bool take(long long& bytes, long long& requests, const char* keepAs = nullptr) {
     if (!on()) return false;
     ::unlink(path_.c_str());
     if (::kill(pid_, SIGUSR1) != 0) return false;
@@ -195,6 +197,9 @@ class ShareTally {
       if (in >> star >> total >> rb >> rn >> wb >> wn >> other && star == "*") {
         bytes = rb + wb;
         requests = rn + wn + other;
+        if (keepAs)
+          std::filesystem::copy_file(path_, path_ + keepAs,
+                                     std::filesystem::copy_options::overwrite_existing);
         return true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -252,7 +257,9 @@ class ProgramOnData {
     if (w && !paints_.painted(w)) w->repaint();
     t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     t.cpuSeconds = bench::InterleavedRounds::processCpuSeconds() - cpu0;
-    if (tallied && !share_.take(t.wireBytes, t.requests)) t.wireBytes = t.requests = -1;
+    if (tallied && !share_.take(t.wireBytes, t.requests, firstOpening_ ? ".first" : nullptr))
+      t.wireBytes = t.requests = -1;
+    firstOpening_ = false;
     return w && app_.screens().isLoaded(o.window);
   }
   app::OrvaApp& app() { return app_; }
@@ -266,6 +273,7 @@ class ProgramOnData {
   gui::FrontEnd frontEnd_{app_.screens()};
   PaintsSeen paints_;
   ShareTally share_;
+  bool firstOpening_ = true;
 };
 
 // Prints "first cpu second cpu" in seconds and the first's "bytes requests" (-1 unmeasured), or
