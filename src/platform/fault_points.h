@@ -28,7 +28,7 @@ std::int64_t changeTimeAsKept(std::int64_t ns);
 // file has been renamed in under the name since.
 bool staleOnShare(int fd, const std::string& name);
 
-// Counts a request of this thread to the file system for testing::fileRequests.
+// Counts a request to the file system for testing::fileRequests.
 enum class FileRequest { Open, Read, Status };
 void countRequest(FileRequest kind);
 

@@ -33,7 +33,8 @@ thread_local std::int64_t clockShiftNs = 0;
 std::atomic<bool> filesNumberedByName{false};
 std::atomic<bool> changeTimesHidden{false};
 
-thread_local testing::FileRequests requestsMade;
+// The whole process's: a load asks for its files on threads of its own.
+std::atomic<long> opensMade{0}, readsMade{0}, statusesMade{0};
 
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
@@ -63,7 +64,7 @@ void hideChangeTimes(bool on) {
   changeTimesHidden = on;
 }
 FileRequests fileRequests() {
-  return requestsMade;
+  return {opensMade.load(), readsMade.load(), statusesMade.load()};
 }
 }  // namespace testing
 
@@ -87,13 +88,13 @@ bool staleOnShare(int fd, const std::string& name) {
 void countRequest(FileRequest kind) {
   switch (kind) {
     case FileRequest::Open:
-      ++requestsMade.opens;
+      opensMade.fetch_add(1, std::memory_order_relaxed);
       break;
     case FileRequest::Read:
-      ++requestsMade.reads;
+      readsMade.fetch_add(1, std::memory_order_relaxed);
       break;
     case FileRequest::Status:
-      ++requestsMade.statuses;
+      statusesMade.fetch_add(1, std::memory_order_relaxed);
       break;
   }
 }

@@ -154,7 +154,7 @@ std::int64_t fileSystemClockShiftNs();
 // Plays, for the whole process, a share whose inode numbers follow the file's name and whose
 // descriptors of a file replaced under its name go stale (ESTALE). Tests only.
 void numberFilesByName(bool on);
-// What this thread asked of the file system through the whole-file and text-file reads, the
+// What the process asked of the file system through the whole-file and text-file reads, the
 // listings and the status look-ups (fileExists, folderExists, fileSize, fileStamp and
 // HeldFolder::stampOf, fileSystemNowNs counted as one open): files opened, read calls, and
 // status requests by name. Each is a round trip to a share. Counted always; for tests.

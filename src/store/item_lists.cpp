@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/file_lock.h"
@@ -60,6 +65,9 @@ ListCode codeOf(const RawValue& v) {
 
 constexpr std::array<int, 26> kLists = {2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13, 14, 16,
                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+// Threads that ask for the list files at a load, the caller's among them: they wait on the file
+// server, not on a processor.
+constexpr int kListAskers = 4;
 
 std::string listPath(ProgramState& s) {
   return itemListFilePath(s, s.filePath);
@@ -206,40 +214,79 @@ void loadAllItemLists(const Context& cx) {
   s.listCode.clearAll();
   s.listText.clearAll();
 
-  // The folder looked up once for all 26 files, not once for each file access.
+  // What each list's count asks of its file: a count out of range ("-5", "9E99") is taken from
+  // the file, as every count is on a load; only an unset one (empty or 0) leaves the list empty,
+  // and then only whether a file is there is asked.
+  struct ListNow {
+    std::string before;
+    std::optional<long long> count;
+    bool onlyWhetherThere = false;
+    bool there = false;
+    std::shared_ptr<const ItemListFile> file;
+  };
+  std::array<ListNow, 31> lists;
+  for (int n : kLists) {
+    ListNow& l = lists[n];
+    l.before = s.sharedSettings[shared::itemListCount(n)];
+    l.count =
+        s.sharedSettings.wholeNumber(shared::itemListCount(n), 0, ItemListTable<std::string>::kLastEntry);
+    l.onlyWhetherThere = l.count ? *l.count == 0 : cutAtNulAndTrim(l.before).empty();
+  }
+
+  // The folder looked up once for all 26 files, not once for each file access; the files asked
+  // for side by side, since on a share each request waits a round trip.
   const platform::HeldFolder folder(s.dataFolder);
+  std::mutex timeTaken;
   std::optional<std::int64_t> timeBefore;
   const auto fileSystemTime = [&] {
+    const std::lock_guard<std::mutex> one(timeTaken);
     if (!timeBefore) timeBefore = fileSystemTimeOfEvent(cx);
     return *timeBefore;
   };
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureTaken;
+  const auto askFiles = [&] {
+    try {
+      for (std::size_t k; (k = next++) < kLists.size();) {
+        ListNow& l = lists[kLists[k]];
+        if (l.onlyWhetherThere) {
+          l.there = folder.stampOf(itemListFileName(kLists[k])).exists;
+        } else {
+          l.file = listAsItIsNow(s, folder, kLists[k], fileSystemTime);
+          l.there = l.file->exists;
+        }
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> one(failureTaken);
+      if (!failure) failure = std::current_exception();
+      next = kLists.size();
+    }
+  };
+  {
+    std::vector<std::jthread> askers;
+    for (int t = 1; t < kListAskers; ++t) askers.emplace_back(askFiles);
+    askFiles();
+  }
+  if (failure) std::rethrow_exception(failure);
+
   std::array<std::string, 31> newCount;
   bool changed = false;
   for (int n : kLists) {
+    const ListNow& l = lists[n];
     s.currentListNo = n;
     listPath(s);
     s.itemListLoadFailed[n] = false;
-    const std::string before = s.sharedSettings[shared::itemListCount(n)];
-    // A count out of range ("-5", "9E99") is taken from the list file, as every count is on a
-    // load; only an unset one (empty or 0) leaves the list empty.
-    const std::optional<long long> count =
-        s.sharedSettings.wholeNumber(shared::itemListCount(n), 0, ItemListTable<std::string>::kLastEntry);
-    std::optional<bool> there;
-    const auto fileThere = [&] {
-      if (!there) there = folder.stampOf(itemListFileName(n)).exists;
-      return *there;
-    };
-    const bool unset = count ? *count == 0 : cutAtNulAndTrim(before).empty() || !fileThere();
-    if (unset) {
+    if (l.onlyWhetherThere || (!l.count && !l.there)) {
       // Left empty, but words in a file the count does not know of (a shared file made anew
       // beside old lists) must not be written over by a save of the empty list.
-      s.itemListLoadFailed[n] = fileThere();
+      s.itemListLoadFailed[n] = l.there;
       if (!s.itemListLoadFailed[n]) s.lookupStatus = 1;
       continue;
     }
-    if (!takeLoadedList(s, n, *listAsItIsNow(s, folder, n, fileSystemTime))) continue;
+    if (!takeLoadedList(s, n, *l.file)) continue;
     newCount[n] = s.sharedSettings[shared::itemListCount(n)];
-    if (newCount[n] != before) changed = true;
+    if (newCount[n] != l.before) changed = true;
   }
   if (!changed) return;
 
