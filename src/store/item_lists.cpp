@@ -240,7 +240,7 @@ void loadAllItemLists(const Context& cx) {
   std::optional<std::int64_t> timeBefore;
   const auto fileSystemTime = [&] {
     const std::lock_guard<std::mutex> one(timeTaken);
-    if (!timeBefore) timeBefore = fileSystemTimeOfEvent(cx);
+    if (!timeBefore) timeBefore = fileSystemTimeBefore(s);
     return *timeBefore;
   };
   std::atomic<std::size_t> next{0};
@@ -269,6 +269,9 @@ void loadAllItemLists(const Context& cx) {
     askFiles();
   }
   if (failure) std::rethrow_exception(failure);
+  for (int n : kLists)
+    if (lists[n].file && lists[n].file->exists && !s.itemListsRead[n].stamp.settled())
+      probeFileSystemTimeAgain(s);
 
   std::array<std::string, 31> newCount;
   bool changed = false;

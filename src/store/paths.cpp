@@ -56,17 +56,14 @@ bool staysInOurFolders(const ProgramState& s, const std::string& path) {
   return platform::linkStaysInside(path, {s.dataFolder, s.clientFolder});
 }
 
-std::int64_t fileSystemTimeOfEvent(const Context& cx) {
-  ProgramState& s = cx.state;
-  const std::uint64_t event = cx.rt.userEventToken();
-  if (event == 0 || event != s.fileSystemTimeEvent || s.fileSystemTimeNs == 0) {
-    s.fileSystemTimeNs =
-        s.dataFolder.empty()
-            ? 0
-            : platform::fileSystemNowNs(s.dataFolder + std::string(fileName::sharedSettings));
-    s.fileSystemTimeEvent = event;
-  }
+std::int64_t fileSystemTimeBefore(ProgramState& s) {
+  if (s.fileSystemTimeNs == 0 && !s.dataFolder.empty())
+    s.fileSystemTimeNs = platform::fileSystemNowNs(s.dataFolder + std::string(fileName::sharedSettings));
   return s.fileSystemTimeNs;
+}
+
+void probeFileSystemTimeAgain(ProgramState& s) {
+  s.fileSystemTimeNs = 0;
 }
 
 void removeLeftoverTemporaryFiles(const ProgramState& s) {

@@ -42,10 +42,13 @@ std::string itemListFileName(int listNo);
 // while its target stays inside the data folder or the program folder.
 bool staysInOurFolders(const ProgramState& s, const std::string& path);
 
-// The data folder's file system time (platform::fileSystemNowNs) for the stamps of files read in
-// this user event: taken once per event, so it comes before every stamp taken after it. 0 where no
-// file can be written there (nothing is then taken as settled).
-std::int64_t fileSystemTimeOfEvent(const Context& cx);
+// A time of the data folder's file system (platform::fileSystemNowNs) that comes before every
+// stamp taken after this call, for the stamps of the files a load reads: the time last probed,
+// since an earlier time only makes fewer stamps settled, else probed now. 0 where no file can be
+// written there (nothing is then taken as settled).
+std::int64_t fileSystemTimeBefore(ProgramState& s);
+// A load read a file whose stamp that time did not settle: the next load probes afresh.
+void probeFileSystemTimeAgain(ProgramState& s);
 
 // Removes what writes killed midway left in the data folder: their temporary and staged files
 // older than a day. Run when the program starts on the data folder.

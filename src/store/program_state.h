@@ -73,9 +73,9 @@ struct ProgramState {
   // it (none after a write): a load again takes the image's table while the file's stamp is this
   // one, settled, instead of reading the file again. A writer always reads it again.
   platform::FileStamp sharedSettingsStamp;
-  // The file system's time taken for the user event userEventToken named, so that the stamps
-  // of one event's reads cost one probe of the data folder (paths.h, fileSystemTimeOfEvent).
-  std::uint64_t fileSystemTimeEvent = 0;
+  // The data folder's file system time as last probed (paths.h, fileSystemTimeBefore), 0 for
+  // none: earlier than any stamp taken since, so it serves every later read until one finds a
+  // file changed too lately for it.
   std::int64_t fileSystemTimeNs = 0;
   int ioErrorState = 0;
   int msgAnswer = 0;  // the answer of the last message box (Yes 6, No 7, OK 1)

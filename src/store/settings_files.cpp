@@ -226,7 +226,7 @@ void saveSharedSettingsWithRetry(const Context& cx) {
 }
 
 void loadSharedSettingsWithRetry(const Context& cx) {
-  withRetry(cx, msg::SettingsAccess::Read, [&cx](ProgramState& s) {
+  withRetry(cx, msg::SettingsAccess::Read, [](ProgramState& s) {
     // Unchanged since this run read it (its stamp, settled): its entries are what a read gives.
     if (!s.dataFolder.empty() && s.sharedSettingsImage.held && s.sharedSettingsStamp.settled() &&
         platform::unchangedSince(s.sharedSettingsStamp, platform::fileStamp(sharedSettingsPath(s)))) {
@@ -235,9 +235,10 @@ void loadSharedSettingsWithRetry(const Context& cx) {
       fillDetailSpecCaptions(s.sharedSettings);
       return;
     }
-    const std::int64_t before = fileSystemTimeOfEvent(cx);
+    const std::int64_t before = fileSystemTimeBefore(s);
     readSharedSettingsFile(s);
     s.sharedSettingsStamp.takenNs = before;
+    if (s.sharedSettingsStamp.exists && !s.sharedSettingsStamp.settled()) probeFileSystemTimeAgain(s);
   });
 }
 

@@ -288,13 +288,14 @@ TEST_F(ItemListsTest, ALoadReadsEachListOnceAndLaterOnlyTheListsWhoseStampChange
   writeList(9, {",\"新しい語\"", ",\"\""});
   testsupport::ageFile(listPath(9));
   made = requestsOf([&] { loadAllItemLists(cx); });
-  EXPECT_EQ(made.opens, 1 + 1) << "list 9 and the probe";
+  EXPECT_EQ(made.opens, 1) << "list 9 alone; the time probed before still comes before its stamp";
   EXPECT_EQ(word(9, 1), "新しい語");
 
   writeList(10, {",\"今の語\"", ",\"\""});
-  for (int load = 0; load < 2; ++load) {
+  for (int load = 0; load < 3; ++load) {
     made = requestsOf([&] { loadAllItemLists(cx); });
-    EXPECT_EQ(made.opens, 1 + 1) << "a stamp taken within a tick of the change proves nothing";
+    // A stamp taken within a tick of the change proves nothing: read again, the time probed again.
+    EXPECT_EQ(made.opens, load == 0 ? 1 : 1 + 1) << load;
     EXPECT_EQ(word(10, 1), "今の語");
   }
 
