@@ -110,10 +110,6 @@ bool wordsFollow(platform::RawValueReader& in, int closing) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // List n read through folder, once: opened and read to the size it had when opened. stamp, when
 // given, gets the stamp of what was read.
 ItemListFile readListFile(const platform::HeldFolder& folder, int n, platform::FileStamp* stamp) {
@@ -270,8 +266,8 @@ void loadAllItemLists(const Context& cx) {
   }
   if (failure) std::rethrow_exception(failure);
   for (int n : kLists)
-    if (lists[n].file && lists[n].file->exists && !s.itemListsRead[n].stamp.settled())
-      probeFileSystemTimeAgain(s);
+    if (const platform::FileStamp& read = s.itemListsRead[n].stamp; read.exists && !read.settled())
+      probeFileSystemTimeAgain(s, read);
 
   std::array<std::string, 31> newCount;
   bool changed = false;

@@ -74,9 +74,12 @@ struct ProgramState {
   // one, settled, instead of reading the file again. A writer always reads it again.
   platform::FileStamp sharedSettingsStamp;
   // The data folder's file system time as last probed (paths.h, fileSystemTimeBefore), 0 for
-  // none: earlier than any stamp taken since, so it serves every later read until one finds a
-  // file changed too lately for it.
+  // none, and this PC's steady clock then: earlier than any stamp taken since, it serves every
+  // later read until one found a file changed too lately for it and enough time has passed that a
+  // new probe could settle it (fileSystemTimeWantedNs, 0 for none).
   std::int64_t fileSystemTimeNs = 0;
+  std::int64_t fileSystemTimeSteadyNs = 0;
+  std::int64_t fileSystemTimeWantedNs = 0;
   int ioErrorState = 0;
   int msgAnswer = 0;  // the answer of the last message box (Yes 6, No 7, OK 1)
 

@@ -238,7 +238,8 @@ void loadSharedSettingsWithRetry(const Context& cx) {
     const std::int64_t before = fileSystemTimeBefore(s);
     readSharedSettingsFile(s);
     s.sharedSettingsStamp.takenNs = before;
-    if (s.sharedSettingsStamp.exists && !s.sharedSettingsStamp.settled()) probeFileSystemTimeAgain(s);
+    if (s.sharedSettingsStamp.exists && !s.sharedSettingsStamp.settled())
+      probeFileSystemTimeAgain(s, s.sharedSettingsStamp);
   });
 }
 

@@ -294,10 +294,14 @@ TEST_F(ItemListsTest, ALoadReadsEachListOnceAndLaterOnlyTheListsWhoseStampChange
   writeList(10, {",\"今の語\"", ",\"\""});
   for (int load = 0; load < 3; ++load) {
     made = requestsOf([&] { loadAllItemLists(cx); });
-    // A stamp taken within a tick of the change proves nothing: read again, the time probed again.
-    EXPECT_EQ(made.opens, load == 0 ? 1 : 1 + 1) << load;
+    // A stamp taken within a tick of the change proves nothing: read again, and the time is not
+    // probed again before a new one could prove more.
+    EXPECT_EQ(made.opens, 1) << load;
     EXPECT_EQ(word(10, 1), "今の語");
   }
+  testsupport::ageFile(listPath(10));
+  EXPECT_EQ(requestsOf([&] { loadAllItemLists(cx); }).opens, 1);
+  EXPECT_EQ(requestsOf([&] { loadAllItemLists(cx); }).opens, 0) << "settled at last";
 
   {
     // Bytes changed under a stamp left exactly as it was (the same file and size, its time put

@@ -344,9 +344,9 @@ TEST_F(SettingsFilesTest, ALoadReadsTheSharedFileAgainOnlyWhenItsStampChanged) {
   writeSharedSettingsFile(other);
   EXPECT_EQ(opensOfLoad(), 1) << "the time probed before serves";
   EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "1");
-  EXPECT_EQ(opensOfLoad(), 1 + 1) << "written within a tick: its stamp proves nothing yet";
+  EXPECT_EQ(opensOfLoad(), 1) << "written within a tick: its stamp proves nothing yet";
   testsupport::ageFile(sharedPath());
-  EXPECT_EQ(opensOfLoad(), 1 + 1);
+  EXPECT_EQ(opensOfLoad(), 1);
   EXPECT_EQ(opensOfLoad(), 0);
 
   // A writer reads the file under the lock whatever its stamp.
