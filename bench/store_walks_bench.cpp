@@ -27,6 +27,7 @@
 #include "store/paths.h"
 #include "store/program_state.h"
 #include "store/record_files.h"
+#include "store/records_read.h"
 #include "store/settings_entries.h"
 #include "store/simple_history_cache.h"
 
@@ -164,7 +165,35 @@ void WalksInRounds(benchmark::State& state) {
            run->state.keyWord = machineNo(kRecords);
          },
          [=] { store::findLedgerByMachineNo(run->cx); }, ledgerBytes});
+  // Another PC corrects a ledger record and saves its index row (untimed); this run's first lookup
+  // of the next user event follows that write.
+  auto writer = std::make_shared<Run>();
+  auto followed = std::make_shared<long long>(0);
+  r.add({"LookupAfterAnotherPcsCorrection",
+         [=] {
+           store::loadLedgerIndex(writer->cx);
+           static long long n = 100;
+           n = n % (kRecords - 1) + 97;
+           store::openLedgerFileQuietly(writer->cx);
+           store::updateLedgerRecord(writer->state, n, [](store::LedgerRecord& rec) {
+             rec.setField(store::ledgerField::factoryName, rec.field(store::ledgerField::factoryName) == "第一工場"
+                                                               ? "第二工場"
+                                                               : "第一工場");
+             return true;
+           });
+           store::storeLedgerIndexRow(writer->cx, n);
+           lookups->rt.event = 0;
+           lookups->state.keyWord = machineNo(kRecords);
+         },
+         [=] {
+           store::findLedgerByMachineNo(lookups->cx);
+           *followed += lookups->state.lookupStatus == 2;
+         },
+         ledgerBytes});
   r.add(bench::plainReadStep("PlainReadHistory", history));
+  // The digest of every record, as a proof read again (no proof file beside the rows) reads it.
+  r.add({"ReadHistoryRecordsDigest", {}, [=] { store::recordsReadFrom(history, store::HistoryRecord::kLength); },
+         historyBytes});
   r.add({"RebuildSimpleHistoryCache", {}, [=] { store::rebuildSimpleHistoryCache(run->cx); }, historyBytes});
   // The first rebuild of a program run, when the table takes its memory.
   r.add({"RebuildSimpleHistoryCacheFirstTime", [=] { *fresh = std::make_unique<Run>(); },
@@ -178,7 +207,23 @@ void WalksInRounds(benchmark::State& state) {
   auto reader = std::make_shared<std::unique_ptr<Run>>();
   r.add({"ReadSimpleHistoryCacheFile", [=] { *reader = std::make_unique<Run>(); },
          [=] { store::ensureSimpleHistoryCache((*reader)->cx); }, historyBytes});
+  // Another PC corrects a history record (untimed); this run's next cache opening follows it.
+  auto historyWriter = std::make_shared<Run>();
+  auto cacheReader = std::make_shared<Run>();
+  r.add({"CacheOpeningAfterAnotherPcsCorrection",
+         [=] {
+           if (!cacheReader->state.simpleHistoryCacheProof.known()) store::ensureSimpleHistoryCache(cacheReader->cx);
+           static long long n = 100;
+           n = n % (kRecords - 1) + 89;
+           store::openHistoryFileQuietly(historyWriter->cx);
+           std::string shown;
+           historyWriter->state.files.at(store::slot::history).read(n, shown);
+           historyWriter->state.historyRecord.assign(shown);
+           store::correctHistoryRecord(historyWriter->state, n, shown);
+         },
+         [=] { store::ensureSimpleHistoryCache(cacheReader->cx); }, historyBytes});
   for (auto _ : state) r.run(kRounds, dataFolder());
+  if (*followed == 0) state.SkipWithError("not found after another PC's correction");
   if (run->state.ledgerIndex.at(kRecords, 1) != machineNo(kRecords)) state.SkipWithError("wrong index");
   if (run->state.simpleHistoryCache.at(kRecords, 0) != " 50009") state.SkipWithError("cache not saved");
   if (run->state.historyIndex.at(kRecords, 9) != " 50009") state.SkipWithError("index short");

@@ -1,6 +1,6 @@
 // Each window's opening as a user meets it, on a full-size data folder (50,009 history records,
-// about 183 MB, and 50,009 ledger records, about 260 MB), through the Qt front end on the
-// offscreen platform: the button that opens it is clicked on its window's model, and the time runs
+// about 183 MB, 50,009 ledger records, about 260 MB, and the 26 item lists), through the Qt front
+// end on the offscreen platform: the button that opens it is clicked on its window's model, and the time runs
 // until the opened window is first painted (the click's handler with the load step, the front
 // end's sync, and the events that follow, the window system's paint among them; a window those
 // events did not paint is painted once, as the screen would).
@@ -15,8 +15,16 @@
 //
 // Beside it, the 2,000 machine lookups of one user event (an import's or a painting's), through
 // the application's event dispatch.
+//
+// The data folder is a fresh one of the run's unless --data-folder=PATH (or ORVA_BENCH_DATA_FOLDER)
+// names one, such as a mounted share: its record files are made there when they are not the full
+// size already, so a folder made once locally can be mounted and used again; the program folder
+// stays local, as on a PC. On the share stand-in (share-standin.c), ORVA_BENCH_SHARE_STATS=PID:FILE
+// (the stand-in's process and its PFS_STATS file) adds each first opening's bytes and requests
+// over the wire to the table, and keeps the first opening's tally of each file in FILE.first.
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -25,20 +33,27 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "../bench_support.h"
 #include "gui/front_end.h"
 #include "offscreen_main.h"
+#include "platform/cp932.h"
 #include "platform/files.h"
 #include "store/history_record.h"
+#include "store/item_lists.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
 #include "store/messages.h"
@@ -90,14 +105,40 @@ const char* menuButtonOf(std::string_view launcher) {
   return launcher == kHistory ? "Command1" : "Command7";
 }
 
-// The shared settings with this date of the last ledger index rebuild ("" for none).
+// The 26 item lists of an installation in use, each of kListWords words and its closing entry.
+constexpr int kListWords = 60;
+
+// The shared settings with this date of the last ledger index rebuild ("" for none), and the
+// lists' counts.
 void writeShared(const std::string& dataFolder, const std::string& lastRebuild) {
-  bench::writeSharedSettings(dataFolder, {{sh::calendarStartYearMonth, "2024/04"},
-                                          {sh::lastIndexRebuildDate, lastRebuild},
-                                          {sh::dailyReportFunction, "1"},
-                                          {sh::mailFunction, "1"},
-                                          {sh::dailyReportDateBasis, "1"},
-                                          {sh::dailyReportStartTime, "00:00"}});
+  store::ProgramState s;
+  s.dataFolder = dataFolder;
+  s.sharedSettings = store::defaultSharedSettings();
+  for (const auto& [entry, value] :
+       std::initializer_list<std::pair<int, std::string>>{{sh::calendarStartYearMonth, "2024/04"},
+                                                          {sh::lastIndexRebuildDate, lastRebuild},
+                                                          {sh::dailyReportFunction, "1"},
+                                                          {sh::mailFunction, "1"},
+                                                          {sh::dailyReportDateBasis, "1"},
+                                                          {sh::dailyReportStartTime, "00:00"}})
+    s.sharedSettings[entry] = value;
+  for (int n = 0; n <= 30; ++n)
+    if (store::isItemList(n)) s.sharedSettings[sh::itemListCount(n)] = std::to_string(kListWords + 1);
+  store::writeSharedSettingsFile(s);
+}
+
+// The item-list files the folder lacks.
+void writeItemLists(const std::string& dataFolder) {
+  for (int n = 0; n <= 30; ++n) {
+    const std::string path = dataFolder + store::itemListFileName(n);
+    if (!store::isItemList(n) || platform::fileExists(path)) continue;
+    std::string text;
+    for (int i = 1; i <= kListWords; ++i)
+      text +=
+          "\"C" + std::to_string(i) + "\",\"語句" + std::to_string(n) + "の" + std::to_string(i) + "\"\r\n";
+    text += ",\"\"\r\n";
+    platform::writeWholeFile(path, platform::toCp932(text));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,6 +168,48 @@ class PaintsSeen : public QObject {
 struct Timing {
   double seconds = 0;
   double cpuSeconds = 0;
+  long long wireBytes = -1;  // read and written over the share; -1 when not measured
+  long long requests = -1;
+};
+
+// The share stand-in's tally, when ORVA_BENCH_SHARE_STATS gives its process and stats file.
+class ShareTally {
+ public:
+  ShareTally() {
+    const char* given = std::getenv("ORVA_BENCH_SHARE_STATS");
+    const std::string_view text = given ? given : "";
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return;
+    pid_ = std::atoi(std::string(text.substr(0, colon)).c_str());
+    path_ = std::string(text.substr(colon + 1));
+  }
+  bool on() const { return pid_ > 0 && !path_.empty(); }
+  // Bytes and requests since the last call; the stand-in zeroes its counters as it writes them.
+  // keepAs, when given, keeps the tally's lines of each file under that name.
+  bool take(long long& bytes, long long& requests, const char* keepAs = nullptr) {
+    if (!on()) return false;
+    ::unlink(path_.c_str());
+    if (::kill(pid_, SIGUSR1) != 0) return false;
+    for (int waited = 0; waited < 5000; ++waited) {
+      std::ifstream in(path_);
+      std::string star, total;
+      long long rb = 0, rn = 0, wb = 0, wn = 0, other = 0;
+      if (in >> star >> total >> rb >> rn >> wb >> wn >> other && star == "*") {
+        bytes = rb + wb;
+        requests = rn + wn + other;
+        if (keepAs)
+          std::filesystem::copy_file(path_, path_ + keepAs,
+                                     std::filesystem::copy_options::overwrite_existing);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  std::string path_;
 };
 
 class ProgramOnData {
@@ -164,6 +247,8 @@ class ProgramOnData {
     }
     if (!bringUp(o.launcher)) return false;
     bench::settleBeforeStep(folder_, warmBytes);
+    long long ignored = 0;
+    const bool tallied = share_.take(ignored, ignored);
     const double cpu0 = bench::InterleavedRounds::processCpuSeconds();
     paints_.clear();
     const auto t0 = std::chrono::steady_clock::now();
@@ -172,6 +257,9 @@ class ProgramOnData {
     if (w && !paints_.painted(w)) w->repaint();
     t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     t.cpuSeconds = bench::InterleavedRounds::processCpuSeconds() - cpu0;
+    if (tallied && !share_.take(t.wireBytes, t.requests, firstOpening_ ? ".first" : nullptr))
+      t.wireBytes = t.requests = -1;
+    firstOpening_ = false;
     return w && app_.screens().isLoaded(o.window);
   }
   app::OrvaApp& app() { return app_; }
@@ -184,9 +272,12 @@ class ProgramOnData {
   app::OrvaApp app_{messages_, clock_, env_};
   gui::FrontEnd frontEnd_{app_.screens()};
   PaintsSeen paints_;
+  ShareTally share_;
+  bool firstOpening_ = true;
 };
 
-// Prints "first cpu second cpu" in seconds, or "failed".
+// Prints "first cpu second cpu" in seconds and the first's "bytes requests" (-1 unmeasured), or
+// "failed".
 int runOneOpening(const std::string& name, const std::string& folder, std::size_t warmBytes) {
   for (const Opening& o : openings()) {
     if (name != o.name) continue;
@@ -198,7 +289,8 @@ int runOneOpening(const std::string& name, const std::string& folder, std::size_
       std::printf("failed\n");
       return 1;
     }
-    std::printf("%.6f %.6f %.6f %.6f\n", first.seconds, first.cpuSeconds, second.seconds, second.cpuSeconds);
+    std::printf("%.6f %.6f %.6f %.6f %lld %lld\n", first.seconds, first.cpuSeconds, second.seconds,
+                second.cpuSeconds, first.wireBytes, first.requests);
     return 0;
   }
   std::printf("failed\n");
@@ -209,10 +301,27 @@ int runOneOpening(const std::string& name, const std::string& folder, std::size_
 // The benchmark (the parent): the data folder once, then every opening in a fresh process per
 // round.
 
+// The data folder given to run on ("" for a fresh one of the run's).
+std::string& givenDataFolder() {
+  static std::string folder;
+  return folder;
+}
+
 struct DataFolder {
   DataFolder() {
     bench::writeClientSettings(programFolder, dataFolder);
     writeShared(dataFolder, "");
+    writeItemLists(dataFolder);
+    const std::string history = dataFolder + std::string(store::fileName::history);
+    const std::string ledger = dataFolder + std::string(store::fileName::ledger);
+    if (platform::fileExists(history) && platform::fileExists(ledger) &&
+        platform::fileSize(history) ==
+            bench::kFullRecords * static_cast<std::int64_t>(store::HistoryRecord::kLength) &&
+        platform::fileSize(ledger) ==
+            bench::kFullRecords * static_cast<std::int64_t>(store::LedgerRecord::kLength))
+      return;  // made by an earlier run
+    for (const std::string& path : {history, ledger})
+      if (platform::fileExists(path)) platform::deleteFile(path);
     // Two years of jobs, about 68 a day, on 5,000 machines.
     bench::appendRecords(dataFolder + std::string(store::fileName::history), bench::kFullRecords,
                          [](long long n) {
@@ -232,7 +341,8 @@ struct DataFolder {
   }
   std::string folder = bench::makeRunFolder("window-openings-bench");
   std::string programFolder = folder + "program/";
-  std::string dataFolder = folder + "data/";
+  std::string dataFolder =
+      givenDataFolder().empty() ? folder + "data/" : store::normalizedFolder(givenDataFolder());
 };
 
 std::string selfPath() {
@@ -242,7 +352,7 @@ std::string selfPath() {
 }
 
 // Runs one opening in a fresh process; false when it failed.
-bool runChild(const std::string& name, const std::string& folder, std::size_t warmBytes, double out[4]) {
+bool runChild(const std::string& name, const std::string& folder, std::size_t warmBytes, double out[6]) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -264,7 +374,8 @@ bool runChild(const std::string& name, const std::string& folder, std::size_t wa
   int status = 0;
   if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return false;
-  return std::sscanf(text.c_str(), "%lf %lf %lf %lf", &out[0], &out[1], &out[2], &out[3]) == 4;
+  return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf", &out[0], &out[1], &out[2], &out[3], &out[4],
+                     &out[5]) == 6;
 }
 
 constexpr int kRounds = 5;
@@ -287,8 +398,9 @@ void Openings(benchmark::State& state) {
   const std::size_t warmBytes =
       static_cast<std::size_t>(platform::fileSize(data.dataFolder + std::string(store::fileName::history))) /
       4;
-  // name -> the rounds' figures: first, its processor time, second, its processor time.
-  std::map<std::string, std::vector<double>> figures[4];
+  // name -> the rounds' figures: first, its processor time, second, its processor time, and the
+  // first's bytes and requests over the share.
+  std::map<std::string, std::vector<double>> figures[6];
   std::vector<std::string> failed;
   std::string loadAtStart, loadAtEnd;
   for (auto _ : state) {
@@ -297,32 +409,39 @@ void Openings(benchmark::State& state) {
     for (int round = 0; round <= kRounds; ++round)
       for (const Opening& o : openings()) {
         writeShared(data.dataFolder, o.firstOfTheDay ? "" : "2026/04/07");
-        double out[4];
+        double out[6];
         if (!runChild(o.name, data.folder, warmBytes, out)) {
           failed.push_back(o.name);
           continue;
         }
         if (round == 0) continue;
-        for (int k = 0; k < 4; ++k) figures[k][o.name].push_back(out[k] * 1e3);
+        for (int k = 0; k < 6; ++k) figures[k][o.name].push_back(k < 4 ? out[k] * 1e3 : out[k]);
       }
     loadAtEnd = bench::loadAverage();
   }
   for (const std::string& w : failed) std::printf("not opened: %s\n", w.c_str());
   if (!failed.empty()) state.SkipWithError("a window did not open");
   const auto median = [](const std::vector<double>& v) { return bench::InterleavedRounds::median(v); };
+  const bool tallied = std::any_of(figures[5].begin(), figures[5].end(), [](const auto& named) {
+    return !named.second.empty() && named.second.front() >= 0;
+  });
   std::printf(
       "\nwindow openings by their buttons, time to painted: medians of %d rounds (a fresh program run per "
-      "first opening) on %d processors; load average %s at the start, %s at the end\n",
-      kRounds, processorsToRunOn(), loadAtStart.c_str(), loadAtEnd.c_str());
-  std::printf("%-28s %9s %9s %9s %9s %9s %9s  %s\n", "", "first", "(min", "max)", "cpu", "second", "cpu",
+      "first opening) on %d processors, data folder %s; load average %s at the start, %s at the end\n",
+      kRounds, processorsToRunOn(), data.dataFolder.c_str(), loadAtStart.c_str(), loadAtEnd.c_str());
+  std::printf("%-28s %9s %9s %9s %9s %9s %9s  %-8s", "", "first", "(min", "max)", "cpu", "second", "cpu",
               "aim");
+  if (tallied) std::printf(" %12s %9s", "first: bytes", "requests");
+  std::printf("\n");
   for (const Opening& o : openings()) {
     const std::vector<double>& firsts = figures[0][o.name];
     if (firsts.empty()) continue;
     const auto [lo, hi] = std::minmax_element(firsts.begin(), firsts.end());
-    std::printf("%-28s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms  < %d ms\n", o.name,
+    std::printf("%-28s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms  < %3d ms", o.name,
                 median(firsts), *lo, *hi, median(figures[1][o.name]), median(figures[2][o.name]),
                 median(figures[3][o.name]), o.firstOfTheDay ? 150 : 100);
+    if (tallied) std::printf(" %12.0f %9.0f", median(figures[4][o.name]), median(figures[5][o.name]));
+    std::printf("\n");
   }
 }
 BENCHMARK(Openings)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
@@ -368,7 +487,12 @@ std::string argument(int argc, char** argv, std::string_view key) {
 
 int main(int argc, char** argv) {
   const std::string opening = argument(argc, argv, "--opening=");
-  if (opening.empty()) return bench::runOnOffscreenQt(argc, argv);
+  if (opening.empty()) {
+    givenDataFolder() = argument(argc, argv, "--data-folder=");
+    if (const char* given = std::getenv("ORVA_BENCH_DATA_FOLDER"); given && givenDataFolder().empty())
+      givenDataFolder() = given;
+    return bench::runOnOffscreenQt(argc, argv);
+  }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication qt(argc, argv);
   return runOneOpening(opening, argument(argc, argv, "--folder="),

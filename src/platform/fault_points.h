@@ -32,6 +32,10 @@ void noteRecordBytesRead(std::size_t n);
 // file has been renamed in under the name since.
 bool staleOnShare(int fd, const std::string& name);
 
+// Counts a request to the file system for testing::fileRequests.
+enum class FileRequest { Open, Read, Status };
+void countRequest(FileRequest kind);
+
 // The failures a test planned on this thread, taken off it, so that a walk in parts can plan
 // them on the thread that runs a part or its consumer and hand back what is left when it ends.
 struct PlannedFaults {

@@ -38,8 +38,20 @@ FileStamp stampOf(const struct stat& st, const std::string& name) {
 }  // namespace
 
 FileStamp fileStamp(const std::string& path) {
+  detail::countRequest(detail::FileRequest::Status);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
+  return stampOf(st, path);
+}
+
+FileStamp fileStampAt(int folderFd, const std::string& name, const std::string& path) {
+  detail::countRequest(detail::FileRequest::Status);
+  struct stat st {};
+  if (::fstatat(folderFd, name.c_str(), &st, 0) != 0) return {};
+  return stampOf(st, path);
+}
+
+FileStamp fileStampOfStatus(const struct stat& st, const std::string& path) {
   return stampOf(st, path);
 }
 

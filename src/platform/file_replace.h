@@ -8,6 +8,8 @@
 #include <string_view>
 #include <thread>
 
+struct stat;
+
 namespace platform {
 
 // What tells a file changed since it was last looked at: its size, its modification time and
@@ -37,6 +39,12 @@ FileStamp fileStamp(const std::string& path);
 // The stamp of the file an open descriptor stands for, not settled; openedAs is the name it was
 // opened by (a share may number a file by its name).
 FileStamp fileStampOf(int fd, const std::string& openedAs);
+// The stamp of the file named name in the folder open as folderFd (a link followed), not settled;
+// path is its whole path, which a share may number it by. One request to a share, not one for
+// every folder on the way.
+FileStamp fileStampAt(int folderFd, const std::string& name, const std::string& path);
+// The stamp of a status already taken (of the file opened as path), not settled.
+FileStamp fileStampOfStatus(const struct stat& st, const std::string& path);
 // fileStamp with the file system's time taken just before it (fileSystemNowNs), so that settled()
 // can tell whether it came a tick after the file's last change, by the file server's clock. A
 // file written and removed beside path: only for stamps a decision rests on.

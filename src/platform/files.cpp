@@ -35,6 +35,9 @@ std::atomic<bool> changeTimesHidden{false};
 thread_local std::uint64_t mountNumber = 0;
 std::atomic<std::uint64_t> recordBytes{0};
 
+// The whole process's: a load asks for its files on threads of its own.
+std::atomic<long> opensMade{0}, readsMade{0}, statusesMade{0};
+
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
   if (f.countdown == 0 || --f.countdown > 0) return false;
@@ -68,6 +71,9 @@ void playMount(std::uint64_t n) {
 std::uint64_t recordBytesRead() {
   return recordBytes.load();
 }
+FileRequests fileRequests() {
+  return {opensMade.load(), readsMade.load(), statusesMade.load()};
+}
 }  // namespace testing
 
 namespace detail {
@@ -93,6 +99,20 @@ bool staleOnShare(int fd, const std::string& name) {
   errno = ESTALE;
   return true;
 }
+void countRequest(FileRequest kind) {
+  switch (kind) {
+    case FileRequest::Open:
+      opensMade.fetch_add(1, std::memory_order_relaxed);
+      break;
+    case FileRequest::Read:
+      readsMade.fetch_add(1, std::memory_order_relaxed);
+      break;
+    case FileRequest::Status:
+      statusesMade.fetch_add(1, std::memory_order_relaxed);
+      break;
+  }
+}
+
 bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
   if (injected(testing::FaultOp::Write)) return false;
   if (injected(testing::FaultOp::ShortWrite)) {
@@ -326,17 +346,25 @@ bool matches(const std::vector<std::string>& name, const std::vector<std::string
   return p == pattern.size();
 }
 
+// keep(name, status) for each entry; the status holds only the file's type unless withTimes.
 template <typename Keep>
-std::vector<std::string> listNames(const std::string& folder, Keep keep) {
+std::vector<std::string> listNames(const std::string& folder, Keep keep, bool withTimes = false) {
   std::vector<std::string> names;
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return names;
-  std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat st {};
-    if (stat((prefix + name).c_str(), &st) != 0) continue;
+    // The folder's own entry tells a file from a folder: a status request per name costs a round
+    // trip on a share. Only a link (followed, as a path is) or an entry of no known type is asked.
+    if (!withTimes && (entry->d_type == DT_REG || entry->d_type == DT_DIR)) {
+      st.st_mode = entry->d_type == DT_REG ? S_IFREG : S_IFDIR;
+      if (keep(name, st)) names.push_back(std::move(name));
+      continue;
+    }
+    detail::countRequest(detail::FileRequest::Status);
+    if (fstatat(dirfd(dir), name.c_str(), &st, 0) != 0) continue;
     if (keep(name, st)) names.push_back(std::move(name));
   }
   closedir(dir);
@@ -349,6 +377,7 @@ std::vector<std::string> listNames(const std::string& folder, Keep keep) {
 // ---- files and folders -------------------------------------------------------------------------
 
 std::int64_t fileSystemNowNs(const std::string& path) {
+  detail::countRequest(detail::FileRequest::Open);
   const std::string probe = temporaryNameFor(path);
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return 0;
@@ -371,11 +400,13 @@ void syncFileAt(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
+  detail::countRequest(detail::FileRequest::Status);
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool folderExists(const std::string& path) {
+  detail::countRequest(detail::FileRequest::Status);
   struct stat st {};
   return stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -390,6 +421,7 @@ bool isOlderThan(const std::string& path, const std::string& other) {
 }
 
 std::int64_t fileSize(const std::string& path) {
+  detail::countRequest(detail::FileRequest::Status);
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) fail("Cannot find", path, errno);
   if (S_ISDIR(st.st_mode)) fail("Cannot find", path, EISDIR);
@@ -401,6 +433,7 @@ namespace {
 // The file opened to be read whole. Not blocking, so that a pipe nobody writes to is refused by
 // wholeFileSize instead of waiting.
 int openToReadWhole(const std::string& path) {
+  detail::countRequest(detail::FileRequest::Open);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) fail("Cannot read", path, errno);
   return fd;
@@ -421,6 +454,7 @@ std::size_t wholeFileSize(int fd, const std::string& path) {
 std::size_t readFull(int fd, const std::string& path, char* to, std::size_t length) {
   std::size_t got = 0;
   while (got < length) {
+    detail::countRequest(detail::FileRequest::Read);
     const ssize_t n = ::read(fd, to + got, length - got);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -599,6 +633,23 @@ void makeFolder(const std::string& path) {
   if (!folderExists(path)) fail("Cannot make folder", path, EEXIST);
 }
 
+HeldFolder::HeldFolder(const std::string& folder) : path_(folder) {
+  // O_PATH: a handle to look names up from, nothing the server is asked to open.
+  fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+HeldFolder::~HeldFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int HeldFolder::fd() const {
+  return fd_ >= 0 ? fd_ : AT_FDCWD;
+}
+
+FileStamp HeldFolder::stampOf(const std::string& name) const {
+  return fileStampAt(fd(), at(name), path_ + name);
+}
+
 std::vector<std::string> listFolder(const std::string& folder, std::string_view pattern) {
   auto wanted = characters(pattern);
   return listNames(folder, [&](const std::string& name, const struct stat& st) {
@@ -625,9 +676,10 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
   };
   const auto now = ::time(nullptr);
   int removed = 0;
-  for (const std::string& name : listNames(folder, [&](const std::string&n, const struct stat&st) {
-         return S_ISREG(st.st_mode) && isTemporary(n) && now - st.st_mtime > maxAgeSeconds;
-       })) {
+  const auto stale = [&](const std::string& n, const struct stat& st) {
+    return S_ISREG(st.st_mode) && isTemporary(n) && now - st.st_mtime > maxAgeSeconds;
+  };
+  for (const std::string& name : listNames(folder, stale, true)) {
     struct stat st {};
     // Never through a link: only the writer's own files are taken away.
     if (lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&

@@ -103,6 +103,29 @@ std::int64_t fileSystemNowNs(const std::string& path);
 void deleteFile(const std::string& path);
 void makeFolder(const std::string& path);  // parents too; an existing folder is fine
 
+// A folder opened once, so that the files in it are reached by their names from it: a path walks
+// every folder on its way again, a request each to a share. Opened afresh for each use that reads
+// many files (an opening's item lists), so a folder renamed or replaced meanwhile is not held.
+// A folder that cannot be opened is not held, and every name is then reached by its path.
+class HeldFolder {
+ public:
+  explicit HeldFolder(const std::string& folder);  // folder ends in "/"
+  ~HeldFolder();
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  // The descriptor names are opened from, or AT_FDCWD with path() prefixed when not held.
+  int fd() const;
+  // What a name in it is reached by: the name itself, or its path when the folder is not held.
+  std::string at(const std::string& name) const { return fd_ >= 0 ? name : path_ + name; }
+  const std::string& path() const { return path_; }
+  // The stamp of the file called name in it (a link followed), not settled.
+  FileStamp stampOf(const std::string& name) const;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
 // Names (not paths) of the ordinary files in a folder matching a pattern of "*" and "?",
 // compared case-insensitively ("*.dat" finds "A.DAT"), sorted by name. Empty when the folder
 // cannot be read.
@@ -131,6 +154,14 @@ std::int64_t fileSystemClockShiftNs();
 // Plays, for the whole process, a share whose inode numbers follow the file's name and whose
 // descriptors of a file replaced under its name go stale (ESTALE). Tests only.
 void numberFilesByName(bool on);
+// What the process asked of the file system through the whole-file and text-file reads, the
+// listings and the status look-ups (fileExists, folderExists, fileSize, fileStamp and
+// HeldFolder::stampOf, fileSystemNowNs counted as one open): files opened, read calls, and
+// status requests by name. Each is a round trip to a share. Counted always; for tests.
+struct FileRequests {
+  long opens = 0, reads = 0, statuses = 0;
+};
+FileRequests fileRequests();
 // Plays, for the whole process, a file system that keeps no change times (a stamp's changedNs is
 // then 0), where a copy that puts the modification time back leaves the stamp as it was. Tests only.
 void hideChangeTimes(bool on);

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fault_points.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -25,8 +27,18 @@ constexpr std::size_t kBlock = 64 * 1024;
 }  // namespace
 
 TextFileLines::TextFileLines(const std::string& path) : path_(path) {
+  open(AT_FDCWD, path);
+}
+
+TextFileLines::TextFileLines(const HeldFolder& folder, const std::string& name)
+    : path_(folder.path() + name) {
+  open(folder.fd(), folder.at(name));
+}
+
+void TextFileLines::open(int folderFd, const std::string& name) {
   // Not blocking, so that opening a pipe nobody writes to returns at once and is refused below.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  detail::countRequest(detail::FileRequest::Open);
+  fd_ = ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) fail(path_, errno);
   struct stat st {};
   const int err = fstat(fd_, &st) != 0  ? errno
@@ -35,8 +47,11 @@ TextFileLines::TextFileLines(const std::string& path) : path_(path) {
                                         : EINVAL;
   if (err != 0) {
     ::close(fd_);
+    fd_ = -1;
     fail(path_, err);
   }
+  stamp_ = fileStampOfStatus(st, path_);
+  unread_ = static_cast<std::size_t>(st.st_size);
   buffer_.resize(kMaxLine + kBlock + 1);
 }
 
@@ -71,11 +86,15 @@ bool TextFileLines::next(std::string_view& line) {
     end_ -= begin_;
     scan -= begin_;
     begin_ = 0;
-    ssize_t n;
-    do n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) fail(path_, errno);
+    ssize_t n = 0;
+    if (unread_ > 0) {
+      detail::countRequest(detail::FileRequest::Read);
+      do n = ::read(fd_, buffer_.data() + end_, std::min(buffer_.size() - end_, unread_));
+      while (n < 0 && errno == EINTR);
+      if (n < 0) fail(path_, errno);
+    }
     if (n == 0) endOfFile_ = true;
+    unread_ -= static_cast<std::size_t>(n);
     end_ += static_cast<std::size_t>(n);
   }
 }

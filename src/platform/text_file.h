@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_replace.h"
+
 namespace platform {
+
+class HeldFolder;
 
 class TextFileLines {
  public:
@@ -16,6 +20,8 @@ class TextFileLines {
   // FileError when the file cannot be opened or is not an ordinary file (a folder, a pipe or a
   // device, which could block or never end).
   explicit TextFileLines(const std::string& path);
+  // The file called name in a folder held open.
+  TextFileLines(const HeldFolder& folder, const std::string& name);
   ~TextFileLines();
   TextFileLines(const TextFileLines&) = delete;
   TextFileLines& operator=(const TextFileLines&) = delete;
@@ -25,9 +31,18 @@ class TextFileLines {
   // or the line is longer than kMaxLine.
   bool next(std::string_view& line);
 
+  // The stamp of the file read, as it was when opened (not settled).
+  const FileStamp& stamp() const { return stamp_; }
+
  private:
+  void open(int folderFd, const std::string& name);
+
   std::string path_;
   int fd_ = -1;
+  FileStamp stamp_;
+  // The file is read up to the size it had when opened, which spares a share the request that
+  // would only find its end; a file this program writes is renamed in whole, never grown in place.
+  std::size_t unread_ = 0;
   std::string buffer_;
   std::size_t begin_ = 0, end_ = 0;  // what is held and not yet handed out
   bool endOfFile_ = false;

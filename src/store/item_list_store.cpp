@@ -95,6 +95,7 @@ bool storeCount(ProgramState& s, int n, std::size_t count,
 void restoreShared(ProgramState& s, const SharedBefore& before) {
   s.sharedSettings = before.table;
   s.sharedSettingsImage = before.image;
+  s.sharedSettingsStamp = {};
   s.ioErrorState = before.ioErrorState;
 }
 
@@ -148,6 +149,7 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
     s.listText(n, static_cast<int>(i) + 1) = stored[i].word;
   }
   s.itemListLoadFailed[n] = false;
+  s.itemListsRead[n] = {};  // the next load reads the file this one wrote
   return {ListStored::Stored, {}};
 }
 

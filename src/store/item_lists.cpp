@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/file_lock.h"
@@ -58,6 +65,9 @@ ListCode codeOf(const RawValue& v) {
 
 constexpr std::array<int, 26> kLists = {2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13, 14, 16,
                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+// Threads that ask for the list files at a load, the caller's among them: they wait on the file
+// server, not on a processor.
+constexpr int kListAskers = 4;
 
 std::string listPath(ProgramState& s) {
   return itemListFilePath(s, s.filePath);
@@ -100,14 +110,15 @@ bool wordsFollow(platform::RawValueReader& in, int closing) {
   }
 }
 
-}  // namespace
-
-ItemListFile readItemListFile(const ProgramState& s, int n) {
+// List n read through folder, once: opened and read to the size it had when opened. stamp, when
+// given, gets the stamp of what was read.
+ItemListFile readListFile(const platform::HeldFolder& folder, int n, platform::FileStamp* stamp) {
   ItemListFile f;
-  const std::string path = s.dataFolder + itemListFileName(n);
-  f.exists = platform::fileExists(path);
+  const std::string name = itemListFileName(n);
   try {
-    platform::TextFileLines file(path);
+    platform::TextFileLines file(folder, name);
+    f.exists = true;
+    if (stamp) *stamp = file.stamp();
     platform::RawValueReader in(file);
     RawValue value;
     for (int j = 1; j <= ItemListTable<std::string>::kLastEntry; ++j) {
@@ -124,8 +135,18 @@ ItemListFile readItemListFile(const ProgramState& s, int n) {
     }
   } catch (const platform::FileError&) {
     f.readFailed = true;
+    // An ordinary file that could not be opened (no permission) is still there: no writer may
+    // take it for a missing list and write over it.
+    if (!f.exists) f.exists = folder.stampOf(name).exists;
   }
   return f;
+}
+
+}  // namespace
+
+ItemListFile readItemListFile(const ProgramState& s, int n) {
+  const platform::HeldFolder folder(s.dataFolder);
+  return readListFile(folder, n, nullptr);
 }
 
 ListEntries itemListEntries(const ProgramState& s, int n, int count) {
@@ -134,11 +155,10 @@ ListEntries itemListEntries(const ProgramState& s, int n, int count) {
   return entries;
 }
 
-bool loadItemList(ProgramState& s) {
-  const int n = s.currentListNo;
-  if (!isItemList(n)) return false;
-  listPath(s);  // filePath names the list, as callers read it
-  const ItemListFile f = readItemListFile(s, n);
+namespace {
+
+// The tables take list n as a load of its file gives it; whether it loaded.
+bool takeLoadedList(ProgramState& s, int n, const ItemListFile& f) {
   for (std::size_t i = 0; i < f.entries.size(); ++i) {
     s.listCode(n, static_cast<int>(i) + 1) = f.entries[i].code;
     s.listText(n, static_cast<int>(i) + 1) = f.entries[i].word;
@@ -154,6 +174,34 @@ bool loadItemList(ProgramState& s) {
   return false;
 }
 
+// List n as its file holds it now: what the last load read while the file's stamp is the one it
+// read, settled, else read again (and kept for the next load). timeBefore gives the file system's
+// time, taken once before the first of a load's reads.
+std::shared_ptr<const ItemListFile> listAsItIsNow(ProgramState& s, const platform::HeldFolder& folder, int n,
+                                                  const std::function<std::int64_t()>& timeBefore) {
+  ProgramState::ItemListRead& held = s.itemListsRead[n];
+  const std::string name = itemListFileName(n);
+  if (held.file && held.path == folder.path() + name && held.stamp.settled() &&
+      platform::unchangedSince(held.stamp, folder.stampOf(name)))
+    return held.file;
+  held = {};
+  const std::int64_t before = timeBefore();
+  platform::FileStamp stamp;
+  auto file = std::make_shared<const ItemListFile>(readListFile(folder, n, &stamp));
+  stamp.takenNs = before;
+  if (file->exists && stamp.exists) held = {folder.path() + name, stamp, file};
+  return file;
+}
+
+}  // namespace
+
+bool loadItemList(ProgramState& s) {
+  const int n = s.currentListNo;
+  if (!isItemList(n)) return false;
+  listPath(s);  // filePath names the list, as callers read it
+  return takeLoadedList(s, n, readItemListFile(s, n));
+}
+
 void loadAllItemLists(const Context& cx) {
   ProgramState& s = cx.state;
   countDataFiles(s);
@@ -162,28 +210,82 @@ void loadAllItemLists(const Context& cx) {
   s.listCode.clearAll();
   s.listText.clearAll();
 
+  // What each list's count asks of its file: a count out of range ("-5", "9E99") is taken from
+  // the file, as every count is on a load; only an unset one (empty or 0) leaves the list empty,
+  // and then only whether a file is there is asked.
+  struct ListNow {
+    std::string before;
+    std::optional<long long> count;
+    bool onlyWhetherThere = false;
+    bool there = false;
+    std::shared_ptr<const ItemListFile> file;
+  };
+  std::array<ListNow, 31> lists;
+  for (int n : kLists) {
+    ListNow& l = lists[n];
+    l.before = s.sharedSettings[shared::itemListCount(n)];
+    l.count =
+        s.sharedSettings.wholeNumber(shared::itemListCount(n), 0, ItemListTable<std::string>::kLastEntry);
+    l.onlyWhetherThere = l.count ? *l.count == 0 : cutAtNulAndTrim(l.before).empty();
+  }
+
+  // The folder looked up once for all 26 files, not once for each file access; the files asked
+  // for side by side, since on a share each request waits a round trip.
+  const platform::HeldFolder folder(s.dataFolder);
+  std::mutex timeTaken;
+  std::optional<std::int64_t> timeBefore;
+  const auto fileSystemTime = [&] {
+    const std::lock_guard<std::mutex> one(timeTaken);
+    if (!timeBefore) timeBefore = fileSystemTimeBefore(s);
+    return *timeBefore;
+  };
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureTaken;
+  const auto askFiles = [&] {
+    try {
+      for (std::size_t k; (k = next++) < kLists.size();) {
+        ListNow& l = lists[kLists[k]];
+        if (l.onlyWhetherThere) {
+          l.there = folder.stampOf(itemListFileName(kLists[k])).exists;
+        } else {
+          l.file = listAsItIsNow(s, folder, kLists[k], fileSystemTime);
+          l.there = l.file->exists;
+        }
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> one(failureTaken);
+      if (!failure) failure = std::current_exception();
+      next = kLists.size();
+    }
+  };
+  {
+    std::vector<std::jthread> askers;
+    for (int t = 1; t < kListAskers; ++t) askers.emplace_back(askFiles);
+    askFiles();
+  }
+  if (failure) std::rethrow_exception(failure);
+  for (int n : kLists)
+    if (const platform::FileStamp& read = s.itemListsRead[n].stamp; read.exists && !read.settled())
+      probeFileSystemTimeAgain(s, read);
+
   std::array<std::string, 31> newCount;
   bool changed = false;
   for (int n : kLists) {
+    const ListNow& l = lists[n];
     s.currentListNo = n;
+    listPath(s);
     s.itemListLoadFailed[n] = false;
-    const std::string before = s.sharedSettings[shared::itemListCount(n)];
-    // A count out of range ("-5", "9E99") is taken from the list file, as every count is on a
-    // load; only an unset one (empty or 0) leaves the list empty.
-    const std::optional<long long> count =
-        s.sharedSettings.wholeNumber(shared::itemListCount(n), 0, ItemListTable<std::string>::kLastEntry);
-    const bool unset =
-        count ? *count == 0 : cutAtNulAndTrim(before).empty() || !platform::fileExists(listPath(s));
-    if (unset) {
+    if (l.onlyWhetherThere || (!l.count && !l.there)) {
       // Left empty, but words in a file the count does not know of (a shared file made anew
       // beside old lists) must not be written over by a save of the empty list.
-      s.itemListLoadFailed[n] = platform::fileExists(listPath(s));
+      s.itemListLoadFailed[n] = l.there;
       if (!s.itemListLoadFailed[n]) s.lookupStatus = 1;
       continue;
     }
-    if (!loadItemList(s)) continue;
+    if (!takeLoadedList(s, n, *l.file)) continue;
     newCount[n] = s.sharedSettings[shared::itemListCount(n)];
-    if (newCount[n] != before) changed = true;
+    if (newCount[n] != l.before) changed = true;
   }
   if (!changed) return;
 

@@ -1,5 +1,7 @@
 #include "store/paths.h"
 
+#include <chrono>
+
 #include "platform/files.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
@@ -54,6 +56,32 @@ void normalizeDataFolderPath(ProgramState& s) {
 
 bool staysInOurFolders(const ProgramState& s, const std::string& path) {
   return platform::linkStaysInside(path, {s.dataFolder, s.clientFolder});
+}
+
+namespace {
+std::int64_t steadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+std::int64_t fileSystemTimeBefore(ProgramState& s) {
+  const bool worthProbing =
+      s.fileSystemTimeNs == 0 ||
+      (s.fileSystemTimeWantedNs != 0 &&
+       s.fileSystemTimeNs + (steadyNowNs() - s.fileSystemTimeSteadyNs) >= s.fileSystemTimeWantedNs);
+  if (worthProbing && !s.dataFolder.empty()) {
+    s.fileSystemTimeNs = platform::fileSystemNowNs(s.dataFolder + std::string(fileName::sharedSettings));
+    s.fileSystemTimeSteadyNs = steadyNowNs();
+    s.fileSystemTimeWantedNs = 0;
+  }
+  return s.fileSystemTimeNs;
+}
+
+void probeFileSystemTimeAgain(ProgramState& s, const platform::FileStamp& unsettled) {
+  const std::int64_t wanted = unsettled.modifiedNs + platform::kTickMarginNs;
+  if (s.fileSystemTimeWantedNs == 0 || wanted > s.fileSystemTimeWantedNs) s.fileSystemTimeWantedNs = wanted;
 }
 
 void removeLeftoverTemporaryFiles(const ProgramState& s) {

@@ -42,6 +42,15 @@ std::string itemListFileName(int listNo);
 // while its target stays inside the data folder or the program folder.
 bool staysInOurFolders(const ProgramState& s, const std::string& path);
 
+// A time of the data folder's file system (platform::fileSystemNowNs) that comes before every
+// stamp taken after this call, for the stamps of the files a load reads: the time last probed,
+// since an earlier time only makes fewer stamps settled, else probed now. 0 where no file can be
+// written there (nothing is then taken as settled).
+std::int64_t fileSystemTimeBefore(ProgramState& s);
+// A load read a file whose stamp that time did not settle: a later load probes afresh once a new
+// time could settle it (this PC's clock only tells when to probe, never the time itself).
+void probeFileSystemTimeAgain(ProgramState& s, const platform::FileStamp& unsettled);
+
 // Removes what writes killed midway left in the data folder: their temporary and staged files
 // older than a day. Run when the program starts on the data folder.
 void removeLeftoverTemporaryFiles(const ProgramState& s);

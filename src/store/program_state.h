@@ -4,6 +4,7 @@
 // members here.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "store/settings_table.h"
 
 namespace store {
+
+struct ItemListFile;  // item_lists.h
 
 // File numbers (slots) of the record files. The ledger file and the provisional history share 3,
 // so opening either closes the other.
@@ -66,6 +69,17 @@ struct ProgramState {
   };
   SettingsImage<SharedSettings> sharedSettingsImage;
   SettingsImage<ClientSettings> clientSettingsImage;
+  // The stamp of the shared file whose lines the image holds, with the file system's time before
+  // it (none after a write): a load again takes the image's table while the file's stamp is this
+  // one, settled, instead of reading the file again. A writer always reads it again.
+  platform::FileStamp sharedSettingsStamp;
+  // The data folder's file system time as last probed (paths.h, fileSystemTimeBefore), 0 for
+  // none, and this PC's steady clock then: earlier than any stamp taken since, it serves every
+  // later read until one found a file changed too lately for it and enough time has passed that a
+  // new probe could settle it (fileSystemTimeWantedNs, 0 for none).
+  std::int64_t fileSystemTimeNs = 0;
+  std::int64_t fileSystemTimeSteadyNs = 0;
+  std::int64_t fileSystemTimeWantedNs = 0;
   int ioErrorState = 0;
   int msgAnswer = 0;  // the answer of the last message box (Yes 6, No 7, OK 1)
 
@@ -141,6 +155,15 @@ struct ProgramState {
   ItemListTable<ListCode> listCode;
   ItemListTable<std::string> listText;
   std::array<bool, 31> itemListLoadFailed{};  // the list's file could not be read at the last load
+  // Each list file as loadAllItemLists last read it: its path, and the stamp its descriptor gave,
+  // with the file system's time before it. The next load takes the list from here while the file's
+  // stamp is that one, settled, and reads only the files that changed.
+  struct ItemListRead {
+    std::string path;
+    platform::FileStamp stamp;
+    std::shared_ptr<const ItemListFile> file;
+  };
+  std::array<ItemListRead, 31> itemListsRead{};
   int wordAddedFlag = 0;                      // 1 when the last add stored its word
   std::array<std::string, 101> historyColumnTitles{};
   std::array<std::string, 61> ledgerColumnTitles{};

@@ -38,8 +38,9 @@ void advanceIoErrorState(ProgramState& s) {
 // following ones up to entry kept, as far as they can be read.
 template <typename Table>
 bool readEntries(const std::string& path, Table& table, int last, std::vector<std::string>* lines = nullptr,
-                 int kept = 0) {
+                 int kept = 0, platform::FileStamp* stamp = nullptr) {
   platform::TextFileLines file(path);
+  if (stamp) *stamp = file.stamp();
   std::string_view line;
   platform::RawValueReader::Value value;
   if (lines) lines->clear();
@@ -186,17 +187,21 @@ void writeSharedSettingsFile(ProgramState& s) {
   fillDetailSpecCaptions(table);
   s.sharedSettings = table;
   s.sharedSettingsImage = {true, lines, table};
+  s.sharedSettingsStamp = {};  // the file renamed in is read again before its stamp is trusted
 }
 
 void readSharedSettingsFile(ProgramState& s) {
   s.files.close(slot::settings);
+  s.sharedSettingsStamp = {};
   if (s.dataFolder.empty()) {
     advanceIoErrorState(s);
     return;
   }
   std::vector<std::string> lines;
+  platform::FileStamp stamp;
   try {
-    if (!readEntries(sharedSettingsPath(s), s.sharedSettings, shared::kLastRead, &lines, shared::kLastWritten)) {
+    if (!readEntries(sharedSettingsPath(s), s.sharedSettings, shared::kLastRead, &lines, shared::kLastWritten,
+                     &stamp)) {
       advanceIoErrorState(s);
       return;
     }
@@ -206,6 +211,7 @@ void readSharedSettingsFile(ProgramState& s) {
   }
   fillDetailSpecCaptions(s.sharedSettings);
   s.sharedSettingsImage = {true, std::move(lines), s.sharedSettings};
+  s.sharedSettingsStamp = stamp;
 }
 
 SharedSettings defaultSharedSettings() {
@@ -220,7 +226,21 @@ void saveSharedSettingsWithRetry(const Context& cx) {
 }
 
 void loadSharedSettingsWithRetry(const Context& cx) {
-  withRetry(cx, msg::SettingsAccess::Read, readSharedSettingsFile);
+  withRetry(cx, msg::SettingsAccess::Read, [](ProgramState& s) {
+    // Unchanged since this run read it (its stamp, settled): its entries are what a read gives.
+    if (!s.dataFolder.empty() && s.sharedSettingsImage.held && s.sharedSettingsStamp.settled() &&
+        platform::unchangedSince(s.sharedSettingsStamp, platform::fileStamp(sharedSettingsPath(s)))) {
+      s.files.close(slot::settings);
+      for (int k = 1; k <= shared::kLastRead; ++k) s.sharedSettings[k] = s.sharedSettingsImage.table[k];
+      fillDetailSpecCaptions(s.sharedSettings);
+      return;
+    }
+    const std::int64_t before = fileSystemTimeBefore(s);
+    readSharedSettingsFile(s);
+    s.sharedSettingsStamp.takenNs = before;
+    if (s.sharedSettingsStamp.exists && !s.sharedSettingsStamp.settled())
+      probeFileSystemTimeAgain(s, s.sharedSettingsStamp);
+  });
 }
 
 bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change) {

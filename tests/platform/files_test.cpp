@@ -280,6 +280,22 @@ TEST_F(FilesTest, ListFolderMatchesPatternsWithoutCase) {
   EXPECT_EQ(listSubFolders(folder.path()), std::vector<std::string>{"sub.dat"});
 }
 
+// A listing tells files from folders by the folder's own entries: a status request for each name
+// is a round trip on a share. Only links are asked about, and followed as before.
+TEST_F(FilesTest, AListingAsksAboutLinksOnly) {
+  for (const char* name : {"Mas002.dat", "Mas003.dat", "Ma保全履歴.dat"})
+    writeWholeFile(folder.file(name), "");
+  makeFolder(folder.path() + "sub");
+  ASSERT_EQ(symlink("Mas002.dat", folder.file("linked.dat").c_str()), 0);
+  ASSERT_EQ(symlink("sub", folder.file("linkedsub").c_str()), 0);
+  ASSERT_EQ(symlink("/nonexistent", folder.file("dangling.dat").c_str()), 0);
+  const long before = testing::fileRequests().statuses;
+  EXPECT_EQ(listFolder(folder.path(), "*.dat"),
+            (std::vector<std::string>{"Mas002.dat", "Mas003.dat", "Ma保全履歴.dat", "linked.dat"}));
+  EXPECT_EQ(testing::fileRequests().statuses - before, 3) << "the three links";
+  EXPECT_EQ(listSubFolders(folder.path()), (std::vector<std::string>{"linkedsub", "sub"}));
+}
+
 // What a killed writer leaves is removed once it is older than the age given; a younger one may
 // be another PC's write in progress, and files of other names are never touched.
 TEST_F(FilesTest, StaleTemporaryFilesOfThisProgramAreRemoved) {

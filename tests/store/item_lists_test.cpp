@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
+
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "store/messages.h"
@@ -11,6 +14,7 @@
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "store_fixture.h"
+#include "support/file_times.h"
 
 namespace store {
 namespace {
@@ -251,6 +255,81 @@ TEST_F(ItemListsTest, BulkLoadSavesTheSharedSettingsOnlyWhenACountChanged) {
   readSharedSettingsFile(state);
   EXPECT_EQ(state.sharedSettings[shared::itemListCount(4)], "3");
   EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "1");
+}
+
+// An opening loads all 26 lists: on a share each request is a round trip, so each file is opened
+// and read once, and a later load asks only for the stamps of files that have not changed since
+// (settled), reading just the one that did.
+TEST_F(ItemListsTest, ALoadReadsEachListOnceAndLaterOnlyTheListsWhoseStampChanged) {
+  setUpDataFolder();
+  for (int n : kLists) testsupport::ageFile(listPath(n));
+  const auto requestsOf = [](const std::function<void()>& step) {
+    const platform::testing::FileRequests before = platform::testing::fileRequests();
+    step();
+    const platform::testing::FileRequests after = platform::testing::fileRequests();
+    return platform::testing::FileRequests{after.opens - before.opens, after.reads - before.reads,
+                                           after.statuses - before.statuses};
+  };
+
+  auto made = requestsOf([&] { loadAllItemLists(cx); });
+  EXPECT_EQ(made.opens, 26 + 1) << "each list, and the probe of the file system's time";
+  EXPECT_EQ(made.reads, 26) << "a small list in one read, its end known from its size";
+  EXPECT_LE(made.statuses, 1) << "no status asked for a list it opens, nor for a folder's entries";
+  EXPECT_EQ(word(5, 1), "語5");
+
+  made = requestsOf([&] { loadAllItemLists(cx); });
+  EXPECT_EQ(made.opens, 0);
+  EXPECT_EQ(made.reads, 0);
+  EXPECT_EQ(made.statuses, 1 + 26) << "the folder's, and one stamp a list";
+  EXPECT_EQ(word(5, 1), "語5");
+  EXPECT_EQ(word(29, 1), "語29");
+
+  // Written by another PC (a new stamp), and one written just now, within a tick: read again.
+  writeList(9, {",\"新しい語\"", ",\"\""});
+  testsupport::ageFile(listPath(9));
+  made = requestsOf([&] { loadAllItemLists(cx); });
+  EXPECT_EQ(made.opens, 1) << "list 9 alone; the time probed before still comes before its stamp";
+  EXPECT_EQ(word(9, 1), "新しい語");
+
+  writeList(10, {",\"今の語\"", ",\"\""});
+  for (int load = 0; load < 3; ++load) {
+    made = requestsOf([&] { loadAllItemLists(cx); });
+    // A stamp taken within a tick of the change proves nothing: read again, and the time is not
+    // probed again before a new one could prove more.
+    EXPECT_EQ(made.opens, 1) << load;
+    EXPECT_EQ(word(10, 1), "今の語");
+  }
+  testsupport::ageFile(listPath(10));
+  EXPECT_EQ(requestsOf([&] { loadAllItemLists(cx); }).opens, 1);
+  EXPECT_EQ(requestsOf([&] { loadAllItemLists(cx); }).opens, 0) << "settled at last";
+
+  {
+    // Bytes changed under a stamp left exactly as it was (the same file and size, its time put
+    // back, no change times kept): the list comes from memory, so the file was not read again.
+    const testsupport::NoChangeTimes noChangeTimes;
+    testsupport::ageFile(listPath(10));
+    loadAllItemLists(cx);
+    const std::int64_t modified = platform::fileStamp(listPath(8)).modifiedNs;
+    std::string bytes = readFile(listPath(8));
+    const std::string was = platform::toCp932("語8"), now = platform::toCp932("別8");
+    ASSERT_EQ(was.size(), now.size());
+    bytes.replace(bytes.find(was), was.size(), now);
+    {
+      std::fstream inPlace(listPath(8), std::ios::binary | std::ios::in | std::ios::out);
+      inPlace.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    testsupport::setModifiedNs(listPath(8), modified);
+    loadAllItemLists(cx);
+    EXPECT_EQ(word(8, 1), "語8");
+  }
+
+  // A list this PC stores is read again at the next load, whatever its stamp.
+  state.currentListNo = 11;
+  state.listText(11, 1) = "登録語";
+  ASSERT_EQ(storeTable(11), ListStored::Stored);
+  state.listText(11, 1) = "memory only";
+  loadAllItemLists(cx);
+  EXPECT_EQ(word(11, 1), "登録語");
 }
 
 class AddWordTest : public ItemListsTest {

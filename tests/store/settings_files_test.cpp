@@ -16,6 +16,7 @@
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store_fixture.h"
+#include "support/file_times.h"
 
 namespace store {
 namespace {
@@ -317,6 +318,42 @@ TEST_F(SettingsFilesTest, HugeOrUnusualFilesAreReadOnlyAsFarAsNeeded) {
     EXPECT_EQ(state.sharedSettings[5], "old");
     EXPECT_EQ(state.clientSettings[5], "old");
   }
+}
+
+// Each window's button loads the shared settings: a file whose stamp has not changed since this run
+// read it, settled, is not read again; one changed, or written within a tick of its read, is.
+TEST_F(SettingsFilesTest, ALoadReadsTheSharedFileAgainOnlyWhenItsStampChanged) {
+  state.sharedSettings = defaultSharedSettings();
+  state.sharedSettings[shared::stopAllClients] = "0";
+  writeSharedSettingsFile(state);
+  testsupport::ageFile(sharedPath());
+  const auto opensOfLoad = [&] {
+    const long before = platform::testing::fileRequests().opens;
+    loadSharedSettingsWithRetry(cx);
+    return platform::testing::fileRequests().opens - before;
+  };
+  EXPECT_EQ(opensOfLoad(), 1 + 1) << "read after a write, with the probe of the file system's time";
+  state.sharedSettings[shared::stopAllClients] = "memory only";
+  EXPECT_EQ(opensOfLoad(), 0);
+  EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "0") << "entries as a read gives them";
+
+  // Another PC stops all clients: a new file renamed in.
+  ProgramState other = restart();
+  other.sharedSettings = state.sharedSettings;
+  other.sharedSettings[shared::stopAllClients] = "1";
+  writeSharedSettingsFile(other);
+  EXPECT_EQ(opensOfLoad(), 1) << "the time probed before serves";
+  EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "1");
+  EXPECT_EQ(opensOfLoad(), 1) << "written within a tick: its stamp proves nothing yet";
+  testsupport::ageFile(sharedPath());
+  EXPECT_EQ(opensOfLoad(), 1);
+  EXPECT_EQ(opensOfLoad(), 0);
+
+  // A writer reads the file under the lock whatever its stamp.
+  const long before = platform::testing::fileRequests().opens;
+  updateSharedSettings(cx, [](SharedSettings& t) { t[shared::stopAllClients] = "0"; });
+  EXPECT_GE(platform::testing::fileRequests().opens - before, 1);
+  EXPECT_EQ(opensOfLoad(), 1) << "the file it wrote is read again";
 }
 
 TEST_F(SettingsFilesTest, ShortSharedFileFailsTheReadAndNoEndsTheProgram) {
