@@ -183,12 +183,14 @@ Witness storedWitness(const ProgramState& s, const DerivedKind& kind, const Sour
 
 }  // namespace
 
-bool standsFor(SourceProof& proof, const ProgramState& s, const DerivedKind& kind) {
+bool standsFor(SourceProof& proof, ProgramState& s, const DerivedKind& kind) {
   if (!proof.known()) return false;
   const std::string path = recordPathOf(s, kind);
   try {
+    if (proof.source.settled()) return sourceStamp(path) == proof.source;
+    // Before the stamp: a time of the file system that comes before it, to settle the proof with.
+    const std::int64_t before = fileSystemTimeBefore(s);
     if (sourceStamp(path) != proof.source) return false;
-    if (proof.source.settled()) return true;
     // The proof file is read after the stamp: a writer that came between took it off first.
     Witness witness = storedWitness(s, kind, proof);
     if (witness == Witness::Missing) {
@@ -197,13 +199,22 @@ bool standsFor(SourceProof& proof, const ProgramState& s, const DerivedKind& kin
       if (sourceStamp(path) != proof.source) return false;
       witness = storedWitness(s, kind, proof);
     }
-    if (witness != Witness::Missing) return witness == Witness::Agrees;
-    // The file system's time first: a change after it shows in the file's times.
-    const platform::FileStamp now = settledSourceStamp(path);
-    if (now != proof.source || recordsReadFrom(path, kind.recordLength) != proof.records ||
-        sourceStamp(path) != proof.source)
-      return false;
-    if (now.settled()) proof.source.takenNs = now.takenNs;
+    if (witness == Witness::Differs) return false;
+    if (witness == Witness::Missing) {
+      // The file system's time first: a change after it shows in the file's times.
+      const platform::FileStamp now = settledSourceStamp(path);
+      if (now != proof.source || recordsReadFrom(path, kind.recordLength) != proof.records ||
+          sourceStamp(path) != proof.source)
+        return false;
+      if (now.settled()) proof.source.takenNs = now.takenNs;
+      return true;
+    }
+    platform::FileStamp settling = proof.source;
+    settling.takenNs = before;
+    if (before != 0 && settling.settled())
+      proof.source.takenNs = before;
+    else
+      probeFileSystemTimeAgain(s, proof.source);
     return true;
   } catch (const platform::FileError&) {
     return false;

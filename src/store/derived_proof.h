@@ -77,9 +77,10 @@ std::string proofPathOf(const ProgramState& s, const DerivedKind& kind);
 // change shows in the times), or when the proof file, read after the stamp, still holds this
 // proof (no writer of this program since). A proof file holding another proof means a writer
 // came: the proof does not stand. With no proof file (rows this run made and could not store, or
-// a writer midway, waited for under the update lock) the record file's records are read, and a
-// proof proven so once the file has settled keeps that stamp. FileError never.
-bool standsFor(SourceProof& proof, const ProgramState& s, const DerivedKind& kind);
+// a writer midway, waited for under the update lock) the record file's records are read. A proof
+// proven once the file has settled, by the file system's time taken before the stamp
+// (fileSystemTimeBefore), keeps that time: from then on its stamp alone proves it. FileError never.
+bool standsFor(SourceProof& proof, ProgramState& s, const DerivedKind& kind);
 
 // When proof is the one the stored proof's last write was carried from, and the record file is as
 // that write left it: the records the write changed, and the proof their rows follow to once read

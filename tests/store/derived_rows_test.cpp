@@ -177,6 +177,32 @@ TEST_F(DerivedRowsTest, ALookupAfterAWriteOfThisProgramReadsNoWholeLedger) {
   }
 }
 
+// Rows proven by their proof file, once the ledger has settled by the file server's clock, are
+// proven by the ledger's stamp alone: a lookup opens no file, not even the proof's. Before the
+// ledger settles, each lookup reads the proof file.
+TEST_F(DerivedRowsTest, ALookupOnceTheLedgerSettledAsksForItsStampAlone) {
+  struct ClockBack {
+    ~ClockBack() { platform::testing::shiftFileSystemClock(0); }
+  } clockBack;
+  writeLedger(200);
+  ASSERT_EQ(lookUp(cx, machineOf(7)), 7);  // the index built and saved just after the write
+  const auto opensBy = [](const std::function<void()>& step) {
+    const long before = platform::testing::fileRequests().opens;
+    step();
+    return platform::testing::fileRequests().opens - before;
+  };
+  {
+    Run unsettled(state);
+    ASSERT_EQ(lookUp(unsettled.cx, machineOf(8)), 8);
+    EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(unsettled.cx, machineOf(9)), 9); }), 1) << "the proof file";
+  }
+  platform::testing::shiftFileSystemClock(5'000'000'000);  // five seconds on
+  Run settled(state);
+  ASSERT_EQ(lookUp(settled.cx, machineOf(8)), 8);
+  EXPECT_TRUE(settled.state.ledgerIndexProof.source.settled());
+  EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(settled.cx, machineOf(9)), 9); }), 0);
+}
+
 // A page save (the index row stored after the ledger record's write) reads at most a few
 // records, whether the record's indexed columns changed or not and whoever wrote before.
 TEST_F(DerivedRowsTest, APageSaveReadsNoWholeLedger) {
