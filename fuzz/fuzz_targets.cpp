@@ -9,11 +9,13 @@
 #include "fuzz_support.h"
 #include "platform/cp932.h"
 #include "platform/datetime.h"
+#include "platform/digest.h"
 #include "platform/environment.h"
 #include "platform/value_file.h"
 #include "platform/workbook.h"
 #include "platform/workbook_readers.h"
 #include "store/context.h"
+#include "store/derived_proof.h"
 #include "store/history_record.h"
 #include "store/item_lists.h"
 #include "store/ledger_index.h"
@@ -304,6 +306,13 @@ void ledgerIndexReader(std::string_view data) {
   writeFile(store::ledgerFilePath(s, path), ledger);
   const std::string indexPath = s.dataFolder + std::string(store::fileName::ledgerIndex);
   writeFile(indexPath, data);
+  // A proof that names these bytes, so that the load parses them rather than building the index.
+  store::StoredProof proof;
+  proof.of = store::proofByReading(s, store::kLedgerIndexFile);
+  proof.derivedSize = static_cast<std::int64_t>(data.size());
+  proof.derivedDigest = platform::digestOf(data, 0);
+  proof.derivedRows = machines;
+  store::writeStoredProof(s, store::kLedgerIndexFile, proof);
 
   store::loadLedgerIndex(run.cx);
   require(s.ledgerCount == machines, "ledger counted");
@@ -324,6 +333,16 @@ void ledgerIndexReader(std::string_view data) {
     for (int c = 1; c <= 11; ++c)
       if (survivesRewrite(before.at(j, c)))
         require(s.ledgerIndex.at(j, c) == before.at(j, c), "index row survives a save");
+}
+
+void derivedProofLine(std::string_view data) {
+  // Any line is a proof or none; a proof reads back from its own line as it was.
+  const std::optional<store::StoredProof> proof = store::storedProofOf(data);
+  if (!proof) return;
+  require(proof->derivedRows <= proof->of.records.count, "rows within the count");
+  for (long long row : proof->pending)
+    require(row >= 1 && row <= proof->of.records.count, "pending row within the count");
+  require(store::storedProofOf(store::storedProofText(*proof)) == proof, "a proof survives its line");
 }
 
 namespace {

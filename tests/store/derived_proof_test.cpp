@@ -78,34 +78,6 @@ class DerivedFilesTest : public StoreTest {
     testsupport::setModifiedNs(path, before.modifiedNs);
     ASSERT_EQ(platform::fileStamp(path).modifiedNs, before.modifiedNs);
   }
-  static std::string recordAt(const std::string& path, std::size_t length, long long n) {
-    platform::RecordFile f;
-    f.open(path, length);
-    std::string bytes;
-    f.read(n, bytes);
-    return bytes;
-  }
-
-  // Another program run on the same folder, as a PC started later.
-  struct OtherRun {
-    explicit OtherRun(const ProgramState& first) {
-      state.clientFolder = first.clientFolder;
-      state.clientSettings = first.clientSettings;
-      state.dataFolder = first.dataFolder;
-    }
-    ~OtherRun() { state.files.closeAll(); }
-    ProgramState state;
-    testing::ScriptedRuntime rt;
-    platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
-    platform::FixedEnvironment env{"PC02", "/opt/orva/"};
-    Context cx{state, rt, clock, env};
-  };
-
-  long long lookUp(Context& c, const std::string& machineNo) {
-    c.state.keyWord = machineNo;
-    findLedgerByMachineNo(c);
-    return c.state.lookupStatus == 2 ? c.state.foundLedgerNo : 0;
-  }
 };
 
 // Each change leaves the history's size, modification time and inode as they were; the cache file

@@ -60,39 +60,13 @@ class DerivedRowsTest : public StoreTest {
     for (long long j = 1; j <= count; ++j) all += historyBytes(j, "件名" + tag + std::to_string(j));
     writeFile(historyPath(), all);
   }
-  static std::string recordAt(const std::string& path, std::size_t length, long long n) {
-    platform::RecordFile f;
-    f.open(path, length);
-    std::string bytes;
-    f.read(n, bytes);
-    return bytes;
-  }
-
-  // Another program run on the same folder: another PC, or a later start.
-  struct Run {
-    explicit Run(const ProgramState& first) {
-      state.clientFolder = first.clientFolder;
-      state.clientSettings = first.clientSettings;
-      state.dataFolder = first.dataFolder;
-    }
-    ~Run() { state.files.closeAll(); }
-    ProgramState state;
-    testing::ScriptedRuntime rt;
-    platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
-    platform::FixedEnvironment env{"PC02", "/opt/orva/"};
-    Context cx{state, rt, clock, env};
-  };
+  using Run = OtherRun;
 
   // Record bytes the process read while step ran.
   static std::uint64_t recordBytesReadBy(const std::function<void()>& step) {
     const std::uint64_t before = platform::testing::recordBytesRead();
     step();
     return platform::testing::recordBytesRead() - before;
-  }
-  static long long lookUp(Context& c, const std::string& machineNo) {
-    c.state.keyWord = machineNo;
-    findLedgerByMachineNo(c);
-    return c.state.lookupStatus == 2 ? c.state.foundLedgerNo : 0;
   }
   // A ledger correction through the program as a page registers it: the record checked against
   // the page, then its index row stored.

@@ -20,6 +20,7 @@ TEST(FuzzRegression, EveryKeptInputPassesItsTarget) {
       {"ledger_record", fuzz::ledgerRecord},
       {"item_list", fuzz::itemListReader},
       {"ledger_index", fuzz::ledgerIndexReader},
+      {"derived_proof", fuzz::derivedProofLine},
       {"xlsx", fuzz::xlsxWorkbook},
       {"xls", fuzz::xlsWorkbook}};
   const std::filesystem::path root = std::filesystem::path(ORVA_TEST_DATA_DIR) / "fuzz";

@@ -10,8 +10,10 @@
 
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "platform/record_file.h"
 #include "scripted_runtime.h"
 #include "store/context.h"
+#include "store/ledger_index.h"
 #include "store/program_state.h"
 #include "store/settings_entries.h"
 
@@ -43,6 +45,35 @@ class StoreTest : public ::testing::Test {
   static void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+  }
+
+  // Another program run on the same folder: another PC, or a later start.
+  struct OtherRun {
+    explicit OtherRun(const ProgramState& first) {
+      state.clientFolder = first.clientFolder;
+      state.clientSettings = first.clientSettings;
+      state.dataFolder = first.dataFolder;
+    }
+    ~OtherRun() { state.files.closeAll(); }
+    ProgramState state;
+    ScriptedRuntime rt;
+    platform::FixedClock clock{platform::DateTime{2024, 4, 1, 9, 0, 0}};
+    platform::FixedEnvironment env{"PC02", "/opt/orva/"};
+    Context cx{state, rt, clock, env};
+  };
+  // Record n of the record file at path, as it holds it now.
+  static std::string recordAt(const std::string& path, std::size_t length, long long n) {
+    platform::RecordFile f;
+    f.open(path, length);
+    std::string bytes;
+    f.read(n, bytes);
+    return bytes;
+  }
+  // The page a lookup of machineNo finds in run c, 0 when none.
+  static long long lookUp(Context& c, const std::string& machineNo) {
+    c.state.keyWord = machineNo;
+    findLedgerByMachineNo(c);
+    return c.state.lookupStatus == 2 ? c.state.foundLedgerNo : 0;
   }
 
   std::string root, clientFolder, dataFolder;
