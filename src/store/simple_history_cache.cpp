@@ -366,12 +366,15 @@ bool readCurrentCacheFile(const Context& cx) {
 namespace {
 
 // Rows that stood for the history before the last write of this program, on any PC, follow it by
-// reading the records it wrote (with the history open under its slot), when the history is as that
+// reading the records it wrote (the history opened under its slot), when the history is as that
 // write left it: takeRow(n, record) for each. False otherwise.
 template <typename TakeRow>
-bool followLastWrite(ProgramState& s, SourceProof& proof, const TakeRow& takeRow) {
+bool followLastWrite(const Context& cx, SourceProof& proof, const TakeRow& takeRow) {
+  ProgramState& s = cx.state;
   const std::optional<WriteToFollow> write = lastWriteSince(proof, s, kCache);
-  if (!write || !s.files.isOpen(slot::history) || write->after.records.count != s.historyCount ||
+  if (!write) return false;
+  openHistoryFileQuietly(cx);
+  if (!s.files.isOpen(slot::history) || write->after.records.count != s.historyCount ||
       write->after.records.count > SimpleHistoryCache::kLastRow)
     return false;
   // Appended records are among those written: a count that grew by more was not one write.
@@ -397,13 +400,13 @@ bool ensureSimpleHistoryCache(const Context& cx) {
   if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx);
   // Rows in memory stand while their file does too: a file gone is made again.
   if (platform::fileExists(cachePath(s)) && s.simpleHistoryCacheProof.known()) {
-    openHistoryFileQuietly(cx);
     if (standsFor(s.simpleHistoryCacheProof, s, kCache)) {
+      openHistoryFileQuietly(cx);
       if (s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count)
         return true;
     } else {
       std::string number;
-      if (followLastWrite(s, s.simpleHistoryCacheProof, [&](long long n, std::string_view record) {
+      if (followLastWrite(cx, s.simpleHistoryCacheProof, [&](long long n, std::string_view record) {
             takeRecord(s.simpleHistoryCache, n, record, number);
           }))
         return true;
@@ -529,13 +532,15 @@ void loadHistoryIndex(const Context& cx) {
 void ensureHistoryIndex(const Context& cx) {
   ProgramState& s = cx.state;
   if (s.historyIndexProof.known()) {
-    openHistoryFileQuietly(cx);
-    const bool stands =
-        standsFor(s.historyIndexProof, s, kCache)
-            ? s.files.isOpen(slot::history) && s.historyCount == s.historyIndexProof.records.count
-            : followLastWrite(s, s.historyIndexProof, [&](long long n, std::string_view record) {
-                readHistoryIndexRow(s.historyIndex, n, record);
-              });
+    bool stands = false;
+    if (standsFor(s.historyIndexProof, s, kCache)) {
+      openHistoryFileQuietly(cx);
+      stands = s.files.isOpen(slot::history) && s.historyCount == s.historyIndexProof.records.count;
+    } else {
+      stands = followLastWrite(cx, s.historyIndexProof, [&](long long n, std::string_view record) {
+        readHistoryIndexRow(s.historyIndex, n, record);
+      });
+    }
     s.files.close(slot::history);
     if (stands) return;
   }
