@@ -33,10 +33,14 @@ thread_local std::int64_t clockShiftNs = 0;
 std::atomic<bool> filesNumberedByName{false};
 std::atomic<bool> changeTimesHidden{false};
 thread_local std::uint64_t mountNumber = 0;
+// The counts of the test programs, whole process's (a walk or a load reads on threads of its
+// own). Off in a program run, which so pays one relaxed load a request, no atomic add.
+std::atomic<bool> countingRequests{false};
 std::atomic<std::uint64_t> recordBytes{0};
-
-// The whole process's: a load asks for its files on threads of its own.
 std::atomic<long> opensMade{0}, readsMade{0}, statusesMade{0};
+bool counting() {
+  return countingRequests.load(std::memory_order_relaxed);
+}
 
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
@@ -65,6 +69,9 @@ void numberFilesByName(bool on) {
 void hideChangeTimes(bool on) {
   changeTimesHidden = on;
 }
+void countFileRequests(bool on) {
+  countingRequests = on;
+}
 void playMount(std::uint64_t n) {
   mountNumber = n;
 }
@@ -85,7 +92,7 @@ std::uint64_t deviceAsMounted(std::uint64_t device) {
   return device + mountNumber;
 }
 void noteRecordBytesRead(std::size_t n) {
-  recordBytes.fetch_add(n, std::memory_order_relaxed);
+  if (counting()) recordBytes.fetch_add(n, std::memory_order_relaxed);
 }
 std::int64_t changeTimeAsKept(std::int64_t ns) {
   return changeTimesHidden.load(std::memory_order_relaxed) ? 0 : ns;
@@ -100,6 +107,7 @@ bool staleOnShare(int fd, const std::string& name) {
   return true;
 }
 void countRequest(FileRequest kind) {
+  if (!counting()) return;
   switch (kind) {
     case FileRequest::Open:
       opensMade.fetch_add(1, std::memory_order_relaxed);

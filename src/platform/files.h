@@ -165,6 +165,9 @@ FileRequests fileRequests();
 // Plays, for the whole process, a file system that keeps no change times (a stamp's changedNs is
 // then 0), where a copy that puts the modification time back leaves the stamp as it was. Tests only.
 void hideChangeTimes(bool on);
+// Counts, from now on, what recordBytesRead and fileRequests tell; a test program turns it on
+// before main, a program run never does. Tests only.
+void countFileRequests(bool on);
 // Plays, for this thread, another PC's mount of the same share: device and inode numbers as that
 // mount numbers them (n added; 0 for this PC's own). Tests only.
 void playMount(std::uint64_t n);

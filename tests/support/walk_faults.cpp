@@ -123,7 +123,8 @@ class PlannedWalkFaults final : public platform::testing::WalkSeam {
 };
 
 const PlannedWalkFaults seam;
-[[maybe_unused]] const bool seamSet = (platform::testing::setWalkSeam(&seam), true);
+[[maybe_unused]] const bool seamSet =
+    (platform::testing::setWalkSeam(&seam), platform::testing::countFileRequests(true), true);
 
 }  // namespace
 
