@@ -103,11 +103,10 @@ bool RecordFile::reopensAs(const std::string& path) const {
   return path == path_ && isFileAtPath() && ::access(path.c_str(), R_OK | W_OK) == 0;
 }
 
-long long RecordFile::countIfStillAt(const std::string& path, FileStamp* seen) const {
+long long RecordFile::countIfStillAt(const std::string& path) const {
   if (fd_ < 0 || path != path_) return -1;
   const FileStamp held = stamp();
   if (!held.exists || held != fileStamp(path_) || ::access(path_.c_str(), W_OK) != 0) return -1;
-  if (seen) *seen = held;
   return static_cast<long long>(static_cast<unsigned long long>(held.size) / recordLength_);
 }
 

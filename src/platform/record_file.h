@@ -37,9 +37,8 @@ class RecordFile {
   // by its name, keeping the old file behind a descriptor that goes stale).
   bool isFileAtPath() const;
   // The whole records of the file at path when path is the name it was opened at and still names
-  // this file (as isFileAtPath), writable by someone, else -1 (the caller opens it again). seen,
-  // where given, gets the stamp the answer rests on.
-  long long countIfStillAt(const std::string& path, FileStamp* seen = nullptr) const;
+  // this file (as isFileAtPath), writable by someone, else -1 (the caller opens it again).
+  long long countIfStillAt(const std::string& path) const;
   // The stamp of the file opened, through its descriptor (not settled).
   FileStamp stamp() const;
   // The whole records of the file: a partial tail left by a torn write of another program is

@@ -183,13 +183,11 @@ Witness storedWitness(const ProgramState& s, const DerivedKind& kind, const Sour
 
 }  // namespace
 
-bool standsFor(SourceProof& proof, ProgramState& s, const DerivedKind& kind,
-               const platform::FileStamp* seen) {
+bool standsFor(SourceProof& proof, ProgramState& s, const DerivedKind& kind) {
   if (!proof.known()) return false;
   const std::string path = recordPathOf(s, kind);
   try {
-    if (proof.source.settled())
-      return (seen && seen->exists ? sourceStampOf(*seen) : sourceStamp(path)) == proof.source;
+    if (proof.source.settled()) return sourceStamp(path) == proof.source;
     // Before the stamp: a time of the file system that comes before it, to settle the proof with.
     const std::int64_t before = fileSystemTimeBefore(s);
     if (sourceStamp(path) != proof.source) return false;

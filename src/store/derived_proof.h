@@ -80,9 +80,7 @@ std::string proofPathOf(const ProgramState& s, const DerivedKind& kind);
 // a writer midway, waited for under the update lock) the record file's records are read. A proof
 // proven once the file has settled, by the file system's time taken before the stamp
 // (fileSystemTimeBefore), keeps that time: from then on its stamp alone proves it. FileError never.
-// seen, where given, is a stamp of the record file by its name the caller has just taken.
-bool standsFor(SourceProof& proof, ProgramState& s, const DerivedKind& kind,
-               const platform::FileStamp* seen = nullptr);
+bool standsFor(SourceProof& proof, ProgramState& s, const DerivedKind& kind);
 
 // When proof is the one the stored proof's last write was carried from, and the record file is as
 // that write left it: the records the write changed, and the proof their rows follow to once read

@@ -428,8 +428,7 @@ void ensureLedgerIndex(const Context& cx) {
     // Rows that do not stand for the ledger as it is now (another PC wrote, sorted or rebuilt it,
     // or a backup was put back) are read again: once for each change, not at every lookup.
     if (s.files.isOpen(slot::ledger) &&
-        (s.ledgerIndex.rowsCovered != s.ledgerCount ||
-         !standsFor(s.ledgerIndexProof, s, kIndex, &s.ledgerStampAsCounted)) &&
+        (s.ledgerIndex.rowsCovered != s.ledgerCount || !standsFor(s.ledgerIndexProof, s, kIndex)) &&
         !followLastWrite(s)) {
       loadLedgerIndex(cx);
       recountLedgerFile(cx);

@@ -95,8 +95,6 @@ struct ProgramState {
   // file, and the count it found: later lookups of that event take the count as it stands.
   std::uint64_t ledgerCountedInEvent = 0;
   long long ledgerCountAsCounted = -1;
-  // The ledger's stamp that count rests on (recountLedgerFile), when it was taken by name; else none.
-  platform::FileStamp ledgerStampAsCounted;
   long long historyTempCount = 0;
   long long ledgerTempCount = 0;
   long long currentHistoryNo = 0;

@@ -227,13 +227,12 @@ long long recountHistoryUnderLock(ProgramState& s) {
 
 void recountLedgerFile(const Context& cx) {
   ProgramState& s = cx.state;
-  s.ledgerStampAsCounted = {};
   if (s.files.isOpen(slot::ledger) && !s.dataFolder.empty()) {
     const platform::RecordFile& file = s.files.at(slot::ledger);
     ledgerFilePath(s, s.filePath);
     // One file-status call per lookup: the file still at its path, and its size.
     long long count = file.recordLength() == LedgerRecord::kLength && file.path() == s.filePath
-                          ? file.countIfStillAt(s.filePath, &s.ledgerStampAsCounted)
+                          ? file.countIfStillAt(s.filePath)
                           : -1;
     if (count >= 0) {
       applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage);
