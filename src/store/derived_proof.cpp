@@ -147,6 +147,13 @@ std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedK
   }
 }
 
+std::optional<StoredProof> storedProofAfterWriters(const ProgramState& s, const DerivedKind& kind) {
+  std::optional<StoredProof> proof = readStoredProof(s, kind);
+  if (proof) return proof;
+  const auto lock = lockSharedFilesQuietly(s);
+  return readStoredProof(s, kind);
+}
+
 void writeStoredProof(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof) {
   const std::string path = proofPathOf(s, kind);
   const std::string bytes = storedProofText(proof);

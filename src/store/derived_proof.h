@@ -98,6 +98,8 @@ SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind);
 
 // kind's stored proof, or nothing when it is missing, unreadable or not of this form.
 std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedKind& kind);
+// readStoredProof; with none, a writer may be midway: it is waited for under the update lock.
+std::optional<StoredProof> storedProofAfterWriters(const ProgramState& s, const DerivedKind& kind);
 // Written whole (a temporary file renamed in), flushed when kind is durable: flushing the cache's
 // proof would flush that file with it, and a proof a crash lost or tore only leaves the file
 // unproven. FileError on failure.

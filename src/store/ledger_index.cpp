@@ -353,14 +353,6 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
   }
 }
 
-// The stored proof; with none, a writer may be midway: it is waited for under the update lock.
-std::optional<StoredProof> storedProofAfterWriters(const ProgramState& s, const DerivedKind& kind) {
-  std::optional<StoredProof> proof = readStoredProof(s, kind);
-  if (proof) return proof;
-  const auto lock = lockSharedFilesQuietly(s);
-  return readStoredProof(s, kind);
-}
-
 }  // namespace
 
 void loadLedgerIndex(const Context& cx) {

@@ -331,12 +331,7 @@ bool readPendingRows(ProgramState& s, const StoredProof& proof) {
 // False when the file does not qualify; the rows are then rebuilt, every one the file filled.
 bool readCurrentCacheFile(const Context& cx) {
   ProgramState& s = cx.state;
-  std::optional<StoredProof> proof = readStoredProof(s, kCache);
-  if (!proof) {
-    // A writer midway holds the update lock: once it is done, its proof tells.
-    const auto lock = lockSharedFilesQuietly(s);
-    proof = readStoredProof(s, kCache);
-  }
+  std::optional<StoredProof> proof = storedProofAfterWriters(s, kCache);
   if (!proof) return false;
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow ||

@@ -54,21 +54,24 @@ void prepareCalendarFolder(const std::string& programFolder, const std::string& 
   });
 }
 
-TEST(CalendarResultsGui, TheWindowOpensOverTheHistoryScreenAndDrawsTheCalendar) {
-  guitest::qtApplication();
-  gui::QtMessages messages;
-  guitest::ProgramOnScreen program(messages);
-  prepareCalendarFolder(program.folder.path(), program.folder.path() + "data/");
-  QWidget* history = guitest::openFromMenu(program, "Command1", "form5");
-  ASSERT_NE(history, nullptr);
-
-  // The hand-over of the calendar reflection for the record on the page, then the show.
+// The history screen opened from the menu, then the calendar results handed the reflection of
+// the record on the page and shown over it; nothing when either did not open.
+QWidget* openCalendarResultsOverHistory(guitest::ProgramOnScreen& program) {
+  if (!guitest::openFromMenu(program, "Command1", "form5")) return nullptr;
   program.app.screens().dispatch([&] {
     guitest::handOverCalendarReflection(program.app.state(), "油圧ポンプ異音");
     program.app.screens().show(store::window::calendarResults);
   });
   QApplication::processEvents();
-  QWidget* top = program.frontEnd.windowWidget(std::string(store::window::calendarResults));
+  return program.frontEnd.windowWidget(std::string(store::window::calendarResults));
+}
+
+TEST(CalendarResultsGui, TheWindowOpensOverTheHistoryScreenAndDrawsTheCalendar) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  prepareCalendarFolder(program.folder.path(), program.folder.path() + "data/");
+  QWidget* top = openCalendarResultsOverHistory(program);
   ASSERT_NE(top, nullptr);
   auto& model = program.app.screens().window<calendar::CalendarResultsScreen>(store::window::calendarResults);
   EXPECT_TRUE(top->isVisible());
@@ -114,13 +117,7 @@ class CalendarBudgetGui : public guitest::ScriptedProgramTest {};
 
 TEST_F(CalendarBudgetGui, TheBudgetCellShowsItsAmountAgainOnceTheKeypadClosesWithoutAValue) {
   prepareCalendarFolder(program.folder.path(), data);
-  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
-  program.app.screens().dispatch([&] {
-    guitest::handOverCalendarReflection(program.app.state(), "油圧ポンプ異音");
-    program.app.screens().show(store::window::calendarResults);
-  });
-  QApplication::processEvents();
-  QWidget* top = program.frontEnd.windowWidget(std::string(store::window::calendarResults));
+  QWidget* top = openCalendarResultsOverHistory(program);
   ASSERT_NE(top, nullptr);
   auto* grid = top->findChild<QTableView*>("f3Grid1");
   ASSERT_NE(grid, nullptr);

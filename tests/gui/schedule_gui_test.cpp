@@ -42,17 +42,22 @@ void writeLedger(const std::string& dataFolder) {
   }
 }
 
-TEST(ScheduleGui, ThePlannedWorkScreenOpensFromTheMenuAndListsASchedule) {
-  guitest::qtApplication();
-  gui::QtMessages messages;
-  guitest::ProgramOnScreen program(messages);
+// Form4 opened from the menu over a ledger of planned marks, with the budgets' captions set.
+QWidget* openScheduleScreen(guitest::ProgramOnScreen& program) {
   const std::string dataFolder = program.folder.path() + "data/";
   guitest::prepareSettings(program.folder.path(), dataFolder,
                            {{sh::calendarStartYearMonth, "2020/04"},
                             {sh::plannedBudgetCaption, "計画予算"},
                             {sh::actualBudgetCaption, "実施予算"}});
   writeLedger(dataFolder);
-  QWidget* top = guitest::openFromMenu(program, "Command10", "Form4");
+  return guitest::openFromMenu(program, "Command10", "Form4");
+}
+
+TEST(ScheduleGui, ThePlannedWorkScreenOpensFromTheMenuAndListsASchedule) {
+  guitest::qtApplication();
+  gui::QtMessages messages;
+  guitest::ProgramOnScreen program(messages);
+  QWidget* top = openScheduleScreen(program);
   ASSERT_NE(top, nullptr);
   auto& model = program.app.screens().window<calendar::PlannedWorkScreen>("Form4");
   EXPECT_TRUE(top->isVisible());
@@ -86,13 +91,7 @@ TEST(ScheduleGui, AMonthTypedIntoTheMonthBoxIsKeptAsTypedAndRunAsThatMonth) {
   guitest::qtApplication();
   gui::QtMessages messages;
   guitest::ProgramOnScreen program(messages);
-  const std::string dataFolder = program.folder.path() + "data/";
-  guitest::prepareSettings(program.folder.path(), dataFolder,
-                           {{sh::calendarStartYearMonth, "2020/04"},
-                            {sh::plannedBudgetCaption, "計画予算"},
-                            {sh::actualBudgetCaption, "実施予算"}});
-  writeLedger(dataFolder);
-  QWidget* top = guitest::openFromMenu(program, "Command10", "Form4");
+  QWidget* top = openScheduleScreen(program);
   ASSERT_NE(top, nullptr);
   top->activateWindow();
   auto& model = program.app.screens().window<calendar::PlannedWorkScreen>("Form4");
