@@ -24,16 +24,10 @@ namespace {
 
 constexpr int kRecordNoColumn = 9;
 
-// The history index as the list and the panel read it; a failed walk goes to the handler.
+// The history index walked afresh, as the panel's tables need it; a failed walk is told.
 bool reloadHistoryIndex(const store::Context& cx) {
-  try {
-    store::loadHistoryIndex(cx);
-    return true;
-  } catch (const platform::FileError& e) {
-    cx.state.fileErrorContext = "保全履歴の索引作成中";
-    store::handleFileError(cx, e);
-    return false;
-  }
+  cx.state.historyIndexProof = {};
+  return store::ensureHistoryIndexOrTell(cx);
 }
 
 }  // namespace

@@ -104,18 +104,10 @@ void ListScreen::placeForOpening() {
 
 void ListScreen::openHistoryList() {
   store::ProgramState& s = state();
-  const store::Context cx = context();
 
-  // The index is kept while it stands for the history as it is now.
+  // The history index is made by the overview, its only reader here, when it opens: the pages
+  // read their own records, and an opening reads no more of the history than its page.
   const platform::DateTime started = app_.clock().now();
-  {
-    try {
-      store::ensureHistoryIndex(cx);
-    } catch (const platform::FileError& e) {
-      s.fileErrorContext = "保全履歴の索引作成中";
-      store::handleFileError(cx, e);
-    }
-  }
   if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {
     Label15.foreColor = colour::white;
     const long long seconds = platform::diffSeconds(started, app_.clock().now());

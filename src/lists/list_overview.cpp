@@ -55,6 +55,8 @@ void ListScreen::Command62_Click() {
 
   const platform::DateTime started = now();
   store::refreshSimpleHistoryCacheIfOlder(cx);
+  // The rows for the history as it is now: the list's opening leaves the index to this panel.
+  store::ensureHistoryIndexOrTell(cx);
 
   const OverviewLayout& layout = layoutFor(s.historyCount);
   // The wide panel would run past the window's right edge at its usual place: it moves left.

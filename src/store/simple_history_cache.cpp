@@ -15,6 +15,7 @@
 #include "platform/record_parts.h"
 #include "platform/value_file.h"
 #include "store/derived_proof.h"
+#include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/paths.h"
 #include "store/record_files.h"
@@ -540,6 +541,17 @@ void ensureHistoryIndex(const Context& cx) {
     if (stands) return;
   }
   loadHistoryIndex(cx);
+}
+
+bool ensureHistoryIndexOrTell(const Context& cx) {
+  try {
+    ensureHistoryIndex(cx);
+    return true;
+  } catch (const platform::FileError& e) {
+    cx.state.fileErrorContext = "保全履歴の索引作成中";
+    handleFileError(cx, e);
+    return false;
+  }
 }
 
 }  // namespace store

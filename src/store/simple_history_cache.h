@@ -61,6 +61,9 @@ void followHistoryWrite(ProgramState& s, long long n, std::string_view record, c
 // The history index for the history file as it is now, for the list screen: rows whose proof
 // stands are kept, else loadHistoryIndex. File errors of the walk reach the caller.
 void ensureHistoryIndex(const Context& cx);
+// ensureHistoryIndex for a screen: a file error of the walk goes to handleFileError ("保全履歴の
+// 索引作成中") and false is returned.
+bool ensureHistoryIndexOrTell(const Context& cx);
 
 // Rows 1..historyCount (recounted, at most the capacity of 50009) of the history index; the
 // history file is closed afterwards. File errors of the walk reach the caller.

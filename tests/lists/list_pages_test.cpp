@@ -1,10 +1,13 @@
 // Pages of both lists: the page labels, next and previous with their wrap-around, the blank page
 // after a full last page, and where the list starts when it is opened again.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "list_fixture.h"
+#include "platform/files.h"
+#include "store/history_record.h"
 
 namespace lists::testing {
 namespace {
@@ -136,31 +139,43 @@ TEST_F(ListPages, TheReturnPositionAfterADecideServesOnlyItsOwnList) {
   ListScreen& history = open(kHistoryMode);
   EXPECT_EQ(history.Label1.caption, " P  1");
   EXPECT_EQ(firstRow(), " 1");
-  EXPECT_TRUE(state().historyIndexProof.known());
-  EXPECT_EQ(state().historyIndex.at(60, 2), "件名60");
 
   open(kQuoteMode);
   EXPECT_EQ(screen().Label1.caption, " P  3");
   EXPECT_EQ(firstRow(), " 49");
 }
 
-// The index is kept across a return to the history list while it stands for the history: a
-// record added since is in it at the return.
-TEST_F(ListPages, TheHistoryIndexOnAReturnStandsForTheHistoryAsItIsNow) {
+// The history list opens on its page alone: the index the overview shows is made when the
+// overview opens, for the history as it is then, and kept while it stands, also across a return.
+TEST_F(ListPages, TheHistoryListReadsItsPageAloneAndTheOverviewTheHistoryAsItIsNow) {
+  constexpr std::uint64_t kRecord = store::HistoryRecord::kLength;
   startWith(30, 0);
-  open(kHistoryMode, 0, 0, [](store::ProgramState& s) { s.listReturnPos = 25; });
-  EXPECT_TRUE(state().historyIndexProof.known());
-  EXPECT_EQ(state().historyIndex.at(30, 2), "件名30");
-  EXPECT_EQ(firstRow(), " 25");
+  std::uint64_t before = platform::testing::recordBytesRead();
+  open(kHistoryMode);
+  EXPECT_EQ(firstRow(), " 1");
+  EXPECT_LE(platform::testing::recordBytesRead() - before, 24 * kRecord) << "the page's records";
+  EXPECT_FALSE(state().historyIndexProof.known());
+
+  screen().Command62.click();
+  EXPECT_EQ(screen().f5Grid9.rows(), 31);
+  EXPECT_EQ(screen().f5Grid9.textMatrix(30, 2), "件名30");
+  screen().Command73.click();
 
   addHistories(31);  // records 31..61 are new
   open(kHistoryMode, 0, 0, [](store::ProgramState& s) { s.listReturnPos = 25; });
-  EXPECT_EQ(state().historyIndex.at(31, 2), "件名1");
-  EXPECT_EQ(state().historyIndex.at(61, 2), "件名31");
-  EXPECT_EQ(cell(7, 0), " 31");
+  EXPECT_EQ(firstRow(), " 25");
+  screen().Command62.click();
+  EXPECT_EQ(screen().f5Grid9.rows(), 62);
+  EXPECT_EQ(screen().f5Grid9.textMatrix(31, 2), "件名1");
+  EXPECT_EQ(screen().f5Grid9.textMatrix(61, 2), "件名31");
+  screen().Command73.click();
 
-  open(kHistoryMode);
-  EXPECT_TRUE(state().historyIndex.filled(31));
+  // Standing rows are kept: the overview opened again reads no record.
+  open(kHistoryMode, 0, 0, [](store::ProgramState& s) { s.listReturnPos = 25; });
+  before = platform::testing::recordBytesRead();
+  screen().Command62.click();
+  EXPECT_EQ(platform::testing::recordBytesRead() - before, 0u);
+  EXPECT_EQ(screen().f5Grid9.textMatrix(61, 2), "件名31");
 }
 
 }  // namespace
