@@ -572,10 +572,9 @@ void rebuildOrLoadLedgerIndex(const Context& cx) {
   // Only today's date skips the rebuild: a later date (one PC's clock ahead) would otherwise stop
   // every PC's rebuild until that day.
   const std::optional<platform::DateTime> last = platform::parseDate(stored);
-  if (last && platform::diffDays(*last, now) == 0) {
-    loadLedgerIndex(cx);
-    return;
-  }
+  // Rebuilt today: the stored index is read by the first reader that asks (ensureLedgerIndex), so
+  // an opening that looks nothing up reads none of it, and rows this run holds are kept.
+  if (last && platform::diffDays(*last, now) == 0) return;
   bool built = false;
   try {
     built = rebuildLedgerIndexFile(cx);

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "schedule_fixture.h"
+#include "store/ledger_index.h"
 #include "store/settings_files.h"
 #include "support/pc_run.h"
 #include "support/derived_files.h"
@@ -108,6 +109,9 @@ TEST_F(ScheduleTest, TheLedgerIndexIsRebuiltUnlessTheStoredDateIsToday) {
     writeShared(scheduleSettings({{sh::lastIndexRebuildDate, c.stored}}));
     start();
     openSchedule();
+    // Not rebuilt: the opening reads none of the stored index; the first reader that asks does.
+    EXPECT_EQ(state().ledgerIndexProof.known(), c.rebuilt);
+    app->screens().dispatch([&] { store::ensureLedgerIndex(app->context()); });
     EXPECT_EQ(state().ledgerIndex.at(1, 2), c.rebuilt ? "第一工場" : "OLD-1");
     EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), c.rebuilt ? "2026/04/07" : c.stored);
   }

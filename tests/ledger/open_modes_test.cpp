@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ledger_fixture.h"
+#include "store/ledger_index.h"
 #include "store/ledger_calendar.h"
 #include "support/derived_files.h"
 
@@ -180,6 +181,9 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndReadFromItsFileOtherwise) {
     testsupport::writeProvenLedgerIndex(dataFolder, "\"M-1\",\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
     start();
     open();
+    // Not rebuilt: the opening reads none of the stored index; the first reader that asks does.
+    EXPECT_EQ(state().ledgerIndexProof.known(), c.rebuilt);
+    app->screens().dispatch([&] { store::ensureLedgerIndex(app->context()); });
     EXPECT_EQ(state().ledgerIndex.at(1, 2), c.rebuilt ? "工場1" : "OLD-1");
     EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), c.rebuilt ? "2026/04/07" : c.lastRebuild);
     app.reset();
