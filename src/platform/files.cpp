@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -36,6 +40,8 @@ thread_local std::uint64_t mountNumber = 0;
 // The counts of the test programs, whole process's (a walk or a load reads on threads of its
 // own). Off in a program run, which so pays one relaxed load a request, no atomic add.
 std::atomic<bool> countingRequests{false};
+// The piece a read as it comes asks for at once; 0 for its own.
+std::atomic<std::size_t> readPieceBytes{0};
 std::atomic<std::uint64_t> recordBytes{0};
 std::atomic<long> opensMade{0}, readsMade{0}, statusesMade{0};
 bool counting() {
@@ -74,6 +80,9 @@ void countFileRequests(bool on) {
 }
 void playMount(std::uint64_t n) {
   mountNumber = n;
+}
+void setReadPiece(std::size_t bytes) {
+  readPieceBytes = bytes;
 }
 std::uint64_t recordBytesRead() {
   return recordBytes.load();
@@ -493,6 +502,67 @@ std::string_view readWholeFileInto(const std::string& path, const std::function<
   const std::size_t got = readFull(fd.get(), path, to, size + 1);
   if (got > size) fail("Cannot read", path, EAGAIN);
   return std::string_view(to, got);
+}
+
+std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
+                                                       const std::function<char*(std::size_t)>& room,
+                                                       const std::function<bool(std::string_view, bool)>& take) {
+  // A piece a request: a share answers each read as its bytes arrive, and the caller goes through
+  // one piece while the next comes.
+  const std::size_t given = readPieceBytes.load(std::memory_order_relaxed);
+  const std::size_t piece = given != 0 ? given : std::size_t{1} << 20;
+  const Fd fd(openToReadWhole(path));
+  const std::size_t size = wholeFileSize(fd.get(), path);
+  char* const to = room(size + 1);
+  std::mutex m;
+  std::condition_variable cv;
+  std::size_t got = 0;  // bytes read; the caller reads below it only
+  bool done = false, stop = false;
+  std::optional<FileError> failure;
+  std::thread reader([&] {
+    std::size_t read = 0;
+    try {
+      // One byte more than the size tells a file that grew while it was read.
+      for (std::size_t n = 1; n > 0 && read <= size;) {
+        n = readFull(fd.get(), path, to + read, std::min(piece, size + 1 - read));
+        read += n;
+        const std::lock_guard lock(m);
+        got = read;
+        if (stop) break;
+        cv.notify_one();
+      }
+      if (read > size) fail("Cannot read", path, EAGAIN);
+    } catch (const FileError& e) {
+      const std::lock_guard lock(m);
+      failure = e;
+    }
+    const std::lock_guard lock(m);
+    done = true;
+    cv.notify_one();
+  });
+  std::size_t seen = 0;
+  bool taken = true;
+  for (bool whole = false; !whole;) {
+    {
+      std::unique_lock lock(m);
+      cv.wait(lock, [&] { return done || got > seen; });
+      if (failure) break;
+      seen = got;
+      whole = done;
+    }
+    if (!take(std::string_view(to, seen), whole)) {
+      taken = false;
+      break;
+    }
+  }
+  {
+    const std::lock_guard lock(m);
+    stop = true;
+  }
+  reader.join();
+  if (failure) throw *failure;
+  if (!taken) return std::nullopt;
+  return std::string_view(to, seen);
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {

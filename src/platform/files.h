@@ -45,6 +45,13 @@ std::string readWholeFile(const std::string& path);
 // Returns the bytes read there. For files read at a window's opening, whose fresh pages of a
 // string cost more than the reading. FileError as readWholeFile, and when the file grew meanwhile.
 std::string_view readWholeFileInto(const std::string& path, const std::function<char*(std::size_t)>& room);
+// The same, read on a thread of its own: each time more bytes came, take(bytes, whole) is called on
+// the caller's thread with every byte read so far (a prefix of the file; whole true once, at the
+// end), so the caller goes through the bytes while the rest comes over a share's wire. take
+// returning false stops the reading. Returns the bytes read, or nullopt when take stopped it.
+std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
+                                                       const std::function<char*(std::size_t)>& room,
+                                                       const std::function<bool(std::string_view, bool)>& take);
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
 // renamed over the old one, so that no reader ever sees half a file and a failure leaves the
 // old file as it was. A symbolic link is followed: its target is replaced and the link stays.
@@ -171,6 +178,9 @@ void countFileRequests(bool on);
 // Plays, for this thread, another PC's mount of the same share: device and inode numbers as that
 // mount numbers them (n added; 0 for this PC's own). Tests only.
 void playMount(std::uint64_t n);
+// Makes a read as it comes ask for this many bytes at once (0: its own piece), so a test cuts a
+// file's lines anywhere. Tests only.
+void setReadPiece(std::size_t bytes);
 // The bytes read from record files by every thread of the process since it started. Tests only.
 std::uint64_t recordBytesRead();
 }  // namespace testing

@@ -254,16 +254,29 @@ SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind) {
   return {};
 }
 
+bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof,
+                                    DerivedBytes& storage,
+                                    const std::function<bool(std::string_view, bool)>& take) {
+  const auto size = static_cast<std::size_t>(std::max<std::int64_t>(proof.derivedSize, 0));
+  const std::optional<std::string_view> bytes = platform::readWholeFileAsItComes(
+      derivedPathOf(s, kind),
+      [&](std::size_t n) {
+        storage.resize(n);
+        return storage.data();
+      },
+      [&](std::string_view read, bool whole) { return read.size() <= size && take(read, whole); });
+  return bytes && bytes->size() == size && platform::digestOf(*bytes, 0) == proof.derivedDigest;
+}
+
 std::optional<std::string_view> readProvenDerivedFile(const ProgramState& s, const DerivedKind& kind,
                                                       const StoredProof& proof, DerivedBytes& storage) {
-  const std::string_view bytes = platform::readWholeFileInto(derivedPathOf(s, kind), [&](std::size_t n) {
-    storage.resize(n);
-    return storage.data();
-  });
-  if (static_cast<std::int64_t>(bytes.size()) != proof.derivedSize ||
-      platform::digestOf(bytes, 0) != proof.derivedDigest)
+  std::string_view whole;
+  if (!readProvenDerivedFileAsItComes(s, kind, proof, storage, [&](std::string_view read, bool) {
+        whole = read;
+        return true;
+      }))
     return std::nullopt;
-  return bytes;
+  return whole;
 }
 
 }  // namespace store

@@ -11,6 +11,7 @@
 // stay; so a run killed at any point leaves a derived file without a proof, which its reader makes
 // again, and a proof file that still holds a proof means no writer of this program came since.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,5 +122,11 @@ std::optional<StoredProof> storedProofOf(std::string_view text);
 using DerivedBytes = std::vector<char, TableAllocator<char>>;
 std::optional<std::string_view> readProvenDerivedFile(const ProgramState& s, const DerivedKind& kind,
                                                       const StoredProof& proof, DerivedBytes& storage);
+// The same, the bytes handed to take as they come (platform::readWholeFileAsItComes): a reader goes
+// through them while the rest comes over a share's wire, and keeps what it made only when this
+// returns true, the file then being the one proof names. take returning false stops the reading.
+bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof,
+                                    DerivedBytes& storage,
+                                    const std::function<bool(std::string_view, bool)>& take);
 
 }  // namespace store

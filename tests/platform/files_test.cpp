@@ -8,7 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_replace.h"
@@ -115,6 +117,48 @@ TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
   writeWholeFile(path, "a,b\r\n");
   EXPECT_EQ(readWholeFileInto(path, room), "a,b\r\n");
   EXPECT_EQ(storage.size(), 6u);
+}
+
+// Read as it comes, take sees growing prefixes of the file, the last one whole, and the bytes
+// are the file's; take stopping ends the read; the files refused above are refused so too.
+TEST_F(FilesTest, AFileReadAsItComesIsHandedOnInGrowingPrefixes) {
+  std::string storage;
+  const auto room = [&](std::size_t n) {
+    storage.resize(n);
+    return storage.data();
+  };
+  std::string big(5 * (1 << 20) + 123, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+  for (const std::string& bytes : {std::string(), std::string("a,b\r\n"), big}) {
+    SCOPED_TRACE(bytes.size());
+    const std::string path = folder.file("cache.dat");
+    writeWholeFile(path, bytes);
+    std::vector<std::size_t> sizes;
+    int wholes = 0;
+    const std::optional<std::string_view> read = readWholeFileAsItComes(path, room, [&](std::string_view b, bool whole) {
+      EXPECT_EQ(b, std::string_view(bytes).substr(0, b.size()));
+      EXPECT_TRUE(sizes.empty() || b.size() >= sizes.back());
+      sizes.push_back(b.size());
+      wholes += whole ? 1 : 0;
+      return true;
+    });
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, bytes);
+    EXPECT_EQ(wholes, 1);
+    EXPECT_EQ(sizes.back(), bytes.size());
+  }
+  // Stopped at the first bytes: nothing is handed on after, and nothing is returned.
+  int calls = 0;
+  EXPECT_FALSE(readWholeFileAsItComes(folder.file("cache.dat"), room, [&](std::string_view, bool) {
+    ++calls;
+    return false;
+  }));
+  EXPECT_EQ(calls, 1);
+  const std::string pipe = folder.file("pipe.dat");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, folder.path(), folder.file("none.dat")})
+    EXPECT_NE(errorNumberOf([&] { readWholeFileAsItComes(path, room, [](std::string_view, bool) { return true; }); }), 0)
+        << path;
 }
 
 TEST_F(FilesTest, FailedReplacementLeavesTheOldFileAndNoTemporary) {
