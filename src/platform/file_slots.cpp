@@ -17,6 +17,13 @@ RecordFile& FileSlots::open(int n, const std::string& path, std::size_t recordLe
   return slots_[n];
 }
 
+bool FileSlots::openWithin(int n, const std::string& path, std::size_t recordLength,
+                           const std::vector<std::string>& folders) {
+  check(n);
+  slots_[n].close();
+  return slots_[n].openWithin(path, recordLength, folders);
+}
+
 void FileSlots::close(int n) {
   check(n);
   slots_[n].close();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/record_file.h"
 
@@ -14,6 +15,9 @@ class FileSlots {
   static constexpr int kSlots = 6;
   // Closes slot n, then opens path there. FileError when it cannot be opened (slot n stays closed).
   RecordFile& open(int n, const std::string& path, std::size_t recordLength);
+  // Closes slot n, then opens path there as RecordFile::openWithin does: false, slot n closed, for a
+  // link leading out of folders.
+  bool openWithin(int n, const std::string& path, std::size_t recordLength, const std::vector<std::string>& folders);
   void close(int n);
   void closeAll();
   bool isOpen(int n) const;

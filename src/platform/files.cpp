@@ -594,6 +594,7 @@ void WholeFileWriter::commit(bool durable) {
 
 bool linkStaysInside(const std::string& path, const std::vector<std::string>& folders) {
   struct stat st {};
+  detail::countRequest(detail::FileRequest::Status);
   if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
   std::string target;
   try {

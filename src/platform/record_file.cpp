@@ -77,9 +77,23 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 }
 
 void RecordFile::open(const std::string& path, std::size_t recordLength) {
+  openAs(path, recordLength, 0);
+}
+
+bool RecordFile::openWithin(const std::string& path, std::size_t recordLength,
+                            const std::vector<std::string>& folders) {
+  if (openAs(path, recordLength, O_NOFOLLOW)) return true;
+  if (!linkStaysInside(path, folders)) return false;
+  open(path, recordLength);
+  return true;
+}
+
+bool RecordFile::openAs(const std::string& path, std::size_t recordLength, int flags) {
   close();
   if (recordLength == 0) throw FileError(52, "Record length 0 for " + path);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  detail::countRequest(detail::FileRequest::Open);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
+  if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) return false;
   if (fd < 0) fail("Cannot open", path, errno);
   struct stat st {};
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -90,6 +104,7 @@ void RecordFile::open(const std::string& path, std::size_t recordLength) {
   fd_ = fd;
   recordLength_ = recordLength;
   path_ = path;
+  return true;
 }
 
 void RecordFile::close() {

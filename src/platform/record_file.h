@@ -23,6 +23,10 @@ class RecordFile {
   // Opens for reading and writing, creating the file when it is missing; no lock is taken.
   // FileError when it cannot be opened.
   void open(const std::string& path, std::size_t recordLength);
+  // Opens as open does when path's last name is no link, or is a link that leads into one of
+  // folders (linkStaysInside); false, nothing opened, for a link leading elsewhere. The open
+  // itself refuses a link, so a plain file costs no request for the check.
+  bool openWithin(const std::string& path, std::size_t recordLength, const std::vector<std::string>& folders);
   void close();
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
@@ -77,6 +81,8 @@ class RecordFile {
                const std::function<bool(long long, std::string_view)>& visit) const;
 
  private:
+  // open with more flags; false, nothing opened, when O_NOFOLLOW among them met a link.
+  bool openAs(const std::string& path, std::size_t recordLength, int flags);
   void visitBlocks(long long first, long long last, long long perBlock, char* block,
                    const std::function<bool(long long, std::string_view)>& visit) const;
   int fd_ = -1;

@@ -54,8 +54,12 @@ void normalizeDataFolderPath(ProgramState& s) {
   s.dataFolder = normalizedFolder(s.dataFolder);
 }
 
+std::vector<std::string> ourFolders(const ProgramState& s) {
+  return {s.dataFolder, s.clientFolder};
+}
+
 bool staysInOurFolders(const ProgramState& s, const std::string& path) {
-  return platform::linkStaysInside(path, {s.dataFolder, s.clientFolder});
+  return platform::linkStaysInside(path, ourFolders(s));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_lock.h"
 #include "store/context.h"
@@ -39,8 +40,9 @@ std::string& itemListFilePath(const ProgramState& s, std::string& path);
 std::string itemListFileName(int listNo);
 
 // Whether a write to path may go ahead: a symbolic link in the data folder is followed only
-// while its target stays inside the data folder or the program folder.
+// while its target stays inside the data folder or the program folder, ourFolders.
 bool staysInOurFolders(const ProgramState& s, const std::string& path);
+std::vector<std::string> ourFolders(const ProgramState& s);
 
 // A time of the data folder's file system (platform::fileSystemNowNs) that comes before every
 // stamp taken after this call, for the stamps of the files a load reads: the time last probed,

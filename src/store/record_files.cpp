@@ -27,14 +27,14 @@ bool openAndCount(const Context& cx, int slotNo, PathBuilder buildPath, std::siz
   ProgramState& s = cx.state;
   s.files.close(slotNo);
   buildPath(s, s.filePath);
-  if (!s.dataFolder.empty() && !staysInOurFolders(s, s.filePath)) {
-    ask(cx, msg::linkLeadsOutside(s.filePath), screen::Buttons::OK, title::confirm);
-    return false;
-  }
   try {
     // No data folder set: the file is missing, rather than created in the working directory.
     if (s.dataFolder.empty()) throw platform::FileError(76, "no data folder");
-    count = s.files.open(slotNo, s.filePath, recordLength).count();
+    if (!s.files.openWithin(slotNo, s.filePath, recordLength, ourFolders(s))) {
+      ask(cx, msg::linkLeadsOutside(s.filePath), screen::Buttons::OK, title::confirm);
+      return false;
+    }
+    count = s.files.at(slotNo).count();
     return true;
   } catch (const platform::FileError& e) {
     s.files.close(slotNo);

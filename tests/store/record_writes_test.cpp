@@ -180,6 +180,8 @@ TEST_F(RecordWritesTest, ALinkOutOfTheDataFolderIsRefusedAndNothingIsWrittenThro
     std::string target;
     bool refused;
   } cases[] = {{"outside", outside + "victim.dat", true},
+               {"outside, to no file yet", outside + "new.dat", true},
+               {"to itself", historyPath(), true},
                {"inside the data folder", dataFolder + "real.dat", false},
                {"inside the program folder", clientFolder + "real.dat", false}};
   for (const Case& c : cases) {
@@ -190,12 +192,23 @@ TEST_F(RecordWritesTest, ALinkOutOfTheDataFolderIsRefusedAndNothingIsWrittenThro
     if (c.refused) rt.expect("登録確認", msg::linkLeadsOutside(historyPath()));
     openHistoryFile(cx);
     EXPECT_EQ(state.files.isOpen(slot::history), !c.refused);
+    EXPECT_FALSE(std::filesystem::exists(outside + "new.dat")) << "no file made through the link";
     // The whole-file writers of the data folder refuse it too.
     std::filesystem::remove(dataFolder + "Ma機器番号.dat");
     std::filesystem::create_symlink(c.target, dataFolder + "Ma機器番号.dat");
     saveLedgerIndex(cx);
   }
   EXPECT_EQ(readFile(outside + "victim.dat"), "someone else's");
+
+  // A plain file is checked by its open alone: no status request more on a share.
+  state.files.closeAll();
+  std::filesystem::remove(historyPath());
+  writeFile(historyPath(), "");
+  const platform::testing::FileRequests before = platform::testing::fileRequests();
+  openHistoryFile(cx);
+  EXPECT_TRUE(state.files.isOpen(slot::history));
+  EXPECT_EQ(platform::testing::fileRequests().statuses, before.statuses);
+  EXPECT_EQ(platform::testing::fileRequests().opens, before.opens + 1);
 }
 
 // Three PCs append pages while a fourth registers sorts and row deletes of the same history:
