@@ -457,13 +457,13 @@ int openToReadWhole(const std::string& path) {
 }
 
 // The size of the file open as fd; FileError unless it is an ordinary file of at most
-// kMaxWholeFileBytes.
-std::size_t wholeFileSize(int fd, const std::string& path) {
+// mostBytes.
+std::size_t wholeFileSize(int fd, const std::string& path, std::int64_t mostBytes = kMaxWholeFileBytes) {
   struct stat st {};
   if (fstat(fd, &st) != 0) fail("Cannot read", path, errno);
   if (S_ISDIR(st.st_mode)) fail("Cannot read", path, EISDIR);
   if (!S_ISREG(st.st_mode)) fail("Cannot read", path, EINVAL);
-  if (st.st_size > kMaxWholeFileBytes) fail("Cannot read", path, EFBIG);
+  if (st.st_size > mostBytes) fail("Cannot read", path, EFBIG);
   return static_cast<std::size_t>(st.st_size);
 }
 
@@ -485,10 +485,10 @@ std::size_t readFull(int fd, const std::string& path, char* to, std::size_t leng
 
 }  // namespace
 
-std::string readWholeFile(const std::string& path) {
+std::string readWholeFile(const std::string& path, std::int64_t mostBytes) {
   const Fd fd(openToReadWhole(path));
   std::string bytes;
-  bytes.reserve(wholeFileSize(fd.get(), path));
+  bytes.reserve(wholeFileSize(fd.get(), path, mostBytes));
   char buffer[1 << 16];
   for (std::size_t n; (n = readFull(fd.get(), path, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
   return bytes;

@@ -38,9 +38,10 @@ void syncFileAt(const std::string& path);
 bool isOlderThan(const std::string& path, const std::string& other);
 
 // The whole file; FileError when it cannot be read, is no ordinary file (a pipe or a device) or
-// is larger than kMaxWholeFileBytes, which no file read whole by the program nears.
+// is larger than mostBytes (kMaxWholeFileBytes, which no file read whole by the program nears,
+// or less for a file that is never larger).
 inline constexpr std::int64_t kMaxWholeFileBytes = std::int64_t{1} << 30;
-std::string readWholeFile(const std::string& path);
+std::string readWholeFile(const std::string& path, std::int64_t mostBytes = kMaxWholeFileBytes);
 // The same, into storage of the caller's: room(n) gives n bytes, n one more than the file's size.
 // Returns the bytes read there. For files read at a window's opening, whose fresh pages of a
 // string cost more than the reading. FileError as readWholeFile, and when the file grew meanwhile.

@@ -140,8 +140,8 @@ std::optional<StoredProof> storedProofOf(std::string_view rest) {
 std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedKind& kind) {
   const std::string path = proofPathOf(s, kind);
   try {
-    if (!platform::fileExists(path) || platform::fileSize(path) > kLongestProofFile) return std::nullopt;
-    return storedProofOf(platform::readWholeFile(path));
+    // Missing, or longer than any proof: no proof. One open, no status requests besides.
+    return storedProofOf(platform::readWholeFile(path, kLongestProofFile));
   } catch (const platform::FileError&) {
     return std::nullopt;
   }
