@@ -25,8 +25,17 @@ using MissingMessage = std::string (*)(std::string_view);
 bool openAndCount(const Context& cx, int slotNo, PathBuilder buildPath, std::size_t recordLength,
                   MissingMessage missing, long long& count) {
   ProgramState& s = cx.state;
-  s.files.close(slotNo);
   buildPath(s, s.filePath);
+  // The file the slot holds, still the one at its path, is kept: a status request of each instead
+  // of a close, an open and their round trips on a share.
+  if (s.files.isOpen(slotNo) && s.files.at(slotNo).recordLength() == recordLength) {
+    const long long kept = s.files.at(slotNo).countIfStillAt(s.filePath);
+    if (kept >= 0) {
+      count = kept;
+      return true;
+    }
+  }
+  s.files.close(slotNo);
   try {
     // No data folder set: the file is missing, rather than created in the working directory.
     if (s.dataFolder.empty()) throw platform::FileError(76, "no data folder");

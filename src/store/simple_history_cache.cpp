@@ -397,7 +397,7 @@ bool ensureSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
   if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx);
   // Rows in memory stand while their file does too: a file gone is made again.
-  if (platform::fileExists(cachePath(s)) && s.simpleHistoryCacheProof.known()) {
+  if (s.simpleHistoryCacheProof.known() && platform::fileExists(cachePath(s))) {
     if (standsFor(s.simpleHistoryCacheProof, s, kCache)) {
       openHistoryFileQuietly(cx);
       if (s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count)

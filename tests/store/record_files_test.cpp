@@ -184,6 +184,42 @@ TEST_F(RecordFilesTest, RecountingKeepsTheLedgerFileOnlyWhileItIsTheOneAtItsPath
   EXPECT_FALSE(state.files.isOpen(slot::ledger));
 }
 
+// Opening a file the slot already holds keeps it while it is the one at its path (no open
+// request, on a share a round trip each), and opens it again once another PC renamed a new file in
+// or deleted it, also where a share numbers files by name.
+TEST_F(RecordFilesTest, OpeningAgainKeepsTheHeldFileOnlyWhileItIsTheOneAtItsPath) {
+  for (bool byName : {false, true}) {
+    SCOPED_TRACE(byName ? "files numbered by name" : "files numbered by the file system");
+    platform::testing::numberFilesByName(byName);
+    state.files.closeAll();
+    sizeFile(historyPath(), 3650 * 3);
+    openHistoryFile(cx);
+    const auto opens = [] { return platform::testing::fileRequests().opens; };
+    long before = opens();
+    std::filesystem::resize_file(historyPath(), 3650 * 5);  // another PC appended two
+    openHistoryFile(cx);
+    EXPECT_EQ(state.historyCount, 5);
+    EXPECT_EQ(opens(), before) << "kept";
+
+    sizeFile(historyPath() + ".new", 3650 * 5);
+    std::filesystem::rename(historyPath() + ".new", historyPath());
+    std::filesystem::resize_file(historyPath(), 3650);
+    before = opens();
+    openHistoryFile(cx);
+    EXPECT_EQ(state.historyCount, 1);
+    EXPECT_GT(opens(), before) << "the new file opened";
+    std::string record(3650, 'x');
+    state.files.at(slot::history).write(1, record);
+    EXPECT_EQ(readFile(historyPath()), record) << "written to the file at the path";
+
+    std::filesystem::remove(historyPath());
+    openHistoryFile(cx);
+    EXPECT_EQ(state.historyCount, 0);
+    EXPECT_TRUE(std::filesystem::exists(historyPath())) << "created, as an open does";
+  }
+  platform::testing::numberFilesByName(false);
+}
+
 TEST_F(RecordFilesTest, DeletesCloseTheirSlotAndTrapOnlyTheProvisionalLedger) {
   openLedgerTempFile(cx);
   deleteLedgerTempFile(state);
