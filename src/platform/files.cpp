@@ -363,9 +363,9 @@ bool matches(const std::vector<std::string>& name, const std::vector<std::string
   return p == pattern.size();
 }
 
-// keep(name, status) for each entry; the status holds only the file's type unless withTimes.
+// keep(name, status) for each entry; the status holds only the file's type.
 template <typename Keep>
-std::vector<std::string> listNames(const std::string& folder, Keep keep, bool withTimes = false) {
+std::vector<std::string> listNames(const std::string& folder, Keep keep) {
   std::vector<std::string> names;
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return names;
@@ -375,7 +375,7 @@ std::vector<std::string> listNames(const std::string& folder, Keep keep, bool wi
     struct stat st {};
     // The folder's own entry tells a file from a folder: a status request per name costs a round
     // trip on a share. Only a link (followed, as a path is) or an entry of no known type is asked.
-    if (!withTimes && (entry->d_type == DT_REG || entry->d_type == DT_DIR)) {
+    if (entry->d_type == DT_REG || entry->d_type == DT_DIR) {
       st.st_mode = entry->d_type == DT_REG ? S_IFREG : S_IFDIR;
       if (keep(name, st)) names.push_back(std::move(name));
       continue;
@@ -755,13 +755,16 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
   };
   const auto now = ::time(nullptr);
   int removed = 0;
-  const auto stale = [&](const std::string& n, const struct stat& st) {
-    return S_ISREG(st.st_mode) && isTemporary(n) && now - st.st_mtime > maxAgeSeconds;
+  // Only a temporary name's age is asked: a request for each of the folder's files costs a round
+  // trip each on a share.
+  const auto temporary = [&](const std::string& n, const struct stat& st) {
+    return S_ISREG(st.st_mode) && isTemporary(n);
   };
-  for (const std::string& name : listNames(folder, stale, true)) {
+  for (const std::string& name : listNames(folder, temporary)) {
     struct stat st {};
     // Never through a link: only the writer's own files are taken away.
-    if (lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+    detail::countRequest(detail::FileRequest::Status);
+    if (lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > maxAgeSeconds &&
         ::unlink((prefix + name).c_str()) == 0)
       ++removed;
   }

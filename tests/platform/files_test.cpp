@@ -361,7 +361,9 @@ TEST_F(FilesTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
       std::filesystem::last_write_time(
           path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
   }
+  const long statusesBefore = testing::fileRequests().statuses;
   EXPECT_EQ(removeStaleTemporaryFiles(folder.path(), 24 * 3600), 3);
+  EXPECT_EQ(testing::fileRequests().statuses - statusesBefore, 4) << "only the temporary names' ages asked";
   for (const Case& c : cases) EXPECT_EQ(fileExists(folder.file(c.name)), !c.removed) << c.name;
 }
 
