@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/cp932.h"
+#include "platform/record_parts.h"
 
 namespace store {
 namespace {
@@ -93,12 +94,12 @@ void LedgerIndex::rebuildMap() {
 }
 
 namespace {
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-// Below a large page a block comes from the heap. The simple history cache's rows (some 6 MB) and
-// the room of the cells read from its file (some 3 MB) are above it.
-constexpr std::size_t kMappedFrom = kLargePage;
+constexpr std::size_t kPage = 4096;
+// Below this a block comes from the heap. The index rows (some 19 MB), the simple history cache's
+// rows (some 6 MB) and the files read whole at an opening are above it.
+constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
 std::size_t mappedSize(std::size_t bytes) {
-  return (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  return (bytes + kPage - 1) / kPage * kPage;
 }
 }  // namespace
 
@@ -107,17 +108,19 @@ void* allocateTableStorage(std::size_t bytes) {
     if (void* p = std::malloc(bytes == 0 ? 1 : bytes)) return p;
     throw std::bad_alloc();
   }
-  // Mapped one large page longer and cut to a large page's boundary, where the large pages fit.
   const std::size_t size = mappedSize(bytes);
-  void* raw = ::mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + kLargePage - 1) / kLargePage * kLargePage;
-  if (aligned > start) ::munmap(raw, aligned - start);
-  if (const std::size_t tail = start + kLargePage - aligned; tail > 0)
-    ::munmap(reinterpret_cast<void*>(aligned + size), tail);
-  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-  return reinterpret_cast<void*>(aligned);
+  void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  // Every page is filled once the table is made, each first touch a fault, which on a virtual
+  // machine costs microseconds: they are taken side by side. Large pages were no cheaper, as
+  // finding one can stall for tens of milliseconds on a fragmented machine.
+  char* const pages = static_cast<char*>(mapped);
+  const auto count = static_cast<long long>(size / kPage);
+  platform::walkInParts(0, count - 1, std::min(4, platform::usableProcessors()),
+                        [&](int, long long from, long long to) {
+                          for (long long k = from; k <= to; ++k) pages[static_cast<std::size_t>(k) * kPage] = 0;
+                        });
+  return mapped;
 }
 
 void freeTableStorage(void* p, std::size_t bytes) {

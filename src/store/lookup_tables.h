@@ -58,9 +58,8 @@ class ItemListTable {
 // A record number as the tables keep it: a blank, then the digits.
 std::string rowNumberText(long long j);
 
-// Storage for a table of megabytes that is filled once when a window opens: mapped with
-// the advice to use large pages, so that its first filling takes a page fault per 2 MiB instead
-// of one per 4 KiB. Smaller blocks come from the heap.
+// Storage for a table of megabytes that is filled once when a window opens: mapped, its pages
+// faulted in side by side before the filling. Smaller blocks come from the heap.
 void* allocateTableStorage(std::size_t bytes);
 void freeTableStorage(void* p, std::size_t bytes);
 template <class T>
