@@ -1,7 +1,6 @@
 #include "store/ledger_index.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -333,39 +332,20 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
     return false;
   try {
     DerivedBytes storage;
-    const std::optional<std::string_view> read = readProvenDerivedFile(s, kIndex, proof, storage);
-    if (!read) return false;
-    const std::string_view bytes = *read;
-    // The writer puts each row on a line of its own (a value holds no line end), so the lines are
-    // read in parts side by side: where each begins is found first, a byte search.
-    const long long rows = proof.derivedRows;
-    std::vector<std::size_t> lineStart{0, 0};
-    lineStart.reserve(static_cast<std::size_t>(rows) + 2);
-    for (std::size_t at = 0; static_cast<long long>(lineStart.size()) <= rows + 1;) {
-      const std::size_t end = bytes.find('\n', at);
-      if (end == std::string_view::npos) return false;
-      at = end + 1;
-      lineStart.push_back(at);
-    }
+    const std::optional<std::string_view> bytes = readProvenDerivedFile(s, kIndex, proof, storage);
+    if (!bytes) return false;
     // Every row whole, or the file is not taken: the caller then makes the rows again.
     s.ledgerIndex.makeRows(count);
-    std::atomic<bool> whole{true};
-    platform::walkInParts(1, rows, platform::partsFor(rows), [&](int, long long from, long long to) {
-      platform::RawValueReader::Value v;
-      for (long long j = from; j <= to && whole.load(std::memory_order_relaxed); ++j) {
-        const auto k = static_cast<std::size_t>(j);
-        platform::RawValueReader in(bytes.substr(lineStart[k], lineStart[k + 1] - lineStart[k]));
-        auto& row = s.ledgerIndex.row(j);
-        for (int c : kStoredColumns) {
-          if (!in.next(v)) whole = false;
-          platform::fromCp932(v.bytes, row[c]);
-        }
-        // The line holds its row's values and nothing more.
-        if (!in.atEnd()) whole = false;
-        row[8] = rowNumberText(j);
+    platform::RawValueReader in(*bytes);
+    platform::RawValueReader::Value v;
+    for (long long j = 1; j <= proof.derivedRows; ++j) {
+      auto& row = s.ledgerIndex.row(j);
+      for (int c : kStoredColumns) {
+        if (!in.next(v)) return false;
+        platform::fromCp932(v.bytes, row[c]);
       }
-    });
-    if (!whole) return false;
+      row[8] = rowNumberText(j);
+    }
     for (long long n : proof.pending) readRows(s, n, n);
     return true;
   } catch (const platform::FileError&) {

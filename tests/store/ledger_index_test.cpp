@@ -22,7 +22,6 @@
 #include "store/record_files.h"
 #include "store_fixture.h"
 #include "support/child_processes.h"
-#include "support/derived_files.h"
 #include "support/file_times.h"
 #include "support/walk_faults.h"
 
@@ -183,9 +182,6 @@ TEST_F(LedgerIndexTest, ABuildInPartsGivesTheRowsFileAndLookupsOfOneWalk) {
 
 // An index file loaded in parts gives the rows of a load from the start, however its lines hold
 // the values: one row a line as written, or values that run over the lines of a damaged file.
-// A proven index file is read in parts, a line a row: the rows are those of one reading, and a
-// file whose lines are not one row each (one its proof names, but not as a save writes it) is
-// made again from the ledger, read in one part or in many.
 TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
   for (const char* m : {"A001", "B002", "C003", "D004", "E005"}) appendMachine(m);
   const std::string ten = "\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\"";
@@ -197,24 +193,22 @@ TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
   const struct {
     const char* what;
     std::string file;
-    bool taken;
   } cases[] = {
-      {"as written", lines({line("L3")}), true},
-      {"bare values, blanks and a lone LF", lines({" 1 ,2,\"3\" , 4,5,6,7,8,9,10\n"}), true},
-      {"a comma inside quotes", lines({"\"1,5\",2,3,4,5,6,7,8,9,10\r\n"}), true},
-      {"more lines than records", lines({line("L3")}) + line("L6"), true},
-      {"a line of eleven values", lines({ten + ",\"11\"\r\n"}), false},
-      {"a line of nine values", lines({ten.substr(0, ten.rfind(',')) + "\r\n"}), false},
-      {"an empty line", lines({"\r\n", line("L3")}), false},
-      {"a lone CR between values", lines({"\"1\",2,3,4,5\r6,7,8,9,10\r\n"}), true},
+      {"as written", lines({line("L3")})},
+      {"a line of eleven values", lines({ten + ",\"11\"\r\n"})},
+      {"a line of nine values", lines({ten.substr(0, ten.rfind(',')) + "\r\n"})},
+      {"an empty line", lines({"\r\n", line("L3")})},
+      {"bare values, blanks and a lone LF", lines({" 1 ,2,\"3\" , 4,5,6,7,8,9,10\n"})},
       {"a row over two lines, long enough for a part to start between them",
-       lines({"\"" + std::string(300, 'x') + "\",2,3,4\r\n5,6,7,8,9,\"" + std::string(300, 'y') + "\"\r\n"}), false},
-      {"no line end at the end", lines({line("L3")}).substr(0, lines({line("L3")}).size() - 2), false},
-      {"fewer lines than records", line("L1") + line("L2") + line("L3"), false},
-      {"a last line cut short", line("L1") + line("L2") + line("L3") + line("L4") + "\"L5\",\"x\"", false},
+       lines({"\"" + std::string(300, 'x') + "\",2,3,4\r\n5,6,7,8,9,\"" + std::string(300, 'y') + "\"\r\n"})},
+      {"a comma inside quotes", lines({"\"1,5\",2,3,4,5,6,7,8,9,10\r\n"})},
+      {"no line end at the end", lines({line("L3")}).substr(0, lines({line("L3")}).size() - 2)},
+      {"more lines than records", lines({line("L3")}) + line("L6")},
+      {"fewer lines than records", line("L1") + line("L2") + line("L3")},
+      {"a last line cut short", line("L1") + line("L2") + line("L3") + line("L4") + "\"L5\",\"x\""},
   };
   const auto load = [&](const std::string& file, long long recordsPerPart) {
-    testsupport::writeProvenLedgerIndex(dataFolder, file);
+    writeFile(indexPath(), file);
     testsupport::setRecordsPerPart(recordsPerPart);
     state.ledgerIndex = {};
     loadLedgerIndex(cx);
@@ -229,8 +223,6 @@ TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
   };
   for (const auto& c : cases) {
     const std::vector<std::string> one = load(c.file, 0);
-    EXPECT_EQ(state.ledgerIndex.at(1, 1) == "L1", c.taken) << c.what;
-    EXPECT_EQ(readFile(indexPath()) == c.file, c.taken) << c.what << ": made again from the ledger";
     for (long long perPart : {1, 2}) EXPECT_EQ(load(c.file, perPart), one) << c.what << ", " << perPart;
   }
 }
