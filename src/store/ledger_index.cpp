@@ -331,21 +331,34 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
   if (proof.pending.end() - appended != count - proof.derivedRows || !s.files.isOpen(slot::ledger))
     return false;
   try {
-    DerivedBytes storage;
-    const std::optional<std::string_view> bytes = readProvenDerivedFile(s, kIndex, proof, storage);
-    if (!bytes) return false;
-    // Every row whole, or the file is not taken: the caller then makes the rows again.
+    // Made while the first bytes come. Every row whole, or the file is not taken: the caller then
+    // makes the rows again.
     s.ledgerIndex.makeRows(count);
-    platform::RawValueReader in(*bytes);
-    platform::RawValueReader::Value v;
-    for (long long j = 1; j <= proof.derivedRows; ++j) {
-      auto& row = s.ledgerIndex.row(j);
-      for (int c : kStoredColumns) {
-        if (!in.next(v)) return false;
-        platform::fromCp932(v.bytes, row[c]);
+    long long j = 1;
+    std::size_t column = 0;  // of kStoredColumns, in row j
+    std::size_t taken = 0;   // bytes whose values are in the rows: whole lines
+    DerivedBytes storage;
+    const bool read = readProvenDerivedFileAsItComes(s, kIndex, proof, storage, [&](std::string_view bytes, bool whole) {
+      // Whole lines as they come: a value never runs over a line's end, so the lines so far read
+      // as they do in the whole file.
+      const std::size_t lineEnd = bytes.rfind('\n');
+      const std::size_t end = whole ? bytes.size() : lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+      if (end <= taken) return true;
+      platform::RawValueReader in(bytes.substr(taken, end - taken));
+      platform::RawValueReader::Value v;
+      while (j <= proof.derivedRows && in.next(v)) {
+        auto& row = s.ledgerIndex.row(j);
+        platform::fromCp932(v.bytes, row[kStoredColumns[column]]);
+        if (++column == std::size(kStoredColumns)) {
+          row[8] = rowNumberText(j);
+          column = 0;
+          ++j;
+        }
       }
-      row[8] = rowNumberText(j);
-    }
+      taken = end;
+      return true;
+    });
+    if (!read || j <= proof.derivedRows) return false;
     for (long long n : proof.pending) readRows(s, n, n);
     return true;
   } catch (const platform::FileError&) {

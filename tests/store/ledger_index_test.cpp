@@ -22,6 +22,7 @@
 #include "store/record_files.h"
 #include "store_fixture.h"
 #include "support/child_processes.h"
+#include "support/derived_files.h"
 #include "support/file_times.h"
 #include "support/walk_faults.h"
 
@@ -225,6 +226,43 @@ TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
     const std::vector<std::string> one = load(c.file, 0);
     for (long long perPart : {1, 2}) EXPECT_EQ(load(c.file, perPart), one) << c.what << ", " << perPart;
   }
+}
+
+// A proven index file is read as its bytes come: in pieces that cut its lines, values and line
+// ends anywhere, the rows and whether the file is taken are those of a reading of the whole file.
+TEST_F(LedgerIndexTest, AnIndexFileReadAsItComesGivesTheRowsOfAWholeReading) {
+  for (const char* m : {"A001", "B002", "C003", "D004", "E005"}) appendMachine(m);
+  const std::string ten = "\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\"";
+  const auto lines = [&](const std::string& middle) { return line("L1") + line("L2") + middle + line("L4") + line("L5"); };
+  const std::string files[] = {
+      lines(line("L3")),
+      lines(" 1 ,2,\"3\" , 4,5,6,7,8,9,10\n"),
+      lines("\"1\",2,3,4,5\r6,7,8,9,10\r\n"),
+      lines(ten + ",\"11\"\r\n"),
+      lines("\"" + std::string(300, 'x') + "\",2,3,4\r\n5,6,7,8,9,\"" + std::string(300, 'y') + "\"\r\n"),
+      lines(line("L3")).substr(0, lines(line("L3")).size() - 2),
+      line("L1") + line("L2") + line("L3"),
+  };
+  struct OwnPieceAfterwards {
+    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
+  } ownPieceAfterwards;
+  const auto load = [&](const std::string& file, std::size_t piece) {
+    testsupport::writeProvenLedgerIndex(dataFolder, file);
+    platform::testing::setReadPiece(piece);
+    state.ledgerIndex = {};
+    loadLedgerIndex(cx);
+    platform::testing::setReadPiece(0);
+    std::vector<std::string> cells;
+    for (long long j = 0; j <= 7; ++j)
+      for (int c = 0; c <= 11; ++c) cells.push_back(state.ledgerIndex.at(j, c));
+    cells.push_back(readFile(indexPath()));
+    return cells;
+  };
+  for (const std::string& file : files) {
+    const std::vector<std::string> whole = load(file, 0);
+    for (std::size_t piece : {1u, 2u, 7u, 64u}) EXPECT_EQ(load(file, piece), whole) << file << ", " << piece;
+  }
+  EXPECT_EQ(load(files[0], 3)[1 * 12 + 1], "L1") << "a file as written is taken";
 }
 
 // A page saved without a change to its indexed fields leaves the index file as it was (the same
