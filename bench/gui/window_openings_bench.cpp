@@ -257,7 +257,7 @@ class ProgramOnData {
     if (w && !paints_.painted(w)) w->repaint();
     t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     t.cpuSeconds = bench::InterleavedRounds::processCpuSeconds() - cpu0;
-    if (tallied && !share_.take(t.wireBytes, t.requests, firstOpening_ ? ".first" : nullptr))
+    if (tallied && !share_.take(t.wireBytes, t.requests, firstOpening_ ? ".first" : ".second"))
       t.wireBytes = t.requests = -1;
     firstOpening_ = false;
     return w && app_.screens().isLoaded(o.window);
