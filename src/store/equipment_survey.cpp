@@ -255,14 +255,7 @@ bool prepareSurveyStart(const Context& cx, std::string_view installYearMonth) {
 }
 
 bool investigateEquipmentOrReport(const Context& cx) {
-  try {
-    investigateEquipment(cx);
-    return true;
-  } catch (const platform::FileError& e) {
-    cx.state.fileErrorContext = "設備稼動状況調査";
-    handleFileError(cx, e);
-    return false;
-  }
+  return tellingFileErrors(cx, "設備稼動状況調査", [&] { investigateEquipment(cx); });
 }
 
 Correction registerSurveyResults(ProgramState& s, long long n, std::string_view machineNo,

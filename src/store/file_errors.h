@@ -1,6 +1,7 @@
 #pragma once
 // The common last resort of the screens' file operations, and the stop of client PCs that an
 // administrator has ordered.
+#include <string>
 #include <string_view>
 
 #include "platform/files.h"
@@ -15,6 +16,20 @@ namespace store {
 void handleFileError(const Context& cx, int errorNumber, std::string_view description);
 inline void handleFileError(const Context& cx, const platform::FileError& error) {
   handleFileError(cx, error.number(), error.what());
+}
+
+// Runs step; a FileError it throws is told as handleFileError tells it, with this context, and
+// false is returned. For the screens' steps that go on after a failure was told.
+template <typename Step>
+bool tellingFileErrors(const Context& cx, std::string_view context, const Step& step) {
+  try {
+    step();
+    return true;
+  } catch (const platform::FileError& e) {
+    cx.state.fileErrorContext = std::string(context);
+    handleFileError(cx, e);
+    return false;
+  }
 }
 
 // True for the error numbers that end the program.

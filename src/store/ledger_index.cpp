@@ -448,14 +448,7 @@ void ensureLedgerIndex(const Context& cx) {
 }
 
 bool ensureLedgerIndexOrTell(const Context& cx) {
-  try {
-    ensureLedgerIndex(cx);
-    return true;
-  } catch (const platform::FileError& e) {
-    cx.state.fileErrorContext = "設備台帳インデックス作成";
-    handleFileError(cx, e);
-    return false;
-  }
+  return tellingFileErrors(cx, "設備台帳インデックス作成", [&] { ensureLedgerIndex(cx); });
 }
 
 namespace {

@@ -546,14 +546,7 @@ void ensureHistoryIndex(const Context& cx) {
 }
 
 bool ensureHistoryIndexOrTell(const Context& cx) {
-  try {
-    ensureHistoryIndex(cx);
-    return true;
-  } catch (const platform::FileError& e) {
-    cx.state.fileErrorContext = "保全履歴の索引作成中";
-    handleFileError(cx, e);
-    return false;
-  }
+  return tellingFileErrors(cx, "保全履歴の索引作成中", [&] { ensureHistoryIndex(cx); });
 }
 
 }  // namespace store
