@@ -507,49 +507,77 @@ std::string_view readWholeFileInto(const std::string& path, const std::function<
 std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
                                                        const std::function<char*(std::size_t)>& room,
                                                        const std::function<bool(std::string_view, bool)>& take) {
-  // A piece a request: a share answers each read as its bytes arrive, and the caller goes through
-  // one piece while the next comes.
+  // Pieces of a megabyte, two asked for at once: on a share one piece's round trip is waited
+  // while the other's bytes are on the wire, and the caller goes through the pieces come so far.
+  constexpr int kReaders = 2;
   const std::size_t given = readPieceBytes.load(std::memory_order_relaxed);
   const std::size_t piece = given != 0 ? given : std::size_t{1} << 20;
   const Fd fd(openToReadWhole(path));
   const std::size_t size = wholeFileSize(fd.get(), path);
-  char* const to = room(size + 1);
+  // One byte more than the size tells a file that grew while it was read.
+  const std::size_t asked = size + 1;
+  char* const to = room(asked);
+  const std::size_t pieces = (asked + piece - 1) / piece;
   std::mutex m;
   std::condition_variable cv;
-  std::size_t got = 0;  // bytes read; the caller reads below it only
-  bool done = false, stop = false;
+  std::vector<std::size_t> gotIn(pieces, 0);  // bytes read into each piece, once it is read
+  std::vector<char> read(pieces, 0);
+  std::size_t next = 0;
+  bool stop = false;
   std::optional<FileError> failure;
-  std::thread reader([&] {
-    std::size_t read = 0;
-    try {
-      // One byte more than the size tells a file that grew while it was read.
-      for (std::size_t n = 1; n > 0 && read <= size;) {
-        n = readFull(fd.get(), path, to + read, std::min(piece, size + 1 - read));
-        read += n;
+  const auto readPieces = [&] {
+    for (;;) {
+      std::size_t k = 0;
+      {
         const std::lock_guard lock(m);
-        got = read;
-        if (stop) break;
-        cv.notify_one();
+        if (stop || failure || next == pieces) return;
+        k = next++;
       }
-      if (read > size) fail("Cannot read", path, EAGAIN);
-    } catch (const FileError& e) {
+      const std::size_t from = k * piece, length = std::min(piece, asked - from);
+      std::size_t got = 0;
+      try {
+        while (got < length) {
+          detail::countRequest(detail::FileRequest::Read);
+          const ssize_t n = ::pread(fd.get(), to + from + got, length - got, static_cast<off_t>(from + got));
+          if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("Cannot read", path, errno);
+          }
+          if (n == 0) break;
+          got += static_cast<std::size_t>(n);
+        }
+      } catch (const FileError& e) {
+        const std::lock_guard lock(m);
+        if (!failure) failure = e;
+        cv.notify_one();
+        return;
+      }
       const std::lock_guard lock(m);
-      failure = e;
+      gotIn[k] = got;
+      read[k] = 1;
+      cv.notify_one();
     }
-    const std::lock_guard lock(m);
-    done = true;
-    cv.notify_one();
-  });
-  std::size_t seen = 0;
-  bool taken = true;
+  };
+  std::vector<std::jthread> readers;
+  for (int r = 0; r < kReaders; ++r) readers.emplace_back(readPieces);
+  // The bytes read so far: the pieces read in a row from the first; whole at a short piece (the
+  // file's end) or after the last.
+  std::size_t inRow = 0, seen = 0;
+  bool taken = true, grew = false;
   for (bool whole = false; !whole;) {
     {
       std::unique_lock lock(m);
-      cv.wait(lock, [&] { return done || got > seen; });
+      cv.wait(lock, [&] { return failure || (inRow < pieces && read[inRow]); });
       if (failure) break;
-      seen = got;
-      whole = done;
+      while (inRow < pieces && read[inRow] && !whole) {
+        seen += gotIn[inRow];
+        whole = gotIn[inRow] < std::min(piece, asked - inRow * piece);
+        ++inRow;
+      }
+      whole = whole || inRow == pieces;
     }
+    grew = seen > size;
+    if (grew) break;
     if (!take(std::string_view(to, seen), whole)) {
       taken = false;
       break;
@@ -559,8 +587,9 @@ std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
     const std::lock_guard lock(m);
     stop = true;
   }
-  reader.join();
+  readers.clear();
   if (failure) throw *failure;
+  if (grew) fail("Cannot read", path, EAGAIN);
   if (!taken) return std::nullopt;
   return std::string_view(to, seen);
 }

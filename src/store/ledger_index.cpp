@@ -331,14 +331,15 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
   if (proof.pending.end() - appended != count - proof.derivedRows || !s.files.isOpen(slot::ledger))
     return false;
   try {
-    // Made while the first bytes come. Every row whole, or the file is not taken: the caller then
-    // makes the rows again.
-    s.ledgerIndex.makeRows(count);
+    // Every row whole, or the file is not taken: the caller then makes the rows again.
+    bool made = false;
     long long j = 1;
     std::size_t column = 0;  // of kStoredColumns, in row j
     std::size_t taken = 0;   // bytes whose values are in the rows: whole lines
     DerivedBytes storage;
     const bool read = readProvenDerivedFileAsItComes(s, kIndex, proof, storage, [&](std::string_view bytes, bool whole) {
+      // The rows are made once the first bytes came: meanwhile the rest comes over a share's wire.
+      if (!std::exchange(made, true)) s.ledgerIndex.makeRows(count);
       // Whole lines as they come: a value never runs over a line's end, so the lines so far read
       // as they do in the whole file.
       const std::size_t lineEnd = bytes.rfind('\n');

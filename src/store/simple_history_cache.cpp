@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "platform/digest.h"
@@ -290,13 +291,18 @@ bool readCacheLines(const ProgramState& s, const StoredProof& proof, long long c
   // room exactly.
   const std::size_t frames = kLineFrame * static_cast<std::size_t>(count);
   if (proof.derivedSize < static_cast<std::int64_t>(frames)) return false;
-  std::span<char> room = cache.makeRoom(static_cast<std::size_t>(proof.derivedSize) - frames);
-  cache.makeRows(count);
+  std::span<char> room;
+  bool made = false;
   SimpleHistoryCache::CellBytes cells;
   long long j = 1;
   std::size_t at = 0;
   DerivedBytes storage;
   return readProvenDerivedFileAsItComes(s, kCache, proof, storage, [&](std::string_view bytes, bool whole) {
+    // The table is made once the first bytes came: meanwhile the rest comes over a share's wire.
+    if (!std::exchange(made, true)) {
+      room = cache.makeRoom(static_cast<std::size_t>(proof.derivedSize) - frames);
+      cache.makeRows(count);
+    }
     for (; j <= count; ++j) {
       const std::size_t from = at;
       // A line not yet whole waits for the bytes that follow.
