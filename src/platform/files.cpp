@@ -521,7 +521,7 @@ std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
   std::mutex m;
   std::condition_variable cv;
   std::vector<std::size_t> gotIn(pieces, 0);  // bytes read into each piece, once it is read
-  std::vector<char> read(pieces, 0);
+  std::vector<char> pieceRead(pieces, 0);
   std::size_t next = 0;
   bool stop = false;
   std::optional<FileError> failure;
@@ -554,7 +554,7 @@ std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
       }
       const std::lock_guard lock(m);
       gotIn[k] = got;
-      read[k] = 1;
+      pieceRead[k] = 1;
       cv.notify_one();
     }
   };
@@ -567,9 +567,9 @@ std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
   for (bool whole = false; !whole;) {
     {
       std::unique_lock lock(m);
-      cv.wait(lock, [&] { return failure || (inRow < pieces && read[inRow]); });
+      cv.wait(lock, [&] { return failure || (inRow < pieces && pieceRead[inRow]); });
       if (failure) break;
-      while (inRow < pieces && read[inRow] && !whole) {
+      while (inRow < pieces && pieceRead[inRow] && !whole) {
         seen += gotIn[inRow];
         whole = gotIn[inRow] < std::min(piece, asked - inRow * piece);
         ++inRow;
