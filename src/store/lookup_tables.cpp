@@ -1,17 +1,11 @@
 #include "store/lookup_tables.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <atomic>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <new>
 
 #include "platform/cp932.h"
-#include "platform/record_parts.h"
 
 namespace store {
 namespace {
@@ -91,43 +85,6 @@ void LedgerIndex::rebuildMap() {
         entry = static_cast<std::int32_t>(j);
         ++mapEntries_;
       }
-}
-
-namespace {
-constexpr std::size_t kPage = 4096;
-// Below this a block comes from the heap. The index rows (some 19 MB), the simple history cache's
-// rows (some 6 MB) and the files read whole at an opening are above it.
-constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
-std::size_t mappedSize(std::size_t bytes) {
-  return (bytes + kPage - 1) / kPage * kPage;
-}
-}  // namespace
-
-void* allocateTableStorage(std::size_t bytes) {
-  if (bytes < kMappedFrom) {
-    if (void* p = std::malloc(bytes == 0 ? 1 : bytes)) return p;
-    throw std::bad_alloc();
-  }
-  const std::size_t size = mappedSize(bytes);
-  void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  // Every page is filled once the table is made, each first touch a fault, which on a virtual
-  // machine costs microseconds: they are taken side by side. Large pages were no cheaper, as
-  // finding one can stall for tens of milliseconds on a fragmented machine.
-  char* const pages = static_cast<char*>(mapped);
-  const auto count = static_cast<long long>(size / kPage);
-  platform::walkInParts(0, count - 1, std::min(4, platform::usableProcessors()),
-                        [&](int, long long from, long long to) {
-                          for (long long k = from; k <= to; ++k) pages[static_cast<std::size_t>(k) * kPage] = 0;
-                        });
-  return mapped;
-}
-
-void freeTableStorage(void* p, std::size_t bytes) {
-  if (bytes < kMappedFrom)
-    std::free(p);
-  else
-    ::munmap(p, mappedSize(bytes));
 }
 
 std::string rowNumberText(long long j) {

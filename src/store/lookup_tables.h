@@ -58,30 +58,24 @@ class ItemListTable {
 // A record number as the tables keep it: a blank, then the digits.
 std::string rowNumberText(long long j);
 
-// Storage for a table of megabytes that is filled once when a window opens: mapped, its pages
-// faulted in side by side before the filling. Smaller blocks come from the heap.
-void* allocateTableStorage(std::size_t bytes);
-void freeTableStorage(void* p, std::size_t bytes);
+// The heap's storage for a table of megabytes filled once when a window opens, its elements
+// default-initialised, not zeroed: the tables' rooms are written before they are read (records or
+// a file read into them), and zeroing would fault in and clear every page once more first.
 template <class T>
-struct TableAllocator {
-  using value_type = T;
+struct TableAllocator : std::allocator<T> {
   TableAllocator() = default;
   template <class U>
   TableAllocator(const TableAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(allocateTableStorage(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) { freeTableStorage(p, n * sizeof(T)); }
-  // Default-initialised, not zeroed: the tables' rooms are written before they are read (records
-  // or a file read into them), and zeroing would fault in and clear every page once more first.
+  template <class U>
+  struct rebind {
+    using other = TableAllocator<U>;
+  };
   template <class U, class... Args>
   void construct(U* p, Args&&... args) {
     if constexpr (sizeof...(Args) == 0)
       ::new (static_cast<void*>(p)) U;
     else
       ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-  template <class U>
-  bool operator==(const TableAllocator<U>&) const {
-    return true;
   }
 };
 
