@@ -9,8 +9,10 @@
 // program on the same data folder, so nothing of an earlier opening is held in memory); the same
 // process then closes the window and opens it again by the same button, the second opening. The
 // history and ledger screens are opened on the first opening of a day (the ledger index rebuilt)
-// and on a later one. Openings take turns over the rounds; the table gives medians, processor
-// time and the load average of the run. Run it also under taskset -c 0,1: the children inherit
+// and on a later one. Openings take turns over the rounds with their floor, a plain read of the
+// index file and of the cache file after the same settling (its minimum, median, maximum and
+// processor time; a maximum over twice the minimum marks a disturbed run); the table gives
+// medians, processor time and the load average of the run. Run it also under taskset -c 0,1: the children inherit
 // the processors.
 //
 // Beside it, the 2,000 machine lookups of one user event (an import's or a painting's), through
@@ -401,12 +403,30 @@ void Openings(benchmark::State& state) {
   // name -> the rounds' figures: first, its processor time, second, its processor time, and the
   // first's bytes and requests over the share.
   std::map<std::string, std::vector<double>> figures[6];
+  // The floor of each round: a plain read of the derived files the openings read whole, settled
+  // as an opening is; its time and processor time.
+  const std::vector<std::pair<std::string, std::string>> floors = {
+      {"plain read of the index file", data.dataFolder + std::string(store::fileName::ledgerIndex)},
+      {"plain read of the cache file", data.dataFolder + std::string(store::fileName::simpleHistoryCache)}};
+  std::map<std::string, std::vector<double>> floorTimes, floorCpu;
   std::vector<std::string> failed;
   std::string loadAtStart, loadAtEnd;
   for (auto _ : state) {
     loadAtStart = bench::loadAverage();
     // An uncounted round first: the files' pages and the program's code come into the cache.
-    for (int round = 0; round <= kRounds; ++round)
+    for (int round = 0; round <= kRounds; ++round) {
+      for (const auto& [what, path] : floors) {
+        if (!platform::fileExists(path)) continue;
+        std::string buffer;
+        bench::settleBeforeStep(data.folder, warmBytes);
+        const double cpu0 = bench::InterleavedRounds::processCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        bench::plainReadOnce(path, buffer);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (round == 0) continue;
+        floorTimes[what].push_back(seconds * 1e3);
+        floorCpu[what].push_back((bench::InterleavedRounds::processCpuSeconds() - cpu0) * 1e3);
+      }
       for (const Opening& o : openings()) {
         writeShared(data.dataFolder, o.firstOfTheDay ? "" : "2026/04/07");
         double out[6];
@@ -417,6 +437,7 @@ void Openings(benchmark::State& state) {
         if (round == 0) continue;
         for (int k = 0; k < 6; ++k) figures[k][o.name].push_back(k < 4 ? out[k] * 1e3 : out[k]);
       }
+    }
     loadAtEnd = bench::loadAverage();
   }
   for (const std::string& w : failed) std::printf("not opened: %s\n", w.c_str());
@@ -442,6 +463,16 @@ void Openings(benchmark::State& state) {
                 median(figures[3][o.name]), o.firstOfTheDay ? 150 : 100);
     if (tallied) std::printf(" %12.0f %9.0f", median(figures[4][o.name]), median(figures[5][o.name]));
     std::printf("\n");
+  }
+  // The floors, in the same rounds: a round whose floor took over twice its fastest was disturbed.
+  for (const auto& [what, path] : floors) {
+    const std::vector<double>& times = floorTimes[what];
+    if (times.empty()) continue;
+    const auto [lo, hi] = std::minmax_element(times.begin(), times.end());
+    std::printf("floor: %-28s %6.1f ms (min %6.1f max %6.1f) cpu %6.1f ms, %lld bytes%s\n", what.c_str(),
+                median(times), *lo, *hi, median(floorCpu[what]),
+                static_cast<long long>(platform::fileSize(path)),
+                *hi > 2 * *lo ? "  DISTURBED: max > 2x min, not a measurement" : "");
   }
 }
 BENCHMARK(Openings)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
