@@ -34,18 +34,20 @@ struct Fault {
 thread_local Fault faults[6];
 // Like the faults, a seam of the thread that plans it: the clock is read where a window acts.
 thread_local std::int64_t clockShiftNs = 0;
-std::atomic<bool> filesNumberedByName{false};
-std::atomic<bool> changeTimesHidden{false};
+// Set by a test between its steps, while no other thread of the program runs: the threads that
+// read them start after, so plain values serve.
+bool filesNumberedByName = false;
+bool changeTimesHidden = false;
 thread_local std::uint64_t mountNumber = 0;
-// The counts of the test programs, whole process's (a walk or a load reads on threads of its
-// own). Off in a program run, which so pays one relaxed load a request, no atomic add.
-std::atomic<bool> countingRequests{false};
+// Turned on by a test program before main, so a program run pays a test of a flag a request.
+bool countingRequests = false;
 // The piece a read as it comes asks for at once; 0 for its own.
-std::atomic<std::size_t> readPieceBytes{0};
+std::size_t readPieceBytes = 0;
+// The counts, the whole process's: a walk or a load reads on threads of its own.
 std::atomic<std::uint64_t> recordBytes{0};
 std::atomic<long> opensMade{0}, readsMade{0}, statusesMade{0};
 bool counting() {
-  return countingRequests.load(std::memory_order_relaxed);
+  return countingRequests;
 }
 
 bool injected(testing::FaultOp op) {
@@ -94,7 +96,7 @@ FileRequests fileRequests() {
 
 namespace detail {
 std::uint64_t inodeAsNamed(std::uint64_t inode, const std::string& name) {
-  if (!filesNumberedByName.load(std::memory_order_relaxed)) return inode + mountNumber;
+  if (!filesNumberedByName) return inode + mountNumber;
   return (std::hash<std::string>{}(name) | 1) + mountNumber;
 }
 std::uint64_t deviceAsMounted(std::uint64_t device) {
@@ -104,10 +106,10 @@ void noteRecordBytesRead(std::size_t n) {
   if (counting()) recordBytes.fetch_add(n, std::memory_order_relaxed);
 }
 std::int64_t changeTimeAsKept(std::int64_t ns) {
-  return changeTimesHidden.load(std::memory_order_relaxed) ? 0 : ns;
+  return changeTimesHidden ? 0 : ns;
 }
 bool staleOnShare(int fd, const std::string& name) {
-  if (!filesNumberedByName.load(std::memory_order_relaxed)) return false;
+  if (!filesNumberedByName) return false;
   struct stat held {};
   struct stat named {};
   if (::fstat(fd, &held) != 0 || ::stat(name.c_str(), &named) != 0) return false;
@@ -510,7 +512,7 @@ std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
   // Pieces of a megabyte, two asked for at once: on a share one piece's round trip is waited
   // while the other's bytes are on the wire, and the caller goes through the pieces come so far.
   constexpr int kReaders = 2;
-  const std::size_t given = readPieceBytes.load(std::memory_order_relaxed);
+  const std::size_t given = readPieceBytes;
   const std::size_t piece = given != 0 ? given : std::size_t{1} << 20;
   const Fd fd(openToReadWhole(path));
   const std::size_t size = wholeFileSize(fd.get(), path);
