@@ -46,8 +46,7 @@ std::vector<std::string> locationNames(const store::SimpleHistoryCache& cache, l
 
 void AnalysisScreen::fillLocationNameColumns() {
   store::ProgramState& s = state();
-  // The rows as the history is now: another PC may have written since they were made.
-  store::ensureSimpleHistoryCache(context());
+  // The rows are those the load step, its one caller, has just made stand for the history.
   {
     screen::BusyPointer busy(app_.screens());
     sf6grid3.redraw = false;

@@ -130,8 +130,7 @@ void PlannedWorkScreen::fillHistoryDateList() {
   const store::Context cx = context();
   store::openHistoryFile(cx);
   const screen::BusyPointer busy(app_.screens());
-  // The rows as the history is now; a rebuild that failed was told by the opening.
-  if (s.files.isOpen(store::slot::history)) store::ensureSimpleHistoryCache(cx);
+  // The rows are those the opening, its one caller, has just made stand for the history.
   Combo6.clear();
   if (s.historyCount == 0 || !s.files.isOpen(store::slot::history)) {
     Combo6.setText(kNoDate);
