@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 
 #include "platform/digest.h"
@@ -132,6 +133,11 @@ std::optional<StoredProof> storedProofOf(std::string_view rest) {
       !nextRows(rest, p.written, p.of.records.count))
     return std::nullopt;
   p.derivedDigest = static_cast<std::uint64_t>(derivedDigest);
+  // Pending rows ascend, once each, and take in every row the derived file lacks: a reader reads
+  // those after the file's own.
+  if (std::adjacent_find(p.pending.begin(), p.pending.end(), std::greater_equal<>()) != p.pending.end() ||
+      p.pending.end() - std::ranges::lower_bound(p.pending, p.derivedRows + 1) != p.of.records.count - p.derivedRows)
+    return std::nullopt;
   long long repeated = 0;
   if (!nextNumber(rest, repeated) || repeated != p.of.records.count || rest != "\r\n") return std::nullopt;
   return p;

@@ -10,9 +10,11 @@
 // removed before the derived file or its source changes, and written only after both are as they
 // stay; so a run killed at any point leaves a derived file without a proof, which its reader makes
 // again, and a proof file that still holds a proof means no writer of this program came since.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,11 @@ struct StoredProof {
   SourceProof previous;
   std::vector<long long> written;
   bool operator==(const StoredProof&) const = default;
+  // The pending rows the derived file holds an older line of; the others, derivedRows + 1 up to
+  // the count, were appended since (a proof read back names each of them pending).
+  std::span<const long long> rewritten() const {
+    return {pending.begin(), std::lower_bound(pending.begin(), pending.end(), derivedRows + 1)};
+  }
 };
 
 // The two derived files, each beside its record file.

@@ -327,9 +327,7 @@ namespace {
 bool readIndexFile(ProgramState& s, const StoredProof& proof) {
   s.filePath = indexPath(s);
   const long long count = proof.of.records.count;
-  const auto appended = std::lower_bound(proof.pending.begin(), proof.pending.end(), proof.derivedRows + 1);
-  if (proof.pending.end() - appended != count - proof.derivedRows || !s.files.isOpen(slot::ledger))
-    return false;
+  if (!s.files.isOpen(slot::ledger)) return false;
   try {
     // Every row whole, or the file is not taken: the caller then makes the rows again.
     bool made = false;
@@ -360,7 +358,8 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
       return true;
     });
     if (!read || j <= proof.derivedRows) return false;
-    for (long long n : proof.pending) readRows(s, n, n);
+    for (long long n : proof.rewritten()) readRows(s, n, n);
+    readRows(s, proof.derivedRows + 1, count);
     return true;
   } catch (const platform::FileError&) {
     return false;

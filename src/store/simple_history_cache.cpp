@@ -323,10 +323,15 @@ bool readPendingRows(ProgramState& s, const StoredProof& proof) {
   const platform::RecordFile& file = s.files.at(slot::history);
   std::string record, number;
   try {
-    for (long long n : proof.pending) {
+    for (long long n : proof.rewritten()) {
       file.read(n, record);
       takeRecord(s.simpleHistoryCache, n, record, number);
     }
+    // Those appended since, in one block read.
+    file.forEach(proof.derivedRows + 1, proof.of.records.count, [&](long long n, std::string_view appended) {
+      takeRecord(s.simpleHistoryCache, n, appended, number);
+      return true;
+    });
   } catch (const platform::FileError&) {
     return false;
   }
@@ -346,10 +351,6 @@ bool readCurrentCacheFile(const Context& cx) {
   if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow ||
       proof->of.records.count != s.historyCount)
     return false;
-  // Every row the file lacks must be pending.
-  const auto appended =
-      std::lower_bound(proof->pending.begin(), proof->pending.end(), proof->derivedRows + 1);
-  if (proof->pending.end() - appended != s.historyCount - proof->derivedRows) return false;
   if (!standsFor(proof->of, s, kCache)) return false;
   screen::BusyPointer busy(cx.rt);
   try {

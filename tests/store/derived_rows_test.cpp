@@ -269,10 +269,10 @@ TEST_F(DerivedRowsTest, AProofLineReadsBackAndADamagedOneIsNoProof) {
   proof.derivedSize = 12345;
   proof.derivedDigest = 0x8000000000000001ULL;  // past the signed range: stored as it wraps
   proof.derivedRows = 37;
-  proof.pending = {3, 38, 40};
+  proof.pending = {3, 38, 39, 40};  // record 3 written again, 38..40 appended
   const std::string line = storedProofText(proof);
   ASSERT_TRUE(line.starts_with("ORVA-SOURCE-2 "));
-  ASSERT_TRUE(line.ends_with(" 37 3 3 38 40 0 0 40\r\n")) << line;
+  ASSERT_TRUE(line.ends_with(" 37 4 3 38 39 40 0 0 40\r\n")) << line;
   EXPECT_EQ(storedProofOf(line), proof);
   StoredProof none = proof;
   none.pending.clear();
@@ -298,7 +298,10 @@ TEST_F(DerivedRowsTest, AProofLineReadsBackAndADamagedOneIsNoProof) {
       {"a pending row past the records", with([](StoredProof& p) { p.pending.back() = 41; })},
       {"a pending row 0", with([](StoredProof& p) { p.pending.front() = 0; })},
       {"a pending row missing", replaced(line, " 38 ", " ")},
-      {"the pending count one short", replaced(line, " 37 3 ", " 37 2 ")},
+      {"an appended row not pending", with([](StoredProof& p) { p.pending = {3, 38, 40}; })},
+      {"pending rows out of order", with([](StoredProof& p) { p.pending = {38, 3, 39, 40}; })},
+      {"a pending row twice", with([](StoredProof& p) { p.pending = {3, 3, 38, 39, 40}; })},
+      {"the pending count one short", replaced(line, " 37 4 ", " 37 3 ")},
       {"the repeated count another", line.substr(0, line.rfind(' ')) + " 39\r\n"},
       {"more rows than records", with([](StoredProof& p) { p.derivedRows = 41; })},
       {"two lines", line + line},
