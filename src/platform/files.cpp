@@ -496,16 +496,6 @@ std::string readWholeFile(const std::string& path, std::int64_t mostBytes) {
   return bytes;
 }
 
-std::string_view readWholeFileInto(const std::string& path, const std::function<char*(std::size_t)>& room) {
-  const Fd fd(openToReadWhole(path));
-  const std::size_t size = wholeFileSize(fd.get(), path);
-  // One byte more than the size tells a file that grew while it was read.
-  char* const to = room(size + 1);
-  const std::size_t got = readFull(fd.get(), path, to, size + 1);
-  if (got > size) fail("Cannot read", path, EAGAIN);
-  return std::string_view(to, got);
-}
-
 std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
                                                        const std::function<char*(std::size_t)>& room,
                                                        const std::function<bool(std::string_view, bool)>& take) {

@@ -42,14 +42,12 @@ bool isOlderThan(const std::string& path, const std::string& other);
 // or less for a file that is never larger).
 inline constexpr std::int64_t kMaxWholeFileBytes = std::int64_t{1} << 30;
 std::string readWholeFile(const std::string& path, std::int64_t mostBytes = kMaxWholeFileBytes);
-// The same, into storage of the caller's: room(n) gives n bytes, n one more than the file's size.
-// Returns the bytes read there. For files read at a window's opening, whose fresh pages of a
-// string cost more than the reading. FileError as readWholeFile, and when the file grew meanwhile.
-std::string_view readWholeFileInto(const std::string& path, const std::function<char*(std::size_t)>& room);
-// The same, read on a thread of its own: each time more bytes came, take(bytes, whole) is called on
-// the caller's thread with every byte read so far (a prefix of the file; whole true once, at the
-// end), so the caller goes through the bytes while the rest comes over a share's wire. take
-// returning false stops the reading. Returns the bytes read, or nullopt when take stopped it.
+// The same, into storage of the caller's (room(n) gives n bytes, n one more than the file's size)
+// a megabyte a request on two threads of its own: each time more bytes came, take(bytes, whole)
+// is called on the caller's thread with every byte read so far (a prefix of the file; whole true
+// once, at the end), so the caller goes through the bytes while the rest comes over a share's
+// wire. take returning false stops the reading. Returns the bytes read, or nullopt when take
+// stopped it. FileError as readWholeFile, and when the file grew meanwhile.
 std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
                                                        const std::function<char*(std::size_t)>& room,
                                                        const std::function<bool(std::string_view, bool)>& take);

@@ -274,15 +274,4 @@ bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& ki
   return bytes && bytes->size() == size && platform::digestOf(*bytes, 0) == proof.derivedDigest;
 }
 
-std::optional<std::string_view> readProvenDerivedFile(const ProgramState& s, const DerivedKind& kind,
-                                                      const StoredProof& proof, DerivedBytes& storage) {
-  std::string_view whole;
-  if (!readProvenDerivedFileAsItComes(s, kind, proof, storage, [&](std::string_view read, bool) {
-        whole = read;
-        return true;
-      }))
-    return std::nullopt;
-  return whole;
-}
-
 }  // namespace store

@@ -122,16 +122,13 @@ void removeDerivedFile(const ProgramState& s, const DerivedKind& kind);
 std::string storedProofText(const StoredProof& proof);
 std::optional<StoredProof> storedProofOf(std::string_view text);
 
-// The derived file read whole into storage (large pages: a few faults where a string's small
-// pages cost more than the reading), when its bytes are the size and digest proof names; nothing
-// otherwise (a file another PC renamed in or wrote over meanwhile, a torn one). FileError when it
+// The derived file read whole into storage, its bytes handed to take as they come
+// (platform::readWholeFileAsItComes): a reader goes through them while the rest comes over a
+// share's wire, and keeps what it made only when this returns true, the file then being the one
+// proof names (its size and digest; not so for a file another PC renamed in or wrote over
+// meanwhile, or a torn one). take returning false stops the reading. FileError when the file
 // cannot be read.
 using DerivedBytes = std::vector<char, TableAllocator<char>>;
-std::optional<std::string_view> readProvenDerivedFile(const ProgramState& s, const DerivedKind& kind,
-                                                      const StoredProof& proof, DerivedBytes& storage);
-// The same, the bytes handed to take as they come (platform::readWholeFileAsItComes): a reader goes
-// through them while the rest comes over a share's wire, and keeps what it made only when this
-// returns true, the file then being the one proof names. take returning false stops the reading.
 bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof,
                                     DerivedBytes& storage,
                                     const std::function<bool(std::string_view, bool)>& take);

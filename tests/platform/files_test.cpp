@@ -108,19 +108,20 @@ TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
     storage.resize(n);
     return storage.data();
   };
+  const auto takeAll = [](std::string_view, bool) { return true; };
   for (const std::string& path : {huge, pipe, folder.path(), folder.file("none.dat")}) {
-    EXPECT_NE(errorNumberOf([&] { readWholeFileInto(path, room); }), 0) << path;
+    EXPECT_NE(errorNumberOf([&] { readWholeFileAsItComes(path, room, takeAll); }), 0) << path;
   }
   EXPECT_TRUE(storage.empty()) << "no room asked for the file's size";
   // An ordinary file lands in the caller's storage, which has a byte to spare.
   const std::string path = folder.file("index.dat");
   writeWholeFile(path, "a,b\r\n");
-  EXPECT_EQ(readWholeFileInto(path, room), "a,b\r\n");
+  EXPECT_EQ(readWholeFileAsItComes(path, room, takeAll), "a,b\r\n");
   EXPECT_EQ(storage.size(), 6u);
 }
 
 // Read as it comes, take sees growing prefixes of the file, the last one whole, and the bytes
-// are the file's; take stopping ends the read; the files refused above are refused so too.
+// are the file's; take stopping ends the read.
 TEST_F(FilesTest, AFileReadAsItComesIsHandedOnInGrowingPrefixes) {
   std::string storage;
   const auto room = [&](std::size_t n) {
@@ -154,11 +155,6 @@ TEST_F(FilesTest, AFileReadAsItComesIsHandedOnInGrowingPrefixes) {
     return false;
   }));
   EXPECT_EQ(calls, 1);
-  const std::string pipe = folder.file("pipe.dat");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& path : {pipe, folder.path(), folder.file("none.dat")})
-    EXPECT_NE(errorNumberOf([&] { readWholeFileAsItComes(path, room, [](std::string_view, bool) { return true; }); }), 0)
-        << path;
 }
 
 TEST_F(FilesTest, FailedReplacementLeavesTheOldFileAndNoTemporary) {
