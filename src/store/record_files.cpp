@@ -235,20 +235,7 @@ long long recountHistoryUnderLock(ProgramState& s) {
 }
 
 void recountLedgerFile(const Context& cx) {
-  ProgramState& s = cx.state;
-  if (s.files.isOpen(slot::ledger) && !s.dataFolder.empty()) {
-    const platform::RecordFile& file = s.files.at(slot::ledger);
-    ledgerFilePath(s, s.filePath);
-    // One file-status call per lookup: the file still at its path, and its size.
-    long long count = file.recordLength() == LedgerRecord::kLength && file.path() == s.filePath
-                          ? file.countIfStillAt(s.filePath)
-                          : -1;
-    if (count >= 0) {
-      applyCapacity(cx, count, s.currentLedgerNo, msg::ledgerCapacityMessage);
-      s.ledgerCount = count;
-      return;
-    }
-  }
+  // The open keeps the file the slot holds while it is the one at its path: a status request.
   openLedgerFileQuietly(cx);
 }
 

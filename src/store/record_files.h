@@ -27,9 +27,8 @@ void openHistoryFileQuietly(const Context& cx);
 void openHistoryFileToAdd(const Context& cx);
 void openLedgerFileToAdd(const Context& cx);
 void openLedgerFileQuietly(const Context& cx);
-// openLedgerFile for a caller that needs only the count brought up to date: while slot 3 holds
-// the file now at the ledger's path, and it could be opened again, the count is taken from its
-// size without reopening it. Quiet, as openLedgerFileQuietly.
+// openLedgerFileQuietly for a caller that needs only the count brought up to date (an open keeps
+// the file slot 3 holds while it is the one at the ledger's path, counted from its size).
 void recountLedgerFile(const Context& cx);
 
 // Under the update lock the caller holds: historyCount taken again from the history file at its
