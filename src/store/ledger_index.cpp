@@ -281,8 +281,10 @@ bool writeIndexFile(const Context& cx, const std::optional<StoredProof>& fileIs,
     removeStoredProof(s, kIndex);
     // A page saved without a change to its indexed fields rewrites nothing; the file's proof names
     // its bytes, so none is read to tell.
-    const bool holds = fileIs && fileIs->derivedSize == size && fileIs->derivedDigest == digest &&
-                       platform::fileExists(s.filePath) && platform::fileSize(s.filePath) == size;
+    const bool holds = fileIs && fileIs->derivedSize == size && fileIs->derivedDigest == digest && [&] {
+      const platform::FileStamp there = platform::fileStamp(s.filePath);
+      return there.exists && there.size == size;
+    }();
     if (!holds) platform::writeWholeFile(s.filePath, out);
     writeStoredProof(s, kIndex, {proof, size, digest, s.ledgerCount, {}, previous, std::move(written)});
   } catch (const platform::FileError&) {
