@@ -538,8 +538,8 @@ bool storeLedgerIndexRow(const Context& cx, long long n) {
   openLedgerFileQuietly(cx);
   const bool carried = carry.held && carry.row == n && s.files.isOpen(slot::ledger) &&
                        sourceStamp(ledgerPath(s)) == carry.proof.of.source;
-  if (carried && s.ledgerIndexProof == carry.before && s.ledgerIndex.rowsCovered >= carry.rowsInFile) {
-    s.ledgerIndex.rowsCovered = carry.rowsInFile;
+  if (carried && s.ledgerIndexProof == carry.before && s.ledgerIndex.rowsCovered >= carry.before.records.count) {
+    s.ledgerIndex.rowsCovered = carry.before.records.count;
     s.ledgerIndexProof = carry.proof.of;
     if (!refreshLedgerIndexRow(cx, n)) return false;
   } else if (carried && readIndexFile(s, carry.proof)) {

@@ -176,8 +176,7 @@ struct ProgramState {
   struct LedgerIndexCarry {
     bool held = false;
     StoredProof proof;         // the file's proof, its source made the ledger after the write
-    SourceProof before;        // what the proof stood for before the write
-    long long rowsInFile = 0;  // the rows the index file holds
+    SourceProof before;        // what the proof stood for before the write (its count the ledger's)
     long long row = 0;         // the record written
   } ledgerIndexCarry;
   long long foundLedgerNo = 0;

@@ -134,7 +134,7 @@ void writeUnderProof(ProgramState& s, int slotNo, platform::RecordFile& file, lo
     const auto at = std::lower_bound(stored->pending.begin(), stored->pending.end(), n);
     if (at == stored->pending.end() || *at != n) stored->pending.insert(at, n);
   }
-  if (ledger && !sameRow) s.ledgerIndexCarry = {true, *stored, before, count, n};
+  if (ledger && !sameRow) s.ledgerIndexCarry = {true, *stored, before, n};
   // Past so many the reader would read more than making the file again costs.
   if (stored->pending.size() > kind.mostPending) return;
   try {
