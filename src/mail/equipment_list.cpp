@@ -165,7 +165,8 @@ void SearchWindow::Command72_Click() {
       return;
     }
     s.currentLedgerNo = n;
-    store::readLedgerRecord(s, n);
+    // The record the row's machine was found in is in the buffer already.
+    if (n != shownNo || machineNo.empty()) store::readLedgerRecord(s, n);
   } catch (const platform::FileError& e) {
     s.fileErrorContext = "設備台帳読込";
     store::handleFileError(cx, e);

@@ -175,9 +175,9 @@ struct ProgramState {
   // that write, for the index row's save that follows (storeLedgerIndexRow).
   struct LedgerIndexCarry {
     bool held = false;
-    StoredProof proof;         // the file's proof, its source made the ledger after the write
-    SourceProof before;        // what the proof stood for before the write (its count the ledger's)
-    long long row = 0;         // the record written
+    StoredProof proof;   // the file's proof, its source made the ledger after the write
+    SourceProof before;  // what the proof stood for before the write (its count the ledger's)
+    long long row = 0;   // the record written
   } ledgerIndexCarry;
   long long foundLedgerNo = 0;
   SimpleHistoryCache simpleHistoryCache;
