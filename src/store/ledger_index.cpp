@@ -162,8 +162,11 @@ void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> r
     s.ledgerIndexProof = {};
     openLedgerFileQuietly(cx);
     if (s.files.isOpen(slot::ledger)) {
-      const platform::FileStamp stamp = settledSourceStamp(ledgerPath(s));
       const long long made = std::min(s.ledgerCount, static_cast<long long>(rows.size()));
+      // Rows handed in are proven by reading, which settles its own stamp: this one is only
+      // compared with it.
+      const platform::FileStamp stamp =
+          made >= 1 ? sourceStamp(ledgerPath(s)) : settledSourceStamp(ledgerPath(s));
       if (made >= 1) {
         s.ledgerIndex.reserve(made);
         s.ledgerIndex.makeRows(std::min<long long>(made, LedgerIndex::kLastRow));
