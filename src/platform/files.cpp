@@ -726,6 +726,10 @@ void deleteFile(const std::string& path) {
   if (!detail::unlinkPath(path.c_str())) fail("Cannot delete", path, errno);
 }
 
+void deleteFileIfThere(const std::string& path) {
+  if (!detail::unlinkPath(path.c_str()) && errno != ENOENT) fail("Cannot delete", path, errno);
+}
+
 void makeFolder(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);

@@ -107,6 +107,8 @@ bool isNameTaken(const FileError& e);
 // own beside path written and removed again. 0 when none can be written there.
 std::int64_t fileSystemNowNs(const std::string& path);
 void deleteFile(const std::string& path);
+// deleteFile where a file missing is no failure: one request, no status request before it.
+void deleteFileIfThere(const std::string& path);
 void makeFolder(const std::string& path);  // parents too; an existing folder is fine
 
 // A folder opened once, so that the files in it are reached by their names from it: a path walks

@@ -174,13 +174,13 @@ void writeStoredProof(const ProgramState& s, const DerivedKind& kind, const Stor
 
 void removeStoredProof(const ProgramState& s, const DerivedKind& kind) {
   const std::string path = proofPathOf(s, kind);
-  if (platform::fileExists(path)) platform::deleteFile(path);
+  platform::deleteFileIfThere(path);
 }
 
 void removeDerivedFile(const ProgramState& s, const DerivedKind& kind) {
   removeStoredProof(s, kind);
   const std::string path = derivedPathOf(s, kind);
-  if (platform::fileExists(path)) platform::deleteFile(path);
+  platform::deleteFileIfThere(path);
 }
 
 namespace {

@@ -157,6 +157,17 @@ TEST_F(FilesTest, AFileReadAsItComesIsHandedOnInGrowingPrefixes) {
   EXPECT_EQ(calls, 1);
 }
 
+// A delete of what may be missing: a missing file is no failure, any other is.
+TEST_F(FilesTest, DeletingAFileThatMayBeMissing) {
+  const std::string path = folder.file("proof.src");
+  writeWholeFile(path, "x");
+  deleteFileIfThere(path);
+  EXPECT_FALSE(fileExists(path));
+  EXPECT_NO_THROW(deleteFileIfThere(path));
+  makeFolder(path);
+  EXPECT_NE(errorNumberOf([&] { deleteFileIfThere(path); }), 0) << "a folder in its place";
+}
+
 TEST_F(FilesTest, FailedReplacementLeavesTheOldFileAndNoTemporary) {
   std::string path = folder.file("settings.dat");
   writeWholeFile(path, "old contents");
