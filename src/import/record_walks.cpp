@@ -36,7 +36,7 @@ constexpr int kEquipmentFields[] = {3,  4,  5,  6,  7,  31, 32, 33, 34, 35, 36,
                                     37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 55};
 
 using IndexRow = store::LedgerIndex::Row;
-// The index rows of the records a rebuild made, in large pages: a row each of thousands of machines.
+// The index rows of the records a rebuild made: a row each of thousands of machines.
 using IndexRows = std::vector<IndexRow, store::TableAllocator<IndexRow>>;
 
 // What a rebuild made: the index row of each record written, and the entry and the record as the

@@ -165,7 +165,8 @@ void numberFilesByName(bool on);
 // What the process asked of the file system through the whole-file and text-file reads, the
 // listings and the status look-ups (fileExists, folderExists, fileSize, fileStamp and
 // HeldFolder::stampOf, fileSystemNowNs counted as one open): files opened, read calls, and
-// status requests by name. Each is a round trip to a share. Counted always; for tests.
+// status requests by name. Each is a round trip to a share. Counted once a test program turns
+// the counts on (countFileRequests); tests only.
 struct FileRequests {
   long opens = 0, reads = 0, statuses = 0;
 };

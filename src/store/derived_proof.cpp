@@ -251,6 +251,8 @@ std::optional<WriteToFollow> lastWriteSince(const SourceProof& proof, const Prog
 
 SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind) {
   const std::string path = recordPathOf(s, kind);
+  // No writer of this program between the stamp and the digest (the lock nests in a holder's).
+  const auto lock = lockSharedFilesQuietly(s);
   try {
     const platform::FileStamp stamp = settledSourceStamp(path);
     const RecordsRead read = recordsReadFrom(path, kind.recordLength);

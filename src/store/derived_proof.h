@@ -100,8 +100,8 @@ struct WriteToFollow {
 std::optional<WriteToFollow> lastWriteSince(const SourceProof& proof, const ProgramState& s,
                                             const DerivedKind& kind);
 
-// The proof of rows made by reading every record of kind's record file now (unknown when it cannot
-// be read or changes meanwhile).
+// The proof of rows made by reading every record of kind's record file now, under the update lock
+// (unknown when it cannot be read or changes meanwhile).
 SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind);
 
 // kind's stored proof, or nothing when it is missing, unreadable or not of this form.

@@ -81,7 +81,6 @@ void noteRowsMadeFrom(ProgramState& s, const platform::FileStamp& stamp, const R
 }  // namespace
 
 void proveLedgerIndexRowsByReading(ProgramState& s) {
-  const auto lock = lockSharedFilesQuietly(s);
   s.ledgerIndexProof = proofByReading(s, kIndex);
 }
 

@@ -52,7 +52,7 @@ void proveLedgerIndexRowsByReading(ProgramState& s);
 // restoreLedgerIndex for a ledger just written whole whose rows the writer made as it wrote the
 // records (row j of record j, by makeLedgerIndexRow): the same index without reading the file
 // back. Rows of records past those made are read from the file. The rows are moved from: a caller
-// may keep them in memory of its own choosing (large pages).
+// may keep them in memory of its own choosing (TableAllocator).
 void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> rows);
 
 // Column 7 (the calendar flag) of rows 1..ledgerCount (the file reopened) worked out again from

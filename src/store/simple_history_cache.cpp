@@ -246,7 +246,6 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
 }
 
 void proveSimpleHistoryCacheRowsByReading(ProgramState& s) {
-  const auto lock = lockSharedFilesQuietly(s);
   s.simpleHistoryCacheProof = proofByReading(s, kCache);
 }
 
