@@ -55,9 +55,7 @@ Program& startedWithLocationWords(std::unique_ptr<Program>& p, const std::vector
 
 // The ledger screen with its pick list of list 3 opened by a click on that row.
 QWidget* openedLedgerPickList(Program& p) {
-  p.pressOnMenu("Command7");
-  QApplication::processEvents();
-  QWidget* top = p.widget("Form1");
+  QWidget* top = p.openFromMenu("Command7", "Form1");
   if (!top) return nullptr;
   top->activateWindow();
   p.screens().dispatch([&] { p.screens().window<ledger::LedgerScreen>("Form1").f1grid2.click(2, 1); });
@@ -103,9 +101,7 @@ TEST(KeyboardGui, ArrowsChooseALineOfTheLedgerPickListAndReturnTakesIt) {
 TEST(KeyboardGui, TheLedgerCalendarsWorkItemListTakesArrowsAndReturn) {
   std::unique_ptr<Program> program;
   Program& p = startedWithLocationWords(program, {"A棟"});
-  p.pressOnMenu("Command7");
-  QApplication::processEvents();
-  QWidget* top = p.widget("Form1");
+  QWidget* top = p.openFromMenu("Command7", "Form1");
   ASSERT_NE(top, nullptr);
   top->activateWindow();
   auto& ledger = p.screens().window<ledger::LedgerScreen>("Form1");
@@ -292,9 +288,7 @@ TEST(KeyboardGui, TabGoesThroughTheFieldsInReadingOrderBeforeAnyButton) {
     SCOPED_TRACE(c.window);
     Program p;
     ASSERT_NE(p.program.start(), nullptr);
-    p.pressOnMenu(c.menuButton);
-    QApplication::processEvents();
-    QWidget* top = p.widget(c.window);
+    QWidget* top = p.openFromMenu(c.menuButton, c.window);
     ASSERT_NE(top, nullptr);
     const std::vector<TabStop> stops = tabThroughFields(top);
     expectReadingOrder(stops);
@@ -314,9 +308,7 @@ TEST(NoticeGui, ARegistrationShowsItsConfirmationForAMoment) {
       {"settings list", true, "form2",
        [](Program& p) -> QWidget* {
          if (!p.program.start()) return nullptr;
-         p.pressOnMenu("Command2");
-         QApplication::processEvents();
-         QWidget* top = p.widget("form2");
+         QWidget* top = p.openFromMenu("Command2", "form2");
          if (!top) return nullptr;
          QTest::mouseClick(top->findChild<QPushButton*>("Command22"), Qt::LeftButton);
          QApplication::processEvents();

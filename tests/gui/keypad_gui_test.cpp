@@ -67,9 +67,7 @@ TEST(KeypadGui, TheKeypadOpensOverTheHistoryScreenAndTakesAKey) {
 TEST(KeypadGui, TheKeypadOnAListCodeFollowsItsWordThroughAnInsert) {
   guitest::Program p(true);
   ASSERT_NE(p.program.start(), nullptr);
-  p.pressOnMenu("Command2");
-  QApplication::processEvents();
-  QWidget* settings = p.widget("form2");
+  QWidget* settings = p.openFromMenu("Command2", "form2");
   ASSERT_NE(settings, nullptr);
   p.screens().dispatch([&] {
     store::ProgramState& s = p.state();
@@ -124,9 +122,7 @@ TEST(KeypadGui, TheKeypadOpensBesideTheListEditorClearOfItsButtons) {
   guitest::Program p(true);
   p.screens().setScreenSize(1600 * 15, 1000 * 15);
   ASSERT_NE(p.program.start(), nullptr);
-  p.pressOnMenu("Command2");
-  QApplication::processEvents();
-  QWidget* settings = p.widget("form2");
+  QWidget* settings = p.openFromMenu("Command2", "form2");
   ASSERT_NE(settings, nullptr);
   ASSERT_TRUE(guitest::clickButton(settings, "Command8"));
   guitest::clickCell(settings->findChild<QTableView*>("sf1Grid"), 1, 1);
@@ -194,9 +190,7 @@ TEST(KeypadGui, TheKeypadsFrameCoversNoneOfItsOpenersButtons) {
     p.screens().setScreenSize(1600 * 15, 1000 * 15);
     ASSERT_NE(p.program.start(), nullptr);
     p.state().clientSettings[store::client::adminRights] = "1";  // the settings' 初期設定 shows
-    p.pressOnMenu(c.menuButton);
-    QApplication::processEvents();
-    QWidget* opener = p.widget(c.opener);
+    QWidget* opener = p.openFromMenu(c.menuButton, c.opener);
     ASSERT_NE(opener, nullptr);
     c.open(p, opener);
     QWidget* keypad = p.widget("Form12");

@@ -117,9 +117,7 @@ TEST(SettingsGui, TheFolderOnlyWindowListsTheDataFilesItMade) {
 TEST(SettingsGui, TheListEditorsBoxShowsTheCurrentRowsWordAfterAnInsertADeleteAndASwap) {
   guitest::Program p(true);
   ASSERT_NE(p.program.start(), nullptr);
-  p.pressOnMenu("Command2");
-  QApplication::processEvents();
-  QWidget* settings = p.widget("form2");
+  QWidget* settings = p.openFromMenu("Command2", "form2");
   ASSERT_NE(settings, nullptr);
   p.screens().dispatch([&] {
     store::ProgramState& s = p.state();

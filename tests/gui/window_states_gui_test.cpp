@@ -50,9 +50,7 @@ void step(Program& p, const std::function<void()>& action) {
 QWidget* fromMenu(Program& p, const char* button, const char* window) {
   QWidget* menu = p.program.start();
   if (!menu) return nullptr;
-  p.pressOnMenu(button);
-  QApplication::processEvents();
-  return p.widget(window);
+  return p.openFromMenu(button, window);
 }
 
 QWidget* opened(Program& p, std::size_t opening) {
@@ -71,9 +69,7 @@ QWidget* settingsAsAdministrator(Program& p) {
   store::writeClientSettingsFile(p.state());
   p.state().sharedSettings[sh::mailFunction] = "1";
   store::writeSharedSettingsFile(p.state());
-  p.pressOnMenu("Command2");
-  QApplication::processEvents();
-  return p.widget("form2");
+  return p.openFromMenu("Command2", "form2");
 }
 
 QWidget* settingsPressing(Program& p, const char* button) {

@@ -237,12 +237,9 @@ TEST_F(Registration, ACorrectionRefusedAfterAnotherPcsWriteSaysWhereTheJobStands
     };
   };
   const auto correctThere = [&](testsupport::PcRun&) {
-    platform::RecordFile other;
-    other.open(historyPath(), store::HistoryRecord::kLength);
-    std::string record;
-    other.read(2, record);
-    record.replace(store::HistoryRecord::text60Offset(1), 5, "FIXED");
-    other.write(2, record);
+    testsupport::rewriteRecord(historyPath(), store::HistoryRecord::kLength, 2, [](std::string& record) {
+      record.replace(store::HistoryRecord::text60Offset(1), 5, "FIXED");
+    });
   };
   const struct {
     const char* what;
@@ -259,13 +256,9 @@ TEST_F(Registration, ACorrectionRefusedAfterAnotherPcsWriteSaysWhereTheJobStands
       {"its own row deleted, without a report number", 2, "", deleteRow(2), 0},
       {"corrected on its page", 2, "R-2", correctThere, 2},
   };
-  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string caseRoot = root.path() + "refused" + std::to_string(++n) + "/";
-    platform::makeFolder(caseRoot);
-    dataFolder = caseRoot + "data/";
-    platform::makeFolder(dataFolder);
+    const std::string caseRoot = freshCaseFolder();
     writeShared({});
     // Dated from the latest down, so the sort turns the file round; page 2 goes to page 4.
     for (int k = 1; k <= 5; ++k)

@@ -127,11 +127,9 @@ TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
   } cases[] = {{"corrected", false, false},
                {"removed by a rebuild", true, false},
                {"removed and counted", true, true}};
-  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    dataFolder = root.path() + "changed" + std::to_string(++n) + "/";
-    platform::makeFolder(dataFolder);
+    freshCaseFolder();
     writeLedgerShared();
     addLedgers(3);
     start();
@@ -233,13 +231,10 @@ TEST_F(PageCommands, ARefusedCorrectionSaysWhereAnotherPcsWriteLeftTheMachine) {
        },
        ""},
   };
-  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string caseRoot = root.path() + "refused" + std::to_string(++n) + "/";
-    platform::makeFolder(caseRoot);
-    dataFolder = caseRoot + "data/";
-    platform::makeFolder(dataFolder);
+    const bool first = &c == &cases[0];
+    const std::string caseRoot = freshCaseFolder();
     writeLedgerShared();
     // Pages 1..19 CEDD0059..CEDD0041, 20..29 CEDD0010..CEDD0001, 30 CEDD0030: sorted, CEDD0030
     // comes eleventh.
@@ -272,7 +267,7 @@ TEST_F(PageCommands, ARefusedCorrectionSaysWhereAnotherPcsWriteLeftTheMachine) {
     EXPECT_EQ(state().ledgerRecord.calendarContent(3), kEdit);
     EXPECT_EQ(f.f1Grid1.textMatrix(3, 1), kEdit);
 
-    if (n == 1) {
+    if (first) {
       // The page the box named, opened by the search, the edit given up there; the edit again
       // is registered on it.
       f.Command10.click();

@@ -103,14 +103,9 @@ TEST_F(HistorySort, ARecordCorrectedAfterThePanelOpenedShowsAsCorrectedAfterTheS
   addDated({"2024/05/02", "2024/05/01", "2024/05/03"});
   start();
   ListScreen& l = openPanel(false);
-  {
-    platform::RecordFile other;
-    other.open(historyPath(), store::HistoryRecord::kLength);
-    std::string record;
-    other.read(1, record);
+  testsupport::rewriteRecord(historyPath(), store::HistoryRecord::kLength, 1, [](std::string& record) {
     record.replace(store::HistoryRecord::text60Offset(1), 5, "FIXED");
-    other.write(1, record);
-  }
+  });
   sort();
   EXPECT_EQ(subjects(tempPath()), (std::vector<std::string>{"件名2", "FIXED", "件名3"}));
   EXPECT_EQ(l.f8Grid3.textMatrix(1, 2), "件名2");

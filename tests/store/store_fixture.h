@@ -16,6 +16,7 @@
 #include "store/ledger_index.h"
 #include "store/program_state.h"
 #include "store/settings_entries.h"
+#include "support/record_bytes.h"
 
 namespace store::testing {
 
@@ -63,11 +64,7 @@ class StoreTest : public ::testing::Test {
   };
   // Record n of the record file at path, as it holds it now.
   static std::string recordAt(const std::string& path, std::size_t length, long long n) {
-    platform::RecordFile f;
-    f.open(path, length);
-    std::string bytes;
-    f.read(n, bytes);
-    return bytes;
+    return testsupport::recordAt(path, length, n);
   }
   // The page a lookup of machineNo finds in run c, 0 when none.
   static long long lookUp(Context& c, const std::string& machineNo) {

@@ -23,6 +23,7 @@
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
+#include "support/record_bytes.h"
 #include "support/scripted_messages_check.h"
 #include "support/temp_folder.h"
 
@@ -38,6 +39,14 @@ class ProgramTest : public ::testing::Test {
     platform::makeFolder(dataFolder);
   }
   ~ProgramTest() override { app.reset(); }
+  // A folder of its own for the next case of a table, its data folder made and taken as the
+  // test's; returns the folder, where another PC's run of the case may live too.
+  std::string freshCaseFolder() {
+    const std::string folder = root.path() + "case" + std::to_string(++casesMade_) + "/";
+    dataFolder = folder + "data/";
+    platform::makeFolder(dataFolder);
+    return folder;
+  }
 
   // The shared settings file: the defaults of a first start with these entries over them.
   void writeShared(const std::map<int, std::string>& entries) {
@@ -116,11 +125,7 @@ class ProgramTest : public ::testing::Test {
   }
   // Record n of a record file as its bytes are now.
   static std::string recordAt(const std::string& path, std::size_t length, long long n) {
-    platform::RecordFile f;
-    f.open(path, length);
-    std::string bytes;
-    f.read(n, bytes);
-    return bytes;
+    return testsupport::recordAt(path, length, n);
   }
   std::string ledgerRecordBytes(long long n) const {
     return recordAt(ledgerPath(), store::LedgerRecord::kLength, n);
@@ -166,6 +171,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   testsupport::TempFolder root;
+  int casesMade_ = 0;
   std::string dataFolder = root.path() + "data/";
   std::string programFolder = root.path() + "program/";
   platform::FixedClock clock{platform::DateTime{2026, 4, 7, 9, 30, 0}};
