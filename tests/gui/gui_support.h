@@ -139,14 +139,20 @@ inline ::testing::AssertionResult clickButton(QWidget* top, const char* name) {
   return ::testing::AssertionSuccess();
 }
 
-// Starts the program, presses a menu button and returns the widget of the window it opened
-// (nullptr when the menu or the window did not show).
-inline QWidget* openFromMenu(ProgramOnScreen& program, const char* button, const std::string& window) {
-  QWidget* menu = program.start();
+// The window a button of the shown menu opens, drawn; null when it did not open.
+inline QWidget* openFromStartedMenu(ProgramOnScreen& program, const char* button, const std::string& window) {
+  QWidget* menu = program.frontEnd.windowWidget(std::string(store::window::mainMenu));
   if (!menu) return nullptr;
   QTest::mouseClick(menu->findChild<QPushButton*>(button), Qt::LeftButton);
   QApplication::processEvents();
   return program.frontEnd.windowWidget(window);
+}
+
+// Starts the program, presses a menu button and returns the widget of the window it opened
+// (nullptr when the menu or the window did not show).
+inline QWidget* openFromMenu(ProgramOnScreen& program, const char* button, const std::string& window) {
+  if (!program.start()) return nullptr;
+  return openFromStartedMenu(program, button, window);
 }
 
 // Shows the list over the history screen as that screen's list button does.

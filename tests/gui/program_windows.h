@@ -49,11 +49,9 @@ struct Program {
   void pressOnMenu(const char* button) {
     QTest::mouseClick(widget("ORVAmenu")->findChild<QPushButton*>(button), Qt::LeftButton);
   }
-  // The window a menu button opens, drawn; null when it did not open.
+  // The window a button of the shown menu opens, drawn; null when it did not open.
   QWidget* openFromMenu(const char* button, const char* window) {
-    pressOnMenu(button);
-    QApplication::processEvents();
-    return widget(window);
+    return guitest::openFromStartedMenu(program, button, window);
   }
   history::HistoryEntryScreen& history() {
     return screens().window<history::HistoryEntryScreen>(store::window::historyEntry);

@@ -219,11 +219,7 @@ class SortedFilesTest : public StoreTest {
   }
   // Record n of a file, as bytes.
   static std::string recordOf(const std::string& path, std::size_t length, long long n) {
-    platform::RecordFile f;
-    f.open(path, length);
-    std::string bytes;
-    f.read(n, bytes);
-    return bytes;
+    return testsupport::recordAt(path, length, n);
   }
   static std::string subjectOf(const std::string& bytes) {
     return memberText(
