@@ -25,6 +25,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
     : store::AppServices(messages, clock, env) {
   screen::Application& windows = screens();
   windows.addEndHook([this] { state().files.closeAll(); });
+  // Each user event reads the record files at their paths as the event begins.
+  windows.addEventHook([this] { state().files.reopenAtNextUse(); });
   // Opening a screen tells a full record file once more; the keypad is part of the screen it
   // serves, not a screen of its own.
   windows.addLoadHook([this](std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 // The system calls through which files are written, so that tests can make one of them fail
 // (see platform::testing in files.h). Each behaves as its namesake, retrying on EINTR.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -31,6 +32,19 @@ void noteRecordBytesRead(std::size_t n);
 // True (errno ESTALE) when such a share would refuse the descriptor fd opened by name: another
 // file has been renamed in under the name since.
 bool staleOnShare(int fd, const std::string& name);
+
+// The status of the file open as fd (fstat), or of the file now named name where a test plays a
+// client that answers by name (testing::answerStatusByName). As fstat: 0, or -1 with errno set.
+int statusOf(int fd, const std::string& name, struct stat& st);
+
+// The share client's page cache a test plays (testing::keepClientPages), for record files.
+bool clientKeepsPages();
+// Reads as pread would, through the pages this mount's client kept of the file open as fd.
+ssize_t readThroughClient(int fd, char* data, std::size_t size, off_t offset);
+// An open of fd by name: the pages go when the file's size or modification time changed since.
+void clientOpened(int fd);
+// The pages of the file open as fd go: this mount wrote it, or the server's bytes were asked for.
+void clientForgets(int fd);
 
 // Counts a request to the file system for testing::fileRequests.
 enum class FileRequest { Open, Read, Status };

@@ -57,7 +57,7 @@ FileStamp fileStampOfStatus(const struct stat& st, const std::string& path) {
 
 FileStamp fileStampOf(int fd, const std::string& openedAs) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return {};
+  if (detail::statusOf(fd, openedAs, st) != 0) return {};
   return stampOf(st, openedAs);
 }
 

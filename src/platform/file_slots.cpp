@@ -14,6 +14,7 @@ RecordFile& FileSlots::open(int n, const std::string& path, std::size_t recordLe
   check(n);
   slots_[n].close();
   slots_[n].open(path, recordLength);
+  opened(n);
   return slots_[n];
 }
 
@@ -21,7 +22,36 @@ bool FileSlots::openWithin(int n, const std::string& path, std::size_t recordLen
                            const std::vector<std::string>& folders) {
   check(n);
   slots_[n].close();
-  return slots_[n].openWithin(path, recordLength, folders);
+  const bool within = slots_[n].openWithin(path, recordLength, folders);
+  if (within) opened(n);
+  return within;
+}
+
+void FileSlots::opened(int n) const {
+  openedIn_[n] = generation_;
+  if (serverGeneration_ == generation_) slots_[n].forgetClientPages();
+}
+
+bool FileSlots::isCurrent(int n) const {
+  return isOpen(n) && openedIn_[n] == generation_;
+}
+
+void FileSlots::reopenAtNextUse() const {
+  ++generation_;
+}
+
+void FileSlots::reopenFromServerAtNextUse() const {
+  serverGeneration_ = ++generation_;
+}
+
+RecordFile& FileSlots::current(int n) const {
+  check(n);
+  RecordFile& slot = slots_[n];
+  if (slot.isOpen() && openedIn_[n] != generation_) {
+    slot.reopen();
+    opened(n);
+  }
+  return slot;
 }
 
 void FileSlots::close(int n) {
@@ -38,13 +68,11 @@ bool FileSlots::isOpen(int n) const {
 }
 
 RecordFile& FileSlots::at(int n) {
-  check(n);
-  return slots_[n];
+  return current(n);
 }
 
 const RecordFile& FileSlots::at(int n) const {
-  check(n);
-  return slots_[n];
+  return current(n);
 }
 
 }  // namespace platform

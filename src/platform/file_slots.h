@@ -3,6 +3,7 @@
 // number first closes what that number holds, so two files sharing a number close each other.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,31 @@ class FileSlots {
   void close(int n);
   void closeAll();
   bool isOpen(int n) const;
-  RecordFile& at(int n);  // std::out_of_range for a number outside 1..6
+  // Slot n, opened again at its path (RecordFile::reopen) when it was opened before the last of
+  // the calls below: FileError when its file is gone (the slot is then closed).
+  // std::out_of_range for a number outside 1..6.
+  RecordFile& at(int n);
   const RecordFile& at(int n) const;
+  // Whether slot n was opened since the last of the calls below, so that at(n) keeps it.
+  bool isCurrent(int n) const;
+
+  // A new user event: every slot is opened again at its next use. A share's client may answer for
+  // an open file by its name, so no descriptor is trusted to be the file at its path across
+  // events; an open is the check (close-to-open).
+  void reopenAtNextUse() const;
+  // The update lock taken: the same, and the reads that follow ask for the server's bytes, since
+  // what is read under the lock decides what is written.
+  void reopenFromServerAtNextUse() const;
 
  private:
-  std::array<RecordFile, kSlots + 1> slots_;
+  RecordFile& current(int n) const;
+  void opened(int n) const;
+  // Reopened lazily by the const reads too: a reopen changes no record, only which descriptor
+  // reaches the file now at the path.
+  mutable std::array<RecordFile, kSlots + 1> slots_;
+  mutable std::array<std::uint64_t, kSlots + 1> openedIn_{};
+  mutable std::uint64_t generation_ = 1;
+  mutable std::uint64_t serverGeneration_ = 0;  // the generation from which reads go to the server
 };
 
 }  // namespace platform

@@ -14,10 +14,12 @@
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -38,6 +40,8 @@ thread_local std::int64_t clockShiftNs = 0;
 // read them start after, so plain values serve.
 bool filesNumberedByName = false;
 bool changeTimesHidden = false;
+bool statusByName = false;
+bool pagesKept = false;
 thread_local std::uint64_t mountNumber = 0;
 // Turned on by a test program before main, so a program run pays a test of a flag a request.
 bool countingRequests = false;
@@ -83,6 +87,12 @@ void countFileRequests(bool on) {
 void playMount(std::uint64_t n) {
   mountNumber = n;
 }
+void answerStatusByName(bool on) {
+  statusByName = on;
+}
+void keepClientPages(bool on) {
+  pagesKept = on;
+}
 void setReadPiece(std::size_t bytes) {
   readPieceBytes = bytes;
 }
@@ -117,6 +127,81 @@ bool staleOnShare(int fd, const std::string& name) {
   errno = ESTALE;
   return true;
 }
+int statusOf(int fd, const std::string& name, struct stat& st) {
+  return statusByName ? ::stat(name.c_str(), &st) : ::fstat(fd, &st);
+}
+
+namespace {
+// The client's pages, by mount and file: each page as first read, and the size and modification
+// time the client last saw, which an open compares.
+constexpr off_t kClientPage = 4096;
+struct KeptFile {
+  std::map<off_t, std::string> pages;
+  off_t size = 0;
+  std::int64_t modifiedNs = 0;
+};
+std::mutex keptMutex;
+std::map<std::tuple<std::uint64_t, dev_t, ino_t>, KeptFile> keptFiles;
+
+std::tuple<std::uint64_t, dev_t, ino_t> keptKey(const struct stat& st) {
+  return {mountNumber, st.st_dev, st.st_ino};
+}
+std::int64_t modifiedNsOf(const struct stat& st) {
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+}  // namespace
+
+bool clientKeepsPages() {
+  return pagesKept;
+}
+
+ssize_t readThroughClient(int fd, char* data, std::size_t size, off_t offset) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -1;
+  const std::lock_guard<std::mutex> hold(keptMutex);
+  KeptFile& kept = keptFiles[keptKey(st)];
+  std::size_t done = 0;
+  while (done < size) {
+    const off_t at = offset + static_cast<off_t>(done);
+    const off_t page = at / kClientPage * kClientPage;
+    auto it = kept.pages.find(page);
+    if (it == kept.pages.end()) {
+      std::string bytes(static_cast<std::size_t>(kClientPage), '\0');
+      const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), page);
+      if (got < 0) return -1;
+      bytes.resize(static_cast<std::size_t>(got));
+      it = kept.pages.emplace(page, std::move(bytes)).first;
+    }
+    const auto within = static_cast<std::size_t>(at - page);
+    if (within >= it->second.size()) break;  // the end of the file as the client saw it
+    const std::size_t n = std::min(size - done, it->second.size() - within);
+    std::memcpy(data + done, it->second.data() + within, n);
+    done += n;
+    if (it->second.size() < static_cast<std::size_t>(kClientPage)) break;
+  }
+  return static_cast<ssize_t>(done);
+}
+
+void clientOpened(int fd) {
+  struct stat st {};
+  if (!pagesKept || ::fstat(fd, &st) != 0) return;
+  const std::lock_guard<std::mutex> hold(keptMutex);
+  KeptFile& kept = keptFiles[keptKey(st)];
+  if (kept.size != st.st_size || kept.modifiedNs != modifiedNsOf(st)) kept.pages.clear();
+  kept.size = st.st_size;
+  kept.modifiedNs = modifiedNsOf(st);
+}
+
+void clientForgets(int fd) {
+  struct stat st {};
+  if (!pagesKept || ::fstat(fd, &st) != 0) return;
+  const std::lock_guard<std::mutex> hold(keptMutex);
+  KeptFile& kept = keptFiles[keptKey(st)];
+  kept.pages.clear();
+  kept.size = st.st_size;
+  kept.modifiedNs = modifiedNsOf(st);
+}
+
 void countRequest(FileRequest kind) {
   if (!counting()) return;
   switch (kind) {

@@ -185,6 +185,15 @@ void playMount(std::uint64_t n);
 void setReadPiece(std::size_t bytes);
 // The bytes read from record files by every thread of the process since it started. Tests only.
 std::uint64_t recordBytesRead();
+// Plays, for the whole process, a share client that answers a status request of an open file by
+// the file's name, as if it had just been opened, while reads and writes through the descriptor
+// still reach the file it opened (replaced since, or without a name). Tests only.
+void answerStatusByName(bool on);
+// Plays, for each mount (playMount), a share client that keeps the pages of the record files it
+// read: a read is served from them until an open finds the file's size or modification time
+// changed, this mount writes the file, or the program asks for the server's bytes
+// (RecordFile::forgetClientPages). Tests only.
+void keepClientPages(bool on);
 }  // namespace testing
 
 }  // namespace platform

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -41,6 +45,11 @@ constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 
 // Reads up to size bytes at offset; returns the count read (short only at the end of the file).
 ssize_t readAt(int fd, char* data, std::size_t size, off_t offset) {
+  if (detail::clientKeepsPages()) {
+    const ssize_t got = detail::readThroughClient(fd, data, size, offset);
+    if (got > 0) detail::noteRecordBytesRead(static_cast<std::size_t>(got));
+    return got;
+  }
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
@@ -55,6 +64,25 @@ ssize_t readAt(int fd, char* data, std::size_t size, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
+// Whether the file system of a file, by its device, is one whose client may keep pages that
+// another machine's write made stale: asked once per device.
+bool clientMayKeepPages(int fd, dev_t device) {
+  if (detail::clientKeepsPages()) return true;
+  static std::mutex mutex;
+  static std::map<dev_t, bool> known;
+  const std::lock_guard<std::mutex> hold(mutex);
+  if (const auto it = known.find(device); it != known.end()) return it->second;
+  struct statfs fs {};
+  if (fstatfs(fd, &fs) != 0) return false;
+  // Network and user-space file systems; a local one's pages are the file's own.
+  static constexpr unsigned long kShared[] = {0x6969,      0x517B,      0xFF534D42, 0xFE534D42, 0x65735546,
+                                              0x00C36400, 0x5346414F, 0x01021997, 0x73757245, 0x564C};
+  const auto type = static_cast<unsigned long>(fs.f_type);
+  const bool shared = std::find(std::begin(kShared), std::end(kShared), type) != std::end(kShared);
+  known.emplace(device, shared);
+  return shared;
+}
+
 }  // namespace
 
 RecordFile::~RecordFile() {
@@ -64,7 +92,9 @@ RecordFile::~RecordFile() {
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       recordLength_(std::exchange(other.recordLength_, 0)),
-      path_(std::move(other.path_)) {}
+      path_(std::move(other.path_)),
+      within_(std::move(other.within_)),
+      onShare_(std::exchange(other.onShare_, false)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -72,27 +102,59 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     recordLength_ = std::exchange(other.recordLength_, 0);
     path_ = std::move(other.path_);
+    within_ = std::move(other.within_);
+    onShare_ = std::exchange(other.onShare_, false);
   }
   return *this;
 }
 
 void RecordFile::open(const std::string& path, std::size_t recordLength) {
-  openAs(path, recordLength, 0);
+  openAs(path, recordLength, O_CREAT);
 }
 
 bool RecordFile::openWithin(const std::string& path, std::size_t recordLength,
                             const std::vector<std::string>& folders) {
-  if (openAs(path, recordLength, O_NOFOLLOW)) return true;
+  return openWithin(path, recordLength, folders, O_CREAT);
+}
+
+bool RecordFile::openWithin(const std::string& path, std::size_t recordLength,
+                            const std::vector<std::string>& folders, int flags) {
+  if (openAs(path, recordLength, O_NOFOLLOW | flags)) {
+    within_ = folders;
+    return true;
+  }
   if (!linkStaysInside(path, folders)) return false;
-  open(path, recordLength);
+  openAs(path, recordLength, flags);
+  within_ = folders;
   return true;
+}
+
+void RecordFile::reopen() {
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  const std::string path = path_;
+  const std::size_t length = recordLength_;
+  const std::vector<std::string> folders = std::move(within_);
+  bool opened = false;
+  try {
+    opened = folders.empty() ? openAs(path, length, 0) : openWithin(path, length, folders, 0);
+  } catch (const FileError&) {
+    close();
+    throw;
+  }
+  if (!opened) throw FileError(75, "Link leads outside: " + path);
+}
+
+void RecordFile::forgetClientPages() const {
+  if (fd_ < 0 || !onShare_) return;
+  posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+  detail::clientForgets(fd_);
 }
 
 bool RecordFile::openAs(const std::string& path, std::size_t recordLength, int flags) {
   close();
   if (recordLength == 0) throw FileError(52, "Record length 0 for " + path);
   detail::countRequest(detail::FileRequest::Open);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, 0666);
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
   if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) return false;
   if (fd < 0) fail("Cannot open", path, errno);
   struct stat st {};
@@ -104,6 +166,8 @@ bool RecordFile::openAs(const std::string& path, std::size_t recordLength, int f
   fd_ = fd;
   recordLength_ = recordLength;
   path_ = path;
+  onShare_ = clientMayKeepPages(fd, st.st_dev);
+  detail::clientOpened(fd);
   return true;
 }
 
@@ -112,17 +176,8 @@ void RecordFile::close() {
   fd_ = -1;
   recordLength_ = 0;
   path_.clear();
-}
-
-bool RecordFile::reopensAs(const std::string& path) const {
-  return path == path_ && isFileAtPath() && ::access(path.c_str(), R_OK | W_OK) == 0;
-}
-
-long long RecordFile::countIfStillAt(const std::string& path) const {
-  if (fd_ < 0 || path != path_) return -1;
-  const FileStamp held = stamp();
-  if (!held.exists || held != fileStamp(path_) || ::access(path_.c_str(), W_OK) != 0) return -1;
-  return static_cast<long long>(static_cast<unsigned long long>(held.size) / recordLength_);
+  within_.clear();
+  onShare_ = false;
 }
 
 bool RecordFile::isFileAtPath() const {
@@ -138,7 +193,7 @@ FileStamp RecordFile::stamp() const {
 long long RecordFile::count() const {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   struct stat st {};
-  if (detail::staleOnShare(fd_, path_) || fstat(fd_, &st) != 0) fail("Cannot measure", path_, errno);
+  if (detail::staleOnShare(fd_, path_) || detail::statusOf(fd_, path_, st) != 0) fail("Cannot measure", path_, errno);
   // Whole records only: a rounded-up partial tail would be taken for a record, and the next
   // append would land one number too far, leaving the torn bytes in between.
   return static_cast<long long>(static_cast<unsigned long long>(st.st_size) / recordLength_);
@@ -174,7 +229,7 @@ void RecordFile::write(long long n, std::string_view record) {
   bytes.resize(recordLength_, '\0');
   const off_t offset = static_cast<off_t>((n - 1) * recordLength_);
   struct stat st {};
-  if (detail::staleOnShare(fd_, path_) || fstat(fd_, &st) != 0) fail("Cannot write", path_, errno);
+  if (detail::staleOnShare(fd_, path_) || detail::statusOf(fd_, path_, st) != 0) fail("Cannot write", path_, errno);
   // What the write may overwrite, to put back when it fails midway (a full disk, a lost share).
   std::string old;
   if (st.st_size > offset) {
@@ -183,7 +238,9 @@ void RecordFile::write(long long n, std::string_view record) {
     const ssize_t got = readAt(fd_, old.data(), old.size(), offset);
     old.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
   }
-  if (detail::writeAll(fd_, bytes.data(), bytes.size(), offset)) return;
+  const bool written = detail::writeAll(fd_, bytes.data(), bytes.size(), offset);
+  if (detail::clientKeepsPages()) detail::clientForgets(fd_);
+  if (written) return;
   const int err = errno;
   if (!old.empty()) {
     // Best effort: the bytes go back where they were, which needs no new space.

@@ -28,21 +28,23 @@ class RecordFile {
   // itself refuses a link, so a plain file costs no request for the check.
   bool openWithin(const std::string& path, std::size_t recordLength, const std::vector<std::string>& folders);
   void close();
+  // Opens the file now at the path it was opened at, as it was opened (a link checked again), but
+  // never creates it: another PC may have renamed a new file in since, and a share's client may
+  // answer for the open file by its name. FileError when it is gone; the file is then closed.
+  void reopen();
+  // Asks for the server's bytes at the next reads: where a share's client keeps pages of a file, a
+  // write of another PC within one tick of the times it compares would otherwise read as it was.
+  // Nothing on a local file system, whose pages are the file's.
+  void forgetClientPages() const;
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
   std::size_t recordLength() const { return recordLength_; }
 
-  // Whether opening path now would give this same file, readable and writable, so that a caller
-  // that would only reopen it to learn its length can keep it.
-  bool reopensAs(const std::string& path) const;
   // Whether the path it was opened at still names this file: its stamp through the descriptor
   // equals the stamp of the name, times and size included. Another PC may have renamed a new file
   // in since, and inode numbers alone cannot tell (they are reused, and some shares number a file
   // by its name, keeping the old file behind a descriptor that goes stale).
   bool isFileAtPath() const;
-  // The whole records of the file at path when path is the name it was opened at and still names
-  // this file (as isFileAtPath), writable by someone, else -1 (the caller opens it again).
-  long long countIfStillAt(const std::string& path) const;
   // The stamp of the file opened, through its descriptor (not settled).
   FileStamp stamp() const;
   // The whole records of the file: a partial tail left by a torn write of another program is
@@ -83,11 +85,16 @@ class RecordFile {
  private:
   // open with more flags; false, nothing opened, when O_NOFOLLOW among them met a link.
   bool openAs(const std::string& path, std::size_t recordLength, int flags);
+  bool openWithin(const std::string& path, std::size_t recordLength, const std::vector<std::string>& folders,
+                  int flags);
   void visitBlocks(long long first, long long last, long long perBlock, char* block,
                    const std::function<bool(long long, std::string_view)>& visit) const;
   int fd_ = -1;
   std::size_t recordLength_ = 0;
   std::string path_;
+  // The folders a link at path_ had to lead into (openWithin), for reopen; empty for open.
+  std::vector<std::string> within_;
+  bool onShare_ = false;  // its client may keep pages
 };
 
 }  // namespace platform

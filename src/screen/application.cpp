@@ -39,6 +39,10 @@ void Application::addLoadHook(std::function<void(std::string_view)> hook) {
   loadHooks_.push_back(std::move(hook));
 }
 
+void Application::addEventHook(std::function<void()> hook) {
+  eventHooks_.push_back(std::move(hook));
+}
+
 void Application::endProgram(int exitStatus) {
   ended_ = true;
   exitStatus_ = exitStatus;
@@ -159,6 +163,7 @@ bool Application::dispatch(const std::function<void()>& handler) {
     return !ended_;
   }
   try {
+    for (const auto& hook : eventHooks_) hook();
     handler();
   } catch (const ProgramEnded&) {
   }

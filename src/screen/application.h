@@ -64,6 +64,8 @@ class Application : public Runtime {
   void addEndHook(std::function<void()> hook);
   // Run with the window's name each time a window is loaded, before its load step.
   void addLoadHook(std::function<void(std::string_view windowName)> hook);
+  // Run as each user event begins (an outermost dispatch), before its handler.
+  void addEventHook(std::function<void()> hook);
 
   // The screen in twips, for centring windows.
   int screenWidth() const { return screenWidth_; }
@@ -96,6 +98,7 @@ class Application : public Runtime {
   std::vector<std::unique_ptr<Form>> unloaded_;
   std::vector<std::function<void()>> endHooks_;
   std::vector<std::function<void(std::string_view)>> loadHooks_;
+  std::vector<std::function<void()>> eventHooks_;
   MousePointer pointer_ = MousePointer::Default;
   int dispatchDepth_ = 0;
   std::uint64_t events_ = 0;  // every dispatch takes the next token, nested ones too

@@ -26,8 +26,9 @@ const DerivedKind kHistoryCacheFile{fileName::simpleHistoryCache,
 
 namespace {
 
-// The second form: the first named the mount's device and inode numbers, which no other PC shares.
-constexpr std::string_view kProofTag = "ORVA-SOURCE-2";
+// The third form. The first named the mount's device and inode numbers, which no other PC shares;
+// the second had no check of its own bytes, so a changed digit still parsed.
+constexpr std::string_view kProofTag = "ORVA-SOURCE-3";
 // A proof line is far shorter; anything longer is not one.
 constexpr std::int64_t kLongestProofFile = 8192;
 
@@ -52,10 +53,6 @@ platform::FileStamp sourceStampOf(platform::FileStamp stamp) {
 
 platform::FileStamp sourceStamp(const std::string& path) {
   return sourceStampOf(platform::fileStamp(path));
-}
-
-platform::FileStamp settledSourceStamp(const std::string& path) {
-  return sourceStampOf(platform::settledStamp(path));
 }
 
 std::string recordPathOf(const ProgramState& s, const DerivedKind& kind) {
@@ -106,8 +103,15 @@ bool nextRows(std::string_view& rest, std::vector<long long>& rows, long long la
 
 }  // namespace
 
+namespace {
+// The check of a proof line: a digest of what follows it, the line's end included.
+std::string lineCheck(std::string_view checked) {
+  return std::to_string(static_cast<std::int64_t>(platform::digestOf(checked, 0)));
+}
+}  // namespace
+
 std::string storedProofText(const StoredProof& p) {
-  std::string text(kProofTag);
+  std::string text;
   appendSourceProof(p.of, text);
   text += ' ' + std::to_string(p.derivedSize) + ' ' +
           std::to_string(static_cast<std::int64_t>(p.derivedDigest)) + ' ' + std::to_string(p.derivedRows);
@@ -117,12 +121,17 @@ std::string storedProofText(const StoredProof& p) {
   appendRows(p.written, text);
   // The last field repeats the count: a line cut short by a crash cannot end as one.
   text += ' ' + std::to_string(p.of.records.count) + "\r\n";
-  return text;
+  return std::string(kProofTag) + ' ' + lineCheck(text) + text;
 }
 
 std::optional<StoredProof> storedProofOf(std::string_view rest) {
-  if (!rest.starts_with(kProofTag)) return std::nullopt;
-  rest.remove_prefix(kProofTag.size());
+  if (!rest.starts_with(kProofTag) || rest.size() < kProofTag.size() + 2 || rest[kProofTag.size()] != ' ')
+    return std::nullopt;
+  rest.remove_prefix(kProofTag.size() + 1);
+  const std::size_t checkEnd = rest.find(' ');
+  if (checkEnd == std::string_view::npos || rest.substr(0, checkEnd) != lineCheck(rest.substr(checkEnd)))
+    return std::nullopt;
+  rest.remove_prefix(checkEnd);
   StoredProof p;
   std::int64_t derivedDigest = 0;
   int hasPrevious = 0;
@@ -196,15 +205,14 @@ Witness storedWitness(const ProgramState& s, const DerivedKind& kind, const Sour
 
 }  // namespace
 
-bool standsFor(SourceProof& proof, ProgramState& s, const DerivedKind& kind) {
+bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind) {
   if (!proof.known()) return false;
   const std::string path = recordPathOf(s, kind);
   try {
-    if (proof.source.settled()) return sourceStamp(path) == proof.source;
-    // Before the stamp: a time of the file system that comes before it, to settle the proof with.
-    const std::int64_t before = fileSystemTimeBefore(s);
     if (sourceStamp(path) != proof.source) return false;
-    // The proof file is read after the stamp: a writer that came between took it off first.
+    // The proof file is read after the stamp: a writer that came between took it off first. No
+    // time of any clock settles a proof: a client may stamp a write with its own, which another
+    // PC's write within the tick repeats.
     Witness witness = storedWitness(s, kind, proof);
     if (witness == Witness::Missing) {
       // A writer midway holds the update lock: once it is done, its proof tells.
@@ -213,21 +221,8 @@ bool standsFor(SourceProof& proof, ProgramState& s, const DerivedKind& kind) {
       witness = storedWitness(s, kind, proof);
     }
     if (witness == Witness::Differs) return false;
-    if (witness == Witness::Missing) {
-      // The file system's time first: a change after it shows in the file's times.
-      const platform::FileStamp now = settledSourceStamp(path);
-      if (now != proof.source || recordsReadFrom(path, kind.recordLength) != proof.records ||
-          sourceStamp(path) != proof.source)
-        return false;
-      if (now.settled()) proof.source.takenNs = now.takenNs;
-      return true;
-    }
-    platform::FileStamp settling = proof.source;
-    settling.takenNs = before;
-    if (before != 0 && settling.settled())
-      proof.source.takenNs = before;
-    else
-      probeFileSystemTimeAgain(s, proof.source);
+    if (witness == Witness::Missing)
+      return recordsReadFrom(path, kind.recordLength) == proof.records && sourceStamp(path) == proof.source;
     return true;
   } catch (const platform::FileError&) {
     return false;
@@ -254,7 +249,7 @@ SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind) {
   // No writer of this program between the stamp and the digest (the lock nests in a holder's).
   const auto lock = lockSharedFilesQuietly(s);
   try {
-    const platform::FileStamp stamp = settledSourceStamp(path);
+    const platform::FileStamp stamp = sourceStamp(path);
     const RecordsRead read = recordsReadFrom(path, kind.recordLength);
     if (sourceStamp(path) == stamp) return {stamp, read};
   } catch (const platform::FileError&) {

@@ -31,8 +31,6 @@ struct ProgramState;
 // mount's own, and an inode number may be too (a client that numbers files by itself).
 platform::FileStamp sourceStampOf(platform::FileStamp stamp);
 platform::FileStamp sourceStamp(const std::string& path);
-// Settled where it can be (platform::settledStamp).
-platform::FileStamp settledSourceStamp(const std::string& path);
 
 struct SourceProof {
   platform::FileStamp source;  // the record file's stamp (sourceStamp), taken before its records were read
@@ -80,15 +78,12 @@ std::string recordPathOf(const ProgramState& s, const DerivedKind& kind);
 std::string derivedPathOf(const ProgramState& s, const DerivedKind& kind);
 std::string proofPathOf(const ProgramState& s, const DerivedKind& kind);
 
-// Whether proof stands for kind's record file as it is now. The file's stamp must be the one it
-// holds; then it stands when that stamp was taken a tick after the file's last change (a later
-// change shows in the times), or when the proof file, read after the stamp, still holds this
-// proof (no writer of this program since). A proof file holding another proof means a writer
-// came: the proof does not stand. With no proof file (rows this run made and could not store, or
-// a writer midway, waited for under the update lock) the record file's records are read. A proof
-// proven once the file has settled, by the file system's time taken before the stamp
-// (fileSystemTimeBefore), keeps that time: from then on its stamp alone proves it. FileError never.
-bool standsFor(SourceProof& proof, ProgramState& s, const DerivedKind& kind);
+// Whether proof stands for kind's record file as it is now: the file's stamp is the one it holds,
+// and the proof file, read after the stamp, still holds this proof (no writer of this program
+// since). A proof file holding another proof means a writer came: the proof does not stand. With
+// no proof file (rows this run made and could not store, or a writer midway, waited for under the
+// update lock) the record file's records are read. FileError never.
+bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind);
 
 // When proof is the one the stored proof's last write was carried from, and the record file is as
 // that write left it: the records the write changed, and the proof their rows follow to once read

@@ -162,10 +162,7 @@ void restoreLedgerIndexFromRows(const Context& cx, std::span<LedgerIndex::Row> r
     openLedgerFileQuietly(cx);
     if (s.files.isOpen(slot::ledger)) {
       const long long made = std::min(s.ledgerCount, static_cast<long long>(rows.size()));
-      // Rows handed in are proven by reading, which settles its own stamp: this one is only
-      // compared with it.
-      const platform::FileStamp stamp =
-          made >= 1 ? sourceStamp(ledgerPath(s)) : settledSourceStamp(ledgerPath(s));
+      const platform::FileStamp stamp = sourceStamp(ledgerPath(s));
       if (made >= 1) {
         s.ledgerIndex.reserve(made);
         s.ledgerIndex.makeRows(std::min<long long>(made, LedgerIndex::kLastRow));
@@ -199,7 +196,7 @@ void buildLedgerIndex(const Context& cx) {
   s.ledgerIndexProof = {};
   if (s.files.isOpen(slot::ledger)) {
     // Taken before the walk: a change meanwhile leaves the rows unproven.
-    const platform::FileStamp stamp = settledSourceStamp(ledgerPath(s));
+    const platform::FileStamp stamp = sourceStamp(ledgerPath(s));
     RecordsRead read;
     readLedgerIndexRows(s.ledgerIndex, s.files.at(slot::ledger), 1, s.ledgerCount, &read);
     s.ledgerIndex.rowsCovered = s.ledgerCount;
@@ -533,6 +530,10 @@ bool storeLedgerIndexRow(const Context& cx, long long n) {
   const auto lock = lockSharedFilesQuietly(s);
   const ProgramState::LedgerIndexCarry carry = std::exchange(s.ledgerIndexCarry, {});
   if (!lock) return false;
+  // A page saved with its indexed columns as they were: the index file stands as the proof the
+  // write put back names it, with the last write for other PCs to follow. Nothing to read or write.
+  if (carry.held && carry.row == n && carry.rowUnchanged && readStoredProof(s, kIndex) == carry.proof)
+    return true;
   // Always the file as it is now, never a table held since. The proof this run's write of record
   // n carried over stands while the ledger is as that write left it: the rows in memory, when they
   // were the index file's, else the index file it names, and rows n and those appended follow

@@ -100,6 +100,9 @@ std::string updateLockPath(const ProgramState& s) {
 std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s) {
   if (s.dataFolder.empty()) return std::nullopt;  // never a lock in the working directory
   try {
+    // What is read under the lock decides what is written: from the file at its path once it is
+    // taken, as the server holds it.
+    s.files.reopenFromServerAtNextUse();
     return std::optional<platform::UpdateLock>(std::in_place, updateLockPath(s));
   } catch (const platform::FileError&) {
     return std::nullopt;

@@ -178,6 +178,7 @@ struct ProgramState {
     StoredProof proof;   // the file's proof, its source made the ledger after the write
     SourceProof before;  // what the proof stood for before the write (its count the ledger's)
     long long row = 0;   // the record written
+    bool rowUnchanged = false;  // its indexed columns as they were: the index file stands as it is
   } ledgerIndexCarry;
   long long foundLedgerNo = 0;
   SimpleHistoryCache simpleHistoryCache;

@@ -26,13 +26,15 @@ bool openAndCount(const Context& cx, int slotNo, PathBuilder buildPath, std::siz
                   MissingMessage missing, long long& count) {
   ProgramState& s = cx.state;
   buildPath(s, s.filePath);
-  // The file the slot holds, still the one at its path, is kept: a status request of each instead
-  // of a close, an open and their round trips on a share.
-  if (s.files.isOpen(slotNo) && s.files.at(slotNo).recordLength() == recordLength) {
-    const long long kept = s.files.at(slotNo).countIfStillAt(s.filePath);
-    if (kept >= 0) {
-      count = kept;
+  // The file the slot opened at this path in this user event (and since the update lock was last
+  // taken) is kept: an opening that opens the history five times pays one open.
+  if (s.files.isCurrent(slotNo) && s.files.at(slotNo).recordLength() == recordLength &&
+      s.files.at(slotNo).path() == s.filePath) {
+    try {
+      count = s.files.at(slotNo).count();
       return true;
+    } catch (const platform::FileError&) {
+      // opened again below, and told there when it cannot be
     }
   }
   s.files.close(slotNo);
@@ -72,20 +74,16 @@ void applyCapacity(const Context& cx, long long& count, long long& currentNo,
   currentNo = limit;
 }
 
-// Under the update lock the caller holds: the file under slotNo, made the file at its path now.
+// Under the update lock the caller holds: the file under slotNo, opened again at its path since
+// the lock was taken (a file gone is not created again), its reads from the server.
 platform::RecordFile& currentFile(ProgramState& s, int slotNo) {
-  platform::RecordFile& file = s.files.at(slotNo);
-  if (!file.isOpen()) throw platform::FileError(52, "Record file not open");
-  if (file.isFileAtPath()) return file;
-  const std::string path = file.path();
-  const std::size_t length = file.recordLength();
-  // Gone (deleted, not replaced): a write must not create an empty file in its place.
-  if (!platform::fileExists(path)) throw platform::FileError(53, "Record file gone: " + path);
-  return s.files.open(slotNo, path, length);
+  if (!s.files.isOpen(slotNo)) throw platform::FileError(52, "Record file not open");
+  return s.files.at(slotNo);
 }
 
 platform::UpdateLock lockForRecordWrite(const ProgramState& s) {
   if (s.dataFolder.empty()) throw platform::FileError(76, "no data folder");
+  s.files.reopenFromServerAtNextUse();
   return platform::UpdateLock(updateLockPath(s));
 }
 
@@ -134,7 +132,7 @@ void writeUnderProof(ProgramState& s, int slotNo, platform::RecordFile& file, lo
     const auto at = std::lower_bound(stored->pending.begin(), stored->pending.end(), n);
     if (at == stored->pending.end() || *at != n) stored->pending.insert(at, n);
   }
-  if (ledger && !sameRow) s.ledgerIndexCarry = {true, *stored, before, n};
+  if (ledger) s.ledgerIndexCarry = {true, *stored, before, n, sameRow};
   // Past so many the reader would read more than making the file again costs.
   if (stored->pending.size() > kind.mostPending) return;
   try {

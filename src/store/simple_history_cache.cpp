@@ -188,7 +188,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history)) return false;
   // Taken before the walk: a change meanwhile leaves the rows unproven.
-  const platform::FileStamp walked = settledSourceStamp(historyPath(s));
+  const platform::FileStamp walked = sourceStamp(historyPath(s));
   const std::string path = cachePath(s);
   bool writing = lock && staysInOurFolders(s, path);
   bool saved = false;
@@ -508,7 +508,7 @@ void loadHistoryIndex(const Context& cx) {
   s.historyIndexProof = {};
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history)) return;
-  const platform::FileStamp stamp = settledSourceStamp(historyPath(s));
+  const platform::FileStamp stamp = sourceStamp(historyPath(s));
   RecordsRead read;
   if (s.historyCount != 0) {
     // Every record the file holds: the opener has already clamped the count to the capacity.

@@ -243,9 +243,11 @@ TEST_F(Registration, TheIndexLineIsUpdatedInTheFileAsItIsNowAndAFailedSaveIsTold
   EXPECT_EQ(indexLine(1).rfind("\"M-0\",\"第三工場\"", 0), 0u) << indexLine(1);
   EXPECT_NE(indexLine(2).find(",\"1\""), std::string::npos) << indexLine(2);
 
-  // The index cannot be replaced: the calendar is stored all the same, and the box says both.
+  // The index cannot be replaced: the calendar is stored all the same, and the box says both. (With
+  // its proof standing, a save that changes no indexed column would leave the index as it is.)
   f.Option3.pick();
   f.f3Grid1.click(2, 34);
+  platform::deleteFile(dataFolder + std::string(store::fileName::ledgerIndexProof));
   platform::deleteFile(indexPath());
   platform::makeFolder(indexPath());
   messages.expect("設備台帳確認",

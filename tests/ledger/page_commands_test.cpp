@@ -28,6 +28,7 @@
 #include "store/shared_messages.h"
 #include "support/child_processes.h"
 #include "support/pc_run.h"
+#include "support/share_client.h"
 
 namespace ledger::testing {
 namespace {
@@ -231,8 +232,20 @@ TEST_F(PageCommands, ARefusedCorrectionSaysWhereAnotherPcsWriteLeftTheMachine) {
        },
        ""},
   };
+  // On a share whose client answers for an open file by its name, the check that the file held
+  // is the one at its path is always true: the save must still reach the file at the path. Where
+  // the client also keeps pages and the other PC's write leaves the times as they were, the check
+  // read must still come from the server.
+  const struct {
+    const char* what;
+    bool statusByName, pagesKept;
+  } shares[] = {{"a local file system", false, false},
+                {"an open file's status answered by its name", true, false},
+                {"pages kept, the write within the tick", true, true}};
+  for (const auto& share : shares)
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(share.what) + ", " + c.what);
+    const testsupport::PlayedShare played(share.statusByName, share.pagesKept);
     const bool first = &c == &cases[0];
     const std::string caseRoot = freshCaseFolder();
     writeLedgerShared();
@@ -245,9 +258,14 @@ TEST_F(PageCommands, ARefusedCorrectionSaysWhereAnotherPcsWriteLeftTheMachine) {
     start();
     LedgerScreen& f = open(21, 30);
     ASSERT_EQ(f.Label5.caption, " P-30");
-    testsupport::PcRun other(caseRoot, 2, dataFolder, clock);
-    c.otherPc(other);
-    other.expectNoMessage();
+    const std::int64_t shownAt = platform::fileStamp(ledgerPath()).modifiedNs;
+    {
+      const testsupport::OtherMount mount;
+      testsupport::PcRun other(caseRoot, 2, dataFolder, clock);
+      c.otherPc(other);
+      other.expectNoMessage();
+    }
+    played.withinTheTick(ledgerPath(), shownAt);
 
     f.f1Grid1.click(3, 1);
     typeAndEnter(f.Text1, kEdit);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ledger_fixture.h"
+#include "ledger_entry_fixture.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "store/derived_proof.h"
@@ -15,20 +15,17 @@
 #include "store/paths.h"
 #include "store/simple_history_cache.h"
 #include "store/text_routines.h"
+#include "ledger/ledger_entry_texts.h"
+#include "platform/cp932.h"
 #include "support/pc_run.h"
+#include "support/share_client.h"
 
 namespace ledger::testing {
 namespace {
 
-// For its scope, this thread sees the share as another PC's mount numbers it.
-struct OtherMount {
-  OtherMount() { platform::testing::playMount(1); }
-  ~OtherMount() { platform::testing::playMount(0); }
-  OtherMount(const OtherMount&) = delete;
-  OtherMount& operator=(const OtherMount&) = delete;
-};
+using testsupport::OtherMount;
 
-class TwoMounts : public LedgerScreenTest {
+class TwoMounts : public LedgerEntryTest {
  protected:
   // Record bytes the process read while step ran.
   static std::uint64_t recordBytesReadBy(const std::function<void()>& step) {
@@ -97,6 +94,60 @@ TEST_F(TwoMounts, AnotherMountsOpeningsTakeTheDerivedFilesThisPcSaved) {
   });
   EXPECT_EQ(state().foundLedgerNo, 150);
   EXPECT_LE(lookup, 2 * static_cast<std::uint64_t>(store::LedgerRecord::kLength));
+}
+
+// A new ledger renamed in under this PC's open file, on a share whose client answers for an open
+// file by its name: another PC's sort register killed before it saved the derived files (their
+// proofs gone, records reordered), or a backup of the same bytes put back by rename. This PC's next
+// lookup opens the machine's own page from the file at the path, the index it makes and saves
+// is that file's, and a page save lands in that file, not in the one it replaced.
+TEST_F(TwoMounts, AfterANewLedgerWasRenamedInThisPcReadsAndWritesTheFileAtThePath) {
+  const struct {
+    const char* what;
+    bool reordered;
+  } cases[] = {{"a sort register killed before its derived files", true},
+               {"a backup put back by rename", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    addLedgers(200);
+    writeLedgerShared();
+    start();
+    const testsupport::PlayedShare share(true);
+    LedgerScreen& f = open(21, 150);
+    ASSERT_EQ(f.Label5.caption, " P-150");
+    const auto save = [&](const std::string& edit) {
+      f.f1Grid1.click(3, 1);
+      typeAndEnter(f.Text1, edit);
+      messages.expect("登録確認", std::string(text::saveEditedQuestion), screen::vbYes);
+      f.Command5.click();
+      EXPECT_EQ(ledgerAt(150).calendarContent(3), edit) << "written to the file at the path";
+    };
+    save("点検");  // the ledger stays open under its slot
+    std::string renamed;
+    for (long long k = 1; k <= 200; ++k) renamed += ledgerRecordBytes(c.reordered ? 201 - k : k);
+    platform::writeWholeFile(ledgerPath() + ".new", renamed);
+    if (c.reordered) {
+      platform::deleteFile(dataFolder + std::string(store::fileName::ledgerIndexProof));
+      platform::deleteFile(indexPath());
+    }
+    platform::renameFile(ledgerPath() + ".new", ledgerPath());
+
+    app->screens().dispatch([&] {
+      state().keyWord = "M-150";
+      store::findLedgerByMachineNo(app->context());
+    });
+    const long long page = c.reordered ? 51 : 150;
+    EXPECT_EQ(state().foundLedgerNo, page);
+    const std::string line =
+        platform::fromCp932(platform::readWholeFile(indexPath())).substr(0, std::string::npos);
+    std::size_t at = 0;
+    for (long long j = 1; j < page; ++j) at = line.find('\n', at) + 1;
+    EXPECT_EQ(line.substr(at, 8), "\"M-150\",") << "the index saved is the file's at the path";
+
+    if (!c.reordered) save("再点検");
+    app.reset();
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "store/record_files.h"
 #include "store/records_read.h"
 #include "store/simple_history_cache.h"
+#include "support/file_times.h"
 #include "store_fixture.h"
 
 namespace store {
@@ -151,10 +152,10 @@ TEST_F(DerivedRowsTest, ALookupAfterAWriteOfThisProgramReadsNoWholeLedger) {
   }
 }
 
-// Rows proven by their proof file, once the ledger has settled by the file server's clock, are
-// proven by the ledger's stamp alone: a lookup opens no file, not even the proof's. Before the
-// ledger settles, each lookup reads the proof file.
-TEST_F(DerivedRowsTest, ALookupOnceTheLedgerSettledAsksForItsStampAlone) {
+// No clock settles a proof: on a PC whose client stamps with a clock seconds ahead, each lookup
+// still reads the proof file, and so follows another PC's correction that left the ledger's
+// stamp as it was (the same size, its time within the tick, no change times kept).
+TEST_F(DerivedRowsTest, AClockAheadFollowsAnotherPcsSameTickCorrection) {
   struct ClockBack {
     ~ClockBack() { platform::testing::shiftFileSystemClock(0); }
   } clockBack;
@@ -165,23 +166,34 @@ TEST_F(DerivedRowsTest, ALookupOnceTheLedgerSettledAsksForItsStampAlone) {
     step();
     return platform::testing::fileRequests().opens - before;
   };
+  const testsupport::NoChangeTimes noChangeTimes;
+  platform::testing::shiftFileSystemClock(6'000'000'000);
+  Run ahead(state);
+  ASSERT_EQ(lookUp(ahead.cx, machineOf(8)), 8);
+  EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(ahead.cx, machineOf(9)), 9); }), 1) << "the proof file";
+  const std::int64_t before = platform::fileStamp(ledgerPath()).modifiedNs;
   {
-    Run unsettled(state);
-    ASSERT_EQ(lookUp(unsettled.cx, machineOf(8)), 8);
-    EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(unsettled.cx, machineOf(9)), 9); }), 1) << "the proof file";
+    Run other(state);
+    correctMachine(other.cx, ledgerPath(), 9, "KX-9");
   }
-  platform::testing::shiftFileSystemClock(5'000'000'000);  // five seconds on
-  Run settled(state);
-  ASSERT_EQ(lookUp(settled.cx, machineOf(8)), 8);
-  EXPECT_TRUE(settled.state.ledgerIndexProof.source.settled());
-  EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(settled.cx, machineOf(9)), 9); }), 0);
+  testsupport::setModifiedNs(ledgerPath(), before);
+  EXPECT_EQ(lookUp(ahead.cx, "KX-9"), 9);
+  EXPECT_EQ(lookUp(ahead.cx, machineOf(9)), 0);
 }
 
 // A page save (the index row stored after the ledger record's write) reads at most a few
-// records, whether the record's indexed columns changed or not and whoever wrote before.
+// records, whether the record's indexed columns changed or not and whoever wrote before; and it
+// leaves the last write for another PC's rows to follow, which then read no index file.
 TEST_F(DerivedRowsTest, APageSaveReadsNoWholeLedger) {
   writeLedger(200);
   ASSERT_EQ(lookUp(cx, machineOf(7)), 7);
+  Run watcher(state);
+  ASSERT_EQ(lookUp(watcher.cx, machineOf(7)), 7);
+  const auto opensBy = [](const std::function<void()>& step) {
+    const long before = platform::testing::fileRequests().opens;
+    step();
+    return platform::testing::fileRequests().opens - before;
+  };
   struct Case {
     const char* what;
     long long n;
@@ -206,6 +218,7 @@ TEST_F(DerivedRowsTest, APageSaveReadsNoWholeLedger) {
     const std::uint64_t read = recordBytesReadBy([&] { stored = storeLedgerIndexRow(cx, c.n); });
     EXPECT_TRUE(stored);
     EXPECT_LE(read, 3 * kLedgerRecordBytes);
+    EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(watcher.cx, machineOf(5)), 5); }), 1) << "the proof file alone";
   }
   // Another PC's save after this PC's, and this PC's after another's.
   Run other(state);
@@ -271,7 +284,7 @@ TEST_F(DerivedRowsTest, AProofLineReadsBackAndADamagedOneIsNoProof) {
   proof.derivedRows = 37;
   proof.pending = {3, 38, 39, 40};  // record 3 written again, 38..40 appended
   const std::string line = storedProofText(proof);
-  ASSERT_TRUE(line.starts_with("ORVA-SOURCE-2 "));
+  ASSERT_TRUE(line.starts_with("ORVA-SOURCE-3 "));
   ASSERT_TRUE(line.ends_with(" 37 4 3 38 39 40 0 0 40\r\n")) << line;
   EXPECT_EQ(storedProofOf(line), proof);
   StoredProof none = proof;
@@ -295,6 +308,9 @@ TEST_F(DerivedRowsTest, AProofLineReadsBackAndADamagedOneIsNoProof) {
       {"its last field lost", line.substr(0, line.rfind(' ')) + "\r\n"},
       {"without its line end", line.substr(0, line.size() - 2)},
       {"the first form's tag", "ORVA-SOURCE-1" + line.substr(13)},
+      {"the second form, without its check", "ORVA-SOURCE-2" + line.substr(line.find(' ', 14))},
+      {"a digit of a pending row changed", replaced(line, " 37 4 3 38 ", " 37 4 2 38 ")},
+      {"a digit of its check changed", replaced(line, line.substr(13, 3), line.substr(13, 2) + (line[15] == '1' ? "2" : "1"))},
       {"a pending row past the records", with([](StoredProof& p) { p.pending.back() = 41; })},
       {"a pending row 0", with([](StoredProof& p) { p.pending.front() = 0; })},
       {"a pending row missing", replaced(line, " 38 ", " ")},
@@ -317,6 +333,13 @@ TEST_F(DerivedRowsTest, ADamagedProofFileMakesTheDerivedFileAgainQuietly) {
       {"undamaged", [](std::string t) { return t; }},
       {"cut short", [](std::string t) { return t.substr(0, t.size() / 2); }},
       {"the first form's tag", [](std::string t) { return "ORVA-SOURCE-1" + t.substr(13); }},
+      {"a digit changed where the line still parses",
+       [](std::string t) {
+         // The stamp's time of taking, which no reader compares: "... <changed> 0 <count> ..."
+         std::size_t at = 13;
+         for (int field = 0; field < 5; ++field) at = t.find(' ', at + 1);
+         return t.insert(at, "1");
+       }},
       {"the repeated count another",
        [](std::string t) { return t.substr(0, t.rfind(' ')) + " " + std::to_string(1000) + "\r\n"; }},
       {"a pending row past the records",
@@ -349,7 +372,7 @@ TEST_F(DerivedRowsTest, ADamagedProofFileMakesTheDerivedFileAgainQuietly) {
       const std::string recordPath = recordPathOf(state, *kind);
       const RecordsRead records = recordsReadFrom(recordPath, kind->recordLength);
       StoredProof proof;
-      proof.of = {settledSourceStamp(recordPath), records};
+      proof.of = {sourceStamp(recordPath), records};
       proof.derivedSize = static_cast<std::int64_t>(derived.size());
       proof.derivedDigest = platform::digestOf(derived, 0);
       proof.derivedRows = records.count;

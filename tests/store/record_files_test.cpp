@@ -129,7 +129,7 @@ TEST_F(RecordFilesTest, ProvisionalHistoryAndLedgerShareSlotThree) {
   EXPECT_TRUE(state.files.isOpen(2) && state.files.isOpen(3) && state.files.isOpen(4));
 }
 
-TEST_F(RecordFilesTest, RecountingKeepsTheLedgerFileOnlyWhileItIsTheOneAtItsPath) {
+TEST_F(RecordFilesTest, RecountingKeepsTheLedgerFileWithinAnEventAndOpensItAtItsPathInTheNext) {
   sizeFile(ledgerPath(), 5205 * 3);
   openLedgerFile(cx);
   state.filePath = "elsewhere";
@@ -138,12 +138,15 @@ TEST_F(RecordFilesTest, RecountingKeepsTheLedgerFileOnlyWhileItIsTheOneAtItsPath
   EXPECT_EQ(state.ledgerCount, 5);
   EXPECT_EQ(state.filePath, ledgerPath());
 
-  // Another PC put a new file in its place (a sort), or deleted it: opened again, as before.
+  // Another PC put a new file in its place (a sort), or deleted it: the next user event opens the
+  // file at its path.
   sizeFile(ledgerPath() + ".new", 5205);
   std::filesystem::rename(ledgerPath() + ".new", ledgerPath());
+  state.files.reopenAtNextUse();
   recountLedgerFile(cx);
   EXPECT_EQ(state.ledgerCount, 1);
   std::filesystem::remove(ledgerPath());
+  state.files.reopenAtNextUse();
   recountLedgerFile(cx);
   EXPECT_EQ(state.ledgerCount, 0);
   EXPECT_TRUE(std::filesystem::exists(ledgerPath())) << "created, as an open does";
@@ -184,13 +187,22 @@ TEST_F(RecordFilesTest, RecountingKeepsTheLedgerFileOnlyWhileItIsTheOneAtItsPath
   EXPECT_FALSE(state.files.isOpen(slot::ledger));
 }
 
-// Opening a file the slot already holds keeps it while it is the one at its path (no open
-// request, on a share a round trip each), and opens it again once another PC renamed a new file in
-// or deleted it, also where a share numbers files by name.
-TEST_F(RecordFilesTest, OpeningAgainKeepsTheHeldFileOnlyWhileItIsTheOneAtItsPath) {
-  for (bool byName : {false, true}) {
-    SCOPED_TRACE(byName ? "files numbered by name" : "files numbered by the file system");
-    platform::testing::numberFilesByName(byName);
+// Within one user event, opening a file the slot already holds keeps it (no open request, on a
+// share a round trip each); the next event opens the file at its path again, so a new file another
+// PC renamed in, or a deletion, is met there, whatever a share answers for an open file: files
+// numbered by their names, or the status of an open file answered by its name (where the check
+// that the held file is the one at its path was always true).
+TEST_F(RecordFilesTest, OpeningAgainKeepsTheHeldFileWithinAnEventAndTheNextEventOpensTheFileAtItsPath) {
+  const struct {
+    const char* what;
+    bool byName, statusByName;
+  } shares[] = {{"a local file system", false, false},
+                {"files numbered by name", true, false},
+                {"an open file's status answered by its name", false, true}};
+  for (const auto& share : shares) {
+    SCOPED_TRACE(share.what);
+    platform::testing::numberFilesByName(share.byName);
+    platform::testing::answerStatusByName(share.statusByName);
     state.files.closeAll();
     sizeFile(historyPath(), 3650 * 3);
     openHistoryFile(cx);
@@ -204,6 +216,7 @@ TEST_F(RecordFilesTest, OpeningAgainKeepsTheHeldFileOnlyWhileItIsTheOneAtItsPath
     sizeFile(historyPath() + ".new", 3650 * 5);
     std::filesystem::rename(historyPath() + ".new", historyPath());
     std::filesystem::resize_file(historyPath(), 3650);
+    state.files.reopenAtNextUse();  // the next user event
     before = opens();
     openHistoryFile(cx);
     EXPECT_EQ(state.historyCount, 1);
@@ -213,11 +226,13 @@ TEST_F(RecordFilesTest, OpeningAgainKeepsTheHeldFileOnlyWhileItIsTheOneAtItsPath
     EXPECT_EQ(readFile(historyPath()), record) << "written to the file at the path";
 
     std::filesystem::remove(historyPath());
+    state.files.reopenAtNextUse();
     openHistoryFile(cx);
     EXPECT_EQ(state.historyCount, 0);
     EXPECT_TRUE(std::filesystem::exists(historyPath())) << "created, as an open does";
   }
   platform::testing::numberFilesByName(false);
+  platform::testing::answerStatusByName(false);
 }
 
 TEST_F(RecordFilesTest, DeletesCloseTheirSlotAndTrapOnlyTheProvisionalLedger) {

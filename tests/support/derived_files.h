@@ -24,7 +24,7 @@ inline void writeProvenFile(const store::DerivedKind& kind, const std::string& d
   const std::string recordPath = store::recordPathOf(s, kind);
   const store::RecordsRead read = store::recordsReadFrom(recordPath, kind.recordLength);
   store::StoredProof proof;
-  proof.of = {store::settledSourceStamp(recordPath), read};
+  proof.of = {store::sourceStamp(recordPath), read};
   proof.derivedSize = static_cast<std::int64_t>(bytes.size());
   proof.derivedDigest = platform::digestOf(bytes, 0);
   proof.derivedRows = read.count;
