@@ -359,6 +359,8 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
       return true;
     });
     if (!read || j <= proof.derivedRows) return false;
+    // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
+    s.files.at(slot::ledger).forgetClientPages();
     for (long long n : proof.rewritten()) readRows(s, n, n);
     readRows(s, proof.derivedRows + 1, count);
     return true;
@@ -408,6 +410,7 @@ bool followLastWrite(ProgramState& s) {
       write->after.records.count > s.files.at(slot::ledger).count())
     return false;
   try {
+    s.files.at(slot::ledger).forgetClientPages();  // another PC's write: its server's bytes
     for (long long n : write->written)
       if (n <= proof.records.count) readRows(s, n, n);
     readRows(s, proof.records.count + 1, write->after.records.count);

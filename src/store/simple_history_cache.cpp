@@ -320,6 +320,8 @@ bool readCacheLines(const ProgramState& s, const StoredProof& proof, long long c
 // pending, read from the history open under its slot. False when one cannot be read.
 bool readPendingRows(ProgramState& s, const StoredProof& proof) {
   const platform::RecordFile& file = s.files.at(slot::history);
+  // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
+  file.forgetClientPages();
   std::string record, number;
   try {
     for (long long n : proof.rewritten()) {
@@ -386,6 +388,7 @@ bool followLastWrite(const Context& cx, SourceProof& proof, const TakeRow& takeR
   if (grown < 0 || grown > static_cast<long long>(write->written.size())) return false;
   std::string record;
   try {
+    s.files.at(slot::history).forgetClientPages();  // another PC's write: its server's bytes
     for (long long n : write->written) {
       s.files.at(slot::history).read(n, record);
       takeRow(n, record);

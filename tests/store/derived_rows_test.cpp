@@ -22,6 +22,7 @@
 #include "store/records_read.h"
 #include "store/simple_history_cache.h"
 #include "support/file_times.h"
+#include "support/share_client.h"
 #include "store_fixture.h"
 
 namespace store {
@@ -154,7 +155,8 @@ TEST_F(DerivedRowsTest, ALookupAfterAWriteOfThisProgramReadsNoWholeLedger) {
 
 // No clock settles a proof: on a PC whose client stamps with a clock seconds ahead, each lookup
 // still reads the proof file, and so follows another PC's correction that left the ledger's
-// stamp as it was (the same size, its time within the tick, no change times kept).
+// stamp as it was (the same size, its time within the tick, no change times kept), reading the
+// record corrected from the server, not the page its client kept.
 TEST_F(DerivedRowsTest, AClockAheadFollowsAnotherPcsSameTickCorrection) {
   struct ClockBack {
     ~ClockBack() { platform::testing::shiftFileSystemClock(0); }
@@ -166,17 +168,22 @@ TEST_F(DerivedRowsTest, AClockAheadFollowsAnotherPcsSameTickCorrection) {
     step();
     return platform::testing::fileRequests().opens - before;
   };
-  const testsupport::NoChangeTimes noChangeTimes;
+  const testsupport::PlayedShare share(false, true);
   platform::testing::shiftFileSystemClock(6'000'000'000);
   Run ahead(state);
   ASSERT_EQ(lookUp(ahead.cx, machineOf(8)), 8);
   EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(ahead.cx, machineOf(9)), 9); }), 1) << "the proof file";
   const std::int64_t before = platform::fileStamp(ledgerPath()).modifiedNs;
   {
+    // The record alone, its index row left to the readers that follow the write.
+    const testsupport::OtherMount mount;
     Run other(state);
-    correctMachine(other.cx, ledgerPath(), 9, "KX-9");
+    openLedgerFileQuietly(other.cx);
+    const std::string shown = recordAt(ledgerPath(), LedgerRecord::kLength, 9);
+    other.state.ledgerRecord.assign(ledgerBytes("KX-9"));
+    ASSERT_EQ(correctLedgerRecord(other.state, 9, shown), Correction::Written);
   }
-  testsupport::setModifiedNs(ledgerPath(), before);
+  share.withinTheTick(ledgerPath(), before);
   EXPECT_EQ(lookUp(ahead.cx, "KX-9"), 9);
   EXPECT_EQ(lookUp(ahead.cx, machineOf(9)), 0);
 }
