@@ -267,7 +267,8 @@ void HistoryEntryScreen::tellChangedMeanwhile(long long n) {
   long long now = n;
   try {
     if (s.files.isOpen(store::slot::history))
-      now = store::historyPageOfJobNow(s.files.at(store::slot::history), recordAsShown_, n);
+      now = store::historyPageOfJobNow(s.files.at(store::slot::history), store::historyJobKey(recordAsShown_),
+                                       n);
   } catch (const platform::FileError&) {
     // Not told where: the box says the page was changed.
   }

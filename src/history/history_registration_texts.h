@@ -39,8 +39,7 @@ inline std::string jobMovedMeanwhile(long long page) {
                             "　" + at + " を開いて訂正し直してください。"});
 }
 inline std::string jobGoneMeanwhile() {
-  return store::msg::lines(
-      {"この保全履歴は他のPCの操作で保全履歴からなくなっています。", store::msg::notRegisteredEditsKept});
+  return store::msg::lines({store::msg::historyJobGone, store::msg::notRegisteredEditsKept});
 }
 inline std::string backupFailed(std::string_view folder) {
   return store::msg::lines(

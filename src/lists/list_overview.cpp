@@ -1,16 +1,21 @@
 // The history overview over the paged list: every record of the history index on one row, an
-// exact-match filter on the value of a clicked cell, and decide and copy as on the history list.
-// Beyond 38,000 records the overview drops the machine-name and work-item columns.
+// exact-match filter on the value of a clicked cell, and decide and copy as on the history list,
+// of the job the row showed. Beyond 38,000 records the overview drops the machine-name and
+// work-item columns.
 #include <algorithm>
 #include <string>
 
-#include "store/equipment_grid_fillers.h"
 #include "lists/list_screen.h"
 #include "lists/list_texts.h"
 #include "platform/datetime.h"
 #include "platform/numbers.h"
+#include "store/equipment_grid_fillers.h"
+#include "store/file_errors.h"
+#include "store/history_whereabouts.h"
 #include "store/messages.h"
+#include "store/record_files.h"
 #include "store/settings_entries.h"
+#include "store/shared_messages.h"
 #include "store/simple_history_cache.h"
 
 namespace lists {
@@ -93,9 +98,11 @@ void ListScreen::fillHistoryOverviewGrid() {
   // The layout the switch chose: the grid's columns stop at the last index column shown.
   const int lastCol = std::min(overviewLastCol(), layoutFor(s.historyCount).lastCol);
   f5Grid9.setRows(count + 1);
+  overviewJobs.assign(static_cast<std::size_t>(count) + 1, {});
   for (int j = 1; j <= count; ++j) {
     f5Grid9.setRow(j);
     store::writeIndexRow(f5Grid9, j, s.historyIndex, j, lastCol);
+    overviewJobs[static_cast<std::size_t>(j)] = s.historyIndex.at(j, 0);
     shadeHistoryOverviewRow();
   }
   f5Grid9.setRowHeight(-1, kRowHeight);
@@ -113,7 +120,11 @@ void ListScreen::shadeHistoryOverviewRow() {
 }
 
 void ListScreen::writeHistoryOverviewRow(long long loopJ) {
-  store::writeIndexRow(f5Grid9, f5Grid9.row(), state().historyIndex, loopJ, overviewLastCol());
+  const int r = f5Grid9.row();
+  store::writeIndexRow(f5Grid9, r, state().historyIndex, loopJ, overviewLastCol());
+  if (static_cast<std::size_t>(r) >= overviewJobs.size())
+    overviewJobs.resize(static_cast<std::size_t>(r) + 1);
+  overviewJobs[static_cast<std::size_t>(r)] = state().historyIndex.at(loopJ, 0);
 }
 
 void ListScreen::f5Grid9_Click() {
@@ -132,8 +143,7 @@ void ListScreen::f5Grid9_Click() {
 void ListScreen::Command74_Click() {
   const store::ProgramState& s = state();
   const store::Context cx = context();
-  const int count = overviewCount(s.historyCount);
-  if (f5Grid9.rows() != count + 1) {
+  if (f5Grid9.rows() != overviewCount(s.historyCount) + 1) {
     text::MessageLines m;
     store::ask(cx, m.add(text::overviewFiltering).text(), screen::Buttons::OK, store::title::confirm);
     return;
@@ -143,12 +153,25 @@ void ListScreen::Command74_Click() {
     store::ask(cx, m.add(text::overviewNoCell).text(), screen::Buttons::OK, store::title::confirm);
     return;
   }
+  // The refusals above judge the rows as painted; the filter runs over the history as it is now,
+  // another PC's writes and sorts since the painting included.
+  if (!store::ensureHistoryIndexOrTell(cx)) return;
+  const int count = overviewCount(s.historyCount);
   // A copy: the kept text must not change while rows are rewritten.
   const int c = overviewFilterCol;
   const std::string wanted = overviewFilterText;
   f5Grid9.setCol(c);
   f5Grid9.redraw = false;
   screen::BusyPointer busy(app_.screens());
+  // Jobs another PC registered since the painting may give more hits than rows painted.
+  if (const int painted = f5Grid9.rows(); painted < count + 1) {
+    f5Grid9.setRows(count + 1);
+    for (int r = painted; r <= count; ++r) {
+      f5Grid9.setRow(r);
+      shadeHistoryOverviewRow();
+    }
+    f5Grid9.setCol(c);
+  }
   int hits = 0;
   for (int j = 1; j <= count; ++j) {
     const std::string& v = s.historyIndex.at(j, c);
@@ -157,21 +180,51 @@ void ListScreen::Command74_Click() {
     writeHistoryOverviewRow(j);
   }
   f5Grid9.setRows(hits + 1);
+  overviewJobs.resize(static_cast<std::size_t>(hits) + 1);
   Label73.caption = platform::numberText(hits) + std::string(text::overviewHits);
   f5Grid9.redraw = true;
 }
 
 void ListScreen::Command71_Click() {
+  // All rows as the history is now, not as the switch found it.
+  if (!store::ensureHistoryIndexOrTell(context())) return;
   fillHistoryOverviewGrid();
   Label73.caption = totalText(state().historyCount);
 }
 
+void ListScreen::handOverOverviewJob(bool asCopy) {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  const long long shownNo = chosenRecordNo(f5Grid9);
+  if (shownNo == 0) return;
+  const auto r = static_cast<std::size_t>(f5Grid9.row());
+  if (r >= overviewJobs.size()) {  // no row painted there
+    store::msgDataNotSet(cx);
+    return;
+  }
+  // The job the row showed, wherever another PC's sort or delete moved it since the painting.
+  store::openHistoryFileQuietly(cx);
+  if (!s.files.isOpen(store::slot::history)) return;
+  long long n = 0;
+  const bool read = store::tellingFileErrors(cx, "保全履歴読込", [&] {
+    n = store::historyPageOfJobNow(s.files.at(store::slot::history), overviewJobs[r], shownNo);
+  });
+  s.files.close(store::slot::history);
+  if (!read) return;
+  if (n == 0) {
+    text::MessageLines m;
+    store::ask(cx, m.add(text::overviewJobGone).text(), screen::Buttons::OK, store::title::confirm);
+    return;
+  }
+  handOverHistoryRecord(n, asCopy);
+}
+
 void ListScreen::Command72_Click() {
-  if (const long long n = chosenRecordNo(f5Grid9)) handOverHistoryRecord(n, false);
+  handOverOverviewJob(false);
 }
 
 void ListScreen::Command63_Click() {
-  if (const long long n = chosenRecordNo(f5Grid9)) handOverHistoryRecord(n, true);
+  handOverOverviewJob(true);
 }
 
 void ListScreen::Command73_Click() {

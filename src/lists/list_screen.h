@@ -260,8 +260,13 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   void fillHistoryOverviewGrid();
   void shadeHistoryOverviewRow();
   void writeHistoryOverviewRow(long long loopJ);
+  // Decide or copy: the job the current row showed, found where it stands now; told and nothing
+  // handed on when it is gone.
+  void handOverOverviewJob(bool asCopy);
   int overviewFilterCol = 0;
   std::string overviewFilterText;
+  // The job each grid row showed as painted (store::historyJobKey), by row.
+  std::vector<std::string> overviewJobs;
 
   // ---- State of the screen ------------------------------------------------------------------
   bool historyMode() const { return historyMode_; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/messages.h"
 #include "store/work_items.h"
 
 namespace mail::text {
@@ -16,8 +17,9 @@ inline constexpr std::string_view equipmentListCaption = "設備台帳一覧リ�
 inline constexpr std::string_view locationListCaption = "設備情報リスト";
 // The machine a row of the equipment list showed, taken out of the ledger since the list was filled.
 inline std::string machineGoneSinceListed(std::string_view machineNo) {
-  return "機器番号 " + std::string(machineNo) + " は他のPCの操作で設備台帳からなくなっています。\r" +
-         "　一覧を開き直してください。";
+  return store::msg::lines(
+      {"機器番号 " + std::string(machineNo) + " は他のPCの操作で設備台帳からなくなっています。",
+       store::msg::reopenList});
 }
 
 inline constexpr std::array<std::string_view, 8> locationHelp = {

@@ -10,36 +10,47 @@ namespace {
 
 namespace hf = historyField;
 
-// The members a job is known by, as every reader cleans them: the report number first.
-constexpr std::array kJobMembers{hf::reportNo, hf::machineNo, hf::occurrenceDate, hf::occurrenceTime};
+// A numberless job's members after its report number's empty place.
+constexpr std::array kNumberlessMembers{hf::machineNo, hf::occurrenceDate, hf::occurrenceTime};
 
-bool sameMember(std::string_view a, std::string_view b, int k) {
-  return cleanedBytes(historyFieldMember(a, k)) == cleanedBytes(historyFieldMember(b, k));
-}
-
-bool holdsJob(std::string_view record, std::string_view asRead) {
-  if (!sameMember(record, asRead, hf::reportNo)) return false;
-  if (!cleanedBytes(historyFieldMember(asRead, hf::reportNo)).empty()) return true;
-  for (int k : kJobMembers)
-    if (!sameMember(record, asRead, k)) return false;
-  return true;
+// historyJobKey into out, whose memory a walk keeps from record to record.
+void jobKeyInto(std::string_view record, std::string& out) {
+  std::string padded;
+  if (record.size() < HistoryRecord::kLength) {
+    // A short record reads as one padded with NULs, whatever a caller hands in.
+    padded.assign(record);
+    padded.resize(HistoryRecord::kLength, '\0');
+    record = padded;
+  }
+  out.assign(cleanedBytes(historyFieldMember(record, hf::reportNo)));
+  if (!out.empty()) return;
+  for (int k : kNumberlessMembers) {
+    out.push_back('\0');
+    out.append(cleanedBytes(historyFieldMember(record, k)));
+  }
 }
 
 }  // namespace
 
-long long historyPageOfJobNow(const platform::RecordFile& file, std::string_view recordAsRead,
-                              long long page) {
-  std::string asRead(recordAsRead.substr(0, HistoryRecord::kLength));
-  asRead.resize(HistoryRecord::kLength, '\0');
+std::string historyJobKey(std::string_view record) {
+  std::string key;
+  jobKeyInto(record, key);
+  return key;
+}
+
+long long historyPageOfJobNow(const platform::RecordFile& file, std::string_view jobKey, long long page) {
   const long long count = file.count();
+  std::string key;
   if (page >= 1 && page <= count) {
     std::string now;
     file.read(page, now);
-    if (holdsJob(now, asRead)) return page;
+    jobKeyInto(now, key);
+    if (key == jobKey) return page;
   }
   long long found = 0;
   file.forEach(1, count, [&](long long n, std::string_view record) {
-    if (!holdsJob(record, asRead)) return true;
+    jobKeyInto(record, key);
+    if (key != jobKey) return true;
     found = n;
     return false;
   });

@@ -1,18 +1,22 @@
 #pragma once
-// Where a history job stands in the history file now, for a page whose correction another PC's
-// write refused: a sort renumbers the records, a row delete takes one away.
+// Where a history job stands in the history file now, for a page or a list row that showed it
+// before another PC's write: a sort renumbers the records, a row delete takes one away.
+#include <string>
 #include <string_view>
 
 #include "platform/record_file.h"
 
 namespace store {
 
-// The page of file that holds the job of recordAsRead (the record as the page read it): `page`
-// while that record still holds the job (another PC corrected it there), else the lowest record
-// that holds it, 0 when none does. A job is known by its report number; one without a number by
-// its machine number and occurrence date and time, among the records without a number. Read
+// What a job is known by, from its record's bytes (CP932, members as every reader cleans them):
+// its report number; for a job without one a NUL, then its machine number, occurrence date and
+// occurrence time, each after a NUL. No cleaned member holds a NUL, so the two forms never meet
+// and two records hold the same job exactly when their keys are equal.
+std::string historyJobKey(std::string_view record);
+
+// The record of file that holds the job known by jobKey: `page` while that record still holds it
+// (another PC corrected it there), else the lowest record that holds it, 0 when none does. Read
 // through the file as it is open. platform::FileError when it cannot be read.
-long long historyPageOfJobNow(const platform::RecordFile& file, std::string_view recordAsRead,
-                              long long page);
+long long historyPageOfJobNow(const platform::RecordFile& file, std::string_view jobKey, long long page);
 
 }  // namespace store

@@ -189,6 +189,9 @@ class LedgerIndex {
   std::vector<bool> isChanged_;
   bool changedMany_ = false;
 };
+// historyIndex: columns 1..8 the texts the history list shows of each record, 9 its number; 0 the
+// job it holds (historyJobKey, CP932 bytes), never shown, so a row chosen is found again wherever
+// the job stands now.
 using HistoryIndex = RecordTable<9>;  // columns 0..9
 
 // simpleHistoryCache: rows 0..50010 by columns 0..35. A row keeps its cells as the CP932 bytes of

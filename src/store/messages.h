@@ -75,6 +75,11 @@ std::string linkLeadsOutside(std::string_view path);
 // A correction refused: the record shown was changed or renumbered by another PC meanwhile. A
 // new page is never advised: the record is still there, at this number or another.
 std::string recordChangedMeanwhile(std::string_view path);
+// A history job another PC's sort or row delete took out of the history since a screen showed it.
+inline constexpr std::string_view historyJobGone =
+    "この保全履歴は他のPCの操作で保全履歴からなくなっています。";
+// The line that sends the user back to a list one of whose rows another PC's operation took away.
+inline constexpr std::string_view reopenList = "　一覧を開き直してください。";
 // The line of every refused correction that says nothing was written and the edits stay.
 inline constexpr std::string_view notRegisteredEditsKept =
     "　登録していません。画面の内容はそのまま残っています。";

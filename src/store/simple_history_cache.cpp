@@ -18,6 +18,7 @@
 #include "store/derived_proof.h"
 #include "store/file_errors.h"
 #include "store/history_record.h"
+#include "store/history_whereabouts.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/records_read.h"
@@ -128,6 +129,7 @@ SimpleHistoryCache::CellBytes takeRecord(SimpleHistoryCache& cache, long long j,
 
 void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view record) {
   auto& row = index.row(j);
+  row[0] = historyJobKey(record);
   decodeMember(text28(record, 1), row[1]);
   decodeMember(subjectMember(record), row[2]);
   for (int c = 3; c <= 8; ++c) decodeMember(text28(record, c), row[c]);
@@ -308,7 +310,8 @@ bool readCacheLines(const ProgramState& s, const StoredProof& proof, long long c
       if (!nextCacheLine(bytes, at, cells)) return !whole;
       // A text whose double quote the file had to replace would read back otherwise than a
       // rebuild gives it.
-      if (cells[0] != rowNumberText(j) || bytes.substr(from, at - from).find(kFullWidthQuote) != std::string_view::npos ||
+      if (cells[0] != rowNumberText(j) ||
+          bytes.substr(from, at - from).find(kFullWidthQuote) != std::string_view::npos ||
           !cache.setRowBytesIn(j, cells, room))
         return false;
     }

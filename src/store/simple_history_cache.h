@@ -68,7 +68,7 @@ bool ensureHistoryIndexOrTell(const Context& cx);
 // Rows 1..historyCount (recounted, at most the capacity of 50009) of the history index; the
 // history file is closed afterwards. File errors of the walk reach the caller.
 void loadHistoryIndex(const Context& cx);
-// Row j of the history index from record j's bytes.
+// Row j of the history index from record j's bytes, with its job's key in column 0.
 void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view record);
 
 }  // namespace store

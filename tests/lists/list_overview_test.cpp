@@ -1,5 +1,6 @@
 // The history overview: its two layouts either side of 38,000 records, the banding, the
-// exact-match filter on a clicked cell with its refusals, and decide and copy from it.
+// exact-match filter on a clicked cell with its refusals, decide and copy from it, and the history
+// as another PC left it meanwhile.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -8,10 +9,15 @@
 
 #include "history/history_entry_screen.h"
 #include "list_fixture.h"
+#include "lists/list_sort_texts.h"
+#include "lists/list_texts.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "store/history_record.h"
+#include "store/record_files.h"
 #include "store/simple_history_cache.h"
+#include "support/pc_run.h"
+#include "support/record_bytes.h"
 
 namespace lists::testing {
 namespace {
@@ -32,6 +38,11 @@ class HistoryOverview : public ListScreenTest {
   std::vector<std::string> numbers() {
     std::vector<std::string> shown;
     for (int r = 1; r < grid().rows(); ++r) shown.push_back(grid().textMatrix(r, 0));
+    return shown;
+  }
+  std::vector<std::string> shownSubjects() {
+    std::vector<std::string> shown;
+    for (int r = 1; r < grid().rows(); ++r) shown.push_back(grid().textMatrix(r, 2));
     return shown;
   }
 };
@@ -107,7 +118,8 @@ TEST_F(HistoryOverview, TheSwitchRebuildsTheCacheOnlyWhenItIsNotTheHistorysAsItI
                                             ? real
                                             : platform::toCp932(platform::fromCp932(real).replace(
                                                   platform::fromCp932(real).find("件名2"), 7, "他の件名")));
-    const auto stamp = std::filesystem::last_write_time(historyPath()) + std::chrono::seconds(c.secondsAfterHistory);
+    const auto stamp =
+        std::filesystem::last_write_time(historyPath()) + std::chrono::seconds(c.secondsAfterHistory);
     std::filesystem::last_write_time(cachePath, stamp);
     state().simpleHistoryCacheProof = {};  // rows of another run
     list.Command62.click();
@@ -210,6 +222,170 @@ TEST_F(HistoryOverview, DecideAndCopyAfterAFilterHandOverTheRecordShown) {
       EXPECT_EQ(state().copiedReportNo, "R-31");
     }
     EXPECT_EQ(state().listReturnPos, c.listReturnPos);
+  }
+}
+
+// Another PC corrects record 2 and registers a fourth job while this PC's overview shows the three
+// rows it painted: showing all rows again, and a filter, show the history as the file holds it
+// now, whether the other PC wrote through this program (its proof names the records written) or
+// from outside it.
+TEST_F(HistoryOverview, ShowAllAndTheFilterShowTheHistoryAsAnotherPcLeftIt) {
+  enum class Writer { Program, Outside };
+  const struct {
+    const char* what;
+    Writer writer;
+    bool filter;  // 絞り込み on the machine column, else 絞り込解除
+  } cases[] = {
+      {"the program, all rows", Writer::Program, false},
+      {"the program, filtered", Writer::Program, true},
+      {"outside, all rows", Writer::Outside, false},
+      {"outside, filtered", Writer::Outside, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = freshCaseFolder();
+    writeShared({});
+    for (int k = 1; k <= 3; ++k)
+      addHistory({{hf::subject, "件名" + std::to_string(k)},
+                  {hf::reportNo, "R-" + std::to_string(k)},
+                  {hf::machineNo, "M-1"}});
+    start();
+    ListScreen& list = switchToOverview();
+    ASSERT_EQ(shownSubjects(), (std::vector<std::string>{"件名1", "件名2", "件名3"}));
+    grid().click(1, 3);  // "M-1", the machine of every job
+
+    store::HistoryEntry corrected = historyAt(2);
+    corrected[hf::subject] = "件名X";
+    const Fields added{{hf::subject, "件名4"}, {hf::reportNo, "R-4"}, {hf::machineNo, "M-1"}};
+    if (c.writer == Writer::Program) {
+      testsupport::PcRun other(folder, 2, dataFolder, clock);
+      app::OrvaApp& o = other.app();
+      store::Correction written = store::Correction::ChangedMeanwhile;
+      o.screens().dispatch([&] {
+        store::ProgramState& s = o.state();
+        store::loadSharedSettingsWithRetry(o.context());  // as its menu does, which sets its data folder
+        store::openHistoryFileQuietly(o.context());
+        std::string shown;
+        s.files.at(store::slot::history).read(2, shown);
+        store::packHistoryRecord(corrected, "", s.historyRecord);
+        written = store::correctHistoryRecord(s, 2, shown);
+        store::HistoryEntry e;
+        for (const auto& [k, v] : added) e[k] = v;
+        store::packHistoryRecord(e, "", s.historyRecord);
+        store::appendHistoryRecord(s);
+      });
+      other.expectNoMessage();
+      ASSERT_EQ(written, store::Correction::Written);
+    } else {
+      store::HistoryRecord r;
+      store::packHistoryRecord(corrected, "", r);
+      testsupport::rewriteRecord(historyPath(), store::HistoryRecord::kLength, 2,
+                                 [&](std::string& bytes) { bytes = r.bytes(); });
+      addHistory(added);
+    }
+
+    (c.filter ? list.Command74 : list.Command71).click();
+    EXPECT_EQ(shownSubjects(), (std::vector<std::string>{"件名1", "件名X", "件名3", "件名4"}));
+    EXPECT_EQ(numbers(), (std::vector<std::string>{" 1", " 2", " 3", " 4"}));
+    EXPECT_EQ(list.Label73.caption, c.filter ? " 4台" : "総数  4");
+    EXPECT_EQ(grid().cellBackColorAt(4, 1), kOverviewBand) << "a row added is banded as its place is";
+  }
+}
+
+// Another PC sorts the history, deletes a row of it or corrects a job while this PC's overview
+// shows the rows it painted: decide and copy hand on the job the chosen row showed, wherever it
+// stands now (known by its report number, or without one by its machine and occurrence), and for
+// a job gone say so and open nothing.
+TEST_F(HistoryOverview, DecideAndCopyAfterAnotherPcsWriteHandOnTheJobTheRowShowed) {
+  enum class OtherPc { Sorts, DeletesRow2, Retitles };
+  const struct {
+    const char* what;
+    OtherPc other;
+    bool reportNumbers;
+    bool copy;
+    int row;                 // the row chosen, painted before the other PC's write
+    long long nowAt;         // where its job stands afterwards; 0 gone
+    const char* subjectNow;  // what the entry screen then shows
+  } cases[] = {
+      {"sorted, decide", OtherPc::Sorts, true, false, 1, 3, "件名1"},
+      {"sorted, copy", OtherPc::Sorts, true, true, 1, 3, "件名1"},
+      {"sorted, numberless jobs", OtherPc::Sorts, false, false, 1, 3, "件名1"},
+      {"row 2 deleted", OtherPc::DeletesRow2, true, false, 2, 0, ""},
+      {"row 2 deleted, numberless jobs", OtherPc::DeletesRow2, false, false, 2, 0, ""},
+      {"retitled in place", OtherPc::Retitles, true, false, 2, 2, "新しい件名"},
+  };
+  const std::string file(store::fileName::history);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = freshCaseFolder();
+    writeShared({});
+    // The sort puts the jobs in the reverse order: their occurrence dates run backwards.
+    for (int k = 1; k <= 3; ++k) {
+      Fields f{{hf::subject, "件名" + std::to_string(k)},
+               {hf::machineNo, "M-1"},
+               {hf::occurrenceDate, "2024/05/0" + std::to_string(4 - k)},
+               {hf::occurrenceTime, "10:00"}};
+      if (c.reportNumbers) f[hf::reportNo] = "R-" + std::to_string(k);
+      addHistory(f);
+    }
+    start();
+    ListScreen& list = switchToOverview();
+    ASSERT_EQ(shownSubjects(), (std::vector<std::string>{"件名1", "件名2", "件名3"}));
+
+    {
+      testsupport::PcRun other(folder, 2, dataFolder, clock);
+      if (c.other == OtherPc::Retitles) {
+        store::HistoryEntry e = historyAt(2);
+        e[hf::subject] = c.subjectNow;
+        store::HistoryRecord r;
+        store::packHistoryRecord(e, "", r);
+        testsupport::rewriteRecord(historyPath(), store::HistoryRecord::kLength, 2,
+                                   [&](std::string& bytes) { bytes = r.bytes(); });
+      } else {
+        auto& l = other.openWindow<ListScreen>(store::window::lists,
+                                               [](store::ProgramState& s) { s.callerMode = kHistoryMode; });
+        const bool sorts = c.other == OtherPc::Sorts;
+        other.messages().expect(
+            "登録確認",
+            lists::text::upkeepWarning(
+                sorts ? lists::text::historySortFirstLine : lists::text::historyDeleteFirstLine, file),
+            screen::vbYes);
+        other.messages().expect("登録確認", lists::text::registerQuestion(file, sorts ? 3 : 2),
+                                screen::vbYes);
+        other.messages().expect("登録確認", lists::text::registeredNotice(file, sorts ? 3 : 2));
+        if (sorts) {
+          l.Command8.click();
+          l.Command29.click();
+          l.Command28.click();
+        } else {
+          l.Command34.click();
+          l.f8Grid3.click(2, 1);
+          l.Command38.click();
+          l.Command40.click();
+        }
+      }
+      other.expectNoMessage();
+    }
+    ASSERT_NE(historyAt(c.row)[hf::subject], grid().textMatrix(c.row, 2))
+        << "the row's number reads otherwise now";
+
+    run([&](ListScreen&) { grid().setRow(c.row); });
+    if (c.nowAt == 0) {
+      text::MessageLines m;
+      messages.expect(std::string(store::title::confirm), m.add(text::overviewJobGone).text());
+    }
+    (c.copy ? list.Command63 : list.Command72).click();
+    if (c.nowAt == 0) {
+      EXPECT_TRUE(app->screens().isLoaded(store::window::lists));
+      EXPECT_FALSE(app->screens().isLoaded(store::window::historyEntry)) << "nothing opened";
+      continue;
+    }
+    EXPECT_FALSE(app->screens().isLoaded(store::window::lists));
+    ASSERT_TRUE(app->screens().isLoaded(store::window::historyEntry));
+    EXPECT_EQ(state().historyEntry[hf::subject], c.subjectNow);
+    if (!c.copy) {
+      EXPECT_EQ(state().currentHistoryNo, c.nowAt);
+    }
   }
 }
 

@@ -300,13 +300,8 @@ TEST_F(SearchWindowTest, DecidingAfterAnotherPcsSortOrDeleteHandsOnTheMachineThe
 
     {
       testsupport::PcRun other(root.path(), pc++, dataFolder, clock);
-      app::OrvaApp& o = other.app();
-      o.screens().dispatch([&] {
-        store::loadSharedSettingsWithRetry(o.context());
-        o.state().callerMode = 15;
-        o.screens().show(store::window::lists);
-      });
-      auto& l = o.screens().window<lists::ListScreen>(store::window::lists);
+      auto& l = other.openWindow<lists::ListScreen>(store::window::lists,
+                                                    [](store::ProgramState& s) { s.callerMode = 15; });
       const std::string file(store::fileName::ledger);
       other.messages().expect("登録確認", lists::text::upkeepWarning(lists::text::ledgerFirstLine, file),
                               screen::vbYes);

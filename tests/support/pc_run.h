@@ -2,9 +2,11 @@
 // Another PC on the same data folder, in its own process: a program folder of its own with its
 // per-PC settings pointing at the shared data folder, its own computer name, message boxes of
 // which none is expected unless planned, and its program run started.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "app/orva_app.h"
 #include "platform/datetime.h"
@@ -30,6 +32,17 @@ class PcRun {
     if (!app_->start()) throw std::runtime_error("no start");
   }
   app::OrvaApp& app() { return *app_; }
+  // A window shown on this PC in one event as its menu opens one: the shared settings loaded
+  // first (they set the data folder), then what the opener hands over stored.
+  template <class Window>
+  Window& openWindow(std::string_view name, const std::function<void(store::ProgramState&)>& handOver) {
+    app_->screens().dispatch([&] {
+      store::loadSharedSettingsWithRetry(app_->context());
+      handOver(app_->state());
+      app_->screens().show(name);
+    });
+    return app_->screens().window<Window>(name);
+  }
   // The boxes this PC's step is to show, with their answers.
   screen::ScriptedMessages& messages() { return quiet_; }
   // Throws the first box that was shown unplanned, or planned and not shown.
