@@ -158,9 +158,6 @@ void ImportScreen::layOut() {
 
 void ImportScreen::wireEvents() {
   closeControl = &Command7;  // the title bar's close returns to the menu as "終　了" does
-  // Escape closes a panel whose "閉じる" lies in an inner panel, as that button does.
-  Picture2.escapeControl = &Command9;
-  Picture6.escapeControl = &Command20;
   Command11.onClick = [this] { Command11_Click(); };
   Command10.onClick = [this] { Command10_Click(); };
   Command33.onClick = [this] { Command33_Click(); };

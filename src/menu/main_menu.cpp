@@ -598,6 +598,7 @@ bool MainMenu::passGates(bool refuseViewOnly, const std::string& viewOnlyRefusal
   }
   if (s.loginRequired == 1) {
     Picture15.visible = true;
+    Text7.setFocus();  // the code is typed there next, not into the button refused
     store::ask(cx, text::loginRefusal, Buttons::OK, store::title::admin);
     return false;
   }

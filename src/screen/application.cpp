@@ -144,6 +144,15 @@ void Application::setScreenSize(int widthTwips, int heightTwips) {
   screenHeight_ = heightTwips;
 }
 
+void Application::keepFrameOnScreen(Form& form) {
+  if (form.kept_ == Form::Place{form.left, form.top, form.width, form.height}) return;
+  const Rect kept = screen::keepFrameOnScreen({form.left, form.top, form.width, form.height}, windowFrame(),
+                                              {0, 0, screenWidth_, screenHeight_});
+  form.left = kept.left;
+  form.top = kept.top;
+  form.kept_ = {form.left, form.top, form.width, form.height};
+}
+
 bool Application::dispatch(const std::function<void()>& handler) {
   if (ended_) return false;
   ++dispatchDepth_;
@@ -153,7 +162,10 @@ bool Application::dispatch(const std::function<void()>& handler) {
     ~Leave() {
       if (--app.dispatchDepth_ == 0) {
         app.unloaded_.clear();
-        for (const auto& f : app.loaded_) f->settleShownControls();
+        for (const auto& f : app.loaded_) {
+          app.keepFrameOnScreen(*f);
+          f->settleShownControls();
+        }
         if (app.onModelsChanged) app.onModelsChanged();
       }
     }

@@ -90,6 +90,9 @@ class Application : public Runtime {
     Factory factory;
   };
   void discard(std::unique_ptr<Form> form);
+  // A window the model placed or sized since last time gets its whole frame on the screen; one
+  // the user moved keeps its place, since the model does not know of that move.
+  void keepFrameOnScreen(Form& form);
 
   MessageService& messages_;
   std::vector<Registered> factories_;

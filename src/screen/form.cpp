@@ -1,5 +1,7 @@
 #include "screen/form.h"
 
+#include <vector>
+
 #include "screen/application.h"
 
 namespace screen {
@@ -24,9 +26,31 @@ Control* firstInputIn(const std::vector<Control*>& controls, const Control* pane
   return nullptr;
 }
 
+// Whether upper is drawn over lower: inside it, or, since a container carries its children with
+// it, by the stacking of their chains' controls where the chains part.
+bool drawnOver(const Control& upper, const Control& lower) {
+  const auto chain = [](const Control* c) {
+    std::vector<const Control*> up;  // the control, then its containers outwards
+    for (; c; c = c->container) up.push_back(c);
+    return up;
+  };
+  const std::vector<const Control*> a = chain(&upper), b = chain(&lower);
+  auto ia = a.rbegin(), ib = b.rbegin();
+  while (ia != a.rend() && ib != b.rend() && *ia == *ib) ++ia, ++ib;
+  if (ia == a.rend() || ib == b.rend()) return ib == b.rend() && ia != a.rend();  // inside lower
+  return (*ia)->stackOrder() > (*ib)->stackOrder();
+}
+
+bool liesOver(const Control& upper, const Control& lower) {
+  const int l = upper.windowLeft(), t = upper.windowTop(), ll = lower.windowLeft(), lt = lower.windowTop();
+  return l < ll + lower.width && ll < l + upper.width && t < lt + lower.height && lt < t + upper.height &&
+         drawnOver(upper, lower);
+}
+
 }  // namespace
 
-// A pop-up panel (hidden in the design state) closes on Escape as its "閉じる" button closes it.
+// A pop-up panel (hidden in the design state) closes on Escape as its "閉じる" button closes it,
+// also one in a strip or frame inside it that shows with the panel.
 void Form::noteEscapeButtons() {
   for (Control* c : controls_) {
     if (c->kind() != ControlKind::CommandButton || !c->container) continue;
@@ -35,8 +59,10 @@ void Form::noteEscapeButtons() {
       if (ch != ' ') caption += ch;
     while (caption.find("　") != std::string::npos)
       caption.erase(caption.find("　"), std::string("　").size());
+    if (caption != "閉じる") continue;
     PictureBox* panel = c->container;
-    if (caption == "閉じる" && !panel->visible && !panel->escapeControl) panel->escapeControl = c;
+    while (panel && panel->visible) panel = panel->container;
+    if (panel && !panel->escapeControl) panel->escapeControl = c;
   }
 }
 
@@ -67,16 +93,20 @@ Control* Form::openPanelClose() const {
   const auto closable = [](const Control* c) {
     return c->escapeControl && c->isShown() && c->escapeControl->isShown();
   };
+  // The front-most of the panels that match, by their stacking where their chains part.
+  const auto frontMost = [&](const auto& matches) {
+    const Control* found = nullptr;
+    for (const Control* c : controls_)
+      if (closable(c) && matches(*c) && (!found || drawnOver(*c, *found))) found = c;
+    return found ? found->escapeControl : nullptr;
+  };
+  // A panel that opened over the focus (Form10's folder panel over the list area whose button
+  // opened it) closes before the one the focus is in: closing that would leave it lying there.
+  if (focused_ && focused_->isShown())
+    if (Control* over = frontMost([&](const Control& c) { return liesOver(c, *focused_); })) return over;
   for (const Control* c = focused_; c; c = c->container)
     if (closable(c)) return c->escapeControl;
-  Control* target = nullptr;
-  std::int64_t front = 0;
-  for (const Control* c : controls_)
-    if (closable(c) && (!target || c->stackOrder() > front)) {
-      target = c->escapeControl;
-      front = c->stackOrder();
-    }
-  return target;
+  return frontMost([](const Control&) { return true; });
 }
 
 Control* Form::titleBarClose() const {

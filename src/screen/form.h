@@ -104,6 +104,12 @@ class Form {
   std::uint64_t loadNumber_ = 0;
   std::string notice_;
   std::uint64_t noticeNumber_ = 0;
+  // Where the window stood when the application last kept its frame on the screen.
+  struct Place {
+    int left, top, width, height;
+    bool operator==(const Place&) const = default;
+  };
+  Place kept_{0, 0, -1, -1};
 };
 
 }  // namespace screen

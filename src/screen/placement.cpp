@@ -135,4 +135,14 @@ Rect placeFrameBeside(const Form& served, int width, int height, const FrameMarg
   return {outer.left + left, outer.top + top, width, height};
 }
 
+Rect keepFrameOnScreen(const Rect& client, const FrameMargins& frame, const Rect& screen) {
+  const auto along = [](int at, int size, int before, int after, int from, int room) {
+    const int first = from + before, last = from + room - after - size;
+    return last < first ? first : std::clamp(at, first, last);
+  };
+  return {along(client.left, client.width, frame.left, frame.right, screen.left, screen.width),
+          along(client.top, client.height, frame.top, frame.bottom, screen.top, screen.height), client.width,
+          client.height};
+}
+
 }  // namespace screen

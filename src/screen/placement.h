@@ -46,4 +46,9 @@ Rect placeBeside(const Form& served, int width, int height, const Rect& screen, 
 Rect placeFrameBeside(const Form& served, int width, int height, const FrameMargins& frame,
                       const Rect& screen, int wantedLeft, int wantedTop);
 
+// The client area moved as little as it takes for the frame drawn around it to lie on the screen.
+// A frame wider or taller than the screen starts at the screen's left or top edge: the title bar
+// and its close stay in reach.
+Rect keepFrameOnScreen(const Rect& client, const FrameMargins& frame, const Rect& screen);
+
 }  // namespace screen

@@ -17,6 +17,8 @@
 #include "gui_support.h"
 #include "lists/list_screen.h"
 #include "lists/list_sort_texts.h"
+#include "program_windows.h"
+#include "screen/grid.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "store/history_record.h"
@@ -245,6 +247,69 @@ TEST_F(ListSortBarGui, TheLedgerSortPanelShowsEveryHeadingAndCellWhole) {
   ASSERT_EQ(table->model()->data(table->model()->index(0, 6)).toString(), QStringLiteral("その他"));
   expectEveryTextWhole(table, 4);
   guitest::drawToPng(top, "list_ledger_sort_captions.png");
+}
+
+// Each number column of the list screen shows the largest record number a file can hold whole, on
+// the small screens as on large ones: the cell is given that number as the fillers write it.
+TEST(ListNumberColumnsGui, EachNumberColumnShowsTheLargestRecordNumberWhole) {
+  struct Case {
+    const char* what;
+    bool ledger;                // opened from the ledger screen, else from the history screen
+    const char* button;         // opens the panel, or "" for the list itself
+    std::string_view warningLine;  // of the upkeep warning the button asks first, or none
+    const char* grid;
+  };
+  using namespace lists::text;
+  const Case cases[] = {
+      {"history list", false, "", {}, "f8Grid1"},
+      {"history sort table", false, "Command8", historySortFirstLine, "f8Grid3"},
+      {"history overview", false, "Command62", {}, "f5Grid9"},
+      {"ledger list", true, "", {}, "f8Grid1"},
+      {"ledger sort table", true, "Command12", ledgerFirstLine, "f8Grid2"},
+  };
+  const std::string largest = lists::countText(store::ProgramState{}.recordCapacity - 1);
+  ASSERT_EQ(largest.size(), 6u) << "a blank and five digits";
+  for (const QSize screenSize : {QSize(1366, 768), QSize(1600, 1000)})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(screenSize.width()));
+      guitest::Program p;
+      p.screens().setScreenSize(screenSize.width() * 15, screenSize.height() * 15);
+      ASSERT_NE(p.program.start(), nullptr);
+      if (c.ledger) {
+        QWidget* ledgerScreen = p.openFromMenu("Command7", "Form1");
+        ASSERT_NE(ledgerScreen, nullptr);
+        ASSERT_TRUE(guitest::clickButton(ledgerScreen, "Command9"));
+      } else {
+        ASSERT_NE(p.openFromMenu("Command1", "form5"), nullptr);
+        guitest::openHistoryList(p.program);
+      }
+      QWidget* top = p.widget("Form8");
+      ASSERT_NE(top, nullptr);
+      if (!c.warningLine.empty())
+        p.messages.expect("登録確認",
+                          upkeepWarning(c.warningLine, c.ledger ? store::fileName::ledger : store::fileName::history),
+                          screen::vbYes);
+      if (*c.button) ASSERT_TRUE(guitest::clickButton(top, c.button));
+      p.screens().dispatch([&] {
+        auto* grid = dynamic_cast<screen::Grid*>(p.screens().loadedWindow("Form8")->findControl(c.grid));
+        ASSERT_NE(grid, nullptr);
+        if (grid->rows() < 2) grid->setRows(2);
+        grid->setTextMatrix(1, 0, largest);
+      });
+      QApplication::processEvents();
+      auto* table = top->findChild<QTableView*>(c.grid);
+      ASSERT_NE(table, nullptr);
+      ASSERT_TRUE(table->isVisible());
+      const QModelIndex number = table->model()->index(0, 0);
+      ASSERT_EQ(table->model()->data(number).toString().toStdString(), largest);
+      const QVariant font = table->model()->data(number, Qt::FontRole);
+      const int room = table->columnWidth(0) -
+                       2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+      EXPECT_EQ(QFontMetrics(font.isValid() ? font.value<QFont>() : table->font())
+                    .elidedText(QString::fromStdString(largest), Qt::ElideRight, room)
+                    .toStdString(),
+                largest);
+    }
 }
 
 }  // namespace

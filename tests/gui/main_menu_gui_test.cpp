@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +150,67 @@ TEST(MainMenuGui, RunReturnsZeroForTheEndButtonAndNonZeroForAStopOverUnreadableD
     EXPECT_TRUE(program.app.screens().programEnded());
   }
   QApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+// After a refusal box the focus is back in the entry refused, under real boxes: the code typed
+// then lands there and Return acts there, not on the button that brought the box. A menu button
+// refused for want of a login points at the login box; a wrong code leaves it for the next try.
+TEST(MainMenuGui, AfterARefusalTheCodeTypedGoesIntoTheRefusedEntry) {
+  struct Case {
+    const char* what;
+    std::function<void(QWidget* menu, QLineEdit* login)> refuse;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {"a menu button before the login",
+       [](QWidget* menu, QLineEdit*) {
+         QTest::mouseClick(menu->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+       },
+       QStringLiteral(" パスワード認証が必要です。")},
+      {"a wrong login code",
+       [](QWidget*, QLineEdit* login) {
+         QTest::mouseClick(login, Qt::LeftButton);
+         QTest::keyClicks(login, "123");
+         QTest::keyClick(login, Qt::Key_Return);
+       },
+       QStringLiteral("パスワードが違います。。")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    guitest::qtApplication();
+    gui::QtMessages messages;
+    guitest::ProgramOnScreen program(messages);
+    guitest::prepareSettings(program.folder.path(), program.folder.path() + "data/",
+                             {{store::shared::loginPasswordRequired, "1"}});
+    QWidget* menu = program.start();
+    ASSERT_NE(menu, nullptr);
+    menu->activateWindow();
+    QApplication::processEvents();
+    auto* login = menu->findChild<QLineEdit*>("Text7");
+    ASSERT_NE(login, nullptr);
+    {
+      guitest::BoxAnswerer answers;
+      c.refuse(menu, login);
+      for (int i = 0; i < 100 && answers.texts.empty(); ++i) QTest::qWait(10);
+      QApplication::processEvents();
+      ASSERT_EQ(answers.texts.size(), 1u);
+      EXPECT_EQ(answers.texts.front(), c.refusal);
+    }
+    // The window's focus, where keys go once the box gave the window back.
+    QWidget* focus = menu->focusWidget();
+    ASSERT_EQ(focus, login) << (focus ? focus->objectName().toStdString() : "none");
+    guitest::BoxAnswerer none;
+    QTest::keyClicks(focus, "260407");  // the day's login code
+    QTest::keyClick(focus, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(none.texts.empty()) << none.texts.front().toStdString();
+    EXPECT_EQ(program.app.state().loginRequired, 0);
+    EXPECT_FALSE(login->isVisible());
+  }
 }
 
 }  // namespace
