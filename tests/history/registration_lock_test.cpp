@@ -1,5 +1,5 @@
 // A registration and the update lock that other PCs wait for: a refusal is told only once the lock
-// is let go.
+// is let go, and a lock another PC holds past the wait is told with the page's edit kept.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -14,6 +14,7 @@
 #include "registration_fixture.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "support/child_processes.h"
 #include "support/record_bytes.h"
 
 namespace history::testing {
@@ -95,6 +96,45 @@ TEST_F(RegistrationLock, ARefusalIsShownOnlyOnceTheLockIsLetGo) {
     EXPECT_EQ(state().historyEntry[hf::subject], "件名2 訂正") << "the page keeps its edit";
     EXPECT_EQ(state().modifiedFlag, 1);
   }
+}
+
+// Another PC holds the update lock past the wait: the registration shows the busy pointer while it
+// waits, then says that it was given up because of the other PC, with nothing written, the page
+// new or the correction as it was, and its edit kept; once the other PC lets go it registers.
+TEST_F(RegistrationLock, ALockHeldElsewherePastTheWaitIsToldWithTheEditKept) {
+  platform::testing::setUpdateLockWaitMs(300);
+  for (bool newPage : {true, false}) {
+    SCOPED_TRACE(newPage ? "new page" : "correction");
+    freshCaseFolder();
+    writeShared({});
+    addHistories(5);
+    start();
+    HistoryEntryScreen& f = newPage ? open(0) : open(81, 2);
+    if (newPage) f.Command21.click();
+    if (!newPage) addLedger("M-100");  // in this case's folder: registered, the machine is asked about
+    fillRequired("件名 訂正");
+    const std::string before = platform::readWholeFile(historyPath());
+    std::vector<screen::MousePointer> pointers;
+    app->screens().onMousePointerChanged = [&](screen::MousePointer p) { pointers.push_back(p); };
+    {
+      const testsupport::UpdateLockHeldElsewhere otherPc(store::updateLockPath(state()));
+      messages.expect(kLockBoxTitle, store::msg::lines({store::msg::updateLockBusy("保全履歴を登録"),
+                                                        store::msg::notRegisteredEditsKept}));
+      f.Command5.click();
+    }
+    EXPECT_EQ(pointers,
+              (std::vector<screen::MousePointer>{screen::MousePointer::Busy, screen::MousePointer::Default}));
+    EXPECT_EQ(platform::readWholeFile(historyPath()), before);
+    EXPECT_EQ(f.Label6.caption, newPage ? "新 規" : "訂 正");
+    EXPECT_EQ(state().historyEntry[hf::subject], "件名 訂正");
+    EXPECT_EQ(state().modifiedFlag, 1);
+    app->screens().onMousePointerChanged = nullptr;
+
+    f.Command5.click();
+    EXPECT_EQ(historyAt(newPage ? 6 : 2)[hf::subject], "件名 訂正");
+    EXPECT_EQ(state().modifiedFlag, 0);
+  }
+  platform::testing::setUpdateLockWaitMs(-1);
 }
 
 }  // namespace
