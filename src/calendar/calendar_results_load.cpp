@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
@@ -346,7 +347,9 @@ void CalendarResultsScreen::Command10_Click() {
   const store::Context cx = context();
   if (refuseWithoutRecord()) return;
   const std::string machineNo = record_.field(lf::machineNo);
-  switch (registerCalendar()) {
+  Registration registration = Registration::Failed;
+  if (!store::tellingLockBusy(cx, text::registrationStep, [&] { registration = registerCalendar(); })) return;
+  switch (registration) {
     case Registration::Written:
       pending_ = false;
       refillKeepingCurrentCell();

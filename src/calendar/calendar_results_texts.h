@@ -91,6 +91,8 @@ inline std::string dropEditsQuestion() {
                             "【はい　】画面を残します。登録釦を押すと反映されます。",
                             "【いいえ】反映しないでカレンダー画面を閉じます。"});
 }
+// The step named when another PC held the update lock past the wait.
+inline constexpr std::string_view registrationStep = "カレンダーを登録";
 inline std::string writeFailed(std::string_view path) {
   return store::msg::lines(
       {"設備台帳に書き込めませんでした。", std::string(path), "　カレンダーは登録されていません。"});

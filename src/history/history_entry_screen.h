@@ -680,7 +680,10 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   bool recountHistoryFile();
   bool storeCorrection();
   bool storeNewPage();
-  void tellRegistrationFailed();
+  // Told once the update lock is let go; lockBusy: another PC held it past the wait.
+  void tellRegistrationFailed(bool lockBusy = false);
+  // A workbook renumberReportsOnDateChange could not rename (nothing when empty).
+  void tellReportRenameFailed(const std::string& workbook);
   // A correction of page n refused: another PC changed the record, or moved or took away its job.
   void tellChangedMeanwhile(long long n);
 
@@ -700,7 +703,8 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   struct Renamed {
     std::string from, to;
   };
-  std::optional<Renamed> renumberReportsOnDateChange();
+  // A workbook it could not rename is named in unrenamed, told once the lock is let go.
+  std::optional<Renamed> renumberReportsOnDateChange(std::string& unrenamed);
   std::set<std::string> reportNumbersInUse(std::string_view datePart);
   // A number no record and no workbook has, from the clock on; empty when the day is full.
   std::string freeReportNumberForEntry();

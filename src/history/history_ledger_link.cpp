@@ -10,6 +10,7 @@
 #include "history/history_entry_screen.h"
 #include "history/history_texts.h"
 #include "platform/datetime.h"
+#include "platform/file_lock.h"
 #include "platform/numbers.h"
 #include "store/equipment_copy.h"
 #include "store/file_errors.h"
@@ -162,7 +163,7 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
     return NewLedgerPage::None;
   bool foundNow = false;
   std::optional<platform::FileError> failure;
-  {
+  try {
     // The lookup that found no page was made before the question: another PC may have added the
     // machine since (its own page, a rebuild taking it from the history). Looked up again from
     // the index file and the ledger as they are under the lock, and appended under it, so that
@@ -189,6 +190,9 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
         failure = e;
       }
     }
+  } catch (const platform::UpdateLockBusy& e) {
+    s.fileErrorContext = "設備台帳登録";
+    failure = e;
   }
   if (failure) {
     store::handleFileError(cx, *failure);

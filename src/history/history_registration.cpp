@@ -7,6 +7,7 @@
 #include "history/history_entry_screen.h"
 #include "history/history_registration_texts.h"
 #include "history/history_texts.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "store/history_backup.h"
 #include "store/history_whereabouts.h"
@@ -101,32 +102,43 @@ bool HistoryEntryScreen::storeCorrection() {
     return false;
   }
   const std::string previousNo = s.historyEntry[hf::reportNo];
-  // Held while a new number is chosen and written, so no other PC chooses it meanwhile.
-  const auto lock = store::lockSharedFilesQuietly(s);
-  const std::optional<Renamed> renamed = renumberReportsOnDateChange();
-  store::packHistoryRecord(s);
+  std::string unrenamed;
   store::Correction result = store::Correction::ChangedMeanwhile;
   bool failed = false;
+  bool busy = false;
   try {
-    result = store::correctHistoryRecord(s, n, recordAsShown_);
-  } catch (const platform::FileError&) {
-    failed = true;
-  }
-  if (failed || result != store::Correction::Written) {
-    if (renamed) {
-      try {
-        platform::renameFile(renamed->to, renamed->from);
-      } catch (const platform::FileError&) {
-        // The workbook keeps its new name; the number on the page still names it.
-      }
-      if (platform::fileExists(renamed->from)) s.historyEntry[hf::reportNo] = previousNo;
-    } else {
-      s.historyEntry[hf::reportNo] = previousNo;
+    // Held while a new number is chosen and written, so no other PC chooses it meanwhile, and
+    // while a refused number is given back; let go before anything is told.
+    const auto lock = store::lockSharedFilesQuietly(s);
+    const std::optional<Renamed> renamed = renumberReportsOnDateChange(unrenamed);
+    store::packHistoryRecord(s);
+    try {
+      result = store::correctHistoryRecord(s, n, recordAsShown_);
+    } catch (const platform::FileError&) {
+      failed = true;
     }
-    if (failed)
-      tellRegistrationFailed();
-    else
-      tellChangedMeanwhile(n);
+    if (failed || result != store::Correction::Written) {
+      if (renamed) {
+        try {
+          platform::renameFile(renamed->to, renamed->from);
+        } catch (const platform::FileError&) {
+          // The workbook keeps its new name; the number on the page still names it.
+        }
+        if (platform::fileExists(renamed->from)) s.historyEntry[hf::reportNo] = previousNo;
+      } else {
+        s.historyEntry[hf::reportNo] = previousNo;
+      }
+    }
+  } catch (const platform::UpdateLockBusy&) {
+    busy = true;
+  }
+  tellReportRenameFailed(unrenamed);
+  if (busy || failed) {
+    tellRegistrationFailed(busy);
+    return false;
+  }
+  if (result != store::Correction::Written) {
+    tellChangedMeanwhile(n);
     return false;
   }
   recordAsShown_ = s.historyRecord.bytes();
@@ -144,20 +156,29 @@ bool HistoryEntryScreen::storeNewPage() {
   else
     s.historyEntry[hf::reportNo].clear();  // a new record starts without a report number
   long long written = 0;
-  {
+  std::string unrenamed;
+  bool failed = false;
+  bool busy = false;
+  try {
     const auto lock = store::lockSharedFilesQuietly(s);
     if (plan.wanted) chooseCopyNumber(plan);
-    renumberReportsOnDateChange();
+    renumberReportsOnDateChange(unrenamed);
     store::packHistoryRecord(s);
     try {
       // Appended under the file's lock at the count of this moment: the page takes the number
       // actually written, never a recount that may name another PC's record.
       written = store::appendHistoryRecord(s);
     } catch (const platform::FileError&) {
-      s.historyEntry[hf::reportNo] = previousNo;
-      tellRegistrationFailed();
-      return false;
+      failed = true;
     }
+  } catch (const platform::UpdateLockBusy&) {
+    busy = true;
+  }
+  tellReportRenameFailed(unrenamed);
+  if (busy || failed) {
+    s.historyEntry[hf::reportNo] = previousNo;
+    tellRegistrationFailed(busy);
+    return false;
   }
   s.currentHistoryNo = written;
   recordAsShown_ = s.historyRecord.bytes();
@@ -177,12 +198,14 @@ void HistoryEntryScreen::Label19_Click() {
   const long long n = s.currentHistoryNo;
   bool written = false;
   bool changed = false;
+  bool busy = false;
   if (n >= 1) {
     store::packHistoryRecord(s);
     try {
       changed = store::correctHistoryRecord(s, n, recordAsShown_) != store::Correction::Written;
       written = !changed;
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
+      busy = e.number() == platform::UpdateLockBusy::kNumber;
     }
   }
   if (changed) {
@@ -190,7 +213,7 @@ void HistoryEntryScreen::Label19_Click() {
     return;
   }
   if (!written) {
-    tellRegistrationFailed();
+    tellRegistrationFailed(busy);
     return;
   }
   recordAsShown_ = s.historyRecord.bytes();
@@ -260,6 +283,11 @@ bool HistoryEntryScreen::recountHistoryFile() {
   return s.files.isOpen(store::slot::history);
 }
 
+void HistoryEntryScreen::tellReportRenameFailed(const std::string& workbook) {
+  if (workbook.empty()) return;
+  store::ask(context(), text::reportRenameFailed(workbook), screen::Buttons::OK, store::title::historyCheck);
+}
+
 void HistoryEntryScreen::tellChangedMeanwhile(long long n) {
   store::ProgramState& s = state();
   // Found by the job, not the number: after another PC's sort page n holds another job, and
@@ -280,8 +308,15 @@ void HistoryEntryScreen::tellChangedMeanwhile(long long n) {
   store::ask(context(), message, screen::Buttons::OK, store::title::historyCheck);
 }
 
-void HistoryEntryScreen::tellRegistrationFailed() {
+void HistoryEntryScreen::tellRegistrationFailed(bool lockBusy) {
   store::ProgramState& s = state();
+  if (lockBusy) {
+    store::ask(context(),
+               store::msg::lines(
+                   {store::msg::updateLockBusy(text::registrationStep), store::msg::notRegisteredEditsKept}),
+               screen::Buttons::OK, store::title::historyCheck);
+    return;
+  }
   std::string path;
   store::historyFilePath(s, path);
   store::ask(context(), text::registrationFailed(path), screen::Buttons::OK, store::title::historyCheck);

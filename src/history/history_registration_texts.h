@@ -27,6 +27,8 @@ inline std::string registrationFailed(std::string_view path) {
   return store::msg::lines(
       {"保全履歴を登録できませんでした。", "　" + std::string(path), "　画面の内容はそのまま残っています。"});
 }
+// The step named when another PC held the update lock past the wait.
+inline constexpr std::string_view registrationStep = "保全履歴を登録";
 inline std::string reportRenameFailed(std::string_view oldName) {
   return store::msg::lines({"　" + std::string(oldName) + " 報告書Excelの名前を変更できませんでした。",
                             "　報告書番号は変更しません。"});

@@ -98,7 +98,8 @@ void HistoryEntryScreen::copyReportWorkbookFile(const CopyPlan& plan) {
   }
 }
 
-std::optional<HistoryEntryScreen::Renamed> HistoryEntryScreen::renumberReportsOnDateChange() {
+std::optional<HistoryEntryScreen::Renamed> HistoryEntryScreen::renumberReportsOnDateChange(
+    std::string& unrenamed) {
   store::ProgramState& s = state();
   std::string& reportNo = s.historyEntry[hf::reportNo];
   const std::string n = store::cutAtNulAndTrim(reportNo);
@@ -132,8 +133,7 @@ std::optional<HistoryEntryScreen::Renamed> HistoryEntryScreen::renumberReportsOn
         }
       }
       // The record keeps the number that still names its workbook.
-      store::ask(context(), text::reportRenameFailed(fileNameOf(from)), screen::Buttons::OK,
-                 store::title::historyCheck);
+      unrenamed = fileNameOf(from);
       return std::nullopt;
     }
   }

@@ -5,7 +5,9 @@
 #include "import/import_screen.h"
 #include "import/import_texts.h"
 #include "import/record_walks.h"
+#include "platform/file_lock.h"
 #include "platform/numbers.h"
+#include "store/file_errors.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
 
@@ -26,13 +28,22 @@ void ImportScreen::setubidaizen() {
   Label17.visible = true;
   long long built = 0;
   std::string backup;
-  RebuildResult result;
+  RebuildResult result = RebuildResult::Failed;
+  bool lockBusy = false;
   {
     screen::BusyPointer busy(app_.screens());
-    result = rebuildLedgerFromHistory(cx, built, backup);
+    try {
+      result = rebuildLedgerFromHistory(cx, built, backup);
+    } catch (const platform::UpdateLockBusy&) {
+      lockBusy = true;
+    }
   }
   Label17.caption = platform::numberText(static_cast<double>(state().historyCount));
   Label17.visible = false;
+  if (lockBusy) {
+    store::tellUpdateLockBusy(cx, text::rebuildStep);
+    return;
+  }
   switch (result) {
     case RebuildResult::Unreadable:
       return;  // the history's opening has told the user

@@ -77,6 +77,8 @@ std::string rebuildWarning();
 inline constexpr std::string_view noHistoryData = "保全履歴データがありません。";
 std::string rebuildDone(long long count, std::string_view backupPath);
 std::string rebuildFailed();
+// The step named when another PC held the update lock past the wait.
+inline constexpr std::string_view rebuildStep = "設備台帳を再作成";
 std::string rebuildHistoryUnreadable();
 
 }  // namespace import::text

@@ -47,6 +47,8 @@ inline constexpr std::string_view clearSpecQuestion = "設備台帳の機器仕�
 inline constexpr std::string_view clearCalendarToo = "設備台帳のカレンダーデータも消去しますか？";
 inline constexpr std::string_view saveEditedQuestion = "訂正設備台帳を登録しますか？";
 inline constexpr std::string_view nothingToSave = "訂正された項目がありません。登録するデータはありません。";
+// The step named when another PC held the update lock past the wait.
+inline constexpr std::string_view registrationStep = "設備台帳を登録";
 inline std::string saveFailed(std::string_view path) {
   return store::msg::lines({"設備台帳を登録できませんでした。", "　" + std::string(path),
                             "　データフォルダーを確認してください。"});

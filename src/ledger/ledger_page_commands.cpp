@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "store/equipment_copy.h"
+#include "store/file_errors.h"
 #include "store/history_backup.h"
 #include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
@@ -147,14 +148,20 @@ bool LedgerScreen::saveStoredPage() {
   s.ledgerRecord.setField(lf::calendarFlag, calendarFlagOf(s.ledgerRecord));
   bool written = false;
   bool changed = false;
+  bool lockBusy = false;
   if (s.files.isOpen(store::slot::ledger)) {
     // A record gone since the page was read (a rebuild or delete shortened the file) is a
     // change made meanwhile too: the correction compares, and refuses, whatever the count.
     try {
       changed = store::correctLedgerRecord(s, page, pageAsRead_) != store::Correction::Written;
       written = !changed;
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
+      lockBusy = e.number() == platform::UpdateLockBusy::kNumber;
     }
+  }
+  if (lockBusy) {
+    store::tellUpdateLockBusy(cx, text::registrationStep);
+    return false;
   }
   if (changed) {
     tellCorrectionRefused(page);  // the page stays as it is, edits and all
@@ -217,7 +224,7 @@ bool LedgerScreen::saveNewPage() {
   bool full = false;
   bool failed = false;
   bool indexed = false;
-  {
+  const bool lockTaken = store::tellingLockBusy(cx, text::registrationStep, [&] {
     // The count is checked, the record appended and the index written under the data folder's
     // update lock, so two PCs cannot both take the last free number.
     const auto lock = store::lockSharedFilesQuietly(s);
@@ -230,7 +237,8 @@ bool LedgerScreen::saveNewPage() {
       failed = true;
     }
     if (written > 0) indexed = storeIndexRow(written);
-  }
+  });
+  if (!lockTaken) return false;
   if (full) {
     store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);
     return false;

@@ -95,9 +95,12 @@ bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStam
   if (store::ask(cx, text::registerQuestion(file, count), screen::Buttons::YesNo, text::upkeepTitle) !=
       screen::vbYes)
     return false;
-  const store::RegisterResult result =
-      store::registerRecordFile(cx, kind, opened, sourcePath, numbers, rowsWhole ? &inHand : nullptr,
-                                read ? &*read : nullptr);
+  store::RegisterResult result = store::RegisterResult::Failed;
+  if (!store::tellingLockBusy(cx, std::string(file) + " を登録", [&] {
+        result = store::registerRecordFile(cx, kind, opened, sourcePath, numbers,
+                                           rowsWhole ? &inHand : nullptr, read ? &*read : nullptr);
+      }))
+    return false;
   if (result == store::RegisterResult::Registered) tablesCurrent = rowsWhole;
   std::string notice;
   bool registered = false;

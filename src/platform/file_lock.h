@@ -5,7 +5,10 @@
 // ends: a PC that crashes never leaves the others waiting.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -38,10 +41,24 @@ class HeldByte {
   bool taken_ = false;
 };
 
+// An update lock another process held for longer than the wait allows: nothing was done, and the
+// step may be tried again. No error number of the system maps to it.
+class UpdateLockBusy : public FileError {
+ public:
+  static constexpr int kNumber = 10;
+  explicit UpdateLockBusy(const std::string& path);
+};
+
+// How long a take of an update lock waits for another process before UpdateLockBusy: a window
+// must not stay dead behind another PC's step.
+inline constexpr int kUpdateLockWaitMs = 5000;
+
 // Serializes a read-change-replace of files that several PCs share: holds the lock file at
 // lockFilePath (made when missing) for as long as it lives. In one thread the locks of the same
 // lock file nest (the inner one shares the outer), so an update may run another update inside
-// it. FileError when the lock file cannot be opened or locked.
+// it. While another process holds it, the take waits, told to this thread's LockWaitNotice, and
+// gives up with UpdateLockBusy after the wait allowed. FileError when the lock
+// file cannot be opened or locked.
 class UpdateLock {
  public:
   explicit UpdateLock(const std::string& lockFilePath);
@@ -52,5 +69,30 @@ class UpdateLock {
  private:
   std::string path_;
 };
+
+// The update locks this thread holds (nested takes counted once): a step that waits for a user
+// while it is above 0 makes every other PC's update wait as long.
+int updateLocksHeld();
+
+// For as long as it lives, a take of an update lock on this thread that has to wait for another
+// process calls waiting(true) before it waits and waiting(false) after (the busy pointer). The
+// notice made last is the one called.
+class LockWaitNotice {
+ public:
+  explicit LockWaitNotice(std::function<void(bool)> waiting);
+  ~LockWaitNotice();
+  LockWaitNotice(const LockWaitNotice&) = delete;
+  LockWaitNotice& operator=(const LockWaitNotice&) = delete;
+
+ private:
+  std::function<void(bool)> waiting_;
+  const std::function<void(bool)>* outer_;
+};
+
+namespace testing {
+// Sets how long a take of an update lock waits for another process (kUpdateLockWaitMs when
+// negative). Tests only.
+void setUpdateLockWaitMs(int ms);
+}  // namespace testing
 
 }  // namespace platform

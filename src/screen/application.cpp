@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/file_lock.h"
+
 namespace screen {
 
 Application::Application(MessageService& messages) : messages_(messages) {}
@@ -174,6 +176,12 @@ bool Application::dispatch(const std::function<void()>& handler) {
     handler();  // the end passes through to the outermost dispatch
     return !ended_;
   }
+  // A wait for another PC's update lock shows the busy pointer, then the pointer it replaced.
+  MousePointer beforeWait = pointer_;
+  const platform::LockWaitNotice lockWaits([this, &beforeWait](bool waiting) {
+    if (waiting) beforeWait = pointer_;
+    setMousePointer(waiting ? MousePointer::Busy : beforeWait);
+  });
   try {
     for (const auto& hook : eventHooks_) hook();
     handler();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/file_lock.h"
+
 namespace screen {
 
 std::string visibleText(std::string_view text) {
@@ -54,6 +56,10 @@ int ScriptedMessages::show(std::string_view text, Buttons buttons, std::string_v
   std::string shownDesc = "title \"" + std::string(title) + "\", " + buttonsName(buttons) + ", text \"" +
                           visibleText(text) + "\"";
   int answer = buttons == Buttons::OK ? vbOK : vbNo;
+  if (platform::updateLocksHeld() > 0)
+    mismatch("message box " + std::to_string(number) +
+             " was shown while this PC held the update lock, which every other PC waits for:\n  shown:    " +
+             shownDesc);
   if (next_ >= script_.size()) {
     mismatch("message box " + std::to_string(number) + " was not expected:\n  shown:    " + shownDesc);
   } else {

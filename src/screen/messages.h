@@ -29,6 +29,8 @@ class ScriptedMessages : public MessageService {
   // The next box must have this title and text; answer vbOK for an OK box, vbYes or vbNo for a
   // Yes/No box.
   void expect(std::string title, std::string text, int answer = vbOK);
+  // A box shown while this thread holds an update lock is a mismatch too, planned or not: a user's
+  // wait there would be every other PC's.
   int show(std::string_view text, Buttons buttons, std::string_view title) override;
 
   // Records every planned box that was not shown as a mismatch; call at the end of a test.

@@ -38,12 +38,21 @@ void handleFileError(const Context& cx, int errorNumber, std::string_view descri
     ask(cx, msg::notInCodePage(), screen::Buttons::OK, title::confirm);
     return;
   }
+  // Nothing was done and nothing is wrong: the step may be run again.
+  if (errorNumber == platform::UpdateLockBusy::kNumber) {
+    tellUpdateLockBusy(cx, cx.state.fileErrorContext);
+    return;
+  }
   std::string text = cx.state.fileErrorContext + " " + std::string(description);
   if (errorNumber == kPathNotFound) text += msg::fileErrorDriveTail;
   // Every error is told, the unknown ones too: returning silently would let the caller take a
   // failed write for a done one.
   ask(cx, text, screen::Buttons::OK, title::fileError);
   if (fileErrorEndsProgram(errorNumber)) endProgram(cx, screen::exitDataFailure);
+}
+
+void tellUpdateLockBusy(const Context& cx, std::string_view stepName) {
+  ask(cx, msg::updateLockBusy(stepName), screen::Buttons::OK, title::notice);
 }
 
 void checkAdminStop(const Context& cx) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "store/context.h"
 
@@ -12,7 +13,8 @@ namespace store {
 // Call while handling a failed file operation, after setting fileErrorContext. Closes every file,
 // then shows "fileErrorContext description[tail]" titled "異常確認". The serious errors (7, 51,
 // 52, 53, 61, 70, 71, 76, 480) end the program; for 482 and for any number it does not know it
-// returns after the message, and the caller must treat its operation as failed.
+// returns after the message, and the caller must treat its operation as failed. Another PC's
+// update lock held past the wait (platform::UpdateLockBusy) is told as a step to run again.
 void handleFileError(const Context& cx, int errorNumber, std::string_view description);
 inline void handleFileError(const Context& cx, const platform::FileError& error) {
   handleFileError(cx, error.number(), error.what());
@@ -28,6 +30,23 @@ bool tellingFileErrors(const Context& cx, std::string_view context, const Step& 
   } catch (const platform::FileError& e) {
     cx.state.fileErrorContext = std::string(context);
     handleFileError(cx, e);
+    return false;
+  }
+}
+
+// Tells that another PC held the update lock past the wait: the step stepName ("カレンダーを
+// 登録") did nothing and may be run again.
+void tellUpdateLockBusy(const Context& cx, std::string_view stepName);
+
+// Runs step; another PC's update lock held past the wait (platform::UpdateLockBusy) is told with
+// tellUpdateLockBusy and false returned. For the registers whose other outcomes the caller tells.
+template <typename Step>
+bool tellingLockBusy(const Context& cx, std::string_view stepName, const Step& step) {
+  try {
+    step();
+    return true;
+  } catch (const platform::UpdateLockBusy&) {
+    tellUpdateLockBusy(cx, stepName);
     return false;
   }
 }

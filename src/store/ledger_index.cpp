@@ -310,7 +310,7 @@ bool saveLedgerIndex(const Context& cx) {
   screen::BusyPointer busy(cx.rt);
   // Counted and written under the update lock, so that two PCs saving at the same moment write
   // one after the other, each for the ledger as it stands then.
-  const auto lock = lockSharedFilesQuietly(s);
+  const auto lock = lockSharedFilesIfFree(s);
   if (!lock || !rowsOfLedgerNow(cx)) return false;
   return writeIndexFile(cx, readStoredProof(s, kIndex));
 }
@@ -386,7 +386,7 @@ void loadLedgerIndex(const Context& cx) {
       }
       // The file is not the one its proof names (torn, put back, written by hand): the proof goes,
       // so that the save that follows does not take the file for the bytes it names.
-      const auto lock = lockSharedFilesQuietly(s);
+      const auto lock = lockSharedFilesIfFree(s);
       try {
         if (lock && readStoredProof(s, kIndex) == proof) removeStoredProof(s, kIndex);
       } catch (const platform::FileError&) {
@@ -530,7 +530,7 @@ bool refreshLedgerIndexRow(const Context& cx, long long n) {
 
 bool storeLedgerIndexRow(const Context& cx, long long n) {
   ProgramState& s = cx.state;
-  const auto lock = lockSharedFilesQuietly(s);
+  const auto lock = lockSharedFilesIfFree(s);
   const ProgramState::LedgerIndexCarry carry = std::exchange(s.ledgerIndexCarry, {});
   if (!lock) return false;
   // A page saved with its indexed columns as they were: the index file stands as the proof the

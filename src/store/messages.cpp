@@ -74,6 +74,11 @@ std::string recordChangedMeanwhile(std::string_view path) {
                 "　ページを開き直し、他のPCの変更を確かめてから訂正し直してください。"});
 }
 
+std::string updateLockBusy(std::string_view step) {
+  return lines({"他のPCが更新中のため、" + std::string(step.empty() ? "処理" : step) + "できませんでした。",
+                "　しばらくしてからもう一度実行してください。"});
+}
+
 std::string ledgerIndexNotStored(std::string_view indexPath) {
   return lines({"設備台帳は登録しました。", "　機器番号の索引ファイルを更新できませんでした。",
                 "　" + std::string(indexPath), "　索引は翌日最初の立ち上げ時に作り直されます。"});

@@ -84,6 +84,10 @@ inline constexpr std::string_view reopenList = "　一覧を開き直してく�
 inline constexpr std::string_view notRegisteredEditsKept =
     "　登録していません。画面の内容はそのまま残っています。";
 
+// A step given up, nothing done, because another PC held the update lock past the wait; step
+// names it as the file errors' context does ("設備台帳登録").
+std::string updateLockBusy(std::string_view step);
+
 // A ledger record registered whose row of the index file could not be stored.
 std::string ledgerIndexNotStored(std::string_view indexPath);
 

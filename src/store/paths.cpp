@@ -104,7 +104,17 @@ std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s
     // taken, as the server holds it.
     s.files.reopenFromServerAtNextUse();
     return std::optional<platform::UpdateLock>(std::in_place, updateLockPath(s));
+  } catch (const platform::UpdateLockBusy&) {
+    throw;  // reachable, and another PC is changing what the caller would write
   } catch (const platform::FileError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<platform::UpdateLock> lockSharedFilesIfFree(const ProgramState& s) {
+  try {
+    return lockSharedFilesQuietly(s);
+  } catch (const platform::UpdateLockBusy&) {
     return std::nullopt;
   }
 }

@@ -62,8 +62,12 @@ void removeLeftoverTemporaryFiles(const ProgramState& s);
 // its rename, so that PCs changing them at the same moment never undo each other's change.
 std::string updateLockPath(const ProgramState& s);
 // That lock for a save whose failures are silent: nothing when it cannot be taken (the data
-// folder is unreachable or read-only, so the write it guards would fail as well).
+// folder is unreachable or read-only, so the write it guards would fail as well), but
+// platform::UpdateLockBusy when another PC held it past the wait.
 std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s);
+// The same for a save that may be left for later (a later reader or start makes it): nothing also
+// when another PC held it past the wait.
+std::optional<platform::UpdateLock> lockSharedFilesIfFree(const ProgramState& s);
 
 // A folder text with its trailing separators replaced by exactly one; a text shorter than two
 // characters is returned unchanged, and one made only of separators becomes "/".

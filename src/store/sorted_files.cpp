@@ -611,7 +611,7 @@ void separateRecordFileBackups(const ProgramState& s) {
   if (!platform::sameFile(paths[0], backupPathOf(paths[0])) &&
       !platform::sameFile(paths[1], backupPathOf(paths[1])))
     return;
-  const auto lock = lockSharedFilesQuietly(s);
+  const auto lock = lockSharedFilesIfFree(s);
   if (!lock) return;
   for (const std::string& path : paths) {
     try {

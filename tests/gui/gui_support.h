@@ -26,6 +26,7 @@
 #include "menu/menu_texts.h"
 #include "platform/datetime.h"
 #include "platform/environment.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "screen/messages.h"
@@ -227,6 +228,8 @@ class BoxAnswerer {
       if (!box) return;
       QApplication::processEvents();
       texts.push_back(box->text());
+      EXPECT_EQ(platform::updateLocksHeld(), 0)
+          << "a box shown under the update lock: " << box->text().toStdString();
       if (look_) look_(*box);
       box->button(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok)->click();
     });

@@ -18,11 +18,14 @@
 #include "lists/list_screen.h"
 #include "lists/list_sort_texts.h"
 #include "platform/cp932.h"
+#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "store/history_backup.h"
 #include "store/ledger_index.h"
+#include "store/messages.h"
+#include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_files.h"
 #include "store/shared_messages.h"
@@ -168,6 +171,45 @@ TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
     EXPECT_EQ(state().ledgerRecord.field(lf::factoryName), "W2-1") << "the page keeps its edits";
     app.reset();
   }
+}
+
+// Another PC holds the update lock past the wait: a correction and a new page each say the other
+// PC kept them from registering, write nothing, and keep the page's edit.
+TEST_F(PageCommands, ASaveKeptWaitingByAnotherPcPastTheWaitIsToldWithTheEditKept) {
+  platform::testing::setUpdateLockWaitMs(200);
+  for (bool newPage : {false, true}) {
+    SCOPED_TRACE(newPage ? "new page" : "correction");
+    freshCaseFolder();
+    writeLedgerShared();
+    addLedgers(3);
+    start();
+    LedgerScreen& f = newPage ? open() : open(21, 2);
+    if (newPage) {
+      f.Command27.click();
+      f.f1Grid3.click(0, 0);
+      typeAndEnter(f.Text4, "N-NEW");
+    } else {
+      setLedgerLists();
+      f.f1grid2.click(1, 1);
+      f.List1.pick(0);
+      state().modifiedFlag = 1;
+      messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+    }
+    const std::string before = platform::readWholeFile(ledgerPath());
+    {
+      const testsupport::UpdateLockHeldElsewhere otherPc(store::updateLockPath(state()));
+      messages.expect("確認", store::msg::updateLockBusy("設備台帳を登録"));
+      f.Command5.click();
+    }
+    EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);
+    EXPECT_EQ(f.Label6.caption, newPage ? "新 規" : "訂 正");
+    EXPECT_EQ(f.noticeNumber(), 0u);
+    EXPECT_EQ(state().ledgerRecord.field(newPage ? lf::machineNo : lf::factoryName),
+              newPage ? "N-NEW" : "W2-1")
+        << "the page keeps its edits";
+    app.reset();
+  }
+  platform::testing::setUpdateLockWaitMs(-1);
 }
 
 // PC1 shows machine CEDD0030 on page 30 and edits it; meanwhile the other PC, a program run of its

@@ -6,7 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "platform/files.h"
+#include "support/child_processes.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -64,6 +70,67 @@ TEST(UpdateLockTest, NestsInOneThreadExcludesOthersAndEndsWithItsProcess) {
   } catch (const FileError& e) {
     EXPECT_EQ(e.number(), 76);
   }
+}
+
+TEST(UpdateLockTest, CountsTheLockFilesThisThreadHolds) {
+  testsupport::TempFolder folder;
+  EXPECT_EQ(updateLocksHeld(), 0);
+  {
+    UpdateLock outer(folder.file("a.lock"));
+    UpdateLock inner(folder.file("a.lock"));
+    EXPECT_EQ(updateLocksHeld(), 1) << "a nested take is the same lock";
+    UpdateLock other(folder.file("b.lock"));
+    EXPECT_EQ(updateLocksHeld(), 2);
+    std::thread([] { EXPECT_EQ(updateLocksHeld(), 0) << "another thread holds none"; }).join();
+  }
+  EXPECT_EQ(updateLocksHeld(), 0);
+}
+
+// A lock another process holds is waited for in sleeps, told to the thread's notice before and
+// after, and given up once the wait allowed has passed: the take throws UpdateLockBusy and holds
+// nothing. Let go within the wait, it is taken.
+TEST(UpdateLockTest, WaitsForAnotherProcessAWhileTellingItThenGivesUp) {
+  testsupport::TempFolder folder;
+  constexpr int kWaitMs = 300;
+  testing::setUpdateLockWaitMs(kWaitMs);
+  const struct {
+    const char* what;
+    int releaseAfterMs;  // -1: held past the wait
+    bool taken;
+  } cases[] = {{"held past the wait", -1, false}, {"let go within the wait", 100, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A lock file of its own: a take given up still waits on its own thread, and a process forked
+    // meanwhile would inherit that wait's descriptor.
+    const std::string path = folder.file(std::string(c.what) + ".lock");
+    auto other = std::make_unique<testsupport::UpdateLockHeldElsewhere>(path);
+    std::thread release;
+    if (c.releaseAfterMs >= 0)
+      release = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.releaseAfterMs));
+        other.reset();
+      });
+    std::vector<bool> told;
+    const LockWaitNotice notice([&](bool waiting) { told.push_back(waiting); });
+    const auto start = std::chrono::steady_clock::now();
+    bool taken = false;
+    try {
+      UpdateLock lock(path);
+      taken = true;
+      EXPECT_EQ(updateLocksHeld(), 1);
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.number(), UpdateLockBusy::kNumber);
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (release.joinable()) release.join();
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(updateLocksHeld(), 0);
+    if (!c.taken) EXPECT_GE(waited, std::chrono::milliseconds(kWaitMs));
+    EXPECT_LT(waited, std::chrono::milliseconds(kWaitMs + 2000));
+    other.reset();
+  }
+  testing::setUpdateLockWaitMs(-1);
 }
 
 }  // namespace

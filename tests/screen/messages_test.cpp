@@ -1,6 +1,11 @@
 #include "screen/messages.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include "platform/file_lock.h"
+#include "support/scripted_messages_check.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -45,6 +50,27 @@ TEST(ScriptedMessagesTest, UnexpectedMissingAndWrongButtonBoxesAreMismatches) {
   EXPECT_NE(m.mismatches()[0].find("expected: title \"登録確認\", Yes/No"), std::string::npos);
   EXPECT_EQ(m.mismatches()[1], "expected message box was not shown: title \"確認\", text \"完了\"");
   EXPECT_EQ(m.mismatches()[2].rfind("message box 2 was not expected:", 0), 0u);
+}
+
+// A box shown while this thread holds the update lock fails the test that shows it, planned or
+// not, so that no step comes back to keep every other PC waiting on a user; the same box once the
+// lock is let go passes.
+TEST(ScriptedMessagesTest, ABoxShownUnderTheUpdateLockFailsTheTest) {
+  testsupport::TempFolder folder;
+  ScriptedMessages m;
+  m.expect("保全履歴管理確認", "登録していません。", screen::vbOK);
+  m.expect("保全履歴管理確認", "登録していません。", screen::vbOK);
+  {
+    testsupport::ScriptedMessagesCheck check(m);
+    {
+      const platform::UpdateLock lock(folder.file("update.lock"));
+      EXPECT_NONFATAL_FAILURE(m.show("登録していません。", Buttons::OK, "保全履歴管理確認"),
+                              "was shown while this PC held the update lock");
+    }
+    m.show("登録していません。", Buttons::OK, "保全履歴管理確認");
+  }
+  ASSERT_EQ(m.mismatches().size(), 1u);
+  EXPECT_EQ(m.mismatches()[0].rfind("message box 1 ", 0), 0u);
 }
 
 }  // namespace

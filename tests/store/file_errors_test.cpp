@@ -59,6 +59,18 @@ TEST_F(FileErrorsTest, OtherErrorsAreToldAndReturnWithFilesClosed) {
   EXPECT_FALSE(fileErrorEndsProgram(482));
 }
 
+// Another PC's update lock held past the wait is no fault of the data: told as the step to run
+// again, named by its context, and the program goes on.
+TEST_F(FileErrorsTest, AnUpdateLockHeldElsewhereIsToldAsAStepToRunAgain) {
+  openFiles();
+  rt.expect(std::string(title::notice),
+            "他のPCが更新中のため、次項データ読み込みできませんでした。\r　しばらくしてからもう一度実行してく"
+            "ださい。");
+  EXPECT_NO_THROW(handleFileError(cx, platform::UpdateLockBusy(updateLockPath(state))));
+  EXPECT_FALSE(rt.ended);
+  EXPECT_FALSE(anyOpen());
+}
+
 TEST_F(FileErrorsTest, AdminStopEndsOnlyAClientThatDidNotSetIt) {
   const struct {
     const char *stop, *owner;

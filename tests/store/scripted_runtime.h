@@ -1,6 +1,7 @@
 #pragma once
-// A stand-in for the application in store tests: message boxes checked against a script, the
-// window calls recorded, the end of the program thrown as screen::ProgramEnded.
+// A stand-in for the application in store tests: message boxes checked against a script (a box
+// shown under the update lock fails the test), the window calls recorded, the end of the program
+// thrown as screen::ProgramEnded.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "screen/runtime.h"
 
 namespace store::testing {
@@ -32,6 +34,8 @@ class ScriptedRuntime : public screen::Runtime {
 
   int msgBox(std::string_view text, screen::Buttons buttons, std::string_view title) override {
     shown.push_back({std::string(title), std::string(text), buttons});
+    // A user's wait under the update lock would be every other PC's.
+    EXPECT_EQ(platform::updateLocksHeld(), 0) << "message box shown under the update lock: " << text;
     if (onBox) onBox(shown.back());
     if (script_.empty()) {
       ADD_FAILURE() << "unexpected message box [" << title << "] " << text;

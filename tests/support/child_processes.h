@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/file_lock.h"
 
 namespace testsupport {
 
@@ -39,6 +43,43 @@ inline void runInChildProcesses(int count, const std::function<void(int)>& work)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child process " << i << " failed";
   }
 }
+
+// Another PC holding the update lock of lockPath from construction to destruction: a child
+// process, waited for on a thread of its own so that this one goes on meanwhile. A take this
+// process gave up on lockPath keeps waiting on a thread of its own until the lock is let go, and a
+// child forked meanwhile inherits its descriptor: each holder wants a lock file of its own.
+class UpdateLockHeldElsewhere {
+ public:
+  explicit UpdateLockHeldElsewhere(const std::string& lockPath) {
+    if (pipe(ready_) != 0 || pipe(release_) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return;
+    }
+    holder_ = std::thread([this, lockPath] {
+      runInChildProcesses(1, [&](int) {
+        const platform::UpdateLock lock(lockPath);
+        char byte = 'x';
+        if (write(ready_[1], &byte, 1) != 1 || read(release_[0], &byte, 1) != 1) throw std::exception();
+      });
+      const char done = 'x';  // a child that failed before taking the lock must not leave us waiting
+      (void)!write(ready_[1], &done, 1);
+    });
+    char byte;
+    if (read(ready_[0], &byte, 1) != 1) ADD_FAILURE() << "the other process did not take the lock";
+  }
+  ~UpdateLockHeldElsewhere() {
+    const char byte = 'x';
+    if (write(release_[1], &byte, 1) != 1) ADD_FAILURE() << "the other process was not released";
+    if (holder_.joinable()) holder_.join();
+    for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) close(fd);
+  }
+  UpdateLockHeldElsewhere(const UpdateLockHeldElsewhere&) = delete;
+  UpdateLockHeldElsewhere& operator=(const UpdateLockHeldElsewhere&) = delete;
+
+ private:
+  int ready_[2] = {-1, -1}, release_[2] = {-1, -1};
+  std::thread holder_;
+};
 
 // Limits the address space of this (child) process to bytes, so that a reader that would take
 // more fails there as on a small machine. False, and nothing limited, under AddressSanitizer or
