@@ -25,6 +25,9 @@ bool recordReadFails();
 std::uint64_t inodeAsNamed(std::uint64_t inode, const std::string& name);
 // The change time a file system reports: 0 where a test plays one that keeps none.
 std::int64_t changeTimeAsKept(std::int64_t ns);
+// The modification time a file system reports: to its tick where a test plays one that keeps
+// times coarsely (testing::keepTimesToTicks).
+std::int64_t modifiedTimeAsKept(std::int64_t ns);
 // The device number of a stamp as the mount a test plays numbers it (testing::playMount).
 std::uint64_t deviceAsMounted(std::uint64_t device);
 // Counts what record files gave (testing::recordBytesRead).

@@ -27,7 +27,8 @@ FileStamp stampOf(const struct stat& st, const std::string& name) {
   if (!S_ISREG(st.st_mode)) return {};
   return {true,
           static_cast<std::int64_t>(st.st_size),
-          static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec,
+          detail::modifiedTimeAsKept(static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond +
+                                     st.st_mtim.tv_nsec),
           detail::deviceAsMounted(static_cast<std::uint64_t>(st.st_dev)),
           detail::inodeAsNamed(static_cast<std::uint64_t>(st.st_ino), name),
           detail::changeTimeAsKept(static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNsPerSecond +

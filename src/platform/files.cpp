@@ -42,6 +42,7 @@ bool filesNumberedByName = false;
 bool changeTimesHidden = false;
 bool statusByName = false;
 bool pagesKept = false;
+std::int64_t timeTickNs = 0;
 thread_local std::uint64_t mountNumber = 0;
 // Turned on by a test program before main, so a program run pays a test of a flag a request.
 bool countingRequests = false;
@@ -93,6 +94,9 @@ void answerStatusByName(bool on) {
 void keepClientPages(bool on) {
   pagesKept = on;
 }
+void keepTimesToTicks(std::int64_t tickNs) {
+  timeTickNs = tickNs;
+}
 void setReadPiece(std::size_t bytes) {
   readPieceBytes = bytes;
 }
@@ -114,6 +118,9 @@ std::uint64_t deviceAsMounted(std::uint64_t device) {
 }
 void noteRecordBytesRead(std::size_t n) {
   if (counting()) recordBytes.fetch_add(n, std::memory_order_relaxed);
+}
+std::int64_t modifiedTimeAsKept(std::int64_t ns) {
+  return timeTickNs > 0 ? ns / timeTickNs * timeTickNs : ns;
 }
 std::int64_t changeTimeAsKept(std::int64_t ns) {
   return changeTimesHidden ? 0 : ns;
@@ -147,7 +154,7 @@ std::tuple<std::uint64_t, dev_t, ino_t> keptKey(const struct stat& st) {
   return {mountNumber, st.st_dev, st.st_ino};
 }
 std::int64_t modifiedNsOf(const struct stat& st) {
-  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return modifiedTimeAsKept(static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec);
 }
 }  // namespace
 

@@ -194,6 +194,9 @@ void answerStatusByName(bool on);
 // changed, this mount writes the file, or the program asks for the server's bytes
 // (RecordFile::forgetClientPages). Tests only.
 void keepClientPages(bool on);
+// Plays, for the whole process, a file system that keeps modification times to ticks of this
+// length (0: as they are), so a write within a tick leaves them as they were. Tests only.
+void keepTimesToTicks(std::int64_t tickNs);
 }  // namespace testing
 
 }  // namespace platform

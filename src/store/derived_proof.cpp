@@ -192,56 +192,45 @@ void removeDerivedFile(const ProgramState& s, const DerivedKind& kind) {
   platform::deleteFileIfThere(path);
 }
 
-namespace {
-
-enum class Witness { Agrees, Differs, Missing };
-
-// What the proof file says of proof: it holds this proof, another one, or none.
-Witness storedWitness(const ProgramState& s, const DerivedKind& kind, const SourceProof& proof) {
-  const std::optional<StoredProof> stored = readStoredProof(s, kind);
-  if (!stored) return Witness::Missing;
-  return stored->of == proof ? Witness::Agrees : Witness::Differs;
+DerivedWitness witnessNow(const ProgramState& s, const DerivedKind& kind) {
+  DerivedWitness seen;
+  try {
+    seen.source = sourceStamp(recordPathOf(s, kind));
+  } catch (const platform::FileError&) {
+    return {};
+  }
+  seen.stored = readStoredProof(s, kind);
+  return seen;
 }
 
-}  // namespace
-
 bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind) {
-  if (!proof.known()) return false;
+  return standsFor(proof, s, kind, witnessNow(s, kind));
+}
+
+bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind, const DerivedWitness& seen) {
+  if (!proof.known() || seen.source != proof.source) return false;
+  // No time of any clock settles a proof: a client may stamp a write with its own, which another
+  // PC's write within the tick repeats. The proof file tells.
+  if (seen.stored) return seen.stored->of == proof;
   const std::string path = recordPathOf(s, kind);
   try {
-    if (sourceStamp(path) != proof.source) return false;
-    // The proof file is read after the stamp: a writer that came between took it off first. No
-    // time of any clock settles a proof: a client may stamp a write with its own, which another
-    // PC's write within the tick repeats.
-    Witness witness = storedWitness(s, kind, proof);
-    if (witness == Witness::Missing) {
-      // A writer midway holds the update lock: once it is done, its proof tells.
-      const auto lock = lockSharedFilesQuietly(s);
-      if (sourceStamp(path) != proof.source) return false;
-      witness = storedWitness(s, kind, proof);
-    }
-    if (witness == Witness::Differs) return false;
-    if (witness == Witness::Missing)
-      return recordsReadFrom(path, kind.recordLength) == proof.records && sourceStamp(path) == proof.source;
-    return true;
+    // A writer midway holds the update lock: once it is done, its proof tells.
+    const auto lock = lockSharedFilesQuietly(s);
+    const DerivedWitness after = witnessNow(s, kind);
+    if (after.source != proof.source) return false;
+    if (after.stored) return after.stored->of == proof;
+    return recordsReadFrom(path, kind.recordLength) == proof.records && sourceStamp(path) == proof.source;
   } catch (const platform::FileError&) {
     return false;
   }
 }
 
-std::optional<WriteToFollow> lastWriteSince(const SourceProof& proof, const ProgramState& s,
-                                            const DerivedKind& kind) {
-  if (!proof.known()) return std::nullopt;
-  try {
-    // The stamp first: a writer that came after it took the proof file off before it wrote.
-    const platform::FileStamp now = sourceStamp(recordPathOf(s, kind));
-    std::optional<StoredProof> stored = readStoredProof(s, kind);
-    if (!stored || !stored->previous.known() || stored->previous != proof || stored->of.source != now)
-      return std::nullopt;
-    return WriteToFollow{stored->of, std::move(stored->written)};
-  } catch (const platform::FileError&) {
+std::optional<WriteToFollow> lastWriteSince(const SourceProof& proof, const DerivedWitness& seen) {
+  if (!proof.known() || !seen.stored) return std::nullopt;
+  const StoredProof& stored = *seen.stored;
+  if (!stored.previous.known() || stored.previous != proof || stored.of.source != seen.source)
     return std::nullopt;
-  }
+  return WriteToFollow{stored.of, stored.written};
 }
 
 SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind) {

@@ -85,6 +85,16 @@ std::string proofPathOf(const ProgramState& s, const DerivedKind& kind);
 // update lock) the record file's records are read. FileError never.
 bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind);
 
+// What a reader sees of kind's files at one moment: the record file's stamp, then the proof file,
+// read after it (a writer that came between took it off first). One status request and one read,
+// which both checks below take, so a reader asks each once.
+struct DerivedWitness {
+  platform::FileStamp source;
+  std::optional<StoredProof> stored;
+};
+DerivedWitness witnessNow(const ProgramState& s, const DerivedKind& kind);
+bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind, const DerivedWitness& seen);
+
 // When proof is the one the stored proof's last write was carried from, and the record file is as
 // that write left it: the records the write changed, and the proof their rows follow to once read
 // again. Nothing otherwise (the rows are then made again). FileError never.
@@ -92,8 +102,7 @@ struct WriteToFollow {
   SourceProof after;
   std::vector<long long> written;
 };
-std::optional<WriteToFollow> lastWriteSince(const SourceProof& proof, const ProgramState& s,
-                                            const DerivedKind& kind);
+std::optional<WriteToFollow> lastWriteSince(const SourceProof& proof, const DerivedWitness& seen);
 
 // The proof of rows made by reading every record of kind's record file now, under the update lock
 // (unknown when it cannot be read or changes meanwhile).

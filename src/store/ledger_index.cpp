@@ -402,10 +402,10 @@ namespace {
 
 // Rows that stood for the ledger before the last write of this program, on any PC, follow it by
 // reading the records it wrote, when the ledger is as that write left it. False otherwise.
-bool followLastWrite(ProgramState& s) {
+bool followLastWrite(ProgramState& s, const DerivedWitness& seen) {
   const SourceProof& proof = s.ledgerIndexProof;
   if (!proof.known() || s.ledgerIndex.rowsCovered != proof.records.count) return false;
-  const std::optional<WriteToFollow> write = lastWriteSince(proof, s, kIndex);
+  const std::optional<WriteToFollow> write = lastWriteSince(proof, seen);
   if (!write || write->after.records.count < proof.records.count ||
       write->after.records.count > s.files.at(slot::ledger).count())
     return false;
@@ -436,9 +436,11 @@ void ensureLedgerIndex(const Context& cx) {
     recountLedgerFile(cx);
     // Rows that do not stand for the ledger as it is now (another PC wrote, sorted or rebuilt it,
     // or a backup was put back) are read again: once for each change, not at every lookup.
+    // One stamp and one proof read serve both checks.
+    const DerivedWitness seen = s.files.isOpen(slot::ledger) ? witnessNow(s, kIndex) : DerivedWitness{};
     if (s.files.isOpen(slot::ledger) &&
-        (s.ledgerIndex.rowsCovered != s.ledgerCount || !standsFor(s.ledgerIndexProof, s, kIndex)) &&
-        !followLastWrite(s)) {
+        (s.ledgerIndex.rowsCovered != s.ledgerCount || !standsFor(s.ledgerIndexProof, s, kIndex, seen)) &&
+        !followLastWrite(s, seen)) {
       loadLedgerIndex(cx);
       recountLedgerFile(cx);
     }

@@ -378,9 +378,9 @@ namespace {
 // reading the records it wrote (the history opened under its slot), when the history is as that
 // write left it: takeRow(n, record) for each. False otherwise.
 template <typename TakeRow>
-bool followLastWrite(const Context& cx, SourceProof& proof, const TakeRow& takeRow) {
+bool followLastWrite(const Context& cx, SourceProof& proof, const DerivedWitness& seen, const TakeRow& takeRow) {
   ProgramState& s = cx.state;
-  const std::optional<WriteToFollow> write = lastWriteSince(proof, s, kCache);
+  const std::optional<WriteToFollow> write = lastWriteSince(proof, seen);
   if (!write) return false;
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history) || write->after.records.count != s.historyCount ||
@@ -410,13 +410,14 @@ bool ensureSimpleHistoryCache(const Context& cx) {
   if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx);
   // Rows in memory stand while their file does too: a file gone is made again.
   if (s.simpleHistoryCacheProof.known() && platform::fileExists(cachePath(s))) {
-    if (standsFor(s.simpleHistoryCacheProof, s, kCache)) {
+    const DerivedWitness seen = witnessNow(s, kCache);
+    if (standsFor(s.simpleHistoryCacheProof, s, kCache, seen)) {
       openHistoryFileQuietly(cx);
       if (s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count)
         return true;
     } else {
       std::string number;
-      if (followLastWrite(cx, s.simpleHistoryCacheProof, [&](long long n, std::string_view record) {
+      if (followLastWrite(cx, s.simpleHistoryCacheProof, seen, [&](long long n, std::string_view record) {
             takeRecord(s.simpleHistoryCache, n, record, number);
           }))
         return true;
@@ -543,11 +544,12 @@ void ensureHistoryIndex(const Context& cx) {
   ProgramState& s = cx.state;
   if (s.historyIndexProof.known()) {
     bool stands = false;
-    if (standsFor(s.historyIndexProof, s, kCache)) {
+    const DerivedWitness seen = witnessNow(s, kCache);
+    if (standsFor(s.historyIndexProof, s, kCache, seen)) {
       openHistoryFileQuietly(cx);
       stands = s.files.isOpen(slot::history) && s.historyCount == s.historyIndexProof.records.count;
     } else {
-      stands = followLastWrite(cx, s.historyIndexProof, [&](long long n, std::string_view record) {
+      stands = followLastWrite(cx, s.historyIndexProof, seen, [&](long long n, std::string_view record) {
         readHistoryIndexRow(s.historyIndex, n, record);
       });
     }

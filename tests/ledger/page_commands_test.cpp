@@ -300,14 +300,12 @@ TEST_F(PageCommands, ARefusedCorrectionSaysWhereAnotherPcsWriteLeftTheMachine) {
     start();
     LedgerScreen& f = open(21, 30);
     ASSERT_EQ(f.Label5.caption, " P-30");
-    const std::int64_t shownAt = platform::fileStamp(ledgerPath()).modifiedNs;
     {
       const testsupport::OtherMount mount;
       testsupport::PcRun other(caseRoot, 2, dataFolder, clock);
       c.otherPc(other);
       other.expectNoMessage();
     }
-    played.withinTheTick(ledgerPath(), shownAt);
 
     f.f1Grid1.click(3, 1);
     typeAndEnter(f.Text1, kEdit);

@@ -161,6 +161,7 @@ TEST_F(DerivedRowsTest, AClockAheadFollowsAnotherPcsSameTickCorrection) {
   struct ClockBack {
     ~ClockBack() { platform::testing::shiftFileSystemClock(0); }
   } clockBack;
+  const testsupport::PlayedShare share(false, true);
   writeLedger(200);
   ASSERT_EQ(lookUp(cx, machineOf(7)), 7);  // the index built and saved just after the write
   const auto opensBy = [](const std::function<void()>& step) {
@@ -168,12 +169,10 @@ TEST_F(DerivedRowsTest, AClockAheadFollowsAnotherPcsSameTickCorrection) {
     step();
     return platform::testing::fileRequests().opens - before;
   };
-  const testsupport::PlayedShare share(false, true);
   platform::testing::shiftFileSystemClock(6'000'000'000);
   Run ahead(state);
   ASSERT_EQ(lookUp(ahead.cx, machineOf(8)), 8);
   EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(ahead.cx, machineOf(9)), 9); }), 1) << "the proof file";
-  const std::int64_t before = platform::fileStamp(ledgerPath()).modifiedNs;
   {
     // The record alone, its index row left to the readers that follow the write.
     const testsupport::OtherMount mount;
@@ -183,8 +182,10 @@ TEST_F(DerivedRowsTest, AClockAheadFollowsAnotherPcsSameTickCorrection) {
     other.state.ledgerRecord.assign(ledgerBytes("KX-9"));
     ASSERT_EQ(correctLedgerRecord(other.state, 9, shown), Correction::Written);
   }
-  share.withinTheTick(ledgerPath(), before);
+  const long statusesBefore = platform::testing::fileRequests().statuses;
   EXPECT_EQ(lookUp(ahead.cx, "KX-9"), 9);
+  EXPECT_EQ(platform::testing::fileRequests().statuses - statusesBefore, 1)
+      << "one stamp of the ledger serves the proof's check and the follow of the write";
   EXPECT_EQ(lookUp(ahead.cx, machineOf(9)), 0);
 }
 

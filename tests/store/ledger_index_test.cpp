@@ -601,6 +601,7 @@ TEST_F(LedgerIndexTest, TheMachineOfARefusedPageIsFoundWhereItStandsNow) {
     for (const char* m : {"M-3", "M-1", "M-2"}) appendMachine(m);
     loadLedgerIndex(cx);
     c.otherPc();
+    state.files.reopenAtNextUse();  // the user's next step: a new event
     EXPECT_EQ(ledgerPageOfMachineNow(cx, c.machineNo, c.page), c.now);
   }
 }

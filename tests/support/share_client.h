@@ -7,7 +7,6 @@
 
 #include "platform/file_replace.h"
 #include "platform/files.h"
-#include "support/file_times.h"
 
 namespace testsupport {
 
@@ -21,28 +20,23 @@ struct OtherMount {
 };
 
 // The clients of a share, for its scope: an open file's status answered by its name, and, where
-// pagesKept, pages kept until an open sees the size or time change; no change times.
+// pagesKept, pages kept until an open sees the size or time change, times kept to a tick longer
+// than any test (every write falls within the tick of the last) and no change times.
 struct PlayedShare {
-  explicit PlayedShare(bool statusByName, bool pagesKept = false) : pagesKept_(pagesKept) {
+  explicit PlayedShare(bool statusByName, bool pagesKept = false) {
     platform::testing::answerStatusByName(statusByName);
     platform::testing::keepClientPages(pagesKept);
+    platform::testing::keepTimesToTicks(pagesKept ? std::int64_t{1} << 62 : 0);
     platform::testing::hideChangeTimes(pagesKept);
   }
   ~PlayedShare() {
     platform::testing::answerStatusByName(false);
     platform::testing::keepClientPages(false);
+    platform::testing::keepTimesToTicks(0);
     platform::testing::hideChangeTimes(false);
   }
   PlayedShare(const PlayedShare&) = delete;
   PlayedShare& operator=(const PlayedShare&) = delete;
-  // Where the share keeps pages: the time of path put back as it was before a write, as a write
-  // within the same tick leaves it.
-  void withinTheTick(const std::string& path, std::int64_t modifiedNs) const {
-    if (pagesKept_) setModifiedNs(path, modifiedNs);
-  }
-
- private:
-  bool pagesKept_;
 };
 
 }  // namespace testsupport
