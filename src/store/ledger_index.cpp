@@ -581,6 +581,26 @@ bool rebuildLedgerIndexFlagsFile(const Context& cx) {
   return saveLedgerIndex(cx);
 }
 
+namespace {
+
+// Whether the stored index is what a rebuild would write now: its proof stands for the ledger as
+// it is, names every record and none written since, and the index file has the size it names (its
+// bytes are checked by the reader that loads it). Reads no record.
+bool storedIndexIsTheLedgers(const Context& cx) {
+  ProgramState& s = cx.state;
+  openLedgerFileQuietly(cx);
+  if (!s.files.isOpen(slot::ledger)) return false;
+  const DerivedWitness seen = witnessNow(s, kIndex);
+  const std::optional<StoredProof>& proof = seen.stored;
+  if (!proof || !proof->pending.empty() || proof->derivedRows != s.ledgerCount ||
+      proof->of.records.count != s.ledgerCount || !standsFor(proof->of, s, kIndex, seen))
+    return false;
+  const platform::FileStamp index = platform::fileStamp(indexPath(s));
+  return index.exists && index.size == proof->derivedSize;
+}
+
+}  // namespace
+
 void rebuildOrLoadLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   const platform::DateTime now = cx.clock.now();
@@ -593,7 +613,7 @@ void rebuildOrLoadLedgerIndex(const Context& cx) {
   if (last && platform::diffDays(*last, now) == 0) return;
   bool built = false;
   try {
-    built = rebuildLedgerIndexFile(cx);
+    built = storedIndexIsTheLedgers(cx) || rebuildLedgerIndexFile(cx);
   } catch (const platform::FileError& e) {
     s.fileErrorContext = "設備台帳インデックス作成";
     handleFileError(cx, e);

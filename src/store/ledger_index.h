@@ -136,9 +136,10 @@ long long ledgerPageOfMachineNow(const Context& cx, const std::string& machineNo
 
 // The once-a-day upkeep of the entry screens' and the planned-work screen's load steps: when
 // lastIndexRebuildDate is not today's date (empty, malformed, earlier or later), builds the index,
-// saves it and then stores today's date in the
-// shared settings; otherwise nothing: the readers load the stored index when they ask. The date is stored only once the index is
-// built and saved: a rebuild that fails leaves the date as it was, so this PC (and every other)
+// saves it and then stores today's date in the shared settings (an index whose stored proof stands
+// for the ledger as it is, with no record written since, is what the build would write: it is kept
+// and no record read); otherwise nothing: the readers load the stored index when they ask. The
+// date is stored only once the index is built and saved: a rebuild that fails leaves the date as it was, so this PC (and every other)
 // tries again instead of using a stale index all day. A file error of the build goes to
 // handleFileError.
 void rebuildOrLoadLedgerIndex(const Context& cx);

@@ -7,7 +7,8 @@
 
 #include "history_fixture.h"
 #include "store/messages.h"
-#include "support/derived_files.h"
+#include "support/file_times.h"
+#include "support/record_bytes.h"
 
 namespace history::testing {
 namespace {
@@ -148,29 +149,48 @@ TEST_F(OpenModes, QuotingAnEquipmentReplacesTheMachineOfThePageBeingEntered) {
   EXPECT_EQ(screen().SF5Grid3.height, 5390);
 }
 
-struct RebuildCase {
-  const char* stored;
-  bool rebuilt;
-};
-
-TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndTheDateStoredOnlyAfterTheBuild) {
-  const RebuildCase cases[] = {{"2026/04/07", false}, {"2026/04/09", true}, {"2026/04/06", true}, {"", true},
-                               {"昨日", true},        {"2026/13/45", true}};
+// The day's rebuild walks the ledger only when it changed since the stored index was made; else
+// the index stays byte for byte as the program saved it (what a rebuild would write) and only the
+// date is stored. A record changed from outside with its times put back is a change all the same.
+TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayWhenTheLedgerChangedAndTheDateStoredOnlyAfterIt) {
+  constexpr long long kRecords = 40;
   writeShared({});
-  addLedger("L-001");
-  addLedger("L-002");
+  for (long long k = 1; k <= kRecords; ++k) addLedger("L-" + std::to_string(k));
   start();
-  // An index of these machines whose other columns a rebuild would fill: a reading tells itself.
-  const std::string stale = "\"L-001\",\"OLD-1\",,,,,,,,\r\n\"L-002\",\"OLD-2\",,,,,,,,\r\n";
-  for (const RebuildCase& c : cases) {
-    SCOPED_TRACE(c.stored);
-    testsupport::writeProvenLedgerIndex(dataFolder, stale);  // saved for this ledger
+  open(0);  // no date yet: built and saved
+  const std::string saved = platform::readWholeFile(indexPath());
+  ASSERT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), "2026/04/07");
+  const auto changeFromOutside = [&] {
+    const std::int64_t modified = platform::fileStamp(ledgerPath()).modifiedNs;
+    testsupport::rewriteRecord(ledgerPath(), store::LedgerRecord::kLength, 3, [](std::string& r) {
+      r.replace(store::LedgerRecord::fieldOffset(lf::factoryName), 8, "OUTSIDE ");
+    });
+    testsupport::setModifiedNs(ledgerPath(), modified);
+  };
+  const struct {
+    const char* stored;
+    bool changed;
+    bool walked;
+  } cases[] = {{"2026/04/07", false, false}, {"2026/04/09", false, false}, {"2026/04/06", false, false},
+               {"", false, false},          {"昨日", false, false},       {"2026/13/45", false, false},
+               {"2026/04/06", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + (c.changed ? ", the ledger changed from outside" : ""));
+    if (c.changed) changeFromOutside();
     writeShared({{sh::lastIndexRebuildDate, c.stored}});
     start();  // the settings as the menu read them at its start
+    const std::uint64_t read = platform::testing::recordBytesRead();
     open(0);
-    EXPECT_EQ(platform::readWholeFile(indexPath()) != stale, c.rebuilt);
-    EXPECT_EQ(state().ledgerIndex.at(1, 2), c.rebuilt ? "第一工場" : "OLD-1");
-    EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), c.rebuilt ? "2026/04/07" : c.stored);
+    const std::uint64_t ledgerRead = platform::testing::recordBytesRead() - read;
+    const bool today = std::string(c.stored) == "2026/04/07";
+    EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), today ? c.stored : "2026/04/07");
+    if (c.walked) {
+      EXPECT_GE(ledgerRead, kRecords * store::LedgerRecord::kLength) << "the ledger walked";
+      EXPECT_NE(platform::readWholeFile(indexPath()).find("OUTSIDE"), std::string::npos);
+    } else {
+      EXPECT_LT(ledgerRead, 5 * store::LedgerRecord::kLength) << "no walk of the ledger";
+      EXPECT_TRUE(platform::readWholeFile(indexPath()) == saved) << "the index as the program saved it";
+    }
   }
 }
 
