@@ -94,26 +94,31 @@ TEST_F(ScheduleTest, AMalformedCalendarStartIsToldOnceARunAndTheYearBoxStartsThi
   openSchedule();  // not told again in this run
 }
 
-TEST_F(ScheduleTest, TheLedgerIndexIsRebuiltUnlessTheStoredDateIsToday) {
+// Rebuilt at the opening unless the stored date is today, or the stored index's proof still stands
+// for the ledger (the rebuild would write it again: only the date is stored).
+TEST_F(ScheduleTest, TheLedgerIndexIsRebuiltUnlessTheStoredDateIsTodayOrTheLedgerUnchanged) {
   struct Case {
     const char* stored;
+    bool ledgerChanged;
     bool rebuilt;
   };
-  const Case cases[] = {
-      {"", true}, {"2026/04/06", true}, {"2026/04/07", false}, {"2026/04/08", true}, {"abc", true}};
+  const Case cases[] = {{"", true, true},           {"2026/04/06", true, true}, {"2026/04/07", true, false},
+                        {"2026/04/08", true, true}, {"abc", true, true},        {"2026/04/06", false, false}};
   addMachine("M-1", "第一工場", {});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored);
+    SCOPED_TRACE(std::string(c.stored) + (c.ledgerChanged ? ", the ledger changed since" : ""));
     // The ledger's machine, its other columns as no rebuild fills them: a reading tells itself.
     testsupport::writeProvenLedgerIndex(dataFolder, "\"M-1\",\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    if (c.ledgerChanged) testsupport::rewrittenAsItWas(ledgerPath(), store::LedgerRecord::kLength);
     writeShared(scheduleSettings({{sh::lastIndexRebuildDate, c.stored}}));
     start();
     openSchedule();
     // Not rebuilt: the opening reads none of the stored index; the first reader that asks does.
     EXPECT_EQ(state().ledgerIndexProof.known(), c.rebuilt);
     app->screens().dispatch([&] { store::ensureLedgerIndex(app->context()); });
-    EXPECT_EQ(state().ledgerIndex.at(1, 2), c.rebuilt ? "第一工場" : "OLD-1");
-    EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), c.rebuilt ? "2026/04/07" : c.stored);
+    EXPECT_EQ(state().ledgerIndex.at(1, 2), c.ledgerChanged ? "第一工場" : "OLD-1");
+    EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate),
+              std::string(c.stored) == "2026/04/07" ? c.stored : "2026/04/07");
   }
 }
 

@@ -160,17 +160,21 @@ TEST_F(OpenModes, ALastRecordWithoutMachineNumberIsShownBlankUnderItsOwnNumber) 
   EXPECT_EQ(f.f1grid2.textMatrix(17, 1), "2010/01");
 }
 
+// Rebuilt once a day when the ledger changed since the stored index was made; read from its file
+// otherwise (today's date, or an index whose proof still stands, which only has the date stored).
 TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndReadFromItsFileOtherwise) {
   struct Case {
     const char* what;
     const char* lastRebuild;
     bool rebuilt;
+    bool ledgerChanged = true;
   };
   const Case cases[] = {
       {"never rebuilt", "", true},
       {"yesterday", "2026/04/06", true},
       {"today", "2026/04/07", false},
       {"another PC's clock ahead", "2026/04/08", true},
+      {"yesterday, the ledger as the index was made", "2026/04/06", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,13 +183,15 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayAndReadFromItsFileOtherwise) {
     writeLedgerShared({{sh::lastIndexRebuildDate, c.lastRebuild}});
     // The ledger's machine, its other columns as no rebuild fills them: a reading tells itself.
     testsupport::writeProvenLedgerIndex(dataFolder, "\"M-1\",\"OLD-1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    if (c.ledgerChanged) testsupport::rewrittenAsItWas(ledgerPath(), store::LedgerRecord::kLength);
     start();
     open();
     // Not rebuilt: the opening reads none of the stored index; the first reader that asks does.
     EXPECT_EQ(state().ledgerIndexProof.known(), c.rebuilt);
     app->screens().dispatch([&] { store::ensureLedgerIndex(app->context()); });
-    EXPECT_EQ(state().ledgerIndex.at(1, 2), c.rebuilt ? "工場1" : "OLD-1");
-    EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), c.rebuilt ? "2026/04/07" : c.lastRebuild);
+    EXPECT_EQ(state().ledgerIndex.at(1, 2), c.ledgerChanged ? "工場1" : "OLD-1");
+    EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate),
+              std::string(c.lastRebuild) == "2026/04/07" ? c.lastRebuild : "2026/04/07");
     app.reset();
   }
 }

@@ -14,6 +14,8 @@
 #include "store/paths.h"
 #include "store/program_state.h"
 #include "store/records_read.h"
+#include "support/file_times.h"
+#include "support/record_bytes.h"
 
 namespace testsupport {
 
@@ -38,6 +40,14 @@ inline void writeProvenLedgerIndex(const std::string& dataFolder, const std::str
 
 inline void writeProvenHistoryCache(const std::string& dataFolder, const std::string& bytes) {
   writeProvenFile(store::kHistoryCacheFile, dataFolder, bytes);
+}
+
+// The record file at path written again as it was, at another time, as a program outside this one
+// may: a derived file's proof then no longer stands for it.
+inline void rewrittenAsItWas(const std::string& path, std::size_t length) {
+  const std::int64_t modified = platform::fileStamp(path).modifiedNs;
+  rewriteRecord(path, length, 1, [](std::string&) {});
+  setModifiedNs(path, modified - 10'000'000'000);
 }
 
 }  // namespace testsupport
