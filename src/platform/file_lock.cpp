@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -41,7 +40,8 @@ struct Held {
 };
 thread_local std::map<std::string, Held> held;
 thread_local const std::function<void(bool)>* waitNotice = nullptr;
-std::atomic<int> waitLimitMs{kUpdateLockWaitMs};
+// Set by a test between its steps, before the threads that take the lock start: a plain value.
+int waitLimitMs = kUpdateLockWaitMs;
 
 // A blocking take of byte 0 on a descriptor of its own, on a thread of its own, so that the caller
 // can stop waiting: the system wakes such a waiter when the holder lets go, where a waiter that
@@ -93,7 +93,7 @@ int takeWithinWait(const std::string& path, const std::function<void(bool)>* wai
     take->done.notify_all();
   }).detach();
   std::unique_lock<std::mutex> hold(take->mutex);
-  if (!take->done.wait_for(hold, std::chrono::milliseconds(waitLimitMs.load()),
+  if (!take->done.wait_for(hold, std::chrono::milliseconds(waitLimitMs),
                            [&] { return take->finished; })) {
     take->abandoned = true;
     return -1;

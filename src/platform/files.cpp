@@ -189,24 +189,25 @@ ssize_t readThroughClient(int fd, char* data, std::size_t size, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-void clientOpened(int fd) {
+namespace {
+// The client sees the file's size and time now: its pages go when always or when either changed.
+void clientSees(int fd, bool always) {
   struct stat st {};
   if (!pagesKept || ::fstat(fd, &st) != 0) return;
   const std::lock_guard<std::mutex> hold(keptMutex);
   KeptFile& kept = keptFiles[keptKey(st)];
-  if (kept.size != st.st_size || kept.modifiedNs != modifiedNsOf(st)) kept.pages.clear();
+  if (always || kept.size != st.st_size || kept.modifiedNs != modifiedNsOf(st)) kept.pages.clear();
   kept.size = st.st_size;
   kept.modifiedNs = modifiedNsOf(st);
 }
+}  // namespace
+
+void clientOpened(int fd) {
+  clientSees(fd, false);
+}
 
 void clientForgets(int fd) {
-  struct stat st {};
-  if (!pagesKept || ::fstat(fd, &st) != 0) return;
-  const std::lock_guard<std::mutex> hold(keptMutex);
-  KeptFile& kept = keptFiles[keptKey(st)];
-  kept.pages.clear();
-  kept.size = st.st_size;
-  kept.modifiedNs = modifiedNsOf(st);
+  clientSees(fd, true);
 }
 
 void countRequest(FileRequest kind) {
