@@ -13,8 +13,9 @@ namespace hf = historyField;
 // A numberless job's members after its report number's empty place.
 constexpr std::array kNumberlessMembers{hf::machineNo, hf::occurrenceDate, hf::occurrenceTime};
 
-// historyJobKey into out, whose memory a walk keeps from record to record.
-void jobKeyInto(std::string_view record, std::string& out) {
+}  // namespace
+
+void historyJobKeyInto(std::string_view record, std::string& out) {
   std::string padded;
   if (record.size() < HistoryRecord::kLength) {
     // A short record reads as one padded with NULs, whatever a caller hands in.
@@ -30,11 +31,9 @@ void jobKeyInto(std::string_view record, std::string& out) {
   }
 }
 
-}  // namespace
-
 std::string historyJobKey(std::string_view record) {
   std::string key;
-  jobKeyInto(record, key);
+  historyJobKeyInto(record, key);
   return key;
 }
 
@@ -44,12 +43,12 @@ long long historyPageOfJobNow(const platform::RecordFile& file, std::string_view
   if (page >= 1 && page <= count) {
     std::string now;
     file.read(page, now);
-    jobKeyInto(now, key);
+    historyJobKeyInto(now, key);
     if (key == jobKey) return page;
   }
   long long found = 0;
   file.forEach(1, count, [&](long long n, std::string_view record) {
-    jobKeyInto(record, key);
+    historyJobKeyInto(record, key);
     if (key != jobKey) return true;
     found = n;
     return false;

@@ -13,6 +13,8 @@ namespace store {
 // occurrence time, each after a NUL. No cleaned member holds a NUL, so the two forms never meet
 // and two records hold the same job exactly when their keys are equal.
 std::string historyJobKey(std::string_view record);
+// historyJobKey into out, whose memory a walk keeps from record to record.
+void historyJobKeyInto(std::string_view record, std::string& out);
 
 // The record of file that holds the job known by jobKey: `page` while that record still holds it
 // (another PC corrected it there), else the lowest record that holds it, 0 when none does. Read

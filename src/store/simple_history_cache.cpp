@@ -129,7 +129,7 @@ SimpleHistoryCache::CellBytes takeRecord(SimpleHistoryCache& cache, long long j,
 
 void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view record) {
   auto& row = index.row(j);
-  row[0] = historyJobKey(record);
+  historyJobKeyInto(record, row[0]);
   decodeMember(text28(record, 1), row[1]);
   decodeMember(subjectMember(record), row[2]);
   for (int c = 3; c <= 8; ++c) decodeMember(text28(record, c), row[c]);
