@@ -223,7 +223,9 @@ TEST_F(DerivedRowsTest, APageSaveReadsNoWholeLedger) {
       return true;
     }));
     bool stored = false;
-    const std::uint64_t read = recordBytesReadBy([&] { stored = storeLedgerIndexRow(cx, c.n); });
+    std::uint64_t read = 0;
+    EXPECT_EQ(opensBy([&] { read = recordBytesReadBy([&] { stored = storeLedgerIndexRow(cx, c.n); }); }), 1)
+        << "the proof file, never the index file";
     EXPECT_TRUE(stored);
     EXPECT_LE(read, 3 * kLedgerRecordBytes);
     EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(watcher.cx, machineOf(5)), 5); }), 1) << "the proof file alone";
