@@ -29,6 +29,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +171,7 @@ class PaintsSeen : public QObject {
 struct Timing {
   double seconds = 0;
   double cpuSeconds = 0;
+  double pageFaults = 0;     // the process's, minor and major
   long long wireBytes = -1;  // read and written over the share; -1 when not measured
   long long requests = -1;
 };
@@ -252,6 +254,7 @@ class ProgramOnData {
     long long ignored = 0;
     const bool tallied = share_.take(ignored, ignored);
     const double cpu0 = bench::InterleavedRounds::processCpuSeconds();
+    const long long faults0 = pageFaults();
     paints_.clear();
     const auto t0 = std::chrono::steady_clock::now();
     if (!click(o.launcher, o.button)) return false;
@@ -259,6 +262,7 @@ class ProgramOnData {
     if (w && !paints_.painted(w)) w->repaint();
     t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     t.cpuSeconds = bench::InterleavedRounds::processCpuSeconds() - cpu0;
+    t.pageFaults = static_cast<double>(pageFaults() - faults0);
     if (tallied && !share_.take(t.wireBytes, t.requests, firstOpening_ ? ".first" : ".second"))
       t.wireBytes = t.requests = -1;
     firstOpening_ = false;
@@ -267,6 +271,11 @@ class ProgramOnData {
   app::OrvaApp& app() { return app_; }
 
  private:
+  static long long pageFaults() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+  }
   std::string folder_;
   bench::OkMessages messages_;
   platform::FixedClock clock_{platform::DateTime{2026, 4, 7, 9, 0, 0}};
@@ -278,8 +287,8 @@ class ProgramOnData {
   bool firstOpening_ = true;
 };
 
-// Prints "first cpu second cpu" in seconds and the first's "bytes requests" (-1 unmeasured), or
-// "failed".
+// Prints "first cpu second cpu" in seconds, the first's "bytes requests" (-1 unmeasured) and
+// page faults, or "failed".
 int runOneOpening(const std::string& name, const std::string& folder, std::size_t warmBytes) {
   for (const Opening& o : openings()) {
     if (name != o.name) continue;
@@ -291,8 +300,8 @@ int runOneOpening(const std::string& name, const std::string& folder, std::size_
       std::printf("failed\n");
       return 1;
     }
-    std::printf("%.6f %.6f %.6f %.6f %lld %lld\n", first.seconds, first.cpuSeconds, second.seconds,
-                second.cpuSeconds, first.wireBytes, first.requests);
+    std::printf("%.6f %.6f %.6f %.6f %lld %lld %.0f\n", first.seconds, first.cpuSeconds, second.seconds,
+                second.cpuSeconds, first.wireBytes, first.requests, first.pageFaults);
     return 0;
   }
   std::printf("failed\n");
@@ -354,7 +363,7 @@ std::string selfPath() {
 }
 
 // Runs one opening in a fresh process; false when it failed.
-bool runChild(const std::string& name, const std::string& folder, std::size_t warmBytes, double out[6]) {
+bool runChild(const std::string& name, const std::string& folder, std::size_t warmBytes, double out[7]) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -376,8 +385,8 @@ bool runChild(const std::string& name, const std::string& folder, std::size_t wa
   int status = 0;
   if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return false;
-  return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf", &out[0], &out[1], &out[2], &out[3], &out[4],
-                     &out[5]) == 6;
+  return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &out[0], &out[1], &out[2], &out[3], &out[4],
+                     &out[5], &out[6]) == 7;
 }
 
 constexpr int kRounds = 5;
@@ -401,8 +410,8 @@ void Openings(benchmark::State& state) {
       static_cast<std::size_t>(platform::fileSize(data.dataFolder + std::string(store::fileName::history))) /
       4;
   // name -> the rounds' figures: first, its processor time, second, its processor time, and the
-  // first's bytes and requests over the share.
-  std::map<std::string, std::vector<double>> figures[6];
+  // first's bytes and requests over the share, and its page faults.
+  std::map<std::string, std::vector<double>> figures[7];
   // The floor of each round: a plain read of the derived files the openings read whole, settled
   // as an opening is; its time and processor time.
   const std::vector<std::pair<std::string, std::string>> floors = {
@@ -429,13 +438,13 @@ void Openings(benchmark::State& state) {
       }
       for (const Opening& o : openings()) {
         writeShared(data.dataFolder, o.firstOfTheDay ? "" : "2026/04/07");
-        double out[6];
+        double out[7];
         if (!runChild(o.name, data.folder, warmBytes, out)) {
           failed.push_back(o.name);
           continue;
         }
         if (round == 0) continue;
-        for (int k = 0; k < 6; ++k) figures[k][o.name].push_back(k < 4 ? out[k] * 1e3 : out[k]);
+        for (int k = 0; k < 7; ++k) figures[k][o.name].push_back(k < 4 ? out[k] * 1e3 : out[k]);
       }
     }
     loadAtEnd = bench::loadAverage();
@@ -450,17 +459,17 @@ void Openings(benchmark::State& state) {
       "\nwindow openings by their buttons, time to painted: medians of %d rounds (a fresh program run per "
       "first opening) on %d processors, data folder %s; load average %s at the start, %s at the end\n",
       kRounds, processorsToRunOn(), data.dataFolder.c_str(), loadAtStart.c_str(), loadAtEnd.c_str());
-  std::printf("%-28s %9s %9s %9s %9s %9s %9s  %-8s", "", "first", "(min", "max)", "cpu", "second", "cpu",
-              "aim");
+  std::printf("%-28s %9s %9s %9s %9s %7s %9s %9s  %-8s", "", "first", "(min", "max)", "cpu", "faults", "second",
+              "cpu", "aim");
   if (tallied) std::printf(" %12s %9s", "first: bytes", "requests");
   std::printf("\n");
   for (const Opening& o : openings()) {
     const std::vector<double>& firsts = figures[0][o.name];
     if (firsts.empty()) continue;
     const auto [lo, hi] = std::minmax_element(firsts.begin(), firsts.end());
-    std::printf("%-28s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms %6.1f ms  < %3d ms", o.name,
-                median(firsts), *lo, *hi, median(figures[1][o.name]), median(figures[2][o.name]),
-                median(figures[3][o.name]), o.firstOfTheDay ? 150 : 100);
+    std::printf("%-28s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %7.0f %6.1f ms %6.1f ms  < %3d ms", o.name,
+                median(firsts), *lo, *hi, median(figures[1][o.name]), median(figures[6][o.name]),
+                median(figures[2][o.name]), median(figures[3][o.name]), o.firstOfTheDay ? 150 : 100);
     if (tallied) std::printf(" %12.0f %9.0f", median(figures[4][o.name]), median(figures[5][o.name]));
     std::printf("\n");
   }
