@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -18,7 +17,6 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -46,8 +44,6 @@ std::int64_t timeTickNs = 0;
 thread_local std::uint64_t mountNumber = 0;
 // Turned on by a test program before main, so a program run pays a test of a flag a request.
 bool countingRequests = false;
-// The piece a read as it comes asks for at once; 0 for its own.
-std::size_t readPieceBytes = 0;
 // The counts, the whole process's: a walk or a load reads on threads of its own.
 std::atomic<std::uint64_t> recordBytes{0};
 std::atomic<long> opensMade{0}, readsMade{0}, statusesMade{0};
@@ -96,9 +92,6 @@ void keepClientPages(bool on) {
 }
 void keepTimesToTicks(std::int64_t tickNs) {
   timeTickNs = tickNs;
-}
-void setReadPiece(std::size_t bytes) {
-  readPieceBytes = bytes;
 }
 std::uint64_t recordBytesRead() {
   return recordBytes.load();
@@ -543,11 +536,16 @@ std::int64_t fileSize(const std::string& path) {
 namespace {
 
 // The file opened to be read whole. Not blocking, so that a pipe nobody writes to is refused by
-// wholeFileSize instead of waiting.
+// wholeFileSize instead of waiting. A read a test planned to fail fails here: one a whole file.
 int openToReadWhole(const std::string& path) {
   detail::countRequest(detail::FileRequest::Open);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) fail("Cannot read", path, errno);
+  if (detail::recordReadFails()) {
+    const int err = errno;
+    ::close(fd);
+    fail("Cannot read", path, err);
+  }
   return fd;
 }
 
@@ -589,94 +587,14 @@ std::string readWholeFile(const std::string& path, std::int64_t mostBytes) {
   return bytes;
 }
 
-std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
-                                                       const std::function<char*(std::size_t)>& room,
-                                                       const std::function<bool(std::string_view, bool)>& take) {
-  // Pieces of a megabyte, two asked for at once: on a share one piece's round trip is waited
-  // while the other's bytes are on the wire, and the caller goes through the pieces come so far.
-  constexpr int kReaders = 2;
-  const std::size_t given = readPieceBytes;
-  const std::size_t piece = given != 0 ? given : std::size_t{1} << 20;
+std::string_view readWholeFileInto(const std::string& path, const std::function<char*(std::size_t)>& room) {
   const Fd fd(openToReadWhole(path));
   const std::size_t size = wholeFileSize(fd.get(), path);
   // One byte more than the size tells a file that grew while it was read.
-  const std::size_t asked = size + 1;
-  char* const to = room(asked);
-  const std::size_t pieces = (asked + piece - 1) / piece;
-  std::mutex m;
-  std::condition_variable cv;
-  std::vector<std::size_t> gotIn(pieces, 0);  // bytes read into each piece, once it is read
-  std::vector<char> pieceRead(pieces, 0);
-  std::size_t next = 0;
-  bool stop = false;
-  std::optional<FileError> failure;
-  const auto readPieces = [&] {
-    for (;;) {
-      std::size_t k = 0;
-      {
-        const std::lock_guard lock(m);
-        if (stop || failure || next == pieces) return;
-        k = next++;
-      }
-      const std::size_t from = k * piece, length = std::min(piece, asked - from);
-      std::size_t got = 0;
-      try {
-        while (got < length) {
-          detail::countRequest(detail::FileRequest::Read);
-          const ssize_t n = ::pread(fd.get(), to + from + got, length - got, static_cast<off_t>(from + got));
-          if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("Cannot read", path, errno);
-          }
-          if (n == 0) break;
-          got += static_cast<std::size_t>(n);
-        }
-      } catch (const FileError& e) {
-        const std::lock_guard lock(m);
-        if (!failure) failure = e;
-        cv.notify_one();
-        return;
-      }
-      const std::lock_guard lock(m);
-      gotIn[k] = got;
-      pieceRead[k] = 1;
-      cv.notify_one();
-    }
-  };
-  std::vector<std::jthread> readers;
-  for (int r = 0; r < kReaders; ++r) readers.emplace_back(readPieces);
-  // The bytes read so far: the pieces read in a row from the first; whole at a short piece (the
-  // file's end) or after the last.
-  std::size_t inRow = 0, seen = 0;
-  bool taken = true, grew = false;
-  for (bool whole = false; !whole;) {
-    {
-      std::unique_lock lock(m);
-      cv.wait(lock, [&] { return failure || (inRow < pieces && pieceRead[inRow]); });
-      if (failure) break;
-      while (inRow < pieces && pieceRead[inRow] && !whole) {
-        seen += gotIn[inRow];
-        whole = gotIn[inRow] < std::min(piece, asked - inRow * piece);
-        ++inRow;
-      }
-      whole = whole || inRow == pieces;
-    }
-    grew = seen > size;
-    if (grew) break;
-    if (!take(std::string_view(to, seen), whole)) {
-      taken = false;
-      break;
-    }
-  }
-  {
-    const std::lock_guard lock(m);
-    stop = true;
-  }
-  readers.clear();
-  if (failure) throw *failure;
-  if (grew) fail("Cannot read", path, EAGAIN);
-  if (!taken) return std::nullopt;
-  return std::string_view(to, seen);
+  char* const to = room(size + 1);
+  const std::size_t got = readFull(fd.get(), path, to, size + 1);
+  if (got > size) fail("Cannot read", path, EAGAIN);
+  return std::string_view(to, got);
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {

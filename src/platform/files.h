@@ -42,15 +42,9 @@ bool isOlderThan(const std::string& path, const std::string& other);
 // or less for a file that is never larger).
 inline constexpr std::int64_t kMaxWholeFileBytes = std::int64_t{1} << 30;
 std::string readWholeFile(const std::string& path, std::int64_t mostBytes = kMaxWholeFileBytes);
-// The same, into storage of the caller's (room(n) gives n bytes, n one more than the file's size)
-// a megabyte a request on two threads of its own: each time more bytes came, take(bytes, whole)
-// is called on the caller's thread with every byte read so far (a prefix of the file; whole true
-// once, at the end), so the caller goes through the bytes while the rest comes over a share's
-// wire. take returning false stops the reading. Returns the bytes read, or nullopt when take
-// stopped it. FileError as readWholeFile, and when the file grew meanwhile.
-std::optional<std::string_view> readWholeFileAsItComes(const std::string& path,
-                                                       const std::function<char*(std::size_t)>& room,
-                                                       const std::function<bool(std::string_view, bool)>& take);
+// The same, into storage of the caller's: room(n) gives n bytes, n one more than the file's size.
+// FileError as readWholeFile, and when the file grew while it was read.
+std::string_view readWholeFileInto(const std::string& path, const std::function<char*(std::size_t)>& room);
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
 // renamed over the old one, so that no reader ever sees half a file and a failure leaves the
 // old file as it was. A symbolic link is followed: its target is replaced and the link stays.
@@ -148,8 +142,9 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
 std::vector<std::string> listSubFolders(const std::string& folder);
 
 namespace testing {
-// Makes the nth next write, fsync, rename or delete of a file, or read of a record, in this thread
-// (1 = the very next one) fail with errnoValue, to show what a failure midway leaves behind.
+// Makes the nth next write, fsync, rename or delete of a file, or read of a record or of a whole
+// file, in this thread (1 = the very next one) fail with errnoValue, to show what a failure midway
+// leaves behind.
 // ShortWrite is a write that puts down half its bytes before it fails, as on a disk that fills
 // up during it. Tests only.
 enum class FaultOp { Write, Fsync, Rename, Read, Delete, ShortWrite };
@@ -180,9 +175,6 @@ void countFileRequests(bool on);
 // Plays, for this thread, another PC's mount of the same share: device and inode numbers as that
 // mount numbers them (n added; 0 for this PC's own). Tests only.
 void playMount(std::uint64_t n);
-// Makes a read as it comes ask for this many bytes at once (0: its own piece), so a test cuts a
-// file's lines anywhere. Tests only.
-void setReadPiece(std::size_t bytes);
 // The bytes read from record files by every thread of the process since it started. Tests only.
 std::uint64_t recordBytesRead();
 // Plays, for the whole process, a share client that answers a status request of an open file by

@@ -246,18 +246,16 @@ SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind) {
   return {};
 }
 
-bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof,
-                                    DerivedBytes& storage,
-                                    const std::function<bool(std::string_view, bool)>& take) {
-  const auto size = static_cast<std::size_t>(std::max<std::int64_t>(proof.derivedSize, 0));
-  const std::optional<std::string_view> bytes = platform::readWholeFileAsItComes(
-      derivedPathOf(s, kind),
-      [&](std::size_t n) {
-        storage.resize(n);
-        return storage.data();
-      },
-      [&](std::string_view read, bool whole) { return read.size() <= size && take(read, whole); });
-  return bytes && bytes->size() == size && platform::digestOf(*bytes, 0) == proof.derivedDigest;
+std::optional<std::string_view> readProvenDerivedFile(const ProgramState& s, const DerivedKind& kind,
+                                                      const StoredProof& proof, DerivedBytes& storage) {
+  const std::string_view bytes = platform::readWholeFileInto(derivedPathOf(s, kind), [&](std::size_t n) {
+    storage.resize(n);
+    return storage.data();
+  });
+  if (bytes.size() != static_cast<std::size_t>(std::max<std::int64_t>(proof.derivedSize, 0)) ||
+      platform::digestOf(bytes, 0) != proof.derivedDigest)
+    return std::nullopt;
+  return bytes;
 }
 
 }  // namespace store

@@ -126,15 +126,11 @@ void removeDerivedFile(const ProgramState& s, const DerivedKind& kind);
 std::string storedProofText(const StoredProof& proof);
 std::optional<StoredProof> storedProofOf(std::string_view text);
 
-// The derived file read whole into storage, its bytes handed to take as they come
-// (platform::readWholeFileAsItComes): a reader goes through them while the rest comes over a
-// share's wire, and keeps what it made only when this returns true, the file then being the one
-// proof names (its size and digest; not so for a file another PC renamed in or wrote over
-// meanwhile, or a torn one). take returning false stops the reading. FileError when the file
-// cannot be read.
+// The derived file read whole into storage, when it is the file proof names (its size and digest;
+// not so for a file another PC renamed in or wrote over meanwhile, or a torn one); nothing
+// otherwise. FileError when the file cannot be read.
 using DerivedBytes = std::vector<char, TableAllocator<char>>;
-bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof,
-                                    DerivedBytes& storage,
-                                    const std::function<bool(std::string_view, bool)>& take);
+std::optional<std::string_view> readProvenDerivedFile(const ProgramState& s, const DerivedKind& kind,
+                                                      const StoredProof& proof, DerivedBytes& storage);
 
 }  // namespace store

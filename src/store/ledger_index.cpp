@@ -330,35 +330,25 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
   const long long count = proof.of.records.count;
   if (!s.files.isOpen(slot::ledger)) return false;
   try {
+    DerivedBytes storage;
+    const std::optional<std::string_view> bytes = readProvenDerivedFile(s, kIndex, proof, storage);
+    if (!bytes) return false;
     // Every row whole, or the file is not taken: the caller then makes the rows again.
-    bool made = false;
+    s.ledgerIndex.makeRows(count);
     long long j = 1;
     std::size_t column = 0;  // of kStoredColumns, in row j
-    std::size_t taken = 0;   // bytes whose values are in the rows: whole lines
-    DerivedBytes storage;
-    const bool read = readProvenDerivedFileAsItComes(s, kIndex, proof, storage, [&](std::string_view bytes, bool whole) {
-      // The rows are made once the first bytes came: meanwhile the rest comes over a share's wire.
-      if (!std::exchange(made, true)) s.ledgerIndex.makeRows(count);
-      // Whole lines as they come: a value never runs over a line's end, so the lines so far read
-      // as they do in the whole file.
-      const std::size_t lineEnd = bytes.rfind('\n');
-      const std::size_t end = whole ? bytes.size() : lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
-      if (end <= taken) return true;
-      platform::RawValueReader in(bytes.substr(taken, end - taken));
-      platform::RawValueReader::Value v;
-      while (j <= proof.derivedRows && in.next(v)) {
-        auto& row = s.ledgerIndex.row(j);
-        platform::fromCp932(v.bytes, row[kStoredColumns[column]]);
-        if (++column == std::size(kStoredColumns)) {
-          row[8] = rowNumberText(j);
-          column = 0;
-          ++j;
-        }
+    platform::RawValueReader in(*bytes);
+    platform::RawValueReader::Value v;
+    while (j <= proof.derivedRows && in.next(v)) {
+      auto& row = s.ledgerIndex.row(j);
+      platform::fromCp932(v.bytes, row[kStoredColumns[column]]);
+      if (++column == std::size(kStoredColumns)) {
+        row[8] = rowNumberText(j);
+        column = 0;
+        ++j;
       }
-      taken = end;
-      return true;
-    });
-    if (!read || j <= proof.derivedRows) return false;
+    }
+    if (j <= proof.derivedRows) return false;
     // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
     s.files.at(slot::ledger).forgetClientPages();
     for (long long n : proof.rewritten()) readRows(s, n, n);

@@ -282,41 +282,32 @@ bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::
   return true;
 }
 
-// Rows 1..count from the cache file at path when it is the file proof names (its size and
-// digest) and holds their lines and nothing more, each with its row number; their cells go to one
-// room of the table's. The lines are taken as the bytes come. False when the file is not so;
-// FileError when it cannot be read.
+// Rows 1..count from the cache file when it is the file proof names (its size and digest) and
+// holds their lines and nothing more, each with its row number; their cells go to one room of the
+// table's. False when the file is not so; FileError when it cannot be read.
 bool readCacheLines(const ProgramState& s, const StoredProof& proof, long long count,
                     SimpleHistoryCache& cache) {
   // A line holds its cells and kLineFrame bytes besides, so the lines, if they are right, fill the
   // room exactly.
   const std::size_t frames = kLineFrame * static_cast<std::size_t>(count);
   if (proof.derivedSize < static_cast<std::int64_t>(frames)) return false;
-  std::span<char> room;
-  bool made = false;
-  SimpleHistoryCache::CellBytes cells;
-  long long j = 1;
-  std::size_t at = 0;
   DerivedBytes storage;
-  return readProvenDerivedFileAsItComes(s, kCache, proof, storage, [&](std::string_view bytes, bool whole) {
-    // The table is made once the first bytes came: meanwhile the rest comes over a share's wire.
-    if (!std::exchange(made, true)) {
-      room = cache.makeRoom(static_cast<std::size_t>(proof.derivedSize) - frames);
-      cache.makeRows(count);
-    }
-    for (; j <= count; ++j) {
-      const std::size_t from = at;
-      // A line not yet whole waits for the bytes that follow.
-      if (!nextCacheLine(bytes, at, cells)) return !whole;
-      // A text whose double quote the file had to replace would read back otherwise than a
-      // rebuild gives it.
-      if (cells[0] != rowNumberText(j) ||
-          bytes.substr(from, at - from).find(kFullWidthQuote) != std::string_view::npos ||
-          !cache.setRowBytesIn(j, cells, room))
-        return false;
-    }
-    return !whole || at == bytes.size();
-  });
+  const std::optional<std::string_view> bytes = readProvenDerivedFile(s, kCache, proof, storage);
+  if (!bytes) return false;
+  std::span<char> room = cache.makeRoom(static_cast<std::size_t>(proof.derivedSize) - frames);
+  cache.makeRows(count);
+  SimpleHistoryCache::CellBytes cells;
+  std::size_t at = 0;
+  for (long long j = 1; j <= count; ++j) {
+    const std::size_t from = at;
+    // A text whose double quote the file had to replace would read back otherwise than a
+    // rebuild gives it.
+    if (!nextCacheLine(*bytes, at, cells) || cells[0] != rowNumberText(j) ||
+        bytes->substr(from, at - from).find(kFullWidthQuote) != std::string_view::npos ||
+        !cache.setRowBytesIn(j, cells, room))
+      return false;
+  }
+  return at == bytes->size();
 }
 
 // The rows of the records written since the cache file was made, which its proof names as

@@ -108,53 +108,22 @@ TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
     storage.resize(n);
     return storage.data();
   };
-  const auto takeAll = [](std::string_view, bool) { return true; };
   for (const std::string& path : {huge, pipe, folder.path(), folder.file("none.dat")}) {
-    EXPECT_NE(errorNumberOf([&] { readWholeFileAsItComes(path, room, takeAll); }), 0) << path;
+    EXPECT_NE(errorNumberOf([&] { readWholeFileInto(path, room); }), 0) << path;
   }
   EXPECT_TRUE(storage.empty()) << "no room asked for the file's size";
   // An ordinary file lands in the caller's storage, which has a byte to spare.
   const std::string path = folder.file("index.dat");
   writeWholeFile(path, "a,b\r\n");
-  EXPECT_EQ(readWholeFileAsItComes(path, room, takeAll), "a,b\r\n");
+  EXPECT_EQ(readWholeFileInto(path, room), "a,b\r\n");
   EXPECT_EQ(storage.size(), 6u);
-}
-
-// Read as it comes, take sees growing prefixes of the file, the last one whole, and the bytes
-// are the file's; take stopping ends the read.
-TEST_F(FilesTest, AFileReadAsItComesIsHandedOnInGrowingPrefixes) {
-  std::string storage;
-  const auto room = [&](std::size_t n) {
-    storage.resize(n);
-    return storage.data();
-  };
-  std::string big(5 * (1 << 20) + 123, '\0');
-  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
-  for (const std::string& bytes : {std::string(), std::string("a,b\r\n"), big}) {
-    SCOPED_TRACE(bytes.size());
-    const std::string path = folder.file("cache.dat");
-    writeWholeFile(path, bytes);
-    std::vector<std::size_t> sizes;
-    int wholes = 0;
-    const std::optional<std::string_view> read = readWholeFileAsItComes(path, room, [&](std::string_view b, bool whole) {
-      EXPECT_EQ(b, std::string_view(bytes).substr(0, b.size()));
-      EXPECT_TRUE(sizes.empty() || b.size() >= sizes.back());
-      sizes.push_back(b.size());
-      wholes += whole ? 1 : 0;
-      return true;
-    });
-    ASSERT_TRUE(read);
-    EXPECT_EQ(*read, bytes);
-    EXPECT_EQ(wholes, 1);
-    EXPECT_EQ(sizes.back(), bytes.size());
-  }
-  // Stopped at the first bytes: nothing is handed on after, and nothing is returned.
-  int calls = 0;
-  EXPECT_FALSE(readWholeFileAsItComes(folder.file("cache.dat"), room, [&](std::string_view, bool) {
-    ++calls;
-    return false;
-  }));
-  EXPECT_EQ(calls, 1);
+  // A read the file system refuses midway is told, as every other file read's.
+  testing::failNth(testing::FaultOp::Read, 1, EIO);
+  EXPECT_NE(errorNumberOf([&] { readWholeFileInto(path, room); }), 0);
+  testing::failNth(testing::FaultOp::Read, 1, EIO);
+  EXPECT_NE(errorNumberOf([&] { readWholeFile(path); }), 0);
+  testing::clearFaults();
+  EXPECT_EQ(readWholeFile(path), "a,b\r\n");
 }
 
 // A delete of what may be missing: a missing file is no failure, any other is.

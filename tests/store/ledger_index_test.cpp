@@ -181,6 +181,37 @@ TEST_F(LedgerIndexTest, ABuildInPartsGivesTheRowsFileAndLookupsOfOneWalk) {
   EXPECT_EQ(readFile(indexPath()), one.first);
 }
 
+// A read that fails while the index is loaded, whichever it is (the proof's, the index file's, a
+// record's), is made good from the ledger or told as a file error: never rows of their own, and the
+// files stay as they were (the index file, if made again, with the same bytes).
+TEST_F(LedgerIndexTest, AReadThatFailsWhileTheIndexIsLoadedIsMadeGoodFromTheLedgerOrTold) {
+  for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
+  ASSERT_TRUE(rebuildLedgerIndexFile(cx));
+  const std::string index = readFile(indexPath()), ledger = readFile(ledgerPath());
+  bool madeAgain = false;
+  for (int nth = 1; nth <= 8; ++nth) {
+    SCOPED_TRACE(nth);
+    testsupport::ageFile(indexPath(), 100);
+    const std::int64_t aged = platform::fileStamp(indexPath()).modifiedNs;
+    state.ledgerIndex = {};
+    state.ledgerIndexProof = {};
+    state.files.reopenAtNextUse();
+    platform::testing::failNth(platform::testing::FaultOp::Read, nth, EIO);
+    try {
+      ensureLedgerIndex(cx);
+      EXPECT_EQ(state.ledgerIndex.at(1, 1), "A001");
+      EXPECT_EQ(state.ledgerIndex.at(3, 1), "C003");
+      EXPECT_EQ(state.ledgerIndex.at(3, 8), " 3");
+    } catch (const platform::FileError&) {
+    }
+    platform::testing::clearFaults();
+    madeAgain = madeAgain || platform::fileStamp(indexPath()).modifiedNs != aged;
+    EXPECT_EQ(readFile(indexPath()), index);
+    EXPECT_EQ(readFile(ledgerPath()), ledger);
+  }
+  EXPECT_TRUE(madeAgain) << "no failed read of the index file was made good from the ledger";
+}
+
 // An index file loaded in parts gives the rows of a load from the start, however its lines hold
 // the values: one row a line as written, or values that run over the lines of a damaged file.
 TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
@@ -226,43 +257,6 @@ TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
     const std::vector<std::string> one = load(c.file, 0);
     for (long long perPart : {1, 2}) EXPECT_EQ(load(c.file, perPart), one) << c.what << ", " << perPart;
   }
-}
-
-// A proven index file is read as its bytes come: in pieces that cut its lines, values and line
-// ends anywhere, the rows and whether the file is taken are those of a reading of the whole file.
-TEST_F(LedgerIndexTest, AnIndexFileReadAsItComesGivesTheRowsOfAWholeReading) {
-  for (const char* m : {"A001", "B002", "C003", "D004", "E005"}) appendMachine(m);
-  const std::string ten = "\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\"";
-  const auto lines = [&](const std::string& middle) { return line("L1") + line("L2") + middle + line("L4") + line("L5"); };
-  const std::string files[] = {
-      lines(line("L3")),
-      lines(" 1 ,2,\"3\" , 4,5,6,7,8,9,10\n"),
-      lines("\"1\",2,3,4,5\r6,7,8,9,10\r\n"),
-      lines(ten + ",\"11\"\r\n"),
-      lines("\"" + std::string(300, 'x') + "\",2,3,4\r\n5,6,7,8,9,\"" + std::string(300, 'y') + "\"\r\n"),
-      lines(line("L3")).substr(0, lines(line("L3")).size() - 2),
-      line("L1") + line("L2") + line("L3"),
-  };
-  struct OwnPieceAfterwards {
-    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
-  } ownPieceAfterwards;
-  const auto load = [&](const std::string& file, std::size_t piece) {
-    testsupport::writeProvenLedgerIndex(dataFolder, file);
-    platform::testing::setReadPiece(piece);
-    state.ledgerIndex = {};
-    loadLedgerIndex(cx);
-    platform::testing::setReadPiece(0);
-    std::vector<std::string> cells;
-    for (long long j = 0; j <= 7; ++j)
-      for (int c = 0; c <= 11; ++c) cells.push_back(state.ledgerIndex.at(j, c));
-    cells.push_back(readFile(indexPath()));
-    return cells;
-  };
-  for (const std::string& file : files) {
-    const std::vector<std::string> whole = load(file, 0);
-    for (std::size_t piece : {1u, 2u, 7u, 64u}) EXPECT_EQ(load(file, piece), whole) << file << ", " << piece;
-  }
-  EXPECT_EQ(load(files[0], 3)[1 * 12 + 1], "L1") << "a file as written is taken";
 }
 
 // A page saved without a change to its indexed fields leaves the index file as it was (the same

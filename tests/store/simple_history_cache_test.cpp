@@ -380,16 +380,6 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileOfManyPartsReadsBackAsTheRebuildMadeIt)
   const std::vector<std::string> rebuilt = fileCellsOfRows(kRecords);
   EXPECT_TRUE(cacheFileTakenAgain()) << "read, not rebuilt";
   EXPECT_TRUE(fileCellsOfRows(kRecords) == rebuilt) << "the rows read differ from the rebuild's";
-  // Read as the bytes come, in pieces that cut lines, cells and line breaks anywhere.
-  struct OwnPieceAfterwards {
-    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
-  } ownPieceAfterwards;
-  for (std::size_t piece : {13u, 997u, 4096u}) {
-    SCOPED_TRACE(piece);
-    platform::testing::setReadPiece(piece);
-    EXPECT_TRUE(cacheFileTakenAgain()) << "read, not rebuilt";
-    EXPECT_TRUE(fileCellsOfRows(kRecords) == rebuilt) << "the rows read differ from the rebuild's";
-  }
 }
 
 TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
@@ -544,15 +534,10 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileIsTakenWholeOrNotAtAll) {
   struct OnePartAfterwards {
     ~OnePartAfterwards() { testsupport::setRecordsPerPart(0); }
   } onePartAfterwards;
-  struct OwnPieceAfterwards {
-    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
-  } ownPieceAfterwards;
   for (const Case& c : cases)
     for (long long recordsPerPart : {0, 1, 2, 3}) {
       SCOPED_TRACE(c.what + ", " + std::to_string(recordsPerPart) + " records a part");
       testsupport::setRecordsPerPart(recordsPerPart);
-      // The file read in pieces that cut it anywhere: 1, 7 and 64 bytes, and whole.
-      platform::testing::setReadPiece(recordsPerPart == 0 ? 0 : recordsPerPart == 1 ? 1 : recordsPerPart == 2 ? 7 : 64);
       if (recordsPerPart == 1 && platform::usableProcessors() > 1) {
         ASSERT_GT(platform::partsFor(kRecords), 1);
       }
@@ -614,17 +599,23 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
     }
   }
 
-  // A reading that stops at line 3, and a rebuild (in one part) that cannot read the history:
-  // rows 3 and 4 still hold their cells where the reading before left them.
+  // A proven file whose reading stops at line 3, and a rebuild (in one part) with a read that
+  // fails, whichever it is (the proof's, the cache file's, the history's): rows 3 and 4 still hold
+  // their cells where the reading before left them, and every row reads as the history holds it.
   testsupport::setRecordsPerPart(0);
-  writeFile(cachePath(), marked.substr(0, marked.find(" 3\"")) + "\r\n");
-  testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
-  state.simpleHistoryCacheProof = {};
-  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
-  EXPECT_FALSE(ensureSimpleHistoryCache(cx));
-  platform::testing::clearFaults();
-  for (long long j = 1; j <= 4; ++j)
-    EXPECT_EQ(state.simpleHistoryCache.at(j, 35), "ファイル" + std::to_string(j)) << j;
+  bool refused = false;
+  for (int nth = 1; nth <= 6; ++nth) {
+    SCOPED_TRACE(nth);
+    writeFileAsSaved(marked.substr(0, marked.find(" 3\"")) + "\r\n");
+    testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
+    state.simpleHistoryCacheProof = {};
+    platform::testing::failNth(platform::testing::FaultOp::Read, nth, EIO);
+    refused = !ensureSimpleHistoryCache(cx) || refused;
+    platform::testing::clearFaults();
+    for (long long j = 1; j <= 4; ++j)
+      EXPECT_EQ(state.simpleHistoryCache.at(j, 35), "ファイル" + std::to_string(j)) << j;
+  }
+  EXPECT_TRUE(refused) << "no read the rebuild needed failed";
 }
 
 TEST(SimpleHistoryCacheReorder, TakesDistinctHeldRowsOrNothing) {
