@@ -163,7 +163,7 @@ void ListScreen::closeLedgerUpkeepPanel() {
 void ListScreen::fillForm8LedgerGrid() {
   const store::LedgerIndex& index = state().ledgerIndex;
   paintUpkeepTable(f8Grid2, state().ledgerCount, 6,
-                   [&](long long j, int c) { return c == 0 ? countText(j) : index.at(j, c); });
+                   [&](long long j, int c) { return c == 0 ? countText(j) : std::string(index.at(j, c)); });
   ledgerRowChosen = false;
 }
 

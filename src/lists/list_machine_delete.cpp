@@ -106,7 +106,7 @@ void ListScreen::Command36_Click() {
 void ListScreen::Command37_Click() {
   const store::LedgerIndex& index = state().ledgerIndex;
   if (registerTableRows(store::RecordKind::Ledger, ledgerStampAtOpen, counterD,
-                        [&](long long j) { return index.at(j, kRecordNoColumn); })) {
+                        [&](long long j) { return std::string(index.at(j, kRecordNoColumn)); })) {
     showNotice(store::notice::registered);
     Command36_Click();
   }

@@ -102,7 +102,7 @@ void SearchWindow::Command74_Click() {
     const long long count = std::clamp<long long>(s.ledgerCount, 0, store::LedgerIndex::kLastRow - 1);
     if (filterCol_ >= 1 && filterCol_ <= store::kForm11LedgerLastCol) {
       for (long long j = 1; j <= count; ++j) {
-        const std::string& v = s.ledgerIndex.at(j, filterCol_);
+        const std::string_view v = s.ledgerIndex.at(j, filterCol_);
         if (v.empty() || (v != filterText_ && filterText_.find(v) == std::string::npos)) continue;
         f5Grid9.setRow(static_cast<int>(++n));
         store::writeForm11LedgerRow(cx, f5Grid9, j);

@@ -117,7 +117,7 @@ void SearchWindow::fillLocationDataGrid() {
       if (overflowed[c]) continue;
       const Item& item = kItemTable[c];
       std::string v =
-          history ? s.simpleHistoryCache.at(j, item.cacheColumn) : s.ledgerIndex.at(j, item.indexColumn);
+          history ? s.simpleHistoryCache.at(j, item.cacheColumn) : std::string(s.ledgerIndex.at(j, item.indexColumn));
       if (v.empty() || seen[c].count(v)) continue;
       if (static_cast<int>(names[c].size()) == kMaxNames) {
         overflowed[c] = true;

@@ -279,22 +279,16 @@ std::string toCp932(std::string_view utf8) {
   return out;
 }
 
-void fromCp932(std::string_view cp932, std::string& out) {
+std::size_t fromCp932Into(std::string_view cp932, char* const out) {
   const Tables& t = tables();
-  if (!t.asciiIsItself()) {
-    out = iconvFromCp932(cp932);
-    return;
-  }
-  // Each CP932 byte gives at most 3 UTF-8 bytes (a single-byte katakana); short texts, which
-  // all record fields are, go through a buffer on the stack. cp932 may point into out.
-  char small[256];
-  std::string large;
-  char* dst = small;
-  if (cp932.size() * 3 > sizeof small) {
-    large.resize(cp932.size() * 3);
-    dst = large.data();
-  }
-  char* const begin = dst;
+  const auto throughIconv = [&] {
+    const std::string text = iconvFromCp932(cp932);
+    const std::size_t n = std::min(text.size(), cp932.size() * 3);
+    std::memcpy(out, text.data(), n);
+    return n;
+  };
+  if (!t.asciiIsItself()) return throughIconv();
+  char* dst = out;
   // In locals, so that the stores through dst do not make them be read again.
   const Utf8* const single = t.single();
   const Utf8* const doubleByte = t.doubleByte();
@@ -311,17 +305,27 @@ void fromCp932(std::string_view cp932, std::string& out) {
       e = &single[b];
     else if (i + 1 < cp932.size())
       e = &doubleByte[b << 8 | static_cast<unsigned char>(cp932[i + 1])];
-    if (!e || e->length == 0) {
-      // A byte or code not covered: the whole text through iconv, with its replacements.
-      out = iconvFromCp932(cp932);
-      return;
-    }
-    // Three bytes always fit: the buffer holds three per byte read.
+    // A byte or code not covered: the whole text through iconv, with its replacements.
+    if (!e || e->length == 0) return throughIconv();
+    // Three bytes always fit: the room holds three per byte read.
     std::memcpy(dst, e->bytes, sizeof e->bytes);
     dst += e->length;
     i += lead ? 2 : 1;
   }
-  out.assign(begin, static_cast<std::size_t>(dst - begin));
+  return static_cast<std::size_t>(dst - out);
+}
+
+void fromCp932(std::string_view cp932, std::string& out) {
+  // Short texts, which all record fields are, go through a buffer on the stack. cp932 may point
+  // into out.
+  char small[256];
+  if (cp932.size() * 3 <= sizeof small) {
+    out.assign(small, fromCp932Into(cp932, small));
+    return;
+  }
+  std::string large(cp932.size() * 3, '\0');
+  large.resize(fromCp932Into(cp932, large.data()));
+  out = std::move(large);
 }
 
 bool cp932AsciiIsItself() {

@@ -41,6 +41,9 @@ bool cp932AsciiIsItself();
 std::string fromCp932(std::string_view cp932);
 // The same into out (replaced), reusing its memory: for the walks that decode field after field.
 void fromCp932(std::string_view cp932, std::string& out);
+// The same written at out, which has room for three bytes a byte of cp932 and does not overlap
+// it; returns the bytes written.
+std::size_t fromCp932Into(std::string_view cp932, char* out);
 
 // Whether every character of the text has a code in CP932, so that it can be stored and reads
 // back as typed.

@@ -213,7 +213,7 @@ void rebuildLedgerIndexFlags(const Context& cx) {
   const long long covered = std::min(s.ledgerIndex.rowsCovered, s.ledgerCount);
   if (covered >= 1)
     s.files.at(slot::ledger).forEach(1, covered, [&](long long j, std::string_view record) {
-      s.ledgerIndex.at(j, 7) = calendarFlagOf(record);
+      s.ledgerIndex.row(j)[7] = calendarFlagOf(record);
       return true;
     });
   if (covered < s.ledgerCount) {
@@ -234,9 +234,9 @@ std::vector<std::string> distinctValues(const LedgerIndex& index, long long coun
   const long long last = std::min<long long>(count, LedgerIndex::kLastRow);
   for (long long j = 1; j <= last; ++j) {
     if (!index.filled(j)) continue;
-    const std::string& value = index.at(j, valueCol);
+    const std::string_view value = index.at(j, valueCol);
     if (value.empty() || !taken(j)) continue;
-    if (seen.insert(value).second) words.push_back(value);
+    if (seen.insert(value).second) words.emplace_back(value);
   }
   return words;
 }
@@ -334,21 +334,21 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
     const std::optional<std::string_view> bytes = readProvenDerivedFile(s, kIndex, proof, storage);
     if (!bytes) return false;
     // Every row whole, or the file is not taken: the caller then makes the rows again.
-    s.ledgerIndex.makeRows(count);
-    long long j = 1;
-    std::size_t column = 0;  // of kStoredColumns, in row j
+    LedgerIndex::PackedRows rows(proof.derivedRows, bytes->size());
+    std::size_t column = 0;  // of kStoredColumns, in the row being filled
     platform::RawValueReader in(*bytes);
     platform::RawValueReader::Value v;
-    while (j <= proof.derivedRows && in.next(v)) {
-      auto& row = s.ledgerIndex.row(j);
-      platform::fromCp932(v.bytes, row[kStoredColumns[column]]);
+    while (rows.rowsDone() < proof.derivedRows && in.next(v)) {
+      const int c = kStoredColumns[column];
+      if (!rows.addCp932(c, v.bytes) || (c == 7 && !rows.addText(8, rowNumberText(rows.rowsDone() + 1))))
+        return false;
       if (++column == std::size(kStoredColumns)) {
-        row[8] = rowNumberText(j);
+        rows.endRow();
         column = 0;
-        ++j;
       }
     }
-    if (j <= proof.derivedRows) return false;
+    if (rows.rowsDone() < proof.derivedRows) return false;
+    s.ledgerIndex.takeRows(std::move(rows));
     // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
     s.files.at(slot::ledger).forgetClientPages();
     for (long long n : proof.rewritten()) readRows(s, n, n);

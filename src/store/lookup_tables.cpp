@@ -13,8 +13,88 @@ namespace {
 constexpr std::size_t kMendAtMost = 4096;
 }  // namespace
 
+LedgerIndex::PackedRows::PackedRows(long long rows, std::size_t cp932Bytes)
+    : bytes_(std::make_shared<std::vector<char, TableAllocator<char>>>()) {
+  rows = std::clamp<long long>(rows, 0, kLastRow);
+  // Three UTF-8 bytes at most a CP932 byte, and each row's number: the room is only reserved,
+  // so what the texts do not take is never touched.
+  bytes_->resize(cp932Bytes * 3 + static_cast<std::size_t>(rows) * 8);
+  rows_.reserve(static_cast<std::size_t>(rows));
+}
+
+bool LedgerIndex::PackedRows::add(int column, std::size_t length) {
+  if (done_ >= kLastRow || column < column_ || column >= kColumns) return false;
+  if (rows_.size() == static_cast<std::size_t>(done_)) rows_.push_back({static_cast<std::uint32_t>(used_), {}});
+  auto& [start, end] = rows_.back();
+  const std::size_t from = column_ == 0 ? 0 : end[static_cast<std::size_t>(column_ - 1)];
+  if (used_ + length - start > 0xFFFF || used_ + length > 0xFFFFFFFF) return false;
+  for (int c = column_; c < column; ++c) end[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(from);
+  used_ += length;
+  end[static_cast<std::size_t>(column)] = static_cast<std::uint16_t>(used_ - start);
+  column_ = column + 1;
+  return true;
+}
+
+bool LedgerIndex::PackedRows::addCp932(int column, std::string_view cp932) {
+  if (bytes_->size() - used_ < cp932.size() * 3) return false;
+  return add(column, platform::fromCp932Into(cp932, bytes_->data() + used_));
+}
+
+bool LedgerIndex::PackedRows::addText(int column, std::string_view utf8) {
+  if (bytes_->size() - used_ < utf8.size()) return false;
+  if (!utf8.empty()) std::memcpy(bytes_->data() + used_, utf8.data(), utf8.size());
+  return add(column, utf8.size());
+}
+
+void LedgerIndex::PackedRows::endRow() {
+  if (rows_.size() == static_cast<std::size_t>(done_)) rows_.push_back({static_cast<std::uint32_t>(used_), {}});
+  auto& [start, end] = rows_.back();
+  const std::uint16_t last = column_ == 0 ? 0 : end[static_cast<std::size_t>(column_ - 1)];
+  for (int c = column_; c < kColumns; ++c) end[static_cast<std::size_t>(c)] = last;
+  column_ = 0;
+  ++done_;
+}
+
+void LedgerIndex::check(long long j) {
+  if (j < 0 || j > kLastRow) throw std::out_of_range("table row out of range");
+}
+
+LedgerIndex::Slot& LedgerIndex::slotFor(long long j) {
+  check(j);
+  if (static_cast<std::size_t>(j) >= slots_.size()) slots_.resize(static_cast<std::size_t>(j) + 1);
+  return slots_[static_cast<std::size_t>(j)];
+}
+
+LedgerIndex::Row& LedgerIndex::ownRow(Slot& slot) {
+  if (slot.own != 0 && slot.own != kPacked) return own_[(slot.own - 1) / kOwnBlock][(slot.own - 1) % kOwnBlock];
+  if (ownUsed_ == own_.size() * kOwnBlock) own_.emplace_back(kOwnBlock);
+  Row& r = own_[ownUsed_ / kOwnBlock][ownUsed_ % kOwnBlock];
+  r = {};
+  if (slot.own == kPacked) {
+    const std::string_view texts(packed_->data() + slot.start, slot.end[kColumns - 1]);
+    for (std::size_t c = 0, from = 0; c < kColumns; from = slot.end[c++]) r[c] = texts.substr(from, slot.end[c] - from);
+  }
+  slot.own = static_cast<std::uint32_t>(++ownUsed_);
+  return r;
+}
+
+const std::string_view LedgerIndex::at(long long j, int column) const {
+  check(j);
+  if (column < 0 || column >= kColumns) throw std::out_of_range("table column out of range");
+  if (static_cast<std::size_t>(j) >= slots_.size()) return {};
+  const Slot& slot = slots_[static_cast<std::size_t>(j)];
+  const auto c = static_cast<std::size_t>(column);
+  if (slot.own == 0) return {};
+  if (slot.own != kPacked) return own_[(slot.own - 1) / kOwnBlock][(slot.own - 1) % kOwnBlock][c];
+  const std::size_t from = c == 0 ? 0 : slot.end[c - 1];
+  return std::string_view(packed_->data() + slot.start + from, slot.end[c] - from);
+}
+
 LedgerIndex::Row& LedgerIndex::row(long long j) {
-  Row& r = table_.row(j);
+  Slot& slot = slotFor(j);
+  const std::string_view was = at(j, 1);
+  Row& r = ownRow(slot);
+  slot.filled = true;
   if (changedMany_ || j == 0) return r;  // row 0 is no record
   const auto u = static_cast<std::size_t>(j);
   if (u >= isChanged_.size()) isChanged_.resize(u + 1, false);
@@ -25,23 +105,58 @@ LedgerIndex::Row& LedgerIndex::row(long long j) {
     return r;
   }
   isChanged_[u] = true;
-  changed_.emplace_back(j, r[1]);
+  changed_.emplace_back(j, was);
   return r;
 }
 
-long long LedgerIndex::lowestRowOf(const std::string& machineNo) {
+void LedgerIndex::reserve(long long last) {
+  check(last);
+  slots_.reserve(static_cast<std::size_t>(last) + 1);
+}
+
+void LedgerIndex::makeRows(long long last) {
+  check(last);
+  for (long long j = 0; j <= last; ++j) {
+    Slot& slot = slotFor(j);
+    ownRow(slot);
+  }
+  if (std::none_of(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.own == kPacked; }))
+    packed_.reset();
+  forgetChanges();
+  changedMany_ = true;
+}
+
+void LedgerIndex::takeRows(PackedRows&& rows) {
+  const auto count = static_cast<std::size_t>(rows.done_);
+  slots_.assign(count + 1, Slot{});
+  own_.clear();
+  ownUsed_ = 0;
+  for (std::size_t j = 1; j <= count; ++j) {
+    Slot& slot = slots_[j];
+    slot.start = rows.rows_[j - 1].first;
+    slot.end = rows.rows_[j - 1].second;
+    slot.own = kPacked;
+    slot.filled = true;
+  }
+  packed_ = std::move(rows.bytes_);
+  rows = PackedRows(0, 0);
+  forgetChanges();
+  changedMany_ = true;
+}
+
+long long LedgerIndex::lowestRowOf(std::string_view machineNo) {
   bool remake = changedMany_ || lowestRow_.empty();
   // A row that leaves a number it was the lowest of: the next one down is not known. The map's
   // entries name rows, so until then an entry of a changed row would be read by its new number.
   for (const auto& [j, was] : changed_) {
     if (remake) break;
-    remake = !was.empty() && table_.at(j, 1) != was && mapHolds(j, was);
+    remake = !was.empty() && at(j, 1) != was && mapHolds(j, was);
   }
   if (remake) {
     rebuildMap();
   } else {
     for (const auto& [j, was] : changed_)
-      if (const std::string& now = table_.at(j, 1); now != was && !now.empty()) putInMap(now, j);
+      if (const std::string_view now = at(j, 1); now != was && !now.empty()) putInMap(now, j);
   }
   forgetChanges();
   const std::int32_t j = lowestRow_[slotOf(machineNo)];
@@ -51,7 +166,7 @@ long long LedgerIndex::lowestRowOf(const std::string& machineNo) {
 std::size_t LedgerIndex::slotOf(std::string_view machineNo) const {
   const std::size_t mask = lowestRow_.size() - 1;
   std::size_t at = std::hash<std::string_view>{}(machineNo)&mask;
-  while (lowestRow_[at] != 0 && table_.at(lowestRow_[at], 1) != machineNo) at = (at + 1) & mask;
+  while (lowestRow_[at] != 0 && this->at(lowestRow_[at], 1) != machineNo) at = (at + 1) & mask;
   return at;
 }
 
@@ -75,12 +190,12 @@ void LedgerIndex::putInMap(std::string_view machineNo, long long j) {
 
 void LedgerIndex::rebuildMap() {
   std::size_t size = 1024;
-  while (size < static_cast<std::size_t>(table_.rowsHeld()) * 2) size *= 2;
+  while (size < static_cast<std::size_t>(rowsHeld()) * 2) size *= 2;
   lowestRow_.assign(size, 0);
   mapEntries_ = 0;
   // Rows upwards: the first row of a number is its lowest.
-  for (long long j = 1; j < table_.rowsHeld(); ++j)
-    if (const std::string& key = table_.at(j, 1); !key.empty())
+  for (long long j = 1; j < rowsHeld(); ++j)
+    if (const std::string_view key = at(j, 1); !key.empty())
       if (std::int32_t& entry = lowestRow_[slotOf(key)]; entry == 0) {
         entry = static_cast<std::int32_t>(j);
         ++mapEntries_;
@@ -96,14 +211,8 @@ std::string rowNumberText(long long j) {
 
 void LedgerIndex::renumber(long long count) {
   for (long long j = 1; j <= count; ++j) row(j)[8] = rowNumberText(j);
-  for (long long j = count + 1; j < table_.rowsHeld(); ++j)
-    if (table_.filled(j)) row(j) = {};
-}
-
-void LedgerIndex::makeRows(long long last) {
-  table_.makeRows(last);
-  forgetChanges();
-  changedMany_ = true;
+  for (long long j = count + 1; j < rowsHeld(); ++j)
+    if (filled(j)) row(j) = {};
 }
 
 void LedgerIndex::forgetChanges() {

@@ -145,32 +145,82 @@ class RecordTable {
 // machine number to the lowest row holding it, so that a lookup does not scan 50,000 rows. Every
 // write goes through row(), which notes the row; the map is brought up to date at the next
 // lookup. A reference from row() may be written until that lookup, not after it.
+//
+// Rows read from the index file are kept packed (takeRows): their texts one after the other in
+// one block, each row the place of its texts, so an opening touches about the pages the file
+// holds, not a table of 600,000 strings. A row written through row() holds texts of its own from
+// then on.
 class LedgerIndex {
  public:
-  using Table = RecordTable<11>;
-  using Row = Table::Row;
-  static constexpr int kLastRow = Table::kLastRow;
+  static constexpr int kLastRow = 50010;
+  static constexpr int kColumns = 12;
+  using Row = std::array<std::string, kColumns>;
 
-  Row& row(long long j);  // as RecordTable::row
-  std::string& at(long long j, int column) { return row(j).at(static_cast<std::size_t>(column)); }
-  const std::string& at(long long j, int column) const { return table_.at(j, column); }
-  bool filled(long long j) const { return table_.filled(j); }
-  void reserve(long long last) { table_.reserve(last); }
-  // RecordTable::makeRows, the map to be made anew at the next lookup: until then row(j) for
-  // j <= last notes nothing, so parts of a walk may write rows of their own side by side.
+  // Rows 1..n packed into one block, filled a text at a time.
+  class PackedRows {
+   public:
+    // Room for rows whose texts hold at most cp932Bytes CP932 bytes in all (and their numbers).
+    PackedRows(long long rows, std::size_t cp932Bytes);
+    // The next text of the row being filled, column above those given before (skipped ones are
+    // empty), from CP932 bytes; false, and nothing added, when the row or the room has no place
+    // for it.
+    bool addCp932(int column, std::string_view cp932);
+    bool addText(int column, std::string_view utf8);
+    // The row being filled is whole; the next one follows.
+    void endRow();
+    long long rowsDone() const { return done_; }
+
+   private:
+    friend class LedgerIndex;
+    bool add(int column, std::size_t length);
+    std::shared_ptr<std::vector<char, TableAllocator<char>>> bytes_;
+    std::size_t used_ = 0;
+    std::vector<std::pair<std::uint32_t, std::array<std::uint16_t, kColumns>>> rows_;  // from row 1
+    int column_ = 0;                                                                  // next free
+    long long done_ = 0;
+  };
+
+  // Row j for writing; it counts as filled from now on. std::out_of_range outside rows 0..50010.
+  Row& row(long long j);
+  // The text; empty for a row never written. std::out_of_range outside rows 0..50010 and columns
+  // 0..11. Const, so that a write meant for the row (row(j)[column]) does not compile.
+  const std::string_view at(long long j, int column) const;
+  bool filled(long long j) const {
+    return j >= 0 && static_cast<std::size_t>(j) < slots_.size() && slots_[static_cast<std::size_t>(j)].filled;
+  }
+  void reserve(long long last);
+  // Rows 0..last hold texts of their own from now on (rows never written stay unfilled), the map
+  // to be made anew at the next lookup: until then row(j) for j <= last notes nothing, so parts of
+  // a walk may write rows of their own side by side.
   void makeRows(long long last);
-  // RecordTable::renumber over the record-number column; the rows count as changed.
+  // Rows 1..rows.rowsDone() become those packed, filled; the rows past them are emptied and the
+  // map is made anew at the next lookup.
+  void takeRows(PackedRows&& rows);
+  // After the records were registered anew as rows 1..count, in the order the rows hold them:
+  // each row's column 8 takes its own number, and the rows past count are emptied. The rows
+  // count as changed.
   void renumber(long long count);
 
   // The lowest row 1..50010 whose column 1 is machineNo, or 0 when none is. machineNo must not
   // be empty: every row never written also reads as empty.
-  long long lowestRowOf(const std::string& machineNo);
+  long long lowestRowOf(std::string_view machineNo);
 
   // How many ledger records the rows reflect: set by the build, the load and the lookup's
   // catch-up; a screen that adds a machine's row sets it to that row.
   long long rowsCovered = 0;
 
  private:
+  static constexpr std::uint32_t kPacked = 0xFFFFFFFF;
+  static constexpr std::size_t kOwnBlock = 1024;
+  struct Slot {
+    std::uint32_t start = 0;  // of a packed row's texts in packed_
+    std::uint32_t own = 0;    // 1 + the place of its own texts, kPacked, or 0 (never written)
+    std::array<std::uint16_t, kColumns> end{};  // of each packed text, from start
+    bool filled = false;
+  };
+  static void check(long long j);
+  Slot& slotFor(long long j);
+  Row& ownRow(Slot& slot);
   void rebuildMap();
   void forgetChanges();
   // The slot of machineNo in lowestRow_ (holding its row), else the empty slot where it goes.
@@ -178,7 +228,12 @@ class LedgerIndex {
   // Whether row j is the row of some machine number in the map.
   bool mapHolds(long long j, std::string_view machineNo) const;
   void putInMap(std::string_view machineNo, long long j);
-  Table table_;
+  long long rowsHeld() const { return static_cast<long long>(slots_.size()); }
+  std::vector<Slot> slots_;
+  std::shared_ptr<const std::vector<char, TableAllocator<char>>> packed_;
+  // Rows with texts of their own, in blocks that never move, so a reference stays good.
+  std::vector<std::vector<Row>> own_;
+  std::size_t ownUsed_ = 0;
   // An open-addressed table of row numbers (0 = empty), each the lowest row of the machine number
   // its column 1 holds: no entry owns memory, so making it for 50,000 rows allocates once.
   std::vector<std::int32_t> lowestRow_;

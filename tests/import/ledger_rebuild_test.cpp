@@ -189,7 +189,7 @@ TEST_F(LedgerRebuild, TheRecordsAreTheEntryCopyOfTheStoredBytes) {
     std::vector<std::vector<std::string>> all;
     for (long long j = 1; j <= 4; ++j) {
       all.emplace_back();
-      for (int c = 0; c <= 11; ++c) all.back().push_back(std::as_const(state().ledgerIndex).at(j, c));
+      for (int c = 0; c <= 11; ++c) all.back().emplace_back(std::as_const(state().ledgerIndex).at(j, c));
     }
     return all;
   };

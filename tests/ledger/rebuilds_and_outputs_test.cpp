@@ -45,7 +45,7 @@ TEST_F(Rebuilds, BothRebuildsTakeTheFlagFromTheWorkItemsAndLeaveThePageAsItWas) 
     addLedger({{lf::machineNo, "M-3"}});
     start({{cl::elapsedTimeDisplay, "1"}});
     LedgerScreen& f = open(21, 1);
-    for (int j = 1; j <= 3; ++j) state().ledgerIndex.at(j, 7) = "?";
+    for (int j = 1; j <= 3; ++j) state().ledgerIndex.row(j)[7] = "?";
     platform::writeWholeFile(indexPath(), "old index");
     const std::string ledger = platform::readWholeFile(ledgerPath());
     state().ledgerRecord.setField(lf::machineName, "編集中");

@@ -179,7 +179,7 @@ TEST_F(LedgerSort, AfterARegisterTheIndexIsWhatAWalkOfTheNewFileGives) {
     std::vector<std::vector<std::string>> rows;
     for (long long j = 1; j <= 5; ++j) {
       rows.emplace_back();
-      for (int c = 0; c <= 11; ++c) rows.back().push_back(state().ledgerIndex.at(j, c));
+      for (int c = 0; c <= 11; ++c) rows.back().emplace_back(state().ledgerIndex.at(j, c));
     }
     EXPECT_EQ(rows[3], std::vector<std::string>(12)) << "rows past the file are empty";
     EXPECT_EQ(state().ledgerIndex.lowestRowOf(deleteMode ? "M-2" : "M-3"), deleteMode ? 3 : 2);

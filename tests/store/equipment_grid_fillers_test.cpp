@@ -37,10 +37,10 @@ class EquipmentGridFillers : public ::testing::Test {
     for (long long j = 1; j <= count; ++j) {
       if (std::find(blanks.begin(), blanks.end(), j) != blanks.end()) continue;
       const std::string n = std::to_string(j);
-      state.ledgerIndex.at(j, 1) = "K-" + n;
-      for (int c = 2; c <= 5; ++c) state.ledgerIndex.at(j, c) = "位置" + std::to_string(c - 1) + "-" + n;
-      state.ledgerIndex.at(j, 6) = "機械";
-      state.ledgerIndex.at(j, 7) = "not shown";
+      state.ledgerIndex.row(j)[1] = "K-" + n;
+      for (int c = 2; c <= 5; ++c) state.ledgerIndex.row(j)[c] = "位置" + std::to_string(c - 1) + "-" + n;
+      state.ledgerIndex.row(j)[6] = "機械";
+      state.ledgerIndex.row(j)[7] = "not shown";
     }
   }
   std::vector<std::string> row(int r) {

@@ -184,8 +184,8 @@ const Writer kWriters[] = {
      [](FaultInjectionTest& t) {
        writeLedger(t.cx.state, 3);
        for (long long j = 1; j <= 3; ++j) {
-         t.cx.state.ledgerIndex.at(j, 1) = "M-" + std::to_string(j);
-         t.cx.state.ledgerIndex.at(j, 2) = "第二工場";
+         t.cx.state.ledgerIndex.row(j)[1] = "M-" + std::to_string(j);
+         t.cx.state.ledgerIndex.row(j)[2] = "第二工場";
        }
        t.cx.state.ledgerIndex.rowsCovered = 3;
        proveLedgerIndexRowsByReading(t.cx.state);  // rows as made from that ledger

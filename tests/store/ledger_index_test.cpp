@@ -77,8 +77,8 @@ TEST_F(LedgerIndexTest, BuildFillsTheKeyColumnsWithoutTouchingTheLedgerBuffer) {
 TEST_F(LedgerIndexTest, TheFlagRebuildSetsOnlyTheFlagOfIndexedRowsAndReadsNewRowsWhole) {
   appendMachine("A001");  // a work item in row 2 of its calendar
   buildLedgerIndex(cx);
-  state.ledgerIndex.at(1, 7) = "0";
-  state.ledgerIndex.at(1, 2) = "KEPT";  // only the flag of an indexed row is worked out again
+  state.ledgerIndex.row(1)[7] = "0";
+  state.ledgerIndex.row(1)[2] = "KEPT";  // only the flag of an indexed row is worked out again
   {
     LedgerRecord r;  // appended by another PC: a stored flag "1" but no work item
     r.setField(ledgerField::machineNo, "B002");
@@ -158,7 +158,7 @@ TEST_F(LedgerIndexTest, ABuildInPartsGivesTheRowsFileAndLookupsOfOneWalk) {
     testsupport::setRecordsPerPart(0);
     std::vector<std::string> cells;
     for (long long j = 0; j <= 10; ++j)
-      for (int c = 0; c <= 11; ++c) cells.push_back(state.ledgerIndex.at(j, c));
+      for (int c = 0; c <= 11; ++c) cells.emplace_back(state.ledgerIndex.at(j, c));
     return std::pair(readFile(indexPath()), cells);
   };
   const auto one = build(0);
@@ -248,7 +248,7 @@ TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
     std::vector<std::string> cells;
     for (long long j = 0; j <= 7; ++j) {
       cells.push_back(state.ledgerIndex.filled(j) ? "filled" : "not filled");
-      for (int c = 0; c <= 11; ++c) cells.push_back(state.ledgerIndex.at(j, c));
+      for (int c = 0; c <= 11; ++c) cells.emplace_back(state.ledgerIndex.at(j, c));
     }
     cells.push_back(readFile(indexPath()));
     return cells;
@@ -339,7 +339,7 @@ TEST_F(LedgerIndexTest, ASaveKeepsOtherPcsRowsThoughTheIndexHasTheStampItHadAfte
 }
 
 TEST_F(LedgerIndexTest, AnEmptyLedgerGivesAnEmptyFileAndLeavesTheTable) {
-  state.ledgerIndex.at(1, 1) = "KEEP";
+  state.ledgerIndex.row(1)[1] = "KEEP";
   writeFile(ledgerPath(), "");
   saveLedgerIndex(cx);
   EXPECT_EQ(readFile(indexPath()), "");
@@ -454,7 +454,7 @@ TEST_F(LedgerIndexTest, TheLookupFollowsEveryChangeOfTheIndex) {
       {"a screen stores the lowest of two rows",
        [&] {
          setMachine(1, "12");
-         ix.at(1, 1) = "12";
+         ix.row(1)[1] = "12";
        },
        {{"12", 1}, {"10", 0}}},
       {"a screen gives a lower row a number",
@@ -466,10 +466,10 @@ TEST_F(LedgerIndexTest, TheLookupFollowsEveryChangeOfTheIndex) {
       {"a screen blanks a row",
        [&] {
          setMachine(4, "");
-         ix.at(4, 1) = "";
+         ix.row(4)[1] = "";
        },
        {{"13", 0}}},
-      {"a screen stores the row of a record not yet written", [&] { ix.at(6, 1) = "NEW"; }, {{"NEW", 0}}},
+      {"a screen stores the row of a record not yet written", [&] { ix.row(6)[1] = "NEW"; }, {{"NEW", 0}}},
       {"the record is appended, by this PC or another",
        [&] {
          appendMachine("NEW");
@@ -477,9 +477,9 @@ TEST_F(LedgerIndexTest, TheLookupFollowsEveryChangeOfTheIndex) {
          appendMachine("D");
        },
        {{"NEW", 6}, {"B", 7}, {"D", 8}}},
-      {"row 0 is no record", [&] { ix.at(0, 1) = "D"; }, {{"D", 8}}},
+      {"row 0 is no record", [&] { ix.row(0)[1] = "D"; }, {{"D", 8}}},
       {"a row whose record holds another machine is built again from the ledger",
-       [&] { ix.at(1, 1) = "B"; },
+       [&] { ix.row(1)[1] = "B"; },
        {{"B", 7}, {"12", 1}}},
   };
   for (const Step& step : steps) {
@@ -638,8 +638,8 @@ TEST_F(LedgerIndexTest, TheMapOfManyNumbersAgreesWithASearchOfEveryRow) {
     }
     std::map<std::string, long long> lowest;
     for (long long j : rows)
-      if (const std::string& k = ix.at(j, 1); !k.empty())
-        if (auto [it, added] = lowest.try_emplace(k, j); !added) it->second = std::min(it->second, j);
+      if (const std::string_view k = std::as_const(ix).at(j, 1); !k.empty())
+        if (auto [it, added] = lowest.try_emplace(std::string(k), j); !added) it->second = std::min(it->second, j);
     for (int probe = 0; probe < 3000; ++probe) {
       const std::string k = "M" + std::to_string(probe);
       const auto it = lowest.find(k);
@@ -655,7 +655,7 @@ TEST_F(LedgerIndexTest, TheMapTakesRowsAddedOneByOne) {
   std::map<std::string, long long> lowest;
   for (long long j = 1; j <= 3000; ++j) {
     const std::string k = "N" + std::to_string(j % 1700);
-    ix.at(j, 1) = k;
+    ix.row(j)[1] = k;
     lowest.try_emplace(k, j);
     const std::string probe = "N" + std::to_string((j * 7) % 1800);
     const auto it = lowest.find(probe);
