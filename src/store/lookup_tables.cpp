@@ -280,7 +280,7 @@ void SimpleHistoryCache::setRowBytes(long long j, const CellBytes& cells) {
 }
 
 struct SimpleHistoryCache::Room {
-  explicit Room(std::size_t bytes) : data(bytes) {}
+  explicit Room(std::vector<char, TableAllocator<char>>&& bytes) : data(std::move(bytes)) {}
   bool holds(const char* p) const {
     const auto at = reinterpret_cast<std::uintptr_t>(p), from = reinterpret_cast<std::uintptr_t>(data.data());
     return at >= from && at <= from + data.size();
@@ -288,14 +288,14 @@ struct SimpleHistoryCache::Room {
   std::vector<char, TableAllocator<char>> data;
 };
 
-std::span<char> SimpleHistoryCache::makeRoom(std::size_t bytes) {
+std::span<char> SimpleHistoryCache::takeRoom(std::vector<char, TableAllocator<char>>&& bytes) {
   // Rooms no row holds cells in any more go first, so that reading a file again and again does
   // not keep the rooms of every reading.
   std::erase_if(rooms_, [&](const std::shared_ptr<const Room>& room) {
     return std::none_of(rows_.begin(), rows_.end(),
                         [&](const Row& r) { return r.held && room->holds(r.held); });
   });
-  const auto room = std::make_shared<Room>(bytes);
+  const auto room = std::make_shared<Room>(std::move(bytes));
   rooms_.push_back(room);
   return room->data;
 }
@@ -313,7 +313,8 @@ bool SimpleHistoryCache::setRowBytesIn(long long j, const CellBytes& cells, std:
   for (int c = 0; c <= kLastColumn; ++c) {
     r.start[c] = static_cast<std::uint16_t>(at);
     const std::size_t n = std::min<std::size_t>(cells[c].size(), 0xFFFF - at);
-    if (n != 0) std::memcpy(room.data() + at, cells[c].data(), n);  // an empty cell may have no bytes at all
+    // Within the room a cell lies at or past where it goes; an empty one may have no bytes at all.
+    if (n != 0) std::memmove(room.data() + at, cells[c].data(), n);
     at += n;
   }
   r.start[kLastColumn + 1] = static_cast<std::uint16_t>(at);

@@ -273,11 +273,12 @@ class SimpleHistoryCache {
   // Replaces row j with the CP932 cells given. std::length_error when they hold more than a row
   // can (64 KiB less a byte), the row then as it was.
   void setRowBytes(long long j, const CellBytes& cells);
-  // Storage for the cells of rows filled in bulk (a file's lines read): one allocation instead of
-  // one a row. makeRoom gives room for that many bytes of cells, and setRowBytesIn copies a row's
-  // cells to the front of the room, which then starts past them. False, and nothing changed, when they do not
-  // fit. The room lives while a row holds cells in it, in this table or a copy.
-  std::span<char> makeRoom(std::size_t bytes);
+  // Storage for the cells of rows filled in bulk (a file's lines read): the file's own bytes,
+  // instead of an allocation a row. takeRoom makes bytes the table's room, and setRowBytesIn moves
+  // a row's cells, which lie in the room past its front, to the front, which then starts past
+  // them. False, and nothing changed, when they do not fit. The room lives while a row holds cells
+  // in it, in this table or a copy.
+  std::span<char> takeRoom(std::vector<char, TableAllocator<char>>&& bytes);
   bool setRowBytesIn(long long j, const CellBytes& cells, std::span<char>& room);
   bool filled(long long j) const {
     return j >= 0 && static_cast<std::size_t>(j) < rows_.size() && rows_[static_cast<std::size_t>(j)].filled;

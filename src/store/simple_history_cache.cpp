@@ -283,18 +283,19 @@ bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::
 }
 
 // Rows 1..count from the cache file when it is the file proof names (its size and digest) and
-// holds their lines and nothing more, each with its row number; their cells go to one room of the
-// table's. False when the file is not so; FileError when it cannot be read.
+// holds their lines and nothing more, each with its row number; the file's bytes become the
+// table's room for their cells. False when the file is not so; FileError when it cannot be read.
 bool readCacheLines(const ProgramState& s, const StoredProof& proof, long long count,
                     SimpleHistoryCache& cache) {
-  // A line holds its cells and kLineFrame bytes besides, so the lines, if they are right, fill the
-  // room exactly.
+  // A line holds its cells and kLineFrame bytes besides: a shorter file cannot hold the lines.
   const std::size_t frames = kLineFrame * static_cast<std::size_t>(count);
   if (proof.derivedSize < static_cast<std::int64_t>(frames)) return false;
   DerivedBytes storage;
   const std::optional<std::string_view> bytes = readProvenDerivedFile(s, kCache, proof, storage);
   if (!bytes) return false;
-  std::span<char> room = cache.makeRoom(static_cast<std::size_t>(proof.derivedSize) - frames);
+  // The cells are moved to the front of the file's bytes as the lines are read: a cell goes
+  // nowhere past the line it comes from.
+  std::span<char> room = cache.takeRoom(std::move(storage));
   cache.makeRows(count);
   SimpleHistoryCache::CellBytes cells;
   std::size_t at = 0;

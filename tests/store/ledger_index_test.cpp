@@ -648,6 +648,73 @@ TEST_F(LedgerIndexTest, TheMapOfManyNumbersAgreesWithASearchOfEveryRow) {
   }
 }
 
+// Rows taken packed read back as given; a write to one gives it texts of its own and keeps the
+// rest of it, a copy keeps what it read, and the map follows both kinds of row.
+TEST(LedgerIndexPackedRows, ReadBackAndAWriteKeepsTheRestOfTheRow) {
+  LedgerIndex ix;
+  ix.row(6)[1] = "OLD";  // a row past those taken, emptied by them
+  LedgerIndex::PackedRows rows(3, 64);
+  EXPECT_TRUE(rows.addCp932(1, platform::toCp932("機器Ａ")));
+  EXPECT_TRUE(rows.addCp932(2, platform::toCp932("第一工場")));
+  EXPECT_TRUE(rows.addText(8, " 1"));
+  EXPECT_FALSE(rows.addText(7, "0")) << "a column below one given";
+  EXPECT_FALSE(rows.addText(12, "x")) << "no column 12";
+  rows.endRow();
+  rows.endRow();  // a row of empty texts
+  EXPECT_TRUE(rows.addText(11, "最後"));
+  rows.endRow();
+  ASSERT_EQ(rows.rowsDone(), 3);
+  ix.takeRows(std::move(rows));
+  const LedgerIndex& read = ix;
+  const std::vector<std::pair<int, std::string>> row1 = {{0, ""},   {1, "機器Ａ"}, {2, "第一工場"}, {3, ""},
+                                                          {7, ""},  {8, " 1"},     {9, ""},          {11, ""}};
+  for (const auto& [c, text] : row1) EXPECT_EQ(read.at(1, c), text) << c;
+  for (int c = 0; c <= 11; ++c) EXPECT_EQ(read.at(2, c), "") << c;
+  EXPECT_EQ(read.at(3, 11), "最後");
+  EXPECT_EQ(read.at(3, 10), "");
+  EXPECT_TRUE(read.filled(2));
+  EXPECT_FALSE(read.filled(4));
+  EXPECT_FALSE(read.filled(6));
+  EXPECT_EQ(read.at(6, 1), "");
+  EXPECT_THROW(read.at(1, 12), std::out_of_range);
+  EXPECT_THROW(read.at(50011, 1), std::out_of_range);
+
+  const LedgerIndex copy = ix;
+  ix.row(1)[2] = "変えた";
+  EXPECT_EQ(read.at(1, 1), "機器Ａ");
+  EXPECT_EQ(read.at(1, 2), "変えた");
+  EXPECT_EQ(read.at(1, 8), " 1");
+  EXPECT_EQ(copy.at(1, 2), "第一工場");
+
+  EXPECT_EQ(ix.lowestRowOf("機器Ａ"), 1);
+  ix.row(3)[1] = "機器Ａ";
+  EXPECT_EQ(ix.lowestRowOf("機器Ａ"), 1);
+  ix.row(1)[1] = "B";
+  EXPECT_EQ(ix.lowestRowOf("機器Ａ"), 3);
+  EXPECT_EQ(ix.lowestRowOf("B"), 1);
+
+  // Rows made for a walk keep the texts they hold until it writes them.
+  ix.makeRows(5);
+  EXPECT_EQ(read.at(3, 11), "最後");
+  EXPECT_FALSE(read.filled(5));
+}
+
+// A row longer than a row can hold, and rows past the last one, are refused as they come.
+TEST(LedgerIndexPackedRows, RefuseWhatARowCannotHold) {
+  LedgerIndex::PackedRows rows(2, 70000);
+  EXPECT_TRUE(rows.addText(1, std::string(40000, 'a')));
+  EXPECT_FALSE(rows.addText(2, std::string(30000, 'b'))) << "over 64 KiB in a row";
+  EXPECT_TRUE(rows.addText(2, std::string(20000, 'b')));
+  rows.endRow();
+  EXPECT_FALSE(rows.addCp932(1, std::string(60000, 'c'))) << "past the room the rows were made with";
+  LedgerIndex::PackedRows many(LedgerIndex::kLastRow, 0);
+  for (long long j = 1; j <= LedgerIndex::kLastRow; ++j) many.endRow();
+  EXPECT_FALSE(many.addText(1, "")) << "no row past 50010";
+  LedgerIndex ix;
+  ix.takeRows(std::move(rows));
+  EXPECT_EQ(std::as_const(ix).at(1, 2).size(), 20000u);
+}
+
 // Rows added one by one, each followed by a lookup (a screen registering machine after machine):
 // the map takes each row as it comes and grows past the size it was made for.
 TEST_F(LedgerIndexTest, TheMapTakesRowsAddedOneByOne) {
