@@ -233,26 +233,39 @@ SimpleHistoryCache::Row& SimpleHistoryCache::row(long long j) {
   return r;
 }
 
+SimpleHistoryCache::CellStarts SimpleHistoryCache::startsOf(const char* rowBytes) {
+  CellStarts starts;
+  std::memcpy(starts.data(), rowBytes, sizeof starts);
+  return starts;
+}
+
 std::string_view SimpleHistoryCache::bytes(long long j, int column) const {
   check(j, column);
   if (static_cast<std::size_t>(j) >= rows_.size()) return {};
-  const Row& r = rows_[static_cast<std::size_t>(j)];
-  return r.cells().substr(r.start[column], r.start[column + 1] - r.start[column]);
+  const char* const row = rows_[static_cast<std::size_t>(j)].bytes();
+  if (!row) return {};
+  std::uint16_t from = 0, to = 0;
+  std::memcpy(&from, row + sizeof from * static_cast<std::size_t>(column), sizeof from);
+  std::memcpy(&to, row + sizeof to * static_cast<std::size_t>(column + 1), sizeof to);
+  return std::string_view(row + kRowFrame + from, to - from);
 }
 
 std::string_view SimpleHistoryCache::rowBytes(long long j) const {
   check(j, 0);
-  return static_cast<std::size_t>(j) < rows_.size() ? rows_[static_cast<std::size_t>(j)].cells()
-                                                    : std::string_view();
+  if (static_cast<std::size_t>(j) >= rows_.size()) return {};
+  const char* const row = rows_[static_cast<std::size_t>(j)].bytes();
+  return row ? std::string_view(row + kRowFrame, startsOf(row)[kLastColumn + 1]) : std::string_view();
 }
 
 SimpleHistoryCache::CellBytes SimpleHistoryCache::rowCells(long long j) const {
   check(j, 0);
   CellBytes cells{};
   if (static_cast<std::size_t>(j) >= rows_.size()) return cells;
-  const Row& r = rows_[static_cast<std::size_t>(j)];
-  const std::string_view data = r.cells();
-  for (int c = 0; c <= kLastColumn; ++c) cells[c] = data.substr(r.start[c], r.start[c + 1] - r.start[c]);
+  const char* const row = rows_[static_cast<std::size_t>(j)].bytes();
+  if (!row) return cells;
+  const CellStarts start = startsOf(row);
+  for (int c = 0; c <= kLastColumn; ++c)
+    cells[c] = std::string_view(row + kRowFrame + start[c], start[c + 1] - start[c]);
   return cells;
 }
 
@@ -262,21 +275,38 @@ std::string SimpleHistoryCache::at(long long j, int column) const {
   return text;
 }
 
-void SimpleHistoryCache::setRowBytes(long long j, const CellBytes& cells) {
-  check(j, 0);
+namespace {
+// A row's bytes made at to (kRowFrame + the cells' bytes, cut at 64 KiB less a byte): starts, cells.
+std::size_t putRow(const SimpleHistoryCache::CellBytes& cells, char* to) {
+  SimpleHistoryCache::CellStarts start{};
+  std::size_t at = 0;
+  for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
+    start[c] = static_cast<std::uint16_t>(at);
+    const std::size_t n = std::min<std::size_t>(cells[c].size(), 0xFFFF - at);
+    if (n != 0) std::memcpy(to + SimpleHistoryCache::kRowFrame + at, cells[c].data(), n);  // an empty cell may have no bytes
+    at += n;
+  }
+  start[SimpleHistoryCache::kLastColumn + 1] = static_cast<std::uint16_t>(at);
+  std::memcpy(to, start.data(), sizeof start);
+  return SimpleHistoryCache::kRowFrame + at;
+}
+
+std::size_t cellBytes(const SimpleHistoryCache::CellBytes& cells) {
   std::size_t total = 0;
   for (const auto& c : cells) total += c.size();
+  return total;
+}
+}  // namespace
+
+void SimpleHistoryCache::setRowBytes(long long j, const CellBytes& cells) {
+  check(j, 0);
+  const std::size_t total = cellBytes(cells);
   if (total > 0xFFFF) throw std::length_error("cache row too long");
   Row& r = row(j);
   r.held = nullptr;
   // A row built again keeps its storage: only a longer row than before takes more.
-  r.data.clear();
-  r.data.reserve(total);
-  for (int c = 0; c <= kLastColumn; ++c) {
-    r.start[c] = static_cast<std::uint16_t>(r.data.size());
-    r.data.append(cells[c]);
-  }
-  r.start[kLastColumn + 1] = static_cast<std::uint16_t>(total);
+  r.own.resize(kRowFrame + total);
+  putRow(cells, r.own.data());
 }
 
 struct SimpleHistoryCache::Room {
@@ -302,23 +332,18 @@ std::span<char> SimpleHistoryCache::takeRoom(std::vector<char, TableAllocator<ch
 
 bool SimpleHistoryCache::setRowBytesIn(long long j, const CellBytes& cells, std::span<char>& room) {
   check(j, 0);
-  std::size_t total = 0;
-  for (const auto& c : cells) total += c.size();
   // Cut as setRowBytes cuts them.
-  if (std::min<std::size_t>(total, 0xFFFF) > room.size()) return false;
+  const std::size_t size = kRowFrame + std::min<std::size_t>(cellBytes(cells), 0xFFFF);
+  if (size > room.size()) return false;
+  // The cells may lie where the row goes: they are put together apart first.
+  thread_local std::string made;
+  made.resize(size);
+  putRow(cells, made.data());
+  std::memcpy(room.data(), made.data(), size);
   Row& r = row(j);
-  std::string().swap(r.data);
+  std::string().swap(r.own);
   r.held = room.data();
-  std::size_t at = 0;
-  for (int c = 0; c <= kLastColumn; ++c) {
-    r.start[c] = static_cast<std::uint16_t>(at);
-    const std::size_t n = std::min<std::size_t>(cells[c].size(), 0xFFFF - at);
-    // Within the room a cell lies at or past where it goes; an empty one may have no bytes at all.
-    if (n != 0) std::memmove(room.data() + at, cells[c].data(), n);
-    at += n;
-  }
-  r.start[kLastColumn + 1] = static_cast<std::uint16_t>(at);
-  room = room.subspan(at);
+  room = room.subspan(size);
   return true;
 }
 
@@ -329,16 +354,20 @@ void SimpleHistoryCache::set(long long j, int column, std::string_view utf8) {
 void SimpleHistoryCache::setBytes(long long j, int column, std::string_view cp932) {
   check(j, column);
   Row& r = row(j);
-  // A row changed keeps its cells of its own; cp932 may be some of them, still in the room.
+  // A row changed keeps bytes of its own; cp932 may be some of them, still in the room.
   if (r.held) {
-    r.data.assign(r.cells());
+    r.own.assign(r.held, kRowFrame + startsOf(r.held)[kLastColumn + 1]);
     r.held = nullptr;
+  } else if (r.own.empty()) {
+    r.own.assign(kRowFrame, '\0');
   }
-  const std::size_t from = r.start[column], length = r.start[column + 1] - from;
-  if (r.data.size() - length + cp932.size() > 0xFFFF) throw std::length_error("cache row too long");
-  r.data.replace(from, length, cp932);
+  CellStarts start = startsOf(r.own.data());
+  const std::size_t from = start[column], length = start[column + 1] - from;
+  if (start[kLastColumn + 1] - length + cp932.size() > 0xFFFF) throw std::length_error("cache row too long");
+  r.own.replace(kRowFrame + from, length, cp932);
   for (int c = column + 1; c <= kLastColumn + 1; ++c)
-    r.start[c] = static_cast<std::uint16_t>(r.start[c] - length + cp932.size());
+    start[c] = static_cast<std::uint16_t>(start[c] - length + cp932.size());
+  std::memcpy(r.own.data(), start.data(), sizeof start);
 }
 
 bool SimpleHistoryCache::reorder(const std::vector<long long>& from) {

@@ -274,10 +274,12 @@ class SimpleHistoryCache {
   // can (64 KiB less a byte), the row then as it was.
   void setRowBytes(long long j, const CellBytes& cells);
   // Storage for the cells of rows filled in bulk (a file's lines read): the file's own bytes,
-  // instead of an allocation a row. takeRoom makes bytes the table's room, and setRowBytesIn moves
-  // a row's cells, which lie in the room past its front, to the front, which then starts past
-  // them. False, and nothing changed, when they do not fit. The room lives while a row holds cells
-  // in it, in this table or a copy.
+  // instead of an allocation a row. takeRoom makes bytes the table's room, and setRowBytesIn puts
+  // a row at its front, which then starts past it: the cells, which may lie in the room past its
+  // front, and kRowFrame bytes more, so a line read from the room must hold more than that besides
+  // its cells. False, and nothing changed, when they do not fit. The room lives while a row holds
+  // cells in it, in this table or a copy.
+  static constexpr std::size_t kRowFrame = sizeof(CellStarts);
   std::span<char> takeRoom(std::vector<char, TableAllocator<char>>&& bytes);
   bool setRowBytesIn(long long j, const CellBytes& cells, std::span<char>& room);
   bool filled(long long j) const {
@@ -292,15 +294,15 @@ class SimpleHistoryCache {
   bool reorder(const std::vector<long long>& from);
 
  private:
+  // A row's bytes are its cell starts (CellStarts, as bytes), then its cells one after the other:
+  // a row read from a file is there in one block, and takes 48 bytes of the table.
   struct Row {
-    std::string data;            // the cells one after the other,
+    std::string own;             // the row's bytes when they are its own,
     const char* held = nullptr;  // or there, in a room
-    CellStarts start{};          // cell c is cells()[start[c], start[c + 1])
     bool filled = false;
-    std::string_view cells() const {
-      return held ? std::string_view(held, start[kLastColumn + 1]) : std::string_view(data);
-    }
+    const char* bytes() const { return held ? held : own.empty() ? nullptr : own.data(); }
   };
+  static CellStarts startsOf(const char* rowBytes);
   struct Room;
   static void check(long long j, int column);
   Row& row(long long j);

@@ -62,6 +62,8 @@ constexpr bool written(int c) {
 constexpr int kWrittenCells = 34;
 // A line's bytes besides its cells: 34 pairs of quotes, 33 commas, CR LF.
 constexpr std::size_t kLineFrame = 2 * kWrittenCells + (kWrittenCells - 1) + 2;
+// A line read from the file is the room of the row it gives.
+static_assert(kLineFrame > SimpleHistoryCache::kRowFrame);
 // The double quote the format cannot hold inside a value, as the value writer writes it.
 constexpr std::string_view kFullWidthQuote = "\xFA\x57";  // "＂"
 
