@@ -615,12 +615,13 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
   }
 
   // A reading that stops at line 3, and a rebuild (in one part) that cannot read the history:
-  // rows 3 and 4 still hold their cells where the reading before left them.
+  // rows 3 and 4 still hold their cells where the reading before left them. The proof file is read
+  // whole twice before the history (found, then proved), three read calls each.
   testsupport::setRecordsPerPart(0);
   writeFile(cachePath(), marked.substr(0, marked.find(" 3\"")) + "\r\n");
   testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);
   state.simpleHistoryCacheProof = {};
-  platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
+  platform::testing::failNth(platform::testing::FaultOp::Read, 7, EIO);
   EXPECT_FALSE(ensureSimpleHistoryCache(cx));
   platform::testing::clearFaults();
   for (long long j = 1; j <= 4; ++j)
