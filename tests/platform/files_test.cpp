@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/file_replace.h"
+#include "platform/text_file.h"
 #include "support/file_times.h"
 #include "support/temp_folder.h"
 
@@ -118,6 +119,32 @@ TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
   writeWholeFile(path, "a,b\r\n");
   EXPECT_EQ(readWholeFileAsItComes(path, room, takeAll), "a,b\r\n");
   EXPECT_EQ(storage.size(), 6u);
+}
+
+// A read that fails in a file read whole or line by line is told as a FileError of its errno,
+// whether it is the file's first read or one partway through.
+TEST_F(FilesTest, AFailedReadOfAFileReadWholeOrByLinesIsAFileError) {
+  const std::string path = folder.file("list.txt");
+  std::string lines;
+  while (lines.size() < (200u << 10)) lines += "a,b\r\n";  // more than one read's worth
+  writeWholeFile(path, lines);
+  const auto readLines = [&] {
+    TextFileLines file(path);
+    for (std::string_view line; file.next(line);) {
+    }
+  };
+  const struct {
+    const char* how;
+    std::function<void()> read;
+  } readers[] = {{"whole", [&] { readWholeFile(path); }}, {"by lines", readLines}};
+  for (const auto& r : readers) {
+    for (int nth : {1, 2}) {
+      testing::failNth(testing::FaultOp::Read, nth, EIO);
+      EXPECT_EQ(errorNumberOf(r.read), 57) << r.how << ", read " << nth;
+      testing::clearFaults();
+    }
+    EXPECT_EQ(errorNumberOf(r.read), 0) << r.how;
+  }
 }
 
 // Read as it comes, take sees growing prefixes of the file, the last one whole, and the bytes
