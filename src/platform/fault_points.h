@@ -1,6 +1,10 @@
 #pragma once
-// The system calls through which files are written, so that tests can make one of them fail
-// (see platform::testing in files.h). Each behaves as its namesake, retrying on EINTR.
+// The requests the program makes of the file system, one seam for each kind, so that tests can
+// count them, make one fail and play what a share does (see platform::testing in files.h). In a
+// program run no test hook is set, and each seam is its system call after one test of a flag.
+// Each behaves as its namesake, retrying on EINTR where it reads or writes. Requests no test
+// counts, fails or plays (a copy's reads, a folder's sync) are made plainly.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -10,6 +14,28 @@
 
 namespace platform::detail {
 
+// openat (AT_FDCWD for a path). A share client a test plays sees the file's size and time then.
+int openFile(int folderFd, const char* name, int flags, mode_t mode = 0);
+// read at the file position.
+ssize_t readNext(int fd, char* data, std::size_t size);
+// Up to size bytes at offset of the file open as fd under name (pread): fewer only at the end of
+// the file. Returns the count, or -1 with errno set. Counted as record bytes read.
+ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, off_t offset);
+// The status of the file open as fd under name (fstat). As fstat: 0, or -1 with errno set.
+int statusOf(int fd, const std::string& name, struct stat& st);
+// The status of the file called name from folderFd (fstatat; flags AT_SYMLINK_NOFOLLOW as lstat),
+// whose path is path: a share may number a file by it.
+int statusByName(int folderFd, const char* name, struct stat& st, int flags, const std::string& path);
+inline int statusByName(const std::string& path, struct stat& st, int flags = 0) {
+  return statusByName(AT_FDCWD, path.c_str(), st, flags, path);
+}
+// The modification time, in nanoseconds, of the file just written through fd (fstat): the file
+// server's clock. 0 when it cannot be told.
+std::int64_t writtenAtNs(int fd);
+// The next reads of fd ask for the server's bytes: the pages the client kept of the file go
+// (posix_fadvise) where clientMayKeep, since a local file's pages are the file's own.
+void forgetPages(int fd, bool clientMayKeep);
+
 // Writes all size bytes at offset (pwrite), or at the file position when offset < 0.
 // Returns false with errno set on failure.
 bool writeAll(int fd, const char* data, std::size_t size, off_t offset);
@@ -18,38 +44,8 @@ bool renamePath(const char* from, const char* to);
 // A hard link made at a name that must be free; its faults are planned as a rename's.
 bool linkPath(const char* from, const char* to);
 bool unlinkPath(const char* path);
-// True (errno set) when a test planned the next record read to fail.
-bool recordReadFails();
-// The inode number a file system reports for a file of this name: the file's own, or, where a
-// test plays a share that numbers files by their names, one made of the name.
-std::uint64_t inodeAsNamed(std::uint64_t inode, const std::string& name);
-// The change time a file system reports: 0 where a test plays one that keeps none.
-std::int64_t changeTimeAsKept(std::int64_t ns);
-// The modification time a file system reports: to its tick where a test plays one that keeps
-// times coarsely (testing::keepTimesToTicks).
-std::int64_t modifiedTimeAsKept(std::int64_t ns);
-// The device number of a stamp as the mount a test plays numbers it (testing::playMount).
-std::uint64_t deviceAsMounted(std::uint64_t device);
-// Counts what record files gave (testing::recordBytesRead).
-void noteRecordBytesRead(std::size_t n);
-// True (errno ESTALE) when such a share would refuse the descriptor fd opened by name: another
-// file has been renamed in under the name since.
-bool staleOnShare(int fd, const std::string& name);
 
-// The status of the file open as fd (fstat), or of the file now named name where a test plays a
-// client that answers by name (testing::answerStatusByName). As fstat: 0, or -1 with errno set.
-int statusOf(int fd, const std::string& name, struct stat& st);
-
-// The share client's page cache a test plays (testing::keepClientPages), for record files.
-bool clientKeepsPages();
-// Reads as pread would, through the pages this mount's client kept of the file open as fd.
-ssize_t readThroughClient(int fd, char* data, std::size_t size, off_t offset);
-// An open of fd by name: the pages go when the file's size or modification time changed since.
-void clientOpened(int fd);
-// The pages of the file open as fd go: this mount wrote it, or the server's bytes were asked for.
-void clientForgets(int fd);
-
-// Counts a request to the file system for testing::fileRequests.
+// Counts a request made outside the seams above, for testing::fileRequests.
 enum class FileRequest { Open, Read, Status };
 void countRequest(FileRequest kind);
 

@@ -23,43 +23,39 @@ constexpr std::int64_t kNsPerSecond = 1000000000;
   throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
 }
 
-FileStamp stampOf(const struct stat& st, const std::string& name) {
-  if (!S_ISREG(st.st_mode)) return {};
-  return {true,
-          static_cast<std::int64_t>(st.st_size),
-          detail::modifiedTimeAsKept(static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNsPerSecond +
-                                     st.st_mtim.tv_nsec),
-          detail::deviceAsMounted(static_cast<std::uint64_t>(st.st_dev)),
-          detail::inodeAsNamed(static_cast<std::uint64_t>(st.st_ino), name),
-          detail::changeTimeAsKept(static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNsPerSecond +
-                                   st.st_ctim.tv_nsec),
-          0};
+std::int64_t nsOf(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
 }
 
 }  // namespace
 
+FileStamp fileStampOfStatus(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return {};
+  return {true,
+          static_cast<std::int64_t>(st.st_size),
+          nsOf(st.st_mtim),
+          static_cast<std::uint64_t>(st.st_dev),
+          static_cast<std::uint64_t>(st.st_ino),
+          nsOf(st.st_ctim),
+          0};
+}
+
 FileStamp fileStamp(const std::string& path) {
-  detail::countRequest(detail::FileRequest::Status);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};
-  return stampOf(st, path);
+  if (detail::statusByName(path, st) != 0) return {};
+  return fileStampOfStatus(st);
 }
 
 FileStamp fileStampAt(int folderFd, const std::string& name, const std::string& path) {
-  detail::countRequest(detail::FileRequest::Status);
   struct stat st {};
-  if (::fstatat(folderFd, name.c_str(), &st, 0) != 0) return {};
-  return stampOf(st, path);
-}
-
-FileStamp fileStampOfStatus(const struct stat& st, const std::string& path) {
-  return stampOf(st, path);
+  if (detail::statusByName(folderFd, name.c_str(), st, 0, path) != 0) return {};
+  return fileStampOfStatus(st);
 }
 
 FileStamp fileStampOf(int fd, const std::string& openedAs) {
   struct stat st {};
   if (detail::statusOf(fd, openedAs, st) != 0) return {};
-  return stampOf(st, openedAs);
+  return fileStampOfStatus(st);
 }
 
 FileStamp settledStamp(const std::string& path) {

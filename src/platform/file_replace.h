@@ -43,8 +43,9 @@ FileStamp fileStampOf(int fd, const std::string& openedAs);
 // path is its whole path, which a share may number it by. One request to a share, not one for
 // every folder on the way.
 FileStamp fileStampAt(int folderFd, const std::string& name, const std::string& path);
-// The stamp of a status already taken (of the file opened as path), not settled.
-FileStamp fileStampOfStatus(const struct stat& st, const std::string& path);
+// The stamp of a status already taken (detail::statusOf, as the file system reports it), not
+// settled.
+FileStamp fileStampOfStatus(const struct stat& st);
 // fileStamp with the file system's time taken just before it (fileSystemNowNs), so that settled()
 // can tell whether it came a tick after the file's last change, by the file server's clock. A
 // file written and removed beside path: only for stamps a decision rests on.

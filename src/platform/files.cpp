@@ -12,274 +12,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <iterator>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
-#include <tuple>
 #include <utility>
 
 #include "platform/fault_points.h"
 
 namespace platform {
-
-// ---- fault points ------------------------------------------------------------------------------
-
-namespace {
-struct Fault {
-  int countdown = 0;  // 0: none planned
-  int errnoValue = 0;
-};
-thread_local Fault faults[6];
-// Like the faults, a seam of the thread that plans it: the clock is read where a window acts.
-thread_local std::int64_t clockShiftNs = 0;
-// Set by a test between its steps, while no other thread of the program runs: the threads that
-// read them start after, so plain values serve.
-bool filesNumberedByName = false;
-bool changeTimesHidden = false;
-bool statusByName = false;
-bool pagesKept = false;
-std::int64_t timeTickNs = 0;
-thread_local std::uint64_t mountNumber = 0;
-// Turned on by a test program before main, so a program run pays a test of a flag a request.
-bool countingRequests = false;
-// The counts, the whole process's: a walk or a load reads on threads of its own.
-std::atomic<std::uint64_t> recordBytes{0};
-std::atomic<long> opensMade{0}, readsMade{0}, statusesMade{0};
-bool counting() {
-  return countingRequests;
-}
-
-bool injected(testing::FaultOp op) {
-  Fault& f = faults[static_cast<int>(op)];
-  if (f.countdown == 0 || --f.countdown > 0) return false;
-  errno = f.errnoValue;
-  return true;
-}
-}  // namespace
-
-namespace testing {
-void failNth(FaultOp op, int nth, int errnoValue) {
-  faults[static_cast<int>(op)] = Fault{nth, errnoValue};
-}
-void clearFaults() {
-  for (auto& f : faults) f = Fault{};
-}
-void shiftFileSystemClock(std::int64_t ns) {
-  clockShiftNs = ns;
-}
-std::int64_t fileSystemClockShiftNs() {
-  return clockShiftNs;
-}
-void numberFilesByName(bool on) {
-  filesNumberedByName = on;
-}
-void hideChangeTimes(bool on) {
-  changeTimesHidden = on;
-}
-void countFileRequests(bool on) {
-  countingRequests = on;
-}
-void playMount(std::uint64_t n) {
-  mountNumber = n;
-}
-void answerStatusByName(bool on) {
-  statusByName = on;
-}
-void keepClientPages(bool on) {
-  pagesKept = on;
-}
-void keepTimesToTicks(std::int64_t tickNs) {
-  timeTickNs = tickNs;
-}
-std::uint64_t recordBytesRead() {
-  return recordBytes.load();
-}
-FileRequests fileRequests() {
-  return {opensMade.load(), readsMade.load(), statusesMade.load()};
-}
-}  // namespace testing
-
-namespace detail {
-std::uint64_t inodeAsNamed(std::uint64_t inode, const std::string& name) {
-  if (!filesNumberedByName) return inode + mountNumber;
-  return (std::hash<std::string>{}(name) | 1) + mountNumber;
-}
-std::uint64_t deviceAsMounted(std::uint64_t device) {
-  return device + mountNumber;
-}
-void noteRecordBytesRead(std::size_t n) {
-  if (counting()) recordBytes.fetch_add(n, std::memory_order_relaxed);
-}
-std::int64_t modifiedTimeAsKept(std::int64_t ns) {
-  return timeTickNs > 0 ? ns / timeTickNs * timeTickNs : ns;
-}
-std::int64_t changeTimeAsKept(std::int64_t ns) {
-  return changeTimesHidden ? 0 : ns;
-}
-bool staleOnShare(int fd, const std::string& name) {
-  if (!filesNumberedByName) return false;
-  struct stat held {};
-  struct stat named {};
-  if (::fstat(fd, &held) != 0 || ::stat(name.c_str(), &named) != 0) return false;
-  if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) return false;
-  errno = ESTALE;
-  return true;
-}
-int statusOf(int fd, const std::string& name, struct stat& st) {
-  return statusByName ? ::stat(name.c_str(), &st) : ::fstat(fd, &st);
-}
-
-namespace {
-// The client's pages, by mount and file: each page as first read, and the size and modification
-// time the client last saw, which an open compares.
-constexpr off_t kClientPage = 4096;
-struct KeptFile {
-  std::map<off_t, std::string> pages;
-  off_t size = 0;
-  std::int64_t modifiedNs = 0;
-};
-std::mutex keptMutex;
-std::map<std::tuple<std::uint64_t, dev_t, ino_t>, KeptFile> keptFiles;
-
-std::tuple<std::uint64_t, dev_t, ino_t> keptKey(const struct stat& st) {
-  return {mountNumber, st.st_dev, st.st_ino};
-}
-std::int64_t modifiedNsOf(const struct stat& st) {
-  return modifiedTimeAsKept(static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec);
-}
-}  // namespace
-
-bool clientKeepsPages() {
-  return pagesKept;
-}
-
-ssize_t readThroughClient(int fd, char* data, std::size_t size, off_t offset) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return -1;
-  const std::lock_guard<std::mutex> hold(keptMutex);
-  KeptFile& kept = keptFiles[keptKey(st)];
-  std::size_t done = 0;
-  while (done < size) {
-    const off_t at = offset + static_cast<off_t>(done);
-    const off_t page = at / kClientPage * kClientPage;
-    auto it = kept.pages.find(page);
-    if (it == kept.pages.end()) {
-      std::string bytes(static_cast<std::size_t>(kClientPage), '\0');
-      const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), page);
-      if (got < 0) return -1;
-      bytes.resize(static_cast<std::size_t>(got));
-      it = kept.pages.emplace(page, std::move(bytes)).first;
-    }
-    const auto within = static_cast<std::size_t>(at - page);
-    if (within >= it->second.size()) break;  // the end of the file as the client saw it
-    const std::size_t n = std::min(size - done, it->second.size() - within);
-    std::memcpy(data + done, it->second.data() + within, n);
-    done += n;
-    if (it->second.size() < static_cast<std::size_t>(kClientPage)) break;
-  }
-  return static_cast<ssize_t>(done);
-}
-
-namespace {
-// The client sees the file's size and time now: its pages go when always or when either changed.
-void clientSees(int fd, bool always) {
-  struct stat st {};
-  if (!pagesKept || ::fstat(fd, &st) != 0) return;
-  const std::lock_guard<std::mutex> hold(keptMutex);
-  KeptFile& kept = keptFiles[keptKey(st)];
-  if (always || kept.size != st.st_size || kept.modifiedNs != modifiedNsOf(st)) kept.pages.clear();
-  kept.size = st.st_size;
-  kept.modifiedNs = modifiedNsOf(st);
-}
-}  // namespace
-
-void clientOpened(int fd) {
-  clientSees(fd, false);
-}
-
-void clientForgets(int fd) {
-  clientSees(fd, true);
-}
-
-void countRequest(FileRequest kind) {
-  if (!counting()) return;
-  switch (kind) {
-    case FileRequest::Open:
-      opensMade.fetch_add(1, std::memory_order_relaxed);
-      break;
-    case FileRequest::Read:
-      readsMade.fetch_add(1, std::memory_order_relaxed);
-      break;
-    case FileRequest::Status:
-      statusesMade.fetch_add(1, std::memory_order_relaxed);
-      break;
-  }
-}
-
-bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
-  if (injected(testing::FaultOp::Write)) return false;
-  if (injected(testing::FaultOp::ShortWrite)) {
-    const int err = errno;
-    const std::size_t half = size / 2;
-    if (half > 0 && (offset >= 0 ? pwrite(fd, data, half, offset) : ::write(fd, data, half)) < 0)
-      return false;
-    errno = err;
-    return false;
-  }
-  while (size > 0) {
-    ssize_t n = offset >= 0 ? pwrite(fd, data, size, offset) : ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-    if (offset >= 0) offset += n;
-  }
-  return true;
-}
-
-bool syncFile(int fd) {
-  if (injected(testing::FaultOp::Fsync)) return false;
-  return fsync(fd) == 0;
-}
-
-bool recordReadFails() {
-  return injected(testing::FaultOp::Read);
-}
-
-PlannedFaults takePlannedFaults() {
-  static_assert(PlannedFaults::kOps == std::size(faults));
-  PlannedFaults taken;
-  for (int k = 0; k < PlannedFaults::kOps; ++k) {
-    taken.countdown[k] = std::exchange(faults[k].countdown, 0);
-    taken.errnoValue[k] = faults[k].errnoValue;
-  }
-  return taken;
-}
-
-void planFaults(const PlannedFaults& planned) {
-  for (int k = 0; k < PlannedFaults::kOps; ++k)
-    faults[k] = Fault{planned.countdown[k], planned.errnoValue[k]};
-}
-
-bool renamePath(const char* from, const char* to) {
-  if (injected(testing::FaultOp::Rename)) return false;
-  return ::rename(from, to) == 0;
-}
-
-bool linkPath(const char* from, const char* to) {
-  if (injected(testing::FaultOp::Rename)) return false;
-  return ::link(from, to) == 0;
-}
-
-bool unlinkPath(const char* path) {
-  if (injected(testing::FaultOp::Delete)) return false;
-  return ::unlink(path) == 0;
-}
-}  // namespace detail
 
 // ---- errors ------------------------------------------------------------------------------------
 
@@ -468,8 +208,7 @@ std::vector<std::string> listNames(const std::string& folder, Keep keep) {
       if (keep(name, st)) names.push_back(std::move(name));
       continue;
     }
-    detail::countRequest(detail::FileRequest::Status);
-    if (fstatat(dirfd(dir), name.c_str(), &st, 0) != 0) continue;
+    if (detail::statusByName(dirfd(dir), name.c_str(), st, 0, folder + name) != 0) continue;
     if (keep(name, st)) names.push_back(std::move(name));
   }
   closedir(dir);
@@ -482,17 +221,13 @@ std::vector<std::string> listNames(const std::string& folder, Keep keep) {
 // ---- files and folders -------------------------------------------------------------------------
 
 std::int64_t fileSystemNowNs(const std::string& path) {
-  detail::countRequest(detail::FileRequest::Open);
   const std::string probe = temporaryNameFor(path);
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = detail::openFile(AT_FDCWD, probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return 0;
-  struct stat st {};
-  const bool stamped = ::write(fd, "x", 1) == 1 && fstat(fd, &st) == 0;
+  const std::int64_t now = ::write(fd, "x", 1) == 1 ? detail::writtenAtNs(fd) : 0;
   ::close(fd);
   ::unlink(probe.c_str());
-  if (!stamped) return 0;
-  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
-         testing::fileSystemClockShiftNs();
+  return now;
 }
 
 void syncFileAt(const std::string& path) {
@@ -505,15 +240,14 @@ void syncFileAt(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
-  detail::countRequest(detail::FileRequest::Status);
   struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return detail::statusByName(path, st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool folderExists(const std::string& path) {
-  detail::countRequest(detail::FileRequest::Status);
   struct stat st {};
-  return stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return detail::statusByName(AT_FDCWD, path.empty() ? "." : path.c_str(), st, 0, path) == 0 &&
+         S_ISDIR(st.st_mode);
 }
 
 bool isOlderThan(const std::string& path, const std::string& other) {
@@ -526,9 +260,8 @@ bool isOlderThan(const std::string& path, const std::string& other) {
 }
 
 std::int64_t fileSize(const std::string& path) {
-  detail::countRequest(detail::FileRequest::Status);
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) fail("Cannot find", path, errno);
+  if (detail::statusByName(path, st) != 0) fail("Cannot find", path, errno);
   if (S_ISDIR(st.st_mode)) fail("Cannot find", path, EISDIR);
   return st.st_size;
 }
@@ -536,16 +269,10 @@ std::int64_t fileSize(const std::string& path) {
 namespace {
 
 // The file opened to be read whole. Not blocking, so that a pipe nobody writes to is refused by
-// wholeFileSize instead of waiting. A read a test planned to fail fails here: one a whole file.
+// wholeFileSize instead of waiting.
 int openToReadWhole(const std::string& path) {
-  detail::countRequest(detail::FileRequest::Open);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = detail::openFile(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) fail("Cannot read", path, errno);
-  if (detail::recordReadFails()) {
-    const int err = errno;
-    ::close(fd);
-    fail("Cannot read", path, err);
-  }
   return fd;
 }
 
@@ -564,12 +291,8 @@ std::size_t wholeFileSize(int fd, const std::string& path, std::int64_t mostByte
 std::size_t readFull(int fd, const std::string& path, char* to, std::size_t length) {
   std::size_t got = 0;
   while (got < length) {
-    detail::countRequest(detail::FileRequest::Read);
-    const ssize_t n = ::read(fd, to + got, length - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("Cannot read", path, errno);
-    }
+    const ssize_t n = detail::readNext(fd, to + got, length - got);
+    if (n < 0) fail("Cannot read", path, errno);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -626,8 +349,7 @@ void WholeFileWriter::commit(bool durable) {
 
 bool linkStaysInside(const std::string& path, const std::vector<std::string>& folders) {
   struct stat st {};
-  detail::countRequest(detail::FileRequest::Status);
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+  if (detail::statusByName(path, st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return true;
   std::string target;
   try {
     target = followLinks(path);
@@ -799,9 +521,8 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
   for (const std::string& name : listNames(folder, temporary)) {
     struct stat st {};
     // Never through a link: only the writer's own files are taken away.
-    detail::countRequest(detail::FileRequest::Status);
-    if (lstat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > maxAgeSeconds &&
-        ::unlink((prefix + name).c_str()) == 0)
+    if (detail::statusByName(prefix + name, st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        now - st.st_mtime > maxAgeSeconds && ::unlink((prefix + name).c_str()) == 0)
       ++removed;
   }
   return removed;

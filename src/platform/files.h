@@ -142,26 +142,27 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
 std::vector<std::string> listSubFolders(const std::string& folder);
 
 namespace testing {
-// Makes the nth next write, fsync, rename or delete of a file, or read of a record or of a whole
-// file, in this thread (1 = the very next one) fail with errnoValue, to show what a failure midway
-// leaves behind.
-// ShortWrite is a write that puts down half its bytes before it fails, as on a disk that fills
-// up during it. Tests only.
+// Passes, from now on, the process's requests to the file system through the tests' hooks: the
+// counts, the planned failures and the played shares below take effect only then. A test program
+// turns it on before main; a program run never does. Tests only.
+void hookFileRequests(bool on);
+// Makes the nth next write, fsync, rename or delete of a file, or read (of records, of a file
+// read whole or by lines, each read call one), in this thread (1 = the very next one) fail with
+// errnoValue, to show what a failure midway leaves behind. ShortWrite is a write that puts down
+// half its bytes before it fails, as on a disk that fills up during it. Tests only.
 enum class FaultOp { Write, Fsync, Rename, Read, Delete, ShortWrite };
 void failNth(FaultOp op, int nth, int errnoValue);
 void clearFaults();
 // Makes fileSystemNowNs tell the time of a file server whose clock is ns ahead of this PC's
 // (behind when negative). Tests only.
 void shiftFileSystemClock(std::int64_t ns);
-std::int64_t fileSystemClockShiftNs();
 // Plays, for the whole process, a share whose inode numbers follow the file's name and whose
 // descriptors of a file replaced under its name go stale (ESTALE). Tests only.
 void numberFilesByName(bool on);
-// What the process asked of the file system through the whole-file and text-file reads, the
-// listings and the status look-ups (fileExists, folderExists, fileSize, fileStamp and
+// What the process asked of the file system through the record files' opens, the whole-file and
+// text-file reads, the listings and the status look-ups (fileExists, folderExists, fileSize, fileStamp and
 // HeldFolder::stampOf, fileSystemNowNs counted as one open): files opened, read calls, and
-// status requests by name. Each is a round trip to a share. Counted once a test program turns
-// the counts on (countFileRequests); tests only.
+// status requests by name. Each is a round trip to a share. Tests only.
 struct FileRequests {
   long opens = 0, reads = 0, statuses = 0;
 };
@@ -169,9 +170,6 @@ FileRequests fileRequests();
 // Plays, for the whole process, a file system that keeps no change times (a stamp's changedNs is
 // then 0), where a copy that puts the modification time back leaves the stamp as it was. Tests only.
 void hideChangeTimes(bool on);
-// Counts, from now on, what recordBytesRead and fileRequests tell; a test program turns it on
-// before main, a program run never does. Tests only.
-void countFileRequests(bool on);
 // Plays, for this thread, another PC's mount of the same share: device and inode numbers as that
 // mount numbers them (n added; 0 for this PC's own). Tests only.
 void playMount(std::uint64_t n);

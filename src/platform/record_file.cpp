@@ -43,31 +43,9 @@ constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
   throw FileError(number, action + " " + path + ": " + std::strerror(err));
 }
 
-// Reads up to size bytes at offset; returns the count read (short only at the end of the file).
-ssize_t readAt(int fd, char* data, std::size_t size, off_t offset) {
-  if (detail::clientKeepsPages()) {
-    const ssize_t got = detail::readThroughClient(fd, data, size, offset);
-    if (got > 0) detail::noteRecordBytesRead(static_cast<std::size_t>(got));
-    return got;
-  }
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  detail::noteRecordBytesRead(done);
-  return static_cast<ssize_t>(done);
-}
-
 // Whether the file system of a file, by its device, is one whose client may keep pages that
 // another machine's write made stale: asked once per device.
 bool clientMayKeepPages(int fd, dev_t device) {
-  if (detail::clientKeepsPages()) return true;
   static std::mutex mutex;
   static std::map<dev_t, bool> known;
   const std::lock_guard<std::mutex> hold(mutex);
@@ -145,16 +123,13 @@ void RecordFile::reopen() {
 }
 
 void RecordFile::forgetClientPages() const {
-  if (fd_ < 0 || !onShare_) return;
-  posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
-  detail::clientForgets(fd_);
+  if (fd_ >= 0) detail::forgetPages(fd_, onShare_);
 }
 
 bool RecordFile::openAs(const std::string& path, std::size_t recordLength, int flags) {
   close();
   if (recordLength == 0) throw FileError(52, "Record length 0 for " + path);
-  detail::countRequest(detail::FileRequest::Open);
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
+  const int fd = detail::openFile(AT_FDCWD, path.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
   if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) return false;
   if (fd < 0) fail("Cannot open", path, errno);
   struct stat st {};
@@ -167,7 +142,6 @@ bool RecordFile::openAs(const std::string& path, std::size_t recordLength, int f
   recordLength_ = recordLength;
   path_ = path;
   onShare_ = clientMayKeepPages(fd, st.st_dev);
-  detail::clientOpened(fd);
   return true;
 }
 
@@ -193,7 +167,7 @@ FileStamp RecordFile::stamp() const {
 long long RecordFile::count() const {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   struct stat st {};
-  if (detail::staleOnShare(fd_, path_) || detail::statusOf(fd_, path_, st) != 0) fail("Cannot measure", path_, errno);
+  if (detail::statusOf(fd_, path_, st) != 0) fail("Cannot measure", path_, errno);
   // Whole records only: a rounded-up partial tail would be taken for a record, and the next
   // append would land one number too far, leaving the torn bytes in between.
   return static_cast<long long>(static_cast<unsigned long long>(st.st_size) / recordLength_);
@@ -203,9 +177,8 @@ void RecordFile::read(long long n, std::string& buffer) const {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
   buffer.assign(recordLength_, '\0');
-  if (detail::recordReadFails() || detail::staleOnShare(fd_, path_) ||
-      readAt(fd_, buffer.data(), recordLength_, static_cast<off_t>((n - 1) * recordLength_)) < 0)
-    fail("Cannot read", path_, errno);
+  const auto at = static_cast<off_t>((n - 1) * recordLength_);
+  if (detail::readAt(fd_, path_, buffer.data(), recordLength_, at) < 0) fail("Cannot read", path_, errno);
 }
 
 void RecordFile::readRun(long long first, long long records, char* into) const {
@@ -213,9 +186,8 @@ void RecordFile::readRun(long long first, long long records, char* into) const {
   if (first < 1) throw FileError(63, "Bad record number " + std::to_string(first) + " in " + path_);
   if (records < 1) return;
   const std::size_t bytes = static_cast<std::size_t>(records) * recordLength_;
-  const ssize_t got = detail::recordReadFails() || detail::staleOnShare(fd_, path_)
-                          ? -1
-                          : readAt(fd_, into, bytes, static_cast<off_t>((first - 1) * recordLength_));
+  const ssize_t got =
+      detail::readAt(fd_, path_, into, bytes, static_cast<off_t>((first - 1) * recordLength_));
   if (got < 0) fail("Cannot read", path_, errno);
   // A last record cut short at the end of the file, or records the file lost since it was
   // counted, read NUL-padded.
@@ -229,18 +201,16 @@ void RecordFile::write(long long n, std::string_view record) {
   bytes.resize(recordLength_, '\0');
   const off_t offset = static_cast<off_t>((n - 1) * recordLength_);
   struct stat st {};
-  if (detail::staleOnShare(fd_, path_) || detail::statusOf(fd_, path_, st) != 0) fail("Cannot write", path_, errno);
+  if (detail::statusOf(fd_, path_, st) != 0) fail("Cannot write", path_, errno);
   // What the write may overwrite, to put back when it fails midway (a full disk, a lost share).
   std::string old;
   if (st.st_size > offset) {
     old.resize(
         static_cast<std::size_t>(std::min<off_t>(st.st_size - offset, static_cast<off_t>(recordLength_))));
-    const ssize_t got = readAt(fd_, old.data(), old.size(), offset);
+    const ssize_t got = detail::readAt(fd_, path_, old.data(), old.size(), offset);
     old.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
   }
-  const bool written = detail::writeAll(fd_, bytes.data(), bytes.size(), offset);
-  if (detail::clientKeepsPages()) detail::clientForgets(fd_);
-  if (written) return;
+  if (detail::writeAll(fd_, bytes.data(), bytes.size(), offset)) return;
   const int err = errno;
   if (!old.empty()) {
     // Best effort: the bytes go back where they were, which needs no new space.

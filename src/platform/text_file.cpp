@@ -37,20 +37,19 @@ TextFileLines::TextFileLines(const HeldFolder& folder, const std::string& name)
 
 void TextFileLines::open(int folderFd, const std::string& name) {
   // Not blocking, so that opening a pipe nobody writes to returns at once and is refused below.
-  detail::countRequest(detail::FileRequest::Open);
-  fd_ = ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  fd_ = detail::openFile(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) fail(path_, errno);
   struct stat st {};
-  const int err = fstat(fd_, &st) != 0  ? errno
-                  : S_ISDIR(st.st_mode) ? EISDIR
-                  : S_ISREG(st.st_mode) ? 0
-                                        : EINVAL;
+  const int err = detail::statusOf(fd_, path_, st) != 0 ? errno
+                  : S_ISDIR(st.st_mode)                 ? EISDIR
+                  : S_ISREG(st.st_mode)                 ? 0
+                                                        : EINVAL;
   if (err != 0) {
     ::close(fd_);
     fd_ = -1;
     fail(path_, err);
   }
-  stamp_ = fileStampOfStatus(st, path_);
+  stamp_ = fileStampOfStatus(st);
   unread_ = static_cast<std::size_t>(st.st_size);
   buffer_.resize(kMaxLine + kBlock + 1);
 }
@@ -88,9 +87,7 @@ bool TextFileLines::next(std::string_view& line) {
     begin_ = 0;
     ssize_t n = 0;
     if (unread_ > 0) {
-      detail::countRequest(detail::FileRequest::Read);
-      do n = ::read(fd_, buffer_.data() + end_, std::min(buffer_.size() - end_, unread_));
-      while (n < 0 && errno == EINTR);
+      n = detail::readNext(fd_, buffer_.data() + end_, std::min(buffer_.size() - end_, unread_));
       if (n < 0) fail(path_, errno);
     }
     if (n == 0) endOfFile_ = true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/file_replace.h"
+#include "platform/text_file.h"
 #include "support/file_times.h"
 #include "support/temp_folder.h"
 
@@ -117,13 +118,41 @@ TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
   writeWholeFile(path, "a,b\r\n");
   EXPECT_EQ(readWholeFileInto(path, room), "a,b\r\n");
   EXPECT_EQ(storage.size(), 6u);
-  // A read the file system refuses midway is told, as every other file read's.
-  testing::failNth(testing::FaultOp::Read, 1, EIO);
-  EXPECT_NE(errorNumberOf([&] { readWholeFileInto(path, room); }), 0);
-  testing::failNth(testing::FaultOp::Read, 1, EIO);
-  EXPECT_NE(errorNumberOf([&] { readWholeFile(path); }), 0);
-  testing::clearFaults();
-  EXPECT_EQ(readWholeFile(path), "a,b\r\n");
+}
+
+// A read that fails in a file read whole or line by line is told as a FileError of its errno,
+// whether it is the file's first read or one partway through.
+TEST_F(FilesTest, AFailedReadOfAFileReadWholeOrByLinesIsAFileError) {
+  const std::string path = folder.file("list.txt");
+  std::string lines;
+  while (lines.size() < (200u << 10)) lines += "a,b\r\n";  // more than one read's worth
+  writeWholeFile(path, lines);
+  const auto readLines = [&] {
+    TextFileLines file(path);
+    for (std::string_view line; file.next(line);) {
+    }
+  };
+  const struct {
+    const char* how;
+    std::function<void()> read;
+  } readers[] = {{"whole", [&] { readWholeFile(path); }},
+                 {"whole into storage",
+                  [&] {
+                    std::string storage;
+                    readWholeFileInto(path, [&](std::size_t n) {
+                      storage.resize(n);
+                      return storage.data();
+                    });
+                  }},
+                 {"by lines", readLines}};
+  for (const auto& r : readers) {
+    for (int nth : {1, 2}) {
+      testing::failNth(testing::FaultOp::Read, nth, EIO);
+      EXPECT_EQ(errorNumberOf(r.read), 57) << r.how << ", read " << nth;
+      testing::clearFaults();
+    }
+    EXPECT_EQ(errorNumberOf(r.read), 0) << r.how;
+  }
 }
 
 // A delete of what may be missing: a missing file is no failure, any other is.

@@ -189,7 +189,7 @@ TEST_F(LedgerIndexTest, AReadThatFailsWhileTheIndexIsLoadedIsMadeGoodFromTheLedg
   ASSERT_TRUE(rebuildLedgerIndexFile(cx));
   const std::string index = readFile(indexPath()), ledger = readFile(ledgerPath());
   bool madeAgain = false;
-  for (int nth = 1; nth <= 8; ++nth) {
+  for (int nth = 1; nth <= 16; ++nth) {
     SCOPED_TRACE(nth);
     testsupport::ageFile(indexPath(), 100);
     const std::int64_t aged = platform::fileStamp(indexPath()).modifiedNs;

@@ -604,7 +604,7 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
   // their cells where the reading before left them, and every row reads as the history holds it.
   testsupport::setRecordsPerPart(0);
   bool refused = false;
-  for (int nth = 1; nth <= 6; ++nth) {
+  for (int nth = 1; nth <= 16; ++nth) {
     SCOPED_TRACE(nth);
     writeFileAsSaved(marked.substr(0, marked.find(" 3\"")) + "\r\n");
     testsupport::setModifiedNs(cachePath(), history + platform::kTickMarginNs);

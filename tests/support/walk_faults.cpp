@@ -124,7 +124,7 @@ class PlannedWalkFaults final : public platform::testing::WalkSeam {
 
 const PlannedWalkFaults seam;
 [[maybe_unused]] const bool seamSet =
-    (platform::testing::setWalkSeam(&seam), platform::testing::countFileRequests(true), true);
+    (platform::testing::setWalkSeam(&seam), platform::testing::hookFileRequests(true), true);
 
 }  // namespace
 

@@ -1,0 +1,331 @@
+#include "platform/fault_points.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+// Set by a test program before main, never by a program run, which then pays one test of it a
+// request.
+std::atomic<bool> hooksSet{false};
+bool hooked() {
+  return hooksSet.load(std::memory_order_relaxed);
+}
+
+struct Fault {
+  int countdown = 0;  // 0: none planned
+  int errnoValue = 0;
+};
+thread_local Fault faults[6];
+// Like the faults, a seam of the thread that plans it: the clock is read where a window acts.
+thread_local std::int64_t clockShiftNs = 0;
+// Set by a test between its steps, while no other thread of the program runs: the threads that
+// read them start after, so plain values serve.
+bool filesNumberedByName = false;
+bool changeTimesHidden = false;
+bool answersByName = false;
+bool pagesKept = false;
+std::int64_t timeTickNs = 0;
+thread_local std::uint64_t mountNumber = 0;
+// The counts, the whole process's: a walk or a load reads on threads of its own.
+std::atomic<std::uint64_t> recordBytes{0};
+std::atomic<long> opensMade{0}, readsMade{0}, statusesMade{0};
+
+bool injected(testing::FaultOp op) {
+  Fault& f = faults[static_cast<int>(op)];
+  if (f.countdown == 0 || --f.countdown > 0) return false;
+  errno = f.errnoValue;
+  return true;
+}
+
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+std::int64_t nsOf(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
+}
+std::int64_t keptToTick(std::int64_t ns) {
+  return timeTickNs > 0 ? ns / timeTickNs * timeTickNs : ns;
+}
+
+// A status as the share a test plays reports it.
+void asPlayed(struct stat& st, const std::string& name) {
+  const std::int64_t modified = keptToTick(nsOf(st.st_mtim));
+  st.st_mtim = {static_cast<time_t>(modified / kNsPerSecond), static_cast<long>(modified % kNsPerSecond)};
+  if (changeTimesHidden) st.st_ctim = {};
+  st.st_ino = (filesNumberedByName ? std::hash<std::string>{}(name) | 1 : st.st_ino) + mountNumber;
+  st.st_dev += mountNumber;
+}
+
+// True (errno ESTALE) when a share that numbers files by name would refuse the descriptor fd
+// opened by name: another file has been renamed in under the name since.
+bool staleOnShare(int fd, const std::string& name) {
+  if (!filesNumberedByName) return false;
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd, &held) != 0 || ::stat(name.c_str(), &named) != 0) return false;
+  if (held.st_dev == named.st_dev && held.st_ino == named.st_ino) return false;
+  errno = ESTALE;
+  return true;
+}
+
+// The client's pages, by mount and file: each page as first read, and the size and modification
+// time the client last saw, which an open compares.
+constexpr off_t kClientPage = 4096;
+struct KeptFile {
+  std::map<off_t, std::string> pages;
+  off_t size = 0;
+  std::int64_t modifiedNs = 0;
+};
+std::mutex keptMutex;
+std::map<std::tuple<std::uint64_t, dev_t, ino_t>, KeptFile> keptFiles;
+
+std::tuple<std::uint64_t, dev_t, ino_t> keptKey(const struct stat& st) {
+  return {mountNumber, st.st_dev, st.st_ino};
+}
+
+// Reads as pread would, through the pages this mount's client kept of the file open as fd.
+ssize_t readThroughClient(int fd, char* data, std::size_t size, off_t offset) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -1;
+  const std::lock_guard<std::mutex> hold(keptMutex);
+  KeptFile& kept = keptFiles[keptKey(st)];
+  std::size_t done = 0;
+  while (done < size) {
+    const off_t at = offset + static_cast<off_t>(done);
+    const off_t page = at / kClientPage * kClientPage;
+    auto it = kept.pages.find(page);
+    if (it == kept.pages.end()) {
+      std::string bytes(static_cast<std::size_t>(kClientPage), '\0');
+      const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), page);
+      if (got < 0) return -1;
+      bytes.resize(static_cast<std::size_t>(got));
+      it = kept.pages.emplace(page, std::move(bytes)).first;
+    }
+    const auto within = static_cast<std::size_t>(at - page);
+    if (within >= it->second.size()) break;  // the end of the file as the client saw it
+    const std::size_t n = std::min(size - done, it->second.size() - within);
+    std::memcpy(data + done, it->second.data() + within, n);
+    done += n;
+    if (it->second.size() < static_cast<std::size_t>(kClientPage)) break;
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// The client sees the file's size and time now: its pages go when always (this mount wrote it,
+// or the server's bytes were asked for) or when either changed (an open).
+void clientSees(int fd, bool always) {
+  struct stat st {};
+  if (!pagesKept || ::fstat(fd, &st) != 0) return;
+  const std::lock_guard<std::mutex> hold(keptMutex);
+  KeptFile& kept = keptFiles[keptKey(st)];
+  const std::int64_t modifiedNs = keptToTick(nsOf(st.st_mtim));
+  if (always || kept.size != st.st_size || kept.modifiedNs != modifiedNs) kept.pages.clear();
+  kept.size = st.st_size;
+  kept.modifiedNs = modifiedNs;
+}
+
+ssize_t readWhole(int fd, char* data, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+bool writeWhole(int fd, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t n = offset >= 0 ? ::pwrite(fd, data, size, offset) : ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    if (offset >= 0) offset += n;
+  }
+  return true;
+}
+
+bool plannedWrite(int fd, const char* data, std::size_t size, off_t offset) {
+  if (injected(testing::FaultOp::Write)) return false;
+  if (injected(testing::FaultOp::ShortWrite)) {
+    const int err = errno;
+    const std::size_t half = size / 2;
+    if (half > 0 && (offset >= 0 ? ::pwrite(fd, data, half, offset) : ::write(fd, data, half)) < 0)
+      return false;
+    errno = err;
+    return false;
+  }
+  return writeWhole(fd, data, size, offset);
+}
+}  // namespace
+
+namespace testing {
+void hookFileRequests(bool on) {
+  hooksSet = on;
+}
+void failNth(FaultOp op, int nth, int errnoValue) {
+  faults[static_cast<int>(op)] = Fault{nth, errnoValue};
+}
+void clearFaults() {
+  for (auto& f : faults) f = Fault{};
+}
+void shiftFileSystemClock(std::int64_t ns) {
+  clockShiftNs = ns;
+}
+void numberFilesByName(bool on) {
+  filesNumberedByName = on;
+}
+void hideChangeTimes(bool on) {
+  changeTimesHidden = on;
+}
+void playMount(std::uint64_t n) {
+  mountNumber = n;
+}
+void answerStatusByName(bool on) {
+  answersByName = on;
+}
+void keepClientPages(bool on) {
+  pagesKept = on;
+}
+void keepTimesToTicks(std::int64_t tickNs) {
+  timeTickNs = tickNs;
+}
+std::uint64_t recordBytesRead() {
+  return recordBytes.load();
+}
+FileRequests fileRequests() {
+  return {opensMade.load(), readsMade.load(), statusesMade.load()};
+}
+}  // namespace testing
+
+namespace detail {
+
+void countRequest(FileRequest kind) {
+  if (!hooked()) return;
+  std::atomic<long>& made = kind == FileRequest::Open   ? opensMade
+                            : kind == FileRequest::Read ? readsMade
+                                                        : statusesMade;
+  made.fetch_add(1, std::memory_order_relaxed);
+}
+
+int openFile(int folderFd, const char* name, int flags, mode_t mode) {
+  if (!hooked()) return ::openat(folderFd, name, flags, mode);
+  countRequest(FileRequest::Open);
+  const int fd = ::openat(folderFd, name, flags, mode);
+  if (fd >= 0) clientSees(fd, false);
+  return fd;
+}
+
+ssize_t readNext(int fd, char* data, std::size_t size) {
+  if (hooked()) {
+    if (injected(testing::FaultOp::Read)) return -1;
+    countRequest(FileRequest::Read);
+  }
+  ssize_t n = 0;
+  do n = ::read(fd, data, size);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, off_t offset) {
+  if (!hooked()) return readWhole(fd, data, size, offset);
+  if (injected(testing::FaultOp::Read) || staleOnShare(fd, name)) return -1;
+  const ssize_t got =
+      pagesKept ? readThroughClient(fd, data, size, offset) : readWhole(fd, data, size, offset);
+  if (got > 0) recordBytes.fetch_add(static_cast<std::uint64_t>(got), std::memory_order_relaxed);
+  return got;
+}
+
+int statusOf(int fd, const std::string& name, struct stat& st) {
+  if (!hooked()) return ::fstat(fd, &st);
+  if (staleOnShare(fd, name)) return -1;
+  if ((answersByName ? ::stat(name.c_str(), &st) : ::fstat(fd, &st)) != 0) return -1;
+  asPlayed(st, name);
+  return 0;
+}
+
+int statusByName(int folderFd, const char* name, struct stat& st, int flags, const std::string& path) {
+  if (!hooked()) return ::fstatat(folderFd, name, &st, flags);
+  countRequest(FileRequest::Status);
+  if (::fstatat(folderFd, name, &st, flags) != 0) return -1;
+  asPlayed(st, path);
+  return 0;
+}
+
+std::int64_t writtenAtNs(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return 0;
+  return nsOf(st.st_mtim) + (hooked() ? clockShiftNs : 0);
+}
+
+void forgetPages(int fd, bool clientMayKeep) {
+  if (clientMayKeep) posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  if (hooked()) clientSees(fd, true);
+}
+
+bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
+  if (!hooked()) return writeWhole(fd, data, size, offset);
+  const bool written = plannedWrite(fd, data, size, offset);
+  const int err = errno;
+  clientSees(fd, true);  // this mount wrote the file, whether or not all of it
+  errno = err;
+  return written;
+}
+
+bool syncFile(int fd) {
+  if (hooked() && injected(testing::FaultOp::Fsync)) return false;
+  return ::fsync(fd) == 0;
+}
+
+bool renamePath(const char* from, const char* to) {
+  if (hooked() && injected(testing::FaultOp::Rename)) return false;
+  return ::rename(from, to) == 0;
+}
+
+bool linkPath(const char* from, const char* to) {
+  if (hooked() && injected(testing::FaultOp::Rename)) return false;
+  return ::link(from, to) == 0;
+}
+
+bool unlinkPath(const char* path) {
+  if (hooked() && injected(testing::FaultOp::Delete)) return false;
+  return ::unlink(path) == 0;
+}
+
+PlannedFaults takePlannedFaults() {
+  static_assert(PlannedFaults::kOps == std::size(faults));
+  PlannedFaults taken;
+  for (int k = 0; k < PlannedFaults::kOps; ++k) {
+    taken.countdown[k] = std::exchange(faults[k].countdown, 0);
+    taken.errnoValue[k] = faults[k].errnoValue;
+  }
+  return taken;
+}
+
+void planFaults(const PlannedFaults& planned) {
+  for (int k = 0; k < PlannedFaults::kOps; ++k)
+    faults[k] = Fault{planned.countdown[k], planned.errnoValue[k]};
+}
+
+}  // namespace detail
+}  // namespace platform
