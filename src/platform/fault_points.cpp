@@ -40,6 +40,7 @@ bool changeTimesHidden = false;
 bool answersByName = false;
 bool pagesKept = false;
 std::int64_t timeTickNs = 0;
+std::size_t readPieceBytes = 0;
 thread_local std::uint64_t mountNumber = 0;
 // The counts, the whole process's: a walk or a load reads on threads of its own.
 std::atomic<std::uint64_t> recordBytes{0};
@@ -210,6 +211,9 @@ void keepClientPages(bool on) {
 void keepTimesToTicks(std::int64_t tickNs) {
   timeTickNs = tickNs;
 }
+void setReadPiece(std::size_t bytes) {
+  readPieceBytes = bytes;
+}
 std::uint64_t recordBytesRead() {
   return recordBytes.load();
 }
@@ -219,6 +223,11 @@ FileRequests fileRequests() {
 }  // namespace testing
 
 namespace detail {
+
+std::size_t readPiece(int fd, dev_t device) {
+  if (hooked() && readPieceBytes != 0) return readPieceBytes;
+  return onShareFileSystem(fd, device) ? std::size_t{1} << 20 : 0;
+}
 
 void countRequest(FileRequest kind) {
   if (!hooked()) return;

@@ -21,6 +21,9 @@ ssize_t readNext(int fd, char* data, std::size_t size);
 // Up to size bytes at offset of the file open as fd under name (pread): fewer only at the end of
 // the file. Returns the count, or -1 with errno set. Counted as record bytes read.
 ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, off_t offset);
+// The bytes each read of a file read as it comes asks for (on a share a megabyte, or what a test
+// set), or 0 for a file read at once.
+std::size_t readPiece(int fd, dev_t device);
 // The status of the file open as fd under name (fstat). As fstat: 0, or -1 with errno set.
 int statusOf(int fd, const std::string& name, struct stat& st);
 // The status of the file called name from folderFd (fstatat; flags AT_SYMLINK_NOFOLLOW as lstat),

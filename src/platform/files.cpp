@@ -3,18 +3,24 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/fault_points.h"
@@ -276,11 +282,13 @@ int openToReadWhole(const std::string& path) {
   return fd;
 }
 
-// The size of the file open as fd; FileError unless it is an ordinary file of at most
-// mostBytes.
-std::size_t wholeFileSize(int fd, const std::string& path, std::int64_t mostBytes = kMaxWholeFileBytes) {
+// The size of the file open as fd (and its device); FileError unless it is an ordinary file of at
+// most mostBytes.
+std::size_t wholeFileSize(int fd, const std::string& path, std::int64_t mostBytes = kMaxWholeFileBytes,
+                          dev_t* device = nullptr) {
   struct stat st {};
   if (fstat(fd, &st) != 0) fail("Cannot read", path, errno);
+  if (device) *device = st.st_dev;
   if (S_ISDIR(st.st_mode)) fail("Cannot read", path, EISDIR);
   if (!S_ISREG(st.st_mode)) fail("Cannot read", path, EINVAL);
   if (st.st_size > mostBytes) fail("Cannot read", path, EFBIG);
@@ -310,14 +318,100 @@ std::string readWholeFile(const std::string& path, std::int64_t mostBytes) {
   return bytes;
 }
 
-std::string_view readWholeFileInto(const std::string& path, const std::function<char*(std::size_t)>& room) {
+std::optional<std::string_view> readWholeFileAsItComes(
+    const std::string& path, const std::function<char*(std::size_t)>& room,
+    const std::function<bool(std::string_view, bool)>& take) {
   const Fd fd(openToReadWhole(path));
-  const std::size_t size = wholeFileSize(fd.get(), path);
+  dev_t device = 0;
+  const std::size_t size = wholeFileSize(fd.get(), path, kMaxWholeFileBytes, &device);
   // One byte more than the size tells a file that grew while it was read.
-  char* const to = room(size + 1);
-  const std::size_t got = readFull(fd.get(), path, to, size + 1);
-  if (got > size) fail("Cannot read", path, EAGAIN);
+  const std::size_t asked = size + 1;
+  char* const to = room(asked);
+  const std::size_t piece = detail::readPiece(fd.get(), device);
+  if (piece == 0) {
+    const std::size_t got = readFull(fd.get(), path, to, asked);
+    if (got > size) fail("Cannot read", path, EAGAIN);
+    if (!take(std::string_view(to, got), true)) return std::nullopt;
+    return std::string_view(to, got);
+  }
+  // The bytes read so far are handed on on a thread of their own while this one waits for the
+  // next: on a share the caller's work on them hides behind the wire.
+  std::mutex m;
+  std::condition_variable cv;
+  std::size_t read = 0;  // bytes to hand on
+  bool whole = false, stop = false, stopped = false;
+  std::exception_ptr thrown;
+  std::jthread taker([&] {
+    for (std::size_t handed = 0;;) {
+      std::size_t upTo = 0;
+      bool all = false;
+      {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return stop || whole || read > handed; });
+        if (stop) return;
+        upTo = read;
+        all = whole;
+      }
+      bool more = false;
+      try {
+        more = take(std::string_view(to, upTo), all);
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+      handed = upTo;
+      if (!more || all) {
+        const std::lock_guard lock(m);
+        stopped = !more;
+        stop = true;
+        return;
+      }
+    }
+  });
+  const auto handOn = [&](std::size_t got, bool end) {
+    const std::lock_guard lock(m);
+    read = got;
+    whole = end;
+    cv.notify_one();
+    return !stop;
+  };
+  std::size_t got = 0;
+  try {
+    for (bool end = false; !end;) {
+      const std::size_t want = std::min(piece, asked - got);
+      const std::size_t n = readFull(fd.get(), path, to + got, want);
+      got += n;
+      if (got > size) fail("Cannot read", path, EAGAIN);
+      end = n < want;
+      if (!handOn(got, end)) break;
+    }
+  } catch (...) {
+    {
+      const std::lock_guard lock(m);
+      stop = true;
+    }
+    cv.notify_one();
+    throw;
+  }
+  taker.join();
+  if (thrown) std::rethrow_exception(thrown);
+  if (stopped) return std::nullopt;
   return std::string_view(to, got);
+}
+
+bool onShareFileSystem(int fd, dev_t device) {
+  static std::mutex mutex;
+  static std::map<dev_t, bool> known;
+  const std::lock_guard<std::mutex> hold(mutex);
+  if (const auto it = known.find(device); it != known.end()) return it->second;
+  struct statfs fs {};
+  if (fstatfs(fd, &fs) != 0) return false;
+  // Network and user-space file systems.
+  static constexpr unsigned long kShared[] = {0x6969,     0x517B,     0xFF534D42, 0xFE534D42, 0x65735546,
+                                              0x00C36400, 0x5346414F, 0x01021997, 0x73757245, 0x564C};
+  const auto type = static_cast<unsigned long>(fs.f_type);
+  const bool shared = std::find(std::begin(kShared), std::end(kShared), type) != std::end(kShared);
+  known.emplace(device, shared);
+  return shared;
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {

@@ -42,9 +42,20 @@ bool isOlderThan(const std::string& path, const std::string& other);
 // or less for a file that is never larger).
 inline constexpr std::int64_t kMaxWholeFileBytes = std::int64_t{1} << 30;
 std::string readWholeFile(const std::string& path, std::int64_t mostBytes = kMaxWholeFileBytes);
-// The same, into storage of the caller's: room(n) gives n bytes, n one more than the file's size.
-// FileError as readWholeFile, and when the file grew while it was read.
-std::string_view readWholeFileInto(const std::string& path, const std::function<char*(std::size_t)>& room);
+// The same, into storage of the caller's (room(n) gives n bytes, n one more than the file's size),
+// handed to take(bytes, whole) as it comes: on a share a megabyte a read, each longer prefix of the
+// file handed on a thread of its own while the next bytes come over the wire (whole true at the
+// end), so the caller's work on them hides behind the wire; elsewhere read at once and handed on
+// once, on this thread. take may change the bytes it was handed; returning false stops the
+// reading. Returns the bytes read, or nullopt when take stopped it. FileError as readWholeFile,
+// and when the file grew meanwhile; what take throws is thrown.
+std::optional<std::string_view> readWholeFileAsItComes(
+    const std::string& path, const std::function<char*(std::size_t)>& room,
+    const std::function<bool(std::string_view, bool)>& take);
+// Whether the file open as fd, on device, lies on a network or user-space file system: its bytes
+// come over a wire, and its client may keep pages another machine's write made stale. Asked once
+// per device.
+bool onShareFileSystem(int fd, dev_t device);
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
 // renamed over the old one, so that no reader ever sees half a file and a failure leaves the
 // old file as it was. A symbolic link is followed: its target is replaced and the link stays.
@@ -152,6 +163,9 @@ void hookFileRequests(bool on);
 // half its bytes before it fails, as on a disk that fills up during it. Tests only.
 enum class FaultOp { Write, Fsync, Rename, Read, Delete, ShortWrite };
 void failNth(FaultOp op, int nth, int errnoValue);
+// Makes every file read as it comes read as on a share, this many bytes a read (0: as the file
+// system it lies on asks), so a test cuts a file's lines anywhere. Tests only.
+void setReadPiece(std::size_t bytes);
 void clearFaults();
 // Makes fileSystemNowNs tell the time of a file server whose clock is ns ahead of this PC's
 // (behind when negative). Tests only.

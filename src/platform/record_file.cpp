@@ -43,24 +43,6 @@ constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
   throw FileError(number, action + " " + path + ": " + std::strerror(err));
 }
 
-// Whether the file system of a file, by its device, is one whose client may keep pages that
-// another machine's write made stale: asked once per device.
-bool clientMayKeepPages(int fd, dev_t device) {
-  static std::mutex mutex;
-  static std::map<dev_t, bool> known;
-  const std::lock_guard<std::mutex> hold(mutex);
-  if (const auto it = known.find(device); it != known.end()) return it->second;
-  struct statfs fs {};
-  if (fstatfs(fd, &fs) != 0) return false;
-  // Network and user-space file systems; a local one's pages are the file's own.
-  static constexpr unsigned long kShared[] = {0x6969,      0x517B,      0xFF534D42, 0xFE534D42, 0x65735546,
-                                              0x00C36400, 0x5346414F, 0x01021997, 0x73757245, 0x564C};
-  const auto type = static_cast<unsigned long>(fs.f_type);
-  const bool shared = std::find(std::begin(kShared), std::end(kShared), type) != std::end(kShared);
-  known.emplace(device, shared);
-  return shared;
-}
-
 }  // namespace
 
 RecordFile::~RecordFile() {
@@ -141,7 +123,7 @@ bool RecordFile::openAs(const std::string& path, std::size_t recordLength, int f
   fd_ = fd;
   recordLength_ = recordLength;
   path_ = path;
-  onShare_ = clientMayKeepPages(fd, st.st_dev);
+  onShare_ = onShareFileSystem(fd, st.st_dev);
   return true;
 }
 

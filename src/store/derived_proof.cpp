@@ -145,7 +145,8 @@ std::optional<StoredProof> storedProofOf(std::string_view rest) {
   // Pending rows ascend, once each, and take in every row the derived file lacks: a reader reads
   // those after the file's own.
   if (std::adjacent_find(p.pending.begin(), p.pending.end(), std::greater_equal<>()) != p.pending.end() ||
-      p.pending.end() - std::ranges::lower_bound(p.pending, p.derivedRows + 1) != p.of.records.count - p.derivedRows)
+      p.pending.end() - std::ranges::lower_bound(p.pending, p.derivedRows + 1) !=
+          p.of.records.count - p.derivedRows)
     return std::nullopt;
   long long repeated = 0;
   if (!nextNumber(rest, repeated) || repeated != p.of.records.count || rest != "\r\n") return std::nullopt;
@@ -207,7 +208,8 @@ bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKin
   return standsFor(proof, s, kind, witnessNow(s, kind));
 }
 
-bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind, const DerivedWitness& seen) {
+bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind,
+               const DerivedWitness& seen) {
   if (!proof.known() || seen.source != proof.source) return false;
   // No time of any clock settles a proof: a client may stamp a write with its own, which another
   // PC's write within the tick repeats. The proof file tells.
@@ -246,16 +248,26 @@ SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind) {
   return {};
 }
 
-std::optional<std::string_view> readProvenDerivedFile(const ProgramState& s, const DerivedKind& kind,
-                                                      const StoredProof& proof, DerivedBytes& storage) {
-  const std::string_view bytes = platform::readWholeFileInto(derivedPathOf(s, kind), [&](std::size_t n) {
-    storage.resize(n);
-    return storage.data();
-  });
-  if (bytes.size() != static_cast<std::size_t>(std::max<std::int64_t>(proof.derivedSize, 0)) ||
-      platform::digestOf(bytes, 0) != proof.derivedDigest)
-    return std::nullopt;
-  return bytes;
+bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof,
+                                    DerivedBytes& storage,
+                                    const std::function<bool(std::string_view, bool)>& take) {
+  const auto size = static_cast<std::size_t>(std::max<std::int64_t>(proof.derivedSize, 0));
+  // Digested as they come, before take may change them.
+  platform::RunningDigest digest;
+  std::size_t digested = 0;
+  const std::optional<std::string_view> bytes = platform::readWholeFileAsItComes(
+      derivedPathOf(s, kind),
+      [&](std::size_t n) {
+        storage.resize(n);
+        return storage.data();
+      },
+      [&](std::string_view read, bool whole) {
+        if (read.size() > size) return false;
+        digest.add(read.substr(digested));
+        digested = read.size();
+        return take(read, whole);
+      });
+  return bytes && bytes->size() == size && digest.value() == proof.derivedDigest;
 }
 
 }  // namespace store

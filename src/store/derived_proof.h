@@ -93,7 +93,8 @@ struct DerivedWitness {
   std::optional<StoredProof> stored;
 };
 DerivedWitness witnessNow(const ProgramState& s, const DerivedKind& kind);
-bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind, const DerivedWitness& seen);
+bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind,
+               const DerivedWitness& seen);
 
 // When proof is the one the stored proof's last write was carried from, and the record file is as
 // that write left it: the records the write changed, and the proof their rows follow to once read
@@ -126,11 +127,15 @@ void removeDerivedFile(const ProgramState& s, const DerivedKind& kind);
 std::string storedProofText(const StoredProof& proof);
 std::optional<StoredProof> storedProofOf(std::string_view text);
 
-// The derived file read whole into storage, when it is the file proof names (its size and digest;
-// not so for a file another PC renamed in or wrote over meanwhile, or a torn one); nothing
-// otherwise. FileError when the file cannot be read.
+// The derived file read whole into storage, its bytes handed to take as they come
+// (platform::readWholeFileAsItComes): on a share the caller goes through them while the rest comes
+// over the wire. take may change the bytes handed to it (they are digested first), and keeps what
+// it made only when this returns true, the file then being the one proof names (its size and
+// digest; not so for a file another PC renamed in or wrote over meanwhile, or a torn one). take
+// returning false stops the reading. FileError when the file cannot be read.
 using DerivedBytes = std::vector<char, TableAllocator<char>>;
-std::optional<std::string_view> readProvenDerivedFile(const ProgramState& s, const DerivedKind& kind,
-                                                      const StoredProof& proof, DerivedBytes& storage);
+bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof,
+                                    DerivedBytes& storage,
+                                    const std::function<bool(std::string_view, bool)>& take);
 
 }  // namespace store

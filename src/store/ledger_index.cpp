@@ -330,24 +330,35 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
   const long long count = proof.of.records.count;
   if (!s.files.isOpen(slot::ledger)) return false;
   try {
-    DerivedBytes storage;
-    const std::optional<std::string_view> bytes = readProvenDerivedFile(s, kIndex, proof, storage);
-    if (!bytes) return false;
     // Every row whole, or the file is not taken: the caller then makes the rows again.
-    LedgerIndex::PackedRows rows(proof.derivedRows, bytes->size());
+    LedgerIndex::PackedRows rows(proof.derivedRows,
+                                 static_cast<std::size_t>(std::max<std::int64_t>(proof.derivedSize, 0)));
     std::size_t column = 0;  // of kStoredColumns, in the row being filled
-    platform::RawValueReader in(*bytes);
-    platform::RawValueReader::Value v;
-    while (rows.rowsDone() < proof.derivedRows && in.next(v)) {
-      const int c = kStoredColumns[column];
-      if (!rows.addCp932(c, v.bytes) || (c == 7 && !rows.addText(8, rowNumberText(rows.rowsDone() + 1))))
-        return false;
-      if (++column == std::size(kStoredColumns)) {
-        rows.endRow();
-        column = 0;
-      }
-    }
-    if (rows.rowsDone() < proof.derivedRows) return false;
+    std::size_t taken = 0;   // bytes whose values are in the rows: whole lines
+    DerivedBytes storage;
+    const bool read =
+        readProvenDerivedFileAsItComes(s, kIndex, proof, storage, [&](std::string_view bytes, bool whole) {
+          // Whole lines as they come: a value never runs over a line's end, so the lines so far read
+          // as they do in the whole file.
+          const std::size_t lineEnd = bytes.rfind('\n');
+          const std::size_t end = whole ? bytes.size() : lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+          if (end <= taken) return true;
+          platform::RawValueReader in(bytes.substr(taken, end - taken));
+          platform::RawValueReader::Value v;
+          while (rows.rowsDone() < proof.derivedRows && in.next(v)) {
+            const int c = kStoredColumns[column];
+            if (!rows.addCp932(c, v.bytes) ||
+                (c == 7 && !rows.addText(8, rowNumberText(rows.rowsDone() + 1))))
+              return false;
+            if (++column == std::size(kStoredColumns)) {
+              rows.endRow();
+              column = 0;
+            }
+          }
+          taken = end;
+          return true;
+        });
+    if (!read || rows.rowsDone() < proof.derivedRows) return false;
     s.ledgerIndex.takeRows(std::move(rows));
     // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
     s.files.at(slot::ledger).forgetClientPages();
@@ -536,7 +547,8 @@ bool storeLedgerIndexRow(const Context& cx, long long n) {
   openLedgerFileQuietly(cx);
   const bool carried = carry.held && carry.row == n && s.files.isOpen(slot::ledger) &&
                        sourceStamp(ledgerPath(s)) == carry.proof.of.source;
-  if (carried && s.ledgerIndexProof == carry.before && s.ledgerIndex.rowsCovered >= carry.before.records.count) {
+  if (carried && s.ledgerIndexProof == carry.before &&
+      s.ledgerIndex.rowsCovered >= carry.before.records.count) {
     s.ledgerIndex.rowsCovered = carry.before.records.count;
     s.ledgerIndexProof = carry.proof.of;
     if (!refreshLedgerIndexRow(cx, n)) return false;

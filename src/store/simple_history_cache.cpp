@@ -286,31 +286,39 @@ bool nextCacheLine(std::string_view bytes, std::size_t& at, SimpleHistoryCache::
 
 // Rows 1..count from the cache file when it is the file proof names (its size and digest) and
 // holds their lines and nothing more, each with its row number; the file's bytes become the
-// table's room for their cells. False when the file is not so; FileError when it cannot be read.
+// table's room for their cells. The lines are taken as the bytes come. False when the file is not
+// so; FileError when it cannot be read.
 bool readCacheLines(const ProgramState& s, const StoredProof& proof, long long count,
                     SimpleHistoryCache& cache) {
   // A line holds its cells and kLineFrame bytes besides: a shorter file cannot hold the lines.
   const std::size_t frames = kLineFrame * static_cast<std::size_t>(count);
   if (proof.derivedSize < static_cast<std::int64_t>(frames)) return false;
+  std::span<char> room;
   DerivedBytes storage;
-  const std::optional<std::string_view> bytes = readProvenDerivedFile(s, kCache, proof, storage);
-  if (!bytes) return false;
-  // The cells are moved to the front of the file's bytes as the lines are read: a cell goes
-  // nowhere past the line it comes from.
-  std::span<char> room = cache.takeRoom(std::move(storage));
-  cache.makeRows(count);
+  bool made = false;
   SimpleHistoryCache::CellBytes cells;
+  long long j = 1;
   std::size_t at = 0;
-  for (long long j = 1; j <= count; ++j) {
-    const std::size_t from = at;
-    // A text whose double quote the file had to replace would read back otherwise than a
-    // rebuild gives it.
-    if (!nextCacheLine(*bytes, at, cells) || cells[0] != rowNumberText(j) ||
-        bytes->substr(from, at - from).find(kFullWidthQuote) != std::string_view::npos ||
-        !cache.setRowBytesIn(j, cells, room))
-      return false;
-  }
-  return at == bytes->size();
+  return readProvenDerivedFileAsItComes(s, kCache, proof, storage, [&](std::string_view bytes, bool whole) {
+    // The rows are put at the front of the file's bytes as their lines are read: a row takes no
+    // more than its line, and the bytes still to come lie past the lines read.
+    if (!std::exchange(made, true)) {
+      room = cache.takeRoom(std::move(storage));
+      cache.makeRows(count);
+    }
+    for (; j <= count; ++j) {
+      const std::size_t from = at;
+      // A line not yet whole waits for the bytes that follow.
+      if (!nextCacheLine(bytes, at, cells)) return !whole;
+      // A text whose double quote the file had to replace would read back otherwise than a
+      // rebuild gives it.
+      if (cells[0] != rowNumberText(j) ||
+          bytes.substr(from, at - from).find(kFullWidthQuote) != std::string_view::npos ||
+          !cache.setRowBytesIn(j, cells, room))
+        return false;
+    }
+    return !whole || at == bytes.size();
+  });
 }
 
 // The rows of the records written since the cache file was made, which its proof names as
@@ -372,7 +380,8 @@ namespace {
 // reading the records it wrote (the history opened under its slot), when the history is as that
 // write left it: takeRow(n, record) for each. False otherwise.
 template <typename TakeRow>
-bool followLastWrite(const Context& cx, SourceProof& proof, const DerivedWitness& seen, const TakeRow& takeRow) {
+bool followLastWrite(const Context& cx, SourceProof& proof, const DerivedWitness& seen,
+                     const TakeRow& takeRow) {
   ProgramState& s = cx.state;
   const std::optional<WriteToFollow> write = lastWriteSince(proof, seen);
   if (!write) return false;

@@ -109,14 +109,15 @@ TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
     storage.resize(n);
     return storage.data();
   };
+  const auto takeAll = [](std::string_view, bool) { return true; };
   for (const std::string& path : {huge, pipe, folder.path(), folder.file("none.dat")}) {
-    EXPECT_NE(errorNumberOf([&] { readWholeFileInto(path, room); }), 0) << path;
+    EXPECT_NE(errorNumberOf([&] { readWholeFileAsItComes(path, room, takeAll); }), 0) << path;
   }
   EXPECT_TRUE(storage.empty()) << "no room asked for the file's size";
   // An ordinary file lands in the caller's storage, which has a byte to spare.
   const std::string path = folder.file("index.dat");
   writeWholeFile(path, "a,b\r\n");
-  EXPECT_EQ(readWholeFileInto(path, room), "a,b\r\n");
+  EXPECT_EQ(readWholeFileAsItComes(path, room, takeAll), "a,b\r\n");
   EXPECT_EQ(storage.size(), 6u);
 }
 
@@ -136,23 +137,79 @@ TEST_F(FilesTest, AFailedReadOfAFileReadWholeOrByLinesIsAFileError) {
     const char* how;
     std::function<void()> read;
   } readers[] = {{"whole", [&] { readWholeFile(path); }},
-                 {"whole into storage",
+                 {"whole as it comes",
                   [&] {
                     std::string storage;
-                    readWholeFileInto(path, [&](std::size_t n) {
-                      storage.resize(n);
-                      return storage.data();
-                    });
+                    readWholeFileAsItComes(
+                        path,
+                        [&](std::size_t n) {
+                          storage.resize(n);
+                          return storage.data();
+                        },
+                        [](std::string_view, bool) { return true; });
                   }},
                  {"by lines", readLines}};
-  for (const auto& r : readers) {
-    for (int nth : {1, 2}) {
-      testing::failNth(testing::FaultOp::Read, nth, EIO);
-      EXPECT_EQ(errorNumberOf(r.read), 57) << r.how << ", read " << nth;
-      testing::clearFaults();
+  struct OwnPieceAfterwards {
+    ~OwnPieceAfterwards() { testing::setReadPiece(0); }
+  } ownPieceAfterwards;
+  for (std::size_t piece : {0u, 4096u})  // the latter as on a share
+    for (const auto& r : readers) {
+      testing::setReadPiece(piece);
+      for (int nth : {1, 2}) {
+        testing::failNth(testing::FaultOp::Read, nth, EIO);
+        EXPECT_EQ(errorNumberOf(r.read), 57) << r.how << ", read " << nth << ", piece " << piece;
+        testing::clearFaults();
+      }
+      EXPECT_EQ(errorNumberOf(r.read), 0) << r.how;
     }
-    EXPECT_EQ(errorNumberOf(r.read), 0) << r.how;
-  }
+}
+
+// Read as it comes, take sees growing prefixes of the file, the last one whole, and the bytes are
+// the file's; on a share in pieces, on a thread of its own, elsewhere at once. take stopping ends
+// the read, and what it throws reaches the caller.
+TEST_F(FilesTest, AFileReadAsItComesIsHandedOnInGrowingPrefixes) {
+  std::string storage;
+  const auto room = [&](std::size_t n) {
+    storage.resize(n);
+    return storage.data();
+  };
+  struct OwnPieceAfterwards {
+    ~OwnPieceAfterwards() { testing::setReadPiece(0); }
+  } ownPieceAfterwards;
+  std::string big(5 * (1 << 20) + 123, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+  const std::string path = folder.file("cache.dat");
+  for (std::size_t piece : {0u, 1u << 20, 4096u})
+    for (const std::string& bytes : {std::string(), std::string("a,b\r\n"), big}) {
+      SCOPED_TRACE(std::to_string(bytes.size()) + " bytes, piece " + std::to_string(piece));
+      testing::setReadPiece(piece);
+      writeWholeFile(path, bytes);
+      std::vector<std::size_t> sizes;
+      int wholes = 0;
+      const std::optional<std::string_view> read =
+          readWholeFileAsItComes(path, room, [&](std::string_view b, bool whole) {
+            EXPECT_EQ(b, std::string_view(bytes).substr(0, b.size()));
+            EXPECT_TRUE(sizes.empty() || b.size() >= sizes.back());
+            sizes.push_back(b.size());
+            wholes += whole ? 1 : 0;
+            return true;
+          });
+      ASSERT_TRUE(read);
+      EXPECT_EQ(*read, bytes);
+      EXPECT_EQ(wholes, 1);
+      EXPECT_EQ(sizes.back(), bytes.size());
+      if (piece == 4096 && bytes.size() > 2 * piece) EXPECT_GT(sizes.size(), 1u) << "handed on as it came";
+      // Stopped at the first bytes: nothing is handed on after, and nothing is returned.
+      int calls = 0;
+      EXPECT_FALSE(readWholeFileAsItComes(path, room, [&](std::string_view, bool) {
+        ++calls;
+        return false;
+      }));
+      EXPECT_EQ(calls, 1);
+      EXPECT_THROW(readWholeFileAsItComes(
+                       path, room, [](std::string_view, bool) -> bool { throw std::runtime_error("x"); }),
+                   std::runtime_error);
+    }
 }
 
 // A delete of what may be missing: a missing file is no failure, any other is.

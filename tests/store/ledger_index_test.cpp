@@ -188,28 +188,34 @@ TEST_F(LedgerIndexTest, AReadThatFailsWhileTheIndexIsLoadedIsMadeGoodFromTheLedg
   for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
   ASSERT_TRUE(rebuildLedgerIndexFile(cx));
   const std::string index = readFile(indexPath()), ledger = readFile(ledgerPath());
-  bool madeAgain = false;
-  for (int nth = 1; nth <= 16; ++nth) {
-    SCOPED_TRACE(nth);
-    testsupport::ageFile(indexPath(), 100);
-    const std::int64_t aged = platform::fileStamp(indexPath()).modifiedNs;
-    state.ledgerIndex = {};
-    state.ledgerIndexProof = {};
-    state.files.reopenAtNextUse();
-    platform::testing::failNth(platform::testing::FaultOp::Read, nth, EIO);
-    try {
-      ensureLedgerIndex(cx);
-      EXPECT_EQ(state.ledgerIndex.at(1, 1), "A001");
-      EXPECT_EQ(state.ledgerIndex.at(3, 1), "C003");
-      EXPECT_EQ(state.ledgerIndex.at(3, 8), " 3");
-    } catch (const platform::FileError&) {
+  bool madeAgain[2] = {};
+  struct OwnPieceAfterwards {
+    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
+  } ownPieceAfterwards;
+  for (std::size_t piece : {0u, 64u})  // read at once, and as on a share
+    for (int nth = 1; nth <= 24; ++nth) {
+      SCOPED_TRACE(std::to_string(nth) + ", piece " + std::to_string(piece));
+      platform::testing::setReadPiece(piece);
+      testsupport::ageFile(indexPath(), 100);
+      const std::int64_t aged = platform::fileStamp(indexPath()).modifiedNs;
+      state.ledgerIndex = {};
+      state.ledgerIndexProof = {};
+      state.files.reopenAtNextUse();
+      platform::testing::failNth(platform::testing::FaultOp::Read, nth, EIO);
+      try {
+        ensureLedgerIndex(cx);
+        EXPECT_EQ(state.ledgerIndex.at(1, 1), "A001");
+        EXPECT_EQ(state.ledgerIndex.at(3, 1), "C003");
+        EXPECT_EQ(state.ledgerIndex.at(3, 8), " 3");
+      } catch (const platform::FileError&) {
+      }
+      platform::testing::clearFaults();
+      madeAgain[piece != 0] = madeAgain[piece != 0] || platform::fileStamp(indexPath()).modifiedNs != aged;
+      EXPECT_EQ(readFile(indexPath()), index);
+      EXPECT_EQ(readFile(ledgerPath()), ledger);
     }
-    platform::testing::clearFaults();
-    madeAgain = madeAgain || platform::fileStamp(indexPath()).modifiedNs != aged;
-    EXPECT_EQ(readFile(indexPath()), index);
-    EXPECT_EQ(readFile(ledgerPath()), ledger);
-  }
-  EXPECT_TRUE(madeAgain) << "no failed read of the index file was made good from the ledger";
+  EXPECT_TRUE(madeAgain[0] && madeAgain[1])
+      << "no failed read of the index file was made good from the ledger";
 }
 
 // An index file loaded in parts gives the rows of a load from the start, however its lines hold
@@ -257,6 +263,45 @@ TEST_F(LedgerIndexTest, ALoadInPartsGivesTheRowsOfOneReading) {
     const std::vector<std::string> one = load(c.file, 0);
     for (long long perPart : {1, 2}) EXPECT_EQ(load(c.file, perPart), one) << c.what << ", " << perPart;
   }
+}
+
+// A proven index file is read as its bytes come on a share: in pieces that cut its lines, values
+// and line ends anywhere, the rows and whether the file is taken are those of a whole reading.
+TEST_F(LedgerIndexTest, AnIndexFileReadAsItComesGivesTheRowsOfAWholeReading) {
+  for (const char* m : {"A001", "B002", "C003", "D004", "E005"}) appendMachine(m);
+  const std::string ten = "\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\"";
+  const auto lines = [&](const std::string& middle) {
+    return line("L1") + line("L2") + middle + line("L4") + line("L5");
+  };
+  const std::string files[] = {
+      lines(line("L3")),
+      lines(" 1 ,2,\"3\" , 4,5,6,7,8,9,10\n"),
+      lines("\"1\",2,3,4,5\r6,7,8,9,10\r\n"),
+      lines(ten + ",\"11\"\r\n"),
+      lines("\"" + std::string(300, 'x') + "\",2,3,4\r\n5,6,7,8,9,\"" + std::string(300, 'y') + "\"\r\n"),
+      lines(line("L3")).substr(0, lines(line("L3")).size() - 2),
+      line("L1") + line("L2") + line("L3"),
+  };
+  struct OwnPieceAfterwards {
+    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
+  } ownPieceAfterwards;
+  const auto load = [&](const std::string& file, std::size_t piece) {
+    testsupport::writeProvenLedgerIndex(dataFolder, file);
+    platform::testing::setReadPiece(piece);
+    state.ledgerIndex = {};
+    loadLedgerIndex(cx);
+    platform::testing::setReadPiece(0);
+    std::vector<std::string> cells;
+    for (long long j = 0; j <= 7; ++j)
+      for (int c = 0; c <= 11; ++c) cells.emplace_back(std::as_const(state.ledgerIndex).at(j, c));
+    cells.push_back(readFile(indexPath()));
+    return cells;
+  };
+  for (const std::string& file : files) {
+    const std::vector<std::string> whole = load(file, 0);
+    for (std::size_t piece : {1u, 2u, 7u, 64u}) EXPECT_EQ(load(file, piece), whole) << file << ", " << piece;
+  }
+  EXPECT_EQ(load(files[0], 3)[1 * 12 + 1], "L1") << "a file as written is taken";
 }
 
 // A page saved without a change to its indexed fields leaves the index file as it was (the same
@@ -321,7 +366,8 @@ TEST_F(LedgerIndexTest, ASaveKeepsOtherPcsRowsThoughTheIndexHasTheStampItHadAfte
     // As that PC's page save writes it: under the update lock.
     openLedgerFileQuietly(otherCx);
     updateLedgerRecord(other, n, [&](LedgerRecord& r) {
-      r.setField(ledgerField::machineNo, n == 2 ? "B222" : "C333");  // the same length: the index keeps its size
+      r.setField(ledgerField::machineNo,
+                 n == 2 ? "B222" : "C333");  // the same length: the index keeps its size
       return true;
     });
     if (!storeLedgerIndexRow(otherCx, n)) throw std::runtime_error("not stored");
@@ -639,7 +685,8 @@ TEST_F(LedgerIndexTest, TheMapOfManyNumbersAgreesWithASearchOfEveryRow) {
     std::map<std::string, long long> lowest;
     for (long long j : rows)
       if (const std::string_view k = std::as_const(ix).at(j, 1); !k.empty())
-        if (auto [it, added] = lowest.try_emplace(std::string(k), j); !added) it->second = std::min(it->second, j);
+        if (auto [it, added] = lowest.try_emplace(std::string(k), j); !added)
+          it->second = std::min(it->second, j);
     for (int probe = 0; probe < 3000; ++probe) {
       const std::string k = "M" + std::to_string(probe);
       const auto it = lowest.find(k);
@@ -666,8 +713,8 @@ TEST(LedgerIndexPackedRows, ReadBackAndAWriteKeepsTheRestOfTheRow) {
   ASSERT_EQ(rows.rowsDone(), 3);
   ix.takeRows(std::move(rows));
   const LedgerIndex& read = ix;
-  const std::vector<std::pair<int, std::string>> row1 = {{0, ""},   {1, "機器Ａ"}, {2, "第一工場"}, {3, ""},
-                                                          {7, ""},  {8, " 1"},     {9, ""},          {11, ""}};
+  const std::vector<std::pair<int, std::string>> row1 = {{0, ""}, {1, "機器Ａ"}, {2, "第一工場"}, {3, ""},
+                                                         {7, ""}, {8, " 1"},     {9, ""},         {11, ""}};
   for (const auto& [c, text] : row1) EXPECT_EQ(read.at(1, c), text) << c;
   for (int c = 0; c <= 11; ++c) EXPECT_EQ(read.at(2, c), "") << c;
   EXPECT_EQ(read.at(3, 11), "最後");

@@ -380,6 +380,16 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileOfManyPartsReadsBackAsTheRebuildMadeIt)
   const std::vector<std::string> rebuilt = fileCellsOfRows(kRecords);
   EXPECT_TRUE(cacheFileTakenAgain()) << "read, not rebuilt";
   EXPECT_TRUE(fileCellsOfRows(kRecords) == rebuilt) << "the rows read differ from the rebuild's";
+  // Read as the bytes come on a share, in pieces that cut lines, cells and line breaks anywhere.
+  struct OwnPieceAfterwards {
+    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
+  } ownPieceAfterwards;
+  for (std::size_t piece : {13u, 997u, 4096u}) {
+    SCOPED_TRACE(piece);
+    platform::testing::setReadPiece(piece);
+    EXPECT_TRUE(cacheFileTakenAgain()) << "read, not rebuilt";
+    EXPECT_TRUE(fileCellsOfRows(kRecords) == rebuilt) << "the rows read differ from the rebuild's";
+  }
 }
 
 TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
@@ -534,10 +544,18 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileIsTakenWholeOrNotAtAll) {
   struct OnePartAfterwards {
     ~OnePartAfterwards() { testsupport::setRecordsPerPart(0); }
   } onePartAfterwards;
+  struct OwnPieceAfterwards {
+    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
+  } ownPieceAfterwards;
   for (const Case& c : cases)
     for (long long recordsPerPart : {0, 1, 2, 3}) {
       SCOPED_TRACE(c.what + ", " + std::to_string(recordsPerPart) + " records a part");
       testsupport::setRecordsPerPart(recordsPerPart);
+      // The file read in pieces that cut it anywhere, as on a share: 1, 7 and 64 bytes, and whole.
+      platform::testing::setReadPiece(recordsPerPart == 0   ? 0
+                                      : recordsPerPart == 1 ? 1
+                                      : recordsPerPart == 2 ? 7
+                                                            : 64);
       if (recordsPerPart == 1 && platform::usableProcessors() > 1) {
         ASSERT_GT(platform::partsFor(kRecords), 1);
       }
