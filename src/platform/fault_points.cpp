@@ -245,13 +245,13 @@ int openFile(int folderFd, const char* name, int flags, mode_t mode) {
   return fd;
 }
 
-ssize_t readNext(int fd, char* data, std::size_t size) {
+ssize_t readNext(int fd, char* data, std::size_t size, off_t offset) {
   if (hooked()) {
     if (injected(testing::FaultOp::Read)) return -1;
     countRequest(FileRequest::Read);
   }
   ssize_t n = 0;
-  do n = ::read(fd, data, size);
+  do n = offset < 0 ? ::read(fd, data, size) : ::pread(fd, data, size, offset);
   while (n < 0 && errno == EINTR);
   return n;
 }

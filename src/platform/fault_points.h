@@ -16,8 +16,8 @@ namespace platform::detail {
 
 // openat (AT_FDCWD for a path). A share client a test plays sees the file's size and time then.
 int openFile(int folderFd, const char* name, int flags, mode_t mode = 0);
-// read at the file position.
-ssize_t readNext(int fd, char* data, std::size_t size);
+// read at the file position, or pread at offset when it is not negative.
+ssize_t readNext(int fd, char* data, std::size_t size, off_t offset = -1);
 // Up to size bytes at offset of the file open as fd under name (pread): fewer only at the end of
 // the file. Returns the count, or -1 with errno set. Counted as record bytes read.
 ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, off_t offset);

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <exception>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -295,11 +294,13 @@ std::size_t wholeFileSize(int fd, const std::string& path, std::int64_t mostByte
   return static_cast<std::size_t>(st.st_size);
 }
 
-// Up to length bytes at to; fewer only at the end of the file.
-std::size_t readFull(int fd, const std::string& path, char* to, std::size_t length) {
+// Up to length bytes at to, from the file position or from offset when it is not negative; fewer
+// only at the end of the file.
+std::size_t readFull(int fd, const std::string& path, char* to, std::size_t length, off_t offset = -1) {
   std::size_t got = 0;
   while (got < length) {
-    const ssize_t n = detail::readNext(fd, to + got, length - got);
+    const ssize_t n =
+        detail::readNext(fd, to + got, length - got, offset < 0 ? -1 : offset + static_cast<off_t>(got));
     if (n < 0) fail("Cannot read", path, errno);
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -334,68 +335,83 @@ std::optional<std::string_view> readWholeFileAsItComes(
     if (!take(std::string_view(to, got), true)) return std::nullopt;
     return std::string_view(to, got);
   }
-  // The bytes read so far are handed on on a thread of their own while this one waits for the
-  // next: on a share the caller's work on them hides behind the wire.
+  // On a share two pieces are asked for at once, on two threads of their own (one piece's round
+  // trip is waited while the other's bytes are on the wire), and the bytes come so far are handed
+  // on on this thread meanwhile. A test's planned failures go to the first reader and back.
+  const std::size_t pieces = (asked + piece - 1) / piece;
   std::mutex m;
   std::condition_variable cv;
-  std::size_t read = 0;  // bytes to hand on
-  bool whole = false, stop = false, stopped = false;
-  std::exception_ptr thrown;
-  std::jthread taker([&] {
-    for (std::size_t handed = 0;;) {
-      std::size_t upTo = 0;
-      bool all = false;
+  std::vector<std::size_t> gotIn(pieces, 0);  // bytes read into each piece, once it is read
+  std::vector<char> pieceRead(pieces, 0);
+  bool stop = false;
+  std::optional<FileError> failure;
+  detail::PlannedFaults planned = detail::takePlannedFaults();
+  const auto readEvery = [&](std::size_t first, bool plannedHere) {
+    if (plannedHere) detail::planFaults(planned);
+    for (std::size_t k = first; k < pieces; k += 2) {
+      {
+        const std::lock_guard lock(m);
+        if (stop || failure) break;
+      }
+      const std::size_t from = k * piece, length = std::min(piece, asked - from);
+      std::size_t got = 0;
+      try {
+        got = readFull(fd.get(), path, to + from, length, static_cast<off_t>(from));
+      } catch (const FileError& e) {
+        const std::lock_guard lock(m);
+        if (!failure) failure = e;
+        cv.notify_one();
+        break;
+      }
+      const std::lock_guard lock(m);
+      gotIn[k] = got;
+      pieceRead[k] = 1;
+      cv.notify_one();
+      if (got < length) break;  // the file's end
+    }
+    if (plannedHere) planned = detail::takePlannedFaults();
+  };
+  std::size_t seen = 0;
+  bool taken = true, grew = false;
+  {
+    std::jthread first(readEvery, 0, true), second(readEvery, 1, false);
+    // The readers stop at their next piece however this ends, and are waited for.
+    struct StopReaders {
+      std::mutex& m;
+      bool& stop;
+      ~StopReaders() {
+        const std::lock_guard lock(m);
+        stop = true;
+      }
+    } stopReaders{m, stop};
+    // The pieces read in a row from the first; whole at a short piece (the file's end) or after
+    // the last.
+    std::size_t inRow = 0;
+    for (bool whole = false; !whole;) {
       {
         std::unique_lock lock(m);
-        cv.wait(lock, [&] { return stop || whole || read > handed; });
-        if (stop) return;
-        upTo = read;
-        all = whole;
+        cv.wait(lock, [&] { return failure || (inRow < pieces && pieceRead[inRow]); });
+        if (failure) break;
+        while (inRow < pieces && pieceRead[inRow] && !whole) {
+          seen += gotIn[inRow];
+          whole = gotIn[inRow] < std::min(piece, asked - inRow * piece);
+          ++inRow;
+        }
+        whole = whole || inRow == pieces;
       }
-      bool more = false;
-      try {
-        more = take(std::string_view(to, upTo), all);
-      } catch (...) {
-        thrown = std::current_exception();
-      }
-      handed = upTo;
-      if (!more || all) {
-        const std::lock_guard lock(m);
-        stopped = !more;
-        stop = true;
-        return;
+      grew = seen > size;
+      if (grew) break;
+      if (!take(std::string_view(to, seen), whole)) {
+        taken = false;
+        break;
       }
     }
-  });
-  const auto handOn = [&](std::size_t got, bool end) {
-    const std::lock_guard lock(m);
-    read = got;
-    whole = end;
-    cv.notify_one();
-    return !stop;
-  };
-  std::size_t got = 0;
-  try {
-    for (bool end = false; !end;) {
-      const std::size_t want = std::min(piece, asked - got);
-      const std::size_t n = readFull(fd.get(), path, to + got, want);
-      got += n;
-      if (got > size) fail("Cannot read", path, EAGAIN);
-      end = n < want;
-      if (!handOn(got, end)) break;
-    }
-  } catch (...) {
-    {
-      const std::lock_guard lock(m);
-      stop = true;
-    }
-    cv.notify_one();
-    throw;
   }
-  taker.join();
-  if (thrown) std::rethrow_exception(thrown);
-  if (stopped) return std::nullopt;
-  return std::string_view(to, got);
+  detail::planFaults(planned);
+  if (failure) throw *failure;
+  if (grew) fail("Cannot read", path, EAGAIN);
+  if (!taken) return std::nullopt;
+  return std::string_view(to, seen);
 }
 
 bool onShareFileSystem(int fd, dev_t device) {

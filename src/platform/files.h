@@ -43,12 +43,12 @@ bool isOlderThan(const std::string& path, const std::string& other);
 inline constexpr std::int64_t kMaxWholeFileBytes = std::int64_t{1} << 30;
 std::string readWholeFile(const std::string& path, std::int64_t mostBytes = kMaxWholeFileBytes);
 // The same, into storage of the caller's (room(n) gives n bytes, n one more than the file's size),
-// handed to take(bytes, whole) as it comes: on a share a megabyte a read, each longer prefix of the
-// file handed on a thread of its own while the next bytes come over the wire (whole true at the
-// end), so the caller's work on them hides behind the wire; elsewhere read at once and handed on
-// once, on this thread. take may change the bytes it was handed; returning false stops the
-// reading. Returns the bytes read, or nullopt when take stopped it. FileError as readWholeFile,
-// and when the file grew meanwhile; what take throws is thrown.
+// handed to take(bytes, whole) on this thread as it comes: on a share a megabyte a request, two
+// asked for at once on threads of their own, each longer prefix of the file handed on as it comes
+// in (whole true at the end), so the caller's work on the bytes hides behind the wire; elsewhere
+// read at once and handed on once. take may change the bytes it was handed; returning false stops
+// the reading. Returns the bytes read, or nullopt when take stopped it. FileError as
+// readWholeFile, and when the file grew meanwhile.
 std::optional<std::string_view> readWholeFileAsItComes(
     const std::string& path, const std::function<char*(std::size_t)>& room,
     const std::function<bool(std::string_view, bool)>& take);
