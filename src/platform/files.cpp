@@ -315,7 +315,11 @@ std::string readWholeFile(const std::string& path, std::int64_t mostBytes) {
   std::string bytes;
   bytes.reserve(wholeFileSize(fd.get(), path, mostBytes));
   char buffer[1 << 16];
-  for (std::size_t n; (n = readFull(fd.get(), path, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  // A buffer not filled was the file's end: on a share another read would be another round trip.
+  for (std::size_t n = sizeof buffer; n == sizeof buffer;) {
+    n = readFull(fd.get(), path, buffer, sizeof buffer);
+    bytes.append(buffer, n);
+  }
   return bytes;
 }
 
