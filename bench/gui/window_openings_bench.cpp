@@ -12,7 +12,7 @@
 // and on a later one. Openings take turns over the rounds with their floor, a plain read of the
 // index file and of the cache file after the same settling (its minimum, median, maximum and
 // processor time; a maximum over twice the minimum marks a disturbed run); the table gives
-// medians, processor time and the load average of the run. Run it also under taskset -c 0,1: the children inherit
+// medians, processor time, the first opening's page faults and the load average of the run. Run it also under taskset -c 0,1: the children inherit
 // the processors.
 //
 // Beside it, the 2,000 machine lookups of one user event (an import's or a painting's), through
