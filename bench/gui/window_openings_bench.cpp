@@ -12,8 +12,8 @@
 // and on a later one. Openings take turns over the rounds with their floor, a plain read of the
 // index file and of the cache file after the same settling (its minimum, median, maximum and
 // processor time; a maximum over twice the minimum marks a disturbed run); the table gives
-// medians, processor time, the first opening's page faults and the load average of the run. Run it also under taskset -c 0,1: the children inherit
-// the processors.
+// medians, processor time, the first opening's page faults and the load average of the run. Run
+// it also under taskset -c 0,1: the children inherit the processors.
 //
 // Beside it, the 2,000 machine lookups of one user event (an import's or a painting's), through
 // the application's event dispatch.
