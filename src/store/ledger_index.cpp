@@ -372,14 +372,17 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
 
 }  // namespace
 
-void loadLedgerIndex(const Context& cx) {
+void loadLedgerIndex(const Context& cx, const DerivedWitness* seen) {
   ProgramState& s = cx.state;
   {
     screen::BusyPointer busy(cx.rt);
     openLedgerFileQuietly(cx);
-    std::optional<StoredProof> proof = storedProofAfterWriters(s, kIndex);
+    // What the caller saw of the files a moment ago serves, unless it found no proof: a writer may
+    // be midway, and is waited for.
+    const bool seenHere = seen && seen->stored;
+    std::optional<StoredProof> proof = seenHere ? seen->stored : storedProofAfterWriters(s, kIndex);
     if (s.files.isOpen(slot::ledger) && proof && proof->of.records.count == s.ledgerCount &&
-        standsFor(proof->of, s, kIndex)) {
+        (seenHere ? standsFor(proof->of, s, kIndex, *seen) : standsFor(proof->of, s, kIndex))) {
       if (readIndexFile(s, *proof)) {
         s.ledgerIndex.rowsCovered = s.ledgerCount;
         s.ledgerIndexProof = proof->of;
@@ -442,7 +445,7 @@ void ensureLedgerIndex(const Context& cx) {
     if (s.files.isOpen(slot::ledger) &&
         (s.ledgerIndex.rowsCovered != s.ledgerCount || !standsFor(s.ledgerIndexProof, s, kIndex, seen)) &&
         !followLastWrite(s, seen)) {
-      loadLedgerIndex(cx);
+      loadLedgerIndex(cx, &seen);
       recountLedgerFile(cx);
     }
     s.ledgerCountedInEvent = event;

@@ -104,8 +104,9 @@ void removeLedgerIndexFile(const ProgramState& s);
 // Reads rows 1..ledgerCount (recounted) from the index file, numbering column 8, when its proof
 // stands for the ledger as it is now and for the file's bytes (derived_proof.h); otherwise (no
 // proof, a file of another ledger or order, torn or short) builds the index and saves it under
-// the update lock instead.
-void loadLedgerIndex(const Context& cx);
+// the update lock instead. seen, where given, is what the caller saw of the ledger and the proof
+// in this event (witnessNow), so they are not asked for again.
+void loadLedgerIndex(const Context& cx, const DerivedWitness* seen = nullptr);
 
 // The rows for the ledger as it is now, for every reader of ledgerIndex: rows whose proof does not
 // stand for the ledger as it is now (another PC wrote, sorted or rebuilt it) are loaded again, and

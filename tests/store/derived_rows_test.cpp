@@ -189,6 +189,17 @@ TEST_F(DerivedRowsTest, AClockAheadFollowsAnotherPcsSameTickCorrection) {
   EXPECT_EQ(lookUp(ahead.cx, machineOf(9)), 0);
 }
 
+// Another run's first lookup loads the saved index: what it saw of the ledger and the proof to
+// tell its rows stale serves the load, so the proof file is read once, beside the index file.
+TEST_F(DerivedRowsTest, AFirstLookupLoadsTheIndexReadingTheProofOnce) {
+  writeLedger(200);
+  ASSERT_EQ(lookUp(cx, machineOf(7)), 7);  // the index built and saved
+  Run fresh(state);
+  const long before = platform::testing::fileRequests().opens;
+  EXPECT_EQ(lookUp(fresh.cx, machineOf(9)), 9);
+  EXPECT_EQ(platform::testing::fileRequests().opens - before, 3) << "the ledger, the proof, the index file";
+}
+
 // A page save (the index row stored after the ledger record's write) reads at most a few
 // records, whether the record's indexed columns changed or not and whoever wrote before; and it
 // leaves the last write for another PC's rows to follow, which then read no index file.
