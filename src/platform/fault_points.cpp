@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -19,11 +18,11 @@
 namespace platform {
 
 namespace {
-// Set by a test program before main, never by a program run, which then pays one test of it a
-// request.
-std::atomic<bool> hooksSet{false};
+// Set by a test program before main, before any thread starts, never by a program run, which then
+// pays one test of it a request.
+bool hooksSet = false;
 bool hooked() {
-  return hooksSet.load(std::memory_order_relaxed);
+  return hooksSet;
 }
 
 struct Fault {
@@ -42,9 +41,10 @@ bool pagesKept = false;
 std::int64_t timeTickNs = 0;
 std::size_t readPieceBytes = 0;
 thread_local std::uint64_t mountNumber = 0;
-// The counts, the whole process's: a walk or a load reads on threads of its own.
-std::atomic<std::uint64_t> recordBytes{0};
-std::atomic<long> opensMade{0}, readsMade{0}, statusesMade{0};
+// The counts, the whole process's: a walk or a load reads on threads of its own. Tests only.
+std::mutex countsMutex;
+std::uint64_t recordBytes = 0;
+testing::FileRequests requestsMade;
 
 bool injected(testing::FaultOp op) {
   Fault& f = faults[static_cast<int>(op)];
@@ -215,10 +215,12 @@ void setReadPiece(std::size_t bytes) {
   readPieceBytes = bytes;
 }
 std::uint64_t recordBytesRead() {
-  return recordBytes.load();
+  const std::lock_guard hold(countsMutex);
+  return recordBytes;
 }
 FileRequests fileRequests() {
-  return {opensMade.load(), readsMade.load(), statusesMade.load()};
+  const std::lock_guard hold(countsMutex);
+  return requestsMade;
 }
 }  // namespace testing
 
@@ -231,10 +233,10 @@ std::size_t readPiece(int fd, dev_t device) {
 
 void countRequest(FileRequest kind) {
   if (!hooked()) return;
-  std::atomic<long>& made = kind == FileRequest::Open   ? opensMade
-                            : kind == FileRequest::Read ? readsMade
-                                                        : statusesMade;
-  made.fetch_add(1, std::memory_order_relaxed);
+  const std::lock_guard hold(countsMutex);
+  ++(kind == FileRequest::Open   ? requestsMade.opens
+     : kind == FileRequest::Read ? requestsMade.reads
+                                 : requestsMade.statuses);
 }
 
 int openFile(int folderFd, const char* name, int flags, mode_t mode) {
@@ -261,7 +263,10 @@ ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, of
   if (injected(testing::FaultOp::Read) || staleOnShare(fd, name)) return -1;
   const ssize_t got =
       pagesKept ? readThroughClient(fd, data, size, offset) : readWhole(fd, data, size, offset);
-  if (got > 0) recordBytes.fetch_add(static_cast<std::uint64_t>(got), std::memory_order_relaxed);
+  if (got > 0) {
+    const std::lock_guard hold(countsMutex);
+    recordBytes += static_cast<std::uint64_t>(got);
+  }
   return got;
 }
 

@@ -336,8 +336,7 @@ bool SimpleHistoryCache::setRowBytesIn(long long j, const CellBytes& cells, std:
   const std::size_t size = kRowFrame + std::min<std::size_t>(cellBytes(cells), 0xFFFF);
   if (size > room.size()) return false;
   // The cells may lie where the row goes: they are put together apart first.
-  thread_local std::string made;
-  made.resize(size);
+  std::string made(size, '\0');
   putRow(cells, made.data());
   std::memcpy(room.data(), made.data(), size);
   Row& r = row(j);
