@@ -12,8 +12,9 @@
 // and on a later one. Openings take turns over the rounds with their floor, a plain read of the
 // index file and of the cache file after the same settling (its minimum, median, maximum and
 // processor time; a maximum over twice the minimum marks a disturbed run); the table gives
-// medians, processor time, the first opening's page faults and the load average of the run. Run
-// it also under taskset -c 0,1: the children inherit the processors.
+// medians, processor time, the first opening's page faults and anonymous memory (RssAnon held after
+// its paint above before its click), the aim and the load average of the run. Run it also under
+// taskset -c 0,1: the children inherit the processors.
 //
 // Beside it, the 2,000 machine lookups of one user event (an import's or a painting's), through
 // the application's event dispatch.
@@ -172,6 +173,7 @@ struct Timing {
   double seconds = 0;
   double cpuSeconds = 0;
   double pageFaults = 0;     // the process's, minor and major
+  double anonMiB = 0;        // anonymous memory held after it above what the program held before
   long long wireBytes = -1;  // read and written over the share; -1 when not measured
   long long requests = -1;
 };
@@ -255,6 +257,7 @@ class ProgramOnData {
     const bool tallied = share_.take(ignored, ignored);
     const double cpu0 = bench::InterleavedRounds::processCpuSeconds();
     const long long faults0 = pageFaults();
+    const double anon0 = anonMiB();
     paints_.clear();
     const auto t0 = std::chrono::steady_clock::now();
     if (!click(o.launcher, o.button)) return false;
@@ -263,6 +266,7 @@ class ProgramOnData {
     t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     t.cpuSeconds = bench::InterleavedRounds::processCpuSeconds() - cpu0;
     t.pageFaults = static_cast<double>(pageFaults() - faults0);
+    t.anonMiB = anonMiB() - anon0;
     if (tallied && !share_.take(t.wireBytes, t.requests, firstOpening_ ? ".first" : ".second"))
       t.wireBytes = t.requests = -1;
     firstOpening_ = false;
@@ -271,6 +275,14 @@ class ProgramOnData {
   app::OrvaApp& app() { return app_; }
 
  private:
+  // RssAnon of /proc/self/status: the opened window keeps its tables, so what it holds after its
+  // first paint is what its opening took.
+  static double anonMiB() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("RssAnon:", 0) == 0) return std::atof(line.c_str() + 8) / 1024.0;
+    return 0;
+  }
   static long long pageFaults() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
@@ -300,8 +312,8 @@ int runOneOpening(const std::string& name, const std::string& folder, std::size_
       std::printf("failed\n");
       return 1;
     }
-    std::printf("%.6f %.6f %.6f %.6f %lld %lld %.0f\n", first.seconds, first.cpuSeconds, second.seconds,
-                second.cpuSeconds, first.wireBytes, first.requests, first.pageFaults);
+    std::printf("%.6f %.6f %.6f %.6f %lld %lld %.0f %.2f\n", first.seconds, first.cpuSeconds, second.seconds,
+                second.cpuSeconds, first.wireBytes, first.requests, first.pageFaults, first.anonMiB);
     return 0;
   }
   std::printf("failed\n");
@@ -363,7 +375,7 @@ std::string selfPath() {
 }
 
 // Runs one opening in a fresh process; false when it failed.
-bool runChild(const std::string& name, const std::string& folder, std::size_t warmBytes, double out[7]) {
+bool runChild(const std::string& name, const std::string& folder, std::size_t warmBytes, double out[8]) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -385,8 +397,8 @@ bool runChild(const std::string& name, const std::string& folder, std::size_t wa
   int status = 0;
   if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return false;
-  return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &out[0], &out[1], &out[2], &out[3], &out[4],
-                     &out[5], &out[6]) == 7;
+  return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &out[0], &out[1], &out[2], &out[3],
+                     &out[4], &out[5], &out[6], &out[7]) == 8;
 }
 
 constexpr int kRounds = 5;
@@ -410,8 +422,8 @@ void Openings(benchmark::State& state) {
       static_cast<std::size_t>(platform::fileSize(data.dataFolder + std::string(store::fileName::history))) /
       4;
   // name -> the rounds' figures: first, its processor time, second, its processor time, and the
-  // first's bytes and requests over the share, and its page faults.
-  std::map<std::string, std::vector<double>> figures[7];
+  // first's bytes and requests over the share, its page faults and anonymous memory.
+  std::map<std::string, std::vector<double>> figures[8];
   // The floor of each round: a plain read of the derived files the openings read whole, settled
   // as an opening is; its time and processor time.
   const std::vector<std::pair<std::string, std::string>> floors = {
@@ -438,13 +450,13 @@ void Openings(benchmark::State& state) {
       }
       for (const Opening& o : openings()) {
         writeShared(data.dataFolder, o.firstOfTheDay ? "" : "2026/04/07");
-        double out[7];
+        double out[8];
         if (!runChild(o.name, data.folder, warmBytes, out)) {
           failed.push_back(o.name);
           continue;
         }
         if (round == 0) continue;
-        for (int k = 0; k < 7; ++k) figures[k][o.name].push_back(k < 4 ? out[k] * 1e3 : out[k]);
+        for (int k = 0; k < 8; ++k) figures[k][o.name].push_back(k < 4 ? out[k] * 1e3 : out[k]);
       }
     }
     loadAtEnd = bench::loadAverage();
@@ -459,17 +471,19 @@ void Openings(benchmark::State& state) {
       "\nwindow openings by their buttons, time to painted: medians of %d rounds (a fresh program run per "
       "first opening) on %d processors, data folder %s; load average %s at the start, %s at the end\n",
       kRounds, processorsToRunOn(), data.dataFolder.c_str(), loadAtStart.c_str(), loadAtEnd.c_str());
-  std::printf("%-28s %9s %9s %9s %9s %7s %9s %9s  %-8s", "", "first", "(min", "max)", "cpu", "faults", "second",
-              "cpu", "aim");
+  std::printf("%-28s %9s %9s %9s %9s %7s %8s %9s %9s  %-8s", "", "first", "(min", "max)", "cpu", "faults",
+              "anon", "second", "cpu", "aim");
   if (tallied) std::printf(" %12s %9s", "first: bytes", "requests");
   std::printf("\n");
   for (const Opening& o : openings()) {
     const std::vector<double>& firsts = figures[0][o.name];
     if (firsts.empty()) continue;
     const auto [lo, hi] = std::minmax_element(firsts.begin(), firsts.end());
-    std::printf("%-28s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %7.0f %6.1f ms %6.1f ms  < %3d ms", o.name,
+    // On a share every first opening's aim is 150 ms; locally 100, the first of the day 150.
+    std::printf("%-28s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %7.0f %5.1f MB %6.1f ms %6.1f ms  < %3d ms", o.name,
                 median(firsts), *lo, *hi, median(figures[1][o.name]), median(figures[6][o.name]),
-                median(figures[2][o.name]), median(figures[3][o.name]), o.firstOfTheDay ? 150 : 100);
+                median(figures[7][o.name]), median(figures[2][o.name]), median(figures[3][o.name]),
+                tallied || o.firstOfTheDay ? 150 : 100);
     if (tallied) std::printf(" %12.0f %9.0f", median(figures[4][o.name]), median(figures[5][o.name]));
     std::printf("\n");
   }
