@@ -19,13 +19,14 @@ LedgerIndex::PackedRows::PackedRows(long long rows, std::size_t cp932Bytes)
   // Three UTF-8 bytes at most a CP932 byte, and each row's number: the room is only reserved,
   // so what the texts do not take is never touched.
   bytes_->resize(cp932Bytes * 3 + static_cast<std::size_t>(rows) * 8);
-  rows_.reserve(static_cast<std::size_t>(rows));
+  slots_.reserve(static_cast<std::size_t>(rows) + 1);
 }
 
 bool LedgerIndex::PackedRows::add(int column, std::size_t length) {
   if (done_ >= kLastRow || column < column_ || column >= kColumns) return false;
-  if (rows_.size() == static_cast<std::size_t>(done_)) rows_.push_back({static_cast<std::uint32_t>(used_), {}});
-  auto& [start, end] = rows_.back();
+  Slot& row = filling();
+  const std::uint32_t start = row.start;
+  auto& end = row.end;
   const std::size_t from = column_ == 0 ? 0 : end[static_cast<std::size_t>(column_ - 1)];
   if (used_ + length - start > 0xFFFF || used_ + length > 0xFFFFFFFF) return false;
   for (int c = column_; c < column; ++c) end[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(from);
@@ -46,9 +47,14 @@ bool LedgerIndex::PackedRows::addText(int column, std::string_view utf8) {
   return add(column, utf8.size());
 }
 
+LedgerIndex::Slot& LedgerIndex::PackedRows::filling() {
+  if (slots_.size() == static_cast<std::size_t>(done_) + 1)
+    slots_.push_back({static_cast<std::uint32_t>(used_), kPacked, {}, true});
+  return slots_.back();
+}
+
 void LedgerIndex::PackedRows::endRow() {
-  if (rows_.size() == static_cast<std::size_t>(done_)) rows_.push_back({static_cast<std::uint32_t>(used_), {}});
-  auto& [start, end] = rows_.back();
+  auto& end = filling().end;
   const std::uint16_t last = column_ == 0 ? 0 : end[static_cast<std::size_t>(column_ - 1)];
   for (int c = column_; c < kColumns; ++c) end[static_cast<std::size_t>(c)] = last;
   column_ = 0;
@@ -66,13 +72,15 @@ LedgerIndex::Slot& LedgerIndex::slotFor(long long j) {
 }
 
 LedgerIndex::Row& LedgerIndex::ownRow(Slot& slot) {
-  if (slot.own != 0 && slot.own != kPacked) return own_[(slot.own - 1) / kOwnBlock][(slot.own - 1) % kOwnBlock];
+  if (slot.own != 0 && slot.own != kPacked)
+    return own_[(slot.own - 1) / kOwnBlock][(slot.own - 1) % kOwnBlock];
   if (ownUsed_ == own_.size() * kOwnBlock) own_.emplace_back(kOwnBlock);
   Row& r = own_[ownUsed_ / kOwnBlock][ownUsed_ % kOwnBlock];
   r = {};
   if (slot.own == kPacked) {
     const std::string_view texts(packed_->data() + slot.start, slot.end[kColumns - 1]);
-    for (std::size_t c = 0, from = 0; c < kColumns; from = slot.end[c++]) r[c] = texts.substr(from, slot.end[c] - from);
+    for (std::size_t c = 0, from = 0; c < kColumns; from = slot.end[c++])
+      r[c] = texts.substr(from, slot.end[c] - from);
   }
   slot.own = static_cast<std::uint32_t>(++ownUsed_);
   return r;
@@ -127,17 +135,10 @@ void LedgerIndex::makeRows(long long last) {
 }
 
 void LedgerIndex::takeRows(PackedRows&& rows) {
-  const auto count = static_cast<std::size_t>(rows.done_);
-  slots_.assign(count + 1, Slot{});
+  rows.slots_.resize(static_cast<std::size_t>(rows.done_) + 1);  // not a row begun and not ended
+  slots_ = std::move(rows.slots_);
   own_.clear();
   ownUsed_ = 0;
-  for (std::size_t j = 1; j <= count; ++j) {
-    Slot& slot = slots_[j];
-    slot.start = rows.rows_[j - 1].first;
-    slot.end = rows.rows_[j - 1].second;
-    slot.own = kPacked;
-    slot.filled = true;
-  }
   packed_ = std::move(rows.bytes_);
   rows = PackedRows(0, 0);
   forgetChanges();
@@ -283,7 +284,9 @@ std::size_t putRow(const SimpleHistoryCache::CellBytes& cells, char* to) {
   for (int c = 0; c <= SimpleHistoryCache::kLastColumn; ++c) {
     start[c] = static_cast<std::uint16_t>(at);
     const std::size_t n = std::min<std::size_t>(cells[c].size(), 0xFFFF - at);
-    if (n != 0) std::memcpy(to + SimpleHistoryCache::kRowFrame + at, cells[c].data(), n);  // an empty cell may have no bytes
+    if (n != 0)
+      std::memcpy(to + SimpleHistoryCache::kRowFrame + at, cells[c].data(),
+                  n);  // an empty cell may have no bytes
     at += n;
   }
   start[SimpleHistoryCache::kLastColumn + 1] = static_cast<std::uint16_t>(at);

@@ -156,6 +156,16 @@ class LedgerIndex {
   static constexpr int kColumns = 12;
   using Row = std::array<std::string, kColumns>;
 
+ private:
+  static constexpr std::uint32_t kPacked = 0xFFFFFFFF;
+  struct Slot {
+    std::uint32_t start = 0;  // of a packed row's texts in packed_
+    std::uint32_t own = 0;    // 1 + the place of its own texts, kPacked, or 0 (never written)
+    std::array<std::uint16_t, kColumns> end{};  // of each packed text, from start
+    bool filled = false;
+  };
+
+ public:
   // Rows 1..n packed into one block, filled a text at a time.
   class PackedRows {
    public:
@@ -173,10 +183,11 @@ class LedgerIndex {
    private:
     friend class LedgerIndex;
     bool add(int column, std::size_t length);
+    Slot& filling();  // the slot of the row being filled
     std::shared_ptr<std::vector<char, TableAllocator<char>>> bytes_;
     std::size_t used_ = 0;
-    std::vector<std::pair<std::uint32_t, std::array<std::uint16_t, kColumns>>> rows_;  // from row 1
-    int column_ = 0;                                                                  // next free
+    std::vector<Slot> slots_ = std::vector<Slot>(1);  // row 0 and the rows done, then the one filled
+    int column_ = 0;                                  // next free
     long long done_ = 0;
   };
 
@@ -186,7 +197,8 @@ class LedgerIndex {
   // 0..11. Const, so that a write meant for the row (row(j)[column]) does not compile.
   const std::string_view at(long long j, int column) const;
   bool filled(long long j) const {
-    return j >= 0 && static_cast<std::size_t>(j) < slots_.size() && slots_[static_cast<std::size_t>(j)].filled;
+    return j >= 0 && static_cast<std::size_t>(j) < slots_.size() &&
+           slots_[static_cast<std::size_t>(j)].filled;
   }
   void reserve(long long last);
   // Rows 0..last hold texts of their own from now on (rows never written stay unfilled), the map
@@ -210,14 +222,7 @@ class LedgerIndex {
   long long rowsCovered = 0;
 
  private:
-  static constexpr std::uint32_t kPacked = 0xFFFFFFFF;
   static constexpr std::size_t kOwnBlock = 1024;
-  struct Slot {
-    std::uint32_t start = 0;  // of a packed row's texts in packed_
-    std::uint32_t own = 0;    // 1 + the place of its own texts, kPacked, or 0 (never written)
-    std::array<std::uint16_t, kColumns> end{};  // of each packed text, from start
-    bool filled = false;
-  };
   static void check(long long j);
   Slot& slotFor(long long j);
   Row& ownRow(Slot& slot);
