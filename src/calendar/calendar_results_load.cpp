@@ -385,7 +385,7 @@ CalendarResultsScreen::Registration CalendarResultsScreen::registerCalendar() {
   // Read again, merged and written under the update lock: another PC's changes since this window
   // read the record stay, those to its other fields and those to calendar cells this window left
   // alone; a cell both changed refuses the whole registration.
-  const auto lock = store::lockSharedFilesQuietly(s);
+  const auto lock = store::lockSharedFilesForStep(s);
   if (!lock) return Registration::Failed;
   store::openLedgerFileQuietly(context());
   if (!s.files.isOpen(store::slot::ledger) || ledgerNo_ < 1) return Registration::Failed;

@@ -168,7 +168,7 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
     // machine since (its own page, a rebuild taking it from the history). Looked up again from
     // the index file and the ledger as they are under the lock, and appended under it, so that
     // no machine gets two pages. Nothing is asked while the lock is held.
-    const auto lock = store::lockSharedFilesQuietly(s);
+    const auto lock = store::lockSharedFilesForStep(s);
     try {
       store::loadLedgerIndex(cx);
       s.keyWord = machineNo;

@@ -109,7 +109,7 @@ bool HistoryEntryScreen::storeCorrection() {
   try {
     // Held while a new number is chosen and written, so no other PC chooses it meanwhile, and
     // while a refused number is given back; let go before anything is told.
-    const auto lock = store::lockSharedFilesQuietly(s);
+    const auto lock = store::lockSharedFilesForStep(s);
     const std::optional<Renamed> renamed = renumberReportsOnDateChange(unrenamed);
     store::packHistoryRecord(s);
     try {
@@ -160,7 +160,7 @@ bool HistoryEntryScreen::storeNewPage() {
   bool failed = false;
   bool busy = false;
   try {
-    const auto lock = store::lockSharedFilesQuietly(s);
+    const auto lock = store::lockSharedFilesForStep(s);
     if (plan.wanted) chooseCopyNumber(plan);
     renumberReportsOnDateChange(unrenamed);
     store::packHistoryRecord(s);

@@ -146,7 +146,7 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
 
   std::string ledger;
   store::ledgerFilePath(s, ledger);
-  const auto lock = store::lockSharedFilesQuietly(s);
+  const auto lock = store::lockSharedFilesForStep(s);
   if (!lock) return RebuildResult::Failed;
   // The index rows of the records as they are made: the new ledger is not read back for them.
   IndexRows rows;

@@ -227,7 +227,7 @@ bool LedgerScreen::saveNewPage() {
   const bool lockTaken = store::tellingLockBusy(cx, text::registrationStep, [&] {
     // The count is checked, the record appended and the index written under the data folder's
     // update lock, so two PCs cannot both take the last free number.
-    const auto lock = store::lockSharedFilesQuietly(s);
+    const auto lock = store::lockSharedFilesForStep(s);
     try {
       if (s.files.at(store::slot::ledger).count() >= limit)
         full = true;

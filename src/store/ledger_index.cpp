@@ -310,7 +310,7 @@ bool saveLedgerIndex(const Context& cx) {
   screen::BusyPointer busy(cx.rt);
   // Counted and written under the update lock, so that two PCs saving at the same moment write
   // one after the other, each for the ledger as it stands then.
-  const auto lock = lockSharedFilesIfFree(s);
+  const auto lock = lockSharedFilesQuietly(s);
   if (!lock || !rowsOfLedgerNow(cx)) return false;
   return writeIndexFile(cx, readStoredProof(s, kIndex));
 }
@@ -390,7 +390,7 @@ void loadLedgerIndex(const Context& cx, const DerivedWitness* seen) {
       }
       // The file is not the one its proof names (torn, put back, written by hand): the proof goes,
       // so that the save that follows does not take the file for the bytes it names.
-      const auto lock = lockSharedFilesIfFree(s);
+      const auto lock = lockSharedFilesQuietly(s);
       try {
         if (lock && readStoredProof(s, kIndex) == proof) removeStoredProof(s, kIndex);
       } catch (const platform::FileError&) {
@@ -536,7 +536,7 @@ bool refreshLedgerIndexRow(const Context& cx, long long n) {
 
 bool storeLedgerIndexRow(const Context& cx, long long n) {
   ProgramState& s = cx.state;
-  const auto lock = lockSharedFilesIfFree(s);
+  const auto lock = lockSharedFilesQuietly(s);
   const ProgramState::LedgerIndexCarry carry = std::exchange(s.ledgerIndexCarry, {});
   if (!lock) return false;
   // A page saved with its indexed columns as they were: the index file stands as the proof the
@@ -574,13 +574,13 @@ void tellLedgerIndexNotStored(const Context& cx) {
 }
 
 bool rebuildLedgerIndexFile(const Context& cx) {
-  const auto lock = lockSharedFilesQuietly(cx.state);
+  const auto lock = lockSharedFilesForStep(cx.state);
   buildLedgerIndex(cx);
   return saveLedgerIndex(cx);
 }
 
 bool rebuildLedgerIndexFlagsFile(const Context& cx) {
-  const auto lock = lockSharedFilesQuietly(cx.state);
+  const auto lock = lockSharedFilesForStep(cx.state);
   loadLedgerIndex(cx);
   rebuildLedgerIndexFlags(cx);
   return saveLedgerIndex(cx);

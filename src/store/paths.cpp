@@ -97,7 +97,7 @@ std::string updateLockPath(const ProgramState& s) {
   return s.dataFolder + std::string(fileName::updateLock);
 }
 
-std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s) {
+std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s) {
   if (s.dataFolder.empty()) return std::nullopt;  // never a lock in the working directory
   try {
     // What is read under the lock decides what is written: from the file at its path once it is
@@ -111,9 +111,9 @@ std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s
   }
 }
 
-std::optional<platform::UpdateLock> lockSharedFilesIfFree(const ProgramState& s) {
+std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s) {
   try {
-    return lockSharedFilesQuietly(s);
+    return lockSharedFilesForStep(s);
   } catch (const platform::UpdateLockBusy&) {
     return std::nullopt;
   }

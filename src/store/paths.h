@@ -61,13 +61,13 @@ void removeLeftoverTemporaryFiles(const ProgramState& s);
 // settings, a word list, the ledger index) holds a platform::UpdateLock on it from its reload to
 // its rename, so that PCs changing them at the same moment never undo each other's change.
 std::string updateLockPath(const ProgramState& s);
-// That lock for a save whose failures are silent: nothing when it cannot be taken (the data
-// folder is unreachable or read-only, so the write it guards would fail as well), but
-// platform::UpdateLockBusy when another PC held it past the wait.
+// That lock for a save a later reader or start makes anyway, and for rows a reader makes: nothing
+// when it cannot be taken (the data folder is unreachable or read-only, so the write it guards
+// would fail as well) or another PC held it past the wait; the caller then writes nothing.
 std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s);
-// The same for a save that may be left for later (a later reader or start makes it): nothing also
-// when another PC held it past the wait.
-std::optional<platform::UpdateLock> lockSharedFilesIfFree(const ProgramState& s);
+// The same for a step the user started and is told of: platform::UpdateLockBusy when another PC
+// held it past the wait, so the step is told to be run again.
+std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s);
 
 // A folder text with its trailing separators replaced by exactly one; a text shorter than two
 // characters is returned unchanged, and one made only of separators becomes "/".

@@ -611,7 +611,7 @@ void separateRecordFileBackups(const ProgramState& s) {
   if (!platform::sameFile(paths[0], backupPathOf(paths[0])) &&
       !platform::sameFile(paths[1], backupPathOf(paths[1])))
     return;
-  const auto lock = lockSharedFilesIfFree(s);
+  const auto lock = lockSharedFilesQuietly(s);
   if (!lock) return;
   for (const std::string& path : paths) {
     try {
@@ -634,7 +634,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
     ledgerFilePath(s, target);
   const std::size_t length = recordLength(kind);
 
-  const auto lock = lockSharedFilesQuietly(s);
+  const auto lock = lockSharedFilesForStep(s);
   if (!lock) return RegisterResult::Failed;
   // A changed stamp refuses at once, before anything is read.
   if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;

@@ -17,7 +17,9 @@
 #include "platform/record_parts.h"
 #include "platform/value_file.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store_fixture.h"
+#include "support/child_processes.h"
 #include "support/derived_files.h"
 #include "support/file_times.h"
 #include "support/walk_faults.h"
@@ -634,6 +636,23 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
       EXPECT_EQ(state.simpleHistoryCache.at(j, 35), "ファイル" + std::to_string(j)) << j;
   }
   EXPECT_TRUE(refused) << "no read the rebuild needed failed";
+}
+
+// Another PC holding the update lock past the wait leaves a reader of the cache its rows, made in
+// memory and not saved, and nothing thrown: only a step the user started is told to wait.
+TEST_F(SimpleHistoryCacheTest, ALockHeldElsewhereLeavesAReaderItsRowsUnsaved) {
+  for (int n = 1; n <= 3; ++n) appendRecord(entryFor(n));
+  testsupport::ageFile(historyPath());
+  struct WaitAfterwards {
+    ~WaitAfterwards() { platform::testing::setUpdateLockWaitMs(-1); }
+  } waitAfterwards;
+  platform::testing::setUpdateLockWaitMs(200);
+  {
+    const testsupport::UpdateLockHeldElsewhere otherPc(updateLockPath(state));
+    EXPECT_NO_THROW(ensureSimpleHistoryCache(cx));
+  }
+  EXPECT_EQ(state.simpleHistoryCache.at(2, 35), "件名2");
+  EXPECT_FALSE(platform::fileExists(cachePath())) << "nothing saved without the lock";
 }
 
 TEST(SimpleHistoryCacheReorder, TakesDistinctHeldRowsOrNothing) {
