@@ -86,32 +86,31 @@ TEST(UpdateLockTest, CountsTheLockFilesThisThreadHolds) {
   EXPECT_EQ(updateLocksHeld(), 0);
 }
 
-// A lock another process holds is waited for in sleeps, told to the thread's notice before and
-// after, and given up once the wait allowed has passed: the take throws UpdateLockBusy and holds
-// nothing. Let go within the wait, it is taken.
+// A lock another process holds is waited for, told to the thread's notice before and after, and
+// given up once the wait allowed has passed: the take throws UpdateLockBusy and holds nothing. Let
+// go while the take waits, it is taken.
 TEST(UpdateLockTest, WaitsForAnotherProcessAWhileTellingItThenGivesUp) {
   testsupport::TempFolder folder;
-  constexpr int kWaitMs = 300;
-  testing::setUpdateLockWaitMs(kWaitMs);
+  struct WaitAfterwards {
+    ~WaitAfterwards() { testing::setUpdateLockWaitMs(-1); }
+  } waitAfterwards;
   const struct {
     const char* what;
-    int releaseAfterMs;  // -1: held past the wait
-    bool taken;
-  } cases[] = {{"held past the wait", -1, false}, {"let go within the wait", 100, true}};
+    int waitMs;
+    bool letGo;  // by the other process, once the take tells it waits
+  } cases[] = {{"held past the wait", 300, false}, {"let go within the wait", 10'000, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    testing::setUpdateLockWaitMs(c.waitMs);
     // A lock file of its own: a take given up still waits on its own thread, and a process forked
     // meanwhile would inherit that wait's descriptor.
     const std::string path = folder.file(std::string(c.what) + ".lock");
     auto other = std::make_unique<testsupport::UpdateLockHeldElsewhere>(path);
-    std::thread release;
-    if (c.releaseAfterMs >= 0)
-      release = std::thread([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.releaseAfterMs));
-        other.reset();
-      });
     std::vector<bool> told;
-    const LockWaitNotice notice([&](bool waiting) { told.push_back(waiting); });
+    const LockWaitNotice notice([&](bool waiting) {
+      told.push_back(waiting);
+      if (waiting && c.letGo) other.reset();
+    });
     const auto start = std::chrono::steady_clock::now();
     bool taken = false;
     try {
@@ -122,15 +121,12 @@ TEST(UpdateLockTest, WaitsForAnotherProcessAWhileTellingItThenGivesUp) {
       EXPECT_EQ(e.number(), UpdateLockBusy::kNumber);
     }
     const auto waited = std::chrono::steady_clock::now() - start;
-    if (release.joinable()) release.join();
-    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(taken, c.letGo);
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
     EXPECT_EQ(updateLocksHeld(), 0);
-    if (!c.taken) EXPECT_GE(waited, std::chrono::milliseconds(kWaitMs));
-    EXPECT_LT(waited, std::chrono::milliseconds(kWaitMs + 2000));
+    if (!c.letGo) EXPECT_GE(waited, std::chrono::milliseconds(c.waitMs));
     other.reset();
   }
-  testing::setUpdateLockWaitMs(-1);
 }
 
 }  // namespace

@@ -208,6 +208,7 @@ TEST_F(LedgerIndexTest, AReadThatFailsWhileTheIndexIsLoadedIsMadeGoodFromTheLedg
         EXPECT_EQ(state.ledgerIndex.at(3, 1), "C003");
         EXPECT_EQ(state.ledgerIndex.at(3, 8), " 3");
       } catch (const platform::FileError&) {
+        EXPECT_FALSE(state.ledgerIndexProof.known()) << "no rows stand for the ledger";
       }
       platform::testing::clearFaults();
       madeAgain[piece != 0] = madeAgain[piece != 0] || platform::fileStamp(indexPath()).modifiedNs != aged;
