@@ -97,12 +97,16 @@ std::string updateLockPath(const ProgramState& s) {
   return s.dataFolder + std::string(fileName::updateLock);
 }
 
+void readFromServerUnderTheLock(const ProgramState& s) {
+  // What is read under the lock decides what is written: from the file at its path once it is
+  // taken, as the server holds it. A take nested in this thread's finds them so already.
+  if (platform::updateLocksHeld() == 0) s.files.reopenFromServerAtNextUse();
+}
+
 std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s) {
   if (s.dataFolder.empty()) return std::nullopt;  // never a lock in the working directory
   try {
-    // What is read under the lock decides what is written: from the file at its path once it is
-    // taken, as the server holds it.
-    s.files.reopenFromServerAtNextUse();
+    readFromServerUnderTheLock(s);
     return std::optional<platform::UpdateLock>(std::in_place, updateLockPath(s));
   } catch (const platform::UpdateLockBusy&) {
     throw;  // reachable, and another PC is changing what the caller would write

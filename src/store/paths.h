@@ -61,6 +61,9 @@ void removeLeftoverTemporaryFiles(const ProgramState& s);
 // settings, a word list, the ledger index) holds a platform::UpdateLock on it from its reload to
 // its rename, so that PCs changing them at the same moment never undo each other's change.
 std::string updateLockPath(const ProgramState& s);
+// Before the lock is taken: unless this thread holds it already, every file slot is marked to be
+// opened again at its path at its next use, its reads from the server.
+void readFromServerUnderTheLock(const ProgramState& s);
 // That lock for a save a later reader or start makes anyway, and for rows a reader makes: nothing
 // when it cannot be taken (the data folder is unreachable or read-only, so the write it guards
 // would fail as well) or another PC held it past the wait; the caller then writes nothing.

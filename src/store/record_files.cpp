@@ -83,7 +83,7 @@ platform::RecordFile& currentFile(ProgramState& s, int slotNo) {
 
 platform::UpdateLock lockForRecordWrite(const ProgramState& s) {
   if (s.dataFolder.empty()) throw platform::FileError(76, "no data folder");
-  s.files.reopenFromServerAtNextUse();
+  readFromServerUnderTheLock(s);
   return platform::UpdateLock(updateLockPath(s));
 }
 

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "platform/files.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store_fixture.h"
 
 namespace store {
@@ -233,6 +236,24 @@ TEST_F(RecordFilesTest, OpeningAgainKeepsTheHeldFileWithinAnEventAndTheNextEvent
   }
   platform::testing::numberFilesByName(false);
   platform::testing::answerStatusByName(false);
+}
+
+// The update lock's take opens a held file again at its path, from the server; a take nested in
+// it (a save inside a registration) finds the file so already and opens nothing.
+TEST_F(RecordFilesTest, OnlyTheOutermostLockTakeOpensTheHeldFileAgain) {
+  sizeFile(historyPath(), 3650 * 3);
+  openHistoryFile(cx);
+  const auto opensBy = [&](const std::function<std::optional<platform::UpdateLock>()>& take) {
+    const long before = platform::testing::fileRequests().opens;
+    const auto lock = take();
+    state.files.at(slot::history);
+    return platform::testing::fileRequests().opens - before;
+  };
+  const auto quietly = [&] { return lockSharedFilesQuietly(state); };
+  EXPECT_EQ(opensBy(quietly), 1) << "the outermost take";
+  const auto outer = lockSharedFilesQuietly(state);
+  state.files.at(slot::history);
+  EXPECT_EQ(opensBy(quietly), 0) << "a nested take";
 }
 
 TEST_F(RecordFilesTest, DeletesCloseTheirSlotAndTrapOnlyTheProvisionalLedger) {
