@@ -163,12 +163,6 @@ std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedK
   }
 }
 
-std::optional<StoredProof> storedProofAfterWriters(const ProgramState& s, const DerivedKind& kind) {
-  std::optional<StoredProof> proof = readStoredProof(s, kind);
-  if (proof) return proof;
-  const auto lock = lockSharedFilesQuietly(s);
-  return readStoredProof(s, kind);
-}
 
 void writeStoredProof(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof) {
   const std::string path = proofPathOf(s, kind);
@@ -204,8 +198,11 @@ DerivedWitness witnessNow(const ProgramState& s, const DerivedKind& kind) {
   return seen;
 }
 
-bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind) {
-  return standsFor(proof, s, kind, witnessNow(s, kind));
+DerivedWitness witnessAfterWriters(const ProgramState& s, const DerivedKind& kind) {
+  DerivedWitness seen = witnessNow(s, kind);
+  if (seen.stored) return seen;
+  const auto lock = lockSharedFilesQuietly(s);
+  return witnessNow(s, kind);
 }
 
 bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind,

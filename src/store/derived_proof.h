@@ -78,13 +78,6 @@ std::string recordPathOf(const ProgramState& s, const DerivedKind& kind);
 std::string derivedPathOf(const ProgramState& s, const DerivedKind& kind);
 std::string proofPathOf(const ProgramState& s, const DerivedKind& kind);
 
-// Whether proof stands for kind's record file as it is now: the file's stamp is the one it holds,
-// and the proof file, read after the stamp, still holds this proof (no writer of this program
-// since). A proof file holding another proof means a writer came: the proof does not stand. With
-// no proof file (rows this run made and could not store, or a writer midway, waited for under the
-// update lock) the record file's records are read. FileError never.
-bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind);
-
 // What a reader sees of kind's files at one moment: the record file's stamp, then the proof file,
 // read after it (a writer that came between took it off first). One status request and one read,
 // which both checks below take, so a reader asks each once.
@@ -93,6 +86,15 @@ struct DerivedWitness {
   std::optional<StoredProof> stored;
 };
 DerivedWitness witnessNow(const ProgramState& s, const DerivedKind& kind);
+// witnessNow; with no proof file, a writer may be midway: it is waited for under the update lock
+// and the files seen again.
+DerivedWitness witnessAfterWriters(const ProgramState& s, const DerivedKind& kind);
+
+// Whether proof stands for kind's record file as seen: the file's stamp is the one it holds, and
+// the proof file, read after the stamp, still holds this proof (no writer of this program since).
+// A proof file holding another proof means a writer came: the proof does not stand. With no proof
+// file (rows this run made and could not store, or a writer midway, waited for under the update
+// lock) the record file's records are read. FileError never.
 bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKind& kind,
                const DerivedWitness& seen);
 
@@ -111,8 +113,6 @@ SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind);
 
 // kind's stored proof, or nothing when it is missing, unreadable or not of this form.
 std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedKind& kind);
-// readStoredProof; with none, a writer may be midway: it is waited for under the update lock.
-std::optional<StoredProof> storedProofAfterWriters(const ProgramState& s, const DerivedKind& kind);
 // Written whole (a temporary file renamed in), flushed when kind is durable: flushing the cache's
 // proof would flush that file with it, and a proof a crash lost or tore only leaves the file
 // unproven. FileError on failure.

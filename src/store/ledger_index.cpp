@@ -379,10 +379,10 @@ void loadLedgerIndex(const Context& cx, const DerivedWitness* seen) {
     openLedgerFileQuietly(cx);
     // What the caller saw of the files a moment ago serves, unless it found no proof: a writer may
     // be midway, and is waited for.
-    const bool seenHere = seen && seen->stored;
-    std::optional<StoredProof> proof = seenHere ? seen->stored : storedProofAfterWriters(s, kIndex);
+    const DerivedWitness witness = seen && seen->stored ? *seen : witnessAfterWriters(s, kIndex);
+    const std::optional<StoredProof>& proof = witness.stored;
     if (s.files.isOpen(slot::ledger) && proof && proof->of.records.count == s.ledgerCount &&
-        (seenHere ? standsFor(proof->of, s, kIndex, *seen) : standsFor(proof->of, s, kIndex))) {
+        standsFor(proof->of, s, kIndex, witness)) {
       if (readIndexFile(s, *proof)) {
         s.ledgerIndex.rowsCovered = s.ledgerCount;
         s.ledgerIndexProof = proof->of;

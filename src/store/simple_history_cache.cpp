@@ -349,15 +349,17 @@ bool readPendingRows(ProgramState& s, const StoredProof& proof) {
 // and no text whose double quote the file had to replace (the rows would then differ from a
 // rebuild's); the records written since, which the proof names, are read from the history.
 // False when the file does not qualify; the rows are then rebuilt, every one the file filled.
-bool readCurrentCacheFile(const Context& cx) {
+// seen, where given, is what the caller saw of the history and the proof in this event.
+bool readCurrentCacheFile(const Context& cx, const DerivedWitness* seen) {
   ProgramState& s = cx.state;
-  std::optional<StoredProof> proof = storedProofAfterWriters(s, kCache);
+  const DerivedWitness witness = seen && seen->stored ? *seen : witnessAfterWriters(s, kCache);
+  const std::optional<StoredProof>& proof = witness.stored;
   if (!proof) return false;
   openHistoryFileQuietly(cx);
   if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow ||
       proof->of.records.count != s.historyCount)
     return false;
-  if (!standsFor(proof->of, s, kCache)) return false;
+  if (!standsFor(proof->of, s, kCache, witness)) return false;
   screen::BusyPointer busy(cx.rt);
   try {
     if (!readCacheLines(s, *proof, proof->derivedRows, s.simpleHistoryCache)) return false;
@@ -412,22 +414,23 @@ bool ensureSimpleHistoryCache(const Context& cx) {
   ProgramState& s = cx.state;
   if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx);
   // Rows in memory stand while their file does too: a file gone is made again.
+  std::optional<DerivedWitness> seen;
   if (s.simpleHistoryCacheProof.known() && platform::fileExists(cachePath(s))) {
-    const DerivedWitness seen = witnessNow(s, kCache);
-    if (standsFor(s.simpleHistoryCacheProof, s, kCache, seen)) {
+    seen = witnessNow(s, kCache);
+    if (standsFor(s.simpleHistoryCacheProof, s, kCache, *seen)) {
       openHistoryFileQuietly(cx);
       if (s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count)
         return true;
     } else {
       std::string number;
-      if (followLastWrite(cx, s.simpleHistoryCacheProof, seen, [&](long long n, std::string_view record) {
+      if (followLastWrite(cx, s.simpleHistoryCacheProof, *seen, [&](long long n, std::string_view record) {
             takeRecord(s.simpleHistoryCache, n, record, number);
           }))
         return true;
     }
   }
   s.simpleHistoryCacheProof = {};
-  return readCurrentCacheFile(cx) || rebuildSimpleHistoryCache(cx);
+  return readCurrentCacheFile(cx, seen ? &*seen : nullptr) || rebuildSimpleHistoryCache(cx);
 }
 
 void followHistoryWrite(ProgramState& s, long long n, std::string_view record, const SourceProof& before,

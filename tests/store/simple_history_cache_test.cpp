@@ -638,6 +638,23 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
   EXPECT_TRUE(refused) << "no read the rebuild needed failed";
 }
 
+// Another run's first reader takes the saved cache file reading its proof once, beside the
+// history and the cache file.
+TEST_F(SimpleHistoryCacheTest, AReaderTakesTheCacheFileReadingTheProofOnce) {
+  for (int n = 1; n <= 3; ++n) appendRecord(entryFor(n));
+  testsupport::ageFile(historyPath());
+  ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
+  const auto opensBy = [](const std::function<void()>& step) {
+    const long before = platform::testing::fileRequests().opens;
+    step();
+    return platform::testing::fileRequests().opens - before;
+  };
+  OtherRun fresh(state);
+  EXPECT_EQ(opensBy([&] { EXPECT_TRUE(ensureSimpleHistoryCache(fresh.cx)); }), 3)
+      << "the history, the proof, the cache file";
+  EXPECT_EQ(fresh.state.simpleHistoryCache.at(2, 35), "件名2");
+}
+
 // Another PC holding the update lock past the wait leaves a reader of the cache its rows, made in
 // memory and not saved, and nothing thrown: only a step the user started is told to wait.
 TEST_F(SimpleHistoryCacheTest, ALockHeldElsewhereLeavesAReaderItsRowsUnsaved) {
