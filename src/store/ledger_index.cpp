@@ -361,7 +361,7 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
     if (!read || rows.rowsDone() < proof.derivedRows) return false;
     s.ledgerIndex.takeRows(std::move(rows));
     // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
-    s.files.at(slot::ledger).forgetClientPages();
+    if (!proof.pending.empty()) s.files.at(slot::ledger).forgetClientPages();
     for (long long n : proof.rewritten()) readRows(s, n, n);
     readRows(s, proof.derivedRows + 1, count);
     return true;

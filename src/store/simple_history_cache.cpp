@@ -326,7 +326,7 @@ bool readCacheLines(const ProgramState& s, const StoredProof& proof, long long c
 bool readPendingRows(ProgramState& s, const StoredProof& proof) {
   const platform::RecordFile& file = s.files.at(slot::history);
   // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
-  file.forgetClientPages();
+  if (!proof.pending.empty()) file.forgetClientPages();
   std::string record, number;
   try {
     for (long long n : proof.rewritten()) {
