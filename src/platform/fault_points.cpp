@@ -54,8 +54,15 @@ bool injected(testing::FaultOp op) {
 }
 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
-std::int64_t nsOf(const timespec& t) {
-  return static_cast<std::int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
+
+// Counts a request for testing::fileRequests.
+enum class FileRequest { Open, Read, Status };
+void countRequest(FileRequest kind) {
+  if (!hooked()) return;
+  const std::lock_guard hold(countsMutex);
+  ++(kind == FileRequest::Open   ? requestsMade.opens
+     : kind == FileRequest::Read ? requestsMade.reads
+                                 : requestsMade.statuses);
 }
 std::int64_t keptToTick(std::int64_t ns) {
   return timeTickNs > 0 ? ns / timeTickNs * timeTickNs : ns;
@@ -63,7 +70,7 @@ std::int64_t keptToTick(std::int64_t ns) {
 
 // A status as the share a test plays reports it.
 void asPlayed(struct stat& st, const std::string& name) {
-  const std::int64_t modified = keptToTick(nsOf(st.st_mtim));
+  const std::int64_t modified = keptToTick(detail::nsOf(st.st_mtim));
   st.st_mtim = {static_cast<time_t>(modified / kNsPerSecond), static_cast<long>(modified % kNsPerSecond)};
   if (changeTimesHidden) st.st_ctim = {};
   st.st_ino = (filesNumberedByName ? std::hash<std::string>{}(name) | 1 : st.st_ino) + mountNumber;
@@ -132,7 +139,7 @@ void clientSees(int fd, bool always) {
   if (!pagesKept || ::fstat(fd, &st) != 0) return;
   const std::lock_guard<std::mutex> hold(keptMutex);
   KeptFile& kept = keptFiles[keptKey(st)];
-  const std::int64_t modifiedNs = keptToTick(nsOf(st.st_mtim));
+  const std::int64_t modifiedNs = keptToTick(detail::nsOf(st.st_mtim));
   if (always || kept.size != st.st_size || kept.modifiedNs != modifiedNs) kept.pages.clear();
   kept.size = st.st_size;
   kept.modifiedNs = modifiedNs;
@@ -226,17 +233,12 @@ FileRequests fileRequests() {
 
 namespace detail {
 
-std::size_t readPiece(int fd, dev_t device) {
-  if (hooked() && readPieceBytes != 0) return readPieceBytes;
-  return onShareFileSystem(fd, device) ? std::size_t{1} << 20 : 0;
+std::size_t readPieceForTests() {
+  return hooked() ? readPieceBytes : 0;
 }
 
-void countRequest(FileRequest kind) {
-  if (!hooked()) return;
-  const std::lock_guard hold(countsMutex);
-  ++(kind == FileRequest::Open   ? requestsMade.opens
-     : kind == FileRequest::Read ? requestsMade.reads
-                                 : requestsMade.statuses);
+std::int64_t nsOf(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
 }
 
 int openFile(int folderFd, const char* name, int flags, mode_t mode) {

@@ -21,9 +21,9 @@ ssize_t readNext(int fd, char* data, std::size_t size, off_t offset = -1);
 // Up to size bytes at offset of the file open as fd under name (pread): fewer only at the end of
 // the file. Returns the count, or -1 with errno set. Counted as record bytes read.
 ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, off_t offset);
-// The bytes each read of a file read as it comes asks for (on a share a megabyte, or what a test
-// set), or 0 for a file read at once.
-std::size_t readPiece(int fd, dev_t device);
+// The bytes each read of a file read as it comes asks for where a test set them
+// (testing::setReadPiece), else 0.
+std::size_t readPieceForTests();
 // The status of the file open as fd under name (fstat). As fstat: 0, or -1 with errno set.
 int statusOf(int fd, const std::string& name, struct stat& st);
 // The status of the file called name from folderFd (fstatat; flags AT_SYMLINK_NOFOLLOW as lstat),
@@ -48,9 +48,8 @@ bool renamePath(const char* from, const char* to);
 bool linkPath(const char* from, const char* to);
 bool unlinkPath(const char* path);
 
-// Counts a request made outside the seams above, for testing::fileRequests.
-enum class FileRequest { Open, Read, Status };
-void countRequest(FileRequest kind);
+// A file time in nanoseconds.
+std::int64_t nsOf(const timespec& t);
 
 // The failures a test planned on this thread, taken off it, so that a walk in parts can plan
 // them on the thread that runs a part or its consumer and hand back what is left when it ends.

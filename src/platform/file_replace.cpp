@@ -17,14 +17,8 @@
 namespace platform {
 namespace {
 
-constexpr std::int64_t kNsPerSecond = 1000000000;
-
 [[noreturn]] void fail(const std::string& action, const std::string& path, int err) {
   throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
-}
-
-std::int64_t nsOf(const timespec& t) {
-  return static_cast<std::int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
 }
 
 }  // namespace
@@ -33,10 +27,10 @@ FileStamp fileStampOfStatus(const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return {};
   return {true,
           static_cast<std::int64_t>(st.st_size),
-          nsOf(st.st_mtim),
+          detail::nsOf(st.st_mtim),
           static_cast<std::uint64_t>(st.st_dev),
           static_cast<std::uint64_t>(st.st_ino),
-          nsOf(st.st_ctim),
+          detail::nsOf(st.st_ctim),
           0};
 }
 

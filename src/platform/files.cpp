@@ -332,7 +332,11 @@ std::optional<std::string_view> readWholeFileAsItComes(
   // One byte more than the size tells a file that grew while it was read.
   const std::size_t asked = size + 1;
   char* const to = room(asked);
-  const std::size_t piece = detail::readPiece(fd.get(), device);
+  // On a share a megabyte a request; a test may cut any file so.
+  const std::size_t testPiece = detail::readPieceForTests();
+  const std::size_t piece = testPiece != 0                        ? testPiece
+                            : onShareFileSystem(fd.get(), device) ? std::size_t{1} << 20
+                                                                  : 0;
   if (piece == 0) {
     const std::size_t got = readFull(fd.get(), path, to, asked);
     if (got > size) fail("Cannot read", path, EAGAIN);
