@@ -18,8 +18,12 @@
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/record_parts.h"
+#include "store/derived_proof.h"
 #include "store/messages.h"
 #include "store/record_files.h"
+#include "store/settings_entries.h"
+#include "store/settings_files.h"
+#include "store/text_routines.h"
 #include "store_fixture.h"
 #include "support/child_processes.h"
 #include "support/derived_files.h"
@@ -217,6 +221,49 @@ TEST_F(LedgerIndexTest, AReadThatFailsWhileTheIndexIsLoadedIsMadeGoodFromTheLedg
     }
   EXPECT_TRUE(madeAgain[0] && madeAgain[1])
       << "no failed read of the index file was made good from the ledger";
+}
+
+// The day's first opening makes the index again only when the stored one is not what a rebuild
+// would write: a standing proof with nothing pending and the file at its size is taken as it is (no
+// record read, the date written); pending rows, a file cut short, or a ledger written again behind
+// the program with its times put back are walked, and the file written as a rebuild writes it.
+TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotItsOwn) {
+  for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool walked;
+  } cases[] = {
+      {"as stored", [] {}, false},
+      {"a record pending",
+       [&] {
+         StoredProof proof = *readStoredProof(state, kLedgerIndexFile);
+         proof.pending = {2};
+         writeStoredProof(state, kLedgerIndexFile, proof);
+       },
+       true},
+      {"the index file cut short",
+       [&] { std::filesystem::resize_file(indexPath(), std::filesystem::file_size(indexPath()) - 2); }, true},
+      {"the ledger written again as it was",
+       [&] { testsupport::rewrittenAsItWas(ledgerPath(), LedgerRecord::kLength); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(rebuildLedgerIndexFile(cx));  // an index stored for the ledger as it is
+    const std::string index = readFile(indexPath());
+    c.change();
+    state.sharedSettings[shared::lastIndexRebuildDate] = "2024/03/31";  // the day before the clock's
+    writeSharedSettingsFile(state);
+    state.files.reopenAtNextUse();
+    const std::uint64_t before = platform::testing::recordBytesRead();
+    rebuildOrLoadLedgerIndex(cx);
+    EXPECT_EQ(platform::testing::recordBytesRead() > before, c.walked);
+    EXPECT_EQ(readFile(indexPath()), index) << "the bytes a rebuild writes";
+    EXPECT_EQ(cutAtNulAndTrim(state.sharedSettings[shared::lastIndexRebuildDate]), "2024/04/01");
+    const std::optional<StoredProof> proof = readStoredProof(state, kLedgerIndexFile);
+    ASSERT_TRUE(proof);
+    EXPECT_TRUE(proof->pending.empty());
+  }
 }
 
 // An index file loaded in parts gives the rows of a load from the start, however its lines hold
@@ -701,6 +748,7 @@ TEST_F(LedgerIndexTest, TheMapOfManyNumbersAgreesWithASearchOfEveryRow) {
 TEST(LedgerIndexPackedRows, ReadBackAndAWriteKeepsTheRestOfTheRow) {
   LedgerIndex ix;
   ix.row(6)[1] = "OLD";  // a row past those taken, emptied by them
+  ASSERT_EQ(ix.lowestRowOf("OLD"), 6);  // the map made before the rows are taken
   LedgerIndex::PackedRows rows(3, 64);
   EXPECT_TRUE(rows.addCp932(1, platform::toCp932("機器Ａ")));
   EXPECT_TRUE(rows.addCp932(2, platform::toCp932("第一工場")));
@@ -724,6 +772,7 @@ TEST(LedgerIndexPackedRows, ReadBackAndAWriteKeepsTheRestOfTheRow) {
   EXPECT_FALSE(read.filled(4));
   EXPECT_FALSE(read.filled(6));
   EXPECT_EQ(read.at(6, 1), "");
+  EXPECT_EQ(ix.lowestRowOf("OLD"), 0) << "the map made again for the rows taken";
   EXPECT_THROW(read.at(1, 12), std::out_of_range);
   EXPECT_THROW(read.at(50011, 1), std::out_of_range);
 
@@ -741,10 +790,13 @@ TEST(LedgerIndexPackedRows, ReadBackAndAWriteKeepsTheRestOfTheRow) {
   EXPECT_EQ(ix.lowestRowOf("機器Ａ"), 3);
   EXPECT_EQ(ix.lowestRowOf("B"), 1);
 
-  // Rows made for a walk keep the texts they hold until it writes them.
+  // Rows made for a walk keep the texts they hold until it writes them; a copy keeps the block
+  // its rows lie in.
   ix.makeRows(5);
   EXPECT_EQ(read.at(3, 11), "最後");
   EXPECT_FALSE(read.filled(5));
+  EXPECT_EQ(copy.at(1, 1), "機器Ａ");
+  EXPECT_EQ(copy.at(3, 11), "最後");
 }
 
 // A row longer than a row can hold, and rows past the last one, are refused as they come.
