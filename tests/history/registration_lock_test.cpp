@@ -26,7 +26,7 @@ const std::string kLockBoxTitle = "保全履歴管理確認";
 
 // Whether another PC's step could take the update lock now, without waiting.
 bool updateLockFreeForAnotherPc(const std::string& lockPath) {
-  platform::testing::setUpdateLockWaitMs(0);
+  const testsupport::UpdateLockWait noWait(0);
   bool took = false;
   std::thread([&] {
     try {
@@ -35,7 +35,6 @@ bool updateLockFreeForAnotherPc(const std::string& lockPath) {
     } catch (const platform::FileError&) {
     }
   }).join();
-  platform::testing::setUpdateLockWaitMs(-1);
   return took;
 }
 
@@ -102,7 +101,7 @@ TEST_F(RegistrationLock, ARefusalIsShownOnlyOnceTheLockIsLetGo) {
 // waits, then says that it was given up because of the other PC, with nothing written, the page
 // new or the correction as it was, and its edit kept; once the other PC lets go it registers.
 TEST_F(RegistrationLock, ALockHeldElsewherePastTheWaitIsToldWithTheEditKept) {
-  platform::testing::setUpdateLockWaitMs(300);
+  const testsupport::UpdateLockWait wait(300);
   for (bool newPage : {true, false}) {
     SCOPED_TRACE(newPage ? "new page" : "correction");
     freshCaseFolder();
@@ -134,7 +133,6 @@ TEST_F(RegistrationLock, ALockHeldElsewherePastTheWaitIsToldWithTheEditKept) {
     EXPECT_EQ(historyAt(newPage ? 6 : 2)[hf::subject], "件名 訂正");
     EXPECT_EQ(state().modifiedFlag, 0);
   }
-  platform::testing::setUpdateLockWaitMs(-1);
 }
 
 }  // namespace

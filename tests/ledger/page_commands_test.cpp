@@ -176,7 +176,7 @@ TEST_F(PageCommands, ASaveOverARecordAnotherPcChangedIsRefused) {
 // Another PC holds the update lock past the wait: a correction and a new page each say the other
 // PC kept them from registering, write nothing, and keep the page's edit.
 TEST_F(PageCommands, ASaveKeptWaitingByAnotherPcPastTheWaitIsToldWithTheEditKept) {
-  platform::testing::setUpdateLockWaitMs(200);
+  const testsupport::UpdateLockWait wait(200);
   for (bool newPage : {false, true}) {
     SCOPED_TRACE(newPage ? "new page" : "correction");
     freshCaseFolder();
@@ -209,7 +209,6 @@ TEST_F(PageCommands, ASaveKeptWaitingByAnotherPcPastTheWaitIsToldWithTheEditKept
         << "the page keeps its edits";
     app.reset();
   }
-  platform::testing::setUpdateLockWaitMs(-1);
 }
 
 // PC1 shows machine CEDD0030 on page 30 and edits it; meanwhile the other PC, a program run of its

@@ -91,9 +91,6 @@ TEST(UpdateLockTest, CountsTheLockFilesThisThreadHolds) {
 // go while the take waits, it is taken.
 TEST(UpdateLockTest, WaitsForAnotherProcessAWhileTellingItThenGivesUp) {
   testsupport::TempFolder folder;
-  struct WaitAfterwards {
-    ~WaitAfterwards() { testing::setUpdateLockWaitMs(-1); }
-  } waitAfterwards;
   const struct {
     const char* what;
     int waitMs;
@@ -101,7 +98,7 @@ TEST(UpdateLockTest, WaitsForAnotherProcessAWhileTellingItThenGivesUp) {
   } cases[] = {{"held past the wait", 300, false}, {"let go within the wait", 10'000, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::setUpdateLockWaitMs(c.waitMs);
+    const testsupport::UpdateLockWait wait(c.waitMs);
     // A lock file of its own: a take given up still waits on its own thread, and a process forked
     // meanwhile would inherit that wait's descriptor.
     const std::string path = folder.file(std::string(c.what) + ".lock");

@@ -16,6 +16,7 @@
 #include "platform/file_replace.h"
 #include "platform/text_file.h"
 #include "support/file_times.h"
+#include "support/share_client.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -149,12 +150,9 @@ TEST_F(FilesTest, AFailedReadOfAFileReadWholeOrByLinesIsAFileError) {
                         [](std::string_view, bool) { return true; });
                   }},
                  {"by lines", readLines}};
-  struct OwnPieceAfterwards {
-    ~OwnPieceAfterwards() { testing::setReadPiece(0); }
-  } ownPieceAfterwards;
   for (std::size_t piece : {0u, 4096u})  // the latter as on a share
     for (const auto& r : readers) {
-      testing::setReadPiece(piece);
+      const testsupport::ReadInPieces pieces(piece);
       for (int nth : {1, 2}) {
         testing::failNth(testing::FaultOp::Read, nth, EIO);
         EXPECT_EQ(errorNumberOf(r.read), 57) << r.how << ", read " << nth << ", piece " << piece;
@@ -173,16 +171,13 @@ TEST_F(FilesTest, AFileReadAsItComesIsHandedOnInGrowingPrefixes) {
     storage.resize(n);
     return storage.data();
   };
-  struct OwnPieceAfterwards {
-    ~OwnPieceAfterwards() { testing::setReadPiece(0); }
-  } ownPieceAfterwards;
   std::string big(5 * (1 << 20) + 123, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
   const std::string path = folder.file("cache.dat");
   for (std::size_t piece : {0u, 1u << 20, 4096u})
     for (const std::string& bytes : {std::string(), std::string("a,b\r\n"), big}) {
       SCOPED_TRACE(std::to_string(bytes.size()) + " bytes, piece " + std::to_string(piece));
-      testing::setReadPiece(piece);
+      const testsupport::ReadInPieces pieces(piece);
       writeWholeFile(path, bytes);
       std::vector<std::size_t> sizes;
       int wholes = 0;

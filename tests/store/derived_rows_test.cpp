@@ -21,9 +21,9 @@
 #include "store/record_files.h"
 #include "store/records_read.h"
 #include "store/simple_history_cache.h"
+#include "store_fixture.h"
 #include "support/file_times.h"
 #include "support/share_client.h"
-#include "store_fixture.h"
 
 namespace store {
 namespace {
@@ -164,15 +164,11 @@ TEST_F(DerivedRowsTest, AClockAheadFollowsAnotherPcsSameTickCorrection) {
   const testsupport::PlayedShare share(false, true);
   writeLedger(200);
   ASSERT_EQ(lookUp(cx, machineOf(7)), 7);  // the index built and saved just after the write
-  const auto opensBy = [](const std::function<void()>& step) {
-    const long before = platform::testing::fileRequests().opens;
-    step();
-    return platform::testing::fileRequests().opens - before;
-  };
   platform::testing::shiftFileSystemClock(6'000'000'000);
   Run ahead(state);
   ASSERT_EQ(lookUp(ahead.cx, machineOf(8)), 8);
-  EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(ahead.cx, machineOf(9)), 9); }), 1) << "the proof file";
+  EXPECT_EQ(testsupport::opensBy([&] { EXPECT_EQ(lookUp(ahead.cx, machineOf(9)), 9); }), 1)
+      << "the proof file";
   {
     // The record alone, its index row left to the readers that follow the write.
     const testsupport::OtherMount mount;
@@ -195,9 +191,8 @@ TEST_F(DerivedRowsTest, AFirstLookupLoadsTheIndexReadingTheProofOnce) {
   writeLedger(200);
   ASSERT_EQ(lookUp(cx, machineOf(7)), 7);  // the index built and saved
   Run fresh(state);
-  const long before = platform::testing::fileRequests().opens;
-  EXPECT_EQ(lookUp(fresh.cx, machineOf(9)), 9);
-  EXPECT_EQ(platform::testing::fileRequests().opens - before, 3) << "the ledger, the proof, the index file";
+  EXPECT_EQ(testsupport::opensBy([&] { EXPECT_EQ(lookUp(fresh.cx, machineOf(9)), 9); }), 3)
+      << "the ledger, the proof, the index file";
 }
 
 // A page save (the index row stored after the ledger record's write) reads at most a few
@@ -208,11 +203,6 @@ TEST_F(DerivedRowsTest, APageSaveReadsNoWholeLedger) {
   ASSERT_EQ(lookUp(cx, machineOf(7)), 7);
   Run watcher(state);
   ASSERT_EQ(lookUp(watcher.cx, machineOf(7)), 7);
-  const auto opensBy = [](const std::function<void()>& step) {
-    const long before = platform::testing::fileRequests().opens;
-    step();
-    return platform::testing::fileRequests().opens - before;
-  };
   struct Case {
     const char* what;
     long long n;
@@ -235,11 +225,14 @@ TEST_F(DerivedRowsTest, APageSaveReadsNoWholeLedger) {
     }));
     bool stored = false;
     std::uint64_t read = 0;
-    EXPECT_EQ(opensBy([&] { read = recordBytesReadBy([&] { stored = storeLedgerIndexRow(cx, c.n); }); }), 1)
+    EXPECT_EQ(testsupport::opensBy(
+                  [&] { read = recordBytesReadBy([&] { stored = storeLedgerIndexRow(cx, c.n); }); }),
+              1)
         << "the proof file, never the index file";
     EXPECT_TRUE(stored);
     EXPECT_LE(read, 3 * kLedgerRecordBytes);
-    EXPECT_EQ(opensBy([&] { EXPECT_EQ(lookUp(watcher.cx, machineOf(5)), 5); }), 1) << "the proof file alone";
+    EXPECT_EQ(testsupport::opensBy([&] { EXPECT_EQ(lookUp(watcher.cx, machineOf(5)), 5); }), 1)
+        << "the proof file alone";
   }
   // Another PC's save after this PC's, and this PC's after another's.
   Run other(state);
@@ -331,13 +324,20 @@ TEST_F(DerivedRowsTest, AProofLineReadsBackAndADamagedOneIsNoProof) {
       {"the first form's tag", "ORVA-SOURCE-1" + line.substr(13)},
       {"the second form, without its check", "ORVA-SOURCE-2" + line.substr(line.find(' ', 14))},
       {"a digit of a pending row changed", replaced(line, " 37 4 3 38 ", " 37 4 2 38 ")},
-      {"a digit of its check changed", replaced(line, line.substr(13, 3), line.substr(13, 2) + (line[15] == '1' ? "2" : "1"))},
+      {"a digit of its check changed",
+       replaced(line, line.substr(13, 3), line.substr(13, 2) + (line[15] == '1' ? "2" : "1"))},
       {"a pending row past the records", with([](StoredProof& p) { p.pending.back() = 41; })},
       {"a pending row 0", with([](StoredProof& p) { p.pending.front() = 0; })},
       {"a pending row missing", replaced(line, " 38 ", " ")},
-      {"an appended row not pending", with([](StoredProof& p) { p.pending = {3, 38, 40}; })},
-      {"pending rows out of order", with([](StoredProof& p) { p.pending = {38, 3, 39, 40}; })},
-      {"a pending row twice", with([](StoredProof& p) { p.pending = {3, 3, 38, 39, 40}; })},
+      {"an appended row not pending", with([](StoredProof& p) {
+         p.pending = {3, 38, 40};
+       })},
+      {"pending rows out of order", with([](StoredProof& p) {
+         p.pending = {38, 3, 39, 40};
+       })},
+      {"a pending row twice", with([](StoredProof& p) {
+         p.pending = {3, 3, 38, 39, 40};
+       })},
       {"the pending count one short", replaced(line, " 37 4 ", " 37 3 ")},
       {"the repeated count another", line.substr(0, line.rfind(' ')) + " 39\r\n"},
       {"more rows than records", with([](StoredProof& p) { p.derivedRows = 41; })},

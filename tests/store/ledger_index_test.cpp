@@ -28,6 +28,7 @@
 #include "support/child_processes.h"
 #include "support/derived_files.h"
 #include "support/file_times.h"
+#include "support/share_client.h"
 #include "support/walk_faults.h"
 
 namespace store {
@@ -193,13 +194,10 @@ TEST_F(LedgerIndexTest, AReadThatFailsWhileTheIndexIsLoadedIsMadeGoodFromTheLedg
   ASSERT_TRUE(rebuildLedgerIndexFile(cx));
   const std::string index = readFile(indexPath()), ledger = readFile(ledgerPath());
   bool madeAgain[2] = {};
-  struct OwnPieceAfterwards {
-    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
-  } ownPieceAfterwards;
   for (std::size_t piece : {0u, 64u})  // read at once, and as on a share
     for (int nth = 1; nth <= 24; ++nth) {
       SCOPED_TRACE(std::to_string(nth) + ", piece " + std::to_string(piece));
-      platform::testing::setReadPiece(piece);
+      const testsupport::ReadInPieces pieces(piece);
       testsupport::ageFile(indexPath(), 100);
       const std::int64_t aged = platform::fileStamp(indexPath()).modifiedNs;
       state.ledgerIndex = {};
@@ -330,15 +328,13 @@ TEST_F(LedgerIndexTest, AnIndexFileReadAsItComesGivesTheRowsOfAWholeReading) {
       lines(line("L3")).substr(0, lines(line("L3")).size() - 2),
       line("L1") + line("L2") + line("L3"),
   };
-  struct OwnPieceAfterwards {
-    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
-  } ownPieceAfterwards;
   const auto load = [&](const std::string& file, std::size_t piece) {
     testsupport::writeProvenLedgerIndex(dataFolder, file);
-    platform::testing::setReadPiece(piece);
     state.ledgerIndex = {};
-    loadLedgerIndex(cx);
-    platform::testing::setReadPiece(0);
+    {
+      const testsupport::ReadInPieces pieces(piece);
+      loadLedgerIndex(cx);
+    }
     std::vector<std::string> cells;
     for (long long j = 0; j <= 7; ++j)
       for (int c = 0; c <= 11; ++c) cells.emplace_back(std::as_const(state.ledgerIndex).at(j, c));
@@ -747,7 +743,7 @@ TEST_F(LedgerIndexTest, TheMapOfManyNumbersAgreesWithASearchOfEveryRow) {
 // rest of it, a copy keeps what it read, and the map follows both kinds of row.
 TEST(LedgerIndexPackedRows, ReadBackAndAWriteKeepsTheRestOfTheRow) {
   LedgerIndex ix;
-  ix.row(6)[1] = "OLD";  // a row past those taken, emptied by them
+  ix.row(6)[1] = "OLD";                 // a row past those taken, emptied by them
   ASSERT_EQ(ix.lowestRowOf("OLD"), 6);  // the map made before the rows are taken
   LedgerIndex::PackedRows rows(3, 64);
   EXPECT_TRUE(rows.addCp932(1, platform::toCp932("機器Ａ")));

@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <set>
 
 #include "platform/files.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store_fixture.h"
+#include "support/share_client.h"
 
 namespace store {
 namespace {
@@ -243,17 +242,14 @@ TEST_F(RecordFilesTest, OpeningAgainKeepsTheHeldFileWithinAnEventAndTheNextEvent
 TEST_F(RecordFilesTest, OnlyTheOutermostLockTakeOpensTheHeldFileAgain) {
   sizeFile(historyPath(), 3650 * 3);
   openHistoryFile(cx);
-  const auto opensBy = [&](const std::function<std::optional<platform::UpdateLock>()>& take) {
-    const long before = platform::testing::fileRequests().opens;
-    const auto lock = take();
+  const auto takeAndRead = [&] {
+    const auto lock = lockSharedFilesQuietly(state);
     state.files.at(slot::history);
-    return platform::testing::fileRequests().opens - before;
   };
-  const auto quietly = [&] { return lockSharedFilesQuietly(state); };
-  EXPECT_EQ(opensBy(quietly), 1) << "the outermost take";
+  EXPECT_EQ(testsupport::opensBy(takeAndRead), 1) << "the outermost take";
   const auto outer = lockSharedFilesQuietly(state);
   state.files.at(slot::history);
-  EXPECT_EQ(opensBy(quietly), 0) << "a nested take";
+  EXPECT_EQ(testsupport::opensBy(takeAndRead), 0) << "a nested take";
 }
 
 TEST_F(RecordFilesTest, DeletesCloseTheirSlotAndTrapOnlyTheProvisionalLedger) {

@@ -22,6 +22,7 @@
 #include "support/child_processes.h"
 #include "support/derived_files.h"
 #include "support/file_times.h"
+#include "support/share_client.h"
 #include "support/walk_faults.h"
 
 namespace store {
@@ -383,12 +384,9 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileOfManyPartsReadsBackAsTheRebuildMadeIt)
   EXPECT_TRUE(cacheFileTakenAgain()) << "read, not rebuilt";
   EXPECT_TRUE(fileCellsOfRows(kRecords) == rebuilt) << "the rows read differ from the rebuild's";
   // Read as the bytes come on a share, in pieces that cut lines, cells and line breaks anywhere.
-  struct OwnPieceAfterwards {
-    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
-  } ownPieceAfterwards;
   for (std::size_t piece : {13u, 997u, 4096u}) {
     SCOPED_TRACE(piece);
-    platform::testing::setReadPiece(piece);
+    const testsupport::ReadInPieces pieces(piece);
     EXPECT_TRUE(cacheFileTakenAgain()) << "read, not rebuilt";
     EXPECT_TRUE(fileCellsOfRows(kRecords) == rebuilt) << "the rows read differ from the rebuild's";
   }
@@ -546,18 +544,15 @@ TEST_F(SimpleHistoryCacheTest, ACacheFileIsTakenWholeOrNotAtAll) {
   struct OnePartAfterwards {
     ~OnePartAfterwards() { testsupport::setRecordsPerPart(0); }
   } onePartAfterwards;
-  struct OwnPieceAfterwards {
-    ~OwnPieceAfterwards() { platform::testing::setReadPiece(0); }
-  } ownPieceAfterwards;
   for (const Case& c : cases)
     for (long long recordsPerPart : {0, 1, 2, 3}) {
       SCOPED_TRACE(c.what + ", " + std::to_string(recordsPerPart) + " records a part");
       testsupport::setRecordsPerPart(recordsPerPart);
       // The file read in pieces that cut it anywhere, as on a share: 1, 7 and 64 bytes, and whole.
-      platform::testing::setReadPiece(recordsPerPart == 0   ? 0
-                                      : recordsPerPart == 1 ? 1
-                                      : recordsPerPart == 2 ? 7
-                                                            : 64);
+      const testsupport::ReadInPieces pieces(recordsPerPart == 0   ? 0
+                                             : recordsPerPart == 1 ? 1
+                                             : recordsPerPart == 2 ? 7
+                                                                   : 64);
       if (recordsPerPart == 1 && platform::usableProcessors() > 1) {
         ASSERT_GT(platform::partsFor(kRecords), 1);
       }
@@ -644,13 +639,8 @@ TEST_F(SimpleHistoryCacheTest, AReaderTakesTheCacheFileReadingTheProofOnce) {
   for (int n = 1; n <= 3; ++n) appendRecord(entryFor(n));
   testsupport::ageFile(historyPath());
   ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
-  const auto opensBy = [](const std::function<void()>& step) {
-    const long before = platform::testing::fileRequests().opens;
-    step();
-    return platform::testing::fileRequests().opens - before;
-  };
   OtherRun fresh(state);
-  EXPECT_EQ(opensBy([&] { EXPECT_TRUE(ensureSimpleHistoryCache(fresh.cx)); }), 3)
+  EXPECT_EQ(testsupport::opensBy([&] { EXPECT_TRUE(ensureSimpleHistoryCache(fresh.cx)); }), 3)
       << "the history, the proof, the cache file";
   EXPECT_EQ(fresh.state.simpleHistoryCache.at(2, 35), "件名2");
 }
@@ -660,10 +650,7 @@ TEST_F(SimpleHistoryCacheTest, AReaderTakesTheCacheFileReadingTheProofOnce) {
 TEST_F(SimpleHistoryCacheTest, ALockHeldElsewhereLeavesAReaderItsRowsUnsaved) {
   for (int n = 1; n <= 3; ++n) appendRecord(entryFor(n));
   testsupport::ageFile(historyPath());
-  struct WaitAfterwards {
-    ~WaitAfterwards() { platform::testing::setUpdateLockWaitMs(-1); }
-  } waitAfterwards;
-  platform::testing::setUpdateLockWaitMs(200);
+  const testsupport::UpdateLockWait wait(200);
   {
     const testsupport::UpdateLockHeldElsewhere otherPc(updateLockPath(state));
     EXPECT_NO_THROW(ensureSimpleHistoryCache(cx));

@@ -48,6 +48,14 @@ inline void runInChildProcesses(int count, const std::function<void(int)>& work)
 // process, waited for on a thread of its own so that this one goes on meanwhile. A take this
 // process gave up on lockPath keeps waiting on a thread of its own until the lock is let go, and a
 // child forked meanwhile inherits its descriptor: each holder wants a lock file of its own.
+// For its scope, a take of the update lock another process holds gives up after ms.
+struct UpdateLockWait {
+  explicit UpdateLockWait(int ms) { platform::testing::setUpdateLockWaitMs(ms); }
+  ~UpdateLockWait() { platform::testing::setUpdateLockWaitMs(-1); }
+  UpdateLockWait(const UpdateLockWait&) = delete;
+  UpdateLockWait& operator=(const UpdateLockWait&) = delete;
+};
+
 class UpdateLockHeldElsewhere {
  public:
   explicit UpdateLockHeldElsewhere(const std::string& lockPath) {

@@ -3,6 +3,7 @@
 // PC's mount, a client that answers for an open file by its name, one that keeps pages it read,
 // and times kept to a tick that a write within it leaves as they were.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/file_replace.h"
@@ -38,5 +39,20 @@ struct PlayedShare {
   PlayedShare(const PlayedShare&) = delete;
   PlayedShare& operator=(const PlayedShare&) = delete;
 };
+
+// For its scope, every file read as it comes is read as on a share, this many bytes a read.
+struct ReadInPieces {
+  explicit ReadInPieces(std::size_t bytes) { platform::testing::setReadPiece(bytes); }
+  ~ReadInPieces() { platform::testing::setReadPiece(0); }
+  ReadInPieces(const ReadInPieces&) = delete;
+  ReadInPieces& operator=(const ReadInPieces&) = delete;
+};
+
+// The files step opens: on a share a round trip each.
+inline long opensBy(const std::function<void()>& step) {
+  const long before = platform::testing::fileRequests().opens;
+  step();
+  return platform::testing::fileRequests().opens - before;
+}
 
 }  // namespace testsupport
