@@ -52,6 +52,11 @@ void handleFileError(const Context& cx, int errorNumber, std::string_view descri
 }
 
 void tellUpdateLockBusy(const Context& cx, std::string_view stepName) {
+  if (!cx.state.unkeptFolderToTell.empty()) {
+    const std::string folder = std::exchange(cx.state.unkeptFolderToTell, {});
+    ask(cx, msg::pcsNotKeptApart(folder), screen::Buttons::OK, title::notice);
+    return;
+  }
   ask(cx, msg::updateLockBusy(stepName), screen::Buttons::OK, title::notice);
 }
 

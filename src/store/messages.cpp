@@ -79,6 +79,12 @@ std::string updateLockBusy(std::string_view step) {
                 "　しばらくしてからもう一度実行してください。"});
 }
 
+std::string pcsNotKeptApart(std::string_view folder) {
+  return lines({"データフォルダー　" + std::string(folder),
+                "　この共有フォルダーでは、他のPCと同時に更新しないようにすることができません。",
+                "　他のPCで更新していないことを確かめてから、もう一度実行してください。"});
+}
+
 std::string ledgerIndexNotStored(std::string_view indexPath) {
   return lines({"設備台帳は登録しました。", "　機器番号の索引ファイルを更新できませんでした。",
                 "　" + std::string(indexPath), "　索引は翌日最初の立ち上げ時に作り直されます。"});

@@ -88,6 +88,10 @@ inline constexpr std::string_view notRegisteredEditsKept =
 // names it as the file errors' context does ("設備台帳登録").
 std::string updateLockBusy(std::string_view step);
 
+// The first step on a data folder whose server takes no exclusive create, given up: only byte
+// locks, which a share's client may keep to its own PC, keep PCs apart there. Told once a run.
+std::string pcsNotKeptApart(std::string_view folder);
+
 // A ledger record registered whose row of the index file could not be stored.
 std::string ledgerIndexNotStored(std::string_view indexPath);
 

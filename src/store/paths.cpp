@@ -103,7 +103,8 @@ void readFromServerUnderTheLock(const ProgramState& s) {
   if (platform::updateLocksHeld() == 0) s.files.reopenFromServerAtNextUse();
 }
 
-std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s) {
+namespace {
+std::optional<platform::UpdateLock> takeUpdateLock(const ProgramState& s) {
   if (s.dataFolder.empty()) return std::nullopt;  // never a lock in the working directory
   try {
     readFromServerUnderTheLock(s);
@@ -114,10 +115,25 @@ std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s
     return std::nullopt;
   }
 }
+}  // namespace
+
+std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s) {
+  std::optional<platform::UpdateLock> lock = takeUpdateLock(s);
+  // Once a run, the first step on a folder whose PCs only byte locks keep apart is given up and
+  // told, so that the user knows before writing; later steps go on as the folder allows.
+  const std::string path = updateLockPath(s);
+  if (lock && platform::updateLocksHeld() == 1 && s.unkeptFolderTold != s.dataFolder &&
+      platform::exclusiveCreateRefused(path)) {
+    lock.reset();
+    s.unkeptFolderTold = s.unkeptFolderToTell = s.dataFolder;
+    throw platform::UpdateLockBusy(path);
+  }
+  return lock;
+}
 
 std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s) {
   try {
-    return lockSharedFilesForStep(s);
+    return takeUpdateLock(s);
   } catch (const platform::UpdateLockBusy&) {
     return std::nullopt;
   }

@@ -6,8 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -124,6 +130,134 @@ TEST(UpdateLockTest, WaitsForAnotherProcessAWhileTellingItThenGivesUp) {
     if (!c.letGo) EXPECT_GE(waited, std::chrono::milliseconds(c.waitMs));
     other.reset();
   }
+}
+
+// Plays, for its scope, a share's client that keeps byte locks to its own PC (sshfs, a FUSE SMB
+// client) and the owner files' stale time; set before the processes that take locks are forked.
+struct NoByteLocksCarried {
+  explicit NoByteLocksCarried(int staleMs = -1) {
+    testing::carryByteLocks(false);
+    testing::setUpdateLockStaleMs(staleMs);
+  }
+  ~NoByteLocksCarried() {
+    testing::carryByteLocks(true);
+    testing::setUpdateLockStaleMs(-1);
+  }
+};
+
+long long readCounter(const std::string& path) {
+  const std::optional<std::string> bytes = [&]() -> std::optional<std::string> {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    char buffer[32] = {};
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    return std::string(buffer, got);
+  }();
+  return bytes ? std::atoll(bytes->c_str()) : 0;
+}
+
+void writeCounter(const std::string& path, long long value) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fprintf(f, "%lld", value);
+  std::fclose(f);
+}
+
+// Four PCs whose client carries no byte locks each add to a shared count under the update lock,
+// reading and writing it with a pause between, as a registration reads the count and appends:
+// the owner file keeps them apart, so no addition is lost.
+TEST(UpdateLockTest, KeepsPcsApartWhereTheirClientCarriesNoByteLocks) {
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  const std::string counter = folder.file("count");
+  const NoByteLocksCarried noLocks;
+  constexpr int kPcs = 4, kSteps = 25;
+  testsupport::runInChildProcesses(kPcs, [&](int) {
+    for (int i = 0; i < kSteps; ++i) {
+      const UpdateLock lock(lockPath);
+      const long long n = readCounter(counter);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      writeCounter(counter, n + 1);
+    }
+  });
+  EXPECT_EQ(readCounter(counter), kPcs * kSteps);
+  EXPECT_FALSE(std::filesystem::exists(ownerFilePath(lockPath))) << "the last holder took its owner file away";
+}
+
+// An owner file that a dead holder left is taken away: at once when its process on this PC has
+// ended, after the stale time when it names another PC and stays the same. One that its holder
+// keeps beating is never taken, however long it is held.
+TEST(UpdateLockTest, TakesADeadHoldersOwnerFileAwayAndNeverALiveOnes) {
+  testsupport::TempFolder folder;
+  constexpr int kStaleMs = 300;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  const auto beatLine = [](int beat) {
+    char line[128];
+    std::snprintf(line, sizeof line, "OTHER-PC\t4242\t99\tcafe\t%016x\n", beat);
+    return std::string(line);
+  };
+  const struct {
+    const char* what;
+    bool endedHere;    // left by a process of this PC that ended holding the lock
+    bool beaten;       // another PC's holder that keeps writing its beat
+    bool taken;
+    int atLeastMs;     // the take waited at least this long
+  } cases[] = {{"this PC's ended holder", true, false, true, 0},
+               {"another PC's dead holder", false, false, true, kStaleMs},
+               {"another PC's live holder", false, true, false, 1500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string lockPath = folder.file(std::string(c.what) + ".lock");
+    const std::string owner = ownerFilePath(lockPath);
+    if (c.endedHere) {
+      testsupport::runInChildProcesses(1, [&](int) {
+        new UpdateLock(lockPath);  // never let go: the process ends holding it
+      });
+    } else {
+      std::ofstream(owner, std::ios::binary | std::ios::trunc) << beatLine(0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(owner));
+    std::atomic<bool> stop{false};
+    std::thread beating([&] {
+      for (int beat = 1; c.beaten && !stop; ++beat) {
+        std::ofstream(owner, std::ios::binary | std::ios::trunc) << beatLine(beat);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs / 10));
+      }
+    });
+    const testsupport::UpdateLockWait wait(c.beaten ? 1500 : 60'000);
+    const auto start = std::chrono::steady_clock::now();
+    bool taken = false;
+    try {
+      const UpdateLock lock(lockPath);
+      taken = true;
+      std::ifstream made(owner, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(bytes.find("OTHER-PC"), std::string::npos) << "the owner file is this take's: " << bytes;
+    } catch (const UpdateLockBusy&) {
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    stop = true;
+    beating.join();
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_GE(waited, std::chrono::milliseconds(c.atLeastMs));
+    EXPECT_EQ(std::filesystem::exists(owner), !c.taken) << "a live holder's file stays, a take's own goes";
+  }
+}
+
+// A folder whose server takes no exclusive create keeps its PCs apart by byte locks alone: the
+// take goes on with the byte lock and says so.
+TEST(UpdateLockTest, WhereTheFolderTakesNoExclusiveCreateTheByteLockHoldsAlone) {
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  testing::refuseExclusiveCreate(ENOTSUP);
+  {
+    const UpdateLock lock(lockPath);
+    EXPECT_TRUE(heldElsewhere(lockPath));
+    EXPECT_TRUE(exclusiveCreateRefused(lockPath));
+  }
+  testing::refuseExclusiveCreate(0);
+  EXPECT_FALSE(exclusiveCreateRefused(lockPath));
 }
 
 }  // namespace
