@@ -452,14 +452,14 @@ void refuseExclusiveCreate(int errnoValue) {
 
 ByteLock::ByteLock(int fd, off_t offset, const std::string& path) : fd_(fd), offset_(offset) {
   struct flock lock = byteRequest(F_WRLCK, offset_);
-  while (fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
+  while (lockByte(fd_, F_OFD_SETLKW, lock) != 0) {
     if (errno != EINTR) failToLock(path, errno);
   }
 }
 
 ByteLock::~ByteLock() {
   struct flock lock = byteRequest(F_UNLCK, offset_);
-  fcntl(fd_, F_OFD_SETLK, &lock);
+  lockByte(fd_, F_OFD_SETLK, lock);
 }
 
 HeldByte::HeldByte(const std::string& lockFilePath, off_t offset) {

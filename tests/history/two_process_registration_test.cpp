@@ -3,11 +3,13 @@
 // number no other record has.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "registration_fixture.h"
 #include "support/child_processes.h"
 
@@ -56,12 +58,25 @@ class TwoPcs : public RegistrationTest {
     }
     if (!quiet.mismatches().empty()) throw std::runtime_error(quiet.mismatches().front());
   }
+  void checkEveryRegistrationLanded(bool locksCarried);
 };
 
+// Also where the PCs' share client keeps byte locks to its own PC (sshfs, a FUSE SMB client).
 TEST_F(TwoPcs, FiveHundredRegistrationsEachLandOnceWholeWithDistinctReportNumbers) {
+  for (const bool locksCarried : {true, false}) {
+    SCOPED_TRACE(locksCarried ? "byte locks carried" : "no byte locks carried");
+    std::filesystem::remove(historyPath());
+    std::filesystem::remove(ledgerPath());
+    checkEveryRegistrationLanded(locksCarried);
+  }
+}
+
+void TwoPcs::checkEveryRegistrationLanded(bool locksCarried) {
   writeShared({});
   for (int pc = 0; pc < kPcs; ++pc) addLedger("M-" + std::to_string(pc));
+  platform::testing::carryByteLocks(locksCarried);
   testsupport::runInChildProcesses(kPcs, [&](int pc) { registerAll(pc); });
+  platform::testing::carryByteLocks(true);
 
   ASSERT_EQ(storedCount(), kPcs * kEach);
   platform::RecordFile file;
