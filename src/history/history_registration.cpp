@@ -9,6 +9,7 @@
 #include "history/history_texts.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "store/file_errors.h"
 #include "store/history_backup.h"
 #include "store/history_whereabouts.h"
 #include "store/messages.h"
@@ -313,7 +314,7 @@ void HistoryEntryScreen::tellRegistrationFailed(bool lockBusy) {
   if (lockBusy) {
     store::ask(context(),
                store::msg::lines(
-                   {store::msg::updateLockBusy(text::registrationStep), store::msg::notRegisteredEditsKept}),
+                   {store::updateLockBusyText(s, text::registrationStep), store::msg::notRegisteredEditsKept}),
                screen::Buttons::OK, store::title::historyCheck);
     return;
   }

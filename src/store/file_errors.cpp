@@ -1,6 +1,7 @@
 #include "store/file_errors.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "store/messages.h"
@@ -51,13 +52,13 @@ void handleFileError(const Context& cx, int errorNumber, std::string_view descri
   if (fileErrorEndsProgram(errorNumber)) endProgram(cx, screen::exitDataFailure);
 }
 
+std::string updateLockBusyText(const ProgramState& s, std::string_view stepName) {
+  if (s.unkeptFolderToTell.empty()) return msg::updateLockBusy(stepName);
+  return msg::pcsNotKeptApart(std::exchange(s.unkeptFolderToTell, {}));
+}
+
 void tellUpdateLockBusy(const Context& cx, std::string_view stepName) {
-  if (!cx.state.unkeptFolderToTell.empty()) {
-    const std::string folder = std::exchange(cx.state.unkeptFolderToTell, {});
-    ask(cx, msg::pcsNotKeptApart(folder), screen::Buttons::OK, title::notice);
-    return;
-  }
-  ask(cx, msg::updateLockBusy(stepName), screen::Buttons::OK, title::notice);
+  ask(cx, updateLockBusyText(cx.state, stepName), screen::Buttons::OK, title::notice);
 }
 
 void checkAdminStop(const Context& cx) {

@@ -37,6 +37,9 @@ bool tellingFileErrors(const Context& cx, std::string_view context, const Step& 
 // Tells that another PC held the update lock past the wait: the step stepName ("カレンダーを
 // 登録") did nothing and may be run again.
 void tellUpdateLockBusy(const Context& cx, std::string_view stepName);
+// What a step given up for the update lock tells: that another PC held it (msg::updateLockBusy),
+// or, once a run, that this data folder cannot keep PCs apart (msg::pcsNotKeptApart).
+std::string updateLockBusyText(const ProgramState& s, std::string_view stepName);
 
 // Runs step; another PC's update lock held past the wait (platform::UpdateLockBusy) is told with
 // tellUpdateLockBusy and false returned. For the registers whose other outcomes the caller tells.
