@@ -313,8 +313,8 @@ void HistoryEntryScreen::tellRegistrationFailed(bool lockBusy) {
   store::ProgramState& s = state();
   if (lockBusy) {
     store::ask(context(),
-               store::msg::lines(
-                   {store::updateLockBusyText(s, text::registrationStep), store::msg::notRegisteredEditsKept}),
+               store::msg::lines({store::updateLockBusyText(s, text::registrationStep),
+                                  store::msg::notRegisteredEditsKept}),
                screen::Buttons::OK, store::title::historyCheck);
     return;
   }

@@ -1,6 +1,7 @@
 #include "platform/fault_points.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -272,10 +273,35 @@ ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, of
   return got;
 }
 
-int statusOf(int fd, const std::string& name, struct stat& st) {
-  if (!hooked()) return ::fstat(fd, &st);
+namespace {
+int statusFromServer(int fd, struct stat& st) {
+  struct statx sx {};
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0)
+    return ::fstat(fd, &st);
+  st = {};
+  st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  st.st_ino = sx.stx_ino;
+  st.st_mode = sx.stx_mode;
+  st.st_nlink = sx.stx_nlink;
+  st.st_uid = sx.stx_uid;
+  st.st_gid = sx.stx_gid;
+  st.st_size = static_cast<off_t>(sx.stx_size);
+  st.st_blksize = sx.stx_blksize;
+  st.st_blocks = static_cast<blkcnt_t>(sx.stx_blocks);
+  st.st_atim = {static_cast<time_t>(sx.stx_atime.tv_sec), static_cast<long>(sx.stx_atime.tv_nsec)};
+  st.st_mtim = {static_cast<time_t>(sx.stx_mtime.tv_sec), static_cast<long>(sx.stx_mtime.tv_nsec)};
+  st.st_ctim = {static_cast<time_t>(sx.stx_ctime.tv_sec), static_cast<long>(sx.stx_ctime.tv_nsec)};
+  return 0;
+}
+}  // namespace
+
+int statusOf(int fd, const std::string& name, struct stat& st, bool fromServer) {
+  if (!hooked()) return fromServer ? statusFromServer(fd, st) : ::fstat(fd, &st);
   if (staleOnShare(fd, name)) return -1;
-  if ((answersByName ? ::stat(name.c_str(), &st) : ::fstat(fd, &st)) != 0) return -1;
+  if ((answersByName ? ::stat(name.c_str(), &st)
+       : fromServer  ? statusFromServer(fd, st)
+                     : ::fstat(fd, &st)) != 0)
+    return -1;
   asPlayed(st, name);
   return 0;
 }

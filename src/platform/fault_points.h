@@ -24,8 +24,11 @@ ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, of
 // The bytes each read of a file read as it comes asks for where a test set them
 // (testing::setReadPiece), else 0.
 std::size_t readPieceForTests();
-// The status of the file open as fd under name (fstat). As fstat: 0, or -1 with errno set.
-int statusOf(int fd, const std::string& name, struct stat& st);
+// The status of the file open as fd under name (fstat). As fstat: 0, or -1 with errno set. From
+// the server where fromServer: a share's client may answer from a status it keeps (sshfs and
+// FUSE's own cache gave a size a second old right after the open), and a size decides where an
+// append lands.
+int statusOf(int fd, const std::string& name, struct stat& st, bool fromServer = false);
 // The status of the file called name from folderFd (fstatat; flags AT_SYMLINK_NOFOLLOW as lstat),
 // whose path is path: a share may number a file by it.
 int statusByName(int folderFd, const char* name, struct stat& st, int flags, const std::string& path);

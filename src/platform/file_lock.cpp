@@ -1,6 +1,7 @@
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,11 +45,11 @@ struct flock byteRequest(short type, off_t offset) {
 
 // The update locks this thread holds, by lock file: the descriptor holding the byte lock (closing
 // it releases that lock) and the owner file this thread made.
-class OwnerFile;
+class OwnerFolder;
 struct Held {
   int fd = -1;
   int depth = 0;
-  std::unique_ptr<OwnerFile> owner;
+  std::unique_ptr<OwnerFolder> owner;
 };
 thread_local std::map<std::string, Held> held;
 thread_local const std::function<void(bool)>* waitNotice = nullptr;
@@ -56,7 +57,7 @@ thread_local const std::function<void(bool)>* waitNotice = nullptr;
 int waitLimitMs = kUpdateLockWaitMs;
 int staleMs = kUpdateLockStaleMs;
 bool byteLocksCarried = true;
-int exclusiveCreateRefusal = 0;
+int ownerFolderRefusal = 0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -68,7 +69,8 @@ int lockByte(int fd, int command, struct flock& request) {
 // Tells this thread's notice once a take has to wait, and that the wait ended when it goes.
 class WaitTold {
  public:
-  explicit WaitTold(const std::function<void(bool)>* notice) : notice_(notice && *notice ? notice : nullptr) {}
+  explicit WaitTold(const std::function<void(bool)>* notice)
+      : notice_(notice && *notice ? notice : nullptr) {}
   ~WaitTold() {
     if (told_) (*notice_)(false);
   }
@@ -139,12 +141,17 @@ int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& 
   return fd;
 }
 
-// The owner file: made by an exclusive create, which every file server decides in one request,
-// where a share's client may keep byte locks to its own PC. It names its maker (host, process and
-// the process's start, so a reused process number is not taken for it) and a beat the holder
-// writes anew every tenth of the stale time: a holder whose file shows the same bytes for the
-// whole stale time, measured by the waiter's own clock, is dead, whatever the PCs' clocks say or
-// a client keeps of the file's status (a file's contents are read afresh at each open).
+// The owner folder: a folder holding one file, its holder line, taken by renaming a folder of the
+// taker's own, made and filled beforehand, to its name. A rename of a folder onto one that is not
+// empty fails on every file server and is decided there; an exclusive create of a file is not
+// (a FUSE SMB client made one name twice), and a new folder's name may look taken to another
+// PC's client for as long as it keeps a status (20 s on sshfs) once it went. The line names its
+// maker (host, process and the process's start, so a reused process number is not taken for it)
+// and a beat the holder writes anew every tenth of the stale time: a holder whose line stays the
+// same for the whole stale time, measured by the waiter's own clock, is dead, whatever the PCs'
+// clocks say or a client keeps of the file's status (a file's bytes are read afresh at each open).
+constexpr const char* kHolderLine = "/holder";
+
 std::string thisHost() {
   static const std::string host = [] {
     char name[256] = {};
@@ -170,28 +177,37 @@ std::string processStart(pid_t pid) {
   return field;
 }
 
-struct OwnerLine {
-  std::string host, pid, start, token;
-};
-
-std::optional<OwnerLine> parseOwner(const std::string& bytes) {
-  std::istringstream in(bytes);
-  OwnerLine o;
-  std::string beat;
-  if (!std::getline(in, o.host, '\t') || !std::getline(in, o.pid, '\t') || !std::getline(in, o.start, '\t') ||
-      !std::getline(in, o.token, '\t') || !std::getline(in, beat, '\n'))
-    return std::nullopt;
-  return o;
+// This process as a holder line names it, with a token of the take's own.
+std::string holderPrefix() {
+  // Asked again in a process forked since (tests play PCs so).
+  static std::mutex selfMutex;
+  static pid_t selfPid = 0;
+  static std::string self;
+  {
+    const std::lock_guard<std::mutex> hold(selfMutex);
+    if (selfPid != getpid()) {
+      selfPid = getpid();
+      self = thisHost() + "\t" + std::to_string(selfPid) + "\t" + processStart(selfPid) + "\t";
+    }
+  }
+  static std::atomic<std::uint64_t> takes{0};
+  std::random_device random;
+  std::ostringstream token;
+  token << std::hex << random() << random() << '-' << ++takes;
+  return self + token.str() + "\t";
 }
 
-// Whether the owner named is a process of this PC that has ended: no need to wait out its beat.
-bool endedOnThisHost(const std::string& bytes) {
-  const std::optional<OwnerLine> o = parseOwner(bytes);
-  if (!o || o->host != thisHost()) return false;
+// Whether the holder line names a process of this PC that has ended: no need to wait out its beat.
+bool endedOnThisHost(const std::string& line) {
+  std::istringstream in(line);
+  std::string host, pid, start;
+  if (!std::getline(in, host, '\t') || !std::getline(in, pid, '\t') || !std::getline(in, start, '\t') ||
+      host != thisHost())
+    return false;
   char* end = nullptr;
-  const long pid = std::strtol(o->pid.c_str(), &end, 10);
-  if (end == o->pid.c_str() || *end != '\0' || pid <= 0) return false;
-  return processStart(static_cast<pid_t>(pid)) != o->start;
+  const long number = std::strtol(pid.c_str(), &end, 10);
+  if (end == pid.c_str() || *end != '\0' || number <= 0) return false;
+  return processStart(static_cast<pid_t>(number)) != start;
 }
 
 // The bytes of the file at path as the server holds them, or nullopt when there is none.
@@ -211,30 +227,60 @@ std::optional<std::string> readAfresh(const std::string& path) {
   return bytes;
 }
 
-// Removes path, tried again for a while when a server refuses while another PC holds it open
-// for a moment (a waiter reading it).
-void removeSoon(const std::string& path) {
+bool writeLine(const std::string& path, int flags, const std::string& line) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t put = ::pwrite(fd, line.data() + done, line.size() - done, static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return done == line.size();
+}
+
+// Removes a file or an empty folder, tried again for a while when a server refuses because
+// another PC holds it open for a moment (a waiter reading the holder line).
+void removeSoon(const std::string& path, bool folder) {
   for (int i = 0; i < 300; ++i) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
+    if ((folder ? ::rmdir(path.c_str()) : ::unlink(path.c_str())) == 0) return;
     if (errno != EBUSY && errno != EACCES && errno != EPERM && errno != ETXTBSY) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
-// What this process saw of a file it waits on: bytes that stay the same for the stale time are
-// a dead holder's. Kept across takes, since each take waits less than the stale time.
+void removeOwnerFolder(const std::string& folder) {
+  removeSoon(folder + kHolderLine, false);
+  removeSoon(folder, true);
+}
+
+// A folder name of this process's own beside the owner folder, for a take or a break.
+std::string ownNameBeside(const std::string& ownerPath) {
+  static std::atomic<std::uint64_t> counter{0};
+  const std::size_t slash = ownerPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : ownerPath.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? ownerPath : ownerPath.substr(slash + 1);
+  return folder + "." + name + ".~" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
+// What this process saw of a holder line it waits on: a line that stays the same for the stale
+// time is a dead holder's. Kept across takes, since each take waits less than the stale time.
 struct Seen {
   std::string bytes;
   Clock::time_point since;
 };
 std::mutex seenMutex;
-std::map<std::string, Seen> seenFiles;
+std::map<std::string, Seen> seenLines;
 
 bool staleNow(const std::string& path, const std::string& bytes) {
   if (endedOnThisHost(bytes)) return true;
   const std::lock_guard<std::mutex> hold(seenMutex);
   const Clock::time_point now = Clock::now();
-  auto [it, fresh] = seenFiles.try_emplace(path, Seen{bytes, now});
+  auto [it, fresh] = seenLines.try_emplace(path, Seen{bytes, now});
   if (fresh || it->second.bytes != bytes) {
     it->second = Seen{bytes, now};
     return false;
@@ -244,104 +290,80 @@ bool staleNow(const std::string& path, const std::string& bytes) {
 
 void forgetSeen(const std::string& path) {
   const std::lock_guard<std::mutex> hold(seenMutex);
-  seenFiles.erase(path);
+  seenLines.erase(path);
 }
 
-std::string newToken() {
-  static std::atomic<std::uint64_t> counter{0};
-  std::random_device random;
-  std::ostringstream out;
-  out << std::hex << random() << random() << '-' << ++counter;
-  return out.str();
+// Errors that say the folder's server takes no such folder or rename, rather than that the folder
+// cannot be written or another holds the name.
+bool notTaken(int err) {
+  return err == EINVAL || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS || err == EXDEV;
 }
 
-// How an exclusive create went: made (the descriptor), held by another, or refused by the folder.
-struct Created {
-  int fd = -1;
-  int err = 0;
-};
-
-Created createExclusive(const std::string& path) {
-  if (exclusiveCreateRefusal != 0) return {-1, exclusiveCreateRefusal};
-  for (;;) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return {fd, 0};
-    if (errno != EINTR) return {-1, errno};
+int renameFolder(const std::string& from, const std::string& to) {
+  if (ownerFolderRefusal != 0) {
+    errno = ownerFolderRefusal;
+    return -1;
   }
+  return ::rename(from.c_str(), to.c_str());
 }
 
-bool writeLine(int fd, const std::string& line) {
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t put = ::pwrite(fd, line.data() + done, line.size() - done, static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// Errors that say the folder's server takes no exclusive create, rather than that the folder
-// cannot be written.
-bool noExclusiveCreate(int err) {
-  return err == EINVAL || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS;
-}
-
-// The folders whose servers take no exclusive create: only byte locks keep their PCs apart.
+// The folders where no owner folder could be taken: only byte locks keep their PCs apart there.
 std::mutex unkeptMutex;
 std::set<std::string> unkeptFolders;
 
-// Takes a dead holder's owner file away, under a break file of its own, so that two waiters that
-// both found it dead cannot take away the file the first of them made since.
-void breakStale(const std::string& ownerPath, const std::string& staleBytes) {
-  const std::string breakPath = ownerPath + ".break";
-  const Created made = createExclusive(breakPath);
-  if (made.fd < 0) {
-    // Another waiter is breaking it; its break file, left by a waiter that died breaking, goes too.
-    if (const std::optional<std::string> bytes = readAfresh(breakPath); bytes && staleNow(breakPath, *bytes)) {
-      removeSoon(breakPath);
-      forgetSeen(breakPath);
-    }
-    return;
-  }
-  writeLine(made.fd, thisHost() + "\t" + std::to_string(getpid()) + "\t" + processStart(getpid()) + "\t" +
-                         newToken() + "\t0\n");
-  ::close(made.fd);
-  if (readAfresh(ownerPath) == staleBytes) removeSoon(ownerPath);
-  forgetSeen(ownerPath);
-  removeSoon(breakPath);
+// Takes a dead holder's owner folder away: moved aside first, so that of two waiters that both
+// found it dead, the second does not take away the folder another took since; one moved aside
+// that turns out to hold another line is put back.
+void breakStale(const std::string& ownerPath, const std::string& staleLine) {
+  const std::string aside = ownNameBeside(ownerPath);
+  if (renameFolder(ownerPath, aside) != 0) return;
+  const std::optional<std::string> line = readAfresh(aside + kHolderLine);
+  if (line && *line != staleLine && renameFolder(aside, ownerPath) == 0) return;
+  removeOwnerFolder(aside);
+  forgetSeen(ownerPath + kHolderLine);
 }
 
-// The owner file a take made, beating on a thread of its own until the take is let go.
-class OwnerFile {
+// The owner folder a take made, beating on a thread of its own until the take is let go.
+class OwnerFolder {
  public:
-  explicit OwnerFile(std::string path)
-      : path_(std::move(path)),
-        prefix_(thisHost() + "\t" + std::to_string(getpid()) + "\t" + processStart(getpid()) + "\t" + newToken() +
-                "\t") {}
-  ~OwnerFile() {
+  explicit OwnerFolder(std::string path)
+      : path_(std::move(path)), staged_(ownNameBeside(path_)), prefix_(holderPrefix()) {}
+  ~OwnerFolder() {
     {
       const std::lock_guard<std::mutex> hold(mutex_);
       stopping_ = true;
     }
     wake_.notify_all();
-    if (beating_.joinable()) beating_.join();
-    // Only its own: a file another waiter made after taking this one for dead stays.
-    if (readAfresh(path_) == line(beat_)) removeSoon(path_);
+    if (beating_.joinable()) {
+      beating_.join();
+      // Only its own: a folder another waiter took after taking this one for dead stays.
+      if (readAfresh(path_ + kHolderLine) == line(beat_)) removeOwnerFolder(path_);
+    } else {
+      removeOwnerFolder(staged_);
+    }
   }
-  OwnerFile(const OwnerFile&) = delete;
-  OwnerFile& operator=(const OwnerFile&) = delete;
+  OwnerFolder(const OwnerFolder&) = delete;
+  OwnerFolder& operator=(const OwnerFolder&) = delete;
 
-  // Writes the first beat into the file just made (fd, closed here); FileError when it cannot.
-  void begin(int fd) {
-    const bool written = writeLine(fd, line(0));
-    const int err = errno;
-    ::close(fd);
-    if (!written) {
-      removeSoon(path_);
+  // Makes the folder of its own with the first line. FileError when it cannot; false when the
+  // folder's server takes no folder made so.
+  bool stage() {
+    if (::mkdir(staged_.c_str(), 0777) != 0 ||
+        !writeLine(staged_ + kHolderLine, O_CREAT | O_TRUNC, line(0))) {
+      const int err = errno;
+      removeOwnerFolder(staged_);
+      if (notTaken(err)) return false;
       failToLock(path_, err);
     }
+    return true;
+  }
+
+  // Renames the folder of its own to the owner folder's name, and starts beating once it is in.
+  // errno tells why not.
+  bool moveIn() {
+    if (renameFolder(staged_, path_) != 0) return false;
     beating_ = std::thread([this] { beat(); });
+    return true;
   }
 
  private:
@@ -353,20 +375,16 @@ class OwnerFile {
 
   void beat() {
     const auto period = std::chrono::milliseconds(std::max(1, staleMs / 10));
+    const std::string holder = path_ + kHolderLine;
     std::unique_lock<std::mutex> hold(mutex_);
     while (!wake_.wait_for(hold, period, [this] { return stopping_; })) {
-      // Written only over its own line: a file another waiter made is not beaten for it.
-      const int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-      if (fd < 0) continue;
-      posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-      std::string now(line(beat_).size(), '\0');
-      const ssize_t got = ::pread(fd, now.data(), now.size(), 0);
-      if (got == static_cast<ssize_t>(now.size()) && now == line(beat_) && writeLine(fd, line(beat_ + 1))) ++beat_;
-      ::close(fd);
+      // Written only over its own line: a line another waiter wrote is not beaten for it.
+      if (readAfresh(holder) == line(beat_) && writeLine(holder, 0, line(beat_ + 1))) ++beat_;
     }
   }
 
   const std::string path_;
+  const std::string staged_;
   const std::string prefix_;
   std::uint64_t beat_ = 0;  // written by the beating thread, read after it joined
   std::mutex mutex_;
@@ -375,29 +393,35 @@ class OwnerFile {
   std::thread beating_;
 };
 
-// The owner file at ownerPath made by this take, or null when another live holder kept it past
-// the deadline, or when the folder takes no exclusive create (byte locks alone keep PCs apart there).
-std::unique_ptr<OwnerFile> takeOwnerFile(const std::string& ownerPath, Clock::time_point deadline, WaitTold& told,
-                                         bool& unkept) {
+// The owner folder at ownerPath taken by this take, or null when another live holder kept it past
+// the deadline, or when the folder's server takes no owner folder (unkept: byte locks alone keep
+// PCs apart there).
+std::unique_ptr<OwnerFolder> takeOwnerFolder(const std::string& ownerPath, Clock::time_point deadline,
+                                             WaitTold& told, bool& unkept) {
+  auto owner = std::make_unique<OwnerFolder>(ownerPath);
+  if (!owner->stage()) {
+    unkept = true;
+    return nullptr;
+  }
+  const std::string holder = ownerPath + kHolderLine;
   auto pause = std::chrono::milliseconds(2);
   for (;;) {
-    const Created made = createExclusive(ownerPath);
-    if (made.fd >= 0) {
-      forgetSeen(ownerPath);
-      auto owner = std::make_unique<OwnerFile>(ownerPath);
-      owner->begin(made.fd);
+    if (owner->moveIn()) {
+      forgetSeen(holder);
       return owner;
     }
-    if (made.err != EEXIST) {
-      if (!noExclusiveCreate(made.err)) failToLock(ownerPath, made.err);
+    if (notTaken(errno)) {
       unkept = true;
       return nullptr;
     }
-    // A name just let go may still look taken to this PC's client until an open asks the server.
-    const std::optional<std::string> bytes = readAfresh(ownerPath);
-    if (bytes && staleNow(ownerPath, *bytes)) {
-      breakStale(ownerPath, *bytes);
-      continue;
+    if (const std::optional<std::string> line = readAfresh(holder)) {
+      if (staleNow(holder, *line)) {
+        breakStale(ownerPath, *line);
+        continue;
+      }
+    } else {
+      // Emptied by a holder letting go, or by one that died doing so: only an empty one goes.
+      ::rmdir(ownerPath.c_str());
     }
     if (Clock::now() >= deadline) return nullptr;
     told.waiting();
@@ -424,12 +448,12 @@ LockWaitNotice::~LockWaitNotice() {
   waitNotice = outer_;
 }
 
-bool exclusiveCreateRefused(const std::string& lockFilePath) {
+bool keptApartByByteLocksAlone(const std::string& lockFilePath) {
   const std::lock_guard<std::mutex> hold(unkeptMutex);
   return unkeptFolders.count(lockFilePath) > 0;
 }
 
-std::string ownerFilePath(const std::string& lockFilePath) {
+std::string ownerFolderPath(const std::string& lockFilePath) {
   return lockFilePath + ".owner";
 }
 
@@ -443,8 +467,8 @@ void setUpdateLockStaleMs(int ms) {
 void carryByteLocks(bool on) {
   byteLocksCarried = on;
 }
-void refuseExclusiveCreate(int errnoValue) {
-  exclusiveCreateRefusal = errnoValue;
+void refuseOwnerFolders(int errnoValue) {
+  ownerFolderRefusal = errnoValue;
   const std::lock_guard<std::mutex> hold(unkeptMutex);
   unkeptFolders.clear();
 }
@@ -495,9 +519,9 @@ UpdateLock::UpdateLock(const std::string& lockFilePath) : path_(lockFilePath) {
   const int fd = takeByteLock(path_, deadline, told);
   if (fd < 0) throw UpdateLockBusy(path_);
   bool unkept = false;
-  std::unique_ptr<OwnerFile> owner;
+  std::unique_ptr<OwnerFolder> owner;
   try {
-    owner = takeOwnerFile(ownerFilePath(path_), deadline, told, unkept);
+    owner = takeOwnerFolder(ownerFolderPath(path_), deadline, told, unkept);
   } catch (...) {
     ::close(fd);
     throw;
@@ -517,7 +541,7 @@ UpdateLock::~UpdateLock() {
   if (path_.empty()) return;
   auto it = held.find(path_);
   if (it == held.end() || --it->second.depth > 0) return;
-  // The owner file first: a PC waiting on the byte lock finds it gone once it gets that.
+  // The owner folder first: a PC waiting on the byte lock finds it gone once it gets that.
   it->second.owner.reset();
   ::close(it->second.fd);
   held.erase(it);

@@ -3,7 +3,7 @@
 // folder. Byte locks belong to an open file, not to the process, so two opens in one process
 // exclude each other as well, and they vanish when the process ends, however it ends. A share's
 // client may keep them to its own PC (sshfs, FUSE SMB clients), so the update lock is also an owner
-// file made by an exclusive create, which the file server decides.
+// folder renamed into place, which the file server decides.
 #include <sys/types.h>
 
 #include <functional>
@@ -55,16 +55,16 @@ class UpdateLockBusy : public FileError {
 // must not stay dead behind another PC's step.
 inline constexpr int kUpdateLockWaitMs = 5000;
 
-// How long an owner file must show the same bytes, to a PC waiting on it, before its holder is
+// How long an owner folder's holder line must stay the same, to a PC waiting on it, before its holder is
 // taken for dead: a live holder writes it anew ten times in that while, whatever its step.
 inline constexpr int kUpdateLockStaleMs = 20000;
 
 // Serializes a read-change-replace of files that several PCs share: holds the lock file at
-// lockFilePath (made when missing) for as long as it lives, by a byte lock and by its owner file
-// (ownerFilePath), made afresh by an exclusive create and beaten on a thread of its own; one a dead
-// holder left (the same bytes for kUpdateLockStaleMs, or a process of this host that ended) is
-// taken away. Where the folder's server takes no exclusive create, the byte lock alone holds
-// (exclusiveCreateRefused). In one thread the locks of the same
+// lockFilePath (made when missing) for as long as it lives, by a byte lock and by its owner folder
+// (ownerFolderPath), renamed into place and its holder line beaten on a thread of its own; one a
+// dead holder left (the same line for kUpdateLockStaleMs, or a process of this host that ended) is
+// taken away. Where the folder's server takes no such folder, the byte lock alone holds
+// (keptApartByByteLocksAlone). In one thread the locks of the same
 // lock file nest (the inner one shares the outer), so an update may run another update inside
 // it. While another process holds it, the take waits, told to this thread's LockWaitNotice, and
 // gives up with UpdateLockBusy after the wait allowed. FileError when the lock
@@ -83,12 +83,12 @@ class UpdateLock {
   std::string path_;
 };
 
-// Whether a take of the update lock of lockFilePath found that its folder takes no exclusive
-// create: only the byte lock, which a share's client may keep to itself, kept PCs apart there.
-bool exclusiveCreateRefused(const std::string& lockFilePath);
+// Whether a take of the update lock of lockFilePath found that its folder's server takes no owner
+// folder: only the byte lock, which a share's client may keep to itself, kept PCs apart there.
+bool keptApartByByteLocksAlone(const std::string& lockFilePath);
 
-// The owner file of the update lock of lockFilePath.
-std::string ownerFilePath(const std::string& lockFilePath);
+// The owner folder of the update lock of lockFilePath.
+std::string ownerFolderPath(const std::string& lockFilePath);
 
 // The update locks this thread holds (nested takes counted once): a step that waits for a user
 // while it is above 0 makes every other PC's update wait as long.
@@ -113,14 +113,15 @@ namespace testing {
 // Sets how long a take of an update lock waits for another process (kUpdateLockWaitMs when
 // negative). Tests only.
 void setUpdateLockWaitMs(int ms);
-// Sets how long an owner file must stay the same before it is taken for a dead holder's
+// Sets how long a holder line must stay the same before it is taken for a dead holder's
 // (kUpdateLockStaleMs when negative); a holder beats every tenth of it. Tests only.
 void setUpdateLockStaleMs(int ms);
 // Plays a share's client that keeps byte locks to its own PC (false): every take succeeds at once.
 // Set before the processes or threads that take locks start. Tests only.
 void carryByteLocks(bool on);
-// Plays a folder whose server refuses exclusive creates with errnoValue (0: takes them). Tests only.
-void refuseExclusiveCreate(int errnoValue);
+// Plays a folder whose server refuses the owner folder's rename with errnoValue (0: takes it).
+// Tests only.
+void refuseOwnerFolders(int errnoValue);
 }  // namespace testing
 
 }  // namespace platform

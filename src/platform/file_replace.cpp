@@ -46,9 +46,9 @@ FileStamp fileStampAt(int folderFd, const std::string& name, const std::string& 
   return fileStampOfStatus(st);
 }
 
-FileStamp fileStampOf(int fd, const std::string& openedAs) {
+FileStamp fileStampOf(int fd, const std::string& openedAs, bool fromServer) {
   struct stat st {};
-  if (detail::statusOf(fd, openedAs, st) != 0) return {};
+  if (detail::statusOf(fd, openedAs, st, fromServer) != 0) return {};
   return fileStampOfStatus(st);
 }
 

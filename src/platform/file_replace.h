@@ -38,7 +38,7 @@ struct FileStamp {
 FileStamp fileStamp(const std::string& path);
 // The stamp of the file an open descriptor stands for, not settled; openedAs is the name it was
 // opened by (a share may number a file by its name).
-FileStamp fileStampOf(int fd, const std::string& openedAs);
+FileStamp fileStampOf(int fd, const std::string& openedAs, bool fromServer = false);
 // The stamp of the file named name in the folder open as folderFd (a link followed), not settled;
 // path is its whole path, which a share may number it by. One request to a share, not one for
 // every folder on the way.

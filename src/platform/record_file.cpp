@@ -50,7 +50,8 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       recordLength_(std::exchange(other.recordLength_, 0)),
       path_(std::move(other.path_)),
       within_(std::move(other.within_)),
-      onShare_(std::exchange(other.onShare_, false)) {}
+      onShare_(std::exchange(other.onShare_, false)),
+      statusFromServer_(std::exchange(other.statusFromServer_, false)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -60,6 +61,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     path_ = std::move(other.path_);
     within_ = std::move(other.within_);
     onShare_ = std::exchange(other.onShare_, false);
+    statusFromServer_ = std::exchange(other.statusFromServer_, false);
   }
   return *this;
 }
@@ -101,7 +103,9 @@ void RecordFile::reopen() {
 }
 
 void RecordFile::forgetClientPages() const {
-  if (fd_ >= 0) detail::forgetPages(fd_, onShare_);
+  if (fd_ < 0) return;
+  detail::forgetPages(fd_, onShare_);
+  statusFromServer_ = onShare_;
 }
 
 bool RecordFile::openAs(const std::string& path, std::size_t recordLength, int flags) {
@@ -130,6 +134,7 @@ void RecordFile::close() {
   path_.clear();
   within_.clear();
   onShare_ = false;
+  statusFromServer_ = false;
 }
 
 bool RecordFile::isFileAtPath() const {
@@ -139,13 +144,13 @@ bool RecordFile::isFileAtPath() const {
 }
 
 FileStamp RecordFile::stamp() const {
-  return fd_ >= 0 ? fileStampOf(fd_, path_) : FileStamp{};
+  return fd_ >= 0 ? fileStampOf(fd_, path_, statusFromServer_) : FileStamp{};
 }
 
 long long RecordFile::count() const {
   if (fd_ < 0) throw FileError(52, "Record file not open");
   struct stat st {};
-  if (detail::statusOf(fd_, path_, st) != 0) fail("Cannot measure", path_, errno);
+  if (detail::statusOf(fd_, path_, st, statusFromServer_) != 0) fail("Cannot measure", path_, errno);
   // Whole records only: a rounded-up partial tail would be taken for a record, and the next
   // append would land one number too far, leaving the torn bytes in between.
   return static_cast<long long>(static_cast<unsigned long long>(st.st_size) / recordLength_);

@@ -95,6 +95,9 @@ class RecordFile {
   // The folders a link at path_ had to lead into (openWithin), for reopen; empty for open.
   std::vector<std::string> within_;
   bool onShare_ = false;  // its client may keep pages
+  // Its status asked of the server, since forgetClientPages: what is read under the update lock
+  // decides what is written, an append's place among it.
+  mutable bool statusFromServer_ = false;
 };
 
 }  // namespace platform

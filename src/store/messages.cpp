@@ -65,7 +65,8 @@ std::string recordFileNotWritable(std::string_view path) {
 }
 
 std::string linkLeadsOutside(std::string_view path) {
-  return lines({path, "このファイルはデータフォルダーの外を指すリンクです。", "安全のため開きません。リンクを確認してください。"});
+  return lines({path, "このファイルはデータフォルダーの外を指すリンクです。",
+                "安全のため開きません。リンクを確認してください。"});
 }
 
 std::string recordChangedMeanwhile(std::string_view path) {

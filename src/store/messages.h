@@ -88,7 +88,7 @@ inline constexpr std::string_view notRegisteredEditsKept =
 // names it as the file errors' context does ("設備台帳登録").
 std::string updateLockBusy(std::string_view step);
 
-// The first step on a data folder whose server takes no exclusive create, given up: only byte
+// The first step on a data folder whose server takes no owner folder of the update lock, given up: only byte
 // locks, which a share's client may keep to its own PC, keep PCs apart there. Told once a run.
 std::string pcsNotKeptApart(std::string_view folder);
 

@@ -123,7 +123,7 @@ std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s
   // told, so that the user knows before writing; later steps go on as the folder allows.
   const std::string path = updateLockPath(s);
   if (lock && platform::updateLocksHeld() == 1 && s.unkeptFolderTold != s.dataFolder &&
-      platform::exclusiveCreateRefused(path)) {
+      platform::keptApartByByteLocksAlone(path)) {
     lock.reset();
     s.unkeptFolderTold = s.unkeptFolderToTell = s.dataFolder;
     throw platform::UpdateLockBusy(path);

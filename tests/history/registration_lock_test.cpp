@@ -135,7 +135,7 @@ TEST_F(RegistrationLock, ALockHeldElsewherePastTheWaitIsToldWithTheEditKept) {
   }
 }
 
-// On a data folder whose server takes no exclusive create, only byte locks keep PCs apart, and a
+// On a data folder whose server takes no owner folder, only byte locks keep PCs apart, and a
 // share's client may keep those to itself: the first registration of the run says so, naming the
 // folder, with nothing written and the edit kept; the next one registers.
 TEST_F(RegistrationLock, AFolderThatCannotKeepPcsApartIsToldOnceBeforeTheFirstWrite) {
@@ -146,15 +146,15 @@ TEST_F(RegistrationLock, AFolderThatCannotKeepPcsApartIsToldOnceBeforeTheFirstWr
   f.Command21.click();
   fillRequired("件名 新規");
   const std::string before = platform::readWholeFile(historyPath());
-  platform::testing::refuseExclusiveCreate(ENOTSUP);
-  messages.expect(kLockBoxTitle,
-                  store::msg::lines({store::msg::pcsNotKeptApart(dataFolder), store::msg::notRegisteredEditsKept}));
+  platform::testing::refuseOwnerFolders(ENOTSUP);
+  messages.expect(kLockBoxTitle, store::msg::lines({store::msg::pcsNotKeptApart(dataFolder),
+                                                    store::msg::notRegisteredEditsKept}));
   f.Command5.click();
   EXPECT_EQ(platform::readWholeFile(historyPath()), before);
   EXPECT_EQ(state().historyEntry[hf::subject], "件名 新規");
 
   f.Command5.click();
-  platform::testing::refuseExclusiveCreate(0);
+  platform::testing::refuseOwnerFolders(0);
   EXPECT_EQ(historyAt(6)[hf::subject], "件名 新規");
 }
 

@@ -166,7 +166,7 @@ void writeCounter(const std::string& path, long long value) {
 
 // Four PCs whose client carries no byte locks each add to a shared count under the update lock,
 // reading and writing it with a pause between, as a registration reads the count and appends:
-// the owner file keeps them apart, so no addition is lost.
+// the owner folder keeps them apart, so no addition is lost.
 TEST(UpdateLockTest, KeepsPcsApartWhereTheirClientCarriesNoByteLocks) {
   testsupport::TempFolder folder;
   const std::string lockPath = folder.file("Ma更新中.lock");
@@ -182,13 +182,14 @@ TEST(UpdateLockTest, KeepsPcsApartWhereTheirClientCarriesNoByteLocks) {
     }
   });
   EXPECT_EQ(readCounter(counter), kPcs * kSteps);
-  EXPECT_FALSE(std::filesystem::exists(ownerFilePath(lockPath))) << "the last holder took its owner file away";
+  EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath)))
+      << "the last holder took its owner folder away";
 }
 
-// An owner file that a dead holder left is taken away: at once when its process on this PC has
+// An owner folder that a dead holder left is taken away: at once when its process on this PC has
 // ended, after the stale time when it names another PC and stays the same. One that its holder
 // keeps beating is never taken, however long it is held.
-TEST(UpdateLockTest, TakesADeadHoldersOwnerFileAwayAndNeverALiveOnes) {
+TEST(UpdateLockTest, TakesADeadHoldersOwnerFolderAwayAndNeverALiveOnes) {
   testsupport::TempFolder folder;
   constexpr int kStaleMs = 300;
   const NoByteLocksCarried noLocks(kStaleMs);
@@ -199,22 +200,23 @@ TEST(UpdateLockTest, TakesADeadHoldersOwnerFileAwayAndNeverALiveOnes) {
   };
   const struct {
     const char* what;
-    bool endedHere;    // left by a process of this PC that ended holding the lock
-    bool beaten;       // another PC's holder that keeps writing its beat
+    bool endedHere;  // left by a process of this PC that ended holding the lock
+    bool beaten;     // another PC's holder that keeps writing its beat
     bool taken;
-    int atLeastMs;     // the take waited at least this long
+    int atLeastMs;  // the take waited at least this long
   } cases[] = {{"this PC's ended holder", true, false, true, 0},
                {"another PC's dead holder", false, false, true, kStaleMs},
                {"another PC's live holder", false, true, false, 1500}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string lockPath = folder.file(std::string(c.what) + ".lock");
-    const std::string owner = ownerFilePath(lockPath);
+    const std::string owner = ownerFolderPath(lockPath) + "/holder";
     if (c.endedHere) {
       testsupport::runInChildProcesses(1, [&](int) {
         new UpdateLock(lockPath);  // never let go: the process ends holding it
       });
     } else {
+      std::filesystem::create_directory(ownerFolderPath(lockPath));
       std::ofstream(owner, std::ios::binary | std::ios::trunc) << beatLine(0);
     }
     ASSERT_TRUE(std::filesystem::exists(owner));
@@ -233,7 +235,7 @@ TEST(UpdateLockTest, TakesADeadHoldersOwnerFileAwayAndNeverALiveOnes) {
       taken = true;
       std::ifstream made(owner, std::ios::binary);
       const std::string bytes((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
-      EXPECT_EQ(bytes.find("OTHER-PC"), std::string::npos) << "the owner file is this take's: " << bytes;
+      EXPECT_EQ(bytes.find("OTHER-PC"), std::string::npos) << "the owner folder is this take's: " << bytes;
     } catch (const UpdateLockBusy&) {
     }
     const auto waited = std::chrono::steady_clock::now() - start;
@@ -241,23 +243,23 @@ TEST(UpdateLockTest, TakesADeadHoldersOwnerFileAwayAndNeverALiveOnes) {
     beating.join();
     EXPECT_EQ(taken, c.taken);
     EXPECT_GE(waited, std::chrono::milliseconds(c.atLeastMs));
-    EXPECT_EQ(std::filesystem::exists(owner), !c.taken) << "a live holder's file stays, a take's own goes";
+    EXPECT_EQ(std::filesystem::exists(owner), !c.taken) << "a live holder's line stays, a take's own goes";
   }
 }
 
-// A folder whose server takes no exclusive create keeps its PCs apart by byte locks alone: the
-// take goes on with the byte lock and says so.
-TEST(UpdateLockTest, WhereTheFolderTakesNoExclusiveCreateTheByteLockHoldsAlone) {
+// A folder whose server takes no owner folder keeps its PCs apart by byte locks alone: the take
+// goes on with the byte lock and says so.
+TEST(UpdateLockTest, WhereTheFolderTakesNoOwnerFolderTheByteLockHoldsAlone) {
   testsupport::TempFolder folder;
   const std::string lockPath = folder.file("Ma更新中.lock");
-  testing::refuseExclusiveCreate(ENOTSUP);
+  testing::refuseOwnerFolders(ENOTSUP);
   {
     const UpdateLock lock(lockPath);
     EXPECT_TRUE(heldElsewhere(lockPath));
-    EXPECT_TRUE(exclusiveCreateRefused(lockPath));
+    EXPECT_TRUE(keptApartByByteLocksAlone(lockPath));
   }
-  testing::refuseExclusiveCreate(0);
-  EXPECT_FALSE(exclusiveCreateRefused(lockPath));
+  testing::refuseOwnerFolders(0);
+  EXPECT_FALSE(keptApartByByteLocksAlone(lockPath));
 }
 
 }  // namespace
