@@ -372,7 +372,7 @@ TEST_F(HistoryOverview, DecideAndCopyAfterAnotherPcsWriteHandOnTheJobTheRowShowe
     run([&](ListScreen&) { grid().setRow(c.row); });
     if (c.nowAt == 0) {
       text::MessageLines m;
-      messages.expect(std::string(store::title::confirm), m.add(text::overviewJobGone).text());
+      messages.expect(std::string(store::title::confirm), m.add(text::jobGoneSinceListed).text());
     }
     (c.copy ? list.Command63 : list.Command72).click();
     if (c.nowAt == 0) {
