@@ -62,9 +62,7 @@ inline std::string machineMovedMeanwhile(std::string_view machineNo, long long p
        store::msg::notRegisteredEditsKept, "　" + at + " を開いて訂正し直してください。"});
 }
 inline std::string machineGoneMeanwhile(std::string_view machineNo) {
-  return store::msg::lines(
-      {"機器番号 " + std::string(machineNo) + " は他のPCの操作で設備台帳からなくなっています。",
-       store::msg::notRegisteredEditsKept});
+  return store::msg::lines({store::msg::machineGone(machineNo), store::msg::notRegisteredEditsKept});
 }
 inline std::string backupFailed(std::string_view folder) {
   return store::msg::lines(

@@ -7,8 +7,12 @@
 #include "lists/list_screen.h"
 #include "lists/list_texts.h"
 #include "platform/numbers.h"
+#include "store/file_errors.h"
+#include "store/history_whereabouts.h"
 #include "store/ledger_calendar.h"
+#include "store/ledger_index.h"
 #include "store/messages.h"
+#include "store/record_files.h"
 #include "store/shared_messages.h"
 
 namespace lists {
@@ -43,6 +47,42 @@ long long ListScreen::chosenRecordNo(screen::Grid& grid) {
   return n;
 }
 
+long long ListScreen::chosenRecordNow(screen::Grid& grid, const std::vector<std::string>& shown,
+                                      bool history) {
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  const long long shownNo = chosenRecordNo(grid);
+  if (shownNo == 0) return 0;
+  const auto r = static_cast<std::size_t>(grid.row());
+  if (r >= shown.size()) {  // no row painted there
+    store::msgDataNotSet(cx);
+    return 0;
+  }
+  const std::string& what = shown[r];
+  const int slotNo = history ? store::slot::history : store::slot::ledger;
+  if (history)
+    store::openHistoryFileQuietly(cx);
+  else
+    store::openLedgerFileQuietly(cx);
+  if (!s.files.isOpen(slotNo)) return 0;
+  long long n = 0;
+  const bool read = store::tellingFileErrors(cx, history ? "保全履歴読込" : "設備台帳読込", [&] {
+    n = history ? store::historyPageOfJobNow(s.files.at(slotNo), what, shownNo)
+                : store::ledgerRecordOfShownMachine(cx, what, shownNo, listLedgerRecord);
+  });
+  s.files.close(slotNo);
+  if (!read || n != 0) return n;
+  if (history) {
+    text::MessageLines m;
+    store::ask(cx, m.add(text::jobGoneSinceListed).text(), screen::Buttons::OK, store::title::confirm);
+  } else if (what.empty()) {
+    store::msgDataNotSet(cx);  // a row without a machine number, past the ledger's end now
+  } else {
+    store::ask(cx, store::msg::machineGoneSinceListed(what), screen::Buttons::OK, store::title::confirm);
+  }
+  return 0;
+}
+
 void ListScreen::handOverHistoryRecord(long long n, bool asCopy) {
   store::ProgramState& s = state();
   {
@@ -57,12 +97,13 @@ void ListScreen::handOverHistoryRecord(long long n, bool asCopy) {
   app_.screens().unload(name());
 }
 
+// Decide and copy hand on the job the row showed, wherever another PC's sort moved it since.
 void ListScreen::Command3_Click() {
-  if (const long long n = chosenRecordNo(f8Grid1)) handOverHistoryRecord(n, false);
+  if (const long long n = chosenRecordNow(f8Grid1, pageRowsShown, true)) handOverHistoryRecord(n, false);
 }
 
 void ListScreen::Command19_Click() {
-  if (const long long n = chosenRecordNo(f8Grid1)) handOverHistoryRecord(n, true);
+  if (const long long n = chosenRecordNow(f8Grid1, pageRowsShown, true)) handOverHistoryRecord(n, true);
 }
 
 void ListScreen::Command6_Click() {
@@ -79,14 +120,15 @@ void ListScreen::Command6_Click() {
 
 void ListScreen::Command14_Click() {
   store::ProgramState& s = state();
-  const long long n = chosenRecordNo(f8Grid1);
-  if (n == 0) return;
   const int mode = s.callerMode;
+  // The machine the row showed, wherever it stands now; under another code the row is only checked.
+  const bool picks = mode == kSameWork || mode == kLedgerFromList || mode == kQuoteEquipment;
+  const long long n = picks ? chosenRecordNow(f8Grid1, pageRowsShown, false) : chosenRecordNo(f8Grid1);
+  if (n == 0 || !picks) return;
   if (mode == kSameWork) {
     pickSameWorkMachine(n);
     return;
   }
-  if (mode != kLedgerFromList && mode != kQuoteEquipment) return;
 
   screen::BusyPointer busy(app_.screens());
   s.ledgerListReturnPos = static_cast<int>(pageStartOf(n));
@@ -106,7 +148,7 @@ void ListScreen::Command14_Click() {
 void ListScreen::Command20_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
-  const long long n = chosenRecordNo(f8Grid1);
+  const long long n = chosenRecordNow(f8Grid1, pageRowsShown, false);
   if (n == 0) return;
 
   screen::BusyPointer busy(app_.screens());

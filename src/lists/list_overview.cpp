@@ -193,30 +193,7 @@ void ListScreen::Command71_Click() {
 }
 
 void ListScreen::handOverOverviewJob(bool asCopy) {
-  store::ProgramState& s = state();
-  const store::Context cx = context();
-  const long long shownNo = chosenRecordNo(f5Grid9);
-  if (shownNo == 0) return;
-  const auto r = static_cast<std::size_t>(f5Grid9.row());
-  if (r >= overviewJobs.size()) {  // no row painted there
-    store::msgDataNotSet(cx);
-    return;
-  }
-  // The job the row showed, wherever another PC's sort or delete moved it since the painting.
-  store::openHistoryFileQuietly(cx);
-  if (!s.files.isOpen(store::slot::history)) return;
-  long long n = 0;
-  const bool read = store::tellingFileErrors(cx, "保全履歴読込", [&] {
-    n = store::historyPageOfJobNow(s.files.at(store::slot::history), overviewJobs[r], shownNo);
-  });
-  s.files.close(store::slot::history);
-  if (!read) return;
-  if (n == 0) {
-    text::MessageLines m;
-    store::ask(cx, m.add(text::overviewJobGone).text(), screen::Buttons::OK, store::title::confirm);
-    return;
-  }
-  handOverHistoryRecord(n, asCopy);
+  if (const long long n = chosenRecordNow(f5Grid9, overviewJobs, true)) handOverHistoryRecord(n, asCopy);
 }
 
 void ListScreen::Command72_Click() {

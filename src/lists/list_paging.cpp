@@ -5,6 +5,8 @@
 #include "lists/list_screen.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/history_whereabouts.h"
+#include "store/ledger_index.h"
 #include "store/record_files.h"
 
 namespace lists {
@@ -80,16 +82,22 @@ void ListScreen::fillPage(bool history, bool filtered) {
     if (open && listCursor >= 1 && listCursor <= count && listCursor <= lastPosition)
       recordNo = filtered ? hitRecordNo(hits, listCursor) : listCursor;
     ++pageRow;
+    std::string& shown = pageRowsShown[static_cast<std::size_t>(pageRow)];
     if (recordNo > 0 && readListRecord(history, recordNo)) {
       rowRecordNos[static_cast<std::size_t>(listCursor)] = recordNo;
-      if (history)
+      if (history) {
         renderHistoryRow();
-      else
+        store::historyJobKeyInto(listHistoryRecord.bytes(), shown);
+      } else {
         renderLedgerRow();
-    } else if (history) {
-      blankHistoryRow();
+        shown = store::indexedMachineNo(listLedgerRecord.field(store::ledgerField::machineNo));
+      }
     } else {
-      blankLedgerRow();
+      shown.clear();
+      if (history)
+        blankHistoryRow();
+      else
+        blankLedgerRow();
     }
   }
   s.files.closeAll();

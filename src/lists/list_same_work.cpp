@@ -56,25 +56,6 @@ void ListScreen::pickSameWorkMachine(long long n) {
       entryScreen ? dynamic_cast<screen::Grid*>(entryScreen->findControl("MSFlexGrid12")) : nullptr;
 
   s.currentLedgerNo = n;
-  // The list's own buffer: the history screen under the list keeps its ledgerRecord.
-  listLedgerRecord.clear();
-  store::openLedgerFile(cx);
-  if (!s.files.isOpen(store::slot::ledger)) return;
-  if (n > s.ledgerCount) {
-    // Another PC took the record away since the page was shown.
-    s.files.close(store::slot::ledger);
-    store::msgDataNotSet(cx);
-    return;
-  }
-  try {
-    store::readRecord(s.files.at(store::slot::ledger), n, listLedgerRecord);
-  } catch (const platform::FileError& e) {
-    s.fileErrorContext = "設備台帳読込";
-    store::handleFileError(cx, e);
-    return;
-  }
-  s.files.close(store::slot::ledger);
-
   const std::string machineNo = listLedgerRecord.field(lf::machineNo);
   const int slotRows = sameWorkGrid ? sameWorkGrid->rows() - 1 : MSFlexGrid2.rows() - 1;
   s.distinctCount = store::isMachineInSameWorkSlots(s.historyEntry, machineNo, slotRows) ? 1 : 0;

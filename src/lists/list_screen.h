@@ -275,6 +275,10 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   int pageRow = 0;  // the fillers' row counter, which the row writers write
   // List position to record number, for every position a page has shown (0..50010).
   std::vector<long long> rowRecordNos = std::vector<long long>(50011, 0);
+  // What each row of the page showed as painted, by grid row: the history job's key
+  // (store::historyJobKey) or the ledger machine's number (store::indexedMachineNo); empty for a
+  // blank row. A hand-over goes by it, not by the number alone: another PC's sort renumbers.
+  std::vector<std::string> pageRowsShown = std::vector<std::string>(kPageRows + 1);
   long long hitCount = 0;
   std::vector<std::string> historyHitList;  // hit position to " <record number>"
   std::vector<std::string> ledgerHitList;
@@ -520,10 +524,17 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   // Hand-over (list_handover.cpp): the record number in column 0 of the grid's current row, 0
   // after telling the user that none is chosen; the history list's decide or copy.
   long long chosenRecordNo(screen::Grid& grid);
+  // The record that holds now what the grid's current row showed as painted (shown, by row: the
+  // history job's key, or the ledger machine's number): the row's number while that record still
+  // holds it, else where another PC's sort or delete moved it. 0 after telling the user: no row
+  // chosen, the job or machine gone since, or the file unreadable. A ledger record found is left
+  // in listLedgerRecord.
+  long long chosenRecordNow(screen::Grid& grid, const std::vector<std::string>& shown, bool history);
   void handOverHistoryRecord(long long n, bool asCopy);
   // Paints the ledger screen's calendar grid empty after the copy dropped the calendar.
   void blankCopiedCalendar(screen::Form& ledgerScreen);
-  // Same-work picking (list_same_work.cpp): the ledger decide in that mode.
+  // Same-work picking (list_same_work.cpp): the ledger decide in that mode, of record n, which
+  // chosenRecordNow left in listLedgerRecord.
   void pickSameWorkMachine(long long n);
   int overviewLastCol() const { return f5Grid9.cols() - 1; }
 

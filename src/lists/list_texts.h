@@ -189,8 +189,9 @@ inline constexpr std::string_view overviewFiltering[] = {"絞り込み中です�
 inline constexpr std::string_view overviewNoCell[] = {
     "絞り込む値の枠が選ばれていません。", "　No以外の列の枠をクリックしてから絞り込んでください。"};
 inline constexpr std::string_view overviewHits = "台";
-// The job an overview row showed, taken out of the history since the row was painted.
-inline constexpr std::string_view overviewJobGone[] = {store::msg::historyJobGone, store::msg::reopenList};
+// The job a row of the history list or overview showed, taken out of the history since the row
+// was painted.
+inline constexpr std::string_view jobGoneSinceListed[] = {store::msg::historyJobGone, store::msg::reopenList};
 }  // namespace text
 
 }  // namespace lists

@@ -125,19 +125,6 @@ long long SearchWindow::currentRowRecordNo() {
   return std::clamp<long long>(platform::roundHalfEven(v), 0, store::LedgerIndex::kLastRow);
 }
 
-long long SearchWindow::recordOfShownMachine(long long shownNo, const std::string& machineNo) {
-  store::ProgramState& s = state();
-  // A row without a machine number is followed by its record number alone.
-  if (machineNo.empty()) return shownNo <= s.ledgerCount ? shownNo : 0;
-  if (shownNo <= s.ledgerCount) {
-    store::readLedgerRecord(s, shownNo);
-    if (store::indexedMachineNo(store::cutAtNulAndTrim(s.ledgerRecord.field(lf::machineNo))) == machineNo)
-      return shownNo;
-  }
-  // Another PC's sort, delete or rebuild moved it since the list was filled.
-  return store::ledgerPageOfMachineNow(context(), machineNo, shownNo);
-}
-
 void SearchWindow::Command72_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
@@ -154,19 +141,19 @@ void SearchWindow::Command72_Click() {
   if (!s.files.isOpen(store::slot::ledger)) return;
   long long n = 0;
   try {
-    // The machine the row shows is handed on, wherever it stands now.
-    n = recordOfShownMachine(shownNo, machineNo);
+    // The machine the row shows is handed on, wherever it stands now; its record is then in the
+    // buffer.
+    n = store::ledgerRecordOfShownMachine(cx, machineNo, shownNo, s.ledgerRecord);
     if (n == 0 && machineNo.empty()) {
       store::msgDataNotSet(cx);
       return;
     }
     if (n == 0) {
-      store::ask(cx, text::machineGoneSinceListed(machineNo), screen::Buttons::OK, store::title::confirm);
+      store::ask(cx, store::msg::machineGoneSinceListed(machineNo), screen::Buttons::OK,
+                 store::title::confirm);
       return;
     }
     s.currentLedgerNo = n;
-    // The record the row's machine was found in is in the buffer already.
-    if (n != shownNo || machineNo.empty()) store::readLedgerRecord(s, n);
   } catch (const platform::FileError& e) {
     s.fileErrorContext = "設備台帳読込";
     store::handleFileError(cx, e);

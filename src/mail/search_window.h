@@ -206,9 +206,6 @@ class SearchWindow : public screen::Form {
   void showEquipmentCount(long long n);
   // The record number of the current row, 0 for the heading or a blank row.
   long long currentRowRecordNo();
-  // The record that holds the machine a row showed at shownNo: that record while it still holds
-  // it, else where the machine stands now; 0 when it is gone. FileError when the ledger cannot be read.
-  long long recordOfShownMachine(long long shownNo, const std::string& machineNo);
 
   // plan_face.cpp
   void layOutPlanFace();

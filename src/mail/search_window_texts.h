@@ -15,12 +15,6 @@ inline constexpr std::string_view mailCaption = "送信先メール設定";
 inline constexpr std::string_view planCaption = "今月予定表出力";
 inline constexpr std::string_view equipmentListCaption = "設備台帳一覧リスト";
 inline constexpr std::string_view locationListCaption = "設備情報リスト";
-// The machine a row of the equipment list showed, taken out of the ledger since the list was filled.
-inline std::string machineGoneSinceListed(std::string_view machineNo) {
-  return store::msg::lines(
-      {"機器番号 " + std::string(machineNo) + " は他のPCの操作で設備台帳からなくなっています。",
-       store::msg::reopenList});
-}
 
 inline constexpr std::array<std::string_view, 8> locationHelp = {
     "絞り込み【設表】",

@@ -513,6 +513,18 @@ long long ledgerPageOfMachineNow(const Context& cx, const std::string& machineNo
   return s.foundLedgerNo;
 }
 
+long long ledgerRecordOfShownMachine(const Context& cx, const std::string& machineNo, long long shownNo,
+                                     LedgerRecord& record) {
+  ProgramState& s = cx.state;
+  const bool inFile = shownNo >= 1 && shownNo <= s.ledgerCount;
+  if (inFile) readRecord(s.files.at(slot::ledger), shownNo, record);
+  if (machineNo.empty()) return inFile ? shownNo : 0;
+  if (inFile && indexedMachineNo(record.field(ledgerField::machineNo)) == machineNo) return shownNo;
+  const long long n = ledgerPageOfMachineNow(cx, machineNo, shownNo);
+  if (n != 0) readRecord(s.files.at(slot::ledger), n, record);
+  return n;
+}
+
 bool refreshLedgerIndexRow(const Context& cx, long long n) {
   ProgramState& s = cx.state;
   // The file the record was just written to is counted as it stands; the capacity notice is left

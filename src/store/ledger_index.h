@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/context.h"
+#include "store/ledger_record.h"
 #include "store/program_state.h"
 #include "store/records_read.h"
 
@@ -134,6 +135,15 @@ void findLedgerByMachineNo(const Context& cx);
 // it); `page` for a blank number, which nothing follows. Looks up as findLedgerByMachineNo does,
 // setting keyWord and its results. FileError when the ledger cannot be read.
 long long ledgerPageOfMachineNow(const Context& cx, const std::string& machineNo, long long page);
+
+// The record that holds now the machine a list row showed at record shownNo (machineNo as
+// indexedMachineNo gives it), for a hand-over from the row: shownNo while the record there still
+// holds it, which costs that one read; else where ledgerPageOfMachineNow finds it (another PC's
+// sort, delete or rebuild moved it since the row was painted); 0 when it is gone. A row without a
+// machine number is followed by its number alone (0 past the ledger's end). record then holds the
+// record found. The ledger open; FileError when it cannot be read.
+long long ledgerRecordOfShownMachine(const Context& cx, const std::string& machineNo, long long shownNo,
+                                     LedgerRecord& record);
 
 // The once-a-day upkeep of the entry screens' and the planned-work screen's load steps: when
 // lastIndexRebuildDate is not today's date (empty, malformed, earlier or later), builds the index,

@@ -80,6 +80,14 @@ inline constexpr std::string_view historyJobGone =
     "この保全履歴は他のPCの操作で保全履歴からなくなっています。";
 // The line that sends the user back to a list one of whose rows another PC's operation took away.
 inline constexpr std::string_view reopenList = "　一覧を開き直してください。";
+// A machine another PC's sort, delete or rebuild took out of the ledger since a screen showed it.
+inline std::string machineGone(std::string_view machineNo) {
+  return "機器番号 " + std::string(machineNo) + " は他のPCの操作で設備台帳からなくなっています。";
+}
+// The machine a list row showed, gone since the list was filled.
+inline std::string machineGoneSinceListed(std::string_view machineNo) {
+  return lines({machineGone(machineNo), reopenList});
+}
 // The line of every refused correction that says nothing was written and the edits stay.
 inline constexpr std::string_view notRegisteredEditsKept =
     "　登録していません。画面の内容はそのまま残っています。";

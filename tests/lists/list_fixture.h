@@ -10,8 +10,11 @@
 #include <utility>
 
 #include "lists/list_screen.h"
+#include "lists/list_sort_texts.h"
+#include "platform/record_file.h"
 #include "store/messages.h"
 #include "store/settings_files.h"
+#include "support/pc_run.h"
 #include "support/program_fixture.h"
 
 namespace lists::testing {
@@ -64,7 +67,50 @@ class ListScreenTest : public testsupport::ProgramTest {
   void addLedgers(int n) {
     for (int k = 1; k <= n; ++k) addLedger("M-" + std::to_string(k));
   }
+  // Three jobs of machine M-1, subjects 件名1..3, with report numbers R-1..R-3 unless numberless;
+  // their occurrence dates run backwards, so the history sort puts them in the reverse order.
+  void addJobsASortReverses(bool reportNumbers) {
+    for (int k = 1; k <= 3; ++k) {
+      Fields f{{hf::subject, "件名" + std::to_string(k)},
+               {hf::machineNo, "M-1"},
+               {hf::occurrenceDate, "2024/05/0" + std::to_string(4 - k)},
+               {hf::occurrenceTime, "10:00"}};
+      if (reportNumbers) f[hf::reportNo] = "R-" + std::to_string(k);
+      addHistory(f);
+    }
+  }
   std::string cell(int r, int c) { return screen().f8Grid1.textMatrix(r, c); }
+  // Another PC, in a run of its own on the data folder (its program folder under folder), registers
+  // the history (history) or the ledger in the sort panel's order (deleteRow 0), or with the record
+  // in row deleteRow of the delete table taken out: the file is replaced, its records renumbered.
+  void anotherPcRegisters(const std::string& folder, bool history, int deleteRow) {
+    const std::string file(history ? store::fileName::history : store::fileName::ledger);
+    platform::RecordFile f;
+    f.open(dataFolder + file, history ? store::HistoryRecord::kLength : store::LedgerRecord::kLength);
+    const long long registered = f.count() - (deleteRow == 0 ? 0 : 1);
+    f.close();
+    testsupport::PcRun other(folder, 2, dataFolder, clock);
+    auto& l = other.openWindow<ListScreen>(store::window::lists, [&](store::ProgramState& s) {
+      s.callerMode = history ? kHistoryMode : kLedgerMode;
+    });
+    const std::string_view firstLine = !history         ? lists::text::ledgerFirstLine
+                                       : deleteRow == 0 ? lists::text::historySortFirstLine
+                                                        : lists::text::historyDeleteFirstLine;
+    other.messages().expect("登録確認", lists::text::upkeepWarning(firstLine, file), screen::vbYes);
+    other.messages().expect("登録確認", lists::text::registerQuestion(file, registered), screen::vbYes);
+    other.messages().expect("登録確認", lists::text::registeredNotice(file, registered));
+    if (deleteRow == 0) {
+      (history ? l.Command8 : l.Command12).click();   // "Sort"
+      (history ? l.Command29 : l.Command21).click();  // "Sort開始"
+      (history ? l.Command28 : l.Command22).click();  // "登　録"
+    } else {
+      (history ? l.Command34 : l.Command33).click();  // "削　除"
+      (history ? l.f8Grid3 : l.f8Grid2).click(deleteRow, 1);
+      (history ? l.Command38 : l.Command35).click();  // "行削除"
+      (history ? l.Command40 : l.Command37).click();  // "登　録"
+    }
+    other.expectNoMessage();
+  }
   // Makes a condition row current, puts list the list column into it by a click on list row 1, then
   // types the text into it.
   void condition(int row, int column, const std::string& text) {

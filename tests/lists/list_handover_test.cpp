@@ -7,6 +7,7 @@
 #include "history/history_entry_screen.h"
 #include "ledger/ledger_screen.h"
 #include "list_fixture.h"
+#include "lists/list_texts.h"
 #include "store/record_files.h"
 
 namespace lists::testing {
@@ -170,6 +171,107 @@ TEST_F(ListHandOver, AnEmptyRowOrTheHeadingRowIsRefusedAndTheListStays) {
   }
   EXPECT_FALSE(loaded(store::window::historyEntry));
   EXPECT_FALSE(loaded(store::window::ledger));
+}
+
+// Another PC registers the history or the ledger sorted, or with a row deleted, while this PC's
+// list shows the page it painted before: decide, copy and the quote hand on the job or machine the
+// chosen row showed, wherever it stands now, and for one gone say so and open nothing.
+class AfterAnotherPcsRegister : public ListHandOver {
+ protected:
+  void SetUp() override {}
+};
+
+TEST_F(AfterAnotherPcsRegister, EveryHandOverOpensWhatTheChosenRowShowed) {
+  enum class Press { HistoryDecide, HistoryCopy, LedgerDecide, LedgerCopy, Quote };
+  const struct {
+    const char* what;
+    Press press;
+    int deleteRow;  // of the other PC's delete table; 0: it sorts
+    bool reportNumbers = true;
+    int row = 1;          // the list row chosen, painted before the other PC's register
+    long long nowAt = 3;  // where its job or machine stands afterwards; 0 gone
+  } cases[] = {
+      {"history sorted, decide", Press::HistoryDecide, 0},
+      {"history sorted, copy", Press::HistoryCopy, 0},
+      {"history sorted, numberless jobs", Press::HistoryDecide, 0, false},
+      {"history sorted, the middle row stays", Press::HistoryDecide, 0, true, 2, 2},
+      {"history row 2 deleted, decide", Press::HistoryDecide, 2, true, 2, 0},
+      {"history row 2 deleted, copy", Press::HistoryCopy, 2, true, 2, 0},
+      {"history row 2 deleted, the row after it", Press::HistoryDecide, 2, true, 3, 2},
+      {"ledger sorted, decide", Press::LedgerDecide, 0},
+      {"ledger sorted, copy", Press::LedgerCopy, 0},
+      {"ledger sorted, quote", Press::Quote, 0},
+      {"ledger sorted, the middle row stays", Press::LedgerDecide, 0, true, 2, 2},
+      {"ledger row 2 deleted, decide", Press::LedgerDecide, 2, true, 2, 0},
+      {"ledger row 2 deleted, copy", Press::LedgerCopy, 2, true, 2, 0},
+      {"ledger row 2 deleted, quote", Press::Quote, 2, true, 2, 0},
+      {"ledger row 2 deleted, the row after it", Press::Quote, 2, true, 3, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool history = c.press == Press::HistoryDecide || c.press == Press::HistoryCopy;
+    const std::string folder = freshCaseFolder();
+    writeShared({{sh::calendarStartYearMonth, "2020/04"}});
+    addJobsASortReverses(c.reportNumbers);
+    // The ledger sort too puts them in the reverse order: M-3, M-2, M-1.
+    for (int k = 3; k >= 1; --k)
+      addLedger("M-" + std::to_string(k), {{lf::factoryName, "工場" + std::to_string(k)}});
+    start();
+    const int mode = history ? kHistoryMode : c.press == Press::Quote ? kQuoteMode : kLedgerMode;
+    ListScreen& list = open(mode, 0, 0, [](store::ProgramState& s) {
+      s.listReturnPos = 0;
+      s.ledgerListReturnPos = 0;
+    });
+    const int shownCol = history ? hf::subject : lf::machineNo + 1;
+    const std::string shown = cell(c.row, shownCol);
+    ASSERT_EQ(shown, history ? "件名" + std::to_string(c.row) : "M-" + std::to_string(4 - c.row));
+
+    anotherPcRegisters(folder, history, c.deleteRow);
+
+    run([&](ListScreen& l) { l.f8Grid1.setRow(c.row); });
+    if (c.nowAt == 0) {
+      text::MessageLines m;
+      messages.expect(std::string(store::title::confirm), history
+                                                              ? m.add(text::jobGoneSinceListed).text()
+                                                              : store::msg::machineGoneSinceListed(shown));
+    }
+    screen::CommandButton& b = c.press == Press::HistoryDecide ? list.Command3
+                               : c.press == Press::HistoryCopy ? list.Command19
+                               : c.press == Press::LedgerCopy  ? list.Command20
+                                                               : list.Command14;
+    b.click();
+    if (c.nowAt == 0) {
+      EXPECT_TRUE(loaded(store::window::lists));
+      EXPECT_FALSE(loaded(store::window::historyEntry)) << "nothing opened";
+      EXPECT_FALSE(loaded(store::window::ledger)) << "nothing opened";
+      continue;
+    }
+    EXPECT_FALSE(loaded(store::window::lists));
+    switch (c.press) {
+      case Press::HistoryDecide:
+      case Press::HistoryCopy:
+        ASSERT_TRUE(loaded(store::window::historyEntry));
+        EXPECT_EQ(state().historyEntry[hf::subject], shown);
+        if (c.press == Press::HistoryDecide) {
+          EXPECT_EQ(state().currentHistoryNo, c.nowAt);
+        }
+        break;
+      case Press::LedgerDecide:
+      case Press::LedgerCopy:
+        ASSERT_TRUE(loaded(store::window::ledger));
+        EXPECT_EQ(state().ledgerRecord.field(lf::machineNo), shown);
+        EXPECT_EQ(state().ledgerRecord.field(lf::factoryName), "工場" + shown.substr(2));
+        EXPECT_EQ(c.press == Press::LedgerDecide ? state().currentLedgerNo : state().requestedRecordNo,
+                  c.nowAt);
+        break;
+      case Press::Quote:
+        ASSERT_TRUE(loaded(store::window::historyEntry));
+        EXPECT_EQ(state().historyEntry[hf::machineNo], shown);
+        EXPECT_EQ(state().historyEntry[hf::factoryName], "工場" + shown.substr(2));
+        EXPECT_EQ(state().currentLedgerNo, c.nowAt);
+        break;
+    }
+  }
 }
 
 class LedgerCopy : public ListHandOver {

@@ -9,7 +9,6 @@
 
 #include "history/history_entry_screen.h"
 #include "list_fixture.h"
-#include "lists/list_sort_texts.h"
 #include "lists/list_texts.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -314,57 +313,24 @@ TEST_F(HistoryOverview, DecideAndCopyAfterAnotherPcsWriteHandOnTheJobTheRowShowe
       {"row 2 deleted, numberless jobs", OtherPc::DeletesRow2, false, false, 2, 0, ""},
       {"retitled in place", OtherPc::Retitles, true, false, 2, 2, "新しい件名"},
   };
-  const std::string file(store::fileName::history);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string folder = freshCaseFolder();
     writeShared({});
-    // The sort puts the jobs in the reverse order: their occurrence dates run backwards.
-    for (int k = 1; k <= 3; ++k) {
-      Fields f{{hf::subject, "件名" + std::to_string(k)},
-               {hf::machineNo, "M-1"},
-               {hf::occurrenceDate, "2024/05/0" + std::to_string(4 - k)},
-               {hf::occurrenceTime, "10:00"}};
-      if (c.reportNumbers) f[hf::reportNo] = "R-" + std::to_string(k);
-      addHistory(f);
-    }
+    addJobsASortReverses(c.reportNumbers);
     start();
     ListScreen& list = switchToOverview();
     ASSERT_EQ(shownSubjects(), (std::vector<std::string>{"件名1", "件名2", "件名3"}));
 
-    {
-      testsupport::PcRun other(folder, 2, dataFolder, clock);
-      if (c.other == OtherPc::Retitles) {
-        store::HistoryEntry e = historyAt(2);
-        e[hf::subject] = c.subjectNow;
-        store::HistoryRecord r;
-        store::packHistoryRecord(e, "", r);
-        testsupport::rewriteRecord(historyPath(), store::HistoryRecord::kLength, 2,
-                                   [&](std::string& bytes) { bytes = r.bytes(); });
-      } else {
-        auto& l = other.openWindow<ListScreen>(store::window::lists,
-                                               [](store::ProgramState& s) { s.callerMode = kHistoryMode; });
-        const bool sorts = c.other == OtherPc::Sorts;
-        other.messages().expect(
-            "登録確認",
-            lists::text::upkeepWarning(
-                sorts ? lists::text::historySortFirstLine : lists::text::historyDeleteFirstLine, file),
-            screen::vbYes);
-        other.messages().expect("登録確認", lists::text::registerQuestion(file, sorts ? 3 : 2),
-                                screen::vbYes);
-        other.messages().expect("登録確認", lists::text::registeredNotice(file, sorts ? 3 : 2));
-        if (sorts) {
-          l.Command8.click();
-          l.Command29.click();
-          l.Command28.click();
-        } else {
-          l.Command34.click();
-          l.f8Grid3.click(2, 1);
-          l.Command38.click();
-          l.Command40.click();
-        }
-      }
-      other.expectNoMessage();
+    if (c.other == OtherPc::Retitles) {
+      store::HistoryEntry e = historyAt(2);
+      e[hf::subject] = c.subjectNow;
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "", r);
+      testsupport::rewriteRecord(historyPath(), store::HistoryRecord::kLength, 2,
+                                 [&](std::string& bytes) { bytes = r.bytes(); });
+    } else {
+      anotherPcRegisters(folder, true, c.other == OtherPc::Sorts ? 0 : 2);
     }
     ASSERT_NE(historyAt(c.row)[hf::subject], grid().textMatrix(c.row, 2))
         << "the row's number reads otherwise now";
@@ -372,7 +338,7 @@ TEST_F(HistoryOverview, DecideAndCopyAfterAnotherPcsWriteHandOnTheJobTheRowShowe
     run([&](ListScreen&) { grid().setRow(c.row); });
     if (c.nowAt == 0) {
       text::MessageLines m;
-      messages.expect(std::string(store::title::confirm), m.add(text::overviewJobGone).text());
+      messages.expect(std::string(store::title::confirm), m.add(text::jobGoneSinceListed).text());
     }
     (c.copy ? list.Command63 : list.Command72).click();
     if (c.nowAt == 0) {

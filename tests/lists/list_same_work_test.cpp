@@ -7,6 +7,7 @@
 
 #include "history/history_entry_screen.h"
 #include "list_fixture.h"
+#include "store/messages.h"
 
 namespace lists::testing {
 namespace {
@@ -194,6 +195,52 @@ TEST_F(SameWorkPicking, ClosingWithoutFinishingKeepsTheSlotsButNotTheGrid) {
   EXPECT_EQ(slot(2), "0M-10");
   EXPECT_EQ(sameWorkGrid().textMatrix(1, 1), "");
   EXPECT_EQ(state().callerMode, 65);
+}
+
+// Another PC registers the ledger sorted, or with machine M-5 deleted, while this PC's list shows
+// the page it painted before: the pick takes the machine the chosen row showed, wherever it stands
+// now, or says it is gone and takes nothing.
+TEST_F(SameWorkPicking, APickAfterAnotherPcsRegisterTakesTheMachineTheRowShowed) {
+  const struct {
+    const char* what;
+    bool batch;
+    int deleteRow;  // of the other PC's delete table; 0: it sorts
+  } cases[] = {
+      {"sorted, one per visit", false, 0},
+      {"sorted, selection table", true, 0},
+      {"M-5 deleted, one per visit", false, 5},
+      {"M-5 deleted, selection table", true, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = freshCaseFolder();
+    startWith(c.batch);
+    openFromRow(1);
+    ASSERT_EQ(cell(5, lf::machineNo + 1), "M-5");
+
+    anotherPcRegisters(folder, false, c.deleteRow);
+    ASSERT_NE(ledgerAt(5).field(lf::machineNo), "M-5") << "record 5 holds another machine now";
+
+    const bool gone = c.deleteRow != 0;
+    if (gone) messages.expect(std::string(store::title::confirm), store::msg::machineGoneSinceListed("M-5"));
+    pick(5);
+    EXPECT_EQ(slot(1), gone ? "" : "0M-5");
+    for (int r = 2; r <= 5; ++r) EXPECT_TRUE(slot(r).empty()) << r;
+    screen::Grid& written = c.batch ? screen().MSFlexGrid2 : sameWorkGrid();
+    EXPECT_EQ(written.textMatrix(1, 1), gone ? "" : "M-5");
+    EXPECT_EQ(app->screens().isLoaded(store::window::lists), gone || c.batch);
+    if (gone) {
+      EXPECT_EQ(state().modifiedFlag, 0) << "nothing taken";
+      continue;
+    }
+    long long nowAt = 0;
+    for (long long n = 1; n <= 31 && nowAt == 0; ++n)
+      if (ledgerAt(n).field(lf::machineNo) == "M-5") nowAt = n;
+    EXPECT_EQ(state().currentLedgerNo, nowAt);
+    if (!c.batch) {
+      EXPECT_EQ(state().ledgerListReturnPos, pageStartOf(nowAt));
+    }
+  }
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ TEST_F(SearchWindowTest, DecidingAfterAnotherPcsSortOrDeleteHandsOnTheMachineThe
     const store::HistoryEntry entryBefore = state().historyEntry;
     run([](SearchWindow& s) { s.f5Grid9.setRow(2); });
     if (c.nowAt == 0)
-      messages.expect(std::string(store::title::confirm), text::machineGoneSinceListed("M-1"));
+      messages.expect(std::string(store::title::confirm), store::msg::machineGoneSinceListed("M-1"));
     search().Command72.click();
     if (c.nowAt == 0) {
       EXPECT_TRUE(searchLoaded());
