@@ -635,14 +635,19 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
 }
 
 // Another run's first reader takes the saved cache file reading its proof once, beside the
-// history and the cache file.
+// history and the cache file; each in one read, its end known from its size.
 TEST_F(SimpleHistoryCacheTest, AReaderTakesTheCacheFileReadingTheProofOnce) {
   for (int n = 1; n <= 3; ++n) appendRecord(entryFor(n));
   testsupport::ageFile(historyPath());
   ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
   OtherRun fresh(state);
-  EXPECT_EQ(testsupport::opensBy([&] { EXPECT_TRUE(ensureSimpleHistoryCache(fresh.cx)); }), 3)
+  long reads = 0;
+  EXPECT_EQ(testsupport::opensBy([&] {
+              reads = testsupport::readsBy([&] { EXPECT_TRUE(ensureSimpleHistoryCache(fresh.cx)); });
+            }),
+            3)
       << "the history, the proof, the cache file";
+  EXPECT_EQ(reads, 2) << "the proof and the cache file, one read each";
   EXPECT_EQ(fresh.state.simpleHistoryCache.at(2, 35), "件名2");
 }
 
