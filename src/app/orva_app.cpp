@@ -17,6 +17,7 @@
 #include "menu/output_info_window.h"
 #include "settings/initial_settings_screen.h"
 #include "store/messages.h"
+#include "store/paths.h"
 
 namespace app {
 
@@ -26,7 +27,7 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
   screen::Application& windows = screens();
   windows.addEndHook([this] { state().files.closeAll(); });
   // Each user event reads the record files at their paths as the event begins.
-  windows.addEventHook([this] { state().files.reopenAtNextUse(); });
+  windows.addEventHook([this] { store::beginUserEvent(state()); });
   // Opening a screen tells a full record file once more; the keypad is part of the screen it
   // serves, not a screen of its own.
   windows.addLoadHook([this](std::string_view name) {

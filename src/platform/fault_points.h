@@ -18,6 +18,11 @@ namespace platform::detail {
 int openFile(int folderFd, const char* name, int flags, mode_t mode = 0);
 // read at the file position, or pread at offset when it is not negative.
 ssize_t readNext(int fd, char* data, std::size_t size, off_t offset = -1);
+// The one read of every file read whole or by lines (files.cpp): up to length bytes at to, from
+// the file position or from offset when it is not negative. A read of an ordinary file stops short
+// of what it asked for only at the file's end, so fewer bytes than length are the end and no read
+// is made to be told so. FileError naming path when a read fails.
+std::size_t readUpTo(int fd, const std::string& path, char* to, std::size_t length, off_t offset = -1);
 // Up to size bytes at offset of the file open as fd under name (pread): fewer only at the end of
 // the file. Returns the count, or -1 with errno set. Counted as record bytes read.
 ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, off_t offset);

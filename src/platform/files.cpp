@@ -294,32 +294,43 @@ std::size_t wholeFileSize(int fd, const std::string& path, std::int64_t mostByte
   return static_cast<std::size_t>(st.st_size);
 }
 
-// Up to length bytes at to, from the file position or from offset when it is not negative; fewer
-// only at the end of the file.
-std::size_t readFull(int fd, const std::string& path, char* to, std::size_t length, off_t offset = -1) {
+}  // namespace
+
+namespace detail {
+
+std::size_t readUpTo(int fd, const std::string& path, char* to, std::size_t length, off_t offset) {
+  // Linux moves at most 0x7ffff000 bytes a call: a longer length is asked for in parts, each of
+  // which fills what it asked for before the end.
+  constexpr std::size_t kMostACall = std::size_t{1} << 30;
   std::size_t got = 0;
   while (got < length) {
-    const ssize_t n =
-        detail::readNext(fd, to + got, length - got, offset < 0 ? -1 : offset + static_cast<off_t>(got));
+    const std::size_t asked = std::min(length - got, kMostACall);
+    const ssize_t n = readNext(fd, to + got, asked, offset < 0 ? -1 : offset + static_cast<off_t>(got));
     if (n < 0) fail("Cannot read", path, errno);
-    if (n == 0) break;
     got += static_cast<std::size_t>(n);
+    // Short: the file's end. On a share another read to be told so would be another round trip.
+    if (static_cast<std::size_t>(n) < asked) break;
   }
   return got;
 }
 
-}  // namespace
+}  // namespace detail
 
 std::string readWholeFile(const std::string& path, std::int64_t mostBytes) {
   const Fd fd(openToReadWhole(path));
-  std::string bytes;
-  bytes.reserve(wholeFileSize(fd.get(), path, mostBytes));
-  char buffer[1 << 16];
-  // A buffer not filled was the file's end: on a share another read would be another round trip.
-  for (std::size_t n = sizeof buffer; n == sizeof buffer;) {
-    n = readFull(fd.get(), path, buffer, sizeof buffer);
-    bytes.append(buffer, n);
+  const std::size_t size = wholeFileSize(fd.get(), path, mostBytes);
+  // One byte more than the size: a read that stops short of it was the file's end, so a file as its
+  // status told takes one read. One that fills it is longer than told (it grew, or the status was
+  // stale), and is read on to its end.
+  std::string bytes(size + 1, '\0');
+  std::size_t got = detail::readUpTo(fd.get(), path, bytes.data(), bytes.size());
+  for (std::size_t asked = bytes.size(); got == asked;) {
+    if (static_cast<std::int64_t>(got) > mostBytes) fail("Cannot read", path, EFBIG);
+    asked = got + (std::size_t{1} << 16);
+    bytes.resize(asked);
+    got += detail::readUpTo(fd.get(), path, bytes.data() + got, asked - got);
   }
+  bytes.resize(got);
   return bytes;
 }
 
@@ -338,7 +349,7 @@ std::optional<std::string_view> readWholeFileAsItComes(
                             : onShareFileSystem(fd.get(), device) ? std::size_t{1} << 20
                                                                   : 0;
   if (piece == 0) {
-    const std::size_t got = readFull(fd.get(), path, to, asked);
+    const std::size_t got = detail::readUpTo(fd.get(), path, to, asked);
     if (got > size) fail("Cannot read", path, EAGAIN);
     if (!take(std::string_view(to, got), true)) return std::nullopt;
     return std::string_view(to, got);
@@ -364,7 +375,7 @@ std::optional<std::string_view> readWholeFileAsItComes(
       const std::size_t from = k * piece, length = std::min(piece, asked - from);
       std::size_t got = 0;
       try {
-        got = readFull(fd.get(), path, to + from, length, static_cast<off_t>(from));
+        got = detail::readUpTo(fd.get(), path, to + from, length, static_cast<off_t>(from));
       } catch (const FileError& e) {
         const std::lock_guard lock(m);
         if (!failure) failure = e;

@@ -1,17 +1,17 @@
 // Composition of a MIME message: UTF-8 text in base64, RFC 2047 subject, RFC 2231 file name.
 #include "platform/mail.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
+
+#include "platform/files.h"
 
 namespace platform {
 namespace {
@@ -215,12 +215,13 @@ std::string nowDateText() {
 }
 
 bool readFile(const std::string& path, std::string& out) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  // An ordinary file only, in the reads its size needs: an attachment may lie on the share.
+  try {
+    out = readWholeFile(path);
+  } catch (const FileError&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

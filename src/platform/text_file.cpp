@@ -85,14 +85,13 @@ bool TextFileLines::next(std::string_view& line) {
     end_ -= begin_;
     scan -= begin_;
     begin_ = 0;
-    ssize_t n = 0;
-    if (unread_ > 0) {
-      n = detail::readNext(fd_, buffer_.data() + end_, std::min(buffer_.size() - end_, unread_));
-      if (n < 0) fail(path_, errno);
-    }
-    if (n == 0) endOfFile_ = true;
-    unread_ -= static_cast<std::size_t>(n);
-    end_ += static_cast<std::size_t>(n);
+    // Read to the size the open's status gave, no further; a read that stops short (the file
+    // shrank meanwhile) was the end.
+    const std::size_t asked = std::min(buffer_.size() - end_, unread_);
+    const std::size_t n = asked == 0 ? 0 : detail::readUpTo(fd_, path_, buffer_.data() + end_, asked);
+    unread_ = n < asked ? 0 : unread_ - n;
+    if (unread_ == 0) endOfFile_ = true;
+    end_ += n;
   }
 }
 

@@ -398,8 +398,8 @@ void loadLedgerIndex(const Context& cx, const DerivedWitness* seen) {
     }
   }
   // Built and saved under the lock: a register renaming a new ledger in between would otherwise
-  // get this ledger's rows saved as its index.
-  rebuildLedgerIndexFile(cx);
+  // get this ledger's rows saved as its index. Another PC's step holding it leaves them unsaved.
+  rebuildLedgerIndexForReader(cx);
 }
 
 namespace {
@@ -482,10 +482,11 @@ void findLedgerByMachineNo(const Context& cx) {
   s.lookupStatus = 1;
   long long found = lowestRowOfKeyWord(s);
   // The record found must hold the machine, a last guard beside the rows' proof: rows that fail
-  // it are built again from the ledger and saved.
+  // it are built again from the ledger and saved (a reader's: unsaved while another PC's step
+  // holds the lock).
   if (found >= 1 && found <= s.ledgerCount && s.files.isOpen(slot::ledger) &&
       indexedMachineNo(machineNoOfRecord(s, found)) != indexedMachineNo(s.keyWord)) {
-    rebuildLedgerIndexFile(cx);
+    rebuildLedgerIndexForReader(cx);
     recountLedgerFile(cx);
     found = lowestRowOfKeyWord(s);
   }
@@ -585,10 +586,24 @@ void tellLedgerIndexNotStored(const Context& cx) {
   ask(cx, msg::ledgerIndexNotStored(indexPath(cx.state)), screen::Buttons::OK, title::ledgerCheck);
 }
 
-bool rebuildLedgerIndexFile(const Context& cx) {
-  const auto lock = lockSharedFilesForStep(cx.state);
+namespace {
+
+// Under the lock the caller took, or none: then the rows are made and not saved.
+bool buildAndSaveLedgerIndex(const Context& cx) {
   buildLedgerIndex(cx);
   return saveLedgerIndex(cx);
+}
+
+}  // namespace
+
+bool rebuildLedgerIndexFile(const Context& cx) {
+  const auto lock = lockSharedFilesForStep(cx.state);
+  return buildAndSaveLedgerIndex(cx);
+}
+
+bool rebuildLedgerIndexForReader(const Context& cx) {
+  const auto lock = lockSharedFilesQuietly(cx.state);
+  return buildAndSaveLedgerIndex(cx);
 }
 
 bool rebuildLedgerIndexFlagsFile(const Context& cx) {
@@ -630,7 +645,11 @@ void rebuildOrLoadLedgerIndex(const Context& cx) {
   if (last && platform::diffDays(*last, now) == 0) return;
   bool built = false;
   try {
-    built = storedIndexIsTheLedgers(cx) || rebuildLedgerIndexFile(cx);
+    // Taken once for both: another PC's step under way leaves the upkeep to a later opening, and
+    // the rows to the first reader that asks, which then waits no more in this event.
+    const auto lock = lockSharedFilesQuietly(s);
+    if (!lock && updateLockBusyInThisEvent(s)) return;
+    built = storedIndexIsTheLedgers(cx) || rebuildLedgerIndexForReader(cx);
   } catch (const platform::FileError& e) {
     s.fileErrorContext = "設備台帳インデックス作成";
     handleFileError(cx, e);

@@ -86,9 +86,14 @@ bool storeLedgerIndexRow(const Context& cx, long long n);
 void tellLedgerIndexNotStored(const Context& cx);
 // The whole index built from the ledger file and saved, or its calendar flags worked out again
 // from a freshly loaded index and saved, both under the update lock, so that no PC's write
-// falls between the walk and the save. File errors of the walk reach the caller.
+// falls between the walk and the save: steps the user started (platform::UpdateLockBusy when
+// another PC held the lock past the wait). File errors of the walk reach the caller.
 bool rebuildLedgerIndexFile(const Context& cx);
 bool rebuildLedgerIndexFlagsFile(const Context& cx);
+// The whole index built again for a reader (a load that found no index standing, a lookup's last
+// guard, an opening's daily upkeep): without the lock (another PC's step under way) the rows are
+// made in memory and not saved, and false returned. File errors of the walk reach the caller.
+bool rebuildLedgerIndexForReader(const Context& cx);
 
 // The distinct non-blank values of column valueCol of rows 1..count whose column keyCol equals key
 // (exact text), in the order they first appear: the reverse lookups of both entry screens.
@@ -105,8 +110,8 @@ void removeLedgerIndexFile(const ProgramState& s);
 // Reads rows 1..ledgerCount (recounted) from the index file, numbering column 8, when its proof
 // stands for the ledger as it is now and for the file's bytes (derived_proof.h); otherwise (no
 // proof, a file of another ledger or order, torn or short) builds the index and saves it under
-// the update lock instead. seen, where given, is what the caller saw of the ledger and the proof
-// in this event (witnessNow), so they are not asked for again.
+// the update lock instead (rebuildLedgerIndexForReader). seen, where given, is what the caller saw of the
+// ledger and the proof in this event (witnessNow), so they are not asked for again.
 void loadLedgerIndex(const Context& cx, const DerivedWitness* seen = nullptr);
 
 // The rows for the ledger as it is now, for every reader of ledgerIndex: rows whose proof does not
@@ -150,9 +155,10 @@ long long ledgerRecordOfShownMachine(const Context& cx, const std::string& machi
 // saves it and then stores today's date in the shared settings (an index whose stored proof stands
 // for the ledger as it is, with no record written since, is what the build would write: it is kept
 // and no record read); otherwise nothing: the readers load the stored index when they ask. The
-// date is stored only once the index is built and saved: a rebuild that fails leaves the date as it was, so this PC (and every other)
-// tries again instead of using a stale index all day. A file error of the build goes to
-// handleFileError.
+// date is stored only once the index is built and saved: a rebuild that fails leaves the date as it was, so
+// this PC (and every other) tries again instead of using a stale index all day. Another PC's step holding the
+// update lock past the wait leaves the upkeep to a later opening, with nothing told. A file error of the
+// build goes to handleFileError.
 void rebuildOrLoadLedgerIndex(const Context& cx);
 
 }  // namespace store

@@ -108,8 +108,11 @@ std::optional<platform::UpdateLock> takeUpdateLock(const ProgramState& s) {
   if (s.dataFolder.empty()) return std::nullopt;  // never a lock in the working directory
   try {
     readFromServerUnderTheLock(s);
+    // A step that gets the lock finds it let go: the readers that follow take it too.
+    s.updateLockBusyInEvent = 0;
     return std::optional<platform::UpdateLock>(std::in_place, updateLockPath(s));
   } catch (const platform::UpdateLockBusy&) {
+    s.updateLockBusyInEvent = s.userEventsBegun;
     throw;  // reachable, and another PC is changing what the caller would write
   } catch (const platform::FileError&) {
     return std::nullopt;
@@ -131,12 +134,24 @@ std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s
   return lock;
 }
 
+bool updateLockBusyInThisEvent(const ProgramState& s) {
+  return s.userEventsBegun != 0 && s.updateLockBusyInEvent == s.userEventsBegun;
+}
+
 std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s) {
+  // Another PC's long step (a register, a rebuild of a full file) would make each reader of the
+  // event wait as long again; a take nested in this thread's own never waits.
+  if (updateLockBusyInThisEvent(s) && platform::updateLocksHeld() == 0) return std::nullopt;
   try {
     return takeUpdateLock(s);
   } catch (const platform::UpdateLockBusy&) {
     return std::nullopt;
   }
+}
+
+void beginUserEvent(ProgramState& s) {
+  s.files.reopenAtNextUse();
+  ++s.userEventsBegun;
 }
 
 void dataFolderFromSettings(ProgramState& s) {

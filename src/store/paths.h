@@ -66,11 +66,19 @@ std::string updateLockPath(const ProgramState& s);
 void readFromServerUnderTheLock(const ProgramState& s);
 // That lock for a save a later reader or start makes anyway, and for rows a reader makes: nothing
 // when it cannot be taken (the data folder is unreachable or read-only, so the write it guards
-// would fail as well) or another PC held it past the wait; the caller then writes nothing.
+// would fail as well) or another PC held it past the wait; the caller then writes nothing. Once a
+// take of a user event gave up on another PC's hold, the later ones of that event give up at once
+// (unless this thread holds the lock): a reader waits once per event for a lock it will not get.
 std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s);
 // The same for a step the user started and is told of: platform::UpdateLockBusy when another PC
-// held it past the wait, so the step is told to be run again.
+// held it past the wait, so the step is told to be run again. It always waits.
 std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s);
+// Whether a take of this user event gave up on another PC's hold of the update lock (never outside
+// events).
+bool updateLockBusyInThisEvent(const ProgramState& s);
+// A user event begins: every file slot is opened again at its next use, and the update lock is
+// waited for again.
+void beginUserEvent(ProgramState& s);
 
 // A folder text with its trailing separators replaced by exactly one; a text shorter than two
 // characters is returned unchanged, and one made only of separators becomes "/".

@@ -95,6 +95,11 @@ struct ProgramState {
   // file, and the count it found: later lookups of that event take the count as it stands.
   std::uint64_t ledgerCountedInEvent = 0;
   long long ledgerCountAsCounted = -1;
+  // User events begun (beginUserEvent; 0 before the first, and where no event runs), and the one in
+  // which a take of the update lock gave up on another PC's hold: a reader's take waits no more in
+  // it (paths.h, lockSharedFilesQuietly).
+  std::uint64_t userEventsBegun = 0;
+  mutable std::uint64_t updateLockBusyInEvent = 0;
   long long historyTempCount = 0;
   long long ledgerTempCount = 0;
   long long currentHistoryNo = 0;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "history_fixture.h"
+#include "platform/file_lock.h"
+#include "support/child_processes.h"
 
 namespace history::testing {
 namespace {
@@ -220,6 +222,67 @@ TEST_F(Painting, TheLedgerLinkTheUrlAndTheSameWorkMachinesColourTheirButtons) {
 
   HistoryEntryScreen& h = open(81, 3);
   EXPECT_EQ(h.Command19.backColor, kButton);
+}
+
+// Another PC holds the update lock through a long step (a sort register, with the index's proof
+// taken off, or another file's). This PC's opening of a page, the day's index made or not yet,
+// paints the page whole, ledger part included, from index rows made in memory where none stands:
+// it waits at most once for the lock it does not get, shows no box and saves nothing.
+TEST_F(Painting, AnotherPcsLongStepLeavesTheOpeningItsLedgerPartWithNoBoxAndNothingSaved) {
+  const struct {
+    const char* what;
+    bool rebuiltToday, proofTakenOff;
+    int waits;
+  } cases[] = {
+      {"the day's index made, its proof taken off", true, true, 1},
+      {"the first opening of the day, the proof taken off", false, true, 1},
+      {"the first opening of the day, the index standing", false, false, 1},
+      {"the day's index made and standing", true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    writeShared({{sh::sameWorkMachineCount, "1"}});
+    addLedger("L-001");
+    addLedger("L-002", {{lf::factoryName, "第二工場"}});
+    addHistory({{hf::machineNo, "L-001"}, {hf::sameWorkMachineNo1, "0L-002"}});
+    start();
+    open(81, 1);  // the index made and saved, the day's date stored
+    const std::string proof = dataFolder + "Ma機器番号.src";
+    ASSERT_TRUE(platform::fileExists(proof));
+    start();  // another run: no index rows in memory
+    if (!c.rebuiltToday) {
+      writeShared({{sh::sameWorkMachineCount, "1"}, {sh::lastIndexRebuildDate, "2026/04/06"}});
+      state().sharedSettings[sh::lastIndexRebuildDate] = "2026/04/06";  // as this run read it
+    }
+    if (c.proofTakenOff) std::filesystem::remove(proof);
+    const std::string sharedPath = dataFolder + std::string(store::fileName::sharedSettings);
+    const std::string shared = platform::readWholeFile(sharedPath);
+    const std::string index = platform::readWholeFile(indexPath());
+    const testsupport::UpdateLockWait wait(200);
+    int waits = 0;
+    {
+      const testsupport::UpdateLockHeldElsewhere otherPc(dataFolder +
+                                                         std::string(store::fileName::updateLock));
+      app->screens().dispatch([&] {
+        const platform::LockWaitNotice counted([&](bool waiting) { waits += waiting ? 1 : 0; });
+        store::dataFolderFromSettings(state());  // as the menu's opener does
+        state().callerMode = 81;
+        state().requestedRecordNo = 1;
+        state().reopenFlag = 0;
+        app->screens().unload("form5");
+        app->screens().show("form5");
+      });
+    }
+    HistoryEntryScreen& f = screen();
+    EXPECT_EQ(f.Command19.backColor, kFound) << "the page's machine found in the ledger";
+    EXPECT_EQ(f.MSFlexGrid12.textMatrix(1, 1), "L-002");
+    EXPECT_EQ(f.MSFlexGrid12.textMatrix(1, 2), "第二工場") << "the same-work machine's row";
+    EXPECT_EQ(waits, c.waits) << "a reader waits once in an event for a lock it does not get";
+    EXPECT_EQ(platform::fileExists(proof), !c.proofTakenOff) << "nothing saved without the lock";
+    EXPECT_EQ(platform::readWholeFile(indexPath()), index);
+    EXPECT_EQ(platform::readWholeFile(sharedPath), shared) << "the day's date left to a later opening";
+  }
 }
 
 TEST_F(Painting, ASameWorkCountRaisedByAnotherPcAfterTheLoadStaysWithinTheGridsRows) {

@@ -123,7 +123,7 @@ TEST_F(FilesTest, WholeFileReadRefusesHugeFilesAndPipes) {
 }
 
 // A read that fails in a file read whole or line by line is told as a FileError of its errno,
-// whether it is the file's first read or one partway through.
+// whether it is the file's first read or one partway through (where the reader makes one).
 TEST_F(FilesTest, AFailedReadOfAFileReadWholeOrByLinesIsAFileError) {
   const std::string path = folder.file("list.txt");
   std::string lines;
@@ -153,13 +153,72 @@ TEST_F(FilesTest, AFailedReadOfAFileReadWholeOrByLinesIsAFileError) {
   for (std::size_t piece : {0u, 4096u})  // the latter as on a share
     for (const auto& r : readers) {
       const testsupport::ReadInPieces pieces(piece);
+      const long reads = testsupport::readsBy(r.read);
+      ASSERT_GE(reads, 1) << r.how;
       for (int nth : {1, 2}) {
+        if (nth > reads) continue;  // read whole in one read: there is no second
         testing::failNth(testing::FaultOp::Read, nth, EIO);
         EXPECT_EQ(errorNumberOf(r.read), 57) << r.how << ", read " << nth << ", piece " << piece;
         testing::clearFaults();
       }
       EXPECT_EQ(errorNumberOf(r.read), 0) << r.how;
     }
+}
+
+// A file read whole or by lines takes the reads its size needs: one where it is read at once (the
+// end told by a read that stops short of one byte more than the size, never by a read of nothing),
+// and on a share one a piece. A file longer than its status told (it grew, or a share's client
+// told a stale size; procfs tells 0) is read on to its end.
+TEST_F(FilesTest, AFileReadWholeTakesTheReadsItsSizeNeeds) {
+  std::string storage;
+  const auto room = [&](std::size_t n) {
+    storage.resize(n);
+    return storage.data();
+  };
+  const auto asItComes = [&](const std::string& path) {
+    const auto read = readWholeFileAsItComes(path, room, [](std::string_view, bool) { return true; });
+    return read ? std::string(*read) : std::string("(stopped)");
+  };
+  const auto byLines = [](const std::string& path) {
+    std::string bytes;
+    TextFileLines file(path);
+    for (std::string_view line; file.next(line);) bytes += line;
+    return bytes;
+  };
+  std::string big(200u << 10, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = i % 50 == 49 ? '\n' : static_cast<char>('a' + i % 26);
+  const std::string proofLine = "ORVA-SOURCE-3,123,456\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::function<std::string(const std::string&)> read;
+    std::size_t piece;
+    long reads;
+  } cases[] = {
+      {"a proof read whole", proofLine, [](const std::string& p) { return readWholeFile(p, 4096); }, 0, 1},
+      {"a small text file read whole", "a,b\r\nc,d\r\n",
+       [](const std::string& p) { return readWholeFile(p); }, 0, 1},
+      {"an empty file read whole", "", [](const std::string& p) { return readWholeFile(p); }, 0, 1},
+      {"a larger file read whole", big, [](const std::string& p) { return readWholeFile(p); }, 0, 1},
+      {"a derived file read as it comes", "a,b\r\n", asItComes, 0, 1},
+      {"a larger derived file read as it comes", big, asItComes, 0, 1},
+      {"a derived file read as it comes on a share", std::string(10000, 'x'), asItComes, 4096, 3},
+      {"a derived file of whole pieces on a share", std::string(8192, 'x'), asItComes, 4096, 3},
+      {"a small text file by lines", "a,b\r\nc,d\r\n", byLines, 0, 1},
+  };
+  const std::string path = folder.file("read.dat");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeWholeFile(path, c.bytes);
+    const testsupport::ReadInPieces pieces(c.piece);
+    std::string read;
+    EXPECT_EQ(testsupport::readsBy([&] { read = c.read(path); }), c.reads);
+    EXPECT_EQ(read, c.bytes);
+  }
+  const std::string status = readWholeFile("/proc/self/status");
+  EXPECT_EQ(fileSize("/proc/self/status"), 0);
+  EXPECT_NE(status.find("Name:"), std::string::npos);
+  EXPECT_EQ(status.back(), '\n') << "read to its end";
 }
 
 // Read as it comes, take sees growing prefixes of the file, the last one whole, and the bytes are

@@ -186,13 +186,18 @@ TEST_F(DerivedRowsTest, AClockAheadFollowsAnotherPcsSameTickCorrection) {
 }
 
 // Another run's first lookup loads the saved index: what it saw of the ledger and the proof to
-// tell its rows stale serves the load, so the proof file is read once, beside the index file.
+// tell its rows stale serves the load, so the proof file is read once, beside the index file; each
+// in one read, its end known from its size.
 TEST_F(DerivedRowsTest, AFirstLookupLoadsTheIndexReadingTheProofOnce) {
   writeLedger(200);
   ASSERT_EQ(lookUp(cx, machineOf(7)), 7);  // the index built and saved
   Run fresh(state);
-  EXPECT_EQ(testsupport::opensBy([&] { EXPECT_EQ(lookUp(fresh.cx, machineOf(9)), 9); }), 3)
+  long reads = 0;
+  EXPECT_EQ(testsupport::opensBy(
+                [&] { reads = testsupport::readsBy([&] { EXPECT_EQ(lookUp(fresh.cx, machineOf(9)), 9); }); }),
+            3)
       << "the ledger, the proof, the index file";
+  EXPECT_EQ(reads, 2) << "the proof and the index file, one read each";
 }
 
 // A page save (the index row stored after the ledger record's write) reads at most a few

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "platform/record_parts.h"
 #include "store/derived_proof.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -581,6 +583,55 @@ TEST_F(LedgerIndexTest, TheLookupFollowsEveryChangeOfTheIndex) {
       EXPECT_EQ(state.lookupStatus, row ? 2 : 1) << step.what << ": " << key;
       EXPECT_EQ(state.foundLedgerNo, row ? row : -1) << step.what << ": " << key;
     }
+  }
+}
+
+// Another PC holds the update lock through a long step. A lookup that finds no index standing (its
+// proof taken off), or a row whose record holds another machine (the last guard), makes the rows
+// in memory and answers: it waits once in the user event for the lock it does not get, throws
+// nothing (no step of the user's to tell of) and saves nothing.
+TEST_F(LedgerIndexTest, ALookupDuringAnotherPcsLongStepMakesItsRowsUnsavedWaitingOnce) {
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+  } cases[] = {
+      {"the index's proof taken off",
+       [&] {
+         removeStoredProof(state, kLedgerIndexFile);
+         state.ledgerIndex = {};  // a run that holds no rows
+         state.ledgerIndexProof = {};
+       }},
+      {"a row whose record holds another machine", [&] { state.ledgerIndex.row(1)[1] = "B002"; }},
+  };
+  const std::string proofPath = dataFolder + "Ma機器番号.src";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(ledgerPath());
+    appendMachine("A001");
+    appendMachine("B002");
+    loadLedgerIndex(cx);  // built and saved
+    c.meanwhile();
+    const std::string index = readFile(indexPath());
+    const bool proofThere = platform::fileExists(proofPath);
+    const std::string proof = proofThere ? readFile(proofPath) : "";
+    const testsupport::UpdateLockWait wait(200);
+    int waits = 0;
+    std::vector<long long> found;
+    {
+      const testsupport::UpdateLockHeldElsewhere otherPc(updateLockPath(state));
+      beginUserEvent(state);
+      const platform::LockWaitNotice counted([&](bool waiting) { waits += waiting ? 1 : 0; });
+      for (const char* machineNo : {"B002", "A001"}) {
+        state.keyWord = machineNo;
+        EXPECT_NO_THROW(findLedgerByMachineNo(cx)) << machineNo;
+        found.push_back(state.lookupStatus == 2 ? state.foundLedgerNo : 0);
+      }
+    }
+    EXPECT_EQ(found, (std::vector<long long>{2, 1}));
+    EXPECT_EQ(waits, 1) << "a reader waits once in an event for a lock it does not get";
+    EXPECT_EQ(readFile(indexPath()), index) << "nothing saved without the lock";
+    EXPECT_EQ(platform::fileExists(proofPath), proofThere);
+    if (proofThere) EXPECT_EQ(readFile(proofPath), proof);
   }
 }
 

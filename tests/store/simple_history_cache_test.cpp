@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
@@ -634,29 +635,39 @@ TEST_F(SimpleHistoryCacheTest, RowsReadFromTheFileChangeCellByCellAndCopiesKeepT
 }
 
 // Another run's first reader takes the saved cache file reading its proof once, beside the
-// history and the cache file.
+// history and the cache file; each in one read, its end known from its size.
 TEST_F(SimpleHistoryCacheTest, AReaderTakesTheCacheFileReadingTheProofOnce) {
   for (int n = 1; n <= 3; ++n) appendRecord(entryFor(n));
   testsupport::ageFile(historyPath());
   ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
   OtherRun fresh(state);
-  EXPECT_EQ(testsupport::opensBy([&] { EXPECT_TRUE(ensureSimpleHistoryCache(fresh.cx)); }), 3)
+  long reads = 0;
+  EXPECT_EQ(testsupport::opensBy([&] {
+              reads = testsupport::readsBy([&] { EXPECT_TRUE(ensureSimpleHistoryCache(fresh.cx)); });
+            }),
+            3)
       << "the history, the proof, the cache file";
+  EXPECT_EQ(reads, 2) << "the proof and the cache file, one read each";
   EXPECT_EQ(fresh.state.simpleHistoryCache.at(2, 35), "件名2");
 }
 
 // Another PC holding the update lock past the wait leaves a reader of the cache its rows, made in
-// memory and not saved, and nothing thrown: only a step the user started is told to wait.
+// memory and not saved, and nothing thrown: only a step the user started is told to wait. The
+// reader waits once in the user event for the lock it does not get.
 TEST_F(SimpleHistoryCacheTest, ALockHeldElsewhereLeavesAReaderItsRowsUnsaved) {
   for (int n = 1; n <= 3; ++n) appendRecord(entryFor(n));
   testsupport::ageFile(historyPath());
   const testsupport::UpdateLockWait wait(200);
+  int waits = 0;
   {
     const testsupport::UpdateLockHeldElsewhere otherPc(updateLockPath(state));
+    beginUserEvent(state);
+    const platform::LockWaitNotice counted([&](bool waiting) { waits += waiting ? 1 : 0; });
     EXPECT_NO_THROW(ensureSimpleHistoryCache(cx));
   }
   EXPECT_EQ(state.simpleHistoryCache.at(2, 35), "件名2");
   EXPECT_FALSE(platform::fileExists(cachePath())) << "nothing saved without the lock";
+  EXPECT_EQ(waits, 1);
 }
 
 TEST(SimpleHistoryCacheReorder, TakesDistinctHeldRowsOrNothing) {

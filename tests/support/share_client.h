@@ -54,5 +54,11 @@ inline long opensBy(const std::function<void()>& step) {
   step();
   return platform::testing::fileRequests().opens - before;
 }
+// The reads of files read whole or by lines step makes: on a share a round trip each.
+inline long readsBy(const std::function<void()>& step) {
+  const long before = platform::testing::fileRequests().reads;
+  step();
+  return platform::testing::fileRequests().reads - before;
+}
 
 }  // namespace testsupport
