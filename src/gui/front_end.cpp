@@ -30,14 +30,11 @@ FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
   };
   if (auto* messages = dynamic_cast<QtMessages*>(&app_.messages()))
     messages->beforeShow = [this] { syncWindows(false); };
-  // The user's focus (a click, Tab) is the model's focus too, without a new request.
+  // The user's focus (a click, Tab) is the model's focus too, without a new request. Qt moves the
+  // focus itself while the windows are re-read (off a widget hidden, before the model's request
+  // is applied): the model learns where it is once they are.
   focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, qApp, [this](QWidget*, QWidget* now) {
-    if (!now) return;
-    for (const auto& w : windows_)
-      if (screen::Control* c = w->controlOf(now)) {
-        w->form()->noteFocus(c);
-        return;
-      }
+    if (!syncing_) noteFocus(now);
   });
 }
 
@@ -86,7 +83,17 @@ void FrontEnd::syncWindows(bool eventEnds) {
     if (eventEnds) rememberUserPlaces();
   });
   syncing_ = false;
+  noteFocus(QApplication::focusWidget());
   if (running_ && (app_.programEnded() || app_.loadedWindows().empty())) QApplication::quit();
+}
+
+void FrontEnd::noteFocus(QWidget* now) {
+  if (!now) return;
+  for (const auto& w : windows_)
+    if (screen::Control* c = w->controlOf(now)) {
+      w->form()->noteFocus(c);
+      return;
+    }
 }
 
 std::optional<QRect> FrontEnd::userPlaceOnComing(const std::string& window) const {

@@ -58,6 +58,8 @@ class FrontEnd {
   // The place the user gave a window that comes now, when it has one to get back.
   std::optional<QRect> userPlaceOnComing(const std::string& window) const;
   void rememberUserPlaces();
+  // The focus is on a control of a window: its form follows.
+  void noteFocus(QWidget* now);
 
   screen::Application& app_;
   std::vector<std::unique_ptr<class Window>> windows_;
