@@ -28,15 +28,13 @@ FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
     else
       QApplication::restoreOverrideCursor();
   };
-  if (auto* messages = dynamic_cast<QtMessages*>(&app_.messages())) messages->beforeShow = [this] { sync(); };
-  // The user's focus (a click, Tab) is the model's focus too, without a new request.
+  if (auto* messages = dynamic_cast<QtMessages*>(&app_.messages()))
+    messages->beforeShow = [this] { syncWindows(false); };
+  // The user's focus (a click, Tab) is the model's focus too, without a new request. Qt moves the
+  // focus itself while the windows are re-read (off a widget hidden, before the model's request
+  // is applied): the model learns where it is once they are.
   focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, qApp, [this](QWidget*, QWidget* now) {
-    if (!now) return;
-    for (const auto& w : windows_)
-      if (screen::Control* c = w->controlOf(now)) {
-        w->form()->noteFocus(c);
-        return;
-      }
+    if (!syncing_) noteFocus(now);
   });
 }
 
@@ -51,13 +49,20 @@ FrontEnd::~FrontEnd() {
 }
 
 void FrontEnd::sync() {
+  syncWindows(true);
+}
+
+void FrontEnd::syncWindows(bool eventEnds) {
   if (syncing_) return;  // a box shown while the windows are re-read waits for the next event
   syncing_ = true;
   guarded([&] {
     const std::vector<screen::Form*> loaded = app_.loadedWindows();
     std::erase_if(windows_, [&](const std::unique_ptr<Window>& w) {
-      return std::none_of(loaded.begin(), loaded.end(),
-                          [&](screen::Form* f) { return f == w->form() && f->loadNumber() == w->loadNumber(); });
+      const bool gone = std::none_of(loaded.begin(), loaded.end(), [&](screen::Form* f) {
+        return f == w->form() && f->loadNumber() == w->loadNumber();
+      });
+      if (gone) gone_.push_back({w->name(), w->userPlace()});
+      return gone;
     });
     for (screen::Form* f : loaded) {
       f->settleShownControls();
@@ -65,12 +70,70 @@ void FrontEnd::sync() {
       if (it == windows_.end()) {
         windows_.push_back(std::make_unique<Window>(app_, *f));
         it = windows_.end() - 1;
+        coming_.push_back({f->name()});
       }
+      for (Coming& c : coming_)
+        if (c.window == f->name() && !c.placed)
+          if (const std::optional<QRect> place = userPlaceOnComing(c.window)) {
+            (*it)->keepUserPlace(*place);
+            c.placed = true;
+          }
       (*it)->reread();
     }
+    if (eventEnds) rememberUserPlaces();
   });
   syncing_ = false;
+  noteFocus(QApplication::focusWidget());
   if (running_ && (app_.programEnded() || app_.loadedWindows().empty())) QApplication::quit();
+}
+
+void FrontEnd::noteFocus(QWidget* now) {
+  if (!now) return;
+  for (const auto& w : windows_)
+    if (screen::Control* c = w->controlOf(now)) {
+      w->form()->noteFocus(c);
+      return;
+    }
+}
+
+std::optional<QRect> FrontEnd::userPlaceOnComing(const std::string& window) const {
+  // Unloaded and loaded again within the event.
+  for (const Gone& g : gone_)
+    if (g.window == window && g.userPlace) return g.userPlace;
+  // Loaded again as a window that came over it goes.
+  for (const Kept& k : kept_) {
+    if (k.window != window) continue;
+    for (const Gone& g : gone_)
+      if (k.place && std::find(k.over.begin(), k.over.end(), g.window) != k.over.end()) return k.place;
+  }
+  return std::nullopt;
+}
+
+void FrontEnd::rememberUserPlaces() {
+  const auto came = [&](const std::string& window) {
+    return std::any_of(coming_.begin(), coming_.end(), [&](const Coming& c) { return c.window == window; });
+  };
+  // A window that goes as the one it lay over comes again is closed, as is one that goes with
+  // none coming: it opens again where the program places it. One that goes as others come lies
+  // under them.
+  const auto closesBackTo = [&](const std::string& window) {
+    return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) {
+      return came(k.window) && std::find(k.over.begin(), k.over.end(), window) != k.over.end();
+    });
+  };
+  std::vector<std::string> over;
+  for (const Coming& c : coming_) over.push_back(c.window);
+  std::vector<Kept> under;
+  for (const Gone& g : gone_)
+    if (!over.empty() && !came(g.window) && !closesBackTo(g.window))
+      under.push_back({g.window, g.userPlace, over});
+  std::erase_if(kept_, [&](const Kept& k) {
+    return came(k.window) ||
+           std::any_of(gone_.begin(), gone_.end(), [&](const Gone& g) { return g.window == k.window; });
+  });
+  kept_.insert(kept_.end(), under.begin(), under.end());
+  gone_.clear();
+  coming_.clear();
 }
 
 screen::FrameMargins FrontEnd::windowFrame() {

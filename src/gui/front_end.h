@@ -5,9 +5,11 @@
 #include <QColor>
 #include <QMetaObject>
 #include <QPalette>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,9 +53,37 @@ class FrontEnd {
  private:
   // The frame the window system draws around a window, in twips.
   screen::FrameMargins windowFrame();
+  // Re-reads the windows; eventEnds after a user event, not before a box within one.
+  void syncWindows(bool eventEnds);
+  // The place the user gave a window that comes now, when it has one to get back.
+  std::optional<QRect> userPlaceOnComing(const std::string& window) const;
+  void rememberUserPlaces();
+  // The focus is on a control of a window: its form follows.
+  void noteFocus(QWidget* now);
 
   screen::Application& app_;
   std::vector<std::unique_ptr<class Window>> windows_;
+  // A window the user moved or sized keeps that place until it is closed, also when the program
+  // unloads it for a window that comes over it (the history list over the history screen) and
+  // loads it again as that one goes. Within one event: the windows gone (with the place the user
+  // gave them) and the windows come.
+  struct Gone {
+    std::string window;
+    std::optional<QRect> userPlace;
+  };
+  struct Coming {
+    std::string window;
+    bool placed = false;
+  };
+  std::vector<Gone> gone_;
+  std::vector<Coming> coming_;
+  // A window unloaded for the windows that came over it, with the place the user gave it if any.
+  struct Kept {
+    std::string window;
+    std::optional<QRect> place;
+    std::vector<std::string> over;
+  };
+  std::vector<Kept> kept_;
   QMetaObject::Connection focusWatch_;
   screen::FrameMargins frame_;  // the widest seen
   bool busyCursor_ = false;

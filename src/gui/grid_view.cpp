@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <algorithm>
 
 namespace gui {
@@ -41,18 +42,32 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(gridAlignment(g_->effectiveAlignment(r, c)));
     case Qt::FontRole:
-      return fittedFont(qs(g_->cellView(r, c)), c);
+      return fittedFont(qs(g_->cellView(r, c)), c, false);
     default:
       return {};
   }
 }
 
-QVariant GridModel::fittedFont(const QString& text, int col) const {
-  // A date or a number cut to "2026/12…" reads wrong: a text wider than its column is drawn
-  // smaller until it fits (down to 6 points). Widths are compared unrounded, as the view cuts:
-  // 「その他」 of 34.08 px rounded to the 34 px of a 600-twip column and was cut to 「そ…」.
+int GridModel::textRoom(int col, bool heading) const {
+  const QStyle* style = view_.style();
+  if (heading) {
+    const QHeaderView* h = view_.horizontalHeader();
+    return h->sectionSize(col) - 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+  }
+  // The table gives a cell its column less the grid line, and the style draws the text inside
+  // margins of its focus frame and a pixel.
+  const int gridLine = view_.showGrid() ? 1 : 0;
+  return view_.columnWidth(col) - gridLine -
+         2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view_) + 1);
+}
+
+QVariant GridModel::fittedFont(const QString& text, int col, bool heading) const {
+  // A date or a number cut to "2026/12…" reads wrong: a text wider than where the view draws it
+  // is drawn smaller until it fits (down to 6 points). Widths are compared unrounded, as the view
+  // cuts: 「その他」 of 34.08 px rounded to the 34 px of a 600-twip column and was cut to 「そ…」,
+  // and " 1999" of 33.4 px was cut in a 40 px column, whose grid line leaves the text 33.
   if (text.isEmpty()) return {};
-  const int room = px(g_->colWidth(col)) - 6;
+  const int room = textRoom(col, heading);
   if (room <= 0 || QFontMetricsF(base_).horizontalAdvance(text) <= room) return {};
   QFont font = base_;
   const qreal from = base_.pointSizeF() > 0 ? base_.pointSizeF() : 9;
@@ -64,11 +79,13 @@ QVariant GridModel::fittedFont(const QString& text, int col) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
-  if (!g_ || o != Qt::Horizontal || !head_ || section < 0 || section >= g_->cols() || g_->rows() < 1) return {};
+  if (!g_ || o != Qt::Horizontal || !head_ || section < 0 || section >= g_->cols() || g_->rows() < 1)
+    return {};
   if (role == Qt::DisplayRole) return qs(g_->cellView(0, section));
   if (role == Qt::BackgroundRole) return toQColor(g_->effectiveBackColor(0, section));
-  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(gridAlignment(g_->effectiveAlignment(0, section)));
-  if (role == Qt::FontRole) return fittedFont(qs(g_->cellView(0, section)), section);
+  if (role == Qt::TextAlignmentRole)
+    return QVariant::fromValue(gridAlignment(g_->effectiveAlignment(0, section)));
+  if (role == Qt::FontRole) return fittedFont(qs(g_->cellView(0, section)), section, true);
   return {};
 }
 
@@ -98,7 +115,7 @@ void GridModel::detach() {
 
 // GridWidget
 
-GridWidget::GridWidget(screen::Grid& g, QWidget* parent) : QTableView(parent), Bound(g), model_(g) {
+GridWidget::GridWidget(screen::Grid& g, QWidget* parent) : QTableView(parent), Bound(g), model_(g, *this) {
   setModel(&model_);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -16,7 +16,7 @@ namespace gui {
 
 class GridModel : public QAbstractTableModel {
  public:
-  explicit GridModel(screen::Grid& g) : g_(&g) {}
+  GridModel(screen::Grid& g, const QTableView& view) : g_(&g), view_(view) {}
   int headRows() const;
   int rowCount(const QModelIndex& = {}) const override { return shownRows_; }
   int columnCount(const QModelIndex& = {}) const override { return shownCols_; }
@@ -29,10 +29,14 @@ class GridModel : public QAbstractTableModel {
   void detach();
   // The view's font: a text wider than its column is drawn in a smaller one.
   void setBaseFont(const QFont& font) { base_ = font; }
+  // The width the view draws a text of the column in: a cell's less its grid line and the
+  // style's text margins, a heading's less the header's margins.
+  int textRoom(int col, bool heading) const;
 
  private:
-  QVariant fittedFont(const QString& text, int col) const;
+  QVariant fittedFont(const QString& text, int col, bool heading) const;
   screen::Grid* g_;
+  const QTableView& view_;
   QFont base_;
   int shownRows_ = 0, shownCols_ = 0, head_ = 0;
 };

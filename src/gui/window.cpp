@@ -54,7 +54,8 @@ void TopLevel::escape() {
 
 // Window
 
-Window::Window(screen::Application& app, screen::Form& f) : form_(&f), loadNumber_(f.loadNumber()) {
+Window::Window(screen::Application& app, screen::Form& f)
+    : form_(&f), loadNumber_(f.loadNumber()), name_(f.name()) {
   top_ = new TopLevel(app, f);
   top_->setObjectName(qs(f.name()));
   // Containers first, so children find their parent widget whatever the declaration order.
@@ -87,6 +88,11 @@ Window::~Window() {
   top_->detach();
   top_->hide();
   top_->deleteLater();
+}
+
+std::optional<QRect> Window::userPlace() const {
+  if (placed_.isNull() || top_->geometry() == placed_) return std::nullopt;
+  return top_->geometry();
 }
 
 QWidget* Window::widgetOf(const screen::Control* c) const {
@@ -305,6 +311,10 @@ void Window::reread() {
   if (geometry != placed_) {
     placed_ = geometry;
     top_->setGeometry(geometry);
+  }
+  if (userPlace_) {
+    top_->setGeometry(*userPlace_);
+    userPlace_.reset();
   }
   setColors(top_, f.backColor, screen::kWindowText, QPalette::Window);
   QFont base(japaneseFontFamily());

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -45,6 +46,11 @@ class Window {
 
   void reread();
   screen::Form* form() const { return form_; }
+  const std::string& name() const { return name_; }
+  // The place and size the user gave the window, when they differ from the program's.
+  std::optional<QRect> userPlace() const;
+  // Shows the window at the place the user gave it (until the program places it again).
+  void keepUserPlace(const QRect& place) { userPlace_ = place; }
   std::uint64_t loadNumber() const { return loadNumber_; }
   TopLevel* top() const { return top_; }
   QWidget* widgetOf(const screen::Control* c) const;
@@ -68,6 +74,8 @@ class Window {
   QLabel* notice_ = nullptr;
   QTimer* noticeTimer_ = nullptr;
   QRect placed_;
+  std::optional<QRect> userPlace_;
+  std::string name_;
   TopLevel* top_;
   std::vector<std::pair<screen::Control*, QWidget*>> widgets_;
   std::vector<QWidget*> tabOrder_;  // as last given to Qt

@@ -16,14 +16,26 @@ Control* Form::findControl(std::string_view name, int index) const {
 
 namespace {
 
-// The first input box shown in a panel (by creation order), nullptr when none.
+bool takesKeys(const Control& c) {
+  return c.enabled && c.isShown();
+}
+
+bool inside(const Control& c, const Control* panel) {
+  for (const Control* p = c.container; p; p = p->container)
+    if (p == panel) return true;
+  return false;
+}
+
+// What takes the keys in a panel: its first input box shown (by creation order), else its first
+// grid shown; nullptr when none.
 Control* firstInputIn(const std::vector<Control*>& controls, const Control* panel) {
+  Control* grid = nullptr;
   for (Control* c : controls) {
-    if (c->kind() != ControlKind::TextBox || !c->enabled || !c->isShown()) continue;
-    for (const Control* p = c->container; p; p = p->container)
-      if (p == panel) return c;
+    if (!takesKeys(*c) || !inside(*c, panel)) continue;
+    if (c->kind() == ControlKind::TextBox) return c;
+    if (c->kind() == ControlKind::Grid && !grid) grid = c;
   }
-  return nullptr;
+  return grid;
 }
 
 // Whether upper is drawn over lower: inside it, or, since a container carries its children with
@@ -68,21 +80,48 @@ void Form::noteEscapeButtons() {
 
 void Form::settleShownControls() {
   if (!settledOnce_) noteEscapeButtons();
+  // A handler that gave the focus itself keeps its choice.
+  const bool focusGiven = focusRequests_ != focusRequestsSettled_;
+  // A panel that took the focus and is closed now gives it back, when it still has it.
+  std::erase_if(focusReturns_, [&](const FocusReturn& r) {
+    if (r.panel->isShown()) return false;
+    const bool hadIt = !focused_ || !focused_->isShown() || focused_ == r.panel || inside(*focused_, r.panel);
+    if (!focusGiven && hadIt && takesKeys(*r.to)) r.to->setFocus();
+    return true;
+  });
   Control* input = nullptr;
+  const Control* inputPanel = nullptr;
   for (Control* c : controls_) {
     const bool shown = c->visible && !c->seenVisible_;
     c->seenVisible_ = c->visible;
     if (!settledOnce_ || !shown) continue;
     c->bringToFront();
     if (input || !c->enabled || !c->isShown()) continue;
-    if (c->kind() == ControlKind::TextBox && !static_cast<TextBox*>(c)->locked)
+    if (c->kind() == ControlKind::TextBox && !static_cast<TextBox*>(c)->locked) {
       input = c;
-    else if (c->kind() == ControlKind::PictureBox)
+    } else if (c->kind() == ControlKind::PictureBox) {
       input = firstInputIn(controls_, c);
+      if (input) inputPanel = c;
+    }
   }
   settledOnce_ = true;
-  // A handler that gave the focus itself keeps its choice.
-  if (input && focusRequests_ == focusRequestsSettled_) input->setFocus();
+  if (input && !focusGiven) {
+    // What the panel gives the focus back to when it closes: what had it, if that still shows,
+    // else what the panel covers (the list under the history overview, whose button the
+    // opening hid).
+    if (inputPanel) {
+      Control* back = focused_ && takesKeys(*focused_) && !inside(*focused_, inputPanel) ? focused_ : nullptr;
+      for (Control* c : controls_) {
+        if (back) break;
+        if ((c->kind() == ControlKind::TextBox || c->kind() == ControlKind::Grid) && takesKeys(*c) &&
+            !inside(*c, inputPanel) && liesOver(*inputPanel, *c))
+          back = c;
+      }
+      std::erase_if(focusReturns_, [&](const FocusReturn& r) { return r.panel == inputPanel; });
+      if (back) focusReturns_.push_back({inputPanel, back});
+    }
+    input->setFocus();
+  }
   focusRequestsSettled_ = focusRequests_;
 }
 

@@ -46,9 +46,11 @@ class Form {
   std::uint64_t stackingVersion() const { return stackingVersion_; }
 
   // Brings every control that a handler showed since the last call to the front of its
-  // container, in creation order; an input box shown so (itself or in a shown panel) takes the
-  // focus unless the handler gave it elsewhere. The application calls it after each event; the
-  // first call only notes what the design state shows.
+  // container, in creation order; an input box shown so (itself or in a shown panel; in a panel
+  // without one, its grid) takes the focus unless the handler gave it elsewhere. A panel that took
+  // the focus so gives it back when it closes: to what had it, else to what the panel lay over.
+  // The application calls it after each event; the first call only notes what the design state
+  // shows.
   void settleShownControls();
 
   // The window's own end button: the title bar's close button presses it (with its questions)
@@ -93,6 +95,11 @@ class Form {
   std::string name_;
   std::vector<Control*> controls_;
   Control* focused_ = nullptr;
+  struct FocusReturn {
+    const Control* panel;  // took the focus as it opened
+    Control* to;           // has it again when the panel closes
+  };
+  std::vector<FocusReturn> focusReturns_;
   std::uint64_t focusRequests_ = 0;
   std::uint64_t focusRequestsSettled_ = 0;
   std::uint64_t stackingVersion_ = 0;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -12,6 +13,8 @@
 
 #include "gui_support.h"
 #include "program_windows.h"
+#include "screen/grid.h"
+#include "store/history_record.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ struct CoveringPanel {
   std::function<QWidget*(guitest::Program&)> openWindow;
   std::vector<const char*> opening;  // the buttons pressed in turn to open the panel
   const char* panel;
-  const char* behind;                 // a panel that stays open behind it, or ""
+  const char* behind;                // a panel that stays open behind it, or ""
   std::vector<const char*> covered;  // what the panel lies over while open
 };
 
@@ -45,7 +48,8 @@ bool takesClicks(QWidget* top, QWidget* w) {
 TEST(CoveringPanelsGui, EscapeClosesThePanelInFrontAndWhatItLayOverTakesClicksAgain) {
   const CoveringPanel cases[] = {
       {"history overview", "Form8", historyListOver, {"Command62"}, "Picture41", "", {"f8Grid1", "Command1"}},
-      {"import folder over the list-item area", "Form10",
+      {"import folder over the list-item area",
+       "Form10",
        [](guitest::Program& p) { return p.openFromMenu("Command9", "Form10"); },
        {"Command13", "Command36"},
        "Picture2",
@@ -76,6 +80,57 @@ TEST(CoveringPanelsGui, EscapeClosesThePanelInFrontAndWhatItLayOverTakesClicksAg
     if (*c.behind) EXPECT_TRUE(top->findChild<QWidget*>(c.behind)->isVisible()) << "the panel behind stays";
     for (const char* name : c.covered) EXPECT_TRUE(takesClicks(top, top->findChild<QWidget*>(name))) << name;
   }
+}
+
+// The history overview opened over the list takes the keys: its grid has the focus, End and Down
+// move its current cell (not the list's behind it), and Escape gives the focus back to the list.
+TEST(CoveringPanelsGui, TheHistoryOverviewTakesTheKeysAndGivesThemBackToTheList) {
+  guitest::Program p;
+  const std::string data = p.program.folder.path() + "data/";
+  for (long long n = 2; n <= 40; ++n)
+    guitest::writeHistoryRecord(data, n,
+                                {{store::historyField::subject, "点検" + std::to_string(n)},
+                                 {store::historyField::machineNo, "P-100"},
+                                 {store::historyField::occurrenceDate, "2020/11/05"}});
+  ASSERT_NE(p.program.start(), nullptr);
+  QWidget* top = historyListOver(p);
+  ASSERT_NE(top, nullptr);
+  top->activateWindow();
+  QApplication::processEvents();
+  auto& form = *p.screens().loadedWindow("Form8");
+  auto& list = dynamic_cast<screen::Grid&>(*form.findControl("f8Grid1"));
+  auto& overview = dynamic_cast<screen::Grid&>(*form.findControl("f5Grid9"));
+  auto* listTable = top->findChild<QTableView*>("f8Grid1");
+  auto* overviewTable = top->findChild<QTableView*>("f5Grid9");
+  ASSERT_NE(listTable, nullptr);
+  ASSERT_NE(overviewTable, nullptr);
+  listTable->setFocus();
+  QApplication::processEvents();
+  const int listRow = list.row(), listCol = list.col();
+  const int listScroll = listTable->horizontalScrollBar()->value();
+
+  ASSERT_TRUE(guitest::clickButton(top, "Command62"));
+  ASSERT_TRUE(overviewTable->isVisible());
+  ASSERT_EQ(overview.rows(), 41);
+  EXPECT_EQ(QApplication::focusWidget(), overviewTable);
+  EXPECT_EQ(form.focusedControl(), &overview)
+      << (form.focusedControl() ? form.focusedControl()->name() : "none");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+  QApplication::processEvents();
+  EXPECT_EQ(overview.row(), 2) << "Control+Home, then Down moves the overview's current row";
+  EXPECT_EQ(overview.col(), overview.cols() - 1) << "End moves to the overview's last column";
+  EXPECT_EQ(list.row(), listRow);
+  EXPECT_EQ(list.col(), listCol);
+  EXPECT_EQ(listTable->horizontalScrollBar()->value(), listScroll) << "the list behind does not scroll";
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(overviewTable->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), listTable) << "the focus is back in the list";
+  EXPECT_EQ(form.focusedControl(), &list);
+  guitest::drawToPng(top, "overview_closed_focus.png");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,32 @@ inline int textWidth(const QFont& font, const QString& text) {
   int widest = 0;
   for (const QString& line : text.split(QChar('\n'))) widest = std::max(widest, m.horizontalAdvance(line));
   return widest;
+}
+
+// The width a table draws a cell's text of the column in, as QTableView and QStyle draw it: the
+// column less the grid line the table draws in it, less the style's text margins (its focus
+// frame's and a pixel on each side).
+inline int cellTextRoom(const QTableView* grid, int col) {
+  const int gridLine = grid->showGrid() ? 1 : 0;
+  return grid->columnWidth(col) - gridLine -
+         2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+}
+
+// The width the header draws a column's heading in: its section less the header's margins.
+inline int headingTextRoom(const QTableView* grid, int col) {
+  const QHeaderView* h = grid->horizontalHeader();
+  return h->sectionSize(col) - 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+}
+
+// Whether a text is drawn whole in that width: the view cuts it with "…" when its unrounded
+// width is more.
+inline bool drawnWhole(const QFont& font, const QString& text, int room) {
+  return QFontMetricsF(font).horizontalAdvance(text) <= room;
+}
+
+// The font a table draws a cell or heading in: the model's, else the widget's.
+inline QFont drawnFont(const QVariant& fromModel, const QFont& otherwise) {
+  return fromModel.isValid() ? fromModel.value<QFont>() : otherwise;
 }
 
 inline void checkCaption(const QWidget* w, const QString& text, int roomWidth, int roomHeight,
@@ -74,20 +101,18 @@ inline void checkGrid(const QTableView* grid, std::vector<std::string>& faults) 
   const int rows = std::min(m->rowCount(), 30);
   for (int c = 0; c < m->columnCount(); ++c) {
     if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 2) continue;
-    const int room = grid->columnWidth(c) - 2;
-    auto fontOf = [](const QVariant& v, const QFont& otherwise) {
-      return v.isValid() ? v.value<QFont>() : otherwise;
-    };
     if (h->isVisible()) {
       const QString heading = m->headerData(c, Qt::Horizontal).toString();
-      if (textWidth(fontOf(m->headerData(c, Qt::Horizontal, Qt::FontRole), h->font()), heading) > room)
+      if (!drawnWhole(drawnFont(m->headerData(c, Qt::Horizontal, Qt::FontRole), h->font()), heading,
+                      headingTextRoom(grid, c)))
         faults.push_back(nameOf(grid) + " heading " + std::to_string(c) + " \"" + heading.toStdString() +
                          "\" is wider than its column");
     }
     for (int r = 0; r < rows; ++r) {
       if (grid->isRowHidden(r) || grid->rowHeight(r) <= 1) continue;
       const QString text = m->data(m->index(r, c)).toString();
-      if (textWidth(fontOf(m->data(m->index(r, c), Qt::FontRole), grid->font()), text) > room)
+      if (!drawnWhole(drawnFont(m->data(m->index(r, c), Qt::FontRole), grid->font()), text,
+                      cellTextRoom(grid, c)))
         faults.push_back(nameOf(grid) + " cell " + std::to_string(r) + "," + std::to_string(c) + " \"" +
                          text.toStdString() + "\" is wider than its column");
     }

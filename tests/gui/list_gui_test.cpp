@@ -12,15 +12,18 @@
 #include <QTest>
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gui/front_end.h"
 #include "gui_support.h"
+#include "layout_check.h"
 #include "lists/list_screen.h"
 #include "lists/list_sort_texts.h"
-#include "program_windows.h"
-#include "screen/grid.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
+#include "program_windows.h"
+#include "screen/grid.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/paths.h"
@@ -72,27 +75,25 @@ TEST(ListGui, TheHistoryListOpensOverTheHistoryScreenAndShowsItsPage) {
 
 class ListSortBarGui : public guitest::ScriptedProgramTest {};
 
-// Whether each heading and cell of the table's first rows is drawn whole in its column: the view
-// cuts a text with "…" where it is wider than the column less the style's margins, by its exact
-// width in the font it draws it with.
+// Whether each heading and cell of the table's first rows is drawn whole in its column, measured
+// as the table draws it (layout_check.h): the view cuts a text with "…" where it is wider than the
+// room it draws it in, by its exact width in the font it draws it with.
 void expectEveryTextWhole(QTableView* table, int rows) {
   ASSERT_NE(table, nullptr);
   QAbstractItemModel* m = table->model();
-  const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
-  const auto fits = [&](const QVariant& text, const QVariant& font, int col) {
-    const QFont drawn = font.isValid() ? font.value<QFont>() : table->font();
-    const QString t = text.toString();
-    return QFontMetrics(drawn).elidedText(t, Qt::ElideRight, table->columnWidth(col) - margins) == t;
-  };
   for (int c = 0; c < m->columnCount(); ++c) {
     if (table->isColumnHidden(c)) continue;
-    const QVariant heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole);
-    EXPECT_TRUE(fits(heading, m->headerData(c, Qt::Horizontal, Qt::FontRole), c))
-        << "heading " << c << " " << heading.toString().toStdString();
+    const QString heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_TRUE(guitest::drawnWhole(
+        guitest::drawnFont(m->headerData(c, Qt::Horizontal, Qt::FontRole), table->horizontalHeader()->font()),
+        heading, guitest::headingTextRoom(table, c)))
+        << "heading " << c << " " << heading.toStdString();
     for (int r = 0; r < std::min(rows, m->rowCount()); ++r) {
       const QModelIndex at = m->index(r, c);
-      EXPECT_TRUE(fits(m->data(at), m->data(at, Qt::FontRole), c))
-          << "row " << r << " column " << c << " " << m->data(at).toString().toStdString();
+      const QString text = m->data(at).toString();
+      EXPECT_TRUE(guitest::drawnWhole(guitest::drawnFont(m->data(at, Qt::FontRole), table->font()), text,
+                                      guitest::cellTextRoom(table, c)))
+          << "row " << r << " column " << c << " " << text.toStdString();
     }
   }
 }
@@ -249,13 +250,76 @@ TEST_F(ListSortBarGui, TheLedgerSortPanelShowsEveryHeadingAndCellWhole) {
   guitest::drawToPng(top, "list_ledger_sort_captions.png");
 }
 
+// With 2,000 records the sort panel and the overview number their rows " 1" to " 2000": every
+// number is drawn whole where the table draws it, four digits too (" 1999" of 33.4 px was cut to
+// "19…" in a 40 px column, whose grid line leaves its text 33 px).
+TEST_F(ListSortBarGui, TheSortPanelAndTheOverviewDrawEveryFourDigitNumberWhole) {
+  constexpr int kRecords = 2000;
+  guitest::prepareSettings(program.folder.path(), data);
+  {
+    namespace hf = store::historyField;
+    platform::RecordFile history;
+    history.open(data + std::string(store::fileName::history), store::HistoryRecord::kLength);
+    for (int n = 1; n <= kRecords; ++n) {
+      store::HistoryEntry e;
+      e[hf::subject] = "点検" + std::to_string(n);
+      e[hf::machineNo] = "P-100";
+      e[hf::workItem] = "故障修理";
+      e[hf::occurrenceDate] = "2020/11/05";
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "", r);
+      history.write(n, r.bytes());
+    }
+  }
+  struct Case {
+    const char* what;
+    std::vector<const char*> buttons;  // pressed in turn to fill the table
+    const char* grid;
+  };
+  const Case cases[] = {
+      {"sort panel", {"Command8", "Command29"}, "f8Grid3"},
+      {"history overview", {"Command62"}, "f5Grid9"},
+  };
+  ASSERT_NE(guitest::openFromMenu(program, "Command1", "form5"), nullptr);
+  guitest::openHistoryList(program);
+  QWidget* top = program.frontEnd.windowWidget("Form8");
+  ASSERT_NE(top, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string_view(c.buttons.front()) == "Command8")
+      messages.expect("登録確認",
+                      lists::text::upkeepWarning(lists::text::historySortFirstLine, store::fileName::history),
+                      screen::vbYes);
+    for (const char* button : c.buttons) ASSERT_TRUE(guitest::clickButton(top, button));
+    auto* table = top->findChild<QTableView*>(c.grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->isVisible());
+    QAbstractItemModel* m = table->model();
+    ASSERT_EQ(m->rowCount(), kRecords);
+    int cut = 0;
+    for (int r = 0; r < kRecords; ++r) {
+      const QModelIndex number = m->index(r, 0);
+      const QString text = m->data(number).toString();
+      ASSERT_EQ(text.trimmed().toInt(), r + 1);
+      if (!guitest::drawnWhole(guitest::drawnFont(m->data(number, Qt::FontRole), table->font()), text,
+                               guitest::cellTextRoom(table, 0)))
+        ++cut;
+    }
+    EXPECT_EQ(cut, 0) << "numbers cut of " << kRecords;
+    expectEveryTextWhole(table, 30);
+    table->scrollToBottom();  // the picture shows the last numbers
+    guitest::drawToPng(top, std::string("list_four_digits_") + c.grid + ".png");
+    if (std::string_view(c.grid) == "f8Grid3") ASSERT_TRUE(guitest::clickButton(top, "Command27"));
+  }
+}
+
 // Each number column of the list screen shows the largest record number a file can hold whole, on
 // the small screens as on large ones: the cell is given that number as the fillers write it.
 TEST(ListNumberColumnsGui, EachNumberColumnShowsTheLargestRecordNumberWhole) {
   struct Case {
     const char* what;
-    bool ledger;                // opened from the ledger screen, else from the history screen
-    const char* button;         // opens the panel, or "" for the list itself
+    bool ledger;                   // opened from the ledger screen, else from the history screen
+    const char* button;            // opens the panel, or "" for the list itself
     std::string_view warningLine;  // of the upkeep warning the button asks first, or none
     const char* grid;
   };
@@ -286,9 +350,10 @@ TEST(ListNumberColumnsGui, EachNumberColumnShowsTheLargestRecordNumberWhole) {
       QWidget* top = p.widget("Form8");
       ASSERT_NE(top, nullptr);
       if (!c.warningLine.empty())
-        p.messages.expect("登録確認",
-                          upkeepWarning(c.warningLine, c.ledger ? store::fileName::ledger : store::fileName::history),
-                          screen::vbYes);
+        p.messages.expect(
+            "登録確認",
+            upkeepWarning(c.warningLine, c.ledger ? store::fileName::ledger : store::fileName::history),
+            screen::vbYes);
       if (*c.button) ASSERT_TRUE(guitest::clickButton(top, c.button));
       p.screens().dispatch([&] {
         auto* grid = dynamic_cast<screen::Grid*>(p.screens().loadedWindow("Form8")->findControl(c.grid));
@@ -302,13 +367,9 @@ TEST(ListNumberColumnsGui, EachNumberColumnShowsTheLargestRecordNumberWhole) {
       ASSERT_TRUE(table->isVisible());
       const QModelIndex number = table->model()->index(0, 0);
       ASSERT_EQ(table->model()->data(number).toString().toStdString(), largest);
-      const QVariant font = table->model()->data(number, Qt::FontRole);
-      const int room = table->columnWidth(0) -
-                       2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
-      EXPECT_EQ(QFontMetrics(font.isValid() ? font.value<QFont>() : table->font())
-                    .elidedText(QString::fromStdString(largest), Qt::ElideRight, room)
-                    .toStdString(),
-                largest);
+      EXPECT_TRUE(
+          guitest::drawnWhole(guitest::drawnFont(table->model()->data(number, Qt::FontRole), table->font()),
+                              QString::fromStdString(largest), guitest::cellTextRoom(table, 0)));
     }
 }
 

@@ -116,4 +116,69 @@ TEST_F(StackingFocusTest, NothingShownLeavesOrderAndFocusAlone) {
   EXPECT_LT(w.Table.stackOrder(), w.Panel.stackOrder());
 }
 
+// A list with a strip of buttons, and an overview panel holding only a grid that opens over the
+// list.
+class OverviewWindow : public screen::Form {
+ public:
+  OverviewWindow() : Form("Form2") {
+    List.move(0, 600, 9000, 6000);
+    Strip.move(0, 0, 9000, 500);
+    Switch.container = &Strip;
+    Search.move(9200, 0, 1200, 360);
+    Overview.move(600, 300, 8000, 6000);
+    Overview.visible = false;
+    Rows.container = &Overview;
+    Rows.move(100, 100, 7800, 5000);
+    Close.container = &Overview;
+    Close.move(100, 5300, 1200, 400);
+  }
+  screen::Grid List{*this, "list"};
+  screen::PictureBox Strip{*this, "Picture3"};
+  screen::CommandButton Switch{*this, "Command62"};
+  screen::TextBox Search{*this, "Text1"};
+  screen::PictureBox Overview{*this, "Picture41"};
+  screen::Grid Rows{*this, "rows"};
+  screen::CommandButton Close{*this, "Command73"};
+};
+
+// A panel without an input box gives the focus to its grid, and gives it back as it closes: to
+// what had it when that still shows, else to what the panel lay over (the button that opened it
+// went with its strip); a handler that gives the focus itself keeps its choice.
+TEST(OverviewFocusTest, APanelWithAGridTakesTheFocusAndGivesItBackAsItCloses) {
+  screen::ScriptedMessages messages;
+  testsupport::ScriptedMessagesCheck check{messages};
+  screen::Application app{messages};
+  app.registerWindow("Form2", [] { return std::make_unique<OverviewWindow>(); });
+  app.dispatch([&] { app.show("Form2"); });
+  auto& w = app.window<OverviewWindow>("Form2");
+  const struct {
+    const char* what;
+    screen::Control* focusBefore;  // by the user
+    bool stripHides;               // the opening hides the strip with its button
+    screen::Control* focusAfter;
+    bool closingGivesItToEnd;  // the closing handler gives the focus itself
+  } cases[] = {
+      {"the opening button hidden", &w.Switch, true, &w.List, false},
+      {"a box beside the panel", &w.Search, false, &w.Search, false},
+      {"the list under the panel", &w.List, false, &w.List, false},
+      {"the closing handler's choice", &w.Search, false, &w.Switch, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.noteFocus(c.focusBefore);
+    app.dispatch([&] {
+      if (c.stripHides) w.Strip.visible = false;
+      w.Overview.visible = true;
+    });
+    EXPECT_EQ(w.focusedControl(), &w.Rows);
+    w.noteFocus(&w.Rows);
+    app.dispatch([&] {
+      w.Overview.visible = false;
+      w.Strip.visible = true;
+      if (c.closingGivesItToEnd) w.Switch.setFocus();
+    });
+    EXPECT_EQ(w.focusedControl(), c.focusAfter);
+  }
+}
+
 }  // namespace
