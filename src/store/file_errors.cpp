@@ -51,6 +51,23 @@ void handleFileError(const Context& cx, int errorNumber, std::string_view descri
   if (fileErrorEndsProgram(errorNumber)) endProgram(cx, screen::exitDataFailure);
 }
 
+void handleFileError(const Context& cx, const platform::FileError& error) {
+  if (platform::fileInUsePath(error).empty()) {
+    handleFileError(cx, error.number(), error.what());
+    return;
+  }
+  cx.state.files.closeAll();
+  tellFileInUse(cx, error);
+}
+
+bool tellFileInUse(const Context& cx, const platform::FileError& error) {
+  const std::string path = platform::fileInUsePath(error);
+  if (path.empty()) return false;
+  ask(cx, msg::fileInUseElsewhere(path.substr(path.find_last_of('/') + 1)), screen::Buttons::OK,
+      title::notice);
+  return true;
+}
+
 void tellUpdateLockBusy(const Context& cx, std::string_view stepName) {
   ask(cx, msg::updateLockBusy(stepName), screen::Buttons::OK, title::notice);
 }

@@ -88,6 +88,11 @@ inline constexpr std::string_view notRegisteredEditsKept =
 // names it as the file errors' context does ("設備台帳登録").
 std::string updateLockBusy(std::string_view step);
 
+// A file of the data folder another PC held open for as long as the rename or removal of it was
+// tried again (a share with Windows' sharing rules refuses them meanwhile): the step stopped with
+// nothing changed and may be run again. fileName as the file is called in the folder.
+std::string fileInUseElsewhere(std::string_view fileName);
+
 // A ledger record registered whose row of the index file could not be stored.
 std::string ledgerIndexNotStored(std::string_view indexPath);
 
