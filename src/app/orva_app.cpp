@@ -28,6 +28,9 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
   windows.addEndHook([this] { state().files.closeAll(); });
   // Each user event reads the record files at their paths as the event begins.
   windows.addEventHook([this] { store::beginUserEvent(state()); });
+  // No record file stays open while no event runs or a box waits for the user: a share with
+  // Windows' sharing rules would refuse every other PC's register of it meanwhile.
+  windows.addWaitHook([this] { state().files.releaseDescriptors(); });
   // Opening a screen tells a full record file once more; the keypad is part of the screen it
   // serves, not a screen of its own.
   windows.addLoadHook([this](std::string_view name) {

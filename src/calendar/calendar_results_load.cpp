@@ -348,7 +348,8 @@ void CalendarResultsScreen::Command10_Click() {
   if (refuseWithoutRecord()) return;
   const std::string machineNo = record_.field(lf::machineNo);
   Registration registration = Registration::Failed;
-  if (!store::tellingLockBusy(cx, text::registrationStep, [&] { registration = registerCalendar(); })) return;
+  if (!store::tellingOtherPcsHold(cx, text::registrationStep, [&] { registration = registerCalendar(); }))
+    return;
   switch (registration) {
     case Registration::Written:
       pending_ = false;

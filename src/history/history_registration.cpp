@@ -2,6 +2,7 @@
 // appends a new page or rewrites a stored record in place, the force-save behind the
 // registration square, the backup that follows a registration, and the unsaved-change question.
 // Markers, the edit mark and the completion state change only once the record is written.
+#include <optional>
 #include <string>
 
 #include "history/history_entry_screen.h"
@@ -107,6 +108,7 @@ bool HistoryEntryScreen::storeCorrection() {
   store::Correction result = store::Correction::ChangedMeanwhile;
   bool failed = false;
   bool busy = false;
+  std::optional<platform::FileError> inUse;
   try {
     // Held while a new number is chosen and written, so no other PC chooses it meanwhile, and
     // while a refused number is given back; let go before anything is told.
@@ -115,7 +117,8 @@ bool HistoryEntryScreen::storeCorrection() {
     store::packHistoryRecord(s);
     try {
       result = store::correctHistoryRecord(s, n, recordAsShown_);
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
+      if (!platform::fileInUsePath(e).empty()) inUse = e;  // told as another PC's hold
       failed = true;
     }
     if (failed || result != store::Correction::Written) {
@@ -134,6 +137,10 @@ bool HistoryEntryScreen::storeCorrection() {
     busy = true;
   }
   tellReportRenameFailed(unrenamed);
+  if (inUse) {
+    store::tellFileInUse(context(), *inUse);
+    return false;
+  }
   if (busy || failed) {
     tellRegistrationFailed(busy);
     return false;
@@ -160,6 +167,7 @@ bool HistoryEntryScreen::storeNewPage() {
   std::string unrenamed;
   bool failed = false;
   bool busy = false;
+  std::optional<platform::FileError> inUse;
   try {
     const auto lock = store::lockSharedFilesForStep(s);
     if (plan.wanted) chooseCopyNumber(plan);
@@ -169,7 +177,8 @@ bool HistoryEntryScreen::storeNewPage() {
       // Appended under the file's lock at the count of this moment: the page takes the number
       // actually written, never a recount that may name another PC's record.
       written = store::appendHistoryRecord(s);
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
+      if (!platform::fileInUsePath(e).empty()) inUse = e;  // told as another PC's hold
       failed = true;
     }
   } catch (const platform::UpdateLockBusy&) {
@@ -178,7 +187,10 @@ bool HistoryEntryScreen::storeNewPage() {
   tellReportRenameFailed(unrenamed);
   if (busy || failed) {
     s.historyEntry[hf::reportNo] = previousNo;
-    tellRegistrationFailed(busy);
+    if (inUse)
+      store::tellFileInUse(context(), *inUse);
+    else
+      tellRegistrationFailed(busy);
     return false;
   }
   s.currentHistoryNo = written;

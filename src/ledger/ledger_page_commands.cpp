@@ -156,6 +156,7 @@ bool LedgerScreen::saveStoredPage() {
       changed = store::correctLedgerRecord(s, page, pageAsRead_) != store::Correction::Written;
       written = !changed;
     } catch (const platform::FileError& e) {
+      if (store::tellFileInUse(cx, e)) return false;
       lockBusy = e.number() == platform::UpdateLockBusy::kNumber;
     }
   }
@@ -224,7 +225,7 @@ bool LedgerScreen::saveNewPage() {
   bool full = false;
   bool failed = false;
   bool indexed = false;
-  const bool lockTaken = store::tellingLockBusy(cx, text::registrationStep, [&] {
+  const bool lockTaken = store::tellingOtherPcsHold(cx, text::registrationStep, [&] {
     // The count is checked, the record appended and the index written under the data folder's
     // update lock, so two PCs cannot both take the last free number.
     const auto lock = store::lockSharedFilesForStep(s);
@@ -233,7 +234,8 @@ bool LedgerScreen::saveNewPage() {
         full = true;
       else
         written = store::appendLedgerRecord(s);
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
+      if (!platform::fileInUsePath(e).empty()) throw;  // told as another PC's hold
       failed = true;
     }
     if (written > 0) indexed = storeIndexRow(written);

@@ -96,7 +96,7 @@ bool ListScreen::registerUpkeep(store::RecordKind kind, const platform::FileStam
       screen::vbYes)
     return false;
   store::RegisterResult result = store::RegisterResult::Failed;
-  if (!store::tellingLockBusy(cx, std::string(file) + " を登録", [&] {
+  if (!store::tellingOtherPcsHold(cx, std::string(file) + " を登録", [&] {
         result = store::registerRecordFile(cx, kind, opened, sourcePath, numbers,
                                            rowsWhole ? &inHand : nullptr, read ? &*read : nullptr);
       }))
@@ -152,7 +152,8 @@ bool ListScreen::registerSortedCopy(store::RecordKind kind, bool sorted, long lo
   // copy than the one this panel showed.
   const platform::FileStamp& written = history ? historyCopyWritten : ledgerCopyWritten;
   if (!written.exists || platform::fileStamp(provisionalFilePath(history)) != written) {
-    store::ask(context(), text::copyNotOursNotice(history ? store::fileName::history : store::fileName::ledger),
+    store::ask(context(),
+               text::copyNotOursNotice(history ? store::fileName::history : store::fileName::ledger),
                screen::Buttons::OK, text::upkeepTitle);
     return false;
   }

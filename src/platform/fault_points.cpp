@@ -41,6 +41,8 @@ bool answersByName = false;
 bool pagesKept = false;
 std::int64_t timeTickNs = 0;
 std::size_t readPieceBytes = 0;
+bool sharingRules = false;
+int retryInUseMs = -1;
 thread_local std::uint64_t mountNumber = 0;
 // The counts, the whole process's: a walk or a load reads on threads of its own. Tests only.
 std::mutex countsMutex;
@@ -146,6 +148,47 @@ void clientSees(int fd, bool always) {
   kept.modifiedNs = modifiedNs;
 }
 
+// The files each descriptor opened for writing holds open, and under which mount, for a share
+// with Windows' sharing rules.
+struct HeldOpen {
+  std::uint64_t mount;
+  dev_t device;
+  ino_t inode;
+};
+std::mutex heldOpenMutex;
+std::map<int, HeldOpen> heldOpen;
+long refusals = 0;
+
+void noteOpen(int fd, int flags) {
+  struct stat st {};
+  if (!sharingRules || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &st) != 0) return;
+  const std::lock_guard hold(heldOpenMutex);
+  heldOpen[fd] = {mountNumber, st.st_dev, st.st_ino};
+}
+
+// True, with errno err, when another mount holds the file at path open for writing: such a share
+// refuses to replace it, move it away or remove it.
+bool heldElsewhere(const char* path, int err) {
+  struct stat st {};
+  if (!sharingRules || ::stat(path, &st) != 0) return false;
+  const std::lock_guard hold(heldOpenMutex);
+  for (auto it = heldOpen.begin(); it != heldOpen.end();) {
+    struct stat now {};
+    // A descriptor closed past the seam (or its number taken since by another file) holds nothing.
+    if (::fstat(it->first, &now) != 0 || now.st_dev != it->second.device || now.st_ino != it->second.inode) {
+      it = heldOpen.erase(it);
+      continue;
+    }
+    if (it->second.mount != mountNumber && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+      ++refusals;
+      errno = err;
+      return true;
+    }
+    ++it;
+  }
+  return false;
+}
+
 ssize_t readWhole(int fd, char* data, std::size_t size, off_t offset) {
   std::size_t done = 0;
   while (done < size) {
@@ -222,6 +265,19 @@ void keepTimesToTicks(std::int64_t tickNs) {
 void setReadPiece(std::size_t bytes) {
   readPieceBytes = bytes;
 }
+void refuseWhileOpenElsewhere(bool on) {
+  sharingRules = on;
+  if (on) return;
+  const std::lock_guard hold(heldOpenMutex);
+  heldOpen.clear();
+}
+long refusedWhileOpenElsewhere() {
+  const std::lock_guard hold(heldOpenMutex);
+  return refusals;
+}
+void setInUseRetryMs(int ms) {
+  retryInUseMs = ms;
+}
 std::uint64_t recordBytesRead() {
   const std::lock_guard hold(countsMutex);
   return recordBytes;
@@ -246,8 +302,19 @@ int openFile(int folderFd, const char* name, int flags, mode_t mode) {
   if (!hooked()) return ::openat(folderFd, name, flags, mode);
   countRequest(FileRequest::Open);
   const int fd = ::openat(folderFd, name, flags, mode);
-  if (fd >= 0) clientSees(fd, false);
+  if (fd >= 0) {
+    clientSees(fd, false);
+    noteOpen(fd, flags);
+  }
   return fd;
+}
+
+void closeFile(int fd) {
+  if (hooked() && sharingRules) {
+    const std::lock_guard hold(heldOpenMutex);
+    heldOpen.erase(fd);
+  }
+  ::close(fd);
 }
 
 ssize_t readNext(int fd, char* data, std::size_t size, off_t offset) {
@@ -340,18 +407,28 @@ bool syncFile(int fd) {
 }
 
 bool renamePath(const char* from, const char* to) {
-  if (hooked() && injected(testing::FaultOp::Rename)) return false;
+  if (hooked() &&
+      (injected(testing::FaultOp::Rename) || heldElsewhere(to, EEXIST) || heldElsewhere(from, EBUSY)))
+    return false;
   return ::rename(from, to) == 0;
 }
 
-bool linkPath(const char* from, const char* to) {
-  if (hooked() && injected(testing::FaultOp::Rename)) return false;
+bool linkPath(const char* from, const char* to, bool faultsPlanned) {
+  if (hooked() && faultsPlanned && injected(testing::FaultOp::Rename)) return false;
+  if (hooked() && sharingRules) {
+    errno = EPERM;
+    return false;
+  }
   return ::link(from, to) == 0;
 }
 
 bool unlinkPath(const char* path) {
-  if (hooked() && injected(testing::FaultOp::Delete)) return false;
+  if (hooked() && (injected(testing::FaultOp::Delete) || heldElsewhere(path, EBUSY))) return false;
   return ::unlink(path) == 0;
+}
+
+int inUseRetryMs() {
+  return hooked() && retryInUseMs >= 0 ? retryInUseMs : kInUseRetryMs;
 }
 
 PlannedFaults takePlannedFaults() {

@@ -16,6 +16,8 @@ namespace platform::detail {
 
 // openat (AT_FDCWD for a path). A share client a test plays sees the file's size and time then.
 int openFile(int folderFd, const char* name, int flags, mode_t mode = 0);
+// close. A share a test plays forgets what the descriptor held open.
+void closeFile(int fd);
 // read at the file position, or pread at offset when it is not negative.
 ssize_t readNext(int fd, char* data, std::size_t size, off_t offset = -1);
 // The one read of every file read whole or by lines (files.cpp): up to length bytes at to, from
@@ -51,10 +53,25 @@ void forgetPages(int fd, bool clientMayKeep);
 // Returns false with errno set on failure.
 bool writeAll(int fd, const char* data, std::size_t size, off_t offset);
 bool syncFile(int fd);
+// A share a test plays with Windows' sharing rules refuses these for a file another mount holds
+// open for writing (testing::refuseWhileOpenElsewhere).
 bool renamePath(const char* from, const char* to);
-// A hard link made at a name that must be free; its faults are planned as a rename's.
-bool linkPath(const char* from, const char* to);
+// A hard link made at a name that must be free; its faults are planned as a rename's, unless
+// faultsPlanned is false (a backup's link, which a copy stands in for). A share with sharing
+// rules a test plays has no hard links (EPERM), as a Windows share has none.
+bool linkPath(const char* from, const char* to, bool faultsPlanned = true);
 bool unlinkPath(const char* path);
+// How long a rename or removal refused for a file in use is tried again: kInUseRetryMs, or what a
+// test set.
+int inUseRetryMs();
+// The seams above tried again, with short sleeps for inUseRetryMs, while a share refuses them for
+// a file another PC holds open (kFileInUseNumber in files.h). 0, or the errno of the last try.
+int renameRetrying(const std::string& from, const std::string& to);
+int linkRetrying(const std::string& from, const std::string& to);  // EEXIST is a name taken
+int unlinkRetrying(const std::string& path);
+// Whether err, after renameRetrying, linkRetrying (overExisting false) or unlinkRetrying, is a
+// refusal for a file in use elsewhere.
+bool isInUseRefusal(int err, bool overExisting);
 
 // A file time in nanoseconds.
 std::int64_t nsOf(const timespec& t);

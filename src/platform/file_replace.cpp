@@ -21,6 +21,15 @@ namespace {
   throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
 }
 
+// A new file renamed over target; FileError, target untouched, when that fails (kFileInUseNumber
+// when another PC held target open all the while).
+void commitRename(const std::string& path, const std::string& target) {
+  const int err = detail::renameRetrying(path, target);
+  if (err == 0) return;
+  if (detail::isInUseRefusal(err, true)) throw fileInUse(target);
+  fail("Cannot rename", path, err);
+}
+
 }  // namespace
 
 FileStamp fileStampOfStatus(const struct stat& st) {
@@ -72,8 +81,8 @@ bool unchangedSince(const FileStamp& then, const FileStamp& now) {
 }
 
 void keepBackup(const std::string& path, const std::string& backupPath) {
-  if (::unlink(backupPath.c_str()) != 0 && errno != ENOENT) fail("Cannot replace", backupPath, errno);
-  if (::link(path.c_str(), backupPath.c_str()) == 0) return;
+  deleteFileIfThere(backupPath);
+  if (detail::linkPath(path.c_str(), backupPath.c_str(), false)) return;
   // Some shares have no hard links: the backup is then a copy.
   copyFile(path, backupPath);
 }
@@ -126,7 +135,7 @@ void promoteFile(const std::string& path, std::int64_t length, const std::string
   if (err == 0 && !detail::syncFile(fd)) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err != 0) fail("Cannot write", path, err);
-  if (!detail::renamePath(path.c_str(), target.c_str())) fail("Cannot rename", path, errno);
+  commitRename(path, target);
 }
 
 StagedFile::StagedFile(std::string path) : path_(std::move(path)) {
@@ -172,7 +181,7 @@ void StagedFile::finish(bool durable) {
 
 void StagedFile::commitOver(const std::string& target) {
   finish();
-  if (!detail::renamePath(path_.c_str(), target.c_str())) fail("Cannot rename", path_, errno);
+  commitRename(path_, target);
   committed_ = true;
 }
 

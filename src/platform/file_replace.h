@@ -86,6 +86,8 @@ class ClosedAside {
 class FreedAside {
  public:
   explicit FreedAside(const std::string& path);
+  // Whether the file was removed.
+  bool freed() const { return closing_.has_value(); }
 
  private:
   std::optional<ClosedAside> closing_;

@@ -44,10 +44,14 @@ void FileSlots::reopenFromServerAtNextUse() const {
   serverGeneration_ = ++generation_;
 }
 
+void FileSlots::releaseDescriptors() {
+  for (auto& slot : slots_) slot.release();
+}
+
 RecordFile& FileSlots::current(int n) const {
   check(n);
   RecordFile& slot = slots_[n];
-  if (slot.isOpen() && openedIn_[n] != generation_) {
+  if (slot.isOpen() && (openedIn_[n] != generation_ || slot.isReleased())) {
     slot.reopen();
     opened(n);
   }

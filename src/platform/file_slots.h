@@ -18,7 +18,8 @@ class FileSlots {
   RecordFile& open(int n, const std::string& path, std::size_t recordLength);
   // Closes slot n, then opens path there as RecordFile::openWithin does: false, slot n closed, for a
   // link leading out of folders.
-  bool openWithin(int n, const std::string& path, std::size_t recordLength, const std::vector<std::string>& folders);
+  bool openWithin(int n, const std::string& path, std::size_t recordLength,
+                  const std::vector<std::string>& folders);
   void close(int n);
   void closeAll();
   bool isOpen(int n) const;
@@ -34,6 +35,11 @@ class FileSlots {
   // an open file by its name, so no descriptor is trusted to be the file at its path across
   // events; an open is the check (close-to-open).
   void reopenAtNextUse() const;
+  // A user event ended, or a box is to wait for the user: every slot closes its descriptor and
+  // stays open as it was (isOpen, path, record length), opened again at its path at its next use.
+  // A share with Windows' sharing rules refuses another PC's rename over a file, or its removal,
+  // while a descriptor of it is open here; and the next event opens every slot again anyway.
+  void releaseDescriptors();
   // The update lock taken: the same, and the reads that follow ask for the server's bytes, since
   // what is read under the lock decides what is written.
   void reopenFromServerAtNextUse() const;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,60 @@ int fileErrorNumber(int errnoValue) {
 }
 
 namespace {
+constexpr std::string_view kInUse = "in use elsewhere: ";
+}  // namespace
+
+FileError fileInUse(const std::string& path) {
+  return FileError(kFileInUseNumber, std::string(kInUse) + path);
+}
+
+std::string fileInUsePath(const FileError& e) {
+  const std::string_view what = e.what();
+  if (e.number() != kFileInUseNumber || what.substr(0, kInUse.size()) != kInUse) return {};
+  return std::string(what.substr(kInUse.size()));
+}
+
+namespace detail {
+namespace {
+// Tries attempt again, with sleeps growing from 10 to 200 ms, while it fails with a refusal for a
+// file in use and the retry's time lasts. 0, or the errno of the last try.
+template <typename Attempt>
+int retryWhileInUse(bool overExisting, Attempt attempt) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(inUseRetryMs());
+  for (auto pause = std::chrono::milliseconds(10);;
+       pause = std::min(pause * 2, std::chrono::milliseconds(200))) {
+    if (attempt()) return 0;
+    const int err = errno;
+    const auto now = std::chrono::steady_clock::now();
+    if (!isInUseRefusal(err, overExisting) || now >= until) return err;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
+  }
+}
+}  // namespace
+
+bool isInUseRefusal(int err, bool overExisting) {
+  return err == EBUSY || err == ETXTBSY || (overExisting && err == EEXIST);
+}
+int renameRetrying(const std::string& from, const std::string& to) {
+  return retryWhileInUse(true, [&] { return renamePath(from.c_str(), to.c_str()); });
+}
+int linkRetrying(const std::string& from, const std::string& to) {
+  return retryWhileInUse(false, [&] { return linkPath(from.c_str(), to.c_str()); });
+}
+int unlinkRetrying(const std::string& path) {
+  return retryWhileInUse(false, [&] { return unlinkPath(path.c_str()); });
+}
+}  // namespace detail
+
+std::string temporaryNameFor(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  return folder + "." + path.substr(folder.size()) + ".~" + std::to_string(getpid()) + "-" +
+         std::to_string(counter.fetch_add(1));
+}
+
+namespace {
 
 std::string parentFolder(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
@@ -88,12 +143,6 @@ class Fd {
  private:
   int fd_;
 };
-
-std::string temporaryNameFor(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  return parentFolder(path) + "." + baseName(path) + ".~" + std::to_string(getpid()) + "-" +
-         std::to_string(counter.fetch_add(1));
-}
 
 void syncFolder(const std::string& folder) {
   // Makes the rename itself durable. Some file systems cannot sync a folder; the file is in
@@ -148,9 +197,9 @@ std::string stageTemporary(const std::string& path, Produce produce) {
 
 // Renames a staged temporary file over path; on failure it is removed and path is untouched.
 void commitTemporary(const std::string& temp, const std::string& path) {
-  if (!detail::renamePath(temp.c_str(), path.c_str())) {
-    const int err = errno;
+  if (const int err = detail::renameRetrying(temp, path); err != 0) {
     ::unlink(temp.c_str());
+    if (detail::isInUseRefusal(err, true)) throw fileInUse(path);
     fail("Cannot replace", path, err);
   }
   syncFolder(parentFolder(path));
@@ -230,7 +279,7 @@ std::int64_t fileSystemNowNs(const std::string& path) {
   const int fd = detail::openFile(AT_FDCWD, probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return 0;
   const std::int64_t now = ::write(fd, "x", 1) == 1 ? detail::writtenAtNs(fd) : 0;
-  ::close(fd);
+  detail::closeFile(fd);
   ::unlink(probe.c_str());
   return now;
 }
@@ -521,13 +570,14 @@ void copyFile(const std::string& from, const std::string& to) {
 }
 
 void renameFile(const std::string& from, const std::string& to) {
-  if (detail::renamePath(from.c_str(), to.c_str())) return;
-  int err = errno;
+  const int err = detail::renameRetrying(from, to);
+  if (err == 0) return;
   if (err == EXDEV) {
     copyFile(from, to);
     deleteFile(from);
     return;
   }
+  if (detail::isInUseRefusal(err, true)) throw fileInUse(err == EEXIST ? to : from);
   fail("Cannot rename", from, err);
 }
 
@@ -544,12 +594,13 @@ bool isNameTaken(const FileError& e) {
 
 void renameWithoutReplacing(const std::string& from, const std::string& to) {
   // A hard link is made only where the name is free; the old name then goes.
-  if (detail::linkPath(from.c_str(), to.c_str())) {
+  const int err = detail::linkRetrying(from, to);
+  if (err == 0) {
     deleteFile(from);
     return;
   }
-  const int err = errno;
   if (err == EEXIST) failTaken(to);
+  if (detail::isInUseRefusal(err, false)) throw fileInUse(from);
   if (err != EPERM && err != ENOTSUP && err != EXDEV) fail("Cannot rename", from, err);
   // No hard links here: the name is taken exclusively by a copy.
   copyWithoutReplacing(from, to);
@@ -584,12 +635,21 @@ void copyWithoutReplacing(const std::string& from, const std::string& to) {
   }
 }
 
+namespace {
+void removeFile(const std::string& path, bool missingIsFine) {
+  const int err = detail::unlinkRetrying(path);
+  if (err == 0 || (missingIsFine && err == ENOENT)) return;
+  if (detail::isInUseRefusal(err, false)) throw fileInUse(path);
+  fail("Cannot delete", path, err);
+}
+}  // namespace
+
 void deleteFile(const std::string& path) {
-  if (!detail::unlinkPath(path.c_str())) fail("Cannot delete", path, errno);
+  removeFile(path, false);
 }
 
 void deleteFileIfThere(const std::string& path) {
-  if (!detail::unlinkPath(path.c_str()) && errno != ENOENT) fail("Cannot delete", path, errno);
+  removeFile(path, true);
 }
 
 void makeFolder(const std::string& path) {

@@ -28,6 +28,18 @@ class FileError : public std::runtime_error {
 // The error number for an errno value.
 int fileErrorNumber(int errnoValue);
 
+// A share with Windows' sharing rules (Samba keeps them) refuses to replace, move or remove a file
+// while another PC holds it open: EBUSY, or EEXIST for a rename over it (ETXTBSY where a server
+// says so). A hold lasts a moment (every PC closes its files when a user event ends), so every
+// rename and removal here is tried again for kInUseRetryMs; a refusal that lasts fails with
+// FileError kFileInUseNumber naming the file (fileInUsePath), nothing renamed or removed.
+inline constexpr int kInUseRetryMs = 3000;
+inline constexpr int kFileInUseNumber = 55;
+// The error of a rename or removal of path refused for as long as the retry lasted.
+FileError fileInUse(const std::string& path);
+// The path a FileError of kFileInUseNumber names; empty for any other error.
+std::string fileInUsePath(const FileError& e);
+
 bool fileExists(const std::string& path);  // an ordinary file
 bool folderExists(const std::string& path);
 std::int64_t fileSize(const std::string& path);  // FileError when missing
@@ -114,6 +126,9 @@ std::int64_t fileSystemNowNs(const std::string& path);
 void deleteFile(const std::string& path);
 // deleteFile where a file missing is no failure: one request, no status request before it.
 void deleteFileIfThere(const std::string& path);
+// The name of a temporary file beside path, unique to this process and call, which
+// removeStaleTemporaryFiles takes away once it is stale.
+std::string temporaryNameFor(const std::string& path);
 void makeFolder(const std::string& path);  // parents too; an existing folder is fine
 
 // A folder opened once, so that the files in it are reached by their names from it: a path walks
@@ -201,6 +216,16 @@ void keepClientPages(bool on);
 // Plays, for the whole process, a file system that keeps modification times to ticks of this
 // length (0: as they are), so a write within a tick leaves them as they were. Tests only.
 void keepTimesToTicks(std::int64_t tickNs);
+// Plays, for the whole process, a share with Windows' sharing rules: while one mount (playMount)
+// holds a file open for writing through the record files' opens, another mount's rename over it
+// fails with EEXIST, and its rename of it elsewhere and its removal with EBUSY; and, as on such a
+// share, no hard link can be made (EPERM). Tests only.
+void refuseWhileOpenElsewhere(bool on);
+// The renames, links and removals that share refused since the process started. Tests only.
+long refusedWhileOpenElsewhere();
+// How long a rename or removal refused for a file in use is tried again, in ms (negative:
+// kInUseRetryMs). Tests only.
+void setInUseRetryMs(int ms);
 }  // namespace testing
 
 }  // namespace platform

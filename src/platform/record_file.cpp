@@ -39,6 +39,22 @@ constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
   throw FileError(number, action + " " + path + ": " + std::strerror(err));
 }
 
+// path opened as a record file (read and write, with flags): -1 when O_NOFOLLOW among flags met a
+// link. FileError when it cannot be opened or is a folder.
+int openRecordDescriptor(const std::string& path, int flags, bool& onShare) {
+  const int fd = detail::openFile(AT_FDCWD, path.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
+  if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) return -1;
+  if (fd < 0) fail("Cannot open", path, errno);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    detail::closeFile(fd);
+    fail("Cannot open", path, err);
+  }
+  onShare = onShareFileSystem(fd, st.st_dev);
+  return fd;
+}
+
 }  // namespace
 
 RecordFile::~RecordFile() {
@@ -47,6 +63,8 @@ RecordFile::~RecordFile() {
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      released_(std::exchange(other.released_, false)),
+      appendLocks_(std::exchange(other.appendLocks_, 0)),
       recordLength_(std::exchange(other.recordLength_, 0)),
       path_(std::move(other.path_)),
       within_(std::move(other.within_)),
@@ -57,6 +75,8 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
+    released_ = std::exchange(other.released_, false);
+    appendLocks_ = std::exchange(other.appendLocks_, 0);
     recordLength_ = std::exchange(other.recordLength_, 0);
     path_ = std::move(other.path_);
     within_ = std::move(other.within_);
@@ -88,48 +108,65 @@ bool RecordFile::openWithin(const std::string& path, std::size_t recordLength,
 }
 
 void RecordFile::reopen() {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
-  const std::string path = path_;
-  const std::size_t length = recordLength_;
-  const std::vector<std::string> folders = std::move(within_);
-  bool opened = false;
+  if (!isOpen()) throw FileError(52, "Record file not open");
+  if (fd_ >= 0) detail::closeFile(std::exchange(fd_, -1));
+  released_ = true;
   try {
-    opened = folders.empty() ? openAs(path, length, 0) : openWithin(path, length, folders, 0);
+    reattach();
   } catch (const FileError&) {
     close();
     throw;
   }
-  if (!opened) throw FileError(75, "Link leads outside: " + path);
+}
+
+void RecordFile::release() {
+  if (fd_ < 0 || appendLocks_ > 0) return;
+  detail::closeFile(std::exchange(fd_, -1));
+  released_ = true;
+}
+
+void RecordFile::reattach() const {
+  // As it was opened: a link followed only where it stays in the folders it had to lead into.
+  bool onShare = false;
+  int fd = openRecordDescriptor(path_, within_.empty() ? 0 : O_NOFOLLOW, onShare);
+  if (fd < 0) {
+    if (!linkStaysInside(path_, within_)) throw FileError(75, "Link leads outside: " + path_);
+    fd = openRecordDescriptor(path_, 0, onShare);
+  }
+  fd_ = fd;
+  onShare_ = onShare;
+  released_ = false;
+}
+
+int RecordFile::descriptor() const {
+  if (released_) reattach();
+  if (fd_ < 0) throw FileError(52, "Record file not open");
+  return fd_;
 }
 
 void RecordFile::forgetClientPages() const {
-  if (fd_ < 0) return;
-  detail::forgetPages(fd_, onShare_);
+  if (!isOpen()) return;
+  detail::forgetPages(descriptor(), onShare_);
   statusFromServer_ = onShare_;
 }
 
 bool RecordFile::openAs(const std::string& path, std::size_t recordLength, int flags) {
   close();
   if (recordLength == 0) throw FileError(52, "Record length 0 for " + path);
-  const int fd = detail::openFile(AT_FDCWD, path.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
-  if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) return false;
-  if (fd < 0) fail("Cannot open", path, errno);
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    fail("Cannot open", path, err);
-  }
+  bool onShare = false;
+  const int fd = openRecordDescriptor(path, flags, onShare);
+  if (fd < 0) return false;
   fd_ = fd;
   recordLength_ = recordLength;
   path_ = path;
-  onShare_ = onShareFileSystem(fd, st.st_dev);
+  onShare_ = onShare;
   return true;
 }
 
 void RecordFile::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) detail::closeFile(fd_);
   fd_ = -1;
+  released_ = false;
   recordLength_ = 0;
   path_.clear();
   within_.clear();
@@ -138,17 +175,22 @@ void RecordFile::close() {
 }
 
 bool RecordFile::isFileAtPath() const {
-  if (fd_ < 0) return false;
+  if (!isOpen()) return false;
   const FileStamp held = stamp();
   return held.exists && held == fileStamp(path_);
 }
 
 FileStamp RecordFile::stamp() const {
-  return fd_ >= 0 ? fileStampOf(fd_, path_, statusFromServer_) : FileStamp{};
+  if (!isOpen()) return {};
+  try {
+    return fileStampOf(descriptor(), path_, statusFromServer_);
+  } catch (const FileError&) {
+    return {};  // released, and gone from its path since
+  }
 }
 
 long long RecordFile::count() const {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
+  descriptor();
   struct stat st {};
   if (detail::statusOf(fd_, path_, st, statusFromServer_) != 0) fail("Cannot measure", path_, errno);
   // Whole records only: a rounded-up partial tail would be taken for a record, and the next
@@ -157,7 +199,7 @@ long long RecordFile::count() const {
 }
 
 void RecordFile::read(long long n, std::string& buffer) const {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
+  descriptor();
   if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
   buffer.assign(recordLength_, '\0');
   const auto at = static_cast<off_t>((n - 1) * recordLength_);
@@ -165,7 +207,7 @@ void RecordFile::read(long long n, std::string& buffer) const {
 }
 
 void RecordFile::readRun(long long first, long long records, char* into) const {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
+  descriptor();
   if (first < 1) throw FileError(63, "Bad record number " + std::to_string(first) + " in " + path_);
   if (records < 1) return;
   const std::size_t bytes = static_cast<std::size_t>(records) * recordLength_;
@@ -178,7 +220,7 @@ void RecordFile::readRun(long long first, long long records, char* into) const {
 }
 
 void RecordFile::write(long long n, std::string_view record) {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
+  descriptor();
   if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
   std::string bytes(record.substr(0, recordLength_));
   bytes.resize(recordLength_, '\0');
@@ -210,23 +252,29 @@ void RecordFile::write(long long n, std::string_view record) {
 }
 
 long long RecordFile::append(std::string_view record) {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
-  ByteLock lock(fd_, kAppendLockOffset, path_);
+  long long n = 0;
   // At the whole-record boundary: a partial tail is overwritten, never counted.
-  long long n = count() + 1;
-  write(n, record);
+  whileAppendsWait([&] {
+    n = count() + 1;
+    write(n, record);
+  });
   return n;
 }
 
 void RecordFile::whileAppendsWait(const std::function<void()>& work) {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
-  ByteLock lock(fd_, kAppendLockOffset, path_);
+  ByteLock lock(descriptor(), kAppendLockOffset, path_);
+  // The lock belongs to the descriptor: it stays until the work is done.
+  struct Held {
+    int& locks;
+    explicit Held(int& l) : locks(++l) {}
+    ~Held() { --locks; }
+  } held(appendLocks_);
   work();
 }
 
 void RecordFile::forEach(long long first, long long last,
                          const std::function<bool(long long, std::string_view)>& visit) const {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
+  descriptor();
   first = std::max(first, 1LL);
   last = std::min(last, count());
   if (first > last) return;
@@ -239,7 +287,7 @@ void RecordFile::forEach(long long first, long long last,
 
 void RecordFile::forEach(long long first, long long last, long long recordsPerBlock, std::vector<char>& block,
                          const std::function<bool(long long, std::string_view)>& visit) const {
-  if (fd_ < 0) throw FileError(52, "Record file not open");
+  descriptor();
   first = std::max(first, 1LL);
   last = std::min(last, count());
   if (first > last) return;

@@ -28,6 +28,12 @@ class RecordFile {
   // itself refuses a link, so a plain file costs no request for the check.
   bool openWithin(const std::string& path, std::size_t recordLength, const std::vector<std::string>& folders);
   void close();
+  // Closes the descriptor only: the file stays open to its users (isOpen, path, record length),
+  // and its next use opens the file at its path again as reopen does (FileError then when it is
+  // gone). A share with Windows' sharing rules refuses another PC's rename over a file, or its
+  // removal, while a descriptor of it is open here. Nothing while an append's lock is held on it.
+  void release();
+  bool isReleased() const { return released_; }
   // Opens the file now at the path it was opened at, as it was opened (a link checked again), but
   // never creates it: another PC may have renamed a new file in since, and a share's client may
   // answer for the open file by its name. FileError when it is gone; the file is then closed.
@@ -36,7 +42,7 @@ class RecordFile {
   // write of another PC within one tick of the times it compares would otherwise read as it was.
   // Nothing on a local file system, whose pages are the file's.
   void forgetClientPages() const;
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_ >= 0 || released_; }
   const std::string& path() const { return path_; }
   std::size_t recordLength() const { return recordLength_; }
 
@@ -89,12 +95,22 @@ class RecordFile {
                   int flags);
   void visitBlocks(long long first, long long last, long long perBlock, char* block,
                    const std::function<bool(long long, std::string_view)>& visit) const;
-  int fd_ = -1;
+  // The descriptor, the file at the path opened again first when it was released; FileError 52
+  // when the file is not open.
+  int descriptor() const;
+  // Opens the file at path_ again, as reopen does, into a released RecordFile; it stays released
+  // when that fails (FileError).
+  void reattach() const;
+  // Opened again at its next use by the const reads too: which descriptor reaches the file at the
+  // path changes, no record.
+  mutable int fd_ = -1;
+  mutable bool released_ = false;
+  int appendLocks_ = 0;  // release waits while an append's lock is held on the descriptor
   std::size_t recordLength_ = 0;
   std::string path_;
   // The folders a link at path_ had to lead into (openWithin), for reopen; empty for open.
   std::vector<std::string> within_;
-  bool onShare_ = false;  // its client may keep pages
+  mutable bool onShare_ = false;  // its client may keep pages
   // Its status asked of the server, since forgetClientPages: what is read under the update lock
   // decides what is written, an append's place among it.
   mutable bool statusFromServer_ = false;

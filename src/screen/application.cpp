@@ -30,6 +30,7 @@ bool Application::isRegistered(std::string_view name) const {
 }
 
 int Application::msgBox(std::string_view text, Buttons buttons, std::string_view title) {
+  for (const auto& hook : waitHooks_) hook();
   return messages_.show(text, buttons, title);
 }
 
@@ -43,6 +44,10 @@ void Application::addLoadHook(std::function<void(std::string_view)> hook) {
 
 void Application::addEventHook(std::function<void()> hook) {
   eventHooks_.push_back(std::move(hook));
+}
+
+void Application::addWaitHook(std::function<void()> hook) {
+  waitHooks_.push_back(std::move(hook));
 }
 
 void Application::endProgram(int exitStatus) {
@@ -163,6 +168,7 @@ bool Application::dispatch(const std::function<void()>& handler) {
     Application& app;
     ~Leave() {
       if (--app.dispatchDepth_ == 0) {
+        for (const auto& hook : app.waitHooks_) hook();
         app.unloaded_.clear();
         for (const auto& f : app.loaded_) {
           app.keepFrameOnScreen(*f);

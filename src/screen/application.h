@@ -66,6 +66,10 @@ class Application : public Runtime {
   void addLoadHook(std::function<void(std::string_view windowName)> hook);
   // Run as each user event begins (an outermost dispatch), before its handler.
   void addEventHook(std::function<void()> hook);
+  // Run as each user event ends (an outermost dispatch, however its handler left), and before a
+  // message box waits for the user: nothing the higher layer holds open stays open while no event
+  // runs.
+  void addWaitHook(std::function<void()> hook);
 
   // The screen in twips, for centring windows.
   int screenWidth() const { return screenWidth_; }
@@ -102,6 +106,7 @@ class Application : public Runtime {
   std::vector<std::function<void()>> endHooks_;
   std::vector<std::function<void(std::string_view)>> loadHooks_;
   std::vector<std::function<void()>> eventHooks_;
+  std::vector<std::function<void()>> waitHooks_;
   MousePointer pointer_ = MousePointer::Default;
   int dispatchDepth_ = 0;
   std::uint64_t events_ = 0;  // every dispatch takes the next token, nested ones too

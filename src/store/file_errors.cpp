@@ -57,6 +57,23 @@ std::string updateLockBusyText(const ProgramState& s, std::string_view stepName)
   return msg::pcsNotKeptApart(std::exchange(s.unkeptFolderToTell, {}));
 }
 
+void handleFileError(const Context& cx, const platform::FileError& error) {
+  if (platform::fileInUsePath(error).empty()) {
+    handleFileError(cx, error.number(), error.what());
+    return;
+  }
+  cx.state.files.closeAll();
+  tellFileInUse(cx, error);
+}
+
+bool tellFileInUse(const Context& cx, const platform::FileError& error) {
+  const std::string path = platform::fileInUsePath(error);
+  if (path.empty()) return false;
+  ask(cx, msg::fileInUseElsewhere(path.substr(path.find_last_of('/') + 1)), screen::Buttons::OK,
+      title::notice);
+  return true;
+}
+
 void tellUpdateLockBusy(const Context& cx, std::string_view stepName) {
   ask(cx, updateLockBusyText(cx.state, stepName), screen::Buttons::OK, title::notice);
 }

@@ -16,9 +16,13 @@ namespace store {
 // returns after the message, and the caller must treat its operation as failed. Another PC's
 // update lock held past the wait (platform::UpdateLockBusy) is told as a step to run again.
 void handleFileError(const Context& cx, int errorNumber, std::string_view description);
-inline void handleFileError(const Context& cx, const platform::FileError& error) {
-  handleFileError(cx, error.number(), error.what());
-}
+// The same, and a file another PC held open past the retry of its rename or removal
+// (platform::kFileInUseNumber) told as that (tellFileInUse), the program going on.
+void handleFileError(const Context& cx, const platform::FileError& error);
+
+// Tells error when it is a file another PC held open past the retry of its rename or removal:
+// nothing was changed, and the step may be run again. False, nothing told, for any other error.
+bool tellFileInUse(const Context& cx, const platform::FileError& error);
 
 // Runs step; a FileError it throws is told as handleFileError tells it, with this context, and
 // false is returned. For the screens' steps that go on after a failure was told.
@@ -42,14 +46,18 @@ void tellUpdateLockBusy(const Context& cx, std::string_view stepName);
 std::string updateLockBusyText(const ProgramState& s, std::string_view stepName);
 
 // Runs step; another PC's update lock held past the wait (platform::UpdateLockBusy) is told with
-// tellUpdateLockBusy and false returned. For the registers whose other outcomes the caller tells.
+// tellUpdateLockBusy, a file another PC held open past the retry with tellFileInUse, and false
+// returned: nothing was done. For the registers whose other outcomes the caller tells.
 template <typename Step>
-bool tellingLockBusy(const Context& cx, std::string_view stepName, const Step& step) {
+bool tellingOtherPcsHold(const Context& cx, std::string_view stepName, const Step& step) {
   try {
     step();
     return true;
   } catch (const platform::UpdateLockBusy&) {
     tellUpdateLockBusy(cx, stepName);
+    return false;
+  } catch (const platform::FileError& e) {
+    if (!tellFileInUse(cx, e)) throw;
     return false;
   }
 }

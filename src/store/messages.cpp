@@ -32,6 +32,12 @@ std::string settingsRetryQuestion(std::string_view dataFolder, SettingsAccess ac
                 "　　※ネットワーク環境の問題が影響してる可能性有り"});
 }
 
+std::string fileInUseElsewhere(std::string_view fileName) {
+  const std::string name = "【" + std::string(fileName) + "】";
+  return lines({"　他のPCが" + name + "を使用中のため中止しました。",
+                "　" + name + "は変更していません。しばらくしてからやり直してください。　"});
+}
+
 std::string clientSettingsNotSaved(std::string_view path) {
   return lines(
       {path, "　この端末の設定ファイルに書き込めませんでした。", "　変更した設定は保存されていません。"});

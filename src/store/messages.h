@@ -100,6 +100,11 @@ std::string updateLockBusy(std::string_view step);
 // locks, which a share's client may keep to its own PC, keep PCs apart there. Told once a run.
 std::string pcsNotKeptApart(std::string_view folder);
 
+// A file of the data folder another PC held open for as long as the rename or removal of it was
+// tried again (a share with Windows' sharing rules refuses them meanwhile): the step stopped with
+// nothing changed and may be run again. fileName as the file is called in the folder.
+std::string fileInUseElsewhere(std::string_view fileName);
+
 // A ledger record registered whose row of the index file could not be stored.
 std::string ledgerIndexNotStored(std::string_view indexPath);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -532,27 +533,67 @@ struct RegisterStep {
   bool reading = true;
 };
 
+// The backup of a record file a register replaces: the old backup set aside under a temporary name
+// while the new one is kept and the file replaced. A replacement that fails (another PC held the
+// file open past the retry, a flush failed) puts it back, so the file and its backup stay as they
+// were; once the file is replaced, the old backup is let go beside the work that follows.
+class BackupAside {
+ public:
+  explicit BackupAside(const std::string& target)
+      : backup_(backupPathOf(target)), aside_(platform::temporaryNameFor(backup_)) {
+    // Made plainly, as the backup's identity is asked: where it fails (none there, or held), the
+    // backup's replacement that follows fails or tells it.
+    if (std::rename(backup_.c_str(), aside_.c_str()) != 0) aside_.clear();
+  }
+  ~BackupAside() {
+    if (replaced_) return;
+    try {
+      if (aside_.empty())
+        platform::deleteFileIfThere(backup_);
+      else
+        platform::renameFile(aside_, backup_);
+    } catch (const platform::FileError&) {
+      // Left under the temporary name, which the next start's tidying takes away.
+    }
+  }
+  BackupAside(const BackupAside&) = delete;
+  BackupAside& operator=(const BackupAside&) = delete;
+  // The file is replaced: the old backup goes, its storage freed in freed's time.
+  void replaced(std::optional<platform::FreedAside>& freed) {
+    replaced_ = true;
+    if (aside_.empty()) return;
+    freed.emplace(aside_);
+    if (!freed->freed()) platform::deleteFileIfThere(aside_);
+  }
+
+ private:
+  std::string backup_, aside_;
+  bool replaced_ = false;
+};
+
 // A provisional copy registered whole, in its own order (a sort, and its row deletes): it becomes
 // the file itself, cut to the records kept, without being read or copied.
 RegisterResult promoteCopy(const ProgramState& s, RecordKind kind, const platform::FileStamp& opened,
                            const std::string& sourcePath, const std::string& target, long long records,
-                           const RecordsRead* read, RegisterStep& step) {
+                           const RecordsRead* read, RegisterStep& step,
+                           std::optional<platform::FreedAside>& freed) {
   const std::size_t length = recordLength(kind);
   if (!stillAsRead(target, length, opened, read)) return RegisterResult::FileChanged;
   step.reading = false;
-  // The backup this register replaces is freed while the new file is flushed to disk.
-  platform::FreedAside previousBackup(backupPathOf(target));
+  BackupAside previousBackup(target);
   platform::keepBackup(target, backupPathOf(target));
   removeDerivedFile(s, kind);
   platform::promoteFile(sourcePath, static_cast<std::int64_t>(records) * static_cast<std::int64_t>(length),
                         target);
+  previousBackup.replaced(freed);
   return RegisterResult::Registered;
 }
 
 // Records `numbers` of source written in that order beside target, then renamed over it.
 RegisterResult writeSelection(const ProgramState& s, RecordKind kind, const platform::FileStamp& opened,
                               platform::RecordFile& source, const std::vector<long long>& numbers,
-                              const std::string& target, const RecordsRead* read, RegisterStep& step) {
+                              const std::string& target, const RecordsRead* read, RegisterStep& step,
+                              std::optional<platform::FreedAside>& freed) {
   step.reading = false;
   platform::StagedFile out(stagePathOf(target));
   std::string record;
@@ -568,10 +609,11 @@ RegisterResult writeSelection(const ProgramState& s, RecordKind kind, const plat
   step.reading = true;
   if (!stillAsRead(target, recordLength(kind), opened, read)) return RegisterResult::FileChanged;
   step.reading = false;
-  platform::FreedAside previousBackup(backupPathOf(target));
+  BackupAside previousBackup(target);
   platform::keepBackup(target, backupPathOf(target));
   removeDerivedFile(s, kind);
   out.commitOver(target);
+  previousBackup.replaced(freed);
   return RegisterResult::Registered;
 }
 
@@ -626,6 +668,8 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
                                   const TablesInHand* inHand, const RecordsRead* read) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
+  // The backup the register replaced, let go while the tables follow; waited for before it returns.
+  std::optional<platform::FreedAside> previousBackup;
   for (int n : {slot::history, slot::ledger, slot::ledgerTemp}) s.files.close(n);
   std::string target;
   if (kind == RecordKind::History)
@@ -658,12 +702,14 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
     if (whole) {
       source.close();
       done = promoteCopy(s, kind, opened, sourcePath, target, static_cast<long long>(numbers.size()), read,
-                         step);
+                         step, previousBackup);
     } else {
-      done = writeSelection(s, kind, opened, source, numbers, target, read, step);
+      done = writeSelection(s, kind, opened, source, numbers, target, read, step, previousBackup);
     }
     if (done != RegisterResult::Registered) return done;
   } catch (const platform::FileError& e) {
+    // Another PC's hold is no failure of this PC's disk: the caller tells it as what it is.
+    if (!platform::fileInUsePath(e).empty()) throw;
     return failureOf(e, step.reading);
   }
   // The file is registered; a failure of what follows is told as such and undoes nothing.

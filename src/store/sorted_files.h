@@ -168,7 +168,9 @@ struct TablesInHand {
 // or the simple-history cache file is removed, then the result is renamed over the record file;
 // all under the update lock of the data folder. Afterwards the ledger index (in memory and in its
 // file) or the simple-history cache and the history index follow the new file: from inHand where
-// it is given, else rebuilt by a walk of the new file. The record files' slots are closed.
+// it is given, else rebuilt by a walk of the new file. The record files' slots are closed. A file
+// another PC held open past the retry of its rename or removal is FileError
+// platform::kFileInUseNumber, the record file and its backup as they were (tellingOtherPcsHold).
 RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const platform::FileStamp& opened,
                                   const std::string& sourcePath, const std::vector<long long>& numbers,
                                   const TablesInHand* inHand = nullptr, const RecordsRead* read = nullptr);

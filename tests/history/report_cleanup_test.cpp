@@ -9,6 +9,7 @@
 
 #include "registration_fixture.h"
 #include "store/settings_entries.h"
+#include "support/share_client.h"
 
 namespace history::testing {
 namespace {
@@ -76,7 +77,9 @@ TEST_F(ReportCleanUp, AWorkbookThatCannotBeDeletedIsSkippedAndNotCounted) {
                   "　1キロバイトの指定容量以下のファイルとを削除します。\r　※実行しますか？",
                   screen::vbYes);
   messages.expect("登録確認", "設定容量では削除できる不要報告書Excelファイルはありません。 ");
-  platform::testing::failNth(platform::testing::FaultOp::Delete, 1, EBUSY);  // open in another program
+  // Open in another program for longer than the retry.
+  const testsupport::SharingRules noRetry;
+  platform::testing::failNth(platform::testing::FaultOp::Delete, 1, EBUSY);
   f.Command72.click();
   platform::testing::clearFaults();
   EXPECT_TRUE(workbookExists("保全作業報告書20260401000001.xls"));

@@ -6,9 +6,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "history/history_entry_screen.h"
+#include "ledger/ledger_screen.h"
 #include "lists/list_screen.h"
 #include "lists/list_sort_texts.h"
 #include "platform/record_file.h"
@@ -16,6 +19,7 @@
 #include "store/settings_files.h"
 #include "support/pc_run.h"
 #include "support/program_fixture.h"
+#include "support/share_client.h"
 
 namespace lists::testing {
 
@@ -110,6 +114,22 @@ class ListScreenTest : public testsupport::ProgramTest {
       (history ? l.Command40 : l.Command37).click();  // "登　録"
     }
     other.expectNoMessage();
+  }
+  // Another PC, on its own mount of the share, showing page 1 of the ledger and of the history
+  // (each screen opened in an event of its own), as it stays between its user's events.
+  std::unique_ptr<testsupport::PcRun> otherPcShowingPages() {
+    const testsupport::OtherMount mount;
+    auto other = std::make_unique<testsupport::PcRun>(root.path(), 2, dataFolder, clock);
+    other->openWindow<ledger::LedgerScreen>(store::window::ledger, [](store::ProgramState& s) {
+      s.callerMode = 21;
+      s.requestedRecordNo = 1;
+    });
+    other->openWindow<history::HistoryEntryScreen>(store::window::historyEntry, [](store::ProgramState& s) {
+      s.callerMode = 81;
+      s.requestedRecordNo = 1;
+    });
+    other->expectNoMessage();
+    return other;
   }
   // Makes a condition row current, puts list the list column into it by a click on list row 1, then
   // types the text into it.

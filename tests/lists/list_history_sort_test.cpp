@@ -402,5 +402,23 @@ TEST_F(HistorySort, EitherCloseThrowsTheProvisionalFileAway) {
   }
 }
 
+// Another PC on the share shows a page of the ledger and one of the history. A share with Windows'
+// sharing rules refuses to rename a new file over a file another PC holds open; that PC holds none
+// between its user's events, so this PC's register goes through.
+TEST_F(HistorySort, ARegisterGoesThroughWhileAnotherPcShowsPages) {
+  writeShared({{sh::calendarStartYearMonth, "2020/04"}});  // the other PC's ledger page asks for none
+  addDated({"2024/05/02", "2024/05/03", "2024/05/01"});
+  addLedger("M-1");
+  start();
+  const testsupport::SharingRules rules;
+  const auto other = otherPcShowingPages();
+  ListScreen& l = openPanel(false);
+  sort();
+  messages.expect("登録確認", text::registerQuestion(kHistoryFile, 3), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kHistoryFile, 3));
+  l.Command28.click();
+  EXPECT_EQ(subjects(historyPath()), (std::vector<std::string>{"件名3", "件名1", "件名2"}));
+}
+
 }  // namespace
 }  // namespace lists::testing

@@ -2,6 +2,7 @@
 // bar's row delete, the delete mode's table, the register steps (file bytes, every page's
 // calendar, the ledger index in memory and in its file, the refusal after another PC's append)
 // and the closes, which take the index back from the ledger file.
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -482,6 +483,80 @@ TEST_F(LedgerSort, AnEmptyLedgerIsToldAndNothingIsWritten) {
   EXPECT_FALSE(l.Command30.visible);
   messages.expect("登録確認", std::string(text::sortBeforeRegister));
   l.Command22.click();
+}
+
+// Another PC on the share shows a page of the ledger and one of the history. A share with Windows'
+// sharing rules refuses to rename a new file over a file another PC holds open; that PC holds none
+// between its user's events, so this PC's register goes through.
+TEST_F(LedgerSort, ARegisterGoesThroughWhileAnotherPcShowsPages) {
+  writeShared({{sh::calendarStartYearMonth, "2020/04"}});  // the other PC's ledger page asks for none
+  addMachines({"M-3", "M-1", "M-2"});
+  addHistory({{hf::subject, "件名1"}, {hf::machineNo, "M-1"}});
+  start();
+  const testsupport::SharingRules rules;
+  const auto other = otherPcShowingPages();
+  ListScreen& l = openPanel(false);
+  sort();
+  messages.expect("登録確認", text::registerQuestion(kLedgerFile, 3), screen::vbYes);
+  messages.expect("登録確認", text::registeredNotice(kLedgerFile, 3));
+  l.Command22.click();
+  EXPECT_EQ(machines(ledgerPath()), (std::vector<std::string>{"M-1", "M-2", "M-3"}));
+}
+
+// Another PC holds the ledger open while this PC registers (a program of its own, say): the share
+// refuses the rename over it, and the rename is tried again. A hold let go within the retry lets
+// the register through; one that lasts through it is told as the other PC's use, with the ledger,
+// its backup and the provisional copy as they were and no temporary file left.
+TEST_F(LedgerSort, ARenameRefusedForAnotherPcsHoldIsTriedAgainThenToldAsItsUse) {
+  for (const bool lasting : {true, false}) {
+    SCOPED_TRACE(lasting ? "held through the retry" : "let go within the retry");
+    for (const std::string& p : {ledgerPath(), store::backupPathOf(ledgerPath())}) std::filesystem::remove(p);
+    addMachines({"M-3", "M-1", "M-2"});
+    platform::writeWholeFile(store::backupPathOf(ledgerPath()), "an older backup");
+    start();
+    ListScreen& l = openPanel(false);
+    sort();
+    const std::string before = platform::readWholeFile(ledgerPath());
+    const std::string copy = platform::readWholeFile(tempPath());
+    const testsupport::SharingRules rules(lasting ? 50 : platform::kInUseRetryMs);
+    platform::RecordFile held;
+    {
+      const testsupport::OtherMount mount;
+      held.open(ledgerPath(), store::LedgerRecord::kLength);
+    }
+    // Let go as soon as the share refused the rename once.
+    const long refusedBefore = platform::testing::refusedWhileOpenElsewhere();
+    std::atomic<bool> done{false};
+    std::thread letGo([&] {
+      if (lasting) return;
+      while (!done && platform::testing::refusedWhileOpenElsewhere() == refusedBefore)
+        std::this_thread::yield();
+      held.close();
+    });
+    messages.expect("登録確認", text::registerQuestion(kLedgerFile, 3), screen::vbYes);
+    if (lasting)
+      messages.expect("確認", store::msg::fileInUseElsewhere(kLedgerFile));
+    else
+      messages.expect("登録確認", text::registeredNotice(kLedgerFile, 3));
+    l.Command22.click();
+    done = true;
+    letGo.join();
+    held.close();
+    EXPECT_GT(platform::testing::refusedWhileOpenElsewhere(), refusedBefore)
+        << "the share refused the rename";
+    for (const std::string& name : platform::listFolder(dataFolder, "*"))
+      EXPECT_EQ(name.find(".~"), std::string::npos) << "a temporary file left: " << name;
+    EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));
+    if (lasting) {
+      EXPECT_TRUE(platform::readWholeFile(ledgerPath()) == before) << "the ledger changed";
+      EXPECT_TRUE(platform::readWholeFile(store::backupPathOf(ledgerPath())) == "an older backup");
+      EXPECT_TRUE(platform::readWholeFile(tempPath()) == copy) << "the provisional copy changed";
+      l.Command23.click();
+    } else {
+      EXPECT_EQ(machines(ledgerPath()), (std::vector<std::string>{"M-1", "M-2", "M-3"}));
+      EXPECT_TRUE(platform::readWholeFile(store::backupPathOf(ledgerPath())) == before) << "the backup";
+    }
+  }
 }
 
 }  // namespace

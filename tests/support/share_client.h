@@ -40,6 +40,22 @@ struct PlayedShare {
   PlayedShare& operator=(const PlayedShare&) = delete;
 };
 
+// For its scope, the share keeps Windows' sharing rules: a rename over a file another mount holds
+// open, or its removal, is refused (platform::testing::refuseWhileOpenElsewhere); and a refusal
+// for a file in use is tried again for retryMs only, so a test's lasting hold costs it no seconds.
+struct SharingRules {
+  explicit SharingRules(int retryMs = 0) {
+    platform::testing::refuseWhileOpenElsewhere(true);
+    platform::testing::setInUseRetryMs(retryMs);
+  }
+  ~SharingRules() {
+    platform::testing::refuseWhileOpenElsewhere(false);
+    platform::testing::setInUseRetryMs(-1);
+  }
+  SharingRules(const SharingRules&) = delete;
+  SharingRules& operator=(const SharingRules&) = delete;
+};
+
 // For its scope, every file read as it comes is read as on a share, this many bytes a read.
 struct ReadInPieces {
   explicit ReadInPieces(std::size_t bytes) { platform::testing::setReadPiece(bytes); }
