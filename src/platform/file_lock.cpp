@@ -17,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -190,10 +189,10 @@ std::string holderPrefix() {
       self = thisHost() + "\t" + std::to_string(selfPid) + "\t" + processStart(selfPid) + "\t";
     }
   }
+  // Unique among this process's takes; the process is named before it.
   static std::atomic<std::uint64_t> takes{0};
-  std::random_device random;
   std::ostringstream token;
-  token << std::hex << random() << random() << '-' << ++takes;
+  token << std::hex << Clock::now().time_since_epoch().count() << '-' << ++takes;
   return self + token.str() + "\t";
 }
 
@@ -294,9 +293,10 @@ void forgetSeen(const std::string& path) {
 }
 
 // Errors that say the folder's server takes no such folder or rename, rather than that the folder
-// cannot be written or another holds the name.
+// cannot be written or another holds the name. EINVAL is not among them: a FUSE SMB client gave it
+// now and then for a rename onto an owner folder another PC was taking away.
 bool notTaken(int err) {
-  return err == EINVAL || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS || err == EXDEV;
+  return err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS || err == EXDEV;
 }
 
 int renameFolder(const std::string& from, const std::string& to) {
@@ -405,16 +405,19 @@ std::unique_ptr<OwnerFolder> takeOwnerFolder(const std::string& ownerPath, Clock
   }
   const std::string holder = ownerPath + kHolderLine;
   auto pause = std::chrono::milliseconds(2);
+  bool holderSeen = false;
   for (;;) {
     if (owner->moveIn()) {
       forgetSeen(holder);
       return owner;
     }
-    if (notTaken(errno)) {
+    const int err = errno;
+    if (notTaken(err)) {
       unkept = true;
       return nullptr;
     }
     if (const std::optional<std::string> line = readAfresh(holder)) {
+      holderSeen = true;
       if (staleNow(holder, *line)) {
         breakStale(ownerPath, *line);
         continue;
@@ -423,7 +426,11 @@ std::unique_ptr<OwnerFolder> takeOwnerFolder(const std::string& ownerPath, Clock
       // Emptied by a holder letting go, or by one that died doing so: only an empty one goes.
       ::rmdir(ownerPath.c_str());
     }
-    if (Clock::now() >= deadline) return nullptr;
+    if (Clock::now() >= deadline) {
+      // Refused the whole wait with no holder to be seen: the server takes no such rename.
+      unkept = !holderSeen && err == EINVAL;
+      return nullptr;
+    }
     told.waiting();
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - Clock::now()));
     pause = std::min(pause * 2, std::chrono::milliseconds(50));

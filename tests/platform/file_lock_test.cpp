@@ -248,18 +248,28 @@ TEST(UpdateLockTest, TakesADeadHoldersOwnerFolderAwayAndNeverALiveOnes) {
 }
 
 // A folder whose server takes no owner folder keeps its PCs apart by byte locks alone: the take
-// goes on with the byte lock and says so.
+// goes on with the byte lock and says so, at once where the server says it takes no such rename,
+// after the wait where it only refuses it (EINVAL, which a FUSE SMB client also gives now and then
+// while another PC takes its owner folder away) and no holder is to be seen.
 TEST(UpdateLockTest, WhereTheFolderTakesNoOwnerFolderTheByteLockHoldsAlone) {
   testsupport::TempFolder folder;
-  const std::string lockPath = folder.file("Ma更新中.lock");
-  testing::refuseOwnerFolders(ENOTSUP);
-  {
-    const UpdateLock lock(lockPath);
-    EXPECT_TRUE(heldElsewhere(lockPath));
-    EXPECT_TRUE(keptApartByByteLocksAlone(lockPath));
+  const testsupport::UpdateLockWait wait(200);
+  for (const int refusal : {ENOTSUP, EXDEV, EINVAL}) {
+    SCOPED_TRACE(refusal);
+    const std::string lockPath = folder.file("Ma更新中.lock");
+    testing::refuseOwnerFolders(refusal);
+    const auto start = std::chrono::steady_clock::now();
+    {
+      const UpdateLock lock(lockPath);
+      EXPECT_TRUE(heldElsewhere(lockPath));
+      EXPECT_TRUE(keptApartByByteLocksAlone(lockPath));
+    }
+    EXPECT_EQ(std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(200), refusal == EINVAL);
+    testing::refuseOwnerFolders(0);
+    EXPECT_FALSE(keptApartByByteLocksAlone(lockPath));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << "only the lock file: no folder of the take's own left";
   }
-  testing::refuseOwnerFolders(0);
-  EXPECT_FALSE(keptApartByByteLocksAlone(lockPath));
 }
 
 }  // namespace
