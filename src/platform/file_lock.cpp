@@ -189,11 +189,14 @@ std::string holderPrefix() {
       self = thisHost() + "\t" + std::to_string(selfPid) + "\t" + processStart(selfPid) + "\t";
     }
   }
-  // Unique among this process's takes; the process is named before it.
+  // Unique among this process's takes; the process is named before it. Of one width, so that a
+  // line is written over the last without cutting the file (a cut a local disk flushes at close).
   static std::atomic<std::uint64_t> takes{0};
-  std::ostringstream token;
-  token << std::hex << Clock::now().time_since_epoch().count() << '-' << ++takes;
-  return self + token.str() + "\t";
+  char token[40];
+  std::snprintf(token, sizeof token, "%016llx-%08llx",
+                static_cast<unsigned long long>(Clock::now().time_since_epoch().count()),
+                static_cast<unsigned long long>(++takes & 0xffffffffu));
+  return self + token + "\t";
 }
 
 // Whether the holder line names a process of this PC that has ended: no need to wait out its beat.
@@ -213,7 +216,10 @@ bool endedOnThisHost(const std::string& line) {
 std::optional<std::string> readAfresh(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  // Only a share's client keeps pages apart from the server's; on a local disk dropping them
+  // would write back the line just written, a disk write a take.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && onShareFileSystem(fd, st.st_dev)) posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
   std::string bytes;
   char buffer[512];
   for (;;) {
@@ -323,74 +329,200 @@ void breakStale(const std::string& ownerPath, const std::string& staleLine) {
   forgetSeen(ownerPath + kHolderLine);
 }
 
-// The owner folder a take made, beating on a thread of its own until the take is let go.
-class OwnerFolder {
+// Folders of this process's own, by owner folder, each free between takes: a take renames one
+// into place and its let-go renames it back, since making and removing a folder cost a local disk
+// 16 times a line's rewrite and two renames (162 us against 10). Removed as the process ends.
+class StagedFolders {
  public:
-  explicit OwnerFolder(std::string path)
-      : path_(std::move(path)), staged_(ownNameBeside(path_)), prefix_(holderPrefix()) {}
-  ~OwnerFolder() {
+  static StagedFolders& get() {
+    static StagedFolders folders;
+    return folders;
+  }
+  ~StagedFolders() {
+    for (const auto& [owner, names] : free_)
+      for (const std::string& name : names) removeOwnerFolder(name);
+  }
+  // A free one for ownerPath, made when none is (made reports it).
+  std::string take(const std::string& ownerPath, bool& made) {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      std::vector<std::string>& names = free_[ownerPath];
+      if (!names.empty() && pid_ == getpid()) {
+        std::string name = std::move(names.back());
+        names.pop_back();
+        made = false;
+        return name;
+      }
+      if (pid_ != getpid()) free_.clear();  // the parent's, in a process forked since
+      pid_ = getpid();
+    }
+    made = true;
+    return ownNameBeside(ownerPath);
+  }
+  void giveBack(const std::string& ownerPath, std::string name) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (pid_ == getpid()) free_[ownerPath].push_back(std::move(name));
+  }
+
+ private:
+  std::mutex mutex_;
+  pid_t pid_ = 0;
+  std::map<std::string, std::vector<std::string>> free_;
+};
+
+// A holder line beaten while its take holds the owner folder.
+struct Beaten {
+  std::string path;  // the holder line's file
+  std::string prefix;
+  std::mutex mutex;  // held over a beat, so that a let-go knows the last
+  std::uint64_t beat = 0;
+  bool gone = false;
+
+  std::string line(std::uint64_t n) const {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(n));
+    return prefix + digits + "\n";
+  }
+};
+
+// One thread a process beats every line its takes hold, every tenth of the stale time: a thread a
+// take cost 64 us of a local save. Started at the first take (again in a process forked since).
+class Beater {
+ public:
+  static Beater& get() {
+    static Beater beater;
+    return beater;
+  }
+  ~Beater() {
+    if (!thread_ || pid_ != getpid()) return;
     {
       const std::lock_guard<std::mutex> hold(mutex_);
       stopping_ = true;
     }
     wake_.notify_all();
-    if (beating_.joinable()) {
-      beating_.join();
-      // Only its own: a folder another waiter took after taking this one for dead stays.
-      if (readAfresh(path_ + kHolderLine) == line(beat_)) removeOwnerFolder(path_);
-    } else {
-      removeOwnerFolder(staged_);
+    thread_->join();
+  }
+  void add(std::shared_ptr<Beaten> line) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    lines_.push_back(std::move(line));
+    if (pid_ != getpid()) {
+      thread_.release();  // the parent's, which this process does not have
+      pid_ = getpid();
+      thread_ = std::make_unique<std::thread>([this] { run(); });
     }
+  }
+  void remove(const std::shared_ptr<Beaten>& line) {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    lines_.erase(std::remove(lines_.begin(), lines_.end(), line), lines_.end());
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+      wake_.wait_for(hold, std::chrono::milliseconds(std::max(1, staleMs / 10)),
+                     [this] { return stopping_; });
+      if (stopping_) return;
+      const std::vector<std::shared_ptr<Beaten>> lines = lines_;
+      hold.unlock();
+      for (const auto& line : lines) {
+        const std::lock_guard<std::mutex> beating(line->mutex);
+        // Written only over its own line: a line another waiter wrote is not beaten for it.
+        if (!line->gone && readAfresh(line->path) == line->line(line->beat) &&
+            writeLine(line->path, 0, line->line(line->beat + 1)))
+          ++line->beat;
+      }
+      hold.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::shared_ptr<Beaten>> lines_;
+  std::unique_ptr<std::thread> thread_;
+  pid_t pid_ = 0;
+  bool stopping_ = false;
+};
+
+// The owner folder a take holds, its line beaten until the take is let go.
+class OwnerFolder {
+ public:
+  explicit OwnerFolder(std::string path) : path_(std::move(path)) {
+    line_->path = path_ + kHolderLine;
+    line_->prefix = holderPrefix();
+  }
+  ~OwnerFolder() {
+    if (!in_) {
+      if (!staged_.empty()) StagedFolders::get().giveBack(path_, staged_);
+      return;
+    }
+    Beater::get().remove(line_);
+    std::uint64_t beat;
+    {
+      const std::lock_guard<std::mutex> hold(line_->mutex);
+      line_->gone = true;
+      beat = line_->beat;
+    }
+    // Only its own: a folder another waiter took after taking this one for dead stays.
+    if (readAfresh(line_->path) != line_->line(beat)) return;
+    if (renameSoon(path_, staged_))
+      StagedFolders::get().giveBack(path_, staged_);
+    else
+      removeOwnerFolder(path_);
   }
   OwnerFolder(const OwnerFolder&) = delete;
   OwnerFolder& operator=(const OwnerFolder&) = delete;
 
-  // Makes the folder of its own with the first line. FileError when it cannot; false when the
+  // Readies the folder of its own with the first line. FileError when it cannot; false when the
   // folder's server takes no folder made so.
   bool stage() {
-    if (::mkdir(staged_.c_str(), 0777) != 0 ||
-        !writeLine(staged_ + kHolderLine, O_CREAT | O_TRUNC, line(0))) {
+    bool made = false;
+    staged_ = StagedFolders::get().take(path_, made);
+    const auto ready = [&] {
+      return (!made || ::mkdir(staged_.c_str(), 0777) == 0) &&
+             writeLine(staged_ + kHolderLine, O_CREAT, line_->line(0));
+    };
+    // One kept free may have been tidied away meanwhile (another PC's start, a day later).
+    bool ok = ready();
+    if (!ok && !made && errno == ENOENT) {
+      made = true;
+      ok = ready();
+    }
+    if (!ok) {
       const int err = errno;
       removeOwnerFolder(staged_);
+      staged_.clear();
       if (notTaken(err)) return false;
       failToLock(path_, err);
     }
     return true;
   }
 
-  // Renames the folder of its own to the owner folder's name, and starts beating once it is in.
-  // errno tells why not.
+  // Renames the folder of its own to the owner folder's name, and has its line beaten once it is
+  // in. errno tells why not.
   bool moveIn() {
     if (renameFolder(staged_, path_) != 0) return false;
-    beating_ = std::thread([this] { beat(); });
+    in_ = true;
+    Beater::get().add(line_);
     return true;
   }
 
  private:
-  std::string line(std::uint64_t beat) const {
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(beat));
-    return prefix_ + digits + "\n";
-  }
-
-  void beat() {
-    const auto period = std::chrono::milliseconds(std::max(1, staleMs / 10));
-    const std::string holder = path_ + kHolderLine;
-    std::unique_lock<std::mutex> hold(mutex_);
-    while (!wake_.wait_for(hold, period, [this] { return stopping_; })) {
-      // Written only over its own line: a line another waiter wrote is not beaten for it.
-      if (readAfresh(holder) == line(beat_) && writeLine(holder, 0, line(beat_ + 1))) ++beat_;
+  // A rename of the owner folder back, tried again while a server refuses it for a moment because
+  // another PC holds its line open (a waiter reading it).
+  static bool renameSoon(const std::string& from, const std::string& to) {
+    for (int i = 0; i < 300; ++i) {
+      if (renameFolder(from, to) == 0) return true;
+      if (errno != EBUSY && errno != EACCES && errno != EPERM && errno != ETXTBSY) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return false;
   }
 
   const std::string path_;
-  const std::string staged_;
-  const std::string prefix_;
-  std::uint64_t beat_ = 0;  // written by the beating thread, read after it joined
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  std::thread beating_;
+  std::string staged_;
+  std::shared_ptr<Beaten> line_ = std::make_shared<Beaten>();
+  bool in_ = false;
 };
 
 // The owner folder at ownerPath taken by this take, or null when another live holder kept it past

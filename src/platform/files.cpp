@@ -683,42 +683,55 @@ std::vector<std::string> listFolder(const std::string& folder, std::string_view 
   });
 }
 
+namespace {
+// A name this program gives what it writes before a rename: "." name ".~" pid "-" counter (files,
+// and the update lock's folders of a process's own), or a record file's staged copy.
+bool temporaryName(const std::string& name) {
+  const std::size_t mark = name.rfind(".~");
+  if (name.size() > 1 && name[0] == '.' && mark != std::string::npos && mark > 1) {
+    const std::string tail = name.substr(mark + 2);  // pid "-" counter
+    const std::size_t dash = tail.find('-');
+    const auto digits = [](std::string_view d) {
+      return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1)))
+      return true;
+  }
+  // The staged copies of the record files: "Ma" name ".dat.new".
+  return name.size() > 10 && name.compare(0, 2, "Ma") == 0 &&
+         name.compare(name.size() - 8, 8, ".dat.new") == 0;
+}
+}  // namespace
+
 int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds) {
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  const auto isTemporary = [](const std::string& name) {
-    const std::size_t mark = name.rfind(".~");
-    if (name.size() > 1 && name[0] == '.' && mark != std::string::npos && mark > 1) {
-      const std::string tail = name.substr(mark + 2);  // pid "-" counter
-      const std::size_t dash = tail.find('-');
-      const auto digits = [](std::string_view d) {
-        return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
-      };
-      if (dash != std::string::npos && digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1)))
-        return true;
-    }
-    // The staged copies of the record files: "Ma" name ".dat.new".
-    return name.size() > 10 && name.compare(0, 2, "Ma") == 0 &&
-           name.compare(name.size() - 8, 8, ".dat.new") == 0;
-  };
   const auto now = ::time(nullptr);
   int removed = 0;
   // Only a temporary name's age is asked: a request for each of the folder's files costs a round
   // trip each on a share.
   const auto temporary = [&](const std::string& n, const struct stat& st) {
-    return S_ISREG(st.st_mode) && isTemporary(n);
+    return (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) && temporaryName(n);
   };
   for (const std::string& name : listNames(folder, temporary)) {
     struct stat st {};
-    // Never through a link: only the writer's own files are taken away.
-    if (detail::statusByName(prefix + name, st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        now - st.st_mtime > maxAgeSeconds && ::unlink((prefix + name).c_str()) == 0)
+    // Never through a link: only the writer's own files are taken away. A folder is an update
+    // lock's of a process that ended holding its line alone; one holding more is not ours.
+    const std::string path = prefix + name;
+    if (detail::statusByName(path, st, AT_SYMLINK_NOFOLLOW) != 0 || now - st.st_mtime <= maxAgeSeconds)
+      continue;
+    if (S_ISREG(st.st_mode)
+            ? ::unlink(path.c_str()) == 0
+            : S_ISDIR(st.st_mode) && (::unlink((path + "/holder").c_str()), ::rmdir(path.c_str()) == 0))
       ++removed;
   }
   return removed;
 }
 
 std::vector<std::string> listSubFolders(const std::string& folder) {
-  return listNames(folder, [](const std::string&, const struct stat& st) { return S_ISDIR(st.st_mode); });
+  // Not the update lock's working folders: they are no place a user keeps anything.
+  return listNames(folder, [](const std::string& name, const struct stat& st) {
+    return S_ISDIR(st.st_mode) && !temporaryName(name) && !name.ends_with(".lock.owner");
+  });
 }
 
 }  // namespace platform

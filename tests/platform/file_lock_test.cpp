@@ -267,8 +267,7 @@ TEST(UpdateLockTest, WhereTheFolderTakesNoOwnerFolderTheByteLockHoldsAlone) {
     EXPECT_EQ(std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(200), refusal == EINVAL);
     testing::refuseOwnerFolders(0);
     EXPECT_FALSE(keptApartByByteLocksAlone(lockPath));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
-        << "only the lock file: no folder of the take's own left";
+    EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath)));
   }
 }
 

@@ -476,10 +476,30 @@ TEST_F(FilesTest, StaleTemporaryFilesOfThisProgramAreRemoved) {
       std::filesystem::last_write_time(
           path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
   }
+  // The update lock's folders of a process's own, left by a killed one; the owner folder itself
+  // and a folder of another name are not among them.
+  const struct {
+    const char* name;
+    bool old, removed;
+  } folders[] = {{".Ma更新中.lock.owner.~4242-1", true, true},
+                 {".Ma更新中.lock.owner.~4243-1", false, false},
+                 {"Ma更新中.lock.owner", true, false},
+                 {"写真", true, false}};
+  for (const auto& f : folders) {
+    const std::string path = folder.file(f.name);
+    std::filesystem::create_directory(path);
+    writeWholeFile(path + "/holder", "x");
+    if (f.old)
+      std::filesystem::last_write_time(
+          path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
+  }
   const long statusesBefore = testing::fileRequests().statuses;
-  EXPECT_EQ(removeStaleTemporaryFiles(folder.path(), 24 * 3600), 3);
-  EXPECT_EQ(testing::fileRequests().statuses - statusesBefore, 4) << "only the temporary names' ages asked";
+  EXPECT_EQ(removeStaleTemporaryFiles(folder.path(), 24 * 3600), 4);
+  EXPECT_EQ(testing::fileRequests().statuses - statusesBefore, 6) << "only the temporary names' ages asked";
   for (const Case& c : cases) EXPECT_EQ(fileExists(folder.file(c.name)), !c.removed) << c.name;
+  for (const auto& f : folders) EXPECT_EQ(folderExists(folder.file(f.name)), !f.removed) << f.name;
+  EXPECT_EQ(listSubFolders(folder.path()), std::vector<std::string>{"写真"})
+      << "no folder of the lock's offered";
 }
 
 // Two PCs that chose one workbook name in the same second: the second rename or copy finds the
