@@ -478,9 +478,11 @@ class OwnerFolder {
   bool stage() {
     bool made = false;
     staged_ = StagedFolders::get().take(path_, made);
+    // A folder made anew may be one a killed process of the same number left: taken as it is, its
+    // line cut to this one's.
     const auto ready = [&] {
-      return (!made || ::mkdir(staged_.c_str(), 0777) == 0) &&
-             writeLine(staged_ + kHolderLine, O_CREAT, line_->line(0));
+      return (!made || ::mkdir(staged_.c_str(), 0777) == 0 || errno == EEXIST) &&
+             writeLine(staged_ + kHolderLine, O_CREAT | (made ? O_TRUNC : 0), line_->line(0));
     };
     // One kept free may have been tidied away meanwhile (another PC's start, a day later).
     bool ok = ready();

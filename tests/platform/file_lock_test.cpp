@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -245,6 +246,26 @@ TEST(UpdateLockTest, TakesADeadHoldersOwnerFolderAwayAndNeverALiveOnes) {
     EXPECT_GE(waited, std::chrono::milliseconds(c.atLeastMs));
     EXPECT_EQ(std::filesystem::exists(owner), !c.taken) << "a live holder's line stays, a take's own goes";
   }
+}
+
+// A process whose number a killed one had finds that one's folders of its own where it makes
+// its own: it takes them as they are, its line cut to its own, and lets go leaving no owner folder.
+TEST(UpdateLockTest, FoldersAKilledProcessOfTheSameNumberLeftAreTakenAsTheyAre) {
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  testsupport::runInChildProcesses(1, [&](int) {
+    const std::string name = "." + std::filesystem::path(ownerFolderPath(lockPath)).filename().string() + ".~" +
+                             std::to_string(getpid()) + "-";
+    for (int n = 1; n <= 3000; ++n) {
+      const std::string left = folder.file(name + std::to_string(n));
+      std::filesystem::create_directory(left);
+      std::ofstream(left + "/holder", std::ios::binary) << std::string(300, 'x') << "\n";
+    }
+    { const UpdateLock lock(lockPath); }
+    if (std::filesystem::exists(ownerFolderPath(lockPath))) throw std::runtime_error("owner folder left");
+  });
+  const testsupport::UpdateLockWait wait(1000);
+  EXPECT_NO_THROW({ const UpdateLock lock(lockPath); }) << "let go, not left for the stale time";
 }
 
 // A folder whose server takes no owner folder keeps its PCs apart by byte locks alone: the take
