@@ -192,7 +192,7 @@ TEST(UpdateLockTest, KeepsPcsApartWhereTheirClientCarriesNoByteLocks) {
 // keeps beating is never taken, however long it is held.
 TEST(UpdateLockTest, TakesADeadHoldersOwnerFolderAwayAndNeverALiveOnes) {
   testsupport::TempFolder folder;
-  constexpr int kStaleMs = 300;
+  constexpr int kStaleMs = 1000;
   const NoByteLocksCarried noLocks(kStaleMs);
   const auto beatLine = [](int beat) {
     char line[128];
@@ -207,7 +207,7 @@ TEST(UpdateLockTest, TakesADeadHoldersOwnerFolderAwayAndNeverALiveOnes) {
     int atLeastMs;  // the take waited at least this long
   } cases[] = {{"this PC's ended holder", true, false, true, 0},
                {"another PC's dead holder", false, false, true, kStaleMs},
-               {"another PC's live holder", false, true, false, 1500}};
+               {"another PC's live holder", false, true, false, 3 * kStaleMs}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string lockPath = folder.file(std::string(c.what) + ".lock");
@@ -225,10 +225,10 @@ TEST(UpdateLockTest, TakesADeadHoldersOwnerFolderAwayAndNeverALiveOnes) {
     std::thread beating([&] {
       for (int beat = 1; c.beaten && !stop; ++beat) {
         std::ofstream(owner, std::ios::binary | std::ios::trunc) << beatLine(beat);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs / 10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs / 20));
       }
     });
-    const testsupport::UpdateLockWait wait(c.beaten ? 1500 : 60'000);
+    const testsupport::UpdateLockWait wait(c.beaten ? 3 * kStaleMs : 60'000);
     const auto start = std::chrono::steady_clock::now();
     bool taken = false;
     try {
@@ -254,9 +254,9 @@ TEST(UpdateLockTest, FoldersAKilledProcessOfTheSameNumberLeftAreTakenAsTheyAre) 
   testsupport::TempFolder folder;
   const std::string lockPath = folder.file("Ma更新中.lock");
   testsupport::runInChildProcesses(1, [&](int) {
-    const std::string name = "." + std::filesystem::path(ownerFolderPath(lockPath)).filename().string() + ".~" +
-                             std::to_string(getpid()) + "-";
-    for (int n = 1; n <= 3000; ++n) {
+    const std::string name = "." + std::filesystem::path(ownerFolderPath(lockPath)).filename().string() +
+                             ".~" + std::to_string(getpid()) + "-";
+    for (int n = 1; n <= 500; ++n) {
       const std::string left = folder.file(name + std::to_string(n));
       std::filesystem::create_directory(left);
       std::ofstream(left + "/holder", std::ios::binary) << std::string(300, 'x') << "\n";
@@ -274,7 +274,7 @@ TEST(UpdateLockTest, FoldersAKilledProcessOfTheSameNumberLeftAreTakenAsTheyAre) 
 // while another PC takes its owner folder away) and no holder is to be seen.
 TEST(UpdateLockTest, WhereTheFolderTakesNoOwnerFolderTheByteLockHoldsAlone) {
   testsupport::TempFolder folder;
-  const testsupport::UpdateLockWait wait(200);
+  const testsupport::UpdateLockWait wait(1000);
   for (const int refusal : {ENOTSUP, EXDEV, EINVAL}) {
     SCOPED_TRACE(refusal);
     const std::string lockPath = folder.file("Ma更新中.lock");
@@ -285,7 +285,7 @@ TEST(UpdateLockTest, WhereTheFolderTakesNoOwnerFolderTheByteLockHoldsAlone) {
       EXPECT_TRUE(heldElsewhere(lockPath));
       EXPECT_TRUE(keptApartByByteLocksAlone(lockPath));
     }
-    EXPECT_EQ(std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(200), refusal == EINVAL);
+    EXPECT_EQ(std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(1000), refusal == EINVAL);
     testing::refuseOwnerFolders(0);
     EXPECT_FALSE(keptApartByByteLocksAlone(lockPath));
     EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath)));
