@@ -1,6 +1,7 @@
 #include "platform/file_lock.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -392,6 +393,10 @@ class Beater {
   static Beater& get() {
     static Beater beater;
     return beater;
+  }
+  Beater() {
+    // A process forked while the thread held the list's mutex would find it held for ever.
+    pthread_atfork([] { get().mutex_.lock(); }, [] { get().mutex_.unlock(); }, [] { get().mutex_.unlock(); });
   }
   ~Beater() {
     if (!thread_ || pid_ != getpid()) return;
