@@ -264,15 +264,6 @@ void removeOwnerFolder(const std::string& folder) {
   removeSoon(folder, true);
 }
 
-// A folder name of this process's own beside the owner folder, for a take or a break.
-std::string ownNameBeside(const std::string& ownerPath) {
-  static std::atomic<std::uint64_t> counter{0};
-  const std::size_t slash = ownerPath.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : ownerPath.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? ownerPath : ownerPath.substr(slash + 1);
-  return folder + "." + name + ".~" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-}
-
 // What this process saw of a holder line it waits on: a line that stays the same for the stale
 // time is a dead holder's. Kept across takes, since each take waits less than the stale time.
 struct Seen {
@@ -322,7 +313,7 @@ std::set<std::string> unkeptFolders;
 // found it dead, the second does not take away the folder another took since; one moved aside
 // that turns out to hold another line is put back.
 void breakStale(const std::string& ownerPath, const std::string& staleLine) {
-  const std::string aside = ownNameBeside(ownerPath);
+  const std::string aside = temporaryNameFor(ownerPath);
   if (renameFolder(ownerPath, aside) != 0) return;
   const std::optional<std::string> line = readAfresh(aside + kHolderLine);
   if (line && *line != staleLine && renameFolder(aside, ownerPath) == 0) return;
@@ -358,7 +349,7 @@ class StagedFolders {
       pid_ = getpid();
     }
     made = true;
-    return ownNameBeside(ownerPath);
+    return temporaryNameFor(ownerPath);
   }
   void giveBack(const std::string& ownerPath, std::string name) {
     const std::lock_guard<std::mutex> hold(mutex_);

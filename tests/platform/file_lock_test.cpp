@@ -256,7 +256,7 @@ TEST(UpdateLockTest, FoldersAKilledProcessOfTheSameNumberLeftAreTakenAsTheyAre) 
   testsupport::runInChildProcesses(1, [&](int) {
     const std::string name = "." + std::filesystem::path(ownerFolderPath(lockPath)).filename().string() +
                              ".~" + std::to_string(getpid()) + "-";
-    for (int n = 1; n <= 500; ++n) {
+    for (int n = 0; n <= 500; ++n) {
       const std::string left = folder.file(name + std::to_string(n));
       std::filesystem::create_directory(left);
       std::ofstream(left + "/holder", std::ios::binary) << std::string(300, 'x') << "\n";
