@@ -274,6 +274,9 @@ std::string whyNotStanding(const SourceProof& proof, const DerivedWitness& seen)
 
 void noteWholeRead(const DerivedKind& kind, std::string_view why) {
   const std::lock_guard hold(wholeReadsMutex);
+  // A run nobody asks keeps the last few: each is a whole file read, rare and slow.
+  constexpr std::size_t kKept = 64;
+  if (wholeReads.size() >= kKept) wholeReads.erase(wholeReads.begin());
   wholeReads.push_back(std::string(kind.derivedFile) + ": " + std::string(why));
 }
 

@@ -114,7 +114,8 @@ std::string whyNotStanding(const SourceProof& proof, const DerivedWitness& seen)
 
 // Why rows were made by reading a whole record file where a derived file might have served (which
 // proof failed and how): noted by the piece that reads, and taken, oldest first, by the openings
-// benchmark, which prints them beside the opening that read. The program shows them nowhere.
+// benchmark, which prints them beside the opening that read (the last 64 kept). The program shows
+// them nowhere.
 void noteWholeRead(const DerivedKind& kind, std::string_view why);
 // Why no stored proof was read: no proof file, or one not of this form (an earlier program's, torn
 // or changed). One status request.
