@@ -19,12 +19,15 @@
 // Beside it, the 2,000 machine lookups of one user event (an import's or a painting's), through
 // the application's event dispatch.
 //
+// --openings=A,B (or ORVA_BENCH_OPENINGS) runs only the openings named.
+//
 // The data folder is a fresh one of the run's unless --data-folder=PATH (or ORVA_BENCH_DATA_FOLDER)
 // names one, such as a mounted share: its record files are made there when they are not the full
 // size already, so a folder made once locally can be mounted and used again; the program folder
 // stays local, as on a PC. On the share stand-in (share-standin.c), ORVA_BENCH_SHARE_STATS=PID:FILE
 // (the stand-in's process and its PFS_STATS file) adds each first opening's bytes and requests
-// over the wire to the table, and keeps the first opening's tally of each file in FILE.first.
+// over the wire to the table, and keeps the last round's tally of each file of each opening in
+// FILE.first.NAME and FILE.second.NAME.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <signal.h>
@@ -56,6 +59,7 @@
 #include "offscreen_main.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "store/derived_proof.h"
 #include "store/history_record.h"
 #include "store/item_lists.h"
 #include "store/ledger_index.h"
@@ -124,7 +128,11 @@ void writeShared(const std::string& dataFolder, const std::string& lastRebuild) 
                                                           {sh::dailyReportFunction, "1"},
                                                           {sh::mailFunction, "1"},
                                                           {sh::dailyReportDateBasis, "1"},
-                                                          {sh::dailyReportStartTime, "00:00"}})
+                                                          {sh::dailyReportStartTime, "00:00"},
+                                                          // As the history screen leaves it at its
+                                                          // first opening: a period switch on, so
+                                                          // that no opening writes the settings.
+                                                          {sh::excelPeriodByOccurrence, "1"}})
     s.sharedSettings[entry] = value;
   for (int n = 0; n <= 30; ++n)
     if (store::isItemList(n)) s.sharedSettings[sh::itemListCount(n)] = std::to_string(kListWords + 1);
@@ -176,6 +184,8 @@ struct Timing {
   double anonMiB = 0;        // anonymous memory held after it above what the program held before
   long long wireBytes = -1;  // read and written over the share; -1 when not measured
   long long requests = -1;
+  // Why the opening read a whole record file where a derived file might have served.
+  std::vector<std::string> wholeReads;
 };
 
 // The share stand-in's tally, when ORVA_BENCH_SHARE_STATS gives its process and stats file.
@@ -192,7 +202,7 @@ class ShareTally {
   bool on() const { return pid_ > 0 && !path_.empty(); }
   // Bytes and requests since the last call; the stand-in zeroes its counters as it writes them.
   // keepAs, when given, keeps the tally's lines of each file under that name.
-  bool take(long long& bytes, long long& requests, const char* keepAs = nullptr) {
+  bool take(long long& bytes, long long& requests, const std::string& keepAs = {}) {
     if (!on()) return false;
     ::unlink(path_.c_str());
     if (::kill(pid_, SIGUSR1) != 0) return false;
@@ -203,7 +213,7 @@ class ShareTally {
       if (in >> star >> total >> rb >> rn >> wb >> wn >> other && star == "*") {
         bytes = rb + wb;
         requests = rn + wn + other;
-        if (keepAs)
+        if (!keepAs.empty())
           std::filesystem::copy_file(path_, path_ + keepAs,
                                      std::filesystem::copy_options::overwrite_existing);
         return true;
@@ -253,6 +263,7 @@ class ProgramOnData {
     }
     if (!bringUp(o.launcher)) return false;
     bench::settleBeforeStep(folder_, warmBytes);
+    for (std::string& why : store::takeWholeReadNotes()) before_.push_back(std::move(why));
     long long ignored = 0;
     const bool tallied = share_.take(ignored, ignored);
     const double cpu0 = bench::InterleavedRounds::processCpuSeconds();
@@ -267,12 +278,16 @@ class ProgramOnData {
     t.cpuSeconds = bench::InterleavedRounds::processCpuSeconds() - cpu0;
     t.pageFaults = static_cast<double>(pageFaults() - faults0);
     t.anonMiB = anonMiB() - anon0;
-    if (tallied && !share_.take(t.wireBytes, t.requests, firstOpening_ ? ".first" : ".second"))
+    t.wholeReads = store::takeWholeReadNotes();
+    if (tallied &&
+        !share_.take(t.wireBytes, t.requests, (firstOpening_ ? ".first." : ".second.") + std::string(o.name)))
       t.wireBytes = t.requests = -1;
     firstOpening_ = false;
     return w && app_.screens().isLoaded(o.window);
   }
   app::OrvaApp& app() { return app_; }
+  // Whole reads before the openings (the start, bringing up the launcher).
+  const std::vector<std::string>& wholeReadsBefore() const { return before_; }
 
  private:
   // RssAnon of /proc/self/status: the opened window keeps its tables, so what it holds after its
@@ -297,6 +312,7 @@ class ProgramOnData {
   PaintsSeen paints_;
   ShareTally share_;
   bool firstOpening_ = true;
+  std::vector<std::string> before_;
 };
 
 // Prints "first cpu second cpu" in seconds, the first's "bytes requests" (-1 unmeasured) and
@@ -314,6 +330,11 @@ int runOneOpening(const std::string& name, const std::string& folder, std::size_
     }
     std::printf("%.6f %.6f %.6f %.6f %lld %lld %.0f %.2f\n", first.seconds, first.cpuSeconds, second.seconds,
                 second.cpuSeconds, first.wireBytes, first.requests, first.pageFaults, first.anonMiB);
+    // One line a whole read, after the figures.
+    using Notes = std::pair<const char*, const std::vector<std::string>*>;
+    for (const auto& [when, notes] : {Notes{"before", &program.wholeReadsBefore()},
+                                      Notes{"first", &first.wholeReads}, Notes{"second", &second.wholeReads}})
+      for (const std::string& why : *notes) std::printf("whole read (%s opening): %s\n", when, why.c_str());
     return 0;
   }
   std::printf("failed\n");
@@ -375,7 +396,8 @@ std::string selfPath() {
 }
 
 // Runs one opening in a fresh process; false when it failed.
-bool runChild(const std::string& name, const std::string& folder, std::size_t warmBytes, double out[8]) {
+bool runChild(const std::string& name, const std::string& folder, std::size_t warmBytes, double out[8],
+              std::vector<std::string>& wholeReads) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -397,11 +419,25 @@ bool runChild(const std::string& name, const std::string& folder, std::size_t wa
   int status = 0;
   if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return false;
+  for (std::size_t at = text.find('\n'); at != std::string::npos && at + 1 < text.size();) {
+    const std::size_t end = text.find('\n', at + 1);
+    const std::string line = text.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+    if (line.starts_with("whole read")) wholeReads.push_back(line);
+    at = end;
+  }
   return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &out[0], &out[1], &out[2], &out[3],
                      &out[4], &out[5], &out[6], &out[7]) == 8;
 }
 
 constexpr int kRounds = 5;
+
+// Whether the opening is among those --openings=A,B (or ORVA_BENCH_OPENINGS) names; all without.
+bool chosen(std::string_view name) {
+  const char* given = std::getenv("ORVA_BENCH_OPENINGS");
+  if (!given || !*given) return true;
+  const std::string list = std::string(",") + given + ",";
+  return list.find("," + std::string(name) + ",") != std::string::npos;
+}
 
 // The processors this program may run on (taskset), which its children inherit.
 int processorsToRunOn() {
@@ -431,6 +467,8 @@ void Openings(benchmark::State& state) {
       {"plain read of the cache file", data.dataFolder + std::string(store::fileName::simpleHistoryCache)}};
   std::map<std::string, std::vector<double>> floorTimes, floorCpu;
   std::vector<std::string> failed;
+  // Every whole read of a record file an opening's run made, with why (which proof failed and how).
+  std::vector<std::string> wholeReads;
   std::string loadAtStart, loadAtEnd;
   for (auto _ : state) {
     loadAtStart = bench::loadAverage();
@@ -449,9 +487,15 @@ void Openings(benchmark::State& state) {
         floorCpu[what].push_back((bench::InterleavedRounds::processCpuSeconds() - cpu0) * 1e3);
       }
       for (const Opening& o : openings()) {
+        if (!chosen(o.name)) continue;
         writeShared(data.dataFolder, o.firstOfTheDay ? "" : "2026/04/07");
         double out[8];
-        if (!runChild(o.name, data.folder, warmBytes, out)) {
+        std::vector<std::string> reads;
+        const bool ran = runChild(o.name, data.folder, warmBytes, out, reads);
+        for (const std::string& why : reads)
+          wholeReads.push_back(std::string(o.name) + ", round " + std::to_string(round) +
+                               (round == 0 ? " (uncounted)" : "") + ": " + why);
+        if (!ran) {
           failed.push_back(o.name);
           continue;
         }
@@ -462,6 +506,7 @@ void Openings(benchmark::State& state) {
     loadAtEnd = bench::loadAverage();
   }
   for (const std::string& w : failed) std::printf("not opened: %s\n", w.c_str());
+  for (const std::string& w : wholeReads) std::printf("%s\n", w.c_str());
   if (!failed.empty()) state.SkipWithError("a window did not open");
   const auto median = [](const std::vector<double>& v) { return bench::InterleavedRounds::median(v); };
   const bool tallied = std::any_of(figures[5].begin(), figures[5].end(), [](const auto& named) {
@@ -480,8 +525,8 @@ void Openings(benchmark::State& state) {
     if (firsts.empty()) continue;
     const auto [lo, hi] = std::minmax_element(firsts.begin(), firsts.end());
     // On a share every first opening's aim is 150 ms; locally 100, the first of the day 150.
-    std::printf("%-28s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %7.0f %5.1f MB %6.1f ms %6.1f ms  < %3d ms", o.name,
-                median(firsts), *lo, *hi, median(figures[1][o.name]), median(figures[6][o.name]),
+    std::printf("%-28s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %7.0f %5.1f MB %6.1f ms %6.1f ms  < %3d ms",
+                o.name, median(firsts), *lo, *hi, median(figures[1][o.name]), median(figures[6][o.name]),
                 median(figures[7][o.name]), median(figures[2][o.name]), median(figures[3][o.name]),
                 tallied || o.firstOfTheDay ? 150 : 100);
     if (tallied) std::printf(" %12.0f %9.0f", median(figures[4][o.name]), median(figures[5][o.name]));
@@ -545,6 +590,8 @@ int main(int argc, char** argv) {
     givenDataFolder() = argument(argc, argv, "--data-folder=");
     if (const char* given = std::getenv("ORVA_BENCH_DATA_FOLDER"); given && givenDataFolder().empty())
       givenDataFolder() = given;
+    if (const std::string only = argument(argc, argv, "--openings="); !only.empty())
+      setenv("ORVA_BENCH_OPENINGS", only.c_str(), 1);
     return bench::runOnOffscreenQt(argc, argv);
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

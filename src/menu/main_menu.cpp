@@ -616,7 +616,9 @@ void MainMenu::Command1_Click() {
   store::ProgramState& s = state();
   if (s.sharedSettings.isOn(shared::jobTypeLinkedItems)) {
     const platform::DateTime started = app_.clock().now();
-    store::rebuildSimpleHistoryCache(context());
+    // The rows for the history as it is now: a cache file whose proof stands is read, and the
+    // history walked only when it does not (183 MB at full size, at every opening before).
+    store::ensureSimpleHistoryCache(context());
     if (s.clientSettings.isOn(client::elapsedTimeDisplay)) {
       const long long seconds = platform::diffSeconds(started, app_.clock().now());
       // Reaching into the history screen loads it, as the system does.

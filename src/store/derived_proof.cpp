@@ -5,7 +5,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "platform/digest.h"
 #include "platform/files.h"
@@ -163,7 +165,6 @@ std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedK
   }
 }
 
-
 void writeStoredProof(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof) {
   const std::string path = proofPathOf(s, kind);
   const std::string bytes = storedProofText(proof);
@@ -218,6 +219,7 @@ bool standsFor(const SourceProof& proof, const ProgramState& s, const DerivedKin
     const DerivedWitness after = witnessNow(s, kind);
     if (after.source != proof.source) return false;
     if (after.stored) return after.stored->of == proof;
+    noteWholeRead(kind, "no proof file, after any writer: the record file's digest read");
     return recordsReadFrom(path, kind.recordLength) == proof.records && sourceStamp(path) == proof.source;
   } catch (const platform::FileError&) {
     return false;
@@ -232,8 +234,66 @@ std::optional<WriteToFollow> lastWriteSince(const SourceProof& proof, const Deri
   return WriteToFollow{stored.of, stored.written};
 }
 
+namespace {
+
+// The parts of two stamps that differ, as "part was -> is".
+std::string stampDifference(const platform::FileStamp& was, const platform::FileStamp& is) {
+  if (!is.exists) return "the record file is not there";
+  std::string told;
+  const auto part = [&](const char* name, std::int64_t a, std::int64_t b) {
+    if (a == b) return;
+    if (!told.empty()) told += ", ";
+    told += std::string(name) + ' ' + std::to_string(a) + " -> " + std::to_string(b);
+  };
+  part("size", was.size, is.size);
+  part("modified ns", was.modifiedNs, is.modifiedNs);
+  part("changed ns", was.changedNs, is.changedNs);
+  return told;
+}
+
+std::mutex wholeReadsMutex;
+std::vector<std::string> wholeReads;
+
+}  // namespace
+
+std::string whyNotStanding(const SourceProof& proof, const DerivedWitness& seen) {
+  if (!proof.known()) return "no proof held";
+  if (seen.source != proof.source)
+    return "the record file's stamp is not the proof's (" + stampDifference(proof.source, seen.source) + ")";
+  if (!seen.stored) return "no proof file";
+  if (!(seen.stored->of == proof)) {
+    const SourceProof& other = seen.stored->of;
+    std::string told = "the proof file holds another proof (";
+    if (other.source != proof.source) told += stampDifference(proof.source, other.source) + "; ";
+    told += "records " + std::to_string(proof.records.count) + " -> " + std::to_string(other.records.count) +
+            (other.records.digest == proof.records.digest ? ", same digest)" : ", another digest)");
+    return told;
+  }
+  return {};
+}
+
+void noteWholeRead(const DerivedKind& kind, std::string_view why) {
+  const std::lock_guard hold(wholeReadsMutex);
+  // A run nobody asks keeps the last few: each is a whole file read, rare and slow.
+  constexpr std::size_t kKept = 64;
+  if (wholeReads.size() >= kKept) wholeReads.erase(wholeReads.begin());
+  wholeReads.push_back(std::string(kind.derivedFile) + ": " + std::string(why));
+}
+
+std::string whyNoStoredProof(const ProgramState& s, const DerivedKind& kind) {
+  return platform::fileExists(proofPathOf(s, kind))
+             ? "a proof file not of this form (an earlier program's, torn or changed)"
+             : "no proof file";
+}
+
+std::vector<std::string> takeWholeReadNotes() {
+  const std::lock_guard hold(wholeReadsMutex);
+  return std::exchange(wholeReads, {});
+}
+
 SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind) {
   const std::string path = recordPathOf(s, kind);
+  noteWholeRead(kind, "rows a writer made proven by reading the record file");
   // No writer of this program between the stamp and the digest (the lock nests in a holder's).
   const auto lock = lockSharedFilesQuietly(s);
   try {

@@ -107,6 +107,21 @@ struct WriteToFollow {
 };
 std::optional<WriteToFollow> lastWriteSince(const SourceProof& proof, const DerivedWitness& seen);
 
+// How proof fails to stand for kind's record file as seen: which of the stamp's parts differ
+// (the proof's value, then the file's), no proof file, or another proof in it; empty when the stamp
+// and the proof file are those the proof holds. Reads nothing.
+std::string whyNotStanding(const SourceProof& proof, const DerivedWitness& seen);
+
+// Why rows were made by reading a whole record file where a derived file might have served (which
+// proof failed and how): noted by the piece that reads, and taken, oldest first, by the openings
+// benchmark, which prints them beside the opening that read (the last 64 kept). The program shows
+// them nowhere.
+void noteWholeRead(const DerivedKind& kind, std::string_view why);
+// Why no stored proof was read: no proof file, or one not of this form (an earlier program's, torn
+// or changed). One status request.
+std::string whyNoStoredProof(const ProgramState& s, const DerivedKind& kind);
+std::vector<std::string> takeWholeReadNotes();
+
 // The proof of rows made by reading every record of kind's record file now, under the update lock
 // (unknown when it cannot be read or changes meanwhile).
 SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind);

@@ -381,13 +381,22 @@ void loadLedgerIndex(const Context& cx, const DerivedWitness* seen) {
     // be midway, and is waited for.
     const DerivedWitness witness = seen && seen->stored ? *seen : witnessAfterWriters(s, kIndex);
     const std::optional<StoredProof>& proof = witness.stored;
-    if (s.files.isOpen(slot::ledger) && proof && proof->of.records.count == s.ledgerCount &&
-        standsFor(proof->of, s, kIndex, witness)) {
+    if (!s.files.isOpen(slot::ledger)) {
+      noteWholeRead(kIndex, "the ledger could not be opened");
+    } else if (!proof) {
+      noteWholeRead(kIndex, whyNoStoredProof(s, kIndex));
+    } else if (proof->of.records.count != s.ledgerCount) {
+      noteWholeRead(kIndex, "the proof names " + std::to_string(proof->of.records.count) +
+                                " records, the ledger holds " + std::to_string(s.ledgerCount));
+    } else if (!standsFor(proof->of, s, kIndex, witness)) {
+      noteWholeRead(kIndex, whyNotStanding(proof->of, witness));
+    } else {
       if (readIndexFile(s, *proof)) {
         s.ledgerIndex.rowsCovered = s.ledgerCount;
         s.ledgerIndexProof = proof->of;
         return;
       }
+      noteWholeRead(kIndex, "the index file is not the one its proof names (size, digest or rows)");
       // The file is not the one its proof names (torn, put back, written by hand): the proof goes,
       // so that the save that follows does not take the file for the bytes it names.
       const auto lock = lockSharedFilesQuietly(s);
@@ -486,6 +495,7 @@ void findLedgerByMachineNo(const Context& cx) {
   // holds the lock).
   if (found >= 1 && found <= s.ledgerCount && s.files.isOpen(slot::ledger) &&
       indexedMachineNo(machineNoOfRecord(s, found)) != indexedMachineNo(s.keyWord)) {
+    noteWholeRead(kIndex, "record " + std::to_string(found) + " does not hold the machine its row names");
     rebuildLedgerIndexForReader(cx);
     recountLedgerFile(cx);
     found = lowestRowOfKeyWord(s);
@@ -621,14 +631,28 @@ namespace {
 bool storedIndexIsTheLedgers(const Context& cx) {
   ProgramState& s = cx.state;
   openLedgerFileQuietly(cx);
-  if (!s.files.isOpen(slot::ledger)) return false;
+  if (!s.files.isOpen(slot::ledger)) {
+    noteWholeRead(kIndex, "the day's rebuild: the ledger could not be opened");
+    return false;
+  }
   const DerivedWitness seen = witnessNow(s, kIndex);
   const std::optional<StoredProof>& proof = seen.stored;
-  if (!proof || !proof->pending.empty() || proof->derivedRows != s.ledgerCount ||
-      proof->of.records.count != s.ledgerCount || !standsFor(proof->of, s, kIndex, seen))
+  const auto notSo = [&](const std::string& why) {
+    noteWholeRead(kIndex, "the day's rebuild: " + why);
     return false;
+  };
+  if (!proof) return notSo(whyNoStoredProof(s, kIndex));
+  if (!proof->pending.empty())
+    return notSo(std::to_string(proof->pending.size()) + " records written since the index was made");
+  if (proof->derivedRows != s.ledgerCount || proof->of.records.count != s.ledgerCount)
+    return notSo("the proof names " + std::to_string(proof->of.records.count) + " records and " +
+                 std::to_string(proof->derivedRows) + " rows, the ledger holds " +
+                 std::to_string(s.ledgerCount));
+  if (!standsFor(proof->of, s, kIndex, seen)) return notSo(whyNotStanding(proof->of, seen));
   const platform::FileStamp index = platform::fileStamp(indexPath(s));
-  return index.exists && index.size == proof->derivedSize;
+  if (!index.exists || index.size != proof->derivedSize)
+    return notSo("the index file's size is not the one its proof names");
+  return true;
 }
 
 }  // namespace

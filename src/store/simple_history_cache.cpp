@@ -354,19 +354,25 @@ bool readCurrentCacheFile(const Context& cx, const DerivedWitness* seen) {
   ProgramState& s = cx.state;
   const DerivedWitness witness = seen && seen->stored ? *seen : witnessAfterWriters(s, kCache);
   const std::optional<StoredProof>& proof = witness.stored;
-  if (!proof) return false;
-  openHistoryFileQuietly(cx);
-  if (!s.files.isOpen(slot::history) || s.historyCount > SimpleHistoryCache::kLastRow ||
-      proof->of.records.count != s.historyCount)
+  const auto notSo = [&](const std::string& why) {
+    noteWholeRead(kCache, why);
     return false;
-  if (!standsFor(proof->of, s, kCache, witness)) return false;
+  };
+  if (!proof) return notSo(whyNoStoredProof(s, kCache));
+  openHistoryFileQuietly(cx);
+  if (!s.files.isOpen(slot::history)) return notSo("the history could not be opened");
+  if (s.historyCount > SimpleHistoryCache::kLastRow || proof->of.records.count != s.historyCount)
+    return notSo("the proof names " + std::to_string(proof->of.records.count) +
+                 " records, the history holds " + std::to_string(s.historyCount));
+  if (!standsFor(proof->of, s, kCache, witness)) return notSo(whyNotStanding(proof->of, witness));
   screen::BusyPointer busy(cx.rt);
   try {
-    if (!readCacheLines(s, *proof, proof->derivedRows, s.simpleHistoryCache)) return false;
-  } catch (const platform::FileError&) {
-    return false;
+    if (!readCacheLines(s, *proof, proof->derivedRows, s.simpleHistoryCache))
+      return notSo("the cache file is not the one its proof names (size, digest or lines)");
+  } catch (const platform::FileError& e) {
+    return notSo(std::string("the cache file could not be read (") + e.what() + ")");
   }
-  if (!readPendingRows(s, *proof)) return false;
+  if (!readPendingRows(s, *proof)) return notSo("a pending record could not be read");
   s.simpleHistoryCacheProof = proof->of;
   // Before the writes pending reach the most a proof names (and the next reader walks the whole
   // history), the file is saved again from the rows in hand: a write, no reading.
@@ -523,6 +529,7 @@ void loadHistoryIndex(const Context& cx) {
   if (!s.files.isOpen(slot::history)) return;
   const platform::FileStamp stamp = sourceStamp(historyPath(s));
   RecordsRead read;
+  noteWholeRead(kCache, "the history index, which has no file of its own, made by a walk");
   if (s.historyCount != 0) {
     // Every record the file holds: the opener has already clamped the count to the capacity.
     const long long last = s.historyCount;

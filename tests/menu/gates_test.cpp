@@ -9,6 +9,10 @@
 #include "menu/login_codes.h"
 #include "menu/menu_texts.h"
 #include "menu_fixture.h"
+#include "platform/file_replace.h"
+#include "platform/files.h"
+#include "platform/record_file.h"
+#include "store/history_record.h"
 #include "store/paths.h"
 
 namespace menu::testing {
@@ -171,6 +175,33 @@ TEST_F(GateTest, HistoryButtonRebuildsTheCacheWhenJobTypeLinkedItemsIsOn) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->caption, " 0s");
   EXPECT_EQ(label->foreColor, kWhite);
+}
+
+// The cache the history button asks for is the rows for the history as it is now: a cache file
+// whose proof stands is read, not the history walked again at each opening (183 MB at full size).
+TEST_F(GateTest, HistoryButtonTakesAStandingCacheWithoutWalkingTheHistory) {
+  const std::string history = dataFolder + std::string(store::fileName::history);
+  const std::string cache = dataFolder + std::string(store::fileName::simpleHistoryCache);
+  {
+    platform::RecordFile file;
+    file.open(history, store::HistoryRecord::kLength);
+    for (int n = 1; n <= 40; ++n) file.append(std::string(store::HistoryRecord::kLength, ' '));
+  }
+  laterStart({}, {{shared::jobTypeLinkedItems, "1"}});
+  press("Command1");  // no cache file yet: made from the history
+  ASSERT_TRUE(opened("form5"));
+  ASSERT_TRUE(platform::fileExists(cache));
+  closeScreen("form5");
+  const platform::FileStamp made = platform::fileStamp(cache);
+
+  laterStart({}, {{shared::jobTypeLinkedItems, "1"}});  // a new run: no rows in memory
+  const std::uint64_t before = platform::testing::recordBytesRead();
+  press("Command1");
+  const std::uint64_t read = platform::testing::recordBytesRead() - before;
+  ASSERT_TRUE(opened("form5"));
+  EXPECT_LT(read, static_cast<std::uint64_t>(platform::fileSize(history)) / 2) << "the history walked";
+  EXPECT_EQ(platform::fileStamp(cache), made) << "the cache file written again";
+  EXPECT_TRUE(state().simpleHistoryCacheProof.known()) << "the rows stand for the history";
 }
 
 TEST(LoginCodes, FollowFromTodaysDate) {

@@ -42,6 +42,12 @@ class LedgerIndexTest : public StoreTest {
  protected:
   std::string ledgerPath() const { return dataFolder + "Ma設備台帳.dat"; }
   std::string indexPath() const { return dataFolder + "Ma機器番号.dat"; }
+  // The stored proof names record n as written since the index file was made.
+  void markPending(long long n) {
+    StoredProof proof = *readStoredProof(state, kLedgerIndexFile);
+    proof.pending = {n};
+    writeStoredProof(state, kLedgerIndexFile, proof);
+  }
 
   void appendMachine(const std::string& machineNo, const std::string& factory = "第一工場") {
     LedgerRecord r;
@@ -225,27 +231,34 @@ TEST_F(LedgerIndexTest, AReadThatFailsWhileTheIndexIsLoadedIsMadeGoodFromTheLedg
 
 // The day's first opening makes the index again only when the stored one is not what a rebuild
 // would write: a standing proof with nothing pending and the file at its size is taken as it is (no
-// record read, the date written); pending rows, a file cut short, or a ledger written again behind
-// the program with its times put back are walked, and the file written as a rebuild writes it.
+// record read, the date written); pending rows, a file cut short, a proof gone or of an earlier
+// program's form, or a ledger written again behind the program with its times put back (a folder
+// copied in) are walked, and the file written as a rebuild writes it. A walk tells why, for the
+// openings benchmark: which proof failed and how.
 TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotItsOwn) {
   for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
+  const auto proofText = [&] { return readFile(proofPathOf(state, kLedgerIndexFile)); };
   const struct {
     const char* what;
     std::function<void()> change;
-    bool walked;
+    const char* why;  // in the note of the walk; none when nothing is walked
   } cases[] = {
-      {"as stored", [] {}, false},
-      {"a record pending",
-       [&] {
-         StoredProof proof = *readStoredProof(state, kLedgerIndexFile);
-         proof.pending = {2};
-         writeStoredProof(state, kLedgerIndexFile, proof);
-       },
-       true},
+      {"as stored", [] {}, nullptr},
+      {"a record pending", [&] { markPending(2); }, "1 records written since"},
       {"the index file cut short",
-       [&] { std::filesystem::resize_file(indexPath(), std::filesystem::file_size(indexPath()) - 2); }, true},
+       [&] { std::filesystem::resize_file(indexPath(), std::filesystem::file_size(indexPath()) - 2); },
+       "size is not the one its proof names"},
       {"the ledger written again as it was",
-       [&] { testsupport::rewrittenAsItWas(ledgerPath(), LedgerRecord::kLength); }, true},
+       [&] { testsupport::rewrittenAsItWas(ledgerPath(), LedgerRecord::kLength); },
+       "the record file's stamp is not the proof's ("},
+      {"the proof file gone", [&] { removeStoredProof(state, kLedgerIndexFile); }, "no proof file"},
+      {"a proof of an earlier program's form",
+       [&] {
+         std::string text = proofText();
+         text.replace(0, text.find(' '), "ORVA-SOURCE-2");
+         writeFile(proofPathOf(state, kLedgerIndexFile), text);
+       },
+       "a proof file not of this form"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -255,14 +268,66 @@ TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotI
     state.sharedSettings[shared::lastIndexRebuildDate] = "2024/03/31";  // the day before the clock's
     writeSharedSettingsFile(state);
     state.files.reopenAtNextUse();
+    takeWholeReadNotes();
     const std::uint64_t before = platform::testing::recordBytesRead();
     rebuildOrLoadLedgerIndex(cx);
-    EXPECT_EQ(platform::testing::recordBytesRead() > before, c.walked);
+    EXPECT_EQ(platform::testing::recordBytesRead() > before, c.why != nullptr);
+    const std::vector<std::string> notes = takeWholeReadNotes();
+    if (c.why) {
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_NE(notes[0].find(c.why), std::string::npos) << notes[0];
+      EXPECT_NE(notes[0].find(fileName::ledgerIndex), std::string::npos) << notes[0];
+    } else {
+      EXPECT_TRUE(notes.empty());
+    }
     EXPECT_EQ(readFile(indexPath()), index) << "the bytes a rebuild writes";
     EXPECT_EQ(cutAtNulAndTrim(state.sharedSettings[shared::lastIndexRebuildDate]), "2024/04/01");
     const std::optional<StoredProof> proof = readStoredProof(state, kLedgerIndexFile);
     ASSERT_TRUE(proof);
     EXPECT_TRUE(proof->pending.empty());
+  }
+}
+
+// A lookup's load takes the stored index while its proof stands, pending rows read from the
+// ledger; otherwise it walks the ledger and tells why, once.
+TEST_F(LedgerIndexTest, ALoadThatWalksTheLedgerTellsWhichProofFailedAndHow) {
+  for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* why;
+  } cases[] = {
+      {"as stored", [] {}, nullptr},
+      {"a record pending", [&] { markPending(2); }, nullptr},
+      {"the index file changed", [&] { writeFile(indexPath(), readFile(indexPath()) + "\"X\"\r\n"); },
+       "the index file is not the one its proof names"},
+      {"the ledger written again as it was",
+       [&] { testsupport::rewrittenAsItWas(ledgerPath(), LedgerRecord::kLength); },
+       "the record file's stamp is not the proof's ("},
+      {"the proof file gone", [&] { removeStoredProof(state, kLedgerIndexFile); }, "no proof file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(rebuildLedgerIndexFile(cx));
+    c.change();
+    state.ledgerIndex = {};
+    state.ledgerIndexProof = {};
+    state.files.reopenAtNextUse();
+    takeWholeReadNotes();
+    const std::uint64_t before = platform::testing::recordBytesRead();
+    state.keyWord = "B002";
+    findLedgerByMachineNo(cx);
+    EXPECT_EQ(state.foundLedgerNo, 2);
+    const std::uint64_t read = platform::testing::recordBytesRead() - before;
+    const std::vector<std::string> notes = takeWholeReadNotes();
+    if (c.why) {
+      EXPECT_GE(read, 3 * LedgerRecord::kLength) << "the ledger walked";
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_NE(notes[0].find(c.why), std::string::npos) << notes[0];
+    } else {
+      EXPECT_LE(read, 2 * LedgerRecord::kLength) << "no walk: the record pending and the one found";
+      EXPECT_TRUE(notes.empty());
+    }
   }
 }
 

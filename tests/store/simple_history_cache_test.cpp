@@ -17,6 +17,7 @@
 #include "platform/record_file.h"
 #include "platform/record_parts.h"
 #include "platform/value_file.h"
+#include "store/derived_proof.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store_fixture.h"
@@ -446,9 +447,16 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
     const platform::FileStamp cacheBefore = platform::fileStamp(cachePath());
     state.simpleHistoryCache = {};
     state.simpleHistoryCacheProof = {};
+    takeWholeReadNotes();
     ASSERT_TRUE(ensureSimpleHistoryCache(cx));
     EXPECT_EQ(state.historyCount, 3);
     EXPECT_EQ(platform::fileStamp(cachePath()) == cacheBefore, c.read) << "read, not rebuilt";
+    // A rebuild tells why the file was not taken.
+    const std::vector<std::string> notes = takeWholeReadNotes();
+    ASSERT_EQ(notes.size(), c.read ? 0u : 1u);
+    if (!c.read)
+      EXPECT_NE(notes[0].find("the cache file is not the one its proof names"), std::string::npos)
+          << notes[0];
     for (long long j = 1; j <= 3; ++j)
       for (int col = 0; col <= SimpleHistoryCache::kLastColumn; ++col)
         if (col != 8 && col != 34) {
