@@ -8,9 +8,13 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace platform::detail {
 
@@ -72,6 +76,21 @@ int unlinkRetrying(const std::string& path);
 // Whether err, after renameRetrying, linkRetrying (overExisting false) or unlinkRetrying, is a
 // refusal for a file in use elsewhere.
 bool isInUseRefusal(int err, bool overExisting);
+// Tries attempt (true when done, else errno set) again, with sleeps growing from 10 to 200 ms,
+// while it fails with a refusal for a file in use and inUseRetryMs lasts. 0, or the errno of the
+// last try. For requests made outside the seams too (the update lock's own).
+template <typename Attempt>
+int retryWhileInUse(bool overExisting, Attempt attempt) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(inUseRetryMs());
+  for (auto pause = std::chrono::milliseconds(10);;
+       pause = std::min(pause * 2, std::chrono::milliseconds(200))) {
+    if (attempt()) return 0;
+    const int err = errno;
+    const auto now = std::chrono::steady_clock::now();
+    if (!isInUseRefusal(err, overExisting) || now >= until) return err;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
+  }
+}
 
 // A file time in nanoseconds.
 std::int64_t nsOf(const timespec& t);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/fault_points.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -183,16 +183,14 @@ std::string holderPrefix() {
   static std::mutex selfMutex;
   static pid_t selfPid = 0;
   static std::string self;
-  {
-    const std::lock_guard<std::mutex> hold(selfMutex);
-    if (selfPid != getpid()) {
-      selfPid = getpid();
-      self = thisHost() + "\t" + std::to_string(selfPid) + "\t" + processStart(selfPid) + "\t";
-    }
+  static std::uint64_t takes = 0;
+  const std::lock_guard<std::mutex> hold(selfMutex);
+  if (selfPid != getpid()) {
+    selfPid = getpid();
+    self = thisHost() + "\t" + std::to_string(selfPid) + "\t" + processStart(selfPid) + "\t";
   }
   // Unique among this process's takes; the process is named before it. Of one width, so that a
   // line is written over the last without cutting the file (a cut a local disk flushes at close).
-  static std::atomic<std::uint64_t> takes{0};
   char token[40];
   std::snprintf(token, sizeof token, "%016llx-%08llx",
                 static_cast<unsigned long long>(Clock::now().time_since_epoch().count()),
@@ -249,19 +247,12 @@ bool writeLine(const std::string& path, int flags, const std::string& line) {
   return done == line.size();
 }
 
-// Removes a file or an empty folder, tried again for a while when a server refuses because
-// another PC holds it open for a moment (a waiter reading the holder line).
-void removeSoon(const std::string& path, bool folder) {
-  for (int i = 0; i < 300; ++i) {
-    if ((folder ? ::rmdir(path.c_str()) : ::unlink(path.c_str())) == 0) return;
-    if (errno != EBUSY && errno != EACCES && errno != EPERM && errno != ETXTBSY) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
-
+// Removes an owner folder and its line, tried again for a while when a server refuses because
+// another PC holds the line open for a moment (a waiter reading it).
 void removeOwnerFolder(const std::string& folder) {
-  removeSoon(folder + kHolderLine, false);
-  removeSoon(folder, true);
+  const std::string line = folder + kHolderLine;
+  detail::retryWhileInUse(false, [&] { return ::unlink(line.c_str()) == 0; });
+  detail::retryWhileInUse(false, [&] { return ::rmdir(folder.c_str()) == 0; });
 }
 
 // What this process saw of a holder line it waits on: a line that stays the same for the stale
@@ -461,7 +452,8 @@ class OwnerFolder {
     }
     // Only its own: a folder another waiter took after taking this one for dead stays.
     if (readAfresh(line_->path) != line_->line(beat)) return;
-    if (renameSoon(path_, staged_))
+    // A server may refuse for a moment while another PC holds the line open (a waiter reading it).
+    if (detail::retryWhileInUse(false, [&] { return renameFolder(path_, staged_) == 0; }) == 0)
       StagedFolders::get().giveBack(path_, staged_);
     else
       removeOwnerFolder(path_);
@@ -506,17 +498,6 @@ class OwnerFolder {
   }
 
  private:
-  // A rename of the owner folder back, tried again while a server refuses it for a moment because
-  // another PC holds its line open (a waiter reading it).
-  static bool renameSoon(const std::string& from, const std::string& to) {
-    for (int i = 0; i < 300; ++i) {
-      if (renameFolder(from, to) == 0) return true;
-      if (errno != EBUSY && errno != EACCES && errno != EPERM && errno != ETXTBSY) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-
   const std::string path_;
   std::string staged_;
   std::shared_ptr<Beaten> line_ = std::make_shared<Beaten>();

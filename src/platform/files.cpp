@@ -71,23 +71,6 @@ std::string fileInUsePath(const FileError& e) {
 }
 
 namespace detail {
-namespace {
-// Tries attempt again, with sleeps growing from 10 to 200 ms, while it fails with a refusal for a
-// file in use and the retry's time lasts. 0, or the errno of the last try.
-template <typename Attempt>
-int retryWhileInUse(bool overExisting, Attempt attempt) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(inUseRetryMs());
-  for (auto pause = std::chrono::milliseconds(10);;
-       pause = std::min(pause * 2, std::chrono::milliseconds(200))) {
-    if (attempt()) return 0;
-    const int err = errno;
-    const auto now = std::chrono::steady_clock::now();
-    if (!isInUseRefusal(err, overExisting) || now >= until) return err;
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
-  }
-}
-}  // namespace
-
 bool isInUseRefusal(int err, bool overExisting) {
   return err == EBUSY || err == ETXTBSY || (overExisting && err == EEXIST);
 }
