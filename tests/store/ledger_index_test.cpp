@@ -231,13 +231,18 @@ TEST_F(LedgerIndexTest, AReadThatFailsWhileTheIndexIsLoadedIsMadeGoodFromTheLedg
 
 // The day's first opening makes the index again only when the stored one is not what a rebuild
 // would write: a standing proof with nothing pending and the file at its size is taken as it is (no
-// record read, the date written); pending rows, a file cut short, a proof gone or of an earlier
-// program's form, or a ledger written again behind the program with its times put back (a folder
-// copied in) are walked, and the file written as a rebuild writes it. A walk tells why, for the
+// record read, the date written), also when an earlier program wrote the proof in its form;
+// pending rows, a file cut short, a proof gone or damaged, or a ledger written again behind the
+// program with its times put back (a folder copied in) are walked, and the file written as a rebuild writes it. A walk tells why, for the
 // openings benchmark: which proof failed and how.
 TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotItsOwn) {
   for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
   const auto proofText = [&] { return readFile(proofPathOf(state, kLedgerIndexFile)); };
+  // The same proof as the second form wrote it: its tag, no check of its own.
+  const auto writeSecondForm = [&] {
+    const std::string text = proofText();
+    writeFile(proofPathOf(state, kLedgerIndexFile), "ORVA-SOURCE-2" + text.substr(text.find(' ', 14)));
+  };
   const struct {
     const char* what;
     std::function<void()> change;
@@ -252,11 +257,24 @@ TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotI
        [&] { testsupport::rewrittenAsItWas(ledgerPath(), LedgerRecord::kLength); },
        "the record file's stamp is not the proof's ("},
       {"the proof file gone", [&] { removeStoredProof(state, kLedgerIndexFile); }, "no proof file"},
-      {"a proof of an earlier program's form",
+      // What a PC running the program from before the checked proof lines writes at its rebuild:
+      // taken where it names nothing pending, as every field is then checked.
+      {"a proof of an earlier program's form", [&] { writeSecondForm(); }, nullptr},
+      {"that form with a record pending",
        [&] {
+         markPending(2);
+         writeSecondForm();
+       },
+       "a proof file not of this form"},
+      {"that form beside the index file cut short",
+       [&] {
+         writeSecondForm();
+         std::filesystem::resize_file(indexPath(), std::filesystem::file_size(indexPath()) - 2);
+       },
+       "size is not the one its proof names"},
+      {"that form with its tag only changed", [&] {
          std::string text = proofText();
-         text.replace(0, text.find(' '), "ORVA-SOURCE-2");
-         writeFile(proofPathOf(state, kLedgerIndexFile), text);
+         writeFile(proofPathOf(state, kLedgerIndexFile), text.replace(0, text.find(' '), "ORVA-SOURCE-2"));
        },
        "a proof file not of this form"},
   };
