@@ -1,6 +1,7 @@
 #include "store/ledger_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -321,6 +322,28 @@ void removeLedgerIndexFile(const ProgramState& s) {
 
 namespace {
 
+// The length of the line rest starts with when it is one the index file's writer puts down: ten
+// quoted values, no quote or line end inside one, separated by commas and ended by CR LF; their
+// bytes in values. 0 for any other: the general reader reads it as it reads every line of this
+// form, so the rows are the same either way.
+std::size_t writtenIndexLine(std::string_view rest,
+                             std::array<std::string_view, std::size(kStoredColumns)>& values) {
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (at >= rest.size() || rest[at] != '"') return 0;
+    // Values are a few bytes: a plain loop, which also finds a line end, outruns memchr here.
+    std::size_t close = at + 1;
+    for (; close < rest.size() && rest[close] != '"'; ++close)
+      if (rest[close] == '\r' || rest[close] == '\n') return 0;
+    if (close == rest.size()) return 0;
+    values[k] = rest.substr(at + 1, close - at - 1);
+    at = close + 1;
+    if (at >= rest.size() || rest[at] != (k + 1 < values.size() ? ',' : '\r')) return 0;
+    ++at;
+  }
+  return at < rest.size() && rest[at] == '\n' ? at + 1 : 0;
+}
+
 // Rows 1..the count proof names from the index file when it is the file proof names (its size
 // and digest) and holds exactly the rows it names, of ten values each; the rows of the records
 // written since it was made, which the proof names as pending, from the ledger file open under its
@@ -343,9 +366,18 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
           const std::size_t lineEnd = bytes.rfind('\n');
           const std::size_t end = whole ? bytes.size() : lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
           if (end <= taken) return true;
-          platform::RawValueReader in(bytes.substr(taken, end - taken));
+          std::string_view rest = bytes.substr(taken, end - taken);
+          std::array<std::string_view, std::size(kStoredColumns)> line;
           platform::RawValueReader::Value v;
-          while (rows.rowsDone() < proof.derivedRows && in.next(v)) {
+          while (rows.rowsDone() < proof.derivedRows && !rest.empty()) {
+            // A line as the index's writer puts it down is taken whole; any other a value at a time.
+            if (const std::size_t length = column == 0 ? writtenIndexLine(rest, line) : 0) {
+              if (!rows.addCp932Row(kStoredColumns, line, 8, rows.rowsDone() + 1)) return false;
+              rest.remove_prefix(length);
+              continue;
+            }
+            platform::RawValueReader in(rest);
+            if (!in.next(v)) break;
             const int c = kStoredColumns[column];
             if (!rows.addCp932(c, v.bytes) ||
                 (c == 7 && !rows.addText(8, rowNumberText(rows.rowsDone() + 1))))
@@ -354,6 +386,7 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
               rows.endRow();
               column = 0;
             }
+            rest.remove_prefix(in.offset());
           }
           taken = end;
           return true;

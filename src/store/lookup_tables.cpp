@@ -53,6 +53,32 @@ LedgerIndex::Slot& LedgerIndex::PackedRows::filling() {
   return slots_.back();
 }
 
+bool LedgerIndex::PackedRows::addCp932Row(std::span<const int> columns,
+                                          std::span<const std::string_view> cp932, int numberColumn,
+                                          long long number) {
+  if (column_ != 0 || done_ >= kLastRow || columns.size() != cp932.size()) return false;
+  std::size_t room = 24;  // the number
+  for (std::string_view text : cp932) room += text.size() * 3;
+  if (bytes_->size() - used_ < room) return false;
+  Slot& row = filling();
+  char* const to = bytes_->data();
+  std::size_t at = used_, given = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    if (given < columns.size() && columns[given] == c) {
+      at += platform::fromCp932Into(cp932[given++], to + at);
+    } else if (c == numberColumn) {
+      to[at++] = ' ';
+      at = static_cast<std::size_t>(std::to_chars(to + at, to + at + 20, number).ptr - to);
+    }
+    if (at - row.start > 0xFFFF || at > 0xFFFFFFFF) return false;
+    row.end[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(at - row.start);
+  }
+  if (given != columns.size()) return false;
+  used_ = at;
+  ++done_;
+  return true;
+}
+
 void LedgerIndex::PackedRows::endRow() {
   auto& end = filling().end;
   const std::uint16_t last = column_ == 0 ? 0 : end[static_cast<std::size_t>(column_ - 1)];

@@ -178,6 +178,11 @@ class LedgerIndex {
     bool addText(int column, std::string_view utf8);
     // The row being filled is whole; the next one follows.
     void endRow();
+    // A whole row at once, as the calls above make it: the CP932 texts of the ascending columns
+    // given, and the number with a leading blank in numberColumn; false, as addCp932, when a row
+    // is being filled or the room has no place for it.
+    bool addCp932Row(std::span<const int> columns, std::span<const std::string_view> cp932, int numberColumn,
+                     long long number);
     long long rowsDone() const { return done_; }
 
    private:

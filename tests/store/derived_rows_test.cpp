@@ -312,7 +312,9 @@ TEST_F(DerivedRowsTest, AProofLineReadsBackAndADamagedOneIsNoProof) {
   EXPECT_EQ(storedProofOf(storedProofText(none)), none);
   // The second form, as a PC running the program from before the checked lines writes it: read
   // with nothing pending, without what its last write changed.
-  const auto secondForm = [](const std::string& text) { return "ORVA-SOURCE-2" + text.substr(text.find(' ', 14)); };
+  const auto secondForm = [](const std::string& text) {
+    return "ORVA-SOURCE-2" + text.substr(text.find(' ', 14));
+  };
   StoredProof followed = none;
   followed.previous = proof.of;
   followed.written = {7};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/digest.h"
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
@@ -131,6 +132,66 @@ TEST_F(LedgerIndexTest, AnIndexFileReadsAndWritesBackByteForByte) {
   EXPECT_EQ(readFile(indexPath()), file);
 }
 
+// A line as the index's writer puts it down is taken whole, any other a value at a time: the rows
+// are the same either way. The same rows written otherwise (blanks about a quoted value, a bare
+// value, a lone LF, a line cut into two, a comma inside a value), with a proof naming those bytes,
+// load as the written file does, each row and column, without the ledger read.
+TEST_F(LedgerIndexTest, AnIndexFileWrittenOtherwiseLoadsTheSameRows) {
+  for (const char* m : {"A001", "B,002", "C003", "D004", "E005"}) appendMachine(m);
+  ASSERT_TRUE(rebuildLedgerIndexFile(cx));
+  const std::string written = readFile(indexPath());
+  const auto rowsNow = [&] {
+    std::vector<std::vector<std::string>> rows;
+    for (long long j = 1; j <= 6; ++j) {
+      rows.emplace_back();
+      for (int c = 0; c < LedgerIndex::kColumns; ++c) rows.back().emplace_back(state.ledgerIndex.at(j, c));
+    }
+    return rows;
+  };
+  state.ledgerIndex = {};
+  state.ledgerIndexProof = {};
+  loadLedgerIndex(cx);
+  const auto expected = rowsNow();
+  ASSERT_EQ(expected[1][1], "B,002");
+  ASSERT_EQ(expected[4][8], " 5");
+
+  const auto cp932 = [](const std::string& text) { return platform::toCp932(text); };
+  const std::string other =
+      cp932(
+          " \"A001\" ,\"第一工場\",\"プレス工程\",\"油圧プレス\",\"200tプレス\",\"機械\",\"1\",\"生産設備\","
+          "\"加工機\",\"プレス\"\r\n") +
+      cp932(
+          "\"B,002\",\"第一工場\",\"プレス工程\",\"油圧プレス\",\"200tプレス\",\"機械\",\"1\",\"生産設備\","
+          "\"加工機\",\"プレス\"\n") +
+      cp932(
+          "C003,\"第一工場\",\"プレス工程\",\"油圧プレス\",\"200tプレス\",\"機械\",1,\"生産設備\","
+          "\"加工機\",\"プレス\"\r\n") +
+      cp932(
+          "\"D004\",\"第一工場\",\"プレス工程\",\"油圧プレス\",\"200tプレス\"\r\n\"機械\",\"1\",\"生産設備\","
+          "\"加工機\",\"プレス\"\r\n") +
+      cp932(
+          "\"E005\",\"第一工場\",\"プレス工程\",\"油圧プレス\",\"200tプレス\",\"機械\",\"1\",\"生産設備\","
+          "\"加工機\",\"プレス\"\r\n");
+  ASSERT_NE(other, written);
+  for (std::size_t piece : {std::size_t{0}, std::size_t{7}, std::size_t{64}}) {
+    SCOPED_TRACE(piece);
+    writeFile(indexPath(), other);
+    StoredProof proof = *readStoredProof(state, kLedgerIndexFile);
+    proof.derivedSize = static_cast<std::int64_t>(other.size());
+    proof.derivedDigest = platform::digestOf(other, 0);
+    writeStoredProof(state, kLedgerIndexFile, proof);
+    platform::testing::setReadPiece(piece);  // lines cut anywhere, as a share hands them on
+    state.ledgerIndex = {};
+    state.ledgerIndexProof = {};
+    takeWholeReadNotes();
+    loadLedgerIndex(cx);
+    platform::testing::setReadPiece(0);
+    EXPECT_TRUE(takeWholeReadNotes().empty()) << "the file was not taken";
+    EXPECT_EQ(rowsNow(), expected);
+    EXPECT_EQ(readFile(indexPath()), other);
+  }
+}
+
 TEST_F(LedgerIndexTest, AShortOrMissingFileIsRebuiltAndALongerOneReadToTheLedgerCount) {
   appendMachine("A001");
   appendMachine("B002", "第二工場");
@@ -233,8 +294,8 @@ TEST_F(LedgerIndexTest, AReadThatFailsWhileTheIndexIsLoadedIsMadeGoodFromTheLedg
 // would write: a standing proof with nothing pending and the file at its size is taken as it is (no
 // record read, the date written), also when an earlier program wrote the proof in its form;
 // pending rows, a file cut short, a proof gone or damaged, or a ledger written again behind the
-// program with its times put back (a folder copied in) are walked, and the file written as a rebuild writes it. A walk tells why, for the
-// openings benchmark: which proof failed and how.
+// program with its times put back (a folder copied in) are walked, and the file written as a rebuild writes
+// it. A walk tells why, for the openings benchmark: which proof failed and how.
 TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotItsOwn) {
   for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
   const auto proofText = [&] { return readFile(proofPathOf(state, kLedgerIndexFile)); };
@@ -272,7 +333,8 @@ TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotI
          std::filesystem::resize_file(indexPath(), std::filesystem::file_size(indexPath()) - 2);
        },
        "size is not the one its proof names"},
-      {"that form with its tag only changed", [&] {
+      {"that form with its tag only changed",
+       [&] {
          std::string text = proofText();
          writeFile(proofPathOf(state, kLedgerIndexFile), text.replace(0, text.find(' '), "ORVA-SOURCE-2"));
        },
