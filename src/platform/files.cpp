@@ -368,7 +368,7 @@ std::string readWholeFile(const std::string& path, std::int64_t mostBytes) {
 
 std::optional<std::string_view> readWholeFileAsItComes(
     const std::string& path, const std::function<char*(std::size_t)>& room,
-    const std::function<bool(std::string_view, bool)>& take) {
+    const std::function<bool(std::string_view, bool)>& take, std::size_t sharePiece) {
   const Fd fd(openToReadWhole(path));
   dev_t device = 0;
   const std::size_t size = wholeFileSize(fd.get(), path, kMaxWholeFileBytes, &device);
@@ -378,7 +378,7 @@ std::optional<std::string_view> readWholeFileAsItComes(
   // On a share a megabyte a request; a test may cut any file so.
   const std::size_t testPiece = detail::readPieceForTests();
   const std::size_t piece = testPiece != 0                        ? testPiece
-                            : onShareFileSystem(fd.get(), device) ? std::size_t{1} << 20
+                            : onShareFileSystem(fd.get(), device) ? std::max<std::size_t>(sharePiece, 1)
                                                                   : 0;
   if (piece == 0) {
     const std::size_t got = detail::readUpTo(fd.get(), path, to, asked);
@@ -465,6 +465,16 @@ std::optional<std::string_view> readWholeFileAsItComes(
   return std::string_view(to, seen);
 }
 
+namespace {
+// Network and user-space file systems.
+bool isShareType(const struct statfs& fs) {
+  static constexpr unsigned long kShared[] = {0x6969,     0x517B,     0xFF534D42, 0xFE534D42, 0x65735546,
+                                              0x00C36400, 0x5346414F, 0x01021997, 0x73757245, 0x564C};
+  const auto type = static_cast<unsigned long>(fs.f_type);
+  return std::find(std::begin(kShared), std::end(kShared), type) != std::end(kShared);
+}
+}  // namespace
+
 bool onShareFileSystem(int fd, dev_t device) {
   static std::mutex mutex;
   static std::map<dev_t, bool> known;
@@ -472,13 +482,19 @@ bool onShareFileSystem(int fd, dev_t device) {
   if (const auto it = known.find(device); it != known.end()) return it->second;
   struct statfs fs {};
   if (fstatfs(fd, &fs) != 0) return false;
-  // Network and user-space file systems.
-  static constexpr unsigned long kShared[] = {0x6969,     0x517B,     0xFF534D42, 0xFE534D42, 0x65735546,
-                                              0x00C36400, 0x5346414F, 0x01021997, 0x73757245, 0x564C};
-  const auto type = static_cast<unsigned long>(fs.f_type);
-  const bool shared = std::find(std::begin(kShared), std::end(kShared), type) != std::end(kShared);
+  const bool shared = isShareType(fs);
   known.emplace(device, shared);
   return shared;
+}
+
+bool folderOnShareFileSystem(const std::string& folder) {
+  static std::mutex mutex;
+  static std::map<std::string, bool> known;
+  const std::lock_guard<std::mutex> hold(mutex);
+  if (const auto it = known.find(folder); it != known.end()) return it->second;
+  struct statfs fs {};
+  if (::statfs(folder.c_str(), &fs) != 0) return false;
+  return known.emplace(folder, isShareType(fs)).first->second;
 }
 
 void writeWholeFile(const std::string& path, std::string_view bytes) {

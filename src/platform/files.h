@@ -61,13 +61,16 @@ std::string readWholeFile(const std::string& path, std::int64_t mostBytes = kMax
 // read at once and handed on once. take may change the bytes it was handed; returning false stops
 // the reading. Returns the bytes read, or nullopt when take stopped it. FileError as
 // readWholeFile, and when the file grew meanwhile.
+// sharePiece is the bytes a request asks for on a share.
 std::optional<std::string_view> readWholeFileAsItComes(
     const std::string& path, const std::function<char*(std::size_t)>& room,
-    const std::function<bool(std::string_view, bool)>& take);
+    const std::function<bool(std::string_view, bool)>& take, std::size_t sharePiece = std::size_t{1} << 20);
 // Whether the file open as fd, on device, lies on a network or user-space file system: its bytes
 // come over a wire, and its client may keep pages another machine's write made stale. Asked once
 // per device.
 bool onShareFileSystem(int fd, dev_t device);
+// The same of the file system folder lies on, asked once per folder.
+bool folderOnShareFileSystem(const std::string& folder);
 // Replaces the file whole: written to a temporary file in the same folder, flushed to disk and
 // renamed over the old one, so that no reader ever sees half a file and a failure leaves the
 // old file as it was. A symbolic link is followed: its target is replaced and the link stays.

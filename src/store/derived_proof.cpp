@@ -178,7 +178,10 @@ std::optional<StoredProof> storedProofOf(std::string_view rest) {
 }
 
 std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedKind& kind) {
-  const std::string path = proofPathOf(s, kind);
+  return readStoredProofAt(proofPathOf(s, kind));
+}
+
+std::optional<StoredProof> readStoredProofAt(const std::string& path) {
   try {
     // Missing, or longer than any proof: no proof. One open, no status requests besides.
     return storedProofOf(platform::readWholeFile(path, kLongestProofFile));
@@ -330,12 +333,18 @@ SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind) {
 bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof,
                                     DerivedBytes& storage,
                                     const std::function<bool(std::string_view, bool)>& take) {
+  return readProvenDerivedFileAsItComes(derivedPathOf(s, kind), proof, storage, take);
+}
+
+bool readProvenDerivedFileAsItComes(const std::string& path, const StoredProof& proof, DerivedBytes& storage,
+                                    const std::function<bool(std::string_view, bool)>& take,
+                                    std::size_t sharePiece) {
   const auto size = static_cast<std::size_t>(std::max<std::int64_t>(proof.derivedSize, 0));
   // Digested as they come, before take may change them.
   platform::RunningDigest digest;
   std::size_t digested = 0;
   const std::optional<std::string_view> bytes = platform::readWholeFileAsItComes(
-      derivedPathOf(s, kind),
+      path,
       [&](std::size_t n) {
         storage.resize(n);
         return storage.data();
@@ -345,7 +354,8 @@ bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& ki
         digest.add(read.substr(digested));
         digested = read.size();
         return take(read, whole);
-      });
+      },
+      sharePiece);
   return bytes && bytes->size() == size && digest.value() == proof.derivedDigest;
 }
 

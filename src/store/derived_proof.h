@@ -128,6 +128,8 @@ SourceProof proofByReading(const ProgramState& s, const DerivedKind& kind);
 
 // kind's stored proof, or nothing when it is missing, unreadable or not of this form.
 std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedKind& kind);
+// The same of the proof file at path, touching no program state (a reader on a thread of its own).
+std::optional<StoredProof> readStoredProofAt(const std::string& path);
 // Written whole (a temporary file renamed in), flushed when kind is durable: flushing the cache's
 // proof would flush that file with it, and a proof a crash lost or tore only leaves the file
 // unproven. FileError on failure.
@@ -152,5 +154,9 @@ using DerivedBytes = std::vector<char, TableAllocator<char>>;
 bool readProvenDerivedFileAsItComes(const ProgramState& s, const DerivedKind& kind, const StoredProof& proof,
                                     DerivedBytes& storage,
                                     const std::function<bool(std::string_view, bool)>& take);
+// The same of the derived file at path, asking a share for sharePiece bytes a request.
+bool readProvenDerivedFileAsItComes(const std::string& path, const StoredProof& proof, DerivedBytes& storage,
+                                    const std::function<bool(std::string_view, bool)>& take,
+                                    std::size_t sharePiece = std::size_t{1} << 20);
 
 }  // namespace store

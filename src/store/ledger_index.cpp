@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -344,55 +345,75 @@ std::size_t writtenIndexLine(std::string_view rest,
   return at < rest.size() && rest[at] == '\n' ? at + 1 : 0;
 }
 
-// Rows 1..the count proof names from the index file when it is the file proof names (its size
-// and digest) and holds exactly the rows it names, of ten values each; the rows of the records
-// written since it was made, which the proof names as pending, from the ledger file open under its
-// slot. False otherwise, or when either cannot be read; the rows then hold what they hold.
+// Rows 1..the count proof names from the index file at path into rows (made by roomForRows), when
+// it is the file proof names (its size and digest) and holds exactly the rows it names, of ten
+// values each; false otherwise, or once stop is set. FileError when the file cannot be read.
+bool readIndexRows(const std::string& path, const StoredProof& proof, LedgerIndex::PackedRows& rows,
+                   DerivedBytes& storage, const std::atomic<bool>& stop,
+                   std::size_t sharePiece = std::size_t{1} << 20) {
+  std::size_t column = 0;  // of kStoredColumns, in the row being filled
+  std::size_t taken = 0;   // bytes whose values are in the rows: whole lines
+  const bool read = readProvenDerivedFileAsItComes(
+      path, proof, storage,
+      [&](std::string_view bytes, bool whole) {
+        if (stop) return false;
+        // Whole lines as they come: a value never runs over a line's end, so the lines so far read
+        // as they do in the whole file.
+        const std::size_t lineEnd = bytes.rfind('\n');
+        const std::size_t end = whole ? bytes.size() : lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+        if (end <= taken) return true;
+        std::string_view rest = bytes.substr(taken, end - taken);
+        std::array<std::string_view, std::size(kStoredColumns)> line;
+        platform::RawValueReader::Value v;
+        while (rows.rowsDone() < proof.derivedRows && !rest.empty()) {
+          // A line as the index's writer puts it down is taken whole; any other a value at a time.
+          if (const std::size_t length = column == 0 ? writtenIndexLine(rest, line) : 0) {
+            if (!rows.addCp932Row(kStoredColumns, line, 8, rows.rowsDone() + 1)) return false;
+            rest.remove_prefix(length);
+            continue;
+          }
+          platform::RawValueReader in(rest);
+          if (!in.next(v)) break;
+          const int c = kStoredColumns[column];
+          if (!rows.addCp932(c, v.bytes) || (c == 7 && !rows.addText(8, rowNumberText(rows.rowsDone() + 1))))
+            return false;
+          if (++column == std::size(kStoredColumns)) {
+            rows.endRow();
+            column = 0;
+          }
+          rest.remove_prefix(in.offset());
+        }
+        taken = end;
+        return true;
+      },
+      sharePiece);
+  return read && rows.rowsDone() >= proof.derivedRows;
+}
+
+LedgerIndex::PackedRows roomForRows(const StoredProof& proof) {
+  return LedgerIndex::PackedRows(proof.derivedRows,
+                                 static_cast<std::size_t>(std::max<std::int64_t>(proof.derivedSize, 0)));
+}
+
+// Rows 1..the count proof names from the index file (readIndexRows; those read ahead by this very
+// proof, where an opening read them); the rows of the records written since it was made, which
+// the proof names as pending, from the ledger file open under its slot. False otherwise, or when
+// either cannot be read; the rows then hold what they hold.
 bool readIndexFile(ProgramState& s, const StoredProof& proof) {
   s.filePath = indexPath(s);
   const long long count = proof.of.records.count;
   if (!s.files.isOpen(slot::ledger)) return false;
   try {
     // Every row whole, or the file is not taken: the caller then makes the rows again.
-    LedgerIndex::PackedRows rows(proof.derivedRows,
-                                 static_cast<std::size_t>(std::max<std::int64_t>(proof.derivedSize, 0)));
-    std::size_t column = 0;  // of kStoredColumns, in the row being filled
-    std::size_t taken = 0;   // bytes whose values are in the rows: whole lines
-    DerivedBytes storage;
-    const bool read =
-        readProvenDerivedFileAsItComes(s, kIndex, proof, storage, [&](std::string_view bytes, bool whole) {
-          // Whole lines as they come: a value never runs over a line's end, so the lines so far read
-          // as they do in the whole file.
-          const std::size_t lineEnd = bytes.rfind('\n');
-          const std::size_t end = whole ? bytes.size() : lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
-          if (end <= taken) return true;
-          std::string_view rest = bytes.substr(taken, end - taken);
-          std::array<std::string_view, std::size(kStoredColumns)> line;
-          platform::RawValueReader::Value v;
-          while (rows.rowsDone() < proof.derivedRows && !rest.empty()) {
-            // A line as the index's writer puts it down is taken whole; any other a value at a time.
-            if (const std::size_t length = column == 0 ? writtenIndexLine(rest, line) : 0) {
-              if (!rows.addCp932Row(kStoredColumns, line, 8, rows.rowsDone() + 1)) return false;
-              rest.remove_prefix(length);
-              continue;
-            }
-            platform::RawValueReader in(rest);
-            if (!in.next(v)) break;
-            const int c = kStoredColumns[column];
-            if (!rows.addCp932(c, v.bytes) ||
-                (c == 7 && !rows.addText(8, rowNumberText(rows.rowsDone() + 1))))
-              return false;
-            if (++column == std::size(kStoredColumns)) {
-              rows.endRow();
-              column = 0;
-            }
-            rest.remove_prefix(in.offset());
-          }
-          taken = end;
-          return true;
-        });
-    if (!read || rows.rowsDone() < proof.derivedRows) return false;
-    s.ledgerIndex.takeRows(std::move(rows));
+    std::optional<LedgerIndex::PackedRows> rows;
+    if (s.ledgerIndexReadAhead) rows = s.ledgerIndexReadAhead->take(proof);
+    if (!rows) {
+      rows.emplace(roomForRows(proof));
+      DerivedBytes storage;
+      const std::atomic<bool> never{false};
+      if (!readIndexRows(s.filePath, proof, *rows, storage, never)) return false;
+    }
+    s.ledgerIndex.takeRows(std::move(*rows));
     // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
     if (!proof.pending.empty()) s.files.at(slot::ledger).forgetClientPages();
     for (long long n : proof.rewritten()) readRows(s, n, n);
@@ -714,6 +735,49 @@ void rebuildOrLoadLedgerIndex(const Context& cx) {
   if (!built) return;
   updateSharedSettings(
       cx, [&](SharedSettings& fresh) { fresh[shared::lastIndexRebuildDate] = platform::formatDate(now); });
+}
+
+LedgerIndexReadAhead::LedgerIndexReadAhead(ProgramState& s, bool evenLocally) : s_(s) {
+  // Rows held already are followed, not read again; an outer read-ahead serves. On a local disk
+  // the bytes wait for nothing, and the thread cost more than it hid.
+  if (s.ledgerIndexReadAhead || s.ledgerIndexProof.known() || s.dataFolder.empty() ||
+      !(evenLocally || platform::folderOnShareFileSystem(s.dataFolder)))
+    return;
+  // The proof, and the room its rows take, on this thread: memory it freed before serves (a
+  // thread of its own would fault in fresh pages).
+  proof_ = readStoredProofAt(proofPathOf(s, kIndex));
+  if (!proof_) return;
+  rows_.emplace(roomForRows(*proof_));
+  storage_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(proof_->derivedSize, 0)) + 1);
+  s.ledgerIndexReadAhead = this;
+  reader_ = std::jthread([this, path = derivedPathOf(s, kIndex)] {
+    try {
+      // Small pieces on a share: the opening's own small requests, meanwhile, wait behind one.
+      read_ = readIndexRows(path, *proof_, *rows_, storage_, stop_, std::size_t{128} << 10);
+    } catch (const std::exception&) {
+      // Nothing read ahead: the load reads, and tells what it meets.
+    }
+  });
+}
+
+LedgerIndexReadAhead::~LedgerIndexReadAhead() {
+  stop_ = true;
+  if (s_.ledgerIndexReadAhead == this) s_.ledgerIndexReadAhead = nullptr;
+  wait();
+}
+
+void LedgerIndexReadAhead::wait() {
+  if (reader_.joinable()) reader_.join();
+}
+
+std::optional<LedgerIndex::PackedRows> LedgerIndexReadAhead::take(const StoredProof& proof) {
+  wait();
+  std::optional<LedgerIndex::PackedRows> rows;
+  if (read_ && proof_ == proof) rows.swap(rows_);
+  read_ = false;
+  rows_.reset();
+  storage_ = {};
+  return rows;
 }
 
 }  // namespace store

@@ -21,7 +21,8 @@
 
 namespace store {
 
-struct ItemListFile;  // item_lists.h
+struct ItemListFile;         // item_lists.h
+class LedgerIndexReadAhead;  // ledger_index.h
 
 // File numbers (slots) of the record files. The ledger file and the provisional history share 3,
 // so opening either closes the other.
@@ -146,10 +147,11 @@ struct ProgramState {
   int distinctCount = 0;         // 1 when the ledger machine is already among the same-work machines
   int timeValue = 0;             // 16 elapsed time, 17 work time not computable; else 0
   std::string fileErrorContext;  // what the screen was doing when a file operation failed
-  // A data folder whose server takes no owner folder of the update lock, for the next telling of a step given up.
+  // A data folder whose server takes no owner folder of the update lock, for the next telling of a step given
+  // up.
   mutable std::string unkeptFolderToTell;
   mutable std::string unkeptFolderTold;
-  std::string machineNoArg;      // survey inputs
+  std::string machineNoArg;  // survey inputs
   std::string mtbfStartTime;
   std::string calendarStartDate;
   int calendarMonths = 240;
@@ -172,20 +174,22 @@ struct ProgramState {
     std::shared_ptr<const ItemListFile> file;
   };
   std::array<ItemListRead, 31> itemListsRead{};
-  int wordAddedFlag = 0;                      // 1 when the last add stored its word
+  int wordAddedFlag = 0;  // 1 when the last add stored its word
   std::array<std::string, 101> historyColumnTitles{};
   std::array<std::string, 61> ledgerColumnTitles{};
   LedgerIndex ledgerIndex;
   // What the rows of ledgerIndex were made from (derived_proof.h): rows that do not stand for the
   // ledger as it is now are read again, never used or saved.
   SourceProof ledgerIndexProof;
+  // The index file being read ahead for an opening, while it lasts (ledger_index.h).
+  LedgerIndexReadAhead* ledgerIndexReadAhead = nullptr;
   // The index file's proof as the last ledger write of this run took it off and carried it over
   // that write, for the index row's save that follows (storeLedgerIndexRow).
   struct LedgerIndexCarry {
     bool held = false;
-    StoredProof proof;   // the file's proof, its source made the ledger after the write
-    SourceProof before;  // what the proof stood for before the write (its count the ledger's)
-    long long row = 0;   // the record written
+    StoredProof proof;          // the file's proof, its source made the ledger after the write
+    SourceProof before;         // what the proof stood for before the write (its count the ledger's)
+    long long row = 0;          // the record written
     bool rowUnchanged = false;  // its indexed columns as they were: the index file stands as it is
   } ledgerIndexCarry;
   long long foundLedgerNo = 0;

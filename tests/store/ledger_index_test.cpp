@@ -192,6 +192,81 @@ TEST_F(LedgerIndexTest, AnIndexFileWrittenOtherwiseLoadsTheSameRows) {
   }
 }
 
+// The index read ahead for an opening serves its load with the very rows a load reads, and only
+// while the proof the load finds is the one they were read by: another PC's rebuild, or a ledger
+// changed behind both, between the read and the load, leaves them untaken and the load reads what
+// stands then. Rows already held start no read.
+TEST_F(LedgerIndexTest, RowsReadAheadServeOnlyTheProofTheyWereReadBy) {
+  for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
+  ASSERT_TRUE(rebuildLedgerIndexFile(cx));
+  const auto lookUp = [&](const std::string& machineNo) {
+    beginUserEvent(state);
+    state.keyWord = machineNo;
+    findLedgerByMachineNo(cx);
+    return state.lookupStatus == 2 ? state.foundLedgerNo : 0;
+  };
+  const auto forget = [&] {
+    state.ledgerIndex = {};
+    state.ledgerIndexProof = {};
+    state.files.closeAll();
+  };
+  forget();
+  long before = platform::testing::fileRequests().reads;
+  ASSERT_EQ(lookUp("C003"), 3);
+  const long readsOfALoad = platform::testing::fileRequests().reads - before;
+  const auto rowsOfALoad = [&] {
+    std::vector<std::string> texts;
+    for (long long j = 1; j <= 3; ++j)
+      for (int c = 0; c < LedgerIndex::kColumns; ++c) texts.emplace_back(state.ledgerIndex.at(j, c));
+    return texts;
+  }();
+  {
+    forget();
+    LedgerIndexReadAhead ahead(state, true);
+    ASSERT_EQ(state.ledgerIndexReadAhead, &ahead);
+    ahead.wait();
+    before = platform::testing::fileRequests().reads;
+    EXPECT_EQ(lookUp("C003"), 3);
+    EXPECT_LT(platform::testing::fileRequests().reads - before, readsOfALoad) << "the index file read again";
+    for (long long j = 1; j <= 3; ++j)
+      for (int c = 0; c < LedgerIndex::kColumns; ++c)
+        EXPECT_EQ(state.ledgerIndex.at(j, c),
+                  rowsOfALoad[static_cast<std::size_t>((j - 1) * LedgerIndex::kColumns + c)]);
+  }
+  EXPECT_EQ(state.ledgerIndexReadAhead, nullptr);
+
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+  } cases[] = {
+      {"another PC's rebuild of a longer ledger",
+       [&] {
+         appendMachine("D004");
+         StoreTest::OtherRun other(state);
+         ASSERT_TRUE(rebuildLedgerIndexFile(other.cx));
+       }},
+      {"the ledger changed behind both", [&] { appendMachine("D004"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(ledgerPath());
+    for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
+    forget();
+    ASSERT_TRUE(rebuildLedgerIndexFile(cx));
+    forget();
+    LedgerIndexReadAhead ahead(state, true);
+    ahead.wait();  // read, by the proof of three records
+    c.meanwhile();
+    EXPECT_EQ(lookUp("D004"), 4);
+    EXPECT_EQ(state.ledgerIndex.at(4, 8), " 4");
+    EXPECT_EQ(lookUp("A001"), 1);
+  }
+
+  // Rows held: nothing read ahead.
+  const LedgerIndexReadAhead held(state, true);
+  EXPECT_EQ(state.ledgerIndexReadAhead, nullptr);
+}
+
 TEST_F(LedgerIndexTest, AShortOrMissingFileIsRebuiltAndALongerOneReadToTheLedgerCount) {
   appendMachine("A001");
   appendMachine("B002", "第二工場");
