@@ -402,6 +402,21 @@ class Beater {
     const std::lock_guard<std::mutex> hold(mutex_);
     lines_.erase(std::remove(lines_.begin(), lines_.end(), line), lines_.end());
   }
+  // Ends the thread while it beats no line; the next take starts it again.
+  void stopIdle() {
+    std::unique_ptr<std::thread> thread;
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      if (!thread_ || pid_ != getpid() || !lines_.empty()) return;
+      stopping_ = true;
+      thread = std::move(thread_);
+    }
+    wake_.notify_all();
+    thread->join();
+    const std::lock_guard<std::mutex> hold(mutex_);
+    stopping_ = false;
+    pid_ = 0;
+  }
 
  private:
   void run() {
@@ -578,6 +593,9 @@ std::string ownerFolderPath(const std::string& lockFilePath) {
 namespace testing {
 void setUpdateLockWaitMs(int ms) {
   waitLimitMs = ms < 0 ? kUpdateLockWaitMs : ms;
+}
+void stopIdleLockThread() {
+  Beater::get().stopIdle();
 }
 void setUpdateLockStaleMs(int ms) {
   staleMs = ms < 0 ? kUpdateLockStaleMs : ms;

@@ -116,6 +116,10 @@ void setUpdateLockWaitMs(int ms);
 // Sets how long a holder line must stay the same before it is taken for a dead holder's
 // (kUpdateLockStaleMs when negative); a holder beats every tenth of it. Tests only.
 void setUpdateLockStaleMs(int ms);
+// Ends the thread that beats the holder lines while no take holds one (a later take starts it
+// again), so that a test forks its PCs from a process of one thread: a thread inside the
+// allocator at a fork leaves its lock taken in the child under AddressSanitizer. Tests only.
+void stopIdleLockThread();
 // Plays a share's client that keeps byte locks to its own PC (false): every take succeeds at once.
 // Set before the processes or threads that take locks start. Tests only.
 void carryByteLocks(bool on);

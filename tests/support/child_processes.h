@@ -19,6 +19,7 @@ namespace testsupport {
 // Runs work(0..count-1), each in a child process of its own, all at once, and expects every child
 // to end normally; a child whose work throws ends with status 1.
 inline void runInChildProcesses(int count, const std::function<void(int)>& work) {
+  platform::testing::stopIdleLockThread();
   std::vector<pid_t> children;
   for (int i = 0; i < count; ++i) {
     const pid_t pid = fork();
