@@ -147,8 +147,8 @@ struct ProgramState {
   int distinctCount = 0;         // 1 when the ledger machine is already among the same-work machines
   int timeValue = 0;             // 16 elapsed time, 17 work time not computable; else 0
   std::string fileErrorContext;  // what the screen was doing when a file operation failed
-  // A data folder whose server takes no owner folder of the update lock, for the next telling of a step given
-  // up.
+  // A data folder whose server takes no owner folder of the update lock, for the next telling of a
+  // step given up.
   mutable std::string unkeptFolderToTell;
   mutable std::string unkeptFolderTold;
   std::string machineNoArg;  // survey inputs
