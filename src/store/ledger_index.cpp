@@ -347,16 +347,17 @@ std::size_t writtenIndexLine(std::string_view rest,
 
 // Rows 1..the count proof names from the index file at path into rows (made by roomForRows), when
 // it is the file proof names (its size and digest) and holds exactly the rows it names, of ten
-// values each; false otherwise, or once stop is set. FileError when the file cannot be read.
+// values each; false otherwise, or once stop (where given) is set. FileError when the file cannot
+// be read.
 bool readIndexRows(const std::string& path, const StoredProof& proof, LedgerIndex::PackedRows& rows,
-                   DerivedBytes& storage, const std::atomic<bool>& stop,
+                   DerivedBytes& storage, const std::atomic<bool>* stop = nullptr,
                    std::size_t sharePiece = std::size_t{1} << 20) {
   std::size_t column = 0;  // of kStoredColumns, in the row being filled
   std::size_t taken = 0;   // bytes whose values are in the rows: whole lines
   const bool read = readProvenDerivedFileAsItComes(
       path, proof, storage,
       [&](std::string_view bytes, bool whole) {
-        if (stop) return false;
+        if (stop && *stop) return false;
         // Whole lines as they come: a value never runs over a line's end, so the lines so far read
         // as they do in the whole file.
         const std::size_t lineEnd = bytes.rfind('\n');
@@ -410,8 +411,7 @@ bool readIndexFile(ProgramState& s, const StoredProof& proof) {
     if (!rows) {
       rows.emplace(roomForRows(proof));
       DerivedBytes storage;
-      const std::atomic<bool> never{false};
-      if (!readIndexRows(s.filePath, proof, *rows, storage, never)) return false;
+      if (!readIndexRows(s.filePath, proof, *rows, storage)) return false;
     }
     s.ledgerIndex.takeRows(std::move(*rows));
     // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
@@ -753,7 +753,7 @@ LedgerIndexReadAhead::LedgerIndexReadAhead(ProgramState& s, bool evenLocally) : 
   reader_ = std::jthread([this, path = derivedPathOf(s, kIndex)] {
     try {
       // Small pieces on a share: the opening's own small requests, meanwhile, wait behind one.
-      read_ = readIndexRows(path, *proof_, *rows_, storage_, stop_, std::size_t{128} << 10);
+      read_ = readIndexRows(path, *proof_, *rows_, storage_, &stop_, std::size_t{128} << 10);
     } catch (const std::exception&) {
       // Nothing read ahead: the load reads, and tells what it meets.
     }
