@@ -1,6 +1,7 @@
 #include "gui/front_end.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <algorithm>
 
 #include "gui/widgets.h"
@@ -23,10 +24,18 @@ FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
     const bool busy = p == screen::MousePointer::Busy;
     if (busy == busyCursor_) return;
     busyCursor_ = busy;
-    if (busy)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+    if (!busy) {
       QApplication::restoreOverrideCursor();
+      return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The work that follows holds the event loop for seconds (a sort on a share): what the handler
+    // showed so far (the list's "準備中") is drawn now, and the pointer and the drawing go to the
+    // window system before the work starts, not after it.
+    syncWindows(false);
+    for (const auto& w : windows_)
+      if (w->top()->isVisible()) w->top()->repaint();
+    QGuiApplication::sync();
   };
   if (auto* messages = dynamic_cast<QtMessages*>(&app_.messages()))
     messages->beforeShow = [this] { syncWindows(false); };

@@ -26,6 +26,9 @@ class Window;
 QColor toQColor(screen::Color color);
 
 // Message boxes as modal dialogs with the same title, text and buttons.
+// Pixels a window manager's title bar takes beside its title: the icon and three buttons.
+inline constexpr int kTitleBarAllowance = 160;
+
 class QtMessages : public screen::MessageService {
  public:
   int show(std::string_view text, screen::Buttons buttons, std::string_view title) override;

@@ -1,11 +1,16 @@
 #include "gui/grid_view.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstdlib>
 
 namespace gui {
 
@@ -17,6 +22,54 @@ Qt::Alignment gridAlignment(int code) {
   if (code >= 6 && code <= 8) h = Qt::AlignRight;
   return h | Qt::AlignVCenter;
 }
+
+// Draws a text given a smaller font to fit (GridModel::fittedFont) with its digits' middle where
+// the view draws the middle of the base font's: the view centres a line's whole height, and the
+// smaller line, with its room above the digits, left them standing up to the cell's top.
+class FittedTextDelegate : public QStyledItemDelegate {
+ public:
+  FittedTextDelegate(const GridModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QVariant fitted = index.data(Qt::FontRole);
+    if (!fitted.isValid()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    const QWidget* view = opt.widget;
+    const QStyle* style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QRectF room = QRectF(style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view))
+                            .adjusted(margin, 0, -margin, 0);
+    const QFont small = qvariant_cast<QFont>(fitted);
+    const QFontMetricsF base(model_.baseFont()), metrics(small);
+    // The middle of the text's ink in the base font, where the view puts its line (centred in
+    // whole pixels), and the smaller text's ink put there.
+    const QRectF baseInk = base.tightBoundingRect(text), ink = metrics.tightBoundingRect(text);
+    const int lineTop = static_cast<int>(room.top()) + (static_cast<int>(room.height()) - qRound(base.height())) / 2;
+    const qreal middle = lineTop + base.ascent() + baseInk.center().y();
+    const qreal width = metrics.horizontalAdvance(text);
+    qreal x = room.left();
+    if (opt.displayAlignment & Qt::AlignRight)
+      x = room.right() - width;
+    else if (opt.displayAlignment & Qt::AlignHCenter)
+      x = room.left() + (room.width() - width) / 2;
+    painter->save();
+    painter->setClipRect(opt.rect);
+    painter->setFont(small);
+    painter->setPen(opt.palette.color(QPalette::Text));
+    painter->drawText(QPointF(x, qRound(middle - ink.center().y())), text);
+    painter->restore();
+  }
+
+ private:
+  const GridModel& model_;
+};
 
 }  // namespace
 
@@ -117,6 +170,7 @@ void GridModel::detach() {
 
 GridWidget::GridWidget(screen::Grid& g, QWidget* parent) : QTableView(parent), Bound(g), model_(g, *this) {
   setModel(&model_);
+  setItemDelegate(new FittedTextDelegate(model_, this));
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setMinimumSectionSize(0);
@@ -163,14 +217,118 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
   const bool activate = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
   if (activate && grid() && currentIndex().isValid()) {
     const QModelIndex at = currentIndex();
+    // The "決定" that shows before the click: the click may open a panel with one of its own.
+    screen::Control* confirm =
+        e->key() == Qt::Key_Space ? nullptr : grid()->form().confirmButtonFor(*grid());
     guarded([&] { grid()->click(at.row() + model_.head(), at.column()); });
+    if (confirm && grid() && grid()->isShown() && confirm->isShown() && confirm->enabled)
+      guarded([&] { confirm->click(); });
     return;
   }
+  if (moveRowByKey(e)) return;
   QTableView::keyPressEvent(e);
+}
+
+bool GridWidget::rowShows(int row) const {
+  return row >= 0 && row < model_.rowCount() && rowHeight(row) > 0 && !isRowHidden(row);
+}
+
+// The rows move from the current row, also when its column is hidden (Qt's table then moved
+// nowhere) and when it lies out of view (the sort panels leave it on their last row, while the
+// view shows the first ones): then from the first row in view.
+bool GridWidget::moveRowByKey(QKeyEvent* e) {
+  if (!grid() || model_.rowCount() == 0 || model_.columnCount() == 0) return false;
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  const int key = e->key();
+  const bool ctrl = mods == Qt::ControlModifier;
+  if (mods != Qt::NoModifier && !(ctrl && (key == Qt::Key_Home || key == Qt::Key_End))) return false;
+  if ((key == Qt::Key_Home || key == Qt::Key_End) && !ctrl && grid()->homeEndAlongRow) return false;
+  if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown &&
+      key != Qt::Key_Home && key != Qt::Key_End)
+    return false;
+  const int rows = model_.rowCount();
+  const int topInView = std::max(0, rowAt(0));
+  int from = currentIndex().isValid() ? currentIndex().row() : -1;
+  const QRect shown = from >= 0 ? visualRect(model_.index(from, 0)) : QRect();
+  const bool inView = from >= 0 && shown.bottom() >= 0 && shown.top() < viewport()->height();
+  // A step from a row out of view lands on the first row in view.
+  const auto step = [&](int r, int by) {
+    const int dir = by > 0 ? 1 : -1;
+    for (int left = std::abs(by); left > 0;) {
+      int next = r + dir;
+      while (next >= 0 && next < rows && !rowShows(next)) next += dir;
+      if (next < 0 || next >= rows) break;
+      r = next;
+      --left;
+    }
+    return r;
+  };
+  const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) - 1);
+  int to = from;
+  if (key == Qt::Key_Home) {
+    to = step(-1, 1);
+  } else if (key == Qt::Key_End) {
+    to = step(rows, -1);
+  } else if (!inView) {
+    to = rowShows(topInView) ? topInView : step(topInView, 1);
+    if (key == Qt::Key_PageDown) to = step(to, page);
+  } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+    to = step(from, key == Qt::Key_Down ? 1 : -1);
+  } else {
+    to = step(from, key == Qt::Key_PageDown ? page : -page);
+  }
+  if (to < 0 || to >= rows || !rowShows(to)) return true;
+  // The column stays, shown or not: a handler reads the grid's current column.
+  int col = currentIndex().isValid() ? currentIndex().column() : grid()->col();
+  col = std::clamp(col, 0, model_.columnCount() - 1);
+  const QModelIndex target = model_.index(to, col);
+  if (to != from) selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+  // Into view by the rows only: the columns stay where the user scrolled them.
+  const int x = horizontalScrollBar()->value();
+  scrollTo(isColumnHidden(col) ? model_.index(to, std::max(0, columnAt(0))) : target);
+  if (isColumnHidden(col)) horizontalScrollBar()->setValue(x);
+  viewport()->update();
+  return true;
+}
+
+// While the grid has the keys its current row shows as a frame around the whole row, whatever
+// colours its cells have: the style's dotted frame of one cell was all a keyboard user saw, and a
+// grid whose focus frame the window turns off (the sort tables) showed nothing.
+void GridWidget::paintEvent(QPaintEvent* e) {
+  QTableView::paintEvent(e);
+  if (!grid() || !hasFocus() || !currentIndex().isValid()) return;
+  const int row = currentIndex().row();
+  if (!rowShows(row)) return;
+  int first = -1, last = -1;
+  for (int c = 0; c < model_.columnCount(); ++c)
+    if (!isColumnHidden(c) && columnWidth(c) > 0) {
+      if (first < 0) first = c;
+      last = c;
+    }
+  if (first < 0) return;
+  const QRect a = visualRect(model_.index(row, first)), b = visualRect(model_.index(row, last));
+  QRect frame(a.left(), a.top(), b.right() - a.left() + 1, a.height());
+  frame = frame.intersected(viewport()->rect().adjusted(0, -2, 0, 2));
+  if (frame.isEmpty()) return;
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kRowFrameWidth));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(frame.adjusted(1, 1, -1, -1));
+}
+
+void GridWidget::focusInEvent(QFocusEvent* e) {
+  QTableView::focusInEvent(e);
+  viewport()->update();  // the current row's frame in the focused colour
+}
+
+void GridWidget::focusOutEvent(QFocusEvent* e) {
+  QTableView::focusOutEvent(e);
+  viewport()->update();
 }
 
 void GridWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
+  viewport()->update();  // the frame goes round the whole row
   // The cell the user reached (arrows, a click) is the grid's current cell.
   if (rereading_ || !grid() || !current.isValid()) return;
   const int r = current.row() + model_.head(), c = current.column();

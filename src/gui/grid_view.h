@@ -2,7 +2,8 @@
 // A grid control as a table view. A single fixed row is drawn as the header so it stays while the
 // rows scroll. The view reads the grid defensively (a cell the grid no longer has is empty), keeps
 // its scroll position when the model moves the current cell, and its keyboard works on the model:
-// the cell reached with the arrows is the grid's current cell, Return or Space clicks it.
+// the cell reached with the arrows is the grid's current cell, Return or Space clicks it (and Return
+// then presses the "決定" of the grid's panel).
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QTableView>
@@ -10,9 +11,13 @@
 #include <unordered_map>
 
 #include "gui/widgets.h"
+#include "screen/form.h"
 #include "screen/grid.h"
 
 namespace gui {
+
+// The width of the frame round the current row of a grid that has the keys.
+inline constexpr int kRowFrameWidth = 2;
 
 class GridModel : public QAbstractTableModel {
  public:
@@ -29,6 +34,7 @@ class GridModel : public QAbstractTableModel {
   void detach();
   // The view's font: a text wider than its column is drawn in a smaller one.
   void setBaseFont(const QFont& font) { base_ = font; }
+  const QFont& baseFont() const { return base_; }
   // The width the view draws a text of the column in: a cell's less its grid line and the
   // style's text margins, a heading's less the header's margins.
   int textRoom(int col, bool heading) const;
@@ -52,12 +58,19 @@ class GridWidget : public QTableView, public Bound {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   screen::Grid* grid() const { return static_cast<screen::Grid*>(control_); }
   void applyRowHeights(bool allRowsDefault, int def);
   void fitLastColumn();
+  // Up, Down, PageUp, PageDown, Home and End move the current row over the rows that show; false
+  // for another key.
+  bool moveRowByKey(QKeyEvent* e);
+  bool rowShows(int row) const;
 
   GridModel model_;
   std::unordered_map<int, int> applied_;  // model row -> pixels set on the header

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 
 #include "gui/front_end.h"
@@ -28,6 +31,13 @@ int QtMessages::show(std::string_view text, screen::Buttons buttons, std::string
   if (QAbstractButton* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("OK"));
   if (QAbstractButton* b = box.button(QMessageBox::Yes)) b->setText(QStringLiteral("はい"));
   if (QAbstractButton* b = box.button(QMessageBox::No)) b->setText(QStringLiteral("いいえ"));
+  // A short text makes a narrow box, whose title bar cut the title (「保全履…理確認」): the box is
+  // made as wide as its title with room for the title bar's icon and buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int titleWidth = QFontMetrics(box.font()).horizontalAdvance(qs(title)) + kTitleBarAllowance;
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                  1, grid->columnCount());
+  }
   int answer = box.exec();
   if (buttons == screen::Buttons::OK) return screen::vbOK;
   return answer == QMessageBox::Yes ? screen::vbYes : screen::vbNo;

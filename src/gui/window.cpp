@@ -52,11 +52,17 @@ void TopLevel::escape() {
   if (target && target->isShown() && target->enabled) guarded([&] { target->click(); });
 }
 
+bool TopLevel::focusNextPrevChild(bool next) {
+  if (form_ && tabInPanel && tabInPanel(next)) return true;
+  return QWidget::focusNextPrevChild(next);
+}
+
 // Window
 
 Window::Window(screen::Application& app, screen::Form& f)
     : form_(&f), loadNumber_(f.loadNumber()), name_(f.name()) {
   top_ = new TopLevel(app, f);
+  top_->tabInPanel = [this](bool next) { return tabInPanel(next); };
   top_->setObjectName(qs(f.name()));
   // Containers first, so children find their parent widget whatever the declaration order.
   std::function<int(const screen::Control*)> depth = [&](const screen::Control* c) {
@@ -86,6 +92,7 @@ Window::~Window() {
       b->detach();
   }
   top_->detach();
+  top_->tabInPanel = nullptr;
   top_->hide();
   top_->deleteLater();
 }
@@ -266,6 +273,30 @@ void Window::applyTabOrder() {
   if (order == tabOrder_) return;
   tabOrder_ = std::move(order);
   for (std::size_t i = 1; i < tabOrder_.size(); ++i) QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+}
+
+// An open panel is worked as a dialog: Tab walks its own fields, then its buttons, and comes round
+// again, instead of leaving for the window behind it.
+bool Window::tabInPanel(bool next) {
+  QWidget* panel = widgetOf(form_->focusPanel());
+  if (!panel) return false;
+  std::vector<QWidget*> stops;
+  for (QWidget* w : tabOrder_)
+    if (panel->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+      stops.push_back(w);
+  if (stops.empty()) return false;
+  QWidget* focus = QApplication::focusWidget();
+  auto at = std::find_if(stops.begin(), stops.end(),
+                         [&](QWidget* w) { return w == focus || (focus && w->isAncestorOf(focus)); });
+  QWidget* to = nullptr;
+  if (at == stops.end())
+    to = next ? stops.front() : stops.back();
+  else if (next)
+    to = std::next(at) == stops.end() ? stops.front() : *std::next(at);
+  else
+    to = at == stops.begin() ? stops.back() : *std::prev(at);
+  to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void Window::applyStacking() {

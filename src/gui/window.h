@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,9 +25,13 @@ class TopLevel : public QWidget {
   void detach() { form_ = nullptr; }
   // Escape: the close button of the open panel in front, else the window's own escape button.
   void escape();
+  // Moves the focus to the next (or previous) stop of the open panel the focus is in; false when
+  // the focus is in no such panel.
+  std::function<bool(bool next)> tabInPanel;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   screen::Application& app_;
@@ -64,6 +69,7 @@ class Window {
   void applyTabOrder();
   void applyFocus();
   void applyNotice();
+  bool tabInPanel(bool next);
 
   screen::Form* form_;
   std::uint64_t loadNumber_;

@@ -431,6 +431,8 @@ void HistoryEntryScreen::wireEvents() {
   Combo7.onDropDown = [this] { Combo7_DropDown(); };
   Combo7.onClick = [this] { Combo7_Click(); };
   Picture16.onClick = [this] { Picture16_Click(); };
+  // The machine-number panel has no close button: a click on its ground closes it, so Escape does.
+  Picture2.escapeControl = &Picture16;
   Picture37.onClick = [this] { Picture37_Click(); };
 
   // Work time and labour, spare parts, detail texts, caption renaming.

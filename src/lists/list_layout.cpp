@@ -182,6 +182,7 @@ void ListScreen::layOut() {
 
   panel(Picture41, frame, 1900, 200, 14400, 9300);
   grid(f5Grid9, &Picture41, 120, 600, 14160, 7900);
+  f5Grid9.homeEndAlongRow = true;  // its filter takes the cell: the column matters
   label(Label74, &Picture41, 120, 120, 3600, "保全履歴一覧リスト", 400);
   label(Label16, &Picture41, 3900, 160, 2000, "");
   label(Label73, &Picture41, 6000, 160, 2000, "");

@@ -99,6 +99,8 @@ Form& Application::load(std::string_view windowName) {
   try {
     for (const auto& hook : loadHooks_) hook(windowName);
     form.Form_Load();
+    // Panels the load step hides are pop-ups too (the analysis' period panel, laid out shown).
+    form.noteEscapeButtons();
   } catch (...) {
     auto it = std::find_if(loaded_.begin(), loaded_.end(), [&](const auto& p) { return p.get() == &form; });
     if (it != loaded_.end()) {

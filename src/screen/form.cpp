@@ -1,5 +1,6 @@
 #include "screen/form.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "screen/application.h"
@@ -26,16 +27,19 @@ bool inside(const Control& c, const Control* panel) {
   return false;
 }
 
-// What takes the keys in a panel: its first input box shown (by creation order), else its first
-// grid shown; nullptr when none.
-Control* firstInputIn(const std::vector<Control*>& controls, const Control* panel) {
+// What takes the keys in a panel: its first input box or drop-down list shown (by creation order),
+// else its first grid shown, else, in a panel of choices over the window (the history screen's
+// machine-number panel), its first button; nullptr when none.
+Control* firstInputIn(const std::vector<Control*>& controls, const Control* panel, bool buttons) {
   Control* grid = nullptr;
+  Control* button = nullptr;
   for (Control* c : controls) {
     if (!takesKeys(*c) || !inside(*c, panel)) continue;
-    if (c->kind() == ControlKind::TextBox) return c;
+    if (c->kind() == ControlKind::TextBox || c->kind() == ControlKind::ComboBox) return c;
     if (c->kind() == ControlKind::Grid && !grid) grid = c;
+    if (c->kind() == ControlKind::CommandButton && !button && buttons) button = c;
   }
-  return grid;
+  return grid ? grid : button;
 }
 
 // Whether upper is drawn over lower: inside it, or, since a container carries its children with
@@ -59,6 +63,15 @@ bool liesOver(const Control& upper, const Control& lower) {
          drawnOver(upper, lower);
 }
 
+// A button's caption without its blanks: "決 定" and "決　定" are one button.
+std::string bareCaption(const Control& c) {
+  std::string caption;
+  for (char ch : static_cast<const CommandButton&>(c).caption)
+    if (ch != ' ') caption += ch;
+  while (caption.find("　") != std::string::npos) caption.erase(caption.find("　"), std::string("　").size());
+  return caption;
+}
+
 }  // namespace
 
 // A pop-up panel (hidden in the design state) closes on Escape as its "閉じる" button closes it,
@@ -66,12 +79,7 @@ bool liesOver(const Control& upper, const Control& lower) {
 void Form::noteEscapeButtons() {
   for (Control* c : controls_) {
     if (c->kind() != ControlKind::CommandButton || !c->container) continue;
-    std::string caption;
-    for (char ch : static_cast<CommandButton*>(c)->caption)
-      if (ch != ' ') caption += ch;
-    while (caption.find("　") != std::string::npos)
-      caption.erase(caption.find("　"), std::string("　").size());
-    if (caption != "閉じる") continue;
+    if (bareCaption(*c) != "閉じる") continue;
     PictureBox* panel = c->container;
     while (panel && panel->visible) panel = panel->container;
     if (panel && !panel->escapeControl) panel->escapeControl = c;
@@ -100,7 +108,12 @@ void Form::settleShownControls() {
     if (c->kind() == ControlKind::TextBox && !static_cast<TextBox*>(c)->locked) {
       input = c;
     } else if (c->kind() == ControlKind::PictureBox) {
-      input = firstInputIn(controls_, c);
+      // A bar of buttons shown with a face lies over nothing and leaves the focus where it is.
+      const bool overControls = std::any_of(controls_.begin(), controls_.end(), [&](const Control* o) {
+        return o != c && takesKeys(*o) && !inside(*o, c) && o->kind() != ControlKind::PictureBox &&
+               o->kind() != ControlKind::Label && liesOver(*c, *o);
+      });
+      input = firstInputIn(controls_, c, overControls);
       if (input) inputPanel = c;
     }
   }
@@ -146,6 +159,24 @@ Control* Form::openPanelClose() const {
   for (const Control* c = focused_; c; c = c->container)
     if (closable(c)) return c->escapeControl;
   return frontMost([](const Control&) { return true; });
+}
+
+const Control* Form::focusPanel() const {
+  if (!focused_ || !focused_->isShown()) return nullptr;
+  for (const Control* p = focused_->container; p; p = p->container) {
+    const bool tookFocus = std::any_of(focusReturns_.begin(), focusReturns_.end(),
+                                       [&](const FocusReturn& r) { return r.panel == p; });
+    if (tookFocus || (p->escapeControl && p->escapeControl->isShown())) return p;
+  }
+  return nullptr;
+}
+
+Control* Form::confirmButtonFor(const Control& grid) const {
+  for (const Control* p = grid.container; p; p = p->container)
+    for (Control* c : controls_)
+      if (c->kind() == ControlKind::CommandButton && takesKeys(*c) && inside(*c, p) && bareCaption(*c) == "決定")
+        return c;
+  return nullptr;
 }
 
 Control* Form::titleBarClose() const {

@@ -70,6 +70,12 @@ class Form {
   virtual Control* titleBarClose() const;
   // What Escape presses now: the open panel's close, else escapeControl; nullptr: nothing.
   virtual Control* escapeTarget() const;
+  // The open panel the focus is in (one that took the focus as it opened, or one with a close of
+  // its own), the innermost; Tab walks its controls only, as in a dialog. nullptr: none.
+  const Control* focusPanel() const;
+  // What Return on a row of the grid presses after the row's click: the shown "決定" of the
+  // innermost panel around the grid that has one; nullptr: none.
+  Control* confirmButtonFor(const Control& grid) const;
 
   // A short confirmation shown on the window for a moment, without a box (a registration that
   // succeeded); the front end shows each new one.

@@ -113,6 +113,10 @@ class Grid : public Control {
   int fillStyle = flexFillSingle;
   bool redraw = true;  // off while a bulk fill runs; the front end re-reads when it is on again
   int gridLines = 1;
+  // Home and End go to the first and last column of the current row, as in a table of cells whose
+  // column matters (the history overview's filter takes the cell); else, as in a list, to the
+  // first and last row.
+  bool homeEndAlongRow = false;
 
   // User actions: the clicked cell becomes current first, then Click.
   void click(int r, int c);
