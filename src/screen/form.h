@@ -46,8 +46,9 @@ class Form {
   std::uint64_t stackingVersion() const { return stackingVersion_; }
 
   // Brings every control that a handler showed since the last call to the front of its
-  // container, in creation order; an input box shown so (itself or in a shown panel; in a panel
-  // without one, its grid) takes the focus unless the handler gave it elsewhere. A panel that took
+  // container, in creation order; an input box shown so (itself or in a shown panel, a box or a
+  // drop-down list; in a panel without one, its grid, else, in a panel lying over the window, its
+  // first button) takes the focus unless the handler gave it elsewhere. A panel that took
   // the focus so gives it back when it closes: to what had it, else to what the panel lay over.
   // The application calls it after each event; the first call only notes what the design state
   // shows.
