@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -318,6 +320,10 @@ void Window::applyFocus() {
   if (!c || !w || !c->isShown() || !c->enabled) return;
   if (top_->isVisible() && !top_->isActiveWindow()) top_->activateWindow();
   w->setFocus(Qt::OtherFocusReason);
+  // A drop-down list given the keys (a panel opening on it) has its text chosen, as Tab chooses
+  // it: the year typed replaces the one shown instead of running on after it ("20262025").
+  if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable() && combo->lineEdit())
+    combo->lineEdit()->selectAll();
 }
 
 void Window::layOverCell(const screen::Control& c, QWidget* w) {

@@ -407,7 +407,8 @@ struct KeyPanel {
   const char* first;                       // takes the keys as the panel opens
   std::vector<const char*> tabs;           // what Tab reaches from there, in turn
   const char* opener;                      // has the keys again once the panel closed
-  const char* typed;                       // keys typed into the first field, or ""
+  const char* typed;                       // keys typed into the first field, replacing what it shows
+  const char* behind;                      // a grid the keys typed must not move, or ""
 };
 
 std::function<void(QWidget*)> clickingCell(const char* grid, int row, int col) {
@@ -435,20 +436,21 @@ const std::vector<KeyPanel>& keyPanels() {
        "Combo1",
        {"Combo2", "Command28", "Command29", "Command25"},
        "MSFlexGrid1",
-       "2019"},
+       "2019",
+       "MSFlexGrid1"},
       {"history occurrence date", "form5", historyScreen, clickingCell("sf5grid4", 0, 1), "Picture10", "Combo1",
-       {"Combo2", "Combo3", "Command9", "Command8"}, "sf5grid4", ""},
+       {"Combo2", "Combo3", "Command9", "Command8"}, "sf5grid4", "2019", "sf5grid4"},
       {"history completion date", "form5", historyScreen, clickingCell("sf5grid4", 2, 1), "Picture10", "Combo1",
-       {"Combo2", "Combo3", "Command9", "Command8"}, "sf5grid4", ""},
+       {"Combo2", "Combo3", "Command9", "Command8"}, "sf5grid4", "2019", "sf5grid4"},
       {"history machine number", "form5", historyScreen, clickingCell("SF5grid1", 1, 1), "Picture2", "Command16",
-       {"Command79", "Command58"}, "SF5grid1", ""},
+       {"Command79", "Command58"}, "SF5grid1", "", ""},
       {"schedule search conditions", "Form4",
        [](Program& p) -> QWidget* {
          QWidget* top = p.openFromMenu("Command10", "Form4");
          if (top) top->activateWindow();
          return top;
        },
-       clicking("Command4"), "Picture14", "Combo1", {"Combo2", "MSFlexGrid1"}, "Command4", ""},
+       clicking("Command4"), "Picture14", "Combo1", {"Combo2", "MSFlexGrid1"}, "Command4", "2025", "f4Grid1"},
   };
   return cases;
 }
@@ -472,11 +474,11 @@ TEST(PanelKeysGui, APanelTakesTheKeysTabWalksItAndEscapeGivesThemBack) {
     if (*c.typed) {
       auto* combo = top->findChild<QComboBox*>(c.first);
       ASSERT_NE(combo, nullptr);
-      const int behind = gridModel(p, c.window, c.opener).row();
+      const int behind = gridModel(p, c.window, c.behind).row();
       pressKeys(QString::fromLatin1(c.typed));
-      EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.typed)) << "typed into the drop-down list";
+      EXPECT_EQ(combo->currentText().toStdString(), c.typed) << "typed into the drop-down list";
       press(Qt::Key_Down);
-      EXPECT_EQ(gridModel(p, c.window, c.opener).row(), behind) << "the grid behind stays";
+      EXPECT_EQ(gridModel(p, c.window, c.behind).row(), behind) << "the grid behind stays";
     }
 
     for (const char* next : c.tabs) {
