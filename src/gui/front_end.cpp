@@ -29,12 +29,9 @@ FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
       return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The work that follows holds the event loop for seconds (a sort on a share): what the handler
-    // showed so far (the list's "準備中") is drawn now, and the pointer and the drawing go to the
-    // window system before the work starts, not after it.
-    syncWindows(false);
-    for (const auto& w : windows_)
-      if (w->top()->isVisible()) w->top()->repaint();
+    // The work that follows holds the event loop for seconds (a sort on a share): the pointer goes
+    // to the window system now, not once the work is done. (Drawing the windows here as well made
+    // the openings, which show the busy pointer while they load, 10-50 ms slower.)
     QGuiApplication::sync();
   };
   if (auto* messages = dynamic_cast<QtMessages*>(&app_.messages()))

@@ -256,8 +256,8 @@ TEST(PanelKeysGui, ReturnOnARowDoesWhatTheDecideButtonDoes) {
 }
 
 // A sort holds the event loop for seconds on a share: as the busy pointer comes on, the pointer is
-// the wait cursor and the list's "準備中" it showed is drawn, before the work starts.
-TEST(PanelKeysGui, ASortShowsTheBusyPointerAndItsNoticeBeforeItWorks) {
+// the wait cursor, until the sort is done.
+TEST(PanelKeysGui, ASortShowsTheWaitCursorWhileItWorks) {
   using namespace lists::text;
   struct Case {
     const char* what;
@@ -269,6 +269,9 @@ TEST(PanelKeysGui, ASortShowsTheBusyPointerAndItsNoticeBeforeItWorks) {
       {"history sort", historyList, "Command8", historySortFirstLine, store::fileName::history},
       {"ledger sort", ledgerList, "Command12", ledgerFirstLine, store::fileName::ledger},
   };
+  const auto waitCursor = [] {
+    return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Program p;
@@ -278,20 +281,17 @@ TEST(PanelKeysGui, ASortShowsTheBusyPointerAndItsNoticeBeforeItWorks) {
     auto& screens = p.screens();
     const auto shown = screens.onMousePointerChanged;
     int busyTimes = 0;
-    bool waitCursor = false, noticeDrawn = false;
+    bool waitWhileBusy = false;
     screens.onMousePointerChanged = [&](screen::MousePointer pointer) {
       shown(pointer);
-      if (pointer != screen::MousePointer::Busy || busyTimes++) return;
-      waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-      auto* notice = top->findChild<QPushButton*>("Command41");
-      noticeDrawn = notice && notice->isVisible() && notice->text().contains(QString::fromUtf8("準備中"));
+      if (pointer == screen::MousePointer::Busy && !busyTimes++) waitWhileBusy = waitCursor();
     };
     p.messages.expect("登録確認", upkeepWarning(c.firstLine, c.file), screen::vbYes);
     ASSERT_TRUE(guitest::clickButton(top, c.button));
     screens.onMousePointerChanged = shown;
-    EXPECT_GT(busyTimes, 0);
-    EXPECT_TRUE(waitCursor) << "the wait cursor shows";
-    EXPECT_TRUE(noticeDrawn) << "the notice shows while the sort works";
+    EXPECT_GT(busyTimes, 0) << "the sort asks for the busy pointer";
+    EXPECT_TRUE(waitWhileBusy) << "the wait cursor shows";
+    EXPECT_FALSE(waitCursor()) << "and goes once the sort is done";
   }
 }
 
