@@ -226,6 +226,7 @@ TEST(PanelKeysGui, ReturnOnARowDoesWhatTheDecideButtonDoes) {
          return top && guitest::clickButton(top, "Command62") ? top : nullptr;
        },
        "f5Grid9", openedTheJob},
+      {"history list", "Form8", historyList, "f8Grid1", openedTheJob},
       {"equipment list over the history screen", "Form11", equipmentList, "f5Grid9",
        [](Program& p, const std::string& machineNo) {
          EXPECT_EQ(p.widget("Form11"), nullptr) << "the list has closed";
@@ -246,7 +247,7 @@ TEST(PanelKeysGui, ReturnOnARowDoesWhatTheDecideButtonDoes) {
     press(Qt::Key_Down);
     const int row = grid.row();
     ASSERT_EQ(row, grid.fixedRows() + 2);
-    // The overview's subject column and the equipment list's machine number.
+    // The subject column of the overview and the list, the equipment list's machine number.
     const int col = std::string(c.window) == "Form8" ? 2 : 1;
     const std::string rowText = grid.textMatrix(row, col);
     ASSERT_FALSE(rowText.empty());
