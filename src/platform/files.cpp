@@ -476,6 +476,7 @@ bool isShareType(const struct statfs& fs) {
 }  // namespace
 
 bool onShareFileSystem(int fd, dev_t device) {
+  if (detail::shareStatusPlayed()) return true;
   static std::mutex mutex;
   static std::map<dev_t, bool> known;
   const std::lock_guard<std::mutex> hold(mutex);
