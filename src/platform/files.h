@@ -41,6 +41,12 @@ FileError fileInUse(const std::string& path);
 std::string fileInUsePath(const FileError& e);
 
 bool fileExists(const std::string& path);  // an ordinary file
+// Whether err is a refusal to write (EACCES, EROFS, EPERM): on a share that gives this PC read
+// rights only, every open for writing, create, rename and removal meets one.
+bool refusedForWriting(int err);
+// Whether the file at path (made when missing) cannot be opened for writing because it or its
+// folder refuses writes.
+bool refusesWriting(const std::string& path);
 bool folderExists(const std::string& path);
 std::int64_t fileSize(const std::string& path);  // FileError when missing
 // Waits until what was written to the file at path is on its disk. FileError on failure.
