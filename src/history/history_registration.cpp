@@ -109,6 +109,7 @@ bool HistoryEntryScreen::storeCorrection() {
   bool failed = false;
   bool busy = false;
   std::optional<platform::FileError> inUse;
+  std::optional<store::DataFolderReadOnly> readOnly;
   try {
     // Held while a new number is chosen and written, so no other PC chooses it meanwhile, and
     // while a refused number is given back; let go before anything is told.
@@ -135,8 +136,14 @@ bool HistoryEntryScreen::storeCorrection() {
     }
   } catch (const platform::UpdateLockBusy&) {
     busy = true;
+  } catch (const store::DataFolderReadOnly& e) {
+    readOnly = e;
   }
   tellReportRenameFailed(unrenamed);
+  if (readOnly) {
+    store::tellDataFolderReadOnly(context(), *readOnly);
+    return false;
+  }
   if (inUse) {
     store::tellFileInUse(context(), *inUse);
     return false;
@@ -168,6 +175,7 @@ bool HistoryEntryScreen::storeNewPage() {
   bool failed = false;
   bool busy = false;
   std::optional<platform::FileError> inUse;
+  std::optional<store::DataFolderReadOnly> readOnly;
   try {
     const auto lock = store::lockSharedFilesForStep(s);
     if (plan.wanted) chooseCopyNumber(plan);
@@ -183,11 +191,15 @@ bool HistoryEntryScreen::storeNewPage() {
     }
   } catch (const platform::UpdateLockBusy&) {
     busy = true;
+  } catch (const store::DataFolderReadOnly& e) {
+    readOnly = e;
   }
   tellReportRenameFailed(unrenamed);
-  if (busy || failed) {
+  if (busy || failed || readOnly) {
     s.historyEntry[hf::reportNo] = previousNo;
-    if (inUse)
+    if (readOnly)
+      store::tellDataFolderReadOnly(context(), *readOnly);
+    else if (inUse)
       store::tellFileInUse(context(), *inUse);
     else
       tellRegistrationFailed(busy);
@@ -218,6 +230,7 @@ void HistoryEntryScreen::Label19_Click() {
       changed = store::correctHistoryRecord(s, n, recordAsShown_) != store::Correction::Written;
       written = !changed;
     } catch (const platform::FileError& e) {
+      if (store::tellDataFolderReadOnly(context(), e)) return;
       busy = e.number() == platform::UpdateLockBusy::kNumber;
     }
   }

@@ -156,7 +156,7 @@ bool LedgerScreen::saveStoredPage() {
       changed = store::correctLedgerRecord(s, page, pageAsRead_) != store::Correction::Written;
       written = !changed;
     } catch (const platform::FileError& e) {
-      if (store::tellFileInUse(cx, e)) return false;
+      if (store::tellFileInUse(cx, e) || store::tellDataFolderReadOnly(cx, e)) return false;
       lockBusy = e.number() == platform::UpdateLockBusy::kNumber;
     }
   }

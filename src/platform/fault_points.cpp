@@ -39,6 +39,7 @@ bool filesNumberedByName = false;
 bool changeTimesHidden = false;
 bool answersByName = false;
 bool pagesKept = false;
+bool statusKept = false;
 std::int64_t timeTickNs = 0;
 std::size_t readPieceBytes = 0;
 bool sharingRules = false;
@@ -135,11 +136,48 @@ ssize_t readThroughClient(int fd, char* data, std::size_t size, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
+// The status each mount's client keeps of each file by its path, as the server last told it.
+std::map<std::pair<std::uint64_t, std::string>, struct stat> keptStatuses;
+
+// st, the server's status of the regular file at path now, as this mount's client answers it: the
+// status it keeps, else st, kept from now on.
+void answeredAsKept(const std::string& path, struct stat& st) {
+  if (!statusKept || !S_ISREG(st.st_mode)) return;
+  const std::lock_guard<std::mutex> hold(keptMutex);
+  const auto [it, fresh] = keptStatuses.try_emplace({mountNumber, path}, st);
+  if (!fresh) st = it->second;
+}
+
+// The client keeps st, the status the server told it now of the file at path.
+void keptAnew(const std::string& path, const struct stat& st) {
+  if (!statusKept) return;
+  const std::lock_guard<std::mutex> hold(keptMutex);
+  keptStatuses[{mountNumber, path}] = st;
+}
+
+// This mount's client keeps no status of the file at path (it renamed or removed it), or of the
+// file open as fd (it wrote it).
+void statusForgotten(const std::string& path) {
+  if (!statusKept) return;
+  const std::lock_guard<std::mutex> hold(keptMutex);
+  keptStatuses.erase({mountNumber, path});
+}
+void statusForgotten(int fd) {
+  struct stat st {};
+  if (!statusKept || ::fstat(fd, &st) != 0) return;
+  const std::lock_guard<std::mutex> hold(keptMutex);
+  std::erase_if(keptStatuses, [&](const auto& kept) {
+    return kept.first.first == mountNumber && kept.second.st_dev == st.st_dev && kept.second.st_ino == st.st_ino;
+  });
+}
+
 // The client sees the file's size and time now: its pages go when always (this mount wrote it,
-// or the server's bytes were asked for) or when either changed (an open).
-void clientSees(int fd, bool always) {
+// or the server's bytes were asked for) or when either changed (an open, where the client compares
+// the status it keeps of path, when it keeps one).
+void clientSees(int fd, bool always, const char* path = nullptr) {
   struct stat st {};
   if (!pagesKept || ::fstat(fd, &st) != 0) return;
+  if (path && !always) answeredAsKept(path, st);
   const std::lock_guard<std::mutex> hold(keptMutex);
   KeptFile& kept = keptFiles[keptKey(st)];
   const std::int64_t modifiedNs = keptToTick(detail::nsOf(st.st_mtim));
@@ -259,6 +297,11 @@ void answerStatusByName(bool on) {
 void keepClientPages(bool on) {
   pagesKept = on;
 }
+void keepClientStatus(bool on) {
+  statusKept = on;
+  const std::lock_guard<std::mutex> hold(keptMutex);
+  keptStatuses.clear();
+}
 void keepTimesToTicks(std::int64_t tickNs) {
   timeTickNs = tickNs;
 }
@@ -303,7 +346,7 @@ int openFile(int folderFd, const char* name, int flags, mode_t mode) {
   countRequest(FileRequest::Open);
   const int fd = ::openat(folderFd, name, flags, mode);
   if (fd >= 0) {
-    clientSees(fd, false);
+    clientSees(fd, false, folderFd == AT_FDCWD ? name : nullptr);
     noteOpen(fd, flags);
   }
   return fd;
@@ -369,6 +412,10 @@ int statusOf(int fd, const std::string& name, struct stat& st, bool fromServer) 
        : fromServer  ? statusFromServer(fd, st)
                      : ::fstat(fd, &st)) != 0)
     return -1;
+  if (fromServer)
+    keptAnew(name, st);
+  else if (!answersByName)
+    answeredAsKept(name, st);
   asPlayed(st, name);
   return 0;
 }
@@ -377,6 +424,7 @@ int statusByName(int folderFd, const char* name, struct stat& st, int flags, con
   if (!hooked()) return ::fstatat(folderFd, name, &st, flags);
   countRequest(FileRequest::Status);
   if (::fstatat(folderFd, name, &st, flags) != 0) return -1;
+  answeredAsKept(path, st);
   asPlayed(st, path);
   return 0;
 }
@@ -397,6 +445,7 @@ bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
   const bool written = plannedWrite(fd, data, size, offset);
   const int err = errno;
   clientSees(fd, true);  // this mount wrote the file, whether or not all of it
+  statusForgotten(fd);
   errno = err;
   return written;
 }
@@ -410,7 +459,12 @@ bool renamePath(const char* from, const char* to) {
   if (hooked() &&
       (injected(testing::FaultOp::Rename) || heldElsewhere(to, EEXIST) || heldElsewhere(from, EBUSY)))
     return false;
-  return ::rename(from, to) == 0;
+  if (::rename(from, to) != 0) return false;
+  if (hooked()) {
+    statusForgotten(from);
+    statusForgotten(to);
+  }
+  return true;
 }
 
 bool linkPath(const char* from, const char* to, bool faultsPlanned) {
@@ -424,7 +478,13 @@ bool linkPath(const char* from, const char* to, bool faultsPlanned) {
 
 bool unlinkPath(const char* path) {
   if (hooked() && (injected(testing::FaultOp::Delete) || heldElsewhere(path, EBUSY))) return false;
-  return ::unlink(path) == 0;
+  if (::unlink(path) != 0) return false;
+  if (hooked()) statusForgotten(path);
+  return true;
+}
+
+bool shareStatusPlayed() {
+  return hooked() && statusKept;
 }
 
 int inUseRetryMs() {

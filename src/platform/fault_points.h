@@ -65,6 +65,9 @@ bool renamePath(const char* from, const char* to);
 // rules a test plays has no hard links (EPERM), as a Windows share has none.
 bool linkPath(const char* from, const char* to, bool faultsPlanned = true);
 bool unlinkPath(const char* path);
+// Whether a test plays a share client that keeps statuses (testing::keepClientStatus): every file
+// is then on a share.
+bool shareStatusPlayed();
 // How long a rename or removal refused for a file in use is tried again: kInUseRetryMs, or what a
 // test set.
 int inUseRetryMs();

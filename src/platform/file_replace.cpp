@@ -61,10 +61,18 @@ FileStamp fileStampOf(int fd, const std::string& openedAs, bool fromServer) {
   return fileStampOfStatus(st);
 }
 
+FileStamp fileStampFromServer(const std::string& path) {
+  const int fd = detail::openFile(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  const FileStamp stamp = fileStampOf(fd, path, true);
+  detail::closeFile(fd);
+  return stamp;
+}
+
 FileStamp settledStamp(const std::string& path) {
   // The time first: a stamp taken at the same moment as a change still counts as within its tick.
   const std::int64_t now = fileSystemNowNs(path);
-  FileStamp stamp = fileStamp(path);
+  FileStamp stamp = fileStampFromServer(path);
   stamp.takenNs = now;
   return stamp;
 }

@@ -46,9 +46,14 @@ FileStamp fileStampAt(int folderFd, const std::string& name, const std::string& 
 // The stamp of a status already taken (detail::statusOf, as the file system reports it), not
 // settled.
 FileStamp fileStampOfStatus(const struct stat& st);
-// fileStamp with the file system's time taken just before it (fileSystemNowNs), so that settled()
-// can tell whether it came a tick after the file's last change, by the file server's clock. A
-// file written and removed beside path: only for stamps a decision rests on.
+// The stamp of the file at path as the server holds it now, not settled: asked through a
+// descriptor of the file opened afresh (statusOf's fromServer), since a share's client may answer
+// a status asked by name, or of a file it opened, from what it keeps (sshfs for up to 20 s, its
+// size before another PC's append). Not there: no stamp.
+FileStamp fileStampFromServer(const std::string& path);
+// fileStampFromServer with the file system's time taken just before it (fileSystemNowNs), so that
+// settled() can tell whether it came a tick after the file's last change, by the file server's
+// clock. A file written and removed beside path: only for stamps a decision rests on.
 FileStamp settledStamp(const std::string& path);
 
 // More than the tick of any file system that keeps times coarsely (shares keep them to one or two

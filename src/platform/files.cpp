@@ -475,7 +475,21 @@ bool isShareType(const struct statfs& fs) {
 }
 }  // namespace
 
+bool refusedForWriting(int err) {
+  return err == EACCES || err == EROFS || err == EPERM;
+}
+
+bool refusesWriting(const std::string& path) {
+  const int fd = detail::openFile(AT_FDCWD, path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd >= 0) {
+    detail::closeFile(fd);
+    return false;
+  }
+  return refusedForWriting(errno);
+}
+
 bool onShareFileSystem(int fd, dev_t device) {
+  if (detail::shareStatusPlayed()) return true;
   static std::mutex mutex;
   static std::map<dev_t, bool> known;
   const std::lock_guard<std::mutex> hold(mutex);

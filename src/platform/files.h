@@ -41,6 +41,12 @@ FileError fileInUse(const std::string& path);
 std::string fileInUsePath(const FileError& e);
 
 bool fileExists(const std::string& path);  // an ordinary file
+// Whether err is a refusal to write (EACCES, EROFS, EPERM): on a share that gives this PC read
+// rights only, every open for writing, create, rename and removal meets one.
+bool refusedForWriting(int err);
+// Whether the file at path (made when missing) cannot be opened for writing because it or its
+// folder refuses writes.
+bool refusesWriting(const std::string& path);
 bool folderExists(const std::string& path);
 std::int64_t fileSize(const std::string& path);  // FileError when missing
 // Waits until what was written to the file at path is on its disk. FileError on failure.
@@ -216,6 +222,13 @@ void answerStatusByName(bool on);
 // changed, this mount writes the file, or the program asks for the server's bytes
 // (RecordFile::forgetClientPages). Tests only.
 void keepClientPages(bool on);
+// Plays, for each mount (playMount), a share client that keeps the status it was told of each
+// regular file by its path (sshfs keeps one up to 20 s): a status asked by name, or of a file open
+// under that path, is answered from it, and an open compares the pages it kept with it, until
+// this mount writes, renames or removes the file or asks the server (a status asked with
+// detail::statusOf's fromServer, which it keeps anew). Every file is then on a share
+// (onShareFileSystem). Tests only.
+void keepClientStatus(bool on);
 // Plays, for the whole process, a file system that keeps modification times to ticks of this
 // length (0: as they are), so a write within a tick leaves them as they were. Tests only.
 void keepTimesToTicks(std::int64_t tickNs);

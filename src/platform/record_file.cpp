@@ -40,9 +40,16 @@ constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 }
 
 // path opened as a record file (read and write, with flags): -1 when O_NOFOLLOW among flags met a
-// link. FileError when it cannot be opened or is a folder.
-int openRecordDescriptor(const std::string& path, int flags, bool& onShare) {
-  const int fd = detail::openFile(AT_FDCWD, path.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
+// link. A file there that refuses writing (a share that gives this PC read rights only) is opened
+// for reading, readOnly then set. FileError when it cannot be opened or is a folder.
+int openRecordDescriptor(const std::string& path, int flags, bool& onShare, bool& readOnly) {
+  int fd = detail::openFile(AT_FDCWD, path.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
+  readOnly = fd < 0 && refusedForWriting(errno);
+  if (readOnly) {
+    const int refused = errno;
+    fd = detail::openFile(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC | (flags & ~O_CREAT));
+    if (fd < 0 && errno == ENOENT) errno = refused;  // not there, and not to be made there
+  }
   if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) return -1;
   if (fd < 0) fail("Cannot open", path, errno);
   struct stat st {};
@@ -69,6 +76,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       path_(std::move(other.path_)),
       within_(std::move(other.within_)),
       onShare_(std::exchange(other.onShare_, false)),
+      readOnly_(std::exchange(other.readOnly_, false)),
       statusFromServer_(std::exchange(other.statusFromServer_, false)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
@@ -81,6 +89,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     path_ = std::move(other.path_);
     within_ = std::move(other.within_);
     onShare_ = std::exchange(other.onShare_, false);
+    readOnly_ = std::exchange(other.readOnly_, false);
     statusFromServer_ = std::exchange(other.statusFromServer_, false);
   }
   return *this;
@@ -127,14 +136,15 @@ void RecordFile::release() {
 
 void RecordFile::reattach() const {
   // As it was opened: a link followed only where it stays in the folders it had to lead into.
-  bool onShare = false;
-  int fd = openRecordDescriptor(path_, within_.empty() ? 0 : O_NOFOLLOW, onShare);
+  bool onShare = false, readOnly = false;
+  int fd = openRecordDescriptor(path_, within_.empty() ? 0 : O_NOFOLLOW, onShare, readOnly);
   if (fd < 0) {
     if (!linkStaysInside(path_, within_)) throw FileError(75, "Link leads outside: " + path_);
-    fd = openRecordDescriptor(path_, 0, onShare);
+    fd = openRecordDescriptor(path_, 0, onShare, readOnly);
   }
   fd_ = fd;
   onShare_ = onShare;
+  readOnly_ = readOnly;
   released_ = false;
 }
 
@@ -153,13 +163,14 @@ void RecordFile::forgetClientPages() const {
 bool RecordFile::openAs(const std::string& path, std::size_t recordLength, int flags) {
   close();
   if (recordLength == 0) throw FileError(52, "Record length 0 for " + path);
-  bool onShare = false;
-  const int fd = openRecordDescriptor(path, flags, onShare);
+  bool onShare = false, readOnly = false;
+  const int fd = openRecordDescriptor(path, flags, onShare, readOnly);
   if (fd < 0) return false;
   fd_ = fd;
   recordLength_ = recordLength;
   path_ = path;
   onShare_ = onShare;
+  readOnly_ = readOnly;
   return true;
 }
 
@@ -171,7 +182,12 @@ void RecordFile::close() {
   path_.clear();
   within_.clear();
   onShare_ = false;
+  readOnly_ = false;
   statusFromServer_ = false;
+}
+
+void RecordFile::refuseWhereReadOnly() const {
+  if (readOnly_) throw FileError(70, "Cannot write " + path_ + ": opened for reading only");
 }
 
 bool RecordFile::isFileAtPath() const {
@@ -221,6 +237,7 @@ void RecordFile::readRun(long long first, long long records, char* into) const {
 
 void RecordFile::write(long long n, std::string_view record) {
   descriptor();
+  refuseWhereReadOnly();
   if (n < 1) throw FileError(63, "Bad record number " + std::to_string(n) + " in " + path_);
   std::string bytes(record.substr(0, recordLength_));
   bytes.resize(recordLength_, '\0');
@@ -262,7 +279,9 @@ long long RecordFile::append(std::string_view record) {
 }
 
 void RecordFile::whileAppendsWait(const std::function<void()>& work) {
-  ByteLock lock(descriptor(), kAppendLockOffset, path_);
+  const int fd = descriptor();
+  refuseWhereReadOnly();
+  ByteLock lock(fd, kAppendLockOffset, path_);
   // The lock belongs to the descriptor: it stays until the work is done.
   struct Held {
     int& locks;

@@ -20,8 +20,10 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens for reading and writing, creating the file when it is missing; no lock is taken.
-  // FileError when it cannot be opened.
+  // Opens for reading and writing, creating the file when it is missing; no lock is taken. A file
+  // there that refuses writing (EACCES, EROFS, EPERM: a share that gives this PC read rights
+  // only) is opened for reading: its writes and appends then fail with FileError 70, nothing
+  // written. FileError when it cannot be opened.
   void open(const std::string& path, std::size_t recordLength);
   // Opens as open does when path's last name is no link, or is a link that leads into one of
   // folders (linkStaysInside); false, nothing opened, for a link leading elsewhere. The open
@@ -43,6 +45,7 @@ class RecordFile {
   // Nothing on a local file system, whose pages are the file's.
   void forgetClientPages() const;
   bool isOpen() const { return fd_ >= 0 || released_; }
+  bool isReadOnly() const { return readOnly_; }
   const std::string& path() const { return path_; }
   std::size_t recordLength() const { return recordLength_; }
 
@@ -111,6 +114,9 @@ class RecordFile {
   // The folders a link at path_ had to lead into (openWithin), for reopen; empty for open.
   std::vector<std::string> within_;
   mutable bool onShare_ = false;  // its client may keep pages
+  mutable bool readOnly_ = false;  // opened for reading: the file refused writing
+  // FileError 70 when the file was opened for reading only.
+  void refuseWhereReadOnly() const;
   // Its status asked of the server, since forgetClientPages: what is read under the update lock
   // decides what is written, an append's place among it.
   mutable bool statusFromServer_ = false;

@@ -29,9 +29,12 @@ const DerivedKind kHistoryCacheFile{fileName::simpleHistoryCache,
 namespace {
 
 // The third form. The first named the mount's device and inode numbers, which no other PC shares;
-// the second had no check of its own bytes, so a changed digit still parsed (it is read as below).
+// the second had no check of its own bytes, so a changed digit still parsed, and the program that
+// writes it may make its rows of a record file it kept open while another PC replaced it and stamp
+// them with the new file's stamp (on a client that answers an open file's status by its name):
+// only a read of the whole record file could check the digest it names, which costs what making
+// the rows again costs, so neither earlier form is any proof.
 constexpr std::string_view kProofTag = "ORVA-SOURCE-3";
-constexpr std::string_view kSecondFormTag = "ORVA-SOURCE-2";
 // A proof line is far shorter; anything longer is not one.
 constexpr std::int64_t kLongestProofFile = 8192;
 
@@ -127,10 +130,14 @@ std::string storedProofText(const StoredProof& p) {
   return std::string(kProofTag) + ' ' + lineCheck(text) + text;
 }
 
-namespace {
-
-// The fields of a proof line past its tag (and check).
-std::optional<StoredProof> proofFields(std::string_view rest) {
+std::optional<StoredProof> storedProofOf(std::string_view rest) {
+  if (!rest.starts_with(kProofTag) || rest.size() < kProofTag.size() + 2 || rest[kProofTag.size()] != ' ')
+    return std::nullopt;
+  rest.remove_prefix(kProofTag.size() + 1);
+  const std::size_t checkEnd = rest.find(' ');
+  if (checkEnd == std::string_view::npos || rest.substr(0, checkEnd) != lineCheck(rest.substr(checkEnd)))
+    return std::nullopt;
+  rest.remove_prefix(checkEnd);
   StoredProof p;
   std::int64_t derivedDigest = 0;
   int hasPrevious = 0;
@@ -150,31 +157,6 @@ std::optional<StoredProof> proofFields(std::string_view rest) {
   long long repeated = 0;
   if (!nextNumber(rest, repeated) || repeated != p.of.records.count || rest != "\r\n") return std::nullopt;
   return p;
-}
-
-}  // namespace
-
-std::optional<StoredProof> storedProofOf(std::string_view rest) {
-  // The second form, which a PC running the program from before the checked lines still writes:
-  // taken where every field it holds is checked against what it names (the record file's stamp,
-  // the derived file's size and digest, the count it repeats), so that such a PC's rebuild does
-  // not make this one read the whole record file again. Not with rows pending (a changed digit
-  // there would go unseen), and without what its last write changed (rows in memory are read
-  // again instead of following it).
-  if (rest.starts_with(kSecondFormTag) && rest.substr(kSecondFormTag.size()).starts_with(' ')) {
-    std::optional<StoredProof> p = proofFields(rest.substr(kSecondFormTag.size()));
-    if (!p || !p->pending.empty()) return std::nullopt;
-    p->previous = {};
-    p->written.clear();
-    return p;
-  }
-  if (!rest.starts_with(kProofTag) || rest.size() < kProofTag.size() + 2 || rest[kProofTag.size()] != ' ')
-    return std::nullopt;
-  rest.remove_prefix(kProofTag.size() + 1);
-  const std::size_t checkEnd = rest.find(' ');
-  if (checkEnd == std::string_view::npos || rest.substr(0, checkEnd) != lineCheck(rest.substr(checkEnd)))
-    return std::nullopt;
-  return proofFields(rest.substr(checkEnd));
 }
 
 std::optional<StoredProof> readStoredProof(const ProgramState& s, const DerivedKind& kind) {

@@ -5,6 +5,7 @@
 
 #include "platform/cp932.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
 #include "store/shared_messages.h"
@@ -13,6 +14,16 @@ namespace store {
 
 namespace {
 constexpr int kPathNotFound = 76;
+constexpr int kPermissionDenied = 70;
+
+// Whether this PC may only read the data folder: its update lock's file refused for writing, at
+// the last take or now (opened, not taken: no wait for another PC's hold).
+bool dataFolderRefusesWrites(const ProgramState& s) {
+  if (dataFolderIsReadOnly(s)) return true;
+  if (s.dataFolder.empty() || !platform::refusesWriting(updateLockPath(s))) return false;
+  s.readOnlyDataFolder = s.dataFolder;
+  return true;
+}
 }  // namespace
 
 bool fileErrorEndsProgram(int errorNumber) {
@@ -44,6 +55,11 @@ void handleFileError(const Context& cx, int errorNumber, std::string_view descri
     tellUpdateLockBusy(cx, cx.state.fileErrorContext);
     return;
   }
+  // A write refused by a data folder this PC may only read: nothing was written, nothing is broken.
+  if (errorNumber == kPermissionDenied && dataFolderRefusesWrites(cx.state)) {
+    tellDataFolderReadOnly(cx, DataFolderReadOnly(cx.state.dataFolder));
+    return;
+  }
   std::string text = cx.state.fileErrorContext + " " + std::string(description);
   if (errorNumber == kPathNotFound) text += msg::fileErrorDriveTail;
   // Every error is told, the unknown ones too: returning silently would let the caller take a
@@ -58,12 +74,20 @@ std::string updateLockBusyText(const ProgramState& s, std::string_view stepName)
 }
 
 void handleFileError(const Context& cx, const platform::FileError& error) {
-  if (platform::fileInUsePath(error).empty()) {
+  const bool readOnly = dynamic_cast<const DataFolderReadOnly*>(&error) != nullptr;
+  if (platform::fileInUsePath(error).empty() && !readOnly) {
     handleFileError(cx, error.number(), error.what());
     return;
   }
   cx.state.files.closeAll();
-  tellFileInUse(cx, error);
+  if (!tellFileInUse(cx, error)) tellDataFolderReadOnly(cx, error);
+}
+
+bool tellDataFolderReadOnly(const Context& cx, const platform::FileError& error) {
+  const auto* readOnly = dynamic_cast<const DataFolderReadOnly*>(&error);
+  if (!readOnly) return false;
+  ask(cx, msg::dataFolderReadOnly(readOnly->folder()), screen::Buttons::OK, title::notice);
+  return true;
 }
 
 bool tellFileInUse(const Context& cx, const platform::FileError& error) {

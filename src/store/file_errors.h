@@ -14,11 +14,17 @@ namespace store {
 // then shows "fileErrorContext description[tail]" titled "異常確認". The serious errors (7, 51,
 // 52, 53, 61, 70, 71, 76, 480) end the program; for 482 and for any number it does not know it
 // returns after the message, and the caller must treat its operation as failed. Another PC's
-// update lock held past the wait (platform::UpdateLockBusy) is told as a step to run again.
+// update lock held past the wait (platform::UpdateLockBusy) is told as a step to run again, and a
+// refused write (70) on a data folder this PC may only read as that (tellDataFolderReadOnly).
 void handleFileError(const Context& cx, int errorNumber, std::string_view description);
 // The same, and a file another PC held open past the retry of its rename or removal
-// (platform::kFileInUseNumber) told as that (tellFileInUse), the program going on.
+// (platform::kFileInUseNumber) told as that (tellFileInUse), and a data folder this PC may only
+// read (DataFolderReadOnly) as that (tellDataFolderReadOnly), the program going on.
 void handleFileError(const Context& cx, const platform::FileError& error);
+
+// Tells error when it is a step given up on a data folder this PC may only read, naming the
+// folder: nothing was changed. False, nothing told, for any other error.
+bool tellDataFolderReadOnly(const Context& cx, const platform::FileError& error);
 
 // Tells error when it is a file another PC held open past the retry of its rename or removal:
 // nothing was changed, and the step may be run again. False, nothing told, for any other error.
@@ -46,8 +52,8 @@ void tellUpdateLockBusy(const Context& cx, std::string_view stepName);
 std::string updateLockBusyText(const ProgramState& s, std::string_view stepName);
 
 // Runs step; another PC's update lock held past the wait (platform::UpdateLockBusy) is told with
-// tellUpdateLockBusy, a file another PC held open past the retry with tellFileInUse, and false
-// returned: nothing was done. For the registers whose other outcomes the caller tells.
+// tellUpdateLockBusy, a file another PC held open past the retry with tellFileInUse, a data folder
+// this PC may only read with tellDataFolderReadOnly, and false returned: nothing was done. For the registers whose other outcomes the caller tells.
 template <typename Step>
 bool tellingOtherPcsHold(const Context& cx, std::string_view stepName, const Step& step) {
   try {
@@ -57,7 +63,7 @@ bool tellingOtherPcsHold(const Context& cx, std::string_view stepName, const Ste
     tellUpdateLockBusy(cx, stepName);
     return false;
   } catch (const platform::FileError& e) {
-    if (!tellFileInUse(cx, e)) throw;
+    if (!tellFileInUse(cx, e) && !tellDataFolderReadOnly(cx, e)) throw;
     return false;
   }
 }

@@ -724,9 +724,10 @@ void rebuildOrLoadLedgerIndex(const Context& cx) {
   bool built = false;
   try {
     // Taken once for both: another PC's step under way leaves the upkeep to a later opening, and
-    // the rows to the first reader that asks, which then waits no more in this event.
+    // the rows to the first reader that asks, which then waits no more in this event; so does a
+    // folder this PC may only read, where nothing of the upkeep could be stored.
     const auto lock = lockSharedFilesQuietly(s);
-    if (!lock && updateLockBusyInThisEvent(s)) return;
+    if (!lock && (updateLockBusyInThisEvent(s) || dataFolderIsReadOnly(s))) return;
     built = storedIndexIsTheLedgers(cx) || rebuildLedgerIndexForReader(cx);
   } catch (const platform::FileError& e) {
     s.fileErrorContext = "設備台帳インデックス作成";

@@ -92,6 +92,12 @@ std::string pcsNotKeptApart(std::string_view folder) {
                 "　他のPCで更新していないことを確かめてから、もう一度実行してください。"});
 }
 
+std::string dataFolderReadOnly(std::string_view folder) {
+  return lines({"データフォルダー　" + std::string(folder),
+                "　このPCにはこのフォルダーへの書き込みが許可されていません（読み取り専用）。",
+                "　データフォルダに書き込めないため中止しました。データは変更していません。"});
+}
+
 std::string ledgerIndexNotStored(std::string_view indexPath) {
   return lines({"設備台帳は登録しました。", "　機器番号の索引ファイルを更新できませんでした。",
                 "　" + std::string(indexPath), "　索引は翌日最初の立ち上げ時に作り直されます。"});

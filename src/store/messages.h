@@ -100,6 +100,10 @@ std::string updateLockBusy(std::string_view step);
 // locks, which a share's client may keep to its own PC, keep PCs apart there. Told once a run.
 std::string pcsNotKeptApart(std::string_view folder);
 
+// A step given up, nothing changed, because this PC may only read the data folder (a share that
+// gives it read rights only).
+std::string dataFolderReadOnly(std::string_view folder);
+
 // A file of the data folder another PC held open for as long as the rename or removal of it was
 // tried again (a share with Windows' sharing rules refuses them meanwhile): the step stopped with
 // nothing changed and may be run again. fileName as the file is called in the folder.

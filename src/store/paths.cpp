@@ -110,18 +110,27 @@ std::optional<platform::UpdateLock> takeUpdateLock(const ProgramState& s) {
     readFromServerUnderTheLock(s);
     // A step that gets the lock finds it let go: the readers that follow take it too.
     s.updateLockBusyInEvent = 0;
-    return std::optional<platform::UpdateLock>(std::in_place, updateLockPath(s));
+    std::optional<platform::UpdateLock> lock(std::in_place, updateLockPath(s));
+    s.readOnlyDataFolder.clear();
+    return lock;
   } catch (const platform::UpdateLockBusy&) {
     s.updateLockBusyInEvent = s.userEventsBegun;
     throw;  // reachable, and another PC is changing what the caller would write
-  } catch (const platform::FileError&) {
+  } catch (const platform::FileError& e) {
+    // Refused for writing: nothing here may be written; a reader goes on with what it reads.
+    if (e.number() == 70) s.readOnlyDataFolder = s.dataFolder;
     return std::nullopt;
   }
 }
 }  // namespace
 
+bool dataFolderIsReadOnly(const ProgramState& s) {
+  return !s.dataFolder.empty() && s.readOnlyDataFolder == s.dataFolder;
+}
+
 std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s) {
   std::optional<platform::UpdateLock> lock = takeUpdateLock(s);
+  if (!lock && dataFolderIsReadOnly(s)) throw DataFolderReadOnly(s.dataFolder);
   // Once a run, the first step on a folder whose PCs only byte locks keep apart is given up and
   // told, so that the user knows before writing; later steps go on as the folder allows.
   const std::string path = updateLockPath(s);

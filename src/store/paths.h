@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_lock.h"
@@ -71,8 +72,24 @@ void readFromServerUnderTheLock(const ProgramState& s);
 // (unless this thread holds the lock): a reader waits once per event for a lock it will not get.
 std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s);
 // The same for a step the user started and is told of: platform::UpdateLockBusy when another PC
-// held it past the wait, so the step is told to be run again. It always waits.
+// held it past the wait, so the step is told to be run again; DataFolderReadOnly when this PC may
+// only read the data folder, so the step is told that. It always waits.
 std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s);
+// A step given up because the data folder refused the update lock's file for writing (EACCES,
+// EROFS, EPERM: a share that gives this PC read rights only), nothing written. Numbered as any
+// refused write.
+class DataFolderReadOnly : public platform::FileError {
+ public:
+  explicit DataFolderReadOnly(std::string folder)
+      : platform::FileError(70, "Read-only data folder " + folder), folder_(std::move(folder)) {}
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+};
+// Whether the last take of the update lock on the data folder found it refusing writes: a reader's
+// upkeep is then made in memory, and left, as when another PC holds the lock.
+bool dataFolderIsReadOnly(const ProgramState& s);
 // Whether a take of this user event gave up on another PC's hold of the update lock (never outside
 // events).
 bool updateLockBusyInThisEvent(const ProgramState& s);

@@ -151,6 +151,9 @@ struct ProgramState {
   // step given up.
   mutable std::string unkeptFolderToTell;
   mutable std::string unkeptFolderTold;
+  // A data folder whose update lock could not be opened for writing (a share that gives this PC
+  // read rights only), until a take succeeds (paths.h, dataFolderIsReadOnly).
+  mutable std::string readOnlyDataFolder;
   std::string machineNoArg;  // survey inputs
   std::string mtbfStartTime;
   std::string calendarStartDate;

@@ -84,7 +84,15 @@ platform::RecordFile& currentFile(ProgramState& s, int slotNo) {
 platform::UpdateLock lockForRecordWrite(const ProgramState& s) {
   if (s.dataFolder.empty()) throw platform::FileError(76, "no data folder");
   readFromServerUnderTheLock(s);
-  return platform::UpdateLock(updateLockPath(s));
+  try {
+    return platform::UpdateLock(updateLockPath(s));
+  } catch (const platform::UpdateLockBusy&) {
+    throw;
+  } catch (const platform::FileError& e) {
+    if (e.number() != 70) throw;
+    s.readOnlyDataFolder = s.dataFolder;
+    throw DataFolderReadOnly(s.dataFolder);  // refused for writing: told as what it is
+  }
 }
 
 // Record n of file written under the update lock, its derived file's proof taken off first: a run

@@ -15,6 +15,8 @@ std::uint64_t recordDigest(std::string_view bytes, long long n) {
 RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength) {
   platform::RecordFile file;
   file.open(path, recordLength);
+  // What a writer compares with: the server's count and bytes, not those a share's client kept.
+  file.forgetClientPages();
   const long long count = file.count();
   const int parts = platform::partsFor(count);
   RecordsDigest digest;

@@ -45,8 +45,9 @@ class RecordsDigest {
   std::atomic<std::uint64_t> sum_{0};
 };
 
-// What records 1..count of the file at path hold now (count: the file's own), read in parts side
-// by side. FileError on a read failure.
+// What records 1..count of the file at path hold now as the server holds them (count: the file's
+// own, its status and bytes asked of the server), read in parts side by side. FileError on a read
+// failure.
 RecordsRead recordsReadFrom(const std::string& path, std::size_t recordLength);
 
 }  // namespace store

@@ -9,6 +9,7 @@
 #include "platform/text_file.h"
 #include "platform/value_file.h"
 #include "store/field_checks.h"
+#include "store/file_errors.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -248,13 +249,17 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
   // question waits for the user: a retry after one reloads under a new lock and applies the
   // change to what it finds then.
   std::optional<platform::UpdateLock> lock;
+  // A folder this PC may only read is no read or network failure: told as what it is, no retry.
+  bool readOnly = false;
   auto locked = [&](ProgramState& s, void (*step)(ProgramState&)) {
     const int before = s.ioErrorState;
+    if (readOnly) return false;
     if (!lock && !s.dataFolder.empty()) {
       try {
         lock.emplace(updateLockPath(s));
-      } catch (const platform::FileError&) {
-        advanceIoErrorState(s);
+      } catch (const platform::FileError& e) {
+        readOnly = e.number() == 70;
+        if (!readOnly) advanceIoErrorState(s);
         return false;
       }
     }
@@ -264,6 +269,11 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
     return false;
   };
   withRetry(cx, msg::SettingsAccess::Read, [&](ProgramState& s) { locked(s, readSharedSettingsFile); });
+  if (readOnly) {
+    cx.state.readOnlyDataFolder = cx.state.dataFolder;
+    tellDataFolderReadOnly(cx, DataFolderReadOnly(cx.state.dataFolder));
+    return false;
+  }
   if (cx.state.ioErrorState == 2) return false;
   change(cx.state.sharedSettings);
   withRetry(cx, msg::SettingsAccess::Write, [&](ProgramState& s) {

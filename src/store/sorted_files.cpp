@@ -506,14 +506,15 @@ RegisterResult failureOf(const platform::FileError& e, bool reading) {
   return e.number() == 70 ? RegisterResult::Failed : RegisterResult::WriteFailed;
 }
 
-// Whether the record file at target still holds what the panel last read. A changed stamp refuses
-// at once; an equal one proves nothing (inode numbers are reused, times are kept to a tick), so
-// the whole file is read again and compared with what the panel's sort or opening walk read.
-// With nothing read to compare, only a stamp taken a tick after the file's last change stands.
-// FileError when the file cannot be read.
+// Whether the record file at target still holds what the panel last read, as the server holds it
+// (a share's client may keep a status and pages from before another PC's append). A changed stamp
+// refuses at once; an equal one proves nothing (inode numbers are reused, times are kept to a
+// tick), so the whole file is read again and compared with what the panel's sort or opening walk
+// read. With nothing read to compare, only a stamp taken a tick after the file's last change
+// stands. FileError when the file cannot be read.
 bool stillAsRead(const std::string& target, std::size_t length, const platform::FileStamp& opened,
                  const RecordsRead* read) {
-  if (platform::fileStamp(target) != opened) return false;
+  if (platform::fileStampFromServer(target) != opened) return false;
   if (!read) return opened.settled();
   return recordsReadFrom(target, length) == *read;
 }
@@ -681,7 +682,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
   const auto lock = lockSharedFilesForStep(s);
   if (!lock) return RegisterResult::Failed;
   // A changed stamp refuses at once, before anything is read.
-  if (platform::fileStamp(target) != opened) return RegisterResult::FileChanged;
+  if (platform::fileStampFromServer(target) != opened) return RegisterResult::FileChanged;
   // Records past the capacity were never counted, so no panel has seen them.
   if (opened.size / static_cast<std::int64_t>(length) > s.recordCapacity - 1 ||
       static_cast<long long>(numbers.size()) >= s.recordCapacity)

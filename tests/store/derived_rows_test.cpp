@@ -310,15 +310,16 @@ TEST_F(DerivedRowsTest, AProofLineReadsBackAndADamagedOneIsNoProof) {
   none.pending.clear();
   none.derivedRows = 40;
   EXPECT_EQ(storedProofOf(storedProofText(none)), none);
-  // The second form, as a PC running the program from before the checked lines writes it: read
-  // with nothing pending, without what its last write changed.
+  // The second form, as a PC running the program from before the checked lines writes it: no
+  // proof, with nothing pending too (the records' digest it names is checked against nothing).
   const auto secondForm = [](const std::string& text) {
     return "ORVA-SOURCE-2" + text.substr(text.find(' ', 14));
   };
   StoredProof followed = none;
   followed.previous = proof.of;
   followed.written = {7};
-  EXPECT_EQ(storedProofOf(secondForm(storedProofText(followed))), none);
+  EXPECT_EQ(storedProofOf(secondForm(storedProofText(followed))), std::nullopt);
+  EXPECT_EQ(storedProofOf(secondForm(storedProofText(none))), std::nullopt);
 
   const auto replaced = [](std::string text, const std::string& what, const std::string& by) {
     return text.replace(text.find(what), what.size(), by);

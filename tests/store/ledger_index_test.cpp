@@ -367,10 +367,10 @@ TEST_F(LedgerIndexTest, AReadThatFailsWhileTheIndexIsLoadedIsMadeGoodFromTheLedg
 
 // The day's first opening makes the index again only when the stored one is not what a rebuild
 // would write: a standing proof with nothing pending and the file at its size is taken as it is (no
-// record read, the date written), also when an earlier program wrote the proof in its form;
-// pending rows, a file cut short, a proof gone or damaged, or a ledger written again behind the
-// program with its times put back (a folder copied in) are walked, and the file written as a rebuild writes
-// it. A walk tells why, for the openings benchmark: which proof failed and how.
+// record read, the date written); pending rows, a file cut short, a proof gone, damaged or of an
+// earlier program's form, or a ledger written again behind the program with its times put back (a
+// folder copied in) are walked, and the file written as a rebuild writes it. A walk tells why, for
+// the openings benchmark: which proof failed and how.
 TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotItsOwn) {
   for (const char* m : {"A001", "B002", "C003"}) appendMachine(m);
   const auto proofText = [&] { return readFile(proofPathOf(state, kLedgerIndexFile)); };
@@ -394,8 +394,8 @@ TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotI
        "the record file's stamp is not the proof's ("},
       {"the proof file gone", [&] { removeStoredProof(state, kLedgerIndexFile); }, "no proof file"},
       // What a PC running the program from before the checked proof lines writes at its rebuild:
-      // taken where it names nothing pending, as every field is then checked.
-      {"a proof of an earlier program's form", [&] { writeSecondForm(); }, nullptr},
+      // the records' digest it names is checked against nothing, so it is no proof.
+      {"a proof of an earlier program's form", [&] { writeSecondForm(); }, "a proof file not of this form"},
       {"that form with a record pending",
        [&] {
          markPending(2);
@@ -407,7 +407,7 @@ TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotI
          writeSecondForm();
          std::filesystem::resize_file(indexPath(), std::filesystem::file_size(indexPath()) - 2);
        },
-       "size is not the one its proof names"},
+       "a proof file not of this form"},
       {"that form with its tag only changed",
        [&] {
          std::string text = proofText();
@@ -440,6 +440,53 @@ TEST_F(LedgerIndexTest, TheDaysRebuildWalksTheLedgerOnlyWhenTheStoredIndexIsNotI
     const std::optional<StoredProof> proof = readStoredProof(state, kLedgerIndexFile);
     ASSERT_TRUE(proof);
     EXPECT_TRUE(proof->pending.empty());
+  }
+}
+
+// A PC running the program from before the checked proof lines, on a client that answers an open
+// file's status by its name, makes the index of the ledger it kept open after another PC's sort and
+// stores it with the new ledger's stamp, in its form: rows naming other machines than their
+// records. Neither a lookup's load nor the day's upkeep takes them: the rows are made again from
+// the ledger, and stored with a proof of this form.
+TEST_F(LedgerIndexTest, AnEarlierProgramsIndexOfTheLedgerBeforeASortIsNotTaken) {
+  const struct {
+    const char* what;
+    bool daysUpkeep;
+  } cases[] = {{"a lookup's load", false}, {"the day's upkeep", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(ledgerPath());
+    appendMachine("A001", "第一工場");
+    appendMachine("B002", "第二工場");
+    appendMachine("C003", "第三工場");
+    ASSERT_TRUE(rebuildLedgerIndexFile(cx));
+    StoredProof earlier = *readStoredProof(state, kLedgerIndexFile);
+    // Another PC's sort registered: the same records in another order, renamed in.
+    const std::string ledger = readFile(ledgerPath());
+    const auto record = [&](int k) { return ledger.substr(k * LedgerRecord::kLength, LedgerRecord::kLength); };
+    writeFile(ledgerPath() + ".new", record(2) + record(0) + record(1));
+    platform::renameFile(ledgerPath() + ".new", ledgerPath());
+    // The earlier program's rebuild: the old ledger's rows, under the new ledger's stamp.
+    earlier.of.source = sourceStamp(ledgerPath());
+    const std::string text = storedProofText(earlier);
+    writeFile(proofPathOf(state, kLedgerIndexFile), "ORVA-SOURCE-2" + text.substr(text.find(' ', 14)));
+    state.ledgerIndex = {};
+    state.ledgerIndexProof = {};
+    state.files.reopenAtNextUse();
+    if (c.daysUpkeep) {
+      state.sharedSettings[shared::lastIndexRebuildDate] = "2024/03/31";  // the day before the clock's
+      writeSharedSettingsFile(state);
+      rebuildOrLoadLedgerIndex(cx);
+    } else {
+      state.keyWord = "C003";
+      findLedgerByMachineNo(cx);
+      EXPECT_EQ(state.foundLedgerNo, 1);
+    }
+    EXPECT_EQ(state.ledgerIndex.at(1, 1), "C003");
+    EXPECT_EQ(state.ledgerIndex.at(1, 2), "第三工場") << "a filter by factory finds the machine of the record";
+    EXPECT_EQ(state.ledgerIndex.at(2, 2), "第一工場");
+    EXPECT_EQ(readFile(indexPath()), line("C003", "第三工場") + line("A001", "第一工場") + line("B002", "第二工場"));
+    EXPECT_TRUE(readFile(proofPathOf(state, kLedgerIndexFile)).starts_with("ORVA-SOURCE-3 "));
   }
 }
 

@@ -172,12 +172,16 @@ TEST_F(RecordFilesTest, RecountingKeepsTheLedgerFileWithinAnEventAndOpensItAtIts
   }
 
   if (geteuid() != 0) {  // root opens a read-only file all the same
+    // A file that refuses writing (a share giving this PC read rights only) is read all the same,
+    // and refuses every write.
     std::filesystem::permissions(ledgerPath(), std::filesystem::perms::owner_read);
     state.ledgerCount = 8;
-    rt.expect("登録確認", msg::recordFileNotWritable(ledgerPath()));
+    state.files.reopenAtNextUse();
     recountLedgerFile(cx);
-    EXPECT_EQ(state.ledgerCount, 8);
-    EXPECT_FALSE(state.files.isOpen(slot::ledger));
+    EXPECT_EQ(state.ledgerCount, 50009);
+    ASSERT_TRUE(state.files.isOpen(slot::ledger));
+    EXPECT_TRUE(state.files.at(slot::ledger).isReadOnly());
+    EXPECT_THROW(state.files.at(slot::ledger).write(1, "x"), platform::FileError);
     std::filesystem::permissions(ledgerPath(), std::filesystem::perms::owner_all);
   }
 

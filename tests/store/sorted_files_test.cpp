@@ -27,6 +27,7 @@
 #include "store/simple_history_cache.h"
 #include "store_fixture.h"
 #include "support/file_times.h"
+#include "support/share_client.h"
 #include "support/walk_faults.h"
 
 namespace store {
@@ -1003,6 +1004,64 @@ TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
     }
     EXPECT_FALSE(platform::fileExists(stagePathOf(path)));
     for (const std::string& left : {path, copy, backupPathOf(path)})
+      if (platform::fileExists(left)) platform::deleteFile(left);
+  }
+}
+
+// On a share whose client keeps a file's status for a while, and the pages it read (sshfs), another
+// PC writes the record file between the sort (or the delete panel's opening walk) and the register:
+// the register compares with the file as the server holds it, so it refuses and the other PC's
+// page stays, where it took the client's kept size and pages for the file and wrote over the page.
+TEST_F(SortedFilesTest, ARegisterComparesWithTheFileTheServerHoldsNotTheOneAClientKept) {
+  const testsupport::PlayedShare share(false, true, true);
+  const struct {
+    RecordKind kind;
+    bool sorted;    // a sort's copy registered, else a delete panel's rows of the file itself
+    bool appended;  // another PC's page appended, else a record corrected in place
+  } cases[] = {
+      {RecordKind::History, true, true},   {RecordKind::Ledger, true, true},
+      {RecordKind::History, false, true},  {RecordKind::Ledger, false, true},
+      {RecordKind::History, true, false},  {RecordKind::Ledger, false, false},
+  };
+  for (const auto& c : cases) {
+    const bool history = c.kind == RecordKind::History;
+    SCOPED_TRACE(std::string(history ? "history" : "ledger") + (c.sorted ? ", sorted" : ", rows deleted") +
+                 (c.appended ? ", a page appended" : ", a record corrected"));
+    writeHistories({"2024/05/02", "2024/05/03", "2024/05/01"});
+    writeLedgers({"M-2", "M-3", "M-1"});
+    const std::string path = history ? historyPath() : ledgerPath();
+    const std::string copy = history ? historyTempPath() : ledgerTempPath();
+    const std::size_t length = history ? HistoryRecord::kLength : LedgerRecord::kLength;
+    const platform::FileStamp opened = platform::settledStamp(path);
+    RecordsRead read;
+    {
+      platform::RecordFile source;
+      source.open(path, length);
+      if (c.sorted)
+        sortIntoProvisionalCopy(c.kind, source, 3, copy, {}, {}, &read);
+      else
+        read = recordsReadFrom(path, length);
+      std::string record;
+      for (long long n = 1; n <= 3; ++n) source.read(n, record);  // the client keeps the pages
+    }
+    std::string page = recordOf(path, length, 2);
+    page[length - 1] = page[length - 1] == 'x' ? 'y' : 'x';
+    {
+      const testsupport::OtherMount other;
+      platform::RecordFile f;
+      f.open(path, length);
+      f.forgetClientPages();
+      if (c.appended)
+        f.append(page);
+      else
+        f.write(2, page);
+    }
+    const std::string there = platform::readWholeFile(path);
+    const std::vector<long long> numbers = c.sorted ? std::vector<long long>{1, 2, 3} : std::vector<long long>{1, 3};
+    EXPECT_EQ(registerRecordFile(cx, c.kind, opened, c.sorted ? copy : path, numbers, nullptr, &read),
+              RegisterResult::FileChanged);
+    EXPECT_TRUE(platform::readWholeFile(path) == there) << "the other PC's page kept";
+    for (const std::string& left : {path, copy, backupPathOf(path), stagePathOf(path)})
       if (platform::fileExists(left)) platform::deleteFile(left);
   }
 }

@@ -22,17 +22,21 @@ struct OtherMount {
 
 // The clients of a share, for its scope: an open file's status answered by its name, and, where
 // pagesKept, pages kept until an open sees the size or time change, times kept to a tick longer
-// than any test (every write falls within the tick of the last) and no change times.
+// than any test (every write falls within the tick of the last) and no change times; where
+// statusKept, each mount's client answers a status by name, or of a file it opened, from the one
+// it kept of that name until it asks the server (sshfs keeps one up to 20 s).
 struct PlayedShare {
-  explicit PlayedShare(bool statusByName, bool pagesKept = false) {
+  explicit PlayedShare(bool statusByName, bool pagesKept = false, bool statusKept = false) {
     platform::testing::answerStatusByName(statusByName);
     platform::testing::keepClientPages(pagesKept);
+    platform::testing::keepClientStatus(statusKept);
     platform::testing::keepTimesToTicks(pagesKept ? std::int64_t{1} << 62 : 0);
     platform::testing::hideChangeTimes(pagesKept);
   }
   ~PlayedShare() {
     platform::testing::answerStatusByName(false);
     platform::testing::keepClientPages(false);
+    platform::testing::keepClientStatus(false);
     platform::testing::keepTimesToTicks(0);
     platform::testing::hideChangeTimes(false);
   }
