@@ -109,20 +109,26 @@ struct BlockingTake {
   int err = 0;
 };
 
-// The threads of the blocking takes, each joined once its take finished: at the next one's start,
-// or when a test ends the lock's idle threads before it forks its PCs.
-class BlockingTakes {
+// The threads of blocking takes given up, each joined once its take finished: at the next one
+// given up, when a test ends the lock's idle threads before it forks its PCs, or as the process
+// ends (one still waiting is let be then). A take that got the lock joins its own at once.
+class GivenUpTakes {
  public:
-  static BlockingTakes& get() {
-    // Never destroyed: a take given up may still wait as the process ends.
-    static BlockingTakes* const takes = new BlockingTakes;
-    return *takes;
+  static GivenUpTakes& get() {
+    static GivenUpTakes takes;
+    takes.forgetTheParents();
+    return takes;
   }
-  template <class Work>
-  void start(std::shared_ptr<BlockingTake> take, Work work) {
+  ~GivenUpTakes() {
+    forgetTheParents();
+    joinFinished();
+    for (auto& entry : threads_) entry.second.detach();
+  }
+  void keep(std::shared_ptr<BlockingTake> take, std::thread thread) {
     joinFinished();
     const std::lock_guard<std::mutex> hold(mutex_);
-    threads_.emplace_back(std::move(take), std::thread(std::move(work)));
+    threads_.emplace_back(std::move(take), std::move(thread));
+    pid_ = getpid();
   }
   // Joins the threads whose take finished, after waiting up to wait for the others: a take given
   // up still waits for the lock it gave up on, which its holder may let go of at any moment.
@@ -147,7 +153,17 @@ class BlockingTakes {
   }
 
  private:
+  // A process forked since has none of the parent's threads: never joined nor detached here.
+  void forgetTheParents() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (pid_ == getpid() || threads_.empty()) return;
+    static auto* const parents = new std::vector<std::pair<std::shared_ptr<BlockingTake>, std::thread>>;
+    for (auto& entry : threads_) parents->push_back(std::move(entry));
+    threads_.clear();
+  }
+
   std::mutex mutex_;
+  pid_t pid_ = 0;
   std::vector<std::pair<std::shared_ptr<BlockingTake>, std::thread>> threads_;
 };
 
@@ -169,7 +185,7 @@ int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& 
   told.waiting();
   auto take = std::make_shared<BlockingTake>();
   take->fd = fd;
-  BlockingTakes::get().start(take, [take] {
+  std::thread thread([take] {
     struct flock request = byteRequest(F_WRLCK, 0);
     int result;
     do result = lockByte(take->fd, F_OFD_SETLKW, request);
@@ -184,8 +200,12 @@ int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& 
   std::unique_lock<std::mutex> hold(take->mutex);
   if (!take->done.wait_until(hold, deadline, [&] { return take->finished; })) {
     take->abandoned = true;
+    hold.unlock();
+    GivenUpTakes::get().keep(take, std::move(thread));
     return -1;
   }
+  hold.unlock();
+  thread.join();
   if (take->err != 0) {
     ::close(fd);
     failToLock(path, take->err);
@@ -835,7 +855,7 @@ void setUpdateLockWaitMs(int ms) {
 }
 void stopIdleLockThread() {
   Beater::get().stopIdle();
-  BlockingTakes::get().joinFinished(std::chrono::seconds(10));
+  GivenUpTakes::get().joinFinished(std::chrono::seconds(10));
 }
 void setUpdateLockStaleMs(int ms) {
   staleMs = ms < 0 ? kUpdateLockStaleMs : ms;

@@ -52,6 +52,7 @@ TEST(UpdateLockTest, NestsInOneThreadExcludesOthersAndEndsWithItsProcess) {
   // A process holding the lock is killed: the lock goes with it.
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
+  testing::stopIdleLockThread();  // a PC forked from a process of one thread
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
