@@ -693,6 +693,14 @@ class OwnerFolder {
       made = true;
       ok = ready();
     }
+    // A name a share's client still keeps a status of while the server holds no such folder
+    // (seen on sshfs, where another PC renamed folders in and out of the owner folder's name):
+    // a name of its own anew.
+    if (!ok && errno == ENOENT) {
+      staged_ = temporaryNameFor(path_);
+      made = true;
+      ok = ready();
+    }
     if (!ok) {
       const int err = errno;
       removeOwnerFolder(staged_);

@@ -70,7 +70,7 @@ inline constexpr int kUpdateLockStaleMs = 20000;
 // Serializes a read-change-replace of files that several PCs share: holds the lock file at
 // lockFilePath (made when missing) for as long as it lives, by a byte lock and by its owner folder
 // (ownerFolderPath), renamed into place and its holder line beaten on a thread of its own; one a
-// dead holder left (the same line for kUpdateLockStaleMs, or a process of this host that ended) is
+// dead holder left (the same line for kUpdateLockStaleMs, or a process of this PC that ended) is
 // taken away. Where the folder's server takes no such folder, the byte lock alone holds
 // (keptApartByByteLocksAlone). In one thread the locks of the same
 // lock file nest (the inner one shares the outer), so an update may run another update inside
