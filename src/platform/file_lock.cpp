@@ -1,11 +1,13 @@
 #include "platform/file_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -53,11 +56,18 @@ struct Held {
 };
 thread_local std::map<std::string, Held> held;
 thread_local const std::function<void(bool)>* waitNotice = nullptr;
-// Set by a test between its steps, before the threads that take the lock start: plain values.
-int waitLimitMs = kUpdateLockWaitMs;
-int staleMs = kUpdateLockStaleMs;
-bool byteLocksCarried = true;
-int ownerFolderRefusal = 0;
+// Set by a test between its steps, read by the lock's threads: atomics.
+std::atomic<int> waitLimitMs{kUpdateLockWaitMs};
+std::atomic<int> staleMs{kUpdateLockStaleMs};
+std::atomic<bool> byteLocksCarried{true};
+std::atomic<int> ownerFolderRefusal{0};
+std::atomic<bool> beatsOn{true};
+// Test steps, each set by a test while no lock thread runs.
+std::function<void(const std::string&)> beforeHeldWriteStep;
+std::function<void(int)> breakingStep;
+// A PC of this host name a test process plays (playPcOfThisHostName): its number there, 0 none.
+pid_t playedNumber = 0;
+std::string playedBootId, playedPidNamespace;
 
 using Clock = std::chrono::steady_clock;
 
@@ -99,6 +109,64 @@ struct BlockingTake {
   int err = 0;
 };
 
+// The threads of blocking takes given up, each joined once its take finished: at the next one
+// given up, when a test ends the lock's idle threads before it forks its PCs, or as the process
+// ends (one still waiting is let be then). A take that got the lock joins its own at once.
+class GivenUpTakes {
+ public:
+  static GivenUpTakes& get() {
+    static GivenUpTakes takes;
+    takes.forgetTheParents();
+    return takes;
+  }
+  ~GivenUpTakes() {
+    forgetTheParents();
+    joinFinished();
+    for (auto& entry : threads_) entry.second.detach();
+  }
+  void keep(std::shared_ptr<BlockingTake> take, std::thread thread) {
+    joinFinished();
+    const std::lock_guard<std::mutex> hold(mutex_);
+    threads_.emplace_back(std::move(take), std::move(thread));
+    pid_ = getpid();
+  }
+  // Joins the threads whose take finished, after waiting up to wait for the others: a take given
+  // up still waits for the lock it gave up on, which its holder may let go of at any moment.
+  void joinFinished(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) {
+    std::vector<std::pair<std::shared_ptr<BlockingTake>, std::thread>> threads;
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      threads.swap(threads_);
+    }
+    std::vector<std::pair<std::shared_ptr<BlockingTake>, std::thread>> waiting;
+    for (auto& [take, thread] : threads) {
+      std::unique_lock<std::mutex> hold(take->mutex);
+      if (take->done.wait_for(hold, wait, [&] { return take->finished; })) {
+        hold.unlock();
+        thread.join();
+      } else {
+        waiting.emplace_back(std::move(take), std::move(thread));
+      }
+    }
+    const std::lock_guard<std::mutex> hold(mutex_);
+    for (auto& entry : waiting) threads_.push_back(std::move(entry));
+  }
+
+ private:
+  // A process forked since has none of the parent's threads: never joined nor detached here.
+  void forgetTheParents() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (pid_ == getpid() || threads_.empty()) return;
+    static auto* const parents = new std::vector<std::pair<std::shared_ptr<BlockingTake>, std::thread>>;
+    for (auto& entry : threads_) parents->push_back(std::move(entry));
+    threads_.clear();
+  }
+
+  std::mutex mutex_;
+  pid_t pid_ = 0;
+  std::vector<std::pair<std::shared_ptr<BlockingTake>, std::thread>> threads_;
+};
+
 // A descriptor of the lock file at path holding byte 0, or -1 when another holder kept it past
 // the deadline.
 int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& told) {
@@ -117,7 +185,7 @@ int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& 
   told.waiting();
   auto take = std::make_shared<BlockingTake>();
   take->fd = fd;
-  std::thread([take] {
+  std::thread thread([take] {
     struct flock request = byteRequest(F_WRLCK, 0);
     int result;
     do result = lockByte(take->fd, F_OFD_SETLKW, request);
@@ -128,12 +196,16 @@ int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& 
     take->finished = true;
     if (take->abandoned) ::close(take->fd);
     take->done.notify_all();
-  }).detach();
+  });
   std::unique_lock<std::mutex> hold(take->mutex);
   if (!take->done.wait_until(hold, deadline, [&] { return take->finished; })) {
     take->abandoned = true;
+    hold.unlock();
+    GivenUpTakes::get().keep(take, std::move(thread));
     return -1;
   }
+  hold.unlock();
+  thread.join();
   if (take->err != 0) {
     ::close(fd);
     failToLock(path, take->err);
@@ -177,7 +249,48 @@ std::string processStart(pid_t pid) {
   return field;
 }
 
-// This process as a holder line names it, with a token of the take's own.
+// The first line of the file at path, "" when it cannot be read.
+std::string firstLineOf(const char* path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// What tells this PC from another of the same host name (PCs made from one image keep one; a
+// program in a sandbox runs with its host's name and numbers its processes apart): the running
+// system, by the boot id the kernel drew at its start, and the numbering of its processes, by
+// its pid namespace. A process's number proves a holder ended only where both are this
+// process's own and /proc numbers processes as this process is numbered.
+struct ThisPc {
+  std::string bootId, pidNamespace;
+  bool seesItsNumbers = false;
+};
+
+ThisPc thisPc() {
+  static const ThisPc real = [] {
+    ThisPc pc;
+    pc.bootId = firstLineOf("/proc/sys/kernel/random/boot_id");
+    char link[128] = {};
+    const ssize_t got = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    if (got > 0) pc.pidNamespace.assign(link, static_cast<std::size_t>(got));
+    // /proc mounted for another namespace names this process by another number.
+    const std::string stat = firstLineOf("/proc/self/stat");
+    pc.seesItsNumbers = std::atol(stat.c_str()) == static_cast<long>(getpid());
+    return pc;
+  }();
+  if (playedNumber == 0) return real;
+  ThisPc played = real;
+  if (!playedBootId.empty()) played.bootId = playedBootId;
+  if (!playedPidNamespace.empty()) played.pidNamespace = playedPidNamespace;
+  played.seesItsNumbers = false;  // the played numbers are not the ones /proc shows
+  return played;
+}
+
+// This process as a holder line names it, with a token of the take's own. The first field is the
+// host's name with the running system and the numbering after it, which no host name equals: an
+// earlier build of this program, which takes a line naming its own host and a process it cannot
+// find for a dead holder's, waits out the beat of this one.
 std::string holderPrefix() {
   // Asked again in a process forked since (tests play PCs so).
   static std::mutex selfMutex;
@@ -187,7 +300,9 @@ std::string holderPrefix() {
   const std::lock_guard<std::mutex> hold(selfMutex);
   if (selfPid != getpid()) {
     selfPid = getpid();
-    self = thisHost() + "\t" + std::to_string(selfPid) + "\t" + processStart(selfPid) + "\t";
+    const ThisPc pc = thisPc();
+    self = thisHost() + "/" + pc.bootId + "/" + pc.pidNamespace + "\t" +
+           std::to_string(playedNumber ? playedNumber : selfPid) + "\t" + processStart(selfPid) + "\t";
   }
   // Unique among this process's takes; the process is named before it. Of one width, so that a
   // line is written over the last without cutting the file (a cut a local disk flushes at close).
@@ -199,11 +314,16 @@ std::string holderPrefix() {
 }
 
 // Whether the holder line names a process of this PC that has ended: no need to wait out its beat.
-bool endedOnThisHost(const std::string& line) {
+// Only a line naming this running system and numbering does; one an earlier build wrote names the
+// host alone, which another PC or a sandbox may share, and is left to its beat.
+bool endedOnThisPc(const std::string& line) {
   std::istringstream in(line);
-  std::string host, pid, start;
-  if (!std::getline(in, host, '\t') || !std::getline(in, pid, '\t') || !std::getline(in, start, '\t') ||
-      host != thisHost())
+  std::string pcName, pid, start;
+  if (!std::getline(in, pcName, '\t') || !std::getline(in, pid, '\t') || !std::getline(in, start, '\t'))
+    return false;
+  const ThisPc pc = thisPc();
+  if (!pc.seesItsNumbers || pc.bootId.empty() || pc.pidNamespace.empty() ||
+      pcName != thisHost() + "/" + pc.bootId + "/" + pc.pidNamespace)
     return false;
   char* end = nullptr;
   const long number = std::strtol(pid.c_str(), &end, 10);
@@ -247,12 +367,34 @@ bool writeLine(const std::string& path, int flags, const std::string& line) {
   return done == line.size();
 }
 
-// Removes an owner folder and its line, tried again for a while when a server refuses because
-// another PC holds the line open for a moment (a waiter reading it).
-void removeOwnerFolder(const std::string& folder) {
+// The names in folder but "." and "..".
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+// Removes an owner folder, its folder for commits with what a holder frozen midway left staged
+// there, and its line last (a folder without its line is removed by any take that finds it
+// empty), each tried again for a while when a server refuses because another PC holds the line
+// open for a moment (a waiter reading it).
+bool removeOwnerFolder(const std::string& folder) {
   const std::string line = folder + kHolderLine;
+  for (const std::string& name : namesIn(folder)) {
+    if ("/" + name == kHolderLine) continue;
+    const std::string inner = folder + "/" + name;
+    if (::unlink(inner.c_str()) == 0) continue;
+    for (const std::string& staged : namesIn(inner)) ::unlink((inner + "/" + staged).c_str());
+    ::rmdir(inner.c_str());
+  }
   detail::retryWhileInUse(false, [&] { return ::unlink(line.c_str()) == 0; });
-  detail::retryWhileInUse(false, [&] { return ::rmdir(folder.c_str()) == 0; });
+  return detail::retryWhileInUse(false, [&] { return ::rmdir(folder.c_str()) == 0; }) == 0;
 }
 
 // What this process saw of a holder line it waits on: a line that stays the same for the stale
@@ -265,7 +407,7 @@ std::mutex seenMutex;
 std::map<std::string, Seen> seenLines;
 
 bool staleNow(const std::string& path, const std::string& bytes) {
-  if (endedOnThisHost(bytes)) return true;
+  if (endedOnThisPc(bytes)) return true;
   const std::lock_guard<std::mutex> hold(seenMutex);
   const Clock::time_point now = Clock::now();
   auto [it, fresh] = seenLines.try_emplace(path, Seen{bytes, now});
@@ -273,7 +415,7 @@ bool staleNow(const std::string& path, const std::string& bytes) {
     it->second = Seen{bytes, now};
     return false;
   }
-  return now - it->second.since >= std::chrono::milliseconds(staleMs);
+  return now - it->second.since >= std::chrono::milliseconds(staleMs.load());
 }
 
 void forgetSeen(const std::string& path) {
@@ -300,16 +442,72 @@ int renameFolder(const std::string& from, const std::string& to) {
 std::mutex unkeptMutex;
 std::set<std::string> unkeptFolders;
 
-// Takes a dead holder's owner folder away: moved aside first, so that of two waiters that both
-// found it dead, the second does not take away the folder another took since; one moved aside
-// that turns out to hold another line is put back.
-void breakStale(const std::string& ownerPath, const std::string& staleLine) {
-  const std::string aside = temporaryNameFor(ownerPath);
-  if (renameFolder(ownerPath, aside) != 0) return;
-  const std::optional<std::string> line = readAfresh(aside + kHolderLine);
-  if (line && *line != staleLine && renameFolder(aside, ownerPath) == 0) return;
-  removeOwnerFolder(aside);
-  forgetSeen(ownerPath + kHolderLine);
+// Moves the folder of a dead holder, whose line was staleLine, aside and removes it. One that
+// turns out to hold another line (its holder was alive, frozen, and let go since, or another
+// breaker removed the dead one first) is put back; where another PC renamed its own in meanwhile,
+// it is left aside, never removed: its holder finds its hold gone before it writes, and the day's
+// tidying takes it away.
+void moveAsideIfStale(const std::string& folder, const std::string& staleLine, bool owner) {
+  const std::string aside = temporaryNameFor(folder);
+  if (renameFolder(folder, aside) != 0) return;
+  if (owner && breakingStep) breakingStep(1);
+  if (readAfresh(aside + kHolderLine) == staleLine) {
+    removeOwnerFolder(aside);
+    forgetSeen(folder + kHolderLine);
+    return;
+  }
+  renameFolder(aside, folder);
+}
+
+// Takes a dead holder's owner folder away. One waiter at a time: a second folder, the breaker,
+// renamed into place as the owner folder is, under which the holder line is read again before
+// anything moves. Of two waiters that found one holder dead at the same instant, the second thus
+// finds the first's line and moves nothing; without it, it moved the first's live folder aside,
+// and when a third PC came in meanwhile removed it, leaving two holders. A breaker killed midway
+// is judged as a holder is, by its line (written once: a break takes milliseconds). False when
+// another waiter's breaker, alive, kept it from breaking.
+bool breakStale(const std::string& ownerPath, const std::string& staleLine) {
+  if (breakingStep) breakingStep(0);
+  const std::string breaker = ownerPath + ".breaker";
+  const std::string breakerLine = breaker + kHolderLine;
+  const std::string mine = temporaryNameFor(breaker);
+  const std::string line = holderPrefix() + "0000000000000000\n";
+  if (::mkdir(mine.c_str(), 0777) != 0) return false;
+  if (!writeLine(mine + kHolderLine, O_CREAT | O_TRUNC, line) || renameFolder(mine, breaker) != 0) {
+    removeOwnerFolder(mine);
+    if (const std::optional<std::string> other = readAfresh(breakerLine)) {
+      if (!staleNow(breakerLine, *other)) return false;
+      moveAsideIfStale(breaker, *other, false);
+    } else {
+      ::rmdir(breaker.c_str());  // emptied by a breaker letting go, or dying doing so
+    }
+    return true;
+  }
+  if (readAfresh(ownerPath + kHolderLine) == staleLine) moveAsideIfStale(ownerPath, staleLine, true);
+  // Only its own: one another waiter took for dead (this PC frozen meanwhile) stays.
+  if (readAfresh(breakerLine) == line && renameFolder(breaker, mine) == 0) removeOwnerFolder(mine);
+  return true;
+}
+
+// The folder inside this process's owner folders through which a commit under the lock renames
+// its file in: drawn at random, so that no other PC's owner folder holds one of that name, and
+// the rename fails at the server once another PC took the lock over.
+std::string commitFolderName() {
+  static std::mutex mutex;
+  static pid_t pid = 0;
+  static std::string name;
+  const std::lock_guard<std::mutex> hold(mutex);
+  if (pid != getpid()) {
+    pid = getpid();
+    std::random_device device;
+    const auto drawn = (static_cast<unsigned long long>(device()) << 32) ^ device() ^
+                       static_cast<unsigned long long>(Clock::now().time_since_epoch().count()) ^
+                       static_cast<unsigned long long>(pid);
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "w-%016llx", drawn);
+    name = digits;
+  }
+  return name;
 }
 
 // Folders of this process's own, by owner folder, each free between takes: a take renames one
@@ -422,9 +620,10 @@ class Beater {
   void run() {
     std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
-      wake_.wait_for(hold, std::chrono::milliseconds(std::max(1, staleMs / 10)),
+      wake_.wait_for(hold, std::chrono::milliseconds(std::max(1, staleMs.load() / 10)),
                      [this] { return stopping_; });
       if (stopping_) return;
+      if (!beatsOn) continue;
       const std::vector<std::shared_ptr<Beaten>> lines = lines_;
       hold.unlock();
       for (const auto& line : lines) {
@@ -484,12 +683,21 @@ class OwnerFolder {
     // A folder made anew may be one a killed process of the same number left: taken as it is, its
     // line cut to this one's.
     const auto ready = [&] {
-      return (!made || ::mkdir(staged_.c_str(), 0777) == 0 || errno == EEXIST) &&
+      return (!made || ((::mkdir(staged_.c_str(), 0777) == 0 || errno == EEXIST) &&
+                        (::mkdir((staged_ + "/" + commitFolderName()).c_str(), 0777) == 0 || errno == EEXIST))) &&
              writeLine(staged_ + kHolderLine, O_CREAT | (made ? O_TRUNC : 0), line_->line(0));
     };
     // One kept free may have been tidied away meanwhile (another PC's start, a day later).
     bool ok = ready();
     if (!ok && !made && errno == ENOENT) {
+      made = true;
+      ok = ready();
+    }
+    // A name a share's client still keeps a status of while the server holds no such folder
+    // (seen on sshfs, where another PC renamed folders in and out of the owner folder's name):
+    // a name of its own anew.
+    if (!ok && errno == ENOENT) {
+      staged_ = temporaryNameFor(path_);
       made = true;
       ok = ready();
     }
@@ -502,6 +710,14 @@ class OwnerFolder {
     }
     return true;
   }
+
+  // Whether the owner folder still holds this take's line: false once another PC took it over.
+  bool stillOwn() const {
+    const std::lock_guard<std::mutex> hold(line_->mutex);
+    return !line_->gone && readAfresh(line_->path) == line_->line(line_->beat);
+  }
+  // The folder for commits inside the owner folder, by the owner folder's name.
+  std::string commitFolder() const { return path_ + "/" + commitFolderName() + "/"; }
 
   // Renames the folder of its own to the owner folder's name, and has its line beaten once it is
   // in. errno tells why not.
@@ -544,10 +760,8 @@ std::unique_ptr<OwnerFolder> takeOwnerFolder(const std::string& ownerPath, Clock
     }
     if (const std::optional<std::string> line = readAfresh(holder)) {
       holderSeen = true;
-      if (staleNow(holder, *line)) {
-        breakStale(ownerPath, *line);
-        continue;
-      }
+      // Another waiter breaking it is waited for as a holder is.
+      if (staleNow(holder, *line) && breakStale(ownerPath, *line)) continue;
     } else {
       // Emptied by a holder letting go, or by one that died doing so: only an empty one goes.
       ::rmdir(ownerPath.c_str());
@@ -567,6 +781,59 @@ std::unique_ptr<OwnerFolder> takeOwnerFolder(const std::string& ownerPath, Clock
 
 UpdateLockBusy::UpdateLockBusy(const std::string& path)
     : FileError(kNumber, "Update lock held by another process: " + path) {}
+
+UpdateLockLost::UpdateLockLost(const std::string& path) : UpdateLockBusy(path) {}
+
+namespace {
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Throws UpdateLockLost for the first update lock this thread holds by an owner folder that is no
+// longer its own.
+void confirmHeld() {
+  for (const auto& [path, lock] : held)
+    if (lock.owner && !lock.owner->stillOwn()) throw UpdateLockLost(path);
+}
+}  // namespace
+
+void confirmUpdateLocksHeld(const std::string& path) {
+  if (held.empty()) return;
+  if (beforeHeldWriteStep) beforeHeldWriteStep(path);
+  confirmHeld();
+}
+
+namespace detail {
+int renameUnderHeldLock(const std::string& from, const std::string& to) {
+  if (held.empty()) return renameRetrying(from, to);
+  if (beforeHeldWriteStep) beforeHeldWriteStep(to);
+  const auto lock = std::find_if(held.begin(), held.end(), [&](const auto& entry) {
+    return entry.second.owner && folderOf(entry.first) == folderOf(to) && folderOf(from) == folderOf(to);
+  });
+  if (lock == held.end()) {
+    confirmHeld();
+    return renameRetrying(from, to);
+  }
+  const OwnerFolder& owner = *lock->second.owner;
+  const std::string via = owner.commitFolder() + from.substr(folderOf(from).size());
+  // Plainly, outside the seams: a test's planned rename failure falls on the commit's own rename.
+  if (::rename(from.c_str(), via.c_str()) != 0) {
+    if (!owner.stillOwn()) throw UpdateLockLost(lock->first);
+    confirmHeld();
+    return renameRetrying(from, to);  // its folder for commits tidied away: checked, then as it is
+  }
+  const int err = renameRetrying(via, to);
+  if (err == 0) return 0;
+  if (::rename(via.c_str(), from.c_str()) != 0) ::unlink(via.c_str());
+  if (!owner.stillOwn()) throw UpdateLockLost(lock->first);
+  return err;
+}
+
+bool removeLockFolder(const std::string& folder) {
+  return removeOwnerFolder(folder);
+}
+}  // namespace detail
 
 int updateLocksHeld() {
   return static_cast<int>(held.size());
@@ -596,12 +863,27 @@ void setUpdateLockWaitMs(int ms) {
 }
 void stopIdleLockThread() {
   Beater::get().stopIdle();
+  GivenUpTakes::get().joinFinished(std::chrono::seconds(10));
 }
 void setUpdateLockStaleMs(int ms) {
   staleMs = ms < 0 ? kUpdateLockStaleMs : ms;
 }
 void carryByteLocks(bool on) {
   byteLocksCarried = on;
+}
+void playPcOfThisHostName(const std::string& bootId, const std::string& pidNamespace, pid_t ownNumber) {
+  playedBootId = bootId;
+  playedPidNamespace = pidNamespace;
+  playedNumber = ownNumber;
+}
+void beatHolderLines(bool on) {
+  beatsOn = on;
+}
+void beforeHeldWrite(std::function<void(const std::string&)> step) {
+  beforeHeldWriteStep = std::move(step);
+}
+void whileBreakingStale(std::function<void(int)> step) {
+  breakingStep = std::move(step);
 }
 void refuseOwnerFolders(int errnoValue) {
   ownerFolderRefusal = errnoValue;
@@ -650,7 +932,7 @@ UpdateLock::UpdateLock(const std::string& lockFilePath) : path_(lockFilePath) {
     ++it->second.depth;
     return;
   }
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitLimitMs);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitLimitMs.load());
   WaitTold told(waitNotice);
   const int fd = takeByteLock(path_, deadline, told);
   if (fd < 0) throw UpdateLockBusy(path_);

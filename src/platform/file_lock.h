@@ -51,6 +51,14 @@ class UpdateLockBusy : public FileError {
   explicit UpdateLockBusy(const std::string& path);
 };
 
+// An update lock this thread held that another PC took over after it stayed unbeaten for the
+// stale time (this PC frozen, asleep or paused): the write asked for was not made, and the step
+// is told as not done, to be run again, as for UpdateLockBusy (whose number it carries).
+class UpdateLockLost : public UpdateLockBusy {
+ public:
+  explicit UpdateLockLost(const std::string& path);
+};
+
 // How long a take of an update lock waits for another process before UpdateLockBusy: a window
 // must not stay dead behind another PC's step.
 inline constexpr int kUpdateLockWaitMs = 5000;
@@ -62,7 +70,7 @@ inline constexpr int kUpdateLockStaleMs = 20000;
 // Serializes a read-change-replace of files that several PCs share: holds the lock file at
 // lockFilePath (made when missing) for as long as it lives, by a byte lock and by its owner folder
 // (ownerFolderPath), renamed into place and its holder line beaten on a thread of its own; one a
-// dead holder left (the same line for kUpdateLockStaleMs, or a process of this host that ended) is
+// dead holder left (the same line for kUpdateLockStaleMs, or a process of this PC that ended) is
 // taken away. Where the folder's server takes no such folder, the byte lock alone holds
 // (keptApartByByteLocksAlone). In one thread the locks of the same
 // lock file nest (the inner one shares the outer), so an update may run another update inside
@@ -89,6 +97,23 @@ bool keptApartByByteLocksAlone(const std::string& lockFilePath);
 
 // The owner folder of the update lock of lockFilePath.
 std::string ownerFolderPath(const std::string& lockFilePath);
+
+// Throws UpdateLockLost when an update lock this thread holds by its owner folder is no longer
+// its own (another PC took it over). Each write under the lock that replaces no file asks it as
+// its last request before the write of the file at path.
+void confirmUpdateLocksHeld(const std::string& path);
+
+namespace detail {
+// Renames the new file from over to, as renameRetrying does (its error returned), where this
+// thread holds an update lock: through a folder inside the owner folder where to lies in the lock
+// file's folder, so that the server refuses the rename once another PC took the lock over (its
+// owner folder has no such folder), else after confirmUpdateLocksHeld. UpdateLockLost when the
+// hold is gone: from then stays where it was, or went with the folder the taker took away.
+int renameUnderHeldLock(const std::string& from, const std::string& to);
+// Removes a folder of the update lock (an owner folder set aside, a folder of a process's own)
+// with the files staged inside it, its holder line last. Whether it went.
+bool removeLockFolder(const std::string& folder);
+}  // namespace detail
 
 // The update locks this thread holds (nested takes counted once): a step that waits for a user
 // while it is above 0 makes every other PC's update wait as long.
@@ -117,12 +142,29 @@ void setUpdateLockWaitMs(int ms);
 // (kUpdateLockStaleMs when negative); a holder beats every tenth of it. Tests only.
 void setUpdateLockStaleMs(int ms);
 // Ends the thread that beats the holder lines while no take holds one (a later take starts it
-// again), so that a test forks its PCs from a process of one thread: a thread inside the
-// allocator at a fork leaves its lock taken in the child under AddressSanitizer. Tests only.
+// again), and the threads of blocking takes once they end (one given up ends when its lock is let
+// go: it is waited for a while), so that a test forks its PCs from a process of one thread: a
+// thread inside the allocator at a fork leaves its lock taken in the child under
+// AddressSanitizer, and ThreadSanitizer ends a child of several threads that starts one. Tests
+// only.
 void stopIdleLockThread();
 // Plays a share's client that keeps byte locks to its own PC (false): every take succeeds at once.
-// Set before the processes or threads that take locks start. Tests only.
+// Tests only.
 void carryByteLocks(bool on);
+// Plays, in this (forked) process, another PC of this host name: a running system booted as
+// bootId, its processes numbered in the namespace pidNamespace (each "" for this PC's own), in
+// which this process is number ownNumber. Tests only.
+void playPcOfThisHostName(const std::string& bootId, const std::string& pidNamespace, pid_t ownNumber);
+// Stops (false) or starts again the beats of this process's holder lines: a PC frozen while it
+// holds the lock. Tests only.
+void beatHolderLines(bool on);
+// Runs step(path) just before each write of the file at path, or rename onto it, under a held
+// update lock checks the hold (a freeze there played by the step); none when empty. Tests only.
+void beforeHeldWrite(std::function<void(const std::string&)> step);
+// Runs step(0) when a take found a holder line stale, before it breaks that holder, and step(1)
+// once it moved the owner folder aside (two waiters racing played by the step); none when empty.
+// Tests only.
+void whileBreakingStale(std::function<void(int)> step);
 // Plays a folder whose server refuses the owner folder's rename with errnoValue (0: takes it).
 // Tests only.
 void refuseOwnerFolders(int errnoValue);

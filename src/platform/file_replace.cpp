@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/fault_points.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ namespace {
 // A new file renamed over target; FileError, target untouched, when that fails (kFileInUseNumber
 // when another PC held target open all the while).
 void commitRename(const std::string& path, const std::string& target) {
-  const int err = detail::renameRetrying(path, target);
+  const int err = detail::renameUnderHeldLock(path, target);
   if (err == 0) return;
   if (detail::isInUseRefusal(err, true)) throw fileInUse(target);
   fail("Cannot rename", path, err);

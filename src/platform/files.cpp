@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "platform/fault_points.h"
+#include "platform/file_lock.h"
 
 namespace platform {
 
@@ -180,7 +181,14 @@ std::string stageTemporary(const std::string& path, Produce produce) {
 
 // Renames a staged temporary file over path; on failure it is removed and path is untouched.
 void commitTemporary(const std::string& temp, const std::string& path) {
-  if (const int err = detail::renameRetrying(temp, path); err != 0) {
+  int err;
+  try {
+    err = detail::renameUnderHeldLock(temp, path);
+  } catch (const FileError&) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (err != 0) {
     ::unlink(temp.c_str());
     if (detail::isInUseRefusal(err, true)) throw fileInUse(path);
     fail("Cannot replace", path, err);
@@ -728,13 +736,11 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
   for (const std::string& name : listNames(folder, temporary)) {
     struct stat st {};
     // Never through a link: only the writer's own files are taken away. A folder is an update
-    // lock's of a process that ended holding its line alone; one holding more is not ours.
+    // lock's, of a process that ended or one set aside, with what a holder staged in it.
     const std::string path = prefix + name;
     if (detail::statusByName(path, st, AT_SYMLINK_NOFOLLOW) != 0 || now - st.st_mtime <= maxAgeSeconds)
       continue;
-    if (S_ISREG(st.st_mode)
-            ? ::unlink(path.c_str()) == 0
-            : S_ISDIR(st.st_mode) && (::unlink((path + "/holder").c_str()), ::rmdir(path.c_str()) == 0))
+    if (S_ISREG(st.st_mode) ? ::unlink(path.c_str()) == 0 : S_ISDIR(st.st_mode) && detail::removeLockFolder(path))
       ++removed;
   }
   return removed;
@@ -743,7 +749,8 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
 std::vector<std::string> listSubFolders(const std::string& folder) {
   // Not the update lock's working folders: they are no place a user keeps anything.
   return listNames(folder, [](const std::string& name, const struct stat& st) {
-    return S_ISDIR(st.st_mode) && !temporaryName(name) && !name.ends_with(".lock.owner");
+    return S_ISDIR(st.st_mode) && !temporaryName(name) && !name.ends_with(".lock.owner") &&
+           !name.ends_with(".lock.owner.breaker");
   });
 }
 

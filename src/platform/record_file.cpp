@@ -252,6 +252,9 @@ void RecordFile::write(long long n, std::string_view record) {
     const ssize_t got = detail::readAt(fd_, path_, old.data(), old.size(), offset);
     old.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
   }
+  // Its last request before the write: a PC frozen holding the update lock, which another PC took
+  // over meanwhile, writes nothing.
+  confirmUpdateLocksHeld(path_);
   if (detail::writeAll(fd_, bytes.data(), bytes.size(), offset)) return;
   const int err = errno;
   if (!old.empty()) {

@@ -581,6 +581,9 @@ RegisterResult promoteCopy(const ProgramState& s, RecordKind kind, const platfor
   const std::size_t length = recordLength(kind);
   if (!stillAsRead(target, length, opened, read)) return RegisterResult::FileChanged;
   step.reading = false;
+  // A PC frozen here while another took its lock over touches neither the backup nor the derived
+  // files; the rename that follows is refused by the server then.
+  platform::confirmUpdateLocksHeld(backupPathOf(target));
   BackupAside previousBackup(target);
   platform::keepBackup(target, backupPathOf(target));
   removeDerivedFile(s, kind);
@@ -610,6 +613,9 @@ RegisterResult writeSelection(const ProgramState& s, RecordKind kind, const plat
   step.reading = true;
   if (!stillAsRead(target, recordLength(kind), opened, read)) return RegisterResult::FileChanged;
   step.reading = false;
+  // A PC frozen here while another took its lock over touches neither the backup nor the derived
+  // files; the rename that follows is refused by the server then.
+  platform::confirmUpdateLocksHeld(backupPathOf(target));
   BackupAside previousBackup(target);
   platform::keepBackup(target, backupPathOf(target));
   removeDerivedFile(s, kind);
@@ -709,8 +715,9 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
     }
     if (done != RegisterResult::Registered) return done;
   } catch (const platform::FileError& e) {
-    // Another PC's hold is no failure of this PC's disk: the caller tells it as what it is.
-    if (!platform::fileInUsePath(e).empty()) throw;
+    // Another PC's hold is no failure of this PC's disk, nor a lock another PC took over while
+    // this one was frozen: the caller tells each as what it is.
+    if (!platform::fileInUsePath(e).empty() || e.number() == platform::UpdateLockBusy::kNumber) throw;
     return failureOf(e, step.reading);
   }
   // The file is registered; a failure of what follows is told as such and undoes nothing.

@@ -399,6 +399,7 @@ TEST_F(LedgerRebuild, TheHistoryIsCountedUnderTheLock) {
   openWith();
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
+  platform::testing::stopIdleLockThread();  // a PC forked from a process of one thread
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

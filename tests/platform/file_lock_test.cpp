@@ -52,6 +52,7 @@ TEST(UpdateLockTest, NestsInOneThreadExcludesOthersAndEndsWithItsProcess) {
   // A process holding the lock is killed: the lock goes with it.
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
+  testing::stopIdleLockThread();  // a PC forked from a process of one thread
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -246,6 +247,118 @@ TEST(UpdateLockTest, TakesADeadHoldersOwnerFolderAwayAndNeverALiveOnes) {
     EXPECT_GE(waited, std::chrono::milliseconds(c.atLeastMs));
     EXPECT_EQ(std::filesystem::exists(owner), !c.taken) << "a live holder's line stays, a take's own goes";
   }
+}
+
+// The holder line's process number of the owner folder of lockPath, 0 when there is none.
+long holderNumber(const std::string& lockPath) {
+  std::ifstream in(ownerFolderPath(lockPath) + "/holder", std::ios::binary);
+  std::string first, number;
+  if (!std::getline(in, first, '\t') || !std::getline(in, number, '\t')) return 0;
+  return std::atol(number.c_str());
+}
+
+// A PC of this host name is this PC only where it runs in this running system with this process
+// numbering: a live holder on a PC made from the same image, or in a sandbox numbering its
+// processes apart, is judged by its beat alone, however its number looks here. A line an earlier
+// build wrote names nothing but the host, so even a number that ended here waits the stale time.
+TEST(UpdateLockTest, APcOfThisHostNameIsThisPcOnlyInItsOwnRunningSystemAndNumbering) {
+  testsupport::TempFolder folder;
+  constexpr int kStaleMs = 500;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  const testsupport::UpdateLockWait wait(1200);
+  const struct {
+    const char* what;
+    const char* bootId;         // of the other PC; "" for an earlier build's line
+    const char* pidNamespace;   // "" this PC's own
+  } cases[] = {{"another PC made from the same image", "boot-of-another-pc", ""},
+               {"a sandbox numbering its processes apart", "", "pid:[1]"},
+               {"an earlier build's line naming this host", nullptr, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string lockPath = folder.file(std::string(c.what) + ".lock");
+    std::unique_ptr<testsupport::UpdateLockHeldElsewhere> other;
+    if (c.bootId) {
+      // In its numbering it is process 1, which is another process here.
+      other = std::make_unique<testsupport::UpdateLockHeldElsewhere>(
+          lockPath, [&] { testing::playPcOfThisHostName(c.bootId, c.pidNamespace, 1); });
+    } else {
+      // A process of this host's that ended, named as an earlier build names it.
+      int status = 0;
+      const pid_t pid = fork();
+      if (pid == 0) _exit(0);
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      char host[256] = {};
+      gethostname(host, sizeof host - 1);
+      std::filesystem::create_directory(ownerFolderPath(lockPath));
+      std::ofstream(ownerFolderPath(lockPath) + "/holder", std::ios::binary)
+          << host << "\t" << pid << "\t12345\t0000000000000001-00000001\t0000000000000000\n";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool taken = false;
+    try {
+      const UpdateLock lock(lockPath);
+      taken = true;
+    } catch (const UpdateLockBusy&) {
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (other) {
+      EXPECT_FALSE(taken) << "a live holder taken for dead after " << waited.count() / 1000000 << " ms";
+      EXPECT_EQ(holderNumber(lockPath), 1) << "its owner folder stays";
+    } else {
+      EXPECT_TRUE(taken);
+      EXPECT_GE(waited, std::chrono::milliseconds(kStaleMs)) << "taken on the strength of a name";
+    }
+  }
+}
+
+// Two PCs find one dead holder at the same instant: while the second breaks it, the first has
+// broken it and taken the lock, and a third PC comes in whenever the owner folder's name is free.
+// The one who came first keeps the lock alone, and the second gives up.
+TEST(UpdateLockTest, TwoPcsBreakingOneDeadHolderAtOnceLeaveOneHolder) {
+  testsupport::TempFolder folder;
+  constexpr int kStaleMs = 300;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  const testsupport::UpdateLockWait wait(1000);
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  std::filesystem::create_directory(ownerFolderPath(lockPath));
+  std::ofstream(ownerFolderPath(lockPath) + "/holder", std::ios::binary)
+      << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
+  std::unique_ptr<testsupport::UpdateLockHeldElsewhere> first, third;
+  const auto alone = [] { testing::whileBreakingStale({}); };
+  testing::whileBreakingStale([&](int step) {
+    if (step == 0 && !first) first = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath, alone);
+    if (step == 1 && !third) third = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath, alone);
+  });
+  bool taken = false;
+  try {
+    const UpdateLock lock(lockPath);
+    taken = true;
+  } catch (const UpdateLockBusy&) {
+  }
+  testing::whileBreakingStale({});
+  ASSERT_TRUE(first && first->taken());
+  EXPECT_FALSE(taken);
+  EXPECT_FALSE(third) << "the first's live owner folder was moved aside";
+  EXPECT_EQ(holderNumber(lockPath), first->pid()) << "the first holds the lock alone";
+}
+
+// A waiter killed while it broke a dead holder leaves its breaker behind: the breaker is judged by
+// its line as a holder is, broken in turn, and the lock taken; no folder of either stays.
+TEST(UpdateLockTest, ABreakerKilledMidwayIsBrokenAsAHolderIs) {
+  testsupport::TempFolder folder;
+  constexpr int kStaleMs = 300;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  const testsupport::UpdateLockWait wait(10'000);
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  for (const std::string& left : {ownerFolderPath(lockPath), ownerFolderPath(lockPath) + ".breaker"}) {
+    std::filesystem::create_directory(left);
+    std::ofstream(left + "/holder", std::ios::binary) << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
+  }
+  const auto start = std::chrono::steady_clock::now();
+  { const UpdateLock lock(lockPath); }
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kStaleMs));
+  EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath)));
+  EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath) + ".breaker"));
 }
 
 // A process whose number a killed one had finds that one's folders of its own where it makes

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/file_slots.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
@@ -296,6 +297,7 @@ TEST_F(RecordFileTest, ConcurrentAppendsFromManyProcessesLandOnceAndIntact) {
   int start[2];
   ASSERT_EQ(pipe(start), 0);
   std::vector<pid_t> children;
+  testing::stopIdleLockThread();  // PCs forked from a process of one thread
   for (int p = 0; p < processes; ++p) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -354,6 +356,7 @@ TEST_F(RecordFileTest, AppendsWaitWhileTheFileIsHeldForACopy) {
   file.write(1, recordOf('a'));
   const std::string copy = folder.file("copy.dat");
   pid_t child = -1;
+  testing::stopIdleLockThread();  // a PC forked from a process of one thread
   file.whileAppendsWait([&] {
     child = fork();
     ASSERT_GE(child, 0);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
@@ -202,6 +203,7 @@ TEST_F(DerivedFilesTest, ARunKilledBetweenARecordAndItsIndexRowLeavesNoStaleRow)
   loadLedgerIndex(cx);
   ASSERT_EQ(state.ledgerIndex.at(16, 2), "第一工場");
   state.files.closeAll();
+  platform::testing::stopIdleLockThread();  // a PC forked from a process of one thread
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -319,6 +320,7 @@ TEST_F(RecordFilesTest, ConcurrentAppendsFromSeveralProcessesLoseNothing) {
   openHistoryFile(cx);
   state.files.closeAll();
   std::vector<pid_t> children;
+  platform::testing::stopIdleLockThread();  // PCs forked from a process of one thread
   for (int p = 0; p < kProcesses; ++p) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);

@@ -2,6 +2,8 @@
 // update lock, a correction writes only over the record it read, and the ledger index follows
 // the ledger whichever PC saves it last.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,8 +11,10 @@
 #include <map>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "store/ledger_index.h"
@@ -257,6 +261,115 @@ TEST_F(RecordWritesTest, PagesAppendedWhileAnotherPcRegistersSortsAndDeletesAreN
       EXPECT_EQ(seen[key], 1) << key;
     }
   EXPECT_EQ(std::filesystem::file_size(historyPath()) % HistoryRecord::kLength, 0u);
+}
+
+// A page named name appended by the PC of cx, to the history or the ledger.
+void appendPage(const Context& cx, RecordKind kind, const std::string& name) {
+  ProgramState& s = cx.state;
+  if (kind == RecordKind::History) {
+    openHistoryFile(cx);
+    s.historyEntry = HistoryEntry{};
+    s.historyEntry[hf::subject] = name;
+    s.historyEntry[hf::occurrenceDate] = "2024/04/01";
+    s.workCommentText.clear();
+    packHistoryRecord(s);
+    appendHistoryRecord(s);
+  } else {
+    openLedgerFile(cx);
+    s.ledgerRecord.clear();
+    s.ledgerRecord.setField(lf::machineNo, name);
+    appendLedgerRecord(s);
+  }
+}
+
+std::size_t timesIn(const std::string& bytes, const std::string& name) {
+  std::size_t n = 0;
+  for (std::size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) ++n;
+  return n;
+}
+
+// A PC frozen past the stale time while it holds the update lock (asleep, paused, hung), just
+// before it commits a step: another PC takes the lock over and registers a page meanwhile. Woken,
+// the first writes nothing: its step fails as one to run again, it leaves no staged file, and the
+// other's page is in the file.
+TEST_F(RecordWritesTest, APcFrozenPastTheStaleTimeAtItsCommitWritesNothingOnceItWakes) {
+  platform::testing::carryByteLocks(false);
+  platform::testing::setUpdateLockStaleMs(300);
+  const struct {
+    const char* what;
+    RecordKind kind;
+    bool sort;  // a sort register's rename, else an append's write
+  } cases[] = {{"a history sort register", RecordKind::History, true},
+               {"a ledger sort register", RecordKind::Ledger, true},
+               {"a history page's append", RecordKind::History, false},
+               {"a ledger page's append", RecordKind::Ledger, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.kind == RecordKind::History ? historyPath() : ledgerPath();
+    for (const char* name : {"PAGE-ONE", "PAGE-TWO"}) appendPage(cx, c.kind, name);
+    state.files.closeAll();
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    platform::testing::stopIdleLockThread();
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      char byte;
+      int rc = 1;
+      try {
+        ProgramState s;
+        s.dataFolder = dataFolder;
+        testing::ScriptedRuntime quiet;
+        Context o{s, quiet, clock, env};
+        if (read(go[0], &byte, 1) == 1) {
+          appendPage(o, c.kind, "OTHER-PCS-PAGE");
+          rc = 0;
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "the other PC: %s\n", e.what());
+      }
+      (void)!write(done[1], "x", 1);
+      _exit(rc);
+    }
+    bool frozen = false;
+    platform::testing::beforeHeldWrite([&](const std::string& writing) {
+      if (writing != path || std::exchange(frozen, true)) return;
+      platform::testing::beatHolderLines(false);
+      char byte = 'x';
+      if (write(go[1], &byte, 1) != 1 || read(done[0], &byte, 1) != 1) ADD_FAILURE() << "the other PC";
+      platform::testing::beatHolderLines(true);
+    });
+    bool lost = false;
+    try {
+      if (c.sort)
+        registerReversed(cx, c.kind);
+      else
+        appendPage(cx, c.kind, "WOKEN-PCS-PAGE");
+    } catch (const platform::UpdateLockBusy&) {
+      lost = true;
+    }
+    platform::testing::beforeHeldWrite({});
+    state.files.closeAll();
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
+    for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
+    EXPECT_TRUE(frozen);
+    EXPECT_TRUE(lost) << "the woken PC's step told as done";
+    const std::string bytes = readFile(path);
+    EXPECT_EQ(timesIn(bytes, "OTHER-PCS-PAGE"), 1u);
+    EXPECT_EQ(timesIn(bytes, "PAGE-ONE") + timesIn(bytes, "PAGE-TWO"), 2u);
+    EXPECT_EQ(timesIn(bytes, "WOKEN-PCS-PAGE"), 0u);
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(".Ma更新中.lock", 0) == 0) continue;  // the lock's folders of its own
+      EXPECT_TRUE(name.find(".~") == std::string::npos && !name.ends_with(".new")) << name << " left";
+    }
+    std::filesystem::remove(path);
+  }
+  platform::testing::carryByteLocks(true);
+  platform::testing::setUpdateLockStaleMs(-1);
 }
 
 // Four PCs save ledger pages while a fifth registers ledger sorts: the index file ends equal to

@@ -45,10 +45,6 @@ inline void runInChildProcesses(int count, const std::function<void(int)>& work)
   }
 }
 
-// Another PC holding the update lock of lockPath from construction to destruction: a child
-// process, waited for on a thread of its own so that this one goes on meanwhile. A take this
-// process gave up on lockPath keeps waiting on a thread of its own until the lock is let go, and a
-// child forked meanwhile inherits its descriptor: each holder wants a lock file of its own.
 // For its scope, a take of the update lock another process holds gives up after ms.
 struct UpdateLockWait {
   explicit UpdateLockWait(int ms) { platform::testing::setUpdateLockWaitMs(ms); }
@@ -57,37 +53,60 @@ struct UpdateLockWait {
   UpdateLockWait& operator=(const UpdateLockWait&) = delete;
 };
 
+// Another PC holding the update lock of lockPath from construction to destruction: a child
+// process, forked from the calling thread with the lock's idle thread ended (a process of one
+// thread: a child of several is left with whatever locks the others held, and ThreadSanitizer
+// ends one that starts a thread), that runs before() and then takes the lock. taken() tells
+// whether it did. A take this process gave up on lockPath keeps waiting on a thread of its own
+// until the lock is let go: each holder wants a lock file of its own.
 class UpdateLockHeldElsewhere {
  public:
-  explicit UpdateLockHeldElsewhere(const std::string& lockPath) {
+  explicit UpdateLockHeldElsewhere(const std::string& lockPath, const std::function<void()>& before = {}) {
     if (pipe(ready_) != 0 || pipe(release_) != 0) {
       ADD_FAILURE() << "no pipe";
       return;
     }
-    holder_ = std::thread([this, lockPath] {
-      runInChildProcesses(1, [&](int) {
+    platform::testing::stopIdleLockThread();
+    pid_ = fork();
+    if (pid_ < 0) {
+      ADD_FAILURE() << "no fork";
+      return;
+    }
+    if (pid_ == 0) {
+      char byte = 'x';
+      try {
+        if (before) before();
         const platform::UpdateLock lock(lockPath);
-        char byte = 'x';
-        if (write(ready_[1], &byte, 1) != 1 || read(release_[0], &byte, 1) != 1) throw std::exception();
-      });
-      const char done = 'x';  // a child that failed before taking the lock must not leave us waiting
-      (void)!write(ready_[1], &done, 1);
-    });
-    char byte;
-    if (read(ready_[0], &byte, 1) != 1) ADD_FAILURE() << "the other process did not take the lock";
+        if (write(ready_[1], &byte, 1) != 1 || read(release_[0], &byte, 1) != 1) _exit(1);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "the other PC: %s\n", e.what());
+        byte = 'f';  // a child that failed before taking the lock must not leave us waiting
+        (void)!write(ready_[1], &byte, 1);
+        _exit(1);
+      }
+      _exit(0);
+    }
+    char byte = 'f';
+    if (read(ready_[0], &byte, 1) != 1 || byte != 'x') ADD_FAILURE() << "the other process did not take the lock";
+    taken_ = byte == 'x';
   }
   ~UpdateLockHeldElsewhere() {
     const char byte = 'x';
     if (write(release_[1], &byte, 1) != 1) ADD_FAILURE() << "the other process was not released";
-    if (holder_.joinable()) holder_.join();
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && taken_)
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
     for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) close(fd);
   }
   UpdateLockHeldElsewhere(const UpdateLockHeldElsewhere&) = delete;
   UpdateLockHeldElsewhere& operator=(const UpdateLockHeldElsewhere&) = delete;
+  pid_t pid() const { return pid_; }
+  bool taken() const { return taken_; }
 
  private:
   int ready_[2] = {-1, -1}, release_[2] = {-1, -1};
-  std::thread holder_;
+  pid_t pid_ = -1;
+  bool taken_ = false;
 };
 
 // Limits the address space of this (child) process to bytes, so that a reader that would take
