@@ -83,7 +83,7 @@ void noteRowsMadeFrom(ProgramState& s, const platform::FileStamp& stamp, const R
 // The key file's bytes, where a lookup wants them made, from rows 1..id.rows in memory: those of
 // the index file id names, just read or written.
 void makeWantedKeys(ProgramState& s, const IndexFileId& id) {
-  if (s.ledgerKeysWanted) *s.ledgerKeysWanted = ledgerKeyFileBytes(s.ledgerIndex, id);
+  if (s.ledgerKeysWanted) *s.ledgerKeysWanted = {id, ledgerKeyFileBytes(s.ledgerIndex, id)};
 }
 
 }  // namespace
@@ -573,24 +573,20 @@ std::string keyFilePath(const ProgramState& s) {
 // index file was made (pending) below the row found, or appended since. Past them the index is read.
 constexpr int kMostRecordsReadByKey = 32;
 
-// Not answered: kMakeKeys where the key file (or the index it stands for) will not serve as it is,
-// so that the whole index's rows make it again; kCannotTell where it will (numbers whose digests
-// meet, more records written since than a lookup reads, a file that could not be read).
-enum class ByKey { kAnswered, kMakeKeys, kCannotTell };
-
 // findLedgerByMachineNo's answer from the key file of the index file whose stored proof stands for
 // the ledger as it is now, and the records written since that file was made: its row, unless a
 // record the proof names as written since holds the machine lower down (or no longer holds it), and
 // the record found read to see that it holds the machine. flag is the found row's column 7, as the
-// index makes it from the record. Reads no index file.
-ByKey findByKeyFile(const Context& cx, std::string& flag) {
+// index makes it from the record. Reads no index file. False, with no results set, when the key
+// file or the index it stands for does not tell (the whole index then does).
+bool findByKeyFile(const Context& cx, std::string& flag) {
   ProgramState& s = cx.state;
   recountLedgerFile(cx);
-  if (!s.files.isOpen(slot::ledger) || s.ledgerCount > LedgerIndex::kLastRow) return ByKey::kCannotTell;
+  if (!s.files.isOpen(slot::ledger) || s.ledgerCount > LedgerIndex::kLastRow) return false;
   const DerivedWitness seen = witnessNow(s, kIndex);
   const std::optional<StoredProof>& proof = seen.stored;
   if (!proof || proof->of.records.count != s.ledgerCount || !standsFor(proof->of, s, kIndex, seen))
-    return ByKey::kMakeKeys;
+    return false;
   const IndexFileId id{proof->derivedSize, proof->derivedDigest, proof->derivedRows};
   const std::string machineNo = indexedMachineNo(s.keyWord);
   const std::int64_t offset = ledgerKeyPageOf(machineNo, id.rows) * static_cast<std::int64_t>(kLedgerKeyPage);
@@ -598,10 +594,9 @@ ByKey findByKeyFile(const Context& cx, std::string& flag) {
   try {
     says = ledgerKeyPageSays(platform::readFilePart(keyFilePath(s), offset, kLedgerKeyPage), id, machineNo);
   } catch (const platform::FileError&) {
-    // No key file (none made yet, or not readable): made anew.
+    // No key file (none made yet), or one that cannot be read: the whole index tells.
   }
-  if (says.answer == LedgerKeySays::kNotOfTheIndex) return ByKey::kMakeKeys;
-  if (says.answer == LedgerKeySays::kCannotTell) return ByKey::kCannotTell;
+  if (says.answer != LedgerKeySays::kRow && says.answer != LedgerKeySays::kNone) return false;
 
   const platform::RecordFile& ledger = s.files.at(slot::ledger);
   const std::span<const long long> rewritten = proof->rewritten();
@@ -634,18 +629,18 @@ ByKey findByKeyFile(const Context& cx, std::string& flag) {
         break;
       }
       // The other rows the index file holds of the machine are not known.
-      if (tooMany || (n == says.row && says.several)) return ByKey::kCannotTell;
+      if (tooMany || (n == says.row && says.several)) return false;
     }
     for (long long n = id.rows + 1; found == 0 && n <= s.ledgerCount; ++n)
       if (holds(n)) {
         found = n;
         read = true;
       } else if (tooMany) {
-        return ByKey::kCannotTell;
+        return false;
       }
     // The row the key file names must hold the machine: else the whole index tells (and is made
     // again, findLedgerByMachineNo's last guard).
-    if (found != 0 && !read && !holds(found)) return tooMany ? ByKey::kCannotTell : ByKey::kMakeKeys;
+    if (found != 0 && !read && !holds(found)) return false;
     s.lookupStatus = 1;
     if (found != 0) {
       s.resultText = rowNumberText(found);
@@ -654,21 +649,31 @@ ByKey findByKeyFile(const Context& cx, std::string& flag) {
       flag = calendarFlagOf(record);
     }
   } catch (const platform::FileError&) {
-    return ByKey::kCannotTell;
+    return false;
   }
-  return ByKey::kAnswered;
+  return true;
 }
 
-// The key file written whole: renamed in, not flushed (a page a crash tore fails its check). Not
-// under the update lock, which another PC's long step would make this reader wait for: the file's
-// bytes are those of the index file it names, whoever writes them, and a reader takes none of
-// another index file, so no writer's file is lost or taken wrongly. Nothing when it fails.
-void writeKeyFile(const ProgramState& s, const std::string& bytes) {
+// The key file made of the rows of the index file a whole lookup read or wrote (keys), written
+// whole unless it holds them already where machineNo's page lies (the page the lookup found
+// wanting, or a page of another index file). Renamed in, not flushed: a page a crash tore fails its
+// check. Not under the update lock, which another PC's long step would make this reader wait for:
+// the file's bytes are those of the index file it names, whoever writes them, and a reader takes
+// no page of another index file, so no writer's file is lost or taken wrongly. Nothing when it fails.
+void makeKeyFile(const ProgramState& s, const LedgerKeysMade& keys, const std::string& machineNo) {
   const std::string path = keyFilePath(s);
-  if (bytes.empty() || !staysInOurFolders(s, path)) return;
+  if (keys.bytes.empty() || !staysInOurFolders(s, path)) return;
   try {
+    const auto page = static_cast<std::size_t>(ledgerKeyPageOf(machineNo, keys.id.rows)) * kLedgerKeyPage;
+    try {
+      if (platform::readFilePart(path, static_cast<std::int64_t>(page), kLedgerKeyPage) ==
+          std::string_view(keys.bytes).substr(page, kLedgerKeyPage))
+        return;
+    } catch (const platform::FileError&) {
+      // None there: made.
+    }
     platform::WholeFileWriter out(path);
-    out.append(bytes);
+    out.append(keys.bytes);
     out.commit(false);
   } catch (const platform::FileError&) {
   }
@@ -679,26 +684,19 @@ void writeKeyFile(const ProgramState& s, const std::string& bytes) {
 std::string findOneMachineInLedger(const Context& cx) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
-  if (!s.ledgerIndexProof.known()) {
-    std::string flag;
-    const ByKey by = findByKeyFile(cx, flag);
-    if (by == ByKey::kAnswered) return flag;
-    if (by == ByKey::kMakeKeys) {
-      // The whole index, and the key file made from the rows of the index file it reads or writes.
-      std::string keys;
-      s.ledgerKeysWanted = &keys;
-      try {
-        findLedgerByMachineNo(cx);
-      } catch (...) {
-        s.ledgerKeysWanted = nullptr;
-        throw;
-      }
-      s.ledgerKeysWanted = nullptr;
-      writeKeyFile(s, keys);
-      return s.lookupStatus == 2 ? std::string(s.ledgerIndex.at(s.foundLedgerNo, 7)) : std::string();
-    }
+  std::string flag;
+  if (!s.ledgerIndexProof.known() && findByKeyFile(cx, flag)) return flag;
+  // The whole index; where it reads the index file or makes it again, the key file from its rows.
+  LedgerKeysMade keys;
+  s.ledgerKeysWanted = &keys;
+  try {
+    findLedgerByMachineNo(cx);
+  } catch (...) {
+    s.ledgerKeysWanted = nullptr;
+    throw;
   }
-  findLedgerByMachineNo(cx);
+  s.ledgerKeysWanted = nullptr;
+  makeKeyFile(s, keys, indexedMachineNo(s.keyWord));
   return s.lookupStatus == 2 ? std::string(s.ledgerIndex.at(s.foundLedgerNo, 7)) : std::string();
 }
 

@@ -134,12 +134,12 @@ bool ensureLedgerIndexOrTell(const Context& cx);
 // FileError when the ledger cannot be read.
 void findLedgerByMachineNo(const Context& cx);
 
-// findLedgerByMachineNo for a reader that shows one machine's row (the history screen's page) and
-// holds no rows: while the key file (ledger_keys.h) stands for the index file whose proof stands for
-// the ledger as it is now, the machine is found by one page of it and the records written since that
-// file was made, and no index rows are read; otherwise by the whole index as findLedgerByMachineNo
-// finds it, and a key file not of the index file is made again from the rows that index file gives.
-// Returns the found row's column 7 (the
+// findLedgerByMachineNo for a reader that needs one machine's row (the history screen's page and
+// its steps): while no rows are held and the key file (ledger_keys.h) stands for the index file
+// whose proof stands for the ledger as it is now, the machine is found by one page of it and the
+// records written since that file was made, and no index rows are read; otherwise by the whole
+// index as findLedgerByMachineNo finds it, and where that reads the index file or makes it again,
+// the key file is made again from its rows unless it holds them. Returns the found row's column 7 (the
 // calendar flag), empty when none is found. FileError when the ledger cannot be read.
 std::string findOneMachineInLedger(const Context& cx);
 

@@ -30,6 +30,12 @@ struct IndexFileId {
   bool operator==(const IndexFileId&) const = default;
 };
 
+// A key file's bytes made for the index file id names.
+struct LedgerKeysMade {
+  IndexFileId id;
+  std::string bytes;
+};
+
 // The key file's bytes for rows 1..id.rows of index (column 1, as the index file gives them back),
 // the rows of the index file id names. Empty when rows are more than a page entry can number.
 std::string ledgerKeyFileBytes(const LedgerIndex& index, const IndexFileId& id);

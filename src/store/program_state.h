@@ -21,7 +21,8 @@
 
 namespace store {
 
-struct ItemListFile;  // item_lists.h
+struct ItemListFile;    // item_lists.h
+struct LedgerKeysMade;  // ledger_keys.h
 
 // File numbers (slots) of the record files. The ledger file and the provisional history share 3,
 // so opening either closes the other.
@@ -182,7 +183,7 @@ struct ProgramState {
   SourceProof ledgerIndexProof;
   // Where a lookup that found no key file standing (ledger_keys.h) wants the key file's bytes made,
   // while it lasts: from the rows of the index file its load reads or its save writes.
-  std::string* ledgerKeysWanted = nullptr;
+  LedgerKeysMade* ledgerKeysWanted = nullptr;
   // The index file's proof as the last ledger write of this run took it off and carried it over
   // that write, for the index row's save that follows (storeLedgerIndexRow).
   struct LedgerIndexCarry {

@@ -173,7 +173,7 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayWhenTheLedgerChangedAndTheDateS
     bool changed;
     bool walked;
   } cases[] = {{"2026/04/07", false, false}, {"2026/04/09", false, false}, {"2026/04/06", false, false},
-               {"", false, false},          {"昨日", false, false},       {"2026/13/45", false, false},
+               {"", false, false},           {"昨日", false, false},       {"2026/13/45", false, false},
                {"2026/04/06", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + (c.changed ? ", the ledger changed from outside" : ""));
