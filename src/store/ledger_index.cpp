@@ -566,7 +566,7 @@ void findLedgerByMachineNo(const Context& cx) {
 namespace {
 
 std::string keyFilePath(const ProgramState& s) {
-  return s.dataFolder + std::string(kLedgerKeyFileName);
+  return s.dataFolder + std::string(fileName::ledgerKeys);
 }
 
 // The records a lookup by the key file reads at most besides the one found: those written since the

@@ -1,8 +1,8 @@
 #pragma once
-// The key file beside the ledger index ("Ma機器番号.key", read and written by this program alone):
-// for each machine number in the index file, the lowest row that holds it, so that a reader that
-// shows one machine's row (the history screen's page) finds it by one page of this file and the
-// record, not by the whole index file, which grows with the ledger.
+// The key file beside the ledger index (fileName::ledgerKeys, read and written by this program
+// alone): for each machine number in the index file, the lowest row that holds it, so that a reader
+// that shows one machine's row (the history screen's page) finds it by one page of this file and
+// the record, not by the whole index file, which grows with the ledger.
 //
 // The file is made from the rows of one index file and names it (its size, digest and rows) on every
 // page: it stands for that file, whatever PC or folder made it, and for nothing else. Each page
@@ -19,7 +19,6 @@
 
 namespace store {
 
-inline constexpr std::string_view kLedgerKeyFileName = "Ma機器番号.key";
 inline constexpr std::size_t kLedgerKeyPage = 4096;
 
 // The index file a key file was made from.

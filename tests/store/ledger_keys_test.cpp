@@ -112,7 +112,7 @@ class LedgerKeysTest : public StoreTest {
  protected:
   std::string ledgerPath() const { return dataFolder + "Ma設備台帳.dat"; }
   std::string indexPath() const { return dataFolder + "Ma機器番号.dat"; }
-  std::string keyPath() const { return dataFolder + std::string(kLedgerKeyFileName); }
+  std::string keyPath() const { return dataFolder + std::string(fileName::ledgerKeys); }
 
   void appendMachine(const std::string& machineNo, bool planned = false) {
     LedgerRecord r;
@@ -276,7 +276,7 @@ TEST_F(LedgerKeysTest, TheLookupIsNeverWrongWhateverHappenedSinceTheKeyFileWasMa
          other.state.ledgerIndexProof = {};
          other.state.keyWord = "A001";
          findOneMachineInLedger(other.cx);
-         std::filesystem::copy_file(otherFolder + std::string(kLedgerKeyFileName), keyPath(),
+         std::filesystem::copy_file(otherFolder + std::string(fileName::ledgerKeys), keyPath(),
                                     std::filesystem::copy_options::overwrite_existing);
        },
        true},
