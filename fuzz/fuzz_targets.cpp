@@ -19,6 +19,7 @@
 #include "store/history_record.h"
 #include "store/item_lists.h"
 #include "store/ledger_index.h"
+#include "store/ledger_keys.h"
 #include "store/ledger_record.h"
 #include "store/paths.h"
 #include "store/program_state.h"
@@ -348,6 +349,46 @@ void derivedProofLine(std::string_view data) {
   for (long long row : proof->pending)
     require(row >= 1 && row <= proof->of.records.count, "pending row within the count");
   require(store::storedProofOf(store::storedProofText(*proof)) == proof, "a proof survives its line");
+}
+
+void ledgerKeys(std::string_view data) {
+  // Any lines as the index's machine numbers: the key file made from them tells each number's
+  // lowest row, and whether another row holds it, and no row of a number none holds; every page
+  // is of that index file alone.
+  std::vector<std::string> numbers;
+  for (std::size_t at = 0; at <= data.size() && numbers.size() < 3000;) {
+    const std::size_t end = std::min(data.find('\n', at), data.size());
+    numbers.emplace_back(data.substr(at, end - at));
+    at = end + 1;
+  }
+  store::LedgerIndex index;
+  for (std::size_t j = 0; j < numbers.size(); ++j) index.row(static_cast<long long>(j + 1))[1] = numbers[j];
+  const store::IndexFileId id{static_cast<std::int64_t>(data.size()), platform::digestOf(data, 0),
+                              static_cast<long long>(numbers.size())};
+  const std::string bytes = store::ledgerKeyFileBytes(index, id);
+  require(bytes.size() % store::kLedgerKeyPage == 0 && !bytes.empty(), "whole pages");
+  const auto says = [&](const std::string& m, const store::IndexFileId& of) {
+    const auto page = static_cast<std::size_t>(store::ledgerKeyPageOf(m, id.rows));
+    return store::ledgerKeyPageSays(
+        std::string_view(bytes).substr(page * store::kLedgerKeyPage, store::kLedgerKeyPage), of, m);
+  };
+  for (std::size_t j = 0; j < numbers.size(); ++j) {
+    const store::LedgerKeySays told = says(numbers[j], id);
+    if (told.answer == store::LedgerKeySays::kCannotTell) continue;
+    const auto first =
+        static_cast<std::size_t>(std::find(numbers.begin(), numbers.end(), numbers[j]) - numbers.begin());
+    require(told.answer == store::LedgerKeySays::kRow && told.row == static_cast<long long>(first + 1),
+            "a number's lowest row");
+    require(told.several == (std::count(numbers.begin(), numbers.end(), numbers[j]) > 1),
+            "several rows told");
+    require(
+        says(numbers[j], {id.size, id.digest ^ 1, id.rows}).answer == store::LedgerKeySays::kNotOfTheIndex,
+        "a page of this index file alone");
+  }
+  const std::string absent = std::string(data.substr(0, 8)) + "\n";  // no number holds a line end
+  const store::LedgerKeySays none = says(absent, id);
+  require(none.answer == store::LedgerKeySays::kNone || none.answer == store::LedgerKeySays::kCannotTell,
+          "no row for a number none holds");
 }
 
 namespace {

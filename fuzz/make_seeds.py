@@ -71,3 +71,5 @@ put("item_list", "unterminated", b"\x07" + values([[1, "ポンプ"], [2, "軸受
 index = values([["M" + str(j), "第" + str(j) + "工場", "", "", "", "", "1", "", "", ""] for j in range(1, 4)])
 put("ledger_index", "three", b"\x03" + index)
 put("ledger_index", "short", b"\x05" + index)
+
+put("ledger_keys", "numbers", "\n".join(["A001", "B002", "A001", "", "Q＂1", "C003"]).encode("utf-8"))

@@ -107,7 +107,7 @@ void HistoryEntryScreen::Command60_Click() {
   }
 
   s.keyWord = machineNo;
-  store::findLedgerByMachineNo(cx);
+  store::findOneMachineInLedger(cx);
   s.currentLedgerNo = s.foundLedgerNo;
   if (s.currentHistoryNo > s.historyCount) return;
   const struct {

@@ -223,7 +223,7 @@ void HistoryEntryScreen::setubidaicyoukakuninn() {
   s.specLabelBase = 0;
   // A blank number is no machine: it would match every empty index row or make a nameless record.
   if (machineNo.empty()) return;
-  store::findLedgerByMachineNo(cx);
+  store::findOneMachineInLedger(cx);
   s.currentLedgerNo = s.foundLedgerNo;
   if (s.lookupStatus != 1) return;
   if (store::ask(cx, store::msg::lines({text::notInLedger, text::createLedgerWithSpec}),

@@ -39,8 +39,6 @@ constexpr int kBackFromHistoryList = 84;
 void HistoryEntryScreen::Form_Load() {
   store::ProgramState& s = state();
   const store::Context cx = context();
-  // The page's machine is looked up below: its index comes over the wire meanwhile.
-  const store::LedgerIndexReadAhead indexReadAhead(s);
 
   height = 10760;
   store::centerForm(*this, 200);

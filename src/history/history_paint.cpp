@@ -136,11 +136,11 @@ void HistoryEntryScreen::showHistoryEntry() {
 
   try {
     s.keyWord = store::cutAtNulAndTrim(e[hf::machineNo]);
-    store::findLedgerByMachineNo(cx);
+    // One machine's row: no more of the ledger's rows are read for it.
+    const std::string calendarFlag = store::findOneMachineInLedger(cx);
     if (s.lookupStatus == 2) {
       Command19.backColor = colour::title;
-      Command60.backColor =
-          platform::val(s.ledgerIndex.at(s.foundLedgerNo, 7)) == 1 ? colour::title : colour::button;
+      Command60.backColor = platform::val(calendarFlag) == 1 ? colour::title : colour::button;
     } else {
       Command19.backColor = colour::button;
     }
@@ -213,7 +213,7 @@ void HistoryEntryScreen::fillSameWorkMachineRow() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   if (!s.keyWord.empty()) {
-    store::findLedgerByMachineNo(cx);
+    store::findOneMachineInLedger(cx);
     if (s.lookupStatus == 2) {
       store::openLedgerFile(cx);
       store::readLedgerRecord(s, s.foundLedgerNo);

@@ -176,7 +176,7 @@ HistoryEntryScreen::CopyResult HistoryEntryScreen::appendPerMachineCopy(const st
   store::ProgramState& s = state();
   const store::Context cx = context();
   s.keyWord = machineNo;
-  store::findLedgerByMachineNo(cx);
+  store::findOneMachineInLedger(cx);
   if (s.lookupStatus != 2) return CopyResult::NoLedgerRecord;
   store::openHistoryFileToAdd(cx);
   // Full (openHistoryFile has shown the capacity notice) or not opened: no copy and no workbook.

@@ -85,7 +85,7 @@ void HistoryEntryScreen::Command62_Click() {
                screen::Buttons::OK, store::title::historyCheck);
     return;
   }
-  if (!machineNo.empty()) store::findLedgerByMachineNo(cx);
+  if (!machineNo.empty()) store::findOneMachineInLedger(cx);
   if (machineNo.empty() || s.lookupStatus != 2) {
     store::ask(
         cx,

@@ -82,7 +82,7 @@ void HistoryEntryScreen::Command15_Click() {
     s.failureCountText.clear();
     s.operatingRateText.clear();
     s.machineNoArg = machineNo;
-    store::findLedgerByMachineNo(cx);
+    store::findOneMachineInLedger(cx);
     s.currentLedgerNo = s.foundLedgerNo;
     s.keyWord.clear();
     if (s.lookupStatus != 2) {

@@ -374,6 +374,14 @@ std::string readWholeFile(const std::string& path, std::int64_t mostBytes) {
   return bytes;
 }
 
+std::string readFilePart(const std::string& path, std::int64_t offset, std::size_t length) {
+  if (offset < 0) fail("Cannot read", path, EINVAL);
+  const Fd fd(openToReadWhole(path));
+  std::string bytes(length, '\0');
+  bytes.resize(detail::readUpTo(fd.get(), path, bytes.data(), length, static_cast<off_t>(offset)));
+  return bytes;
+}
+
 std::optional<std::string_view> readWholeFileAsItComes(
     const std::string& path, const std::function<char*(std::size_t)>& room,
     const std::function<bool(std::string_view, bool)>& take, std::size_t sharePiece) {

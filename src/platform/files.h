@@ -60,6 +60,9 @@ bool isOlderThan(const std::string& path, const std::string& other);
 // or less for a file that is never larger).
 inline constexpr std::int64_t kMaxWholeFileBytes = std::int64_t{1} << 30;
 std::string readWholeFile(const std::string& path, std::int64_t mostBytes = kMaxWholeFileBytes);
+// Up to length bytes of the file at path from offset (fewer at its end): one open and one read, no
+// status request. FileError when it cannot be opened or read (a folder, a missing file).
+std::string readFilePart(const std::string& path, std::int64_t offset, std::size_t length);
 // The same, into storage of the caller's (room(n) gives n bytes, n one more than the file's size),
 // handed to take(bytes, whole) on this thread as it comes: on a share a megabyte a request, two
 // asked for at once on threads of their own, each longer prefix of the file handed on as it comes

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/ledger_calendar.h"
+#include "store/ledger_keys.h"
 #include "store/ledger_record.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -78,6 +78,12 @@ void noteRowsMadeFrom(ProgramState& s, const platform::FileStamp& stamp, const R
   const bool same = s.files.isOpen(slot::ledger) && s.files.at(slot::ledger).isFileAtPath() &&
                     sourceStampOf(s.files.at(slot::ledger).stamp()) == stamp;
   s.ledgerIndexProof = same ? SourceProof{stamp, read} : SourceProof{};
+}
+
+// The key file's bytes, where a lookup wants them made, from rows 1..id.rows in memory: those of
+// the index file id names, just read or written.
+void makeWantedKeys(ProgramState& s, const IndexFileId& id) {
+  if (s.ledgerKeysWanted) *s.ledgerKeysWanted = {id, ledgerKeyFileBytes(s.ledgerIndex, id)};
 }
 
 }  // namespace
@@ -287,6 +293,7 @@ bool writeIndexFile(const Context& cx, const std::optional<StoredProof>& fileIs,
       return there.exists && there.size == size;
     }();
     if (!holds) platform::writeWholeFile(s.filePath, out);
+    makeWantedKeys(s, {size, digest, s.ledgerCount});
     writeStoredProof(s, kIndex, {proof, size, digest, s.ledgerCount, {}, previous, std::move(written)});
   } catch (const platform::FileError&) {
     return false;
@@ -347,17 +354,13 @@ std::size_t writtenIndexLine(std::string_view rest,
 
 // Rows 1..the count proof names from the index file at path into rows (made by roomForRows), when
 // it is the file proof names (its size and digest) and holds exactly the rows it names, of ten
-// values each; false otherwise, or once stop (where given) is set. FileError when the file cannot
-// be read.
+// values each; false otherwise. FileError when the file cannot be read.
 bool readIndexRows(const std::string& path, const StoredProof& proof, LedgerIndex::PackedRows& rows,
-                   DerivedBytes& storage, const std::atomic<bool>* stop = nullptr,
-                   std::size_t sharePiece = std::size_t{1} << 20) {
+                   DerivedBytes& storage) {
   std::size_t column = 0;  // of kStoredColumns, in the row being filled
   std::size_t taken = 0;   // bytes whose values are in the rows: whole lines
-  const bool read = readProvenDerivedFileAsItComes(
-      path, proof, storage,
-      [&](std::string_view bytes, bool whole) {
-        if (stop && *stop) return false;
+  const bool read =
+      readProvenDerivedFileAsItComes(path, proof, storage, [&](std::string_view bytes, bool whole) {
         // Whole lines as they come: a value never runs over a line's end, so the lines so far read
         // as they do in the whole file.
         const std::size_t lineEnd = bytes.rfind('\n');
@@ -386,8 +389,7 @@ bool readIndexRows(const std::string& path, const StoredProof& proof, LedgerInde
         }
         taken = end;
         return true;
-      },
-      sharePiece);
+      });
   return read && rows.rowsDone() >= proof.derivedRows;
 }
 
@@ -396,24 +398,20 @@ LedgerIndex::PackedRows roomForRows(const StoredProof& proof) {
                                  static_cast<std::size_t>(std::max<std::int64_t>(proof.derivedSize, 0)));
 }
 
-// Rows 1..the count proof names from the index file (readIndexRows; those read ahead by this very
-// proof, where an opening read them); the rows of the records written since it was made, which
-// the proof names as pending, from the ledger file open under its slot. False otherwise, or when
-// either cannot be read; the rows then hold what they hold.
+// Rows 1..the count proof names from the index file (readIndexRows); the rows of the records
+// written since it was made, which the proof names as pending, from the ledger file open under its
+// slot. False otherwise, or when either cannot be read; the rows then hold what they hold.
 bool readIndexFile(ProgramState& s, const StoredProof& proof) {
   s.filePath = indexPath(s);
   const long long count = proof.of.records.count;
   if (!s.files.isOpen(slot::ledger)) return false;
   try {
     // Every row whole, or the file is not taken: the caller then makes the rows again.
-    std::optional<LedgerIndex::PackedRows> rows;
-    if (s.ledgerIndexReadAhead) rows = s.ledgerIndexReadAhead->take(proof);
-    if (!rows) {
-      rows.emplace(roomForRows(proof));
-      DerivedBytes storage;
-      if (!readIndexRows(s.filePath, proof, *rows, storage)) return false;
-    }
-    s.ledgerIndex.takeRows(std::move(*rows));
+    LedgerIndex::PackedRows rows = roomForRows(proof);
+    DerivedBytes storage;
+    if (!readIndexRows(s.filePath, proof, rows, storage)) return false;
+    s.ledgerIndex.takeRows(std::move(rows));
+    makeWantedKeys(s, {proof.derivedSize, proof.derivedDigest, proof.derivedRows});
     // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
     if (!proof.pending.empty()) s.files.at(slot::ledger).forgetClientPages();
     for (long long n : proof.rewritten()) readRows(s, n, n);
@@ -563,6 +561,143 @@ void findLedgerByMachineNo(const Context& cx) {
   s.resultText = rowNumberText(found);
   s.foundLedgerNo = found;
   s.lookupStatus = 2;
+}
+
+namespace {
+
+std::string keyFilePath(const ProgramState& s) {
+  return s.dataFolder + std::string(fileName::ledgerKeys);
+}
+
+// The records a lookup by the key file reads at most besides the one found: those written since the
+// index file was made (pending) below the row found, or appended since. Past them the index is read.
+constexpr int kMostRecordsReadByKey = 32;
+
+// findLedgerByMachineNo's answer from the key file of the index file whose stored proof stands for
+// the ledger as it is now, and the records written since that file was made: its row, unless a
+// record the proof names as written since holds the machine lower down (or no longer holds it), and
+// the record found read to see that it holds the machine. flag is the found row's column 7, as the
+// index makes it from the record. Reads no index file. False, with no results set, when the key
+// file or the index it stands for does not tell (the whole index then does).
+bool findByKeyFile(const Context& cx, std::string& flag) {
+  ProgramState& s = cx.state;
+  recountLedgerFile(cx);
+  if (!s.files.isOpen(slot::ledger) || s.ledgerCount > LedgerIndex::kLastRow) return false;
+  const DerivedWitness seen = witnessNow(s, kIndex);
+  const std::optional<StoredProof>& proof = seen.stored;
+  if (!proof || proof->of.records.count != s.ledgerCount || !standsFor(proof->of, s, kIndex, seen))
+    return false;
+  const IndexFileId id{proof->derivedSize, proof->derivedDigest, proof->derivedRows};
+  const std::string machineNo = indexedMachineNo(s.keyWord);
+  const std::int64_t offset = ledgerKeyPageOf(machineNo, id.rows) * static_cast<std::int64_t>(kLedgerKeyPage);
+  LedgerKeySays says;
+  try {
+    says = ledgerKeyPageSays(platform::readFilePart(keyFilePath(s), offset, kLedgerKeyPage), id, machineNo);
+  } catch (const platform::FileError&) {
+    // No key file (none made yet), or one that cannot be read: the whole index tells.
+  }
+  if (says.answer != LedgerKeySays::kRow && says.answer != LedgerKeySays::kNone) return false;
+
+  const platform::RecordFile& ledger = s.files.at(slot::ledger);
+  const std::span<const long long> rewritten = proof->rewritten();
+  std::string record, text;
+  int reads = 0;
+  // Whether record n holds the machine; false past the reads allowed (too set then).
+  bool tooMany = false;
+  const auto holds = [&](long long n) {
+    if (++reads > kMostRecordsReadByKey + 1) {
+      tooMany = true;
+      return false;
+    }
+    ledger.read(n, record);
+    decodeMember(std::string_view(record).substr(LedgerRecord::fieldOffset(ledgerField::machineNo),
+                                                 LedgerRecord::kFieldWidth),
+                 text);
+    return indexedMachineNo(text) == machineNo;
+  };
+  try {
+    // Written by other PCs, perhaps within the tick a share's client compares: its server's bytes.
+    if (!proof->pending.empty()) ledger.forgetClientPages();
+    long long found =
+        says.answer == LedgerKeySays::kRow && !std::ranges::binary_search(rewritten, says.row) ? says.row : 0;
+    bool read = false;
+    for (long long n : rewritten) {
+      if (found != 0 && n > found) break;
+      if (holds(n)) {
+        found = n;
+        read = true;
+        break;
+      }
+      // The other rows the index file holds of the machine are not known.
+      if (tooMany || (n == says.row && says.several)) return false;
+    }
+    for (long long n = id.rows + 1; found == 0 && n <= s.ledgerCount; ++n)
+      if (holds(n)) {
+        found = n;
+        read = true;
+      } else if (tooMany) {
+        return false;
+      }
+    // The row the key file names must hold the machine: else the whole index tells (and is made
+    // again, findLedgerByMachineNo's last guard).
+    if (found != 0 && !read && !holds(found)) return false;
+    s.lookupStatus = 1;
+    if (found != 0) {
+      s.resultText = rowNumberText(found);
+      s.foundLedgerNo = found;
+      s.lookupStatus = 2;
+      flag = calendarFlagOf(record);
+    }
+  } catch (const platform::FileError&) {
+    return false;
+  }
+  return true;
+}
+
+// The key file made of the rows of the index file a whole lookup read or wrote (keys), written
+// whole unless it holds them already where machineNo's page lies (the page the lookup found
+// wanting, or a page of another index file). Renamed in, not flushed: a page a crash tore fails its
+// check. Not under the update lock, which another PC's long step would make this reader wait for:
+// the file's bytes are those of the index file it names, whoever writes them, and a reader takes
+// no page of another index file, so no writer's file is lost or taken wrongly. Nothing when it fails.
+void makeKeyFile(const ProgramState& s, const LedgerKeysMade& keys, const std::string& machineNo) {
+  const std::string path = keyFilePath(s);
+  if (keys.bytes.empty() || !staysInOurFolders(s, path)) return;
+  try {
+    const auto page = static_cast<std::size_t>(ledgerKeyPageOf(machineNo, keys.id.rows)) * kLedgerKeyPage;
+    try {
+      if (platform::readFilePart(path, static_cast<std::int64_t>(page), kLedgerKeyPage) ==
+          std::string_view(keys.bytes).substr(page, kLedgerKeyPage))
+        return;
+    } catch (const platform::FileError&) {
+      // None there: made.
+    }
+    platform::WholeFileWriter out(path);
+    out.append(keys.bytes);
+    out.commit(false);
+  } catch (const platform::FileError&) {
+  }
+}
+
+}  // namespace
+
+std::string findOneMachineInLedger(const Context& cx) {
+  ProgramState& s = cx.state;
+  screen::BusyPointer busy(cx.rt);
+  std::string flag;
+  if (!s.ledgerIndexProof.known() && findByKeyFile(cx, flag)) return flag;
+  // The whole index; where it reads the index file or makes it again, the key file from its rows.
+  LedgerKeysMade keys;
+  s.ledgerKeysWanted = &keys;
+  try {
+    findLedgerByMachineNo(cx);
+  } catch (...) {
+    s.ledgerKeysWanted = nullptr;
+    throw;
+  }
+  s.ledgerKeysWanted = nullptr;
+  makeKeyFile(s, keys, indexedMachineNo(s.keyWord));
+  return s.lookupStatus == 2 ? std::string(s.ledgerIndex.at(s.foundLedgerNo, 7)) : std::string();
 }
 
 long long ledgerPageOfMachineNow(const Context& cx, const std::string& machineNo, long long page) {
@@ -736,49 +871,6 @@ void rebuildOrLoadLedgerIndex(const Context& cx) {
   if (!built) return;
   updateSharedSettings(
       cx, [&](SharedSettings& fresh) { fresh[shared::lastIndexRebuildDate] = platform::formatDate(now); });
-}
-
-LedgerIndexReadAhead::LedgerIndexReadAhead(ProgramState& s, bool evenLocally) : s_(s) {
-  // Rows held already are followed, not read again; an outer read-ahead serves. On a local disk
-  // the bytes wait for nothing, and the thread cost more than it hid.
-  if (s.ledgerIndexReadAhead || s.ledgerIndexProof.known() || s.dataFolder.empty() ||
-      !(evenLocally || platform::folderOnShareFileSystem(s.dataFolder)))
-    return;
-  // The proof, and the room its rows take, on this thread: memory it freed before serves (a
-  // thread of its own would fault in fresh pages).
-  proof_ = readStoredProofAt(proofPathOf(s, kIndex));
-  if (!proof_) return;
-  rows_.emplace(roomForRows(*proof_));
-  storage_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(proof_->derivedSize, 0)) + 1);
-  s.ledgerIndexReadAhead = this;
-  reader_ = std::jthread([this, path = derivedPathOf(s, kIndex)] {
-    try {
-      // Small pieces on a share: the opening's own small requests, meanwhile, wait behind one.
-      read_ = readIndexRows(path, *proof_, *rows_, storage_, &stop_, std::size_t{128} << 10);
-    } catch (const std::exception&) {
-      // Nothing read ahead: the load reads, and tells what it meets.
-    }
-  });
-}
-
-LedgerIndexReadAhead::~LedgerIndexReadAhead() {
-  stop_ = true;
-  if (s_.ledgerIndexReadAhead == this) s_.ledgerIndexReadAhead = nullptr;
-  wait();
-}
-
-void LedgerIndexReadAhead::wait() {
-  if (reader_.joinable()) reader_.join();
-}
-
-std::optional<LedgerIndex::PackedRows> LedgerIndexReadAhead::take(const StoredProof& proof) {
-  wait();
-  std::optional<LedgerIndex::PackedRows> rows;
-  if (read_ && proof_ == proof) rows.swap(rows_);
-  read_ = false;
-  rows_.reset();
-  storage_ = {};
-  return rows;
 }
 
 }  // namespace store

@@ -5,13 +5,10 @@
 // Columns: 1 machine number, 2..5 location levels, 6 job type, 7 calendar flag, 8 the record
 // number with one leading blank, 9..11 major, middle and minor class. The file holds one line
 // per record: columns 1..7 and 9..11 quoted, CR LF; column 8 is not stored.
-#include <atomic>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "store/context.h"
@@ -137,6 +134,15 @@ bool ensureLedgerIndexOrTell(const Context& cx);
 // FileError when the ledger cannot be read.
 void findLedgerByMachineNo(const Context& cx);
 
+// findLedgerByMachineNo for a reader that needs one machine's row (the history screen's page and
+// its steps): while no rows are held and the key file (ledger_keys.h) stands for the index file
+// whose proof stands for the ledger as it is now, the machine is found by one page of it and the
+// records written since that file was made, and no index rows are read; otherwise by the whole
+// index as findLedgerByMachineNo finds it, and where that reads the index file or makes it again,
+// the key file is made again from its rows unless it holds them. Returns the found row's column 7 (the
+// calendar flag), empty when none is found. FileError when the ledger cannot be read.
+std::string findOneMachineInLedger(const Context& cx);
+
 // Where machine machineNo stands in the ledger now, for its page `page` whose correction another
 // PC's write refused: `page` when that record still holds the machine (a correction there), else
 // the lowest record that holds it (a sort moved it), 0 when none does (a delete or rebuild took
@@ -163,32 +169,5 @@ long long ledgerRecordOfShownMachine(const Context& cx, const std::string& machi
 // update lock past the wait leaves the upkeep to a later opening, with nothing told. A file error of the
 // build goes to handleFileError.
 void rebuildOrLoadLedgerIndex(const Context& cx);
-
-// The index file read on a thread of its own, where it comes over a wire, while an opening does
-// its other work (the item lists, the day's upkeep, the page), for the first load of the index
-// during this object's life: the load takes the rows read ahead when the proof it finds is the
-// very one they were read by (their bytes are those it names), else reads as it would have.
-// Started only when no rows are held (evenLocally: on a local disk too, for tests). A read not
-// taken is stopped and waited for at the end.
-class LedgerIndexReadAhead {
- public:
-  explicit LedgerIndexReadAhead(ProgramState& s, bool evenLocally = false);
-  ~LedgerIndexReadAhead();
-  LedgerIndexReadAhead(const LedgerIndexReadAhead&) = delete;
-  LedgerIndexReadAhead& operator=(const LedgerIndexReadAhead&) = delete;
-  // Until the read ahead is over, as the load waits for it.
-  void wait();
-  // The rows read ahead, once, when they were read by proof; nothing otherwise.
-  std::optional<LedgerIndex::PackedRows> take(const StoredProof& proof);
-
- private:
-  ProgramState& s_;
-  std::atomic<bool> stop_{false};
-  std::optional<StoredProof> proof_;
-  std::optional<LedgerIndex::PackedRows> rows_;
-  DerivedBytes storage_;
-  bool read_ = false;
-  std::jthread reader_;  // last: gone before what it fills
-};
 
 }  // namespace store

@@ -24,6 +24,8 @@ inline constexpr std::string_view simpleHistoryCache = "Ma簡易保全履歴.dat
 // Beside each of those two: what its rows were made from (see derived_proof.h).
 inline constexpr std::string_view ledgerIndexProof = "Ma機器番号.src";
 inline constexpr std::string_view simpleHistoryCacheProof = "Ma簡易保全履歴.src";
+// Beside the ledger index: its machine numbers keyed, this program's own (ledger_keys.h).
+inline constexpr std::string_view ledgerKeys = "Ma機器番号.key";
 // Held while a PC rewrites a shared file whole; not a data file, so it is not counted as one.
 inline constexpr std::string_view updateLock = "Ma更新中.lock";
 // Folder names under the template or picture base folder and the data folder.

@@ -21,8 +21,8 @@
 
 namespace store {
 
-struct ItemListFile;         // item_lists.h
-class LedgerIndexReadAhead;  // ledger_index.h
+struct ItemListFile;    // item_lists.h
+struct LedgerKeysMade;  // ledger_keys.h
 
 // File numbers (slots) of the record files. The ledger file and the provisional history share 3,
 // so opening either closes the other.
@@ -184,8 +184,9 @@ struct ProgramState {
   // What the rows of ledgerIndex were made from (derived_proof.h): rows that do not stand for the
   // ledger as it is now are read again, never used or saved.
   SourceProof ledgerIndexProof;
-  // The index file being read ahead for an opening, while it lasts (ledger_index.h).
-  LedgerIndexReadAhead* ledgerIndexReadAhead = nullptr;
+  // Where a lookup that found no key file standing (ledger_keys.h) wants the key file's bytes made,
+  // while it lasts: from the rows of the index file its load reads or its save writes.
+  LedgerKeysMade* ledgerKeysWanted = nullptr;
   // The index file's proof as the last ledger write of this run took it off and carried it over
   // that write, for the index row's save that follows (storeLedgerIndexRow).
   struct LedgerIndexCarry {

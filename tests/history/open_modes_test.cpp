@@ -9,6 +9,7 @@
 #include "store/messages.h"
 #include "support/file_times.h"
 #include "support/record_bytes.h"
+#include "support/share_client.h"
 
 namespace history::testing {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayWhenTheLedgerChangedAndTheDateS
     bool changed;
     bool walked;
   } cases[] = {{"2026/04/07", false, false}, {"2026/04/09", false, false}, {"2026/04/06", false, false},
-               {"", false, false},          {"昨日", false, false},       {"2026/13/45", false, false},
+               {"", false, false},           {"昨日", false, false},       {"2026/13/45", false, false},
                {"2026/04/06", true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + (c.changed ? ", the ledger changed from outside" : ""));
@@ -191,6 +192,44 @@ TEST_F(OpenModes, TheLedgerIndexIsRebuiltOnceADayWhenTheLedgerChangedAndTheDateS
       EXPECT_LT(ledgerRead, 5 * store::LedgerRecord::kLength) << "no walk of the ledger";
       EXPECT_TRUE(platform::readWholeFile(indexPath()) == saved) << "the index as the program saved it";
     }
+  }
+}
+
+// The opening reads what its first paint shows of the ledger: its page's machine (one page of the
+// key file and the record), not the ledger index, whose size follows the ledger. Its first opening
+// on a folder makes the key file from the index it reads.
+TEST_F(OpenModes, TheOpeningReadsItsPagesMachineAndNotTheWholeLedgerIndex) {
+  constexpr int kMachines = 2500;
+  writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
+  for (int k = 1; k <= kMachines; ++k) {
+    store::LedgerRecord r;
+    r.setField(lf::machineNo, "L-" + std::to_string(k));
+    r.setField(lf::factoryName, "第一工場");
+    if (k % 2 == 0) r.setCalendarWorkItem(1, "定期点検");
+    addLedgerRecord(r);
+  }
+  const struct {
+    const char* machineNo;
+    screen::Color found, planned;
+  } pages[] = {{"L-1200", kFound, kFound}, {"L-7", kFound, kButton}, {"NOT-IN-LEDGER", kButton, kButton}};
+  for (const auto& p : pages) addHistory({{hf::machineNo, p.machineNo}});
+  start();
+  open(81, 1);  // the index made and saved, and the key file from it
+  ASSERT_GT(platform::fileSize(indexPath()), 100000);
+  const testsupport::ReadInPieces small(256);  // the index file read whole: some 400 reads more
+  long long n = 0;
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.machineNo);
+    start();
+    const std::uint64_t recordBytes = platform::testing::recordBytesRead();
+    HistoryEntryScreen* f = nullptr;
+    const long reads = testsupport::readsBy([&] { f = &open(81, ++n); });
+    EXPECT_EQ(f->Command19.backColor, p.found);
+    EXPECT_EQ(f->Command60.backColor, p.planned);
+    EXPECT_LT(reads, 100) << "the settings, the item lists, the proof and a page of the key file";
+    EXPECT_LE(platform::testing::recordBytesRead() - recordBytes,
+              store::HistoryRecord::kLength + store::LedgerRecord::kLength)
+        << "the page's record and its machine's";
   }
 }
 

@@ -14,6 +14,7 @@
 #include "registration_fixture.h"
 #include "store/messages.h"
 #include "support/pc_run.h"
+#include "support/share_client.h"
 
 namespace history::testing {
 namespace {
@@ -106,6 +107,31 @@ TEST_F(Registration, APageTakesTheNumberItWasWrittenUnderWhenAnotherPcAppendedMe
   f.Command5.click();
   EXPECT_EQ(historyAt(33)[hf::subject], "油漏れ修理（再）");
   EXPECT_EQ(historyAt(34)[hf::subject], "件名1");
+}
+
+// The opening and the registration of a new page read what they show of the ledger: the page's
+// machine (one page of the key file beside the ledger index and the record), never the whole index,
+// whose size follows the ledger. The first opening on the folder makes the key file.
+TEST_F(Registration, TheOpeningAndARegistrationReadTheirMachineNotTheWholeLedgerIndex) {
+  writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
+  for (int k = 1; k <= 2500; ++k) addLedger("L-" + std::to_string(k));
+  addHistories(3);
+  const auto registerNewPage = [&] {
+    HistoryEntryScreen& f = open(0);
+    f.Command21.click();
+    fillRequired();
+    f.Command5.click();
+  };
+  start();
+  registerNewPage();  // its machine added to the ledger first
+  ASSERT_GT(platform::fileSize(indexPath()), 100000);
+  start();
+  const testsupport::ReadInPieces small(256);  // the index file read whole: some 400 reads more
+  const long reads = testsupport::readsBy(registerNewPage);
+  EXPECT_EQ(storedCount(), 5);
+  EXPECT_EQ(historyAt(5)[hf::subject], "油漏れ修理");
+  EXPECT_EQ(screen().Command19.backColor, kFound) << "the machine's page found";
+  EXPECT_LT(reads, 150) << "the settings, the item lists, the proof and pages of the key file";
 }
 
 struct MissingCase {

@@ -21,6 +21,7 @@ TEST(FuzzRegression, EveryKeptInputPassesItsTarget) {
       {"item_list", fuzz::itemListReader},
       {"ledger_index", fuzz::ledgerIndexReader},
       {"derived_proof", fuzz::derivedProofLine},
+      {"ledger_keys", fuzz::ledgerKeys},
       {"xlsx", fuzz::xlsxWorkbook},
       {"xls", fuzz::xlsWorkbook}};
   const std::filesystem::path root = std::filesystem::path(ORVA_TEST_DATA_DIR) / "fuzz";
