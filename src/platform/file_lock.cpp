@@ -331,24 +331,39 @@ bool endedOnThisPc(const std::string& line) {
   return processStart(static_cast<pid_t>(number)) != start;
 }
 
-// The bytes of the file at path as the server holds them, or nullopt when there is none.
-std::optional<std::string> readAfresh(const std::string& path) {
+// The bytes of the file at path as the server holds them, or nullopt when there is none. A share's
+// client reads no further than the size it keeps of the file, which may be another file's of that
+// name: sshfs kept the size of the shorter holder line another PC's folder held there before this
+// PC's own took its place, and cut this PC's line short. askStatus asks the server for it first.
+std::optional<std::string> readAfresh(const std::string& path, bool askStatus = false) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  std::size_t limit = 4096;
   // Only a share's client keeps pages apart from the server's; on a local disk dropping them
   // would write back the line just written, a disk write a take.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && onShareFileSystem(fd, st.st_dev)) posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  if (::fstat(fd, &st) == 0 && onShareFileSystem(fd, st.st_dev)) {
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    const bool played = detail::shareStatusPlayed();  // a played client cuts its reads as a real one
+    if ((askStatus || played) && detail::statusOf(fd, path, st, askStatus) == 0 && played)
+      limit = static_cast<std::size_t>(std::clamp<off_t>(st.st_size, 0, 4096));
+  }
   std::string bytes;
   char buffer[512];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  while (bytes.size() < limit) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || bytes.size() > 4096) break;
+    if (got <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
   return bytes;
+}
+
+// Whether the file at path holds line, its size asked of the server before saying no: a line of
+// this PC's own read short is not taken for another's (on sshfs 1-3 steps in 300 were refused so).
+bool holdsLine(const std::string& path, const std::string& line) {
+  return readAfresh(path) == line || readAfresh(path, true) == line;
 }
 
 bool writeLine(const std::string& path, int flags, const std::string& line) {
@@ -629,7 +644,7 @@ class Beater {
       for (const auto& line : lines) {
         const std::lock_guard<std::mutex> beating(line->mutex);
         // Written only over its own line: a line another waiter wrote is not beaten for it.
-        if (!line->gone && readAfresh(line->path) == line->line(line->beat) &&
+        if (!line->gone && holdsLine(line->path, line->line(line->beat)) &&
             writeLine(line->path, 0, line->line(line->beat + 1)))
           ++line->beat;
       }
@@ -665,7 +680,7 @@ class OwnerFolder {
       beat = line_->beat;
     }
     // Only its own: a folder another waiter took after taking this one for dead stays.
-    if (readAfresh(line_->path) != line_->line(beat)) return;
+    if (!holdsLine(line_->path, line_->line(beat))) return;
     // A server may refuse for a moment while another PC holds the line open (a waiter reading it).
     if (detail::retryWhileInUse(false, [&] { return renameFolder(path_, staged_) == 0; }) == 0)
       StagedFolders::get().giveBack(path_, staged_);
@@ -714,7 +729,7 @@ class OwnerFolder {
   // Whether the owner folder still holds this take's line: false once another PC took it over.
   bool stillOwn() const {
     const std::lock_guard<std::mutex> hold(line_->mutex);
-    return !line_->gone && readAfresh(line_->path) == line_->line(line_->beat);
+    return !line_->gone && holdsLine(line_->path, line_->line(line_->beat));
   }
   // The folder for commits inside the owner folder, by the owner folder's name.
   std::string commitFolder() const { return path_ + "/" + commitFolderName() + "/"; }

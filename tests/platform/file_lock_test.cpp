@@ -20,6 +20,7 @@
 
 #include "platform/files.h"
 #include "support/child_processes.h"
+#include "support/share_client.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -402,6 +403,46 @@ TEST(UpdateLockTest, WhereTheFolderTakesNoOwnerFolderTheByteLockHoldsAlone) {
     testing::refuseOwnerFolders(0);
     EXPECT_FALSE(keptApartByByteLocksAlone(lockPath));
     EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath)));
+  }
+}
+
+// A share's client that keeps a file's size by its name (sshfs) reads the holder line of a folder
+// taken over the name another PC's folder had no further than that PC's shorter line: its own
+// line, read short, is still its own. Each write under the hold is made, and the let-go takes its
+// folder away rather than leaving it to wait out as another's.
+TEST(UpdateLockTest, AHolderLineReadShortThroughAKeptSizeIsStillOnesOwn) {
+  struct Case {
+    const char* name;
+    bool replaceFile;  // a file replaced under the hold, else a record written after the check
+  };
+  for (const Case& c : {Case{"record written", false}, Case{"file replaced", true}}) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder folder;
+    const std::string lockPath = folder.file("Ma更新中.lock");
+    const std::string owner = ownerFolderPath(lockPath);
+    const std::string data = folder.file("data.txt");
+    std::ofstream(data, std::ios::binary) << "old";
+    std::filesystem::create_directory(owner);
+    std::ofstream(owner + "/holder", std::ios::binary) << "OTHER-PC\t7\t99\tcafe\t0000000000000000\n";
+    const testsupport::PlayedShare share(false, false, true);
+    // The other PC lets go once this one has read its line and waits.
+    const LockWaitNotice notice([&](bool waiting) {
+      if (waiting) std::filesystem::rename(owner, folder.file("other-pc-let-go"));
+    });
+    {
+      const UpdateLock lock(lockPath);
+      if (c.replaceFile) {
+        const std::string next = folder.file("data.txt.new");
+        std::ofstream(next, std::ios::binary) << "new";
+        EXPECT_EQ(detail::renameUnderHeldLock(next, data), 0);
+      } else {
+        EXPECT_NO_THROW(confirmUpdateLocksHeld(data));
+        std::ofstream(data, std::ios::binary) << "new";
+      }
+    }
+    std::ifstream written(data, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new");
+    EXPECT_FALSE(std::filesystem::exists(owner)) << "let go as its own";
   }
 }
 
