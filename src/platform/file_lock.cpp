@@ -466,7 +466,7 @@ void moveAsideIfStale(const std::string& folder, const std::string& staleLine, b
   const std::string aside = temporaryNameFor(folder);
   if (renameFolder(folder, aside) != 0) return;
   if (owner && breakingStep) breakingStep(1);
-  if (readAfresh(aside + kHolderLine) == staleLine) {
+  if (readAfresh(aside + kHolderLine, true) == staleLine) {
     removeOwnerFolder(aside);
     forgetSeen(folder + kHolderLine);
     return;
@@ -498,7 +498,7 @@ bool breakStale(const std::string& ownerPath, const std::string& staleLine) {
     }
     return true;
   }
-  if (readAfresh(ownerPath + kHolderLine) == staleLine) moveAsideIfStale(ownerPath, staleLine, true);
+  if (readAfresh(ownerPath + kHolderLine, true) == staleLine) moveAsideIfStale(ownerPath, staleLine, true);
   // Only its own: one another waiter took for dead (this PC frozen meanwhile) stays.
   if (readAfresh(breakerLine) == line && renameFolder(breaker, mine) == 0) removeOwnerFolder(mine);
   return true;
@@ -775,8 +775,13 @@ std::unique_ptr<OwnerFolder> takeOwnerFolder(const std::string& ownerPath, Clock
     }
     if (const std::optional<std::string> line = readAfresh(holder)) {
       holderSeen = true;
-      // Another waiter breaking it is waited for as a holder is.
-      if (staleNow(holder, *line) && breakStale(ownerPath, *line)) continue;
+      // Another waiter breaking it is waited for as a holder is. A line that looks dead is read
+      // again with its size asked of the server: a client that kept a shorter line's size cuts the
+      // beat's last digits off, and a live holder's line then reads the same for the stale time.
+      if (staleNow(holder, *line)) {
+        const std::optional<std::string> whole = readAfresh(holder, true);
+        if (whole && staleNow(holder, *whole) && breakStale(ownerPath, *whole)) continue;
+      }
     } else {
       // Emptied by a holder letting go, or by one that died doing so: only an empty one goes.
       ::rmdir(ownerPath.c_str());

@@ -446,5 +446,45 @@ TEST(UpdateLockTest, AHolderLineReadShortThroughAKeptSizeIsStillOnesOwn) {
   }
 }
 
+// A live holder's line read through a client that kept the size of a shorter line there before
+// (sshfs) loses the beat's last digits, so it reads the same for the stale time: a waiter asks
+// the server for the size before it takes the holder for dead, and moves no live folder aside
+// (where a third PC could take its place meanwhile).
+TEST(UpdateLockTest, ALiveHoldersLineReadShortIsNotTakenForDead) {
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  const std::string owner = ownerFolderPath(lockPath);
+  const std::string prefix = "OTHER-PC\t7\t99\tcafe\t";
+  std::filesystem::create_directory(owner);
+  std::ofstream(owner + "/holder", std::ios::binary) << prefix;  // the shorter line kept
+  const NoByteLocksCarried played(200);
+  testing::setUpdateLockWaitMs(1000);
+  const testsupport::PlayedShare share(false, false, true);
+  std::atomic<bool> beating{false}, stop{false};
+  std::thread holder;
+  // The live holder's own line, beaten every 20 ms, from the moment this PC has read the short one.
+  const LockWaitNotice notice([&](bool waiting) {
+    if (!waiting || beating.exchange(true)) return;
+    holder = std::thread([&] {
+      for (unsigned beat = 0; !stop; ++beat) {
+        char digits[20];
+        std::snprintf(digits, sizeof digits, "%016x\n", beat);
+        std::ofstream(owner + "/holder", std::ios::binary) << prefix << digits;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+  });
+  int movedAside = 0;
+  testing::whileBreakingStale([&](int step) { movedAside += step; });
+  EXPECT_THROW(UpdateLock{lockPath}, UpdateLockBusy) << "a live holder taken for dead";
+  testing::whileBreakingStale({});
+  EXPECT_EQ(movedAside, 0) << "a live holder's folder moved aside";
+  stop = true;
+  if (holder.joinable()) holder.join();
+  testing::setUpdateLockWaitMs(-1);
+  std::ifstream line(owner + "/holder", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(line), {}).substr(0, prefix.size()), prefix);
+}
+
 }  // namespace
 }  // namespace platform
