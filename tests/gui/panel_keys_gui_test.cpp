@@ -152,15 +152,20 @@ const std::vector<KeyGrid>& keyGrids() {
   return cases;
 }
 
+// The program started on that many records of each file, and the window a case opens; null when
+// either failed.
+QWidget* startAndOpen(Program& p, int records, const std::function<QWidget*(Program&)>& open) {
+  writeManyRecords(p, records);
+  return p.program.start() ? open(p) : nullptr;
+}
+
 // Down, PageDown, Up, End and Home move the current row, each to a row in view, without a click;
 // the row shows in a frame of the highlight colour.
 TEST(PanelKeysGui, AGridInAPanelMovesItsCurrentRowByKeysWithoutAClick) {
   for (const KeyGrid& c : keyGrids()) {
     SCOPED_TRACE(c.what);
     Program p;
-    writeManyRecords(p, 60);
-    ASSERT_NE(p.program.start(), nullptr);
-    QWidget* top = c.open(p);
+    QWidget* top = startAndOpen(p, 60, c.open);
     ASSERT_NE(top, nullptr);
     auto* table = top->findChild<QTableView*>(c.grid);
     ASSERT_NE(table, nullptr);
@@ -236,9 +241,7 @@ TEST(PanelKeysGui, ReturnOnARowDoesWhatTheDecideButtonDoes) {
   for (const ReturnOnRow& c : cases) {
     SCOPED_TRACE(c.what);
     Program p;
-    writeManyRecords(p, 12);
-    ASSERT_NE(p.program.start(), nullptr);
-    QWidget* top = c.open(p);
+    QWidget* top = startAndOpen(p, 12, c.open);
     ASSERT_NE(top, nullptr);
     screen::Grid& grid = gridModel(p, c.window, c.grid);
     ASSERT_EQ(keysAt(), c.grid);
