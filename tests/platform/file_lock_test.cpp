@@ -135,18 +135,7 @@ TEST(UpdateLockTest, WaitsForAnotherProcessAWhileTellingItThenGivesUp) {
   }
 }
 
-// Plays, for its scope, a share's client that keeps byte locks to its own PC (sshfs, a FUSE SMB
-// client) and the owner files' stale time; set before the processes that take locks are forked.
-struct NoByteLocksCarried {
-  explicit NoByteLocksCarried(int staleMs = -1) {
-    testing::carryByteLocks(false);
-    testing::setUpdateLockStaleMs(staleMs);
-  }
-  ~NoByteLocksCarried() {
-    testing::carryByteLocks(true);
-    testing::setUpdateLockStaleMs(-1);
-  }
-};
+using testsupport::NoByteLocksCarried;
 
 long long readCounter(const std::string& path) {
   const std::optional<std::string> bytes = [&]() -> std::optional<std::string> {

@@ -25,6 +25,7 @@
 #include "store_fixture.h"
 #include "support/child_processes.h"
 #include "support/file_times.h"
+#include "support/share_client.h"
 
 namespace store {
 namespace {
@@ -293,8 +294,7 @@ std::size_t timesIn(const std::string& bytes, const std::string& name) {
 // the first writes nothing: its step fails as one to run again, it leaves no staged file, and the
 // other's page is in the file.
 TEST_F(RecordWritesTest, APcFrozenPastTheStaleTimeAtItsCommitWritesNothingOnceItWakes) {
-  platform::testing::carryByteLocks(false);
-  platform::testing::setUpdateLockStaleMs(300);
+  const testsupport::NoByteLocksCarried played(300);
   const struct {
     const char* what;
     RecordKind kind;
@@ -368,8 +368,6 @@ TEST_F(RecordWritesTest, APcFrozenPastTheStaleTimeAtItsCommitWritesNothingOnceIt
     }
     std::filesystem::remove(path);
   }
-  platform::testing::carryByteLocks(true);
-  platform::testing::setUpdateLockStaleMs(-1);
 }
 
 // Four PCs save ledger pages while a fifth registers ledger sorts: the index file ends equal to

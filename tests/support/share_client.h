@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
 
@@ -42,6 +43,22 @@ struct PlayedShare {
   }
   PlayedShare(const PlayedShare&) = delete;
   PlayedShare& operator=(const PlayedShare&) = delete;
+};
+
+// Plays, for its scope, a share's client that keeps byte locks to its own PC (sshfs, a FUSE SMB
+// client) and the owner folders' stale time (the default when negative); set before the processes
+// that take locks are forked.
+struct NoByteLocksCarried {
+  explicit NoByteLocksCarried(int staleMs = -1) {
+    platform::testing::carryByteLocks(false);
+    platform::testing::setUpdateLockStaleMs(staleMs);
+  }
+  ~NoByteLocksCarried() {
+    platform::testing::carryByteLocks(true);
+    platform::testing::setUpdateLockStaleMs(-1);
+  }
+  NoByteLocksCarried(const NoByteLocksCarried&) = delete;
+  NoByteLocksCarried& operator=(const NoByteLocksCarried&) = delete;
 };
 
 // For its scope, the share keeps Windows' sharing rules: a rename over a file another mount holds
