@@ -140,8 +140,10 @@ class GivenUpTakes {
     }
     std::vector<std::pair<std::shared_ptr<BlockingTake>, std::thread>> waiting;
     for (auto& [take, thread] : threads) {
-      std::unique_lock<std::mutex> hold(take->mutex);
-      if (take->done.wait_for(hold, wait, [&] { return take->finished; })) {
+      // Named apart: clang before 16 lets no lambda capture a structured binding.
+      BlockingTake& state = *take;
+      std::unique_lock<std::mutex> hold(state.mutex);
+      if (state.done.wait_for(hold, wait, [&state] { return state.finished; })) {
         hold.unlock();
         thread.join();
       } else {
