@@ -122,7 +122,13 @@ class GivenUpTakes {
   ~GivenUpTakes() {
     forgetTheParents();
     joinFinished();
+    letGo();
+  }
+  // Those still waiting, detached: the process ends.
+  void letGo() {
+    const std::lock_guard<std::mutex> hold(mutex_);
     for (auto& entry : threads_) entry.second.detach();
+    threads_.clear();
   }
   void keep(std::shared_ptr<BlockingTake> take, std::thread thread) {
     joinFinished();
@@ -886,6 +892,10 @@ void setUpdateLockWaitMs(int ms) {
 void stopIdleLockThread() {
   Beater::get().stopIdle();
   GivenUpTakes::get().joinFinished(std::chrono::seconds(10));
+}
+void letGivenUpTakesGo() {
+  GivenUpTakes::get().joinFinished();
+  GivenUpTakes::get().letGo();
 }
 void setUpdateLockStaleMs(int ms) {
   staleMs = ms < 0 ? kUpdateLockStaleMs : ms;

@@ -148,6 +148,10 @@ void setUpdateLockStaleMs(int ms);
 // AddressSanitizer, and ThreadSanitizer ends a child of several threads that starts one. Tests
 // only.
 void stopIdleLockThread();
+// Joins the threads of blocking takes given up that ended and detaches the others, in a (forked)
+// process about to end by _exit, which runs no destructor: ThreadSanitizer tells a thread that
+// ended unjoined as leaked. Tests only.
+void letGivenUpTakesGo();
 // Plays a share's client that keeps byte locks to its own PC (false): every take succeeds at once.
 // Tests only.
 void carryByteLocks(bool on);

@@ -75,6 +75,7 @@ void TwoPcs::checkEveryRegistrationLanded(bool locksCarried) {
   writeShared({});
   for (int pc = 0; pc < kPcs; ++pc) addLedger("M-" + std::to_string(pc));
   platform::testing::carryByteLocks(locksCarried);
+  const testsupport::UpdateLockWait patient(testsupport::kPatientUpdateLockWaitMs);
   testsupport::runInChildProcesses(kPcs, [&](int pc) { registerAll(pc); });
   platform::testing::carryByteLocks(true);
 

@@ -628,6 +628,7 @@ TEST_F(PageCommands, TwoPcsSavingNewPagesAtOnceEachKeepTheirOwnNumbers) {
   writeLedgerShared();
   addLedgers(1);
   start();
+  const testsupport::UpdateLockWait patient(testsupport::kPatientUpdateLockWaitMs);
   testsupport::runInChildProcesses(kPcs, [&](int pc) {
     testsupport::PcRun run(root.path(), pc, dataFolder, clock);
     app::OrvaApp& pcApp = run.app();

@@ -165,6 +165,7 @@ TEST(UpdateLockTest, KeepsPcsApartWhereTheirClientCarriesNoByteLocks) {
   const std::string counter = folder.file("count");
   const NoByteLocksCarried noLocks;
   constexpr int kPcs = 4, kSteps = 25;
+  const testsupport::UpdateLockWait patient(testsupport::kPatientUpdateLockWaitMs);
   testsupport::runInChildProcesses(kPcs, [&](int) {
     for (int i = 0; i < kSteps; ++i) {
       const UpdateLock lock(lockPath);

@@ -374,6 +374,7 @@ TEST_F(RecordWritesTest, APcFrozenPastTheStaleTimeAtItsCommitWritesNothingOnceIt
 // the ledger.
 TEST_F(RecordWritesTest, TheLedgerIndexFollowsTheLedgerThroughAnotherPcsSorts) {
   constexpr int kWriters = 4, kEach = 40, kRegisters = 15;
+  const testsupport::UpdateLockWait patient(testsupport::kPatientUpdateLockWaitMs);
   testsupport::runInChildProcesses(kWriters + 1, [&](int pc) {
     ProgramState s;
     s.dataFolder = dataFolder;

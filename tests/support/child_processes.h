@@ -16,6 +16,19 @@
 
 namespace testsupport {
 
+// Ends this child process at once (no destructor, no buffer of the parent's flushed twice), with
+// the threads of the update lock's takes it gave up let go: ThreadSanitizer tells one that ended
+// unjoined as a leak.
+[[noreturn]] inline void endChildProcess(int status) {
+  platform::testing::letGivenUpTakesGo();
+  _exit(status);
+}
+
+// How long a take of the update lock waits in tests whose PCs take it in turns: they prove that no
+// PC writes over another's, not how long one waits, and on a loaded machine (ThreadSanitizer, the
+// suite beside it) a turn outlasted the program's 5 s.
+inline constexpr int kPatientUpdateLockWaitMs = 120'000;
+
 // Runs work(0..count-1), each in a child process of its own, all at once, and expects every child
 // to end normally; a child whose work throws ends with status 1.
 inline void runInChildProcesses(int count, const std::function<void(int)>& work) {
@@ -34,7 +47,7 @@ inline void runInChildProcesses(int count, const std::function<void(int)>& work)
       } catch (...) {
         rc = 1;
       }
-      _exit(rc);
+      endChildProcess(rc);
     }
     children.push_back(pid);
   }
@@ -77,14 +90,14 @@ class UpdateLockHeldElsewhere {
       try {
         if (before) before();
         const platform::UpdateLock lock(lockPath);
-        if (write(ready_[1], &byte, 1) != 1 || read(release_[0], &byte, 1) != 1) _exit(1);
+        if (write(ready_[1], &byte, 1) != 1 || read(release_[0], &byte, 1) != 1) endChildProcess(1);
       } catch (const std::exception& e) {
         std::fprintf(stderr, "the other PC: %s\n", e.what());
         byte = 'f';  // a child that failed before taking the lock must not leave us waiting
         (void)!write(ready_[1], &byte, 1);
-        _exit(1);
+        endChildProcess(1);
       }
-      _exit(0);
+      endChildProcess(0);
     }
     char byte = 'f';
     if (read(ready_[0], &byte, 1) != 1 || byte != 'x') ADD_FAILURE() << "the other process did not take the lock";
