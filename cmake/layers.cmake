@@ -22,7 +22,8 @@ endfunction()
 
 # One test program per layer: tests/<layer>/*_test.cpp, linked with that layer. Its sources
 # compile ORVA_TEST_UNITY_BATCH to a unit; 0 makes each program one unit, which shows every clash
-# of names between its sources.
+# of names between its sources, and 1 compiles each source on its own, which shows one that uses
+# what only a neighbour in its unit includes.
 set(ORVA_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unit")
 
 function(orva_layer_tests)

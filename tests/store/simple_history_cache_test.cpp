@@ -20,6 +20,7 @@
 #include "store/derived_proof.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "store/record_files.h"
 #include "store_fixture.h"
 #include "support/child_processes.h"
 #include "support/derived_files.h"
