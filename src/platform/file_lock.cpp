@@ -64,6 +64,7 @@ std::atomic<int> ownerFolderRefusal{0};
 std::atomic<bool> beatsOn{true};
 // Test steps, each set by a test while no lock thread runs.
 std::function<void(const std::string&)> beforeHeldWriteStep;
+std::function<void(const std::string&)> afterHeldCheckStep;
 std::function<void(int)> breakingStep;
 // A PC of this host name a test process plays (playPcOfThisHostName): its number there, 0 none.
 pid_t playedNumber = 0;
@@ -804,6 +805,12 @@ UpdateLockBusy::UpdateLockBusy(const std::string& path)
 
 UpdateLockLost::UpdateLockLost(const std::string& path) : UpdateLockBusy(path) {}
 
+UpdateLockLostAfterWrite::UpdateLockLostAfterWrite(const std::string& path, long long record)
+    : FileError(kNumber, "Update lock taken over around the write of record " + std::to_string(record) + " of " +
+                             path),
+      path_(path),
+      record_(record) {}
+
 namespace {
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -822,6 +829,7 @@ void confirmUpdateLocksHeld(const std::string& path) {
   if (held.empty()) return;
   if (beforeHeldWriteStep) beforeHeldWriteStep(path);
   confirmHeld();
+  if (afterHeldCheckStep) afterHeldCheckStep(path);
 }
 
 namespace detail {
@@ -901,6 +909,9 @@ void beatHolderLines(bool on) {
 }
 void beforeHeldWrite(std::function<void(const std::string&)> step) {
   beforeHeldWriteStep = std::move(step);
+}
+void afterHeldCheck(std::function<void(const std::string&)> step) {
+  afterHeldCheckStep = std::move(step);
 }
 void whileBreakingStale(std::function<void(int)> step) {
   breakingStep = std::move(step);

@@ -59,6 +59,22 @@ class UpdateLockLost : public UpdateLockBusy {
   explicit UpdateLockLost(const std::string& path);
 };
 
+// An update lock this thread held found taken over by another PC right after an in-place write of
+// record `record` of the file at path (this PC frozen between its last check of the hold and the
+// write): the write went, and may have gone over what the other PC wrote there meanwhile. Not an
+// UpdateLockBusy: the step was not left undone, and the user is told which record to look at.
+class UpdateLockLostAfterWrite : public FileError {
+ public:
+  static constexpr int kNumber = 11;
+  UpdateLockLostAfterWrite(const std::string& path, long long record);
+  const std::string& path() const { return path_; }
+  long long record() const { return record_; }
+
+ private:
+  std::string path_;
+  long long record_;
+};
+
 // How long a take of an update lock waits for another process before UpdateLockBusy: a window
 // must not stay dead behind another PC's step.
 inline constexpr int kUpdateLockWaitMs = 5000;
@@ -161,6 +177,9 @@ void beatHolderLines(bool on);
 // Runs step(path) just before each write of the file at path, or rename onto it, under a held
 // update lock checks the hold (a freeze there played by the step); none when empty. Tests only.
 void beforeHeldWrite(std::function<void(const std::string&)> step);
+// Runs step(path) once the hold was found this thread's own, between that check and the write of
+// the file at path (a freeze there played by the step); none when empty. Tests only.
+void afterHeldCheck(std::function<void(const std::string&)> step);
 // Runs step(0) when a take found a holder line stale, before it breaks that holder, and step(1)
 // once it moved the owner folder aside (two waiters racing played by the step); none when empty.
 // Tests only.
