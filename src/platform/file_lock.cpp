@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -567,13 +568,39 @@ class StagedFolders {
   std::map<std::string, std::vector<std::string>> free_;
 };
 
-// A holder line beaten while its take holds the owner folder.
+// This PC's time in nanoseconds on a clock that runs on while it sleeps or is paused: a hold's
+// trust is counted on it, so that a freeze spends it.
+std::int64_t bootNs() {
+  timespec now {};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// How long after its line last landed a hold is taken for its own without asking the server: a
+// quarter under the stale time, after which another PC may take it for dead (on its own clock,
+// from when it first read that line), so that a slow landing or a faster clock elsewhere is
+// covered too. A live holder beats 7 times in it.
+std::int64_t trustedNs() {
+  return std::int64_t{staleMs.load()} * 750'000;
+}
+
+// A holder line beaten while its take holds the owner folder (or its breaker folder).
 struct Beaten {
   std::string path;  // the holder line's file
   std::string prefix;
   std::mutex mutex;  // held over a beat, so that a let-go knows the last
   std::uint64_t beat = 0;
   bool gone = false;
+  // bootNs just before the last write of the line known to have landed in this take's own folder:
+  // no other PC takes the folder away before the stale time from then. Read without the mutex,
+  // which a beat holds over its requests to the server.
+  std::atomic<std::int64_t> landedNs{0};
+  // Its trust ran out before a beat could renew it: the line may be another's folder's from then,
+  // and is never written again.
+  std::atomic<bool> lapsed{false};
+
+  bool trustedAt(std::int64_t now) const { return !lapsed && now - landedNs.load() < trustedNs(); }
+  bool trusted() const { return trustedAt(bootNs()); }
 
   std::string line(std::uint64_t n) const {
     char digits[17];
@@ -642,15 +669,35 @@ class Beater {
       if (!beatsOn) continue;
       const std::vector<std::shared_ptr<Beaten>> lines = lines_;
       hold.unlock();
-      for (const auto& line : lines) {
-        const std::lock_guard<std::mutex> beating(line->mutex);
-        // Written only over its own line: a line another waiter wrote is not beaten for it.
-        if (!line->gone && holdsLine(line->path, line->line(line->beat)) &&
-            writeLine(line->path, 0, line->line(line->beat + 1)))
-          ++line->beat;
-      }
+      for (const auto& line : lines) beat(*line);
       hold.lock();
     }
+  }
+
+  // Written only over its own line, and only while its trust lasts: past it another PC may have
+  // taken the folder away and put its own in, whose line a write would take for this one's.
+  static void beat(Beaten& line) {
+    const std::lock_guard<std::mutex> beating(line.mutex);
+    if (line.gone || line.lapsed) return;
+    if (!line.trusted()) {
+      line.lapsed = true;
+      return;
+    }
+    // A line another waiter wrote is not beaten for it.
+    if (!holdsLine(line.path, line.line(line.beat))) return;
+    const std::int64_t start = bootNs();
+    if (!line.trustedAt(start)) {
+      line.lapsed = true;
+      return;
+    }
+    if (!writeLine(line.path, 0, line.line(line.beat + 1))) return;
+    // Frozen during the write, it may have landed in another's folder: not counted as landed.
+    if (!line.trusted()) {
+      line.lapsed = true;
+      return;
+    }
+    ++line.beat;
+    line.landedNs = start;
   }
 
   std::mutex mutex_;
@@ -680,8 +727,9 @@ class OwnerFolder {
       line_->gone = true;
       beat = line_->beat;
     }
-    // Only its own: a folder another waiter took after taking this one for dead stays.
-    if (!holdsLine(line_->path, line_->line(beat))) return;
+    // Only its own: a folder another waiter took after taking this one for dead stays. Past its trust
+    // it is left for the others to wait out as a dead holder's: the name may be another's by now.
+    if (!holdsLine(line_->path, line_->line(beat)) || !line_->trusted()) return;
     // A server may refuse for a moment while another PC holds the line open (a waiter reading it).
     if (detail::retryWhileInUse(false, [&] { return renameFolder(path_, staged_) == 0; }) == 0)
       StagedFolders::get().giveBack(path_, staged_);
@@ -732,13 +780,17 @@ class OwnerFolder {
     const std::lock_guard<std::mutex> hold(line_->mutex);
     return !line_->gone && holdsLine(line_->path, line_->line(line_->beat));
   }
+  // Whether the hold is still this take's own by its trust alone: a clock read, no request.
+  bool trusted() const { return line_->trusted(); }
   // The folder for commits inside the owner folder, by the owner folder's name.
   std::string commitFolder() const { return path_ + "/" + commitFolderName() + "/"; }
 
   // Renames the folder of its own to the owner folder's name, and has its line beaten once it is
   // in. errno tells why not.
   bool moveIn() {
+    const std::int64_t start = bootNs();
     if (renameFolder(staged_, path_) != 0) return false;
+    line_->landedNs = start;
     in_ = true;
     Beater::get().add(line_);
     return true;
@@ -817,11 +869,11 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// Throws UpdateLockLost for the first update lock this thread holds by an owner folder that is no
-// longer its own.
+// Throws UpdateLockLost for the first update lock this thread holds by an owner folder whose trust
+// ran out: a clock read, so that nothing but that read lies between the check and the write.
 void confirmHeld() {
   for (const auto& [path, lock] : held)
-    if (lock.owner && !lock.owner->stillOwn()) throw UpdateLockLost(path);
+    if (lock.owner && !lock.owner->trusted()) throw UpdateLockLost(path);
 }
 }  // namespace
 
@@ -830,6 +882,14 @@ void confirmUpdateLocksHeld(const std::string& path) {
   if (beforeHeldWriteStep) beforeHeldWriteStep(path);
   confirmHeld();
   if (afterHeldCheckStep) afterHeldCheckStep(path);
+}
+
+void confirmUpdateLocksHeldAfterWrite(const std::string& path, long long record) {
+  // Trusted still, the write landed within the trust; else the server tells whether the hold was
+  // taken over meanwhile, as long as the line is there to read.
+  for (const auto& [lockPath, lock] : held)
+    if (lock.owner && !lock.owner->trusted() && !lock.owner->stillOwn())
+      throw UpdateLockLostAfterWrite(path, record);
 }
 
 namespace detail {

@@ -114,10 +114,16 @@ bool keptApartByByteLocksAlone(const std::string& lockFilePath);
 // The owner folder of the update lock of lockFilePath.
 std::string ownerFolderPath(const std::string& lockFilePath);
 
-// Throws UpdateLockLost when an update lock this thread holds by its owner folder is no longer
-// its own (another PC took it over). Each write under the lock that replaces no file asks it as
-// its last request before the write of the file at path.
+// Throws UpdateLockLost when an update lock this thread holds by its owner folder may no longer be
+// its own: its line last landed longer ago than a margin under the stale time, on a clock that
+// runs through sleep (a beat renews it), so that another PC may have taken it over. A clock read,
+// no request: each write under the lock that replaces no file asks it last before the write of
+// the file at path.
 void confirmUpdateLocksHeld(const std::string& path);
+// Throws UpdateLockLostAfterWrite (naming path and record) when, after an in-place write of
+// record `record` of the file at path, a lock this thread holds turned out no longer trusted and
+// its owner folder another PC's (this PC frozen between the check above and the write).
+void confirmUpdateLocksHeldAfterWrite(const std::string& path, long long record);
 
 namespace detail {
 // Renames the new file from over to, as renameRetrying does (its error returned), where this
