@@ -27,6 +27,7 @@
 
 #include "platform/fault_points.h"
 #include "platform/files.h"
+#include "platform/held_writes.h"
 
 namespace platform {
 namespace {
@@ -918,10 +919,16 @@ int renameUnderHeldLock(const std::string& from, const std::string& to) {
   return err;
 }
 
-bool removeLockFolder(const std::string& folder) {
-  return removeOwnerFolder(folder);
-}
 }  // namespace detail
+
+namespace {
+// Every write of a file under a held lock goes as decided here: a file replaced in the lock file's
+// folder through the folder for commits, every other write after the hold's check, a record
+// written in place checked again after.
+const detail::HeldWrites heldWrites{&detail::renameUnderHeldLock, &confirmUpdateLocksHeld,
+                                    &confirmUpdateLocksHeldAfterWrite, &removeOwnerFolder};
+[[maybe_unused]] const bool heldWritesHanded = (detail::handHeldWrites(heldWrites), true);
+}  // namespace
 
 int updateLocksHeld() {
   return static_cast<int>(held.size());

@@ -132,9 +132,6 @@ namespace detail {
 // owner folder has no such folder), else after confirmUpdateLocksHeld. UpdateLockLost when the
 // hold is gone: from then stays where it was, or went with the folder the taker took away.
 int renameUnderHeldLock(const std::string& from, const std::string& to);
-// Removes a folder of the update lock (an owner folder set aside, a folder of a process's own)
-// with the files staged inside it, its holder line last. Whether it went.
-bool removeLockFolder(const std::string& folder);
 }  // namespace detail
 
 // The update locks this thread holds (nested takes counted once): a step that waits for a user

@@ -17,6 +17,7 @@
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform/held_writes.h"
 
 namespace platform {
 namespace {
@@ -254,10 +255,10 @@ void RecordFile::write(long long n, std::string_view record) {
   }
   // Its last step before the write, a clock read: a PC frozen holding the update lock past its
   // trust, which another PC may have taken over meanwhile, writes nothing.
-  confirmUpdateLocksHeld(path_);
+  detail::checkHeldWrite(path_);
   if (detail::writeAll(fd_, bytes.data(), bytes.size(), offset)) {
     // A freeze between the check and the write may have let another PC in meanwhile: never silent.
-    confirmUpdateLocksHeldAfterWrite(path_, n);
+    detail::checkAfterHeldWrite(path_, n);
     return;
   }
   const int err = errno;

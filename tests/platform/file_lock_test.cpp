@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -473,6 +474,69 @@ TEST(UpdateLockTest, ALiveHoldersLineReadShortIsNotTakenForDead) {
   testing::setUpdateLockWaitMs(-1);
   std::ifstream line(owner + "/holder", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(line), {}).substr(0, prefix.size()), prefix);
+}
+
+// The regular files under folder (its sub-folders too, the lock's own left out) with their bytes.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string path = entry.path().string();
+    if (!entry.is_regular_file() || path.find(".lock") != std::string::npos) continue;
+    std::ifstream in(path, std::ios::binary);
+    files[path.substr(folder.size())] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// A PC frozen past the stale time while it holds the lock, taken over by another PC meanwhile:
+// once woken, none of its writes goes, whichever way it writes (a file put back over another, a
+// name taken by a link or a copy, a removal, a backup kept by a link), in the lock file's folder
+// or elsewhere; each is refused as a hold lost, and every file stays as it was.
+TEST(UpdateLockTest, EveryWriteOfAHoldTakenOverIsRefusedAndChangesNothing) {
+  const struct {
+    const char* what;
+    void (*step)(const std::string& data, const std::string& reports);
+  } cases[] = {
+      {"the backup put back", [](const std::string& d, const std::string&) { renameFile(d + "aside", d + "history.bak"); }},
+      {"a workbook renamed back",
+       [](const std::string&, const std::string& r) { renameFile(r + "No2.xlsx", r + "No1.xlsx"); }},
+      {"a workbook renamed to a free name",
+       [](const std::string&, const std::string& r) { renameWithoutReplacing(r + "No2.xlsx", r + "No3.xlsx"); }},
+      {"a workbook copied to a free name",
+       [](const std::string&, const std::string& r) { copyWithoutReplacing(r + "No2.xlsx", r + "No3.xlsx"); }},
+      {"a shared file removed", [](const std::string& d, const std::string&) { deleteFile(d + "shared.txt"); }},
+      {"a backup kept", [](const std::string& d, const std::string&) { keepBackup(d + "history", d + "history.bak"); }},
+  };
+  constexpr int kStaleMs = 200;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder folder;
+    const std::string data = folder.file("");
+    const std::string reports = folder.file("reports/");
+    std::filesystem::create_directory(reports);
+    for (const char* name : {"aside", "history.bak", "history", "shared.txt"})
+      std::ofstream(data + name, std::ios::binary) << name;
+    for (const char* name : {"No1.xlsx", "No2.xlsx"}) std::ofstream(reports + name, std::ios::binary) << name;
+    const std::map<std::string, std::string> before = filesIn(data);
+    const std::string lockPath = folder.file("Ma更新中.lock");
+    const std::string owner = ownerFolderPath(lockPath);
+    {
+      const UpdateLock lock(lockPath);
+      testing::beatHolderLines(false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2 * kStaleMs));
+      // The other PC broke the line that stayed the same and holds the lock now.
+      std::filesystem::rename(owner, folder.file("broken"));
+      std::filesystem::remove_all(folder.file("broken"));
+      std::filesystem::create_directory(owner);
+      std::ofstream(owner + "/holder", std::ios::binary) << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
+      EXPECT_THROW(c.step(data, reports), UpdateLockLost);
+      testing::beatHolderLines(true);
+    }
+    EXPECT_EQ(filesIn(data), before);
+    std::ifstream line(owner + "/holder", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(line), {}).substr(0, 8), "OTHER-PC") << "the taker's stays";
+  }
 }
 
 }  // namespace
