@@ -460,53 +460,6 @@ int renameFolder(const std::string& from, const std::string& to) {
 std::mutex unkeptMutex;
 std::set<std::string> unkeptFolders;
 
-// Moves the folder of a dead holder, whose line was staleLine, aside and removes it. One that
-// turns out to hold another line (its holder was alive, frozen, and let go since, or another
-// breaker removed the dead one first) is put back; where another PC renamed its own in meanwhile,
-// it is left aside, never removed: its holder finds its hold gone before it writes, and the day's
-// tidying takes it away.
-void moveAsideIfStale(const std::string& folder, const std::string& staleLine, bool owner) {
-  const std::string aside = temporaryNameFor(folder);
-  if (renameFolder(folder, aside) != 0) return;
-  if (owner && breakingStep) breakingStep(1);
-  if (readAfresh(aside + kHolderLine, true) == staleLine) {
-    removeOwnerFolder(aside);
-    forgetSeen(folder + kHolderLine);
-    return;
-  }
-  renameFolder(aside, folder);
-}
-
-// Takes a dead holder's owner folder away. One waiter at a time: a second folder, the breaker,
-// renamed into place as the owner folder is, under which the holder line is read again before
-// anything moves. Of two waiters that found one holder dead at the same instant, the second thus
-// finds the first's line and moves nothing; without it, it moved the first's live folder aside,
-// and when a third PC came in meanwhile removed it, leaving two holders. A breaker killed midway
-// is judged as a holder is, by its line (written once: a break takes milliseconds). False when
-// another waiter's breaker, alive, kept it from breaking.
-bool breakStale(const std::string& ownerPath, const std::string& staleLine) {
-  if (breakingStep) breakingStep(0);
-  const std::string breaker = ownerPath + ".breaker";
-  const std::string breakerLine = breaker + kHolderLine;
-  const std::string mine = temporaryNameFor(breaker);
-  const std::string line = holderPrefix() + "0000000000000000\n";
-  if (::mkdir(mine.c_str(), 0777) != 0) return false;
-  if (!writeLine(mine + kHolderLine, O_CREAT | O_TRUNC, line) || renameFolder(mine, breaker) != 0) {
-    removeOwnerFolder(mine);
-    if (const std::optional<std::string> other = readAfresh(breakerLine)) {
-      if (!staleNow(breakerLine, *other)) return false;
-      moveAsideIfStale(breaker, *other, false);
-    } else {
-      ::rmdir(breaker.c_str());  // emptied by a breaker letting go, or dying doing so
-    }
-    return true;
-  }
-  if (readAfresh(ownerPath + kHolderLine, true) == staleLine) moveAsideIfStale(ownerPath, staleLine, true);
-  // Only its own: one another waiter took for dead (this PC frozen meanwhile) stays.
-  if (readAfresh(breakerLine) == line && renameFolder(breaker, mine) == 0) removeOwnerFolder(mine);
-  return true;
-}
-
 // The folder inside this process's owner folders through which a commit under the lock renames
 // its file in: drawn at random, so that no other PC's owner folder holds one of that name, and
 // the rename fails at the server once another PC took the lock over.
@@ -803,6 +756,78 @@ class OwnerFolder {
   std::shared_ptr<Beaten> line_ = std::make_shared<Beaten>();
   bool in_ = false;
 };
+
+// Moves the folder of a dead holder, whose line was staleLine, aside and removes it. One that
+// turns out to hold another line (its holder was alive, frozen, and let go since, or another
+// breaker removed the dead one first) is put back; where another PC renamed its own in meanwhile,
+// it is left aside, never removed: its holder finds its hold gone before it writes, and the day's
+// tidying takes it away. An owner folder (breaker given: the one this waiter holds) moves only
+// while the breaker's hold is trusted.
+void moveAsideIfStale(const std::string& folder, const std::string& staleLine, const Beaten* breaker) {
+  const std::string aside = temporaryNameFor(folder);
+  if (breaker && !breaker->trusted()) return;
+  if (renameFolder(folder, aside) != 0) return;
+  if (breaker && breakingStep) breakingStep(1);
+  if (readAfresh(aside + kHolderLine, true) == staleLine) {
+    removeOwnerFolder(aside);
+    forgetSeen(folder + kHolderLine);
+    return;
+  }
+  renameFolder(aside, folder);
+}
+
+// Takes a dead holder's owner folder away. One waiter at a time: a second folder, the breaker,
+// renamed into place as the owner folder is, under which the holder line is read again before
+// anything moves. Of two waiters that found one holder dead at the same instant, the second thus
+// finds the first's line and moves nothing; without it, it moved the first's live folder aside,
+// and when a third PC came in meanwhile removed it, leaving two holders. A breaker's line is
+// beaten as a holder's while it breaks, and it moves folders only while that hold is trusted: a
+// slow break (a slow share) is not broken by the next waiter, and one frozen past its trust moves
+// nothing once woken. A breaker killed midway is judged as a holder is, by its line. False when
+// another waiter's breaker, alive, kept it from breaking.
+bool breakStale(const std::string& ownerPath, const std::string& staleLine) {
+  if (breakingStep) breakingStep(0);
+  const std::string breaker = ownerPath + ".breaker";
+  const std::string breakerLine = breaker + kHolderLine;
+  const std::string mine = temporaryNameFor(breaker);
+  const auto beaten = std::make_shared<Beaten>();
+  beaten->path = breakerLine;
+  beaten->prefix = holderPrefix();
+  if (::mkdir(mine.c_str(), 0777) != 0) return false;
+  const std::int64_t start = bootNs();
+  if (!writeLine(mine + kHolderLine, O_CREAT | O_TRUNC, beaten->line(0)) || renameFolder(mine, breaker) != 0) {
+    removeOwnerFolder(mine);
+    if (const std::optional<std::string> other = readAfresh(breakerLine)) {
+      if (!staleNow(breakerLine, *other)) return false;
+      moveAsideIfStale(breaker, *other, nullptr);
+    } else {
+      ::rmdir(breaker.c_str());  // emptied by a breaker letting go, or dying doing so
+    }
+    return true;
+  }
+  beaten->landedNs = start;
+  Beater::get().add(beaten);
+  struct LetGo {
+    const std::shared_ptr<Beaten>& line;
+    const std::string& breaker;
+    const std::string& mine;
+    ~LetGo() {
+      Beater::get().remove(line);
+      std::uint64_t beat;
+      {
+        const std::lock_guard<std::mutex> hold(line->mutex);
+        line->gone = true;
+        beat = line->beat;
+      }
+      // Only its own, while trusted: one another waiter took for dead (this PC frozen meanwhile) stays.
+      if (holdsLine(line->path, line->line(beat)) && line->trusted() && renameFolder(breaker, mine) == 0)
+        removeOwnerFolder(mine);
+    }
+  } letGo{beaten, breaker, mine};
+  if (breakingStep) breakingStep(2);
+  if (readAfresh(ownerPath + kHolderLine, true) == staleLine) moveAsideIfStale(ownerPath, staleLine, beaten.get());
+  return true;
+}
 
 // The owner folder at ownerPath taken by this take, or null when another live holder kept it past
 // the deadline, or when the folder's server takes no owner folder (unkept: byte locks alone keep

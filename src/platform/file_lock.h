@@ -183,9 +183,10 @@ void beforeHeldWrite(std::function<void(const std::string&)> step);
 // Runs step(path) once the hold was found this thread's own, between that check and the write of
 // the file at path (a freeze there played by the step); none when empty. Tests only.
 void afterHeldCheck(std::function<void(const std::string&)> step);
-// Runs step(0) when a take found a holder line stale, before it breaks that holder, and step(1)
-// once it moved the owner folder aside (two waiters racing played by the step); none when empty.
-// Tests only.
+// Runs step(0) when a take found a holder line stale, before it breaks that holder, step(2) once
+// its breaker is in place, before it reads the holder line again (a slow break played by the
+// step), and step(1) once it moved the owner folder aside (two waiters racing played by the
+// step); none when empty. Tests only.
 void whileBreakingStale(std::function<void(int)> step);
 // Plays a folder whose server refuses the owner folder's rename with errnoValue (0: takes it).
 // Tests only.

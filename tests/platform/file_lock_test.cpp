@@ -352,6 +352,65 @@ TEST(UpdateLockTest, ABreakerKilledMidwayIsBrokenAsAHolderIs) {
   EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath) + ".breaker"));
 }
 
+// A waiter whose break of a dead holder is slow (a slow share, three times the stale time between
+// taking its breaker and moving the holder's folder) beats its breaker's line meanwhile: another
+// waiter finds the break alive and waits, rather than breaking the breaker and taking the lock in
+// the middle of the break; the slow one takes the lock.
+TEST(UpdateLockTest, ASlowBreakIsNotBrokenByTheNextWaiter) {
+  testsupport::TempFolder folder;
+  constexpr int kStaleMs = 300;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  const testsupport::UpdateLockWait wait(5 * kStaleMs);
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  std::filesystem::create_directory(ownerFolderPath(lockPath));
+  std::ofstream(ownerFolderPath(lockPath) + "/holder", std::ios::binary)
+      << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
+  int go[2], told[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(told), 0);
+  testing::stopIdleLockThread();
+  const pid_t other = fork();  // the next waiter, from a process of one thread
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    char byte = 'f';
+    if (read(go[0], &byte, 1) == 1) {
+      try {
+        const UpdateLock lock(lockPath);
+        byte = 't';
+      } catch (const UpdateLockBusy&) {
+        byte = 'b';
+      } catch (const std::exception&) {
+        byte = 'f';
+      }
+    }
+    (void)!write(told[1], &byte, 1);
+    _exit(0);
+  }
+  bool slowed = false;
+  testing::whileBreakingStale([&](int step) {
+    if (step != 2 || std::exchange(slowed, true)) return;
+    const char byte = 'x';
+    if (write(go[1], &byte, 1) != 1) ADD_FAILURE() << "the next waiter";
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * kStaleMs));
+  });
+  bool taken = false;
+  char otherTook = 'f';
+  try {
+    const UpdateLock lock(lockPath);
+    taken = true;
+    if (read(told[0], &otherTook, 1) != 1) ADD_FAILURE() << "the next waiter told nothing";
+  } catch (const UpdateLockBusy&) {
+    if (read(told[0], &otherTook, 1) != 1) ADD_FAILURE() << "the next waiter told nothing";
+  }
+  testing::whileBreakingStale({});
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  for (int fd : {go[0], go[1], told[0], told[1]}) close(fd);
+  EXPECT_TRUE(slowed);
+  EXPECT_TRUE(taken) << "the slow breaker lost the lock to the waiter that broke its break";
+  EXPECT_EQ(otherTook, 'b') << "the next waiter took the lock in the middle of the break";
+}
+
 // A process whose number a killed one had finds that one's folders of its own where it makes
 // its own: it takes them as they are, its line cut to its own, and lets go leaving no owner folder.
 TEST(UpdateLockTest, FoldersAKilledProcessOfTheSameNumberLeftAreTakenAsTheyAre) {
@@ -465,7 +524,7 @@ TEST(UpdateLockTest, ALiveHoldersLineReadShortIsNotTakenForDead) {
     });
   });
   int movedAside = 0;
-  testing::whileBreakingStale([&](int step) { movedAside += step; });
+  testing::whileBreakingStale([&](int step) { movedAside += step == 1 ? 1 : 0; });
   EXPECT_THROW(UpdateLock{lockPath}, UpdateLockBusy) << "a live holder taken for dead";
   testing::whileBreakingStale({});
   EXPECT_EQ(movedAside, 0) << "a live holder's folder moved aside";
