@@ -424,9 +424,22 @@ struct Seen {
 std::mutex seenMutex;
 std::map<std::string, Seen> seenLines;
 
+// The lines this process's takes left in their owner folders when they let go past their trust: no
+// write of this process's follows them, so its own next take need not wait them out.
+std::set<std::string> leftLines;
+pid_t leftBy = 0;
+
+void leaveLine(const std::string& line) {
+  const std::lock_guard<std::mutex> hold(seenMutex);
+  if (leftBy != getpid()) leftLines.clear();  // a parent's, in a process forked since
+  leftBy = getpid();
+  leftLines.insert(line);
+}
+
 bool staleNow(const std::string& path, const std::string& bytes) {
   if (endedOnThisPc(bytes)) return true;
   const std::lock_guard<std::mutex> hold(seenMutex);
+  if (leftBy == getpid() && leftLines.count(bytes) > 0) return true;
   const Clock::time_point now = Clock::now();
   auto [it, fresh] = seenLines.try_emplace(path, Seen{bytes, now});
   if (fresh || it->second.bytes != bytes) {
@@ -683,7 +696,11 @@ class OwnerFolder {
     }
     // Only its own: a folder another waiter took after taking this one for dead stays. Past its trust
     // it is left for the others to wait out as a dead holder's: the name may be another's by now.
-    if (!holdsLine(line_->path, line_->line(beat)) || !line_->trusted()) return;
+    if (!holdsLine(line_->path, line_->line(beat))) return;
+    if (!line_->trusted()) {
+      leaveLine(line_->line(beat));
+      return;
+    }
     // A server may refuse for a moment while another PC holds the line open (a waiter reading it).
     if (detail::retryWhileInUse(false, [&] { return renameFolder(path_, staged_) == 0; }) == 0)
       StagedFolders::get().giveBack(path_, staged_);

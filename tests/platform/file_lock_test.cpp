@@ -598,5 +598,37 @@ TEST(UpdateLockTest, EveryWriteOfAHoldTakenOverIsRefusedAndChangesNothing) {
   }
 }
 
+// A PC asleep past its hold's trust with no other PC about: woken, its write of a file elsewhere is
+// refused as a hold lost (nothing tells it that no other PC came in meanwhile), its let-go leaves the folder for
+// others to wait out, but its own next take, which knows that line is no longer written under,
+// gets the lock at once rather than after the stale time.
+TEST(UpdateLockTest, APcWokenPastItsTrustRefusesItsWriteAndTakesTheLockAgainAtOnce) {
+  testsupport::TempFolder folder;
+  constexpr int kStaleMs = 400;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  // Elsewhere than the lock file's folder: the hold's check decides, not the server's rename.
+  std::filesystem::create_directory(folder.file("reports"));
+  const std::string data = folder.file("reports/data.txt");
+  std::ofstream(data, std::ios::binary) << "old";
+  {
+    const UpdateLock lock(lockPath);
+    testing::beatHolderLines(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs));
+    testing::beatHolderLines(true);
+    EXPECT_THROW(writeWholeFile(data, "new"), UpdateLockLost);
+  }
+  EXPECT_TRUE(std::filesystem::exists(ownerFolderPath(lockPath))) << "left for other PCs to wait out";
+  const testsupport::UpdateLockWait wait(kStaleMs / 4);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW({
+    const UpdateLock again(lockPath);
+    writeWholeFile(data, "new");
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kStaleMs));
+  std::ifstream written(data, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new");
+}
+
 }  // namespace
 }  // namespace platform
