@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 
 #include "platform/fault_points.h"
 #include "platform/files.h"
+#include "platform/held_writes.h"
 
 namespace platform {
 namespace {
@@ -64,6 +66,7 @@ std::atomic<int> ownerFolderRefusal{0};
 std::atomic<bool> beatsOn{true};
 // Test steps, each set by a test while no lock thread runs.
 std::function<void(const std::string&)> beforeHeldWriteStep;
+std::function<void(const std::string&)> afterHeldCheckStep;
 std::function<void(int)> breakingStep;
 // A PC of this host name a test process plays (playPcOfThisHostName): its number there, 0 none.
 pid_t playedNumber = 0;
@@ -429,9 +432,22 @@ struct Seen {
 std::mutex seenMutex;
 std::map<std::string, Seen> seenLines;
 
+// The lines this process's takes left in their owner folders when they let go past their trust: no
+// write of this process's follows them, so its own next take need not wait them out.
+std::set<std::string> leftLines;
+pid_t leftBy = 0;
+
+void leaveLine(const std::string& line) {
+  const std::lock_guard<std::mutex> hold(seenMutex);
+  if (leftBy != getpid()) leftLines.clear();  // a parent's, in a process forked since
+  leftBy = getpid();
+  leftLines.insert(line);
+}
+
 bool staleNow(const std::string& path, const std::string& bytes) {
   if (endedOnThisPc(bytes)) return true;
   const std::lock_guard<std::mutex> hold(seenMutex);
+  if (leftBy == getpid() && leftLines.count(bytes) > 0) return true;
   const Clock::time_point now = Clock::now();
   auto [it, fresh] = seenLines.try_emplace(path, Seen{bytes, now});
   if (fresh || it->second.bytes != bytes) {
@@ -464,53 +480,6 @@ int renameFolder(const std::string& from, const std::string& to) {
 // The folders where no owner folder could be taken: only byte locks keep their PCs apart there.
 std::mutex unkeptMutex;
 std::set<std::string> unkeptFolders;
-
-// Moves the folder of a dead holder, whose line was staleLine, aside and removes it. One that
-// turns out to hold another line (its holder was alive, frozen, and let go since, or another
-// breaker removed the dead one first) is put back; where another PC renamed its own in meanwhile,
-// it is left aside, never removed: its holder finds its hold gone before it writes, and the day's
-// tidying takes it away.
-void moveAsideIfStale(const std::string& folder, const std::string& staleLine, bool owner) {
-  const std::string aside = temporaryNameFor(folder);
-  if (renameFolder(folder, aside) != 0) return;
-  if (owner && breakingStep) breakingStep(1);
-  if (readAfresh(aside + kHolderLine, true) == staleLine) {
-    removeOwnerFolder(aside);
-    forgetSeen(folder + kHolderLine);
-    return;
-  }
-  renameFolder(aside, folder);
-}
-
-// Takes a dead holder's owner folder away. One waiter at a time: a second folder, the breaker,
-// renamed into place as the owner folder is, under which the holder line is read again before
-// anything moves. Of two waiters that found one holder dead at the same instant, the second thus
-// finds the first's line and moves nothing; without it, it moved the first's live folder aside,
-// and when a third PC came in meanwhile removed it, leaving two holders. A breaker killed midway
-// is judged as a holder is, by its line (written once: a break takes milliseconds). False when
-// another waiter's breaker, alive, kept it from breaking.
-bool breakStale(const std::string& ownerPath, const std::string& staleLine) {
-  if (breakingStep) breakingStep(0);
-  const std::string breaker = ownerPath + ".breaker";
-  const std::string breakerLine = breaker + kHolderLine;
-  const std::string mine = temporaryNameFor(breaker);
-  const std::string line = holderPrefix() + "0000000000000000\n";
-  if (::mkdir(mine.c_str(), 0777) != 0) return false;
-  if (!writeLine(mine + kHolderLine, O_CREAT | O_TRUNC, line) || renameFolder(mine, breaker) != 0) {
-    removeOwnerFolder(mine);
-    if (const std::optional<std::string> other = readAfresh(breakerLine)) {
-      if (!staleNow(breakerLine, *other)) return false;
-      moveAsideIfStale(breaker, *other, false);
-    } else {
-      ::rmdir(breaker.c_str());  // emptied by a breaker letting go, or dying doing so
-    }
-    return true;
-  }
-  if (readAfresh(ownerPath + kHolderLine, true) == staleLine) moveAsideIfStale(ownerPath, staleLine, true);
-  // Only its own: one another waiter took for dead (this PC frozen meanwhile) stays.
-  if (readAfresh(breakerLine) == line && renameFolder(breaker, mine) == 0) removeOwnerFolder(mine);
-  return true;
-}
 
 // The folder inside this process's owner folders through which a commit under the lock renames
 // its file in: drawn at random, so that no other PC's owner folder holds one of that name, and
@@ -574,13 +543,39 @@ class StagedFolders {
   std::map<std::string, std::vector<std::string>> free_;
 };
 
-// A holder line beaten while its take holds the owner folder.
+// This PC's time in nanoseconds on a clock that runs on while it sleeps or is paused: a hold's
+// trust is counted on it, so that a freeze spends it.
+std::int64_t bootNs() {
+  timespec now {};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// How long after its line last landed a hold is taken for its own without asking the server: a
+// quarter under the stale time, after which another PC may take it for dead (on its own clock,
+// from when it first read that line), so that a slow landing or a faster clock elsewhere is
+// covered too. A live holder beats 7 times in it.
+std::int64_t trustedNs() {
+  return std::int64_t{staleMs.load()} * 750'000;
+}
+
+// A holder line beaten while its take holds the owner folder (or its breaker folder).
 struct Beaten {
   std::string path;  // the holder line's file
   std::string prefix;
   std::mutex mutex;  // held over a beat, so that a let-go knows the last
   std::uint64_t beat = 0;
   bool gone = false;
+  // bootNs just before the last write of the line known to have landed in this take's own folder:
+  // no other PC takes the folder away before the stale time from then. Read without the mutex,
+  // which a beat holds over its requests to the server.
+  std::atomic<std::int64_t> landedNs{0};
+  // Its trust ran out before a beat could renew it: the line may be another's folder's from then,
+  // and is never written again.
+  std::atomic<bool> lapsed{false};
+
+  bool trustedAt(std::int64_t now) const { return !lapsed && now - landedNs.load() < trustedNs(); }
+  bool trusted() const { return trustedAt(bootNs()); }
 
   std::string line(std::uint64_t n) const {
     char digits[17];
@@ -649,15 +644,35 @@ class Beater {
       if (!beatsOn) continue;
       const std::vector<std::shared_ptr<Beaten>> lines = lines_;
       hold.unlock();
-      for (const auto& line : lines) {
-        const std::lock_guard<std::mutex> beating(line->mutex);
-        // Written only over its own line: a line another waiter wrote is not beaten for it.
-        if (!line->gone && holdsLine(line->path, line->line(line->beat)) &&
-            writeLine(line->path, 0, line->line(line->beat + 1)))
-          ++line->beat;
-      }
+      for (const auto& line : lines) beat(*line);
       hold.lock();
     }
+  }
+
+  // Written only over its own line, and only while its trust lasts: past it another PC may have
+  // taken the folder away and put its own in, whose line a write would take for this one's.
+  static void beat(Beaten& line) {
+    const std::lock_guard<std::mutex> beating(line.mutex);
+    if (line.gone || line.lapsed) return;
+    if (!line.trusted()) {
+      line.lapsed = true;
+      return;
+    }
+    // A line another waiter wrote is not beaten for it.
+    if (!holdsLine(line.path, line.line(line.beat))) return;
+    const std::int64_t start = bootNs();
+    if (!line.trustedAt(start)) {
+      line.lapsed = true;
+      return;
+    }
+    if (!writeLine(line.path, 0, line.line(line.beat + 1))) return;
+    // Frozen during the write, it may have landed in another's folder: not counted as landed.
+    if (!line.trusted()) {
+      line.lapsed = true;
+      return;
+    }
+    ++line.beat;
+    line.landedNs = start;
   }
 
   std::mutex mutex_;
@@ -687,8 +702,13 @@ class OwnerFolder {
       line_->gone = true;
       beat = line_->beat;
     }
-    // Only its own: a folder another waiter took after taking this one for dead stays.
+    // Only its own: a folder another waiter took after taking this one for dead stays. Past its trust
+    // it is left for the others to wait out as a dead holder's: the name may be another's by now.
     if (!holdsLine(line_->path, line_->line(beat))) return;
+    if (!line_->trusted()) {
+      leaveLine(line_->line(beat));
+      return;
+    }
     // A server may refuse for a moment while another PC holds the line open (a waiter reading it).
     if (detail::retryWhileInUse(false, [&] { return renameFolder(path_, staged_) == 0; }) == 0)
       StagedFolders::get().giveBack(path_, staged_);
@@ -739,13 +759,17 @@ class OwnerFolder {
     const std::lock_guard<std::mutex> hold(line_->mutex);
     return !line_->gone && holdsLine(line_->path, line_->line(line_->beat));
   }
+  // Whether the hold is still this take's own by its trust alone: a clock read, no request.
+  bool trusted() const { return line_->trusted(); }
   // The folder for commits inside the owner folder, by the owner folder's name.
   std::string commitFolder() const { return path_ + "/" + commitFolderName() + "/"; }
 
   // Renames the folder of its own to the owner folder's name, and has its line beaten once it is
   // in. errno tells why not.
   bool moveIn() {
+    const std::int64_t start = bootNs();
     if (renameFolder(staged_, path_) != 0) return false;
+    line_->landedNs = start;
     in_ = true;
     Beater::get().add(line_);
     return true;
@@ -757,6 +781,78 @@ class OwnerFolder {
   std::shared_ptr<Beaten> line_ = std::make_shared<Beaten>();
   bool in_ = false;
 };
+
+// Moves the folder of a dead holder, whose line was staleLine, aside and removes it. One that
+// turns out to hold another line (its holder was alive, frozen, and let go since, or another
+// breaker removed the dead one first) is put back; where another PC renamed its own in meanwhile,
+// it is left aside, never removed: its holder finds its hold gone before it writes, and the day's
+// tidying takes it away. An owner folder (breaker given: the one this waiter holds) moves only
+// while the breaker's hold is trusted.
+void moveAsideIfStale(const std::string& folder, const std::string& staleLine, const Beaten* breaker) {
+  const std::string aside = temporaryNameFor(folder);
+  if (breaker && !breaker->trusted()) return;
+  if (renameFolder(folder, aside) != 0) return;
+  if (breaker && breakingStep) breakingStep(1);
+  if (readAfresh(aside + kHolderLine, true) == staleLine) {
+    removeOwnerFolder(aside);
+    forgetSeen(folder + kHolderLine);
+    return;
+  }
+  renameFolder(aside, folder);
+}
+
+// Takes a dead holder's owner folder away. One waiter at a time: a second folder, the breaker,
+// renamed into place as the owner folder is, under which the holder line is read again before
+// anything moves. Of two waiters that found one holder dead at the same instant, the second thus
+// finds the first's line and moves nothing; without it, it moved the first's live folder aside,
+// and when a third PC came in meanwhile removed it, leaving two holders. A breaker's line is
+// beaten as a holder's while it breaks, and it moves folders only while that hold is trusted: a
+// slow break (a slow share) is not broken by the next waiter, and one frozen past its trust moves
+// nothing once woken. A breaker killed midway is judged as a holder is, by its line. False when
+// another waiter's breaker, alive, kept it from breaking.
+bool breakStale(const std::string& ownerPath, const std::string& staleLine) {
+  if (breakingStep) breakingStep(0);
+  const std::string breaker = ownerPath + ".breaker";
+  const std::string breakerLine = breaker + kHolderLine;
+  const std::string mine = temporaryNameFor(breaker);
+  const auto beaten = std::make_shared<Beaten>();
+  beaten->path = breakerLine;
+  beaten->prefix = holderPrefix();
+  if (::mkdir(mine.c_str(), 0777) != 0) return false;
+  const std::int64_t start = bootNs();
+  if (!writeLine(mine + kHolderLine, O_CREAT | O_TRUNC, beaten->line(0)) || renameFolder(mine, breaker) != 0) {
+    removeOwnerFolder(mine);
+    if (const std::optional<std::string> other = readAfresh(breakerLine)) {
+      if (!staleNow(breakerLine, *other)) return false;
+      moveAsideIfStale(breaker, *other, nullptr);
+    } else {
+      ::rmdir(breaker.c_str());  // emptied by a breaker letting go, or dying doing so
+    }
+    return true;
+  }
+  beaten->landedNs = start;
+  Beater::get().add(beaten);
+  struct LetGo {
+    const std::shared_ptr<Beaten>& line;
+    const std::string& breaker;
+    const std::string& mine;
+    ~LetGo() {
+      Beater::get().remove(line);
+      std::uint64_t beat;
+      {
+        const std::lock_guard<std::mutex> hold(line->mutex);
+        line->gone = true;
+        beat = line->beat;
+      }
+      // Only its own, while trusted: one another waiter took for dead (this PC frozen meanwhile) stays.
+      if (holdsLine(line->path, line->line(beat)) && line->trusted() && renameFolder(breaker, mine) == 0)
+        removeOwnerFolder(mine);
+    }
+  } letGo{beaten, breaker, mine};
+  if (breakingStep) breakingStep(2);
+  if (readAfresh(ownerPath + kHolderLine, true) == staleLine) moveAsideIfStale(ownerPath, staleLine, beaten.get());
+  return true;
+}
 
 // The owner folder at ownerPath taken by this take, or null when another live holder kept it past
 // the deadline, or when the folder's server takes no owner folder (unkept: byte locks alone keep
@@ -812,17 +908,23 @@ UpdateLockBusy::UpdateLockBusy(const std::string& path)
 
 UpdateLockLost::UpdateLockLost(const std::string& path) : UpdateLockBusy(path) {}
 
+UpdateLockLostAfterWrite::UpdateLockLostAfterWrite(const std::string& path, long long record)
+    : FileError(kNumber, "Update lock taken over around the write of record " + std::to_string(record) + " of " +
+                             path),
+      path_(path),
+      record_(record) {}
+
 namespace {
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// Throws UpdateLockLost for the first update lock this thread holds by an owner folder that is no
-// longer its own.
+// Throws UpdateLockLost for the first update lock this thread holds by an owner folder whose trust
+// ran out: a clock read, so that nothing but that read lies between the check and the write.
 void confirmHeld() {
   for (const auto& [path, lock] : held)
-    if (lock.owner && !lock.owner->stillOwn()) throw UpdateLockLost(path);
+    if (lock.owner && !lock.owner->trusted()) throw UpdateLockLost(path);
 }
 }  // namespace
 
@@ -830,6 +932,15 @@ void confirmUpdateLocksHeld(const std::string& path) {
   if (held.empty()) return;
   if (beforeHeldWriteStep) beforeHeldWriteStep(path);
   confirmHeld();
+  if (afterHeldCheckStep) afterHeldCheckStep(path);
+}
+
+void confirmUpdateLocksHeldAfterWrite(const std::string& path, long long record) {
+  // Trusted still, the write landed within the trust; else the server tells whether the hold was
+  // taken over meanwhile, as long as the line is there to read.
+  for (const auto& [lockPath, lock] : held)
+    if (lock.owner && !lock.owner->trusted() && !lock.owner->stillOwn())
+      throw UpdateLockLostAfterWrite(path, record);
 }
 
 namespace detail {
@@ -858,10 +969,16 @@ int renameUnderHeldLock(const std::string& from, const std::string& to) {
   return err;
 }
 
-bool removeLockFolder(const std::string& folder) {
-  return removeOwnerFolder(folder);
-}
 }  // namespace detail
+
+namespace {
+// Every write of a file under a held lock goes as decided here: a file replaced in the lock file's
+// folder through the folder for commits, every other write after the hold's check, a record
+// written in place checked again after.
+const detail::HeldWrites heldWrites{&detail::renameUnderHeldLock, &confirmUpdateLocksHeld,
+                                    &confirmUpdateLocksHeldAfterWrite, &removeOwnerFolder};
+[[maybe_unused]] const bool heldWritesHanded = (detail::handHeldWrites(heldWrites), true);
+}  // namespace
 
 int updateLocksHeld() {
   return static_cast<int>(held.size());
@@ -913,6 +1030,9 @@ void beatHolderLines(bool on) {
 }
 void beforeHeldWrite(std::function<void(const std::string&)> step) {
   beforeHeldWriteStep = std::move(step);
+}
+void afterHeldCheck(std::function<void(const std::string&)> step) {
+  afterHeldCheckStep = std::move(step);
 }
 void whileBreakingStale(std::function<void(int)> step) {
   breakingStep = std::move(step);

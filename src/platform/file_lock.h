@@ -59,6 +59,22 @@ class UpdateLockLost : public UpdateLockBusy {
   explicit UpdateLockLost(const std::string& path);
 };
 
+// An update lock this thread held found taken over by another PC right after an in-place write of
+// record `record` of the file at path (this PC frozen between its last check of the hold and the
+// write): the write went, and may have gone over what the other PC wrote there meanwhile. Not an
+// UpdateLockBusy: the step was not left undone, and the user is told which record to look at.
+class UpdateLockLostAfterWrite : public FileError {
+ public:
+  static constexpr int kNumber = 11;
+  UpdateLockLostAfterWrite(const std::string& path, long long record);
+  const std::string& path() const { return path_; }
+  long long record() const { return record_; }
+
+ private:
+  std::string path_;
+  long long record_;
+};
+
 // How long a take of an update lock waits for another process before UpdateLockBusy: a window
 // must not stay dead behind another PC's step.
 inline constexpr int kUpdateLockWaitMs = 5000;
@@ -98,10 +114,16 @@ bool keptApartByByteLocksAlone(const std::string& lockFilePath);
 // The owner folder of the update lock of lockFilePath.
 std::string ownerFolderPath(const std::string& lockFilePath);
 
-// Throws UpdateLockLost when an update lock this thread holds by its owner folder is no longer
-// its own (another PC took it over). Each write under the lock that replaces no file asks it as
-// its last request before the write of the file at path.
+// Throws UpdateLockLost when an update lock this thread holds by its owner folder may no longer be
+// its own: its line last landed longer ago than a margin under the stale time, on a clock that
+// runs through sleep (a beat renews it), so that another PC may have taken it over. A clock read,
+// no request: each write under the lock that replaces no file asks it last before the write of
+// the file at path.
 void confirmUpdateLocksHeld(const std::string& path);
+// Throws UpdateLockLostAfterWrite (naming path and record) when, after an in-place write of
+// record `record` of the file at path, a lock this thread holds turned out no longer trusted and
+// its owner folder another PC's (this PC frozen between the check above and the write).
+void confirmUpdateLocksHeldAfterWrite(const std::string& path, long long record);
 
 namespace detail {
 // Renames the new file from over to, as renameRetrying does (its error returned), where this
@@ -110,9 +132,6 @@ namespace detail {
 // owner folder has no such folder), else after confirmUpdateLocksHeld. UpdateLockLost when the
 // hold is gone: from then stays where it was, or went with the folder the taker took away.
 int renameUnderHeldLock(const std::string& from, const std::string& to);
-// Removes a folder of the update lock (an owner folder set aside, a folder of a process's own)
-// with the files staged inside it, its holder line last. Whether it went.
-bool removeLockFolder(const std::string& folder);
 }  // namespace detail
 
 // The update locks this thread holds (nested takes counted once): a step that waits for a user
@@ -165,9 +184,13 @@ void beatHolderLines(bool on);
 // Runs step(path) just before each write of the file at path, or rename onto it, under a held
 // update lock checks the hold (a freeze there played by the step); none when empty. Tests only.
 void beforeHeldWrite(std::function<void(const std::string&)> step);
-// Runs step(0) when a take found a holder line stale, before it breaks that holder, and step(1)
-// once it moved the owner folder aside (two waiters racing played by the step); none when empty.
-// Tests only.
+// Runs step(path) once the hold was found this thread's own, between that check and the write of
+// the file at path (a freeze there played by the step); none when empty. Tests only.
+void afterHeldCheck(std::function<void(const std::string&)> step);
+// Runs step(0) when a take found a holder line stale, before it breaks that holder, step(2) once
+// its breaker is in place, before it reads the holder line again (a slow break played by the
+// step), and step(1) once it moved the owner folder aside (two waiters racing played by the
+// step); none when empty. Tests only.
 void whileBreakingStale(std::function<void(int)> step);
 // Plays a folder whose server refuses the owner folder's rename with errnoValue (0: takes it).
 // Tests only.

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "platform/fault_points.h"
-#include "platform/file_lock.h"
+#include "platform/held_writes.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -25,7 +25,7 @@ namespace {
 // A new file renamed over target; FileError, target untouched, when that fails (kFileInUseNumber
 // when another PC held target open all the while).
 void commitRename(const std::string& path, const std::string& target) {
-  const int err = detail::renameUnderHeldLock(path, target);
+  const int err = detail::renameUnderHold(path, target);
   if (err == 0) return;
   if (detail::isInUseRefusal(err, true)) throw fileInUse(target);
   fail("Cannot rename", path, err);
@@ -91,6 +91,7 @@ bool unchangedSince(const FileStamp& then, const FileStamp& now) {
 
 void keepBackup(const std::string& path, const std::string& backupPath) {
   deleteFileIfThere(backupPath);
+  detail::checkHeldWrite(backupPath);
   if (detail::linkPath(path.c_str(), backupPath.c_str(), false)) return;
   // Some shares have no hard links: the backup is then a copy.
   copyFile(path, backupPath);

@@ -24,7 +24,7 @@
 #include <utility>
 
 #include "platform/fault_points.h"
-#include "platform/file_lock.h"
+#include "platform/held_writes.h"
 
 namespace platform {
 
@@ -83,6 +83,26 @@ int linkRetrying(const std::string& from, const std::string& to) {
 }
 int unlinkRetrying(const std::string& path) {
   return retryWhileInUse(false, [&] { return unlinkPath(path.c_str()); });
+}
+
+namespace {
+const HeldWrites* heldWrites = nullptr;  // handed over before main, by the lock's own unit
+}  // namespace
+
+void handHeldWrites(const HeldWrites& writes) {
+  heldWrites = &writes;
+}
+int renameUnderHold(const std::string& from, const std::string& to) {
+  return heldWrites ? heldWrites->renameOver(from, to) : renameRetrying(from, to);
+}
+void checkHeldWrite(const std::string& path) {
+  if (heldWrites) heldWrites->beforeWrite(path);
+}
+void checkAfterHeldWrite(const std::string& path, long long record) {
+  if (heldWrites) heldWrites->afterWrite(path, record);
+}
+bool removeLockFolder(const std::string& folder) {
+  return heldWrites ? heldWrites->removeFolder(folder) : ::rmdir(folder.c_str()) == 0;
 }
 }  // namespace detail
 
@@ -183,7 +203,7 @@ std::string stageTemporary(const std::string& path, Produce produce) {
 void commitTemporary(const std::string& temp, const std::string& path) {
   int err;
   try {
-    err = detail::renameUnderHeldLock(temp, path);
+    err = detail::renameUnderHold(temp, path);
   } catch (const FileError&) {
     ::unlink(temp.c_str());
     throw;
@@ -599,7 +619,8 @@ void copyFile(const std::string& from, const std::string& to) {
 }
 
 void renameFile(const std::string& from, const std::string& to) {
-  const int err = detail::renameRetrying(from, to);
+  // Whatever is at to goes: under a held lock, only while the hold is this PC's.
+  const int err = detail::renameUnderHold(from, to);
   if (err == 0) return;
   if (err == EXDEV) {
     copyFile(from, to);
@@ -623,6 +644,7 @@ bool isNameTaken(const FileError& e) {
 
 void renameWithoutReplacing(const std::string& from, const std::string& to) {
   // A hard link is made only where the name is free; the old name then goes.
+  detail::checkHeldWrite(to);
   const int err = detail::linkRetrying(from, to);
   if (err == 0) {
     deleteFile(from);
@@ -639,6 +661,7 @@ void renameWithoutReplacing(const std::string& from, const std::string& to) {
 void copyWithoutReplacing(const std::string& from, const std::string& to) {
   Fd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (source.get() < 0) fail("Cannot copy", from, errno);
+  detail::checkHeldWrite(to);
   Fd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (target.get() < 0) {
     if (errno == EEXIST) failTaken(to);
@@ -666,6 +689,7 @@ void copyWithoutReplacing(const std::string& from, const std::string& to) {
 
 namespace {
 void removeFile(const std::string& path, bool missingIsFine) {
+  detail::checkHeldWrite(path);
   const int err = detail::unlinkRetrying(path);
   if (err == 0 || (missingIsFine && err == ENOENT)) return;
   if (detail::isInUseRefusal(err, false)) throw fileInUse(path);

@@ -17,6 +17,7 @@
 #include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
+#include "platform/held_writes.h"
 
 namespace platform {
 namespace {
@@ -252,10 +253,14 @@ void RecordFile::write(long long n, std::string_view record) {
     const ssize_t got = detail::readAt(fd_, path_, old.data(), old.size(), offset);
     old.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
   }
-  // Its last request before the write: a PC frozen holding the update lock, which another PC took
-  // over meanwhile, writes nothing.
-  confirmUpdateLocksHeld(path_);
-  if (detail::writeAll(fd_, bytes.data(), bytes.size(), offset)) return;
+  // Its last step before the write, a clock read: a PC frozen holding the update lock past its
+  // trust, which another PC may have taken over meanwhile, writes nothing.
+  detail::checkHeldWrite(path_);
+  if (detail::writeAll(fd_, bytes.data(), bytes.size(), offset)) {
+    // A freeze between the check and the write may have let another PC in meanwhile: never silent.
+    detail::checkAfterHeldWrite(path_, n);
+    return;
+  }
   const int err = errno;
   if (!old.empty()) {
     // Best effort: the bytes go back where they were, which needs no new space.

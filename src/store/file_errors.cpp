@@ -75,12 +75,22 @@ std::string updateLockBusyText(const ProgramState& s, std::string_view stepName)
 
 void handleFileError(const Context& cx, const platform::FileError& error) {
   const bool readOnly = dynamic_cast<const DataFolderReadOnly*>(&error) != nullptr;
-  if (platform::fileInUsePath(error).empty() && !readOnly) {
+  const bool lostAfterWrite = dynamic_cast<const platform::UpdateLockLostAfterWrite*>(&error) != nullptr;
+  if (platform::fileInUsePath(error).empty() && !readOnly && !lostAfterWrite) {
     handleFileError(cx, error.number(), error.what());
     return;
   }
   cx.state.files.closeAll();
-  if (!tellFileInUse(cx, error)) tellDataFolderReadOnly(cx, error);
+  if (!tellFileInUse(cx, error) && !tellHoldLostAfterWrite(cx, error)) tellDataFolderReadOnly(cx, error);
+}
+
+bool tellHoldLostAfterWrite(const Context& cx, const platform::FileError& error) {
+  const auto* lost = dynamic_cast<const platform::UpdateLockLostAfterWrite*>(&error);
+  if (!lost) return false;
+  const std::string& path = lost->path();
+  ask(cx, msg::holdLostAfterWrite(path.substr(path.find_last_of('/') + 1), lost->record()), screen::Buttons::OK,
+      title::notice);
+  return true;
 }
 
 bool tellDataFolderReadOnly(const Context& cx, const platform::FileError& error) {

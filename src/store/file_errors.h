@@ -18,8 +18,9 @@ namespace store {
 // refused write (70) on a data folder this PC may only read as that (tellDataFolderReadOnly).
 void handleFileError(const Context& cx, int errorNumber, std::string_view description);
 // The same, and a file another PC held open past the retry of its rename or removal
-// (platform::kFileInUseNumber) told as that (tellFileInUse), and a data folder this PC may only
-// read (DataFolderReadOnly) as that (tellDataFolderReadOnly), the program going on.
+// (platform::kFileInUseNumber) told as that (tellFileInUse), a data folder this PC may only
+// read (DataFolderReadOnly) as that (tellDataFolderReadOnly), and a page written while the hold
+// was taken over as that (tellHoldLostAfterWrite), the program going on.
 void handleFileError(const Context& cx, const platform::FileError& error);
 
 // Tells error when it is a step given up on a data folder this PC may only read, naming the
@@ -29,6 +30,11 @@ bool tellDataFolderReadOnly(const Context& cx, const platform::FileError& error)
 // Tells error when it is a file another PC held open past the retry of its rename or removal:
 // nothing was changed, and the step may be run again. False, nothing told, for any other error.
 bool tellFileInUse(const Context& cx, const platform::FileError& error);
+
+// Tells error when it is a page written in place while another PC took this PC's hold over
+// (platform::UpdateLockLostAfterWrite), naming the file and the page to look at. False, nothing
+// told, for any other error.
+bool tellHoldLostAfterWrite(const Context& cx, const platform::FileError& error);
 
 // Runs step; a FileError it throws is told as handleFileError tells it, with this context, and
 // false is returned. For the screens' steps that go on after a failure was told.

@@ -86,6 +86,14 @@ std::string updateLockBusy(std::string_view step) {
                 "　しばらくしてからもう一度実行してください。"});
 }
 
+std::string holdLostAfterWrite(std::string_view fileName, long long record) {
+  const std::string number = std::to_string(record);
+  return lines({"このPCが止まっている間に、他のPCが更新を引き継ぎました。",
+                "　【" + std::string(fileName) + "】の " + number +
+                    " 番目のページは、他のPCが登録したページの上に書き込まれた可能性があります。",
+                "　" + number + " 番目のページを開いて、内容を確かめてください。"});
+}
+
 std::string pcsNotKeptApart(std::string_view folder) {
   return lines({"データフォルダー　" + std::string(folder),
                 "　この共有フォルダーでは、他のPCと同時に更新しないようにすることができません。",

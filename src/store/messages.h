@@ -109,6 +109,11 @@ std::string dataFolderReadOnly(std::string_view folder);
 // nothing changed and may be run again. fileName as the file is called in the folder.
 std::string fileInUseElsewhere(std::string_view fileName);
 
+// A page written in place (record `record` of the file fileName) while this PC, frozen past the
+// update lock's stale time, had its hold taken over by another PC: the page went, and may have gone
+// over one the other PC registered meanwhile.
+std::string holdLostAfterWrite(std::string_view fileName, long long record);
+
 // A ledger record registered whose row of the index file could not be stored.
 std::string ledgerIndexNotStored(std::string_view indexPath);
 

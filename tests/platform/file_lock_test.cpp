@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -352,6 +354,65 @@ TEST(UpdateLockTest, ABreakerKilledMidwayIsBrokenAsAHolderIs) {
   EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath) + ".breaker"));
 }
 
+// A waiter whose break of a dead holder is slow (a slow share, three times the stale time between
+// taking its breaker and moving the holder's folder) beats its breaker's line meanwhile: another
+// waiter finds the break alive and waits, rather than breaking the breaker and taking the lock in
+// the middle of the break; the slow one takes the lock.
+TEST(UpdateLockTest, ASlowBreakIsNotBrokenByTheNextWaiter) {
+  testsupport::TempFolder folder;
+  constexpr int kStaleMs = 300;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  const testsupport::UpdateLockWait wait(5 * kStaleMs);
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  std::filesystem::create_directory(ownerFolderPath(lockPath));
+  std::ofstream(ownerFolderPath(lockPath) + "/holder", std::ios::binary)
+      << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
+  int go[2], told[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(told), 0);
+  testing::stopIdleLockThread();
+  const pid_t other = fork();  // the next waiter, from a process of one thread
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    char byte = 'f';
+    if (read(go[0], &byte, 1) == 1) {
+      try {
+        const UpdateLock lock(lockPath);
+        byte = 't';
+      } catch (const UpdateLockBusy&) {
+        byte = 'b';
+      } catch (const std::exception&) {
+        byte = 'f';
+      }
+    }
+    (void)!write(told[1], &byte, 1);
+    _exit(0);
+  }
+  bool slowed = false;
+  testing::whileBreakingStale([&](int step) {
+    if (step != 2 || std::exchange(slowed, true)) return;
+    const char byte = 'x';
+    if (write(go[1], &byte, 1) != 1) ADD_FAILURE() << "the next waiter";
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 * kStaleMs));
+  });
+  bool taken = false;
+  char otherTook = 'f';
+  try {
+    const UpdateLock lock(lockPath);
+    taken = true;
+    if (read(told[0], &otherTook, 1) != 1) ADD_FAILURE() << "the next waiter told nothing";
+  } catch (const UpdateLockBusy&) {
+    if (read(told[0], &otherTook, 1) != 1) ADD_FAILURE() << "the next waiter told nothing";
+  }
+  testing::whileBreakingStale({});
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  for (int fd : {go[0], go[1], told[0], told[1]}) close(fd);
+  EXPECT_TRUE(slowed);
+  EXPECT_TRUE(taken) << "the slow breaker lost the lock to the waiter that broke its break";
+  EXPECT_EQ(otherTook, 'b') << "the next waiter took the lock in the middle of the break";
+}
+
 // A process whose number a killed one had finds that one's folders of its own where it makes
 // its own: it takes them as they are, its line cut to its own, and lets go leaving no owner folder.
 TEST(UpdateLockTest, FoldersAKilledProcessOfTheSameNumberLeftAreTakenAsTheyAre) {
@@ -465,7 +526,7 @@ TEST(UpdateLockTest, ALiveHoldersLineReadShortIsNotTakenForDead) {
     });
   });
   int movedAside = 0;
-  testing::whileBreakingStale([&](int step) { movedAside += step; });
+  testing::whileBreakingStale([&](int step) { movedAside += step == 1 ? 1 : 0; });
   EXPECT_THROW(UpdateLock{lockPath}, UpdateLockBusy) << "a live holder taken for dead";
   testing::whileBreakingStale({});
   EXPECT_EQ(movedAside, 0) << "a live holder's folder moved aside";
@@ -474,6 +535,101 @@ TEST(UpdateLockTest, ALiveHoldersLineReadShortIsNotTakenForDead) {
   testing::setUpdateLockWaitMs(-1);
   std::ifstream line(owner + "/holder", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(line), {}).substr(0, prefix.size()), prefix);
+}
+
+// The regular files under folder (its sub-folders too, the lock's own left out) with their bytes.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string path = entry.path().string();
+    if (!entry.is_regular_file() || path.find(".lock") != std::string::npos) continue;
+    std::ifstream in(path, std::ios::binary);
+    files[path.substr(folder.size())] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// A PC frozen past the stale time while it holds the lock, taken over by another PC meanwhile:
+// once woken, none of its writes goes, whichever way it writes (a file put back over another, a
+// name taken by a link or a copy, a removal, a backup kept by a link), in the lock file's folder
+// or elsewhere; each is refused as a hold lost, and every file stays as it was.
+TEST(UpdateLockTest, EveryWriteOfAHoldTakenOverIsRefusedAndChangesNothing) {
+  const struct {
+    const char* what;
+    void (*step)(const std::string& data, const std::string& reports);
+  } cases[] = {
+      {"the backup put back", [](const std::string& d, const std::string&) { renameFile(d + "aside", d + "history.bak"); }},
+      {"a workbook renamed back",
+       [](const std::string&, const std::string& r) { renameFile(r + "No2.xlsx", r + "No1.xlsx"); }},
+      {"a workbook renamed to a free name",
+       [](const std::string&, const std::string& r) { renameWithoutReplacing(r + "No2.xlsx", r + "No3.xlsx"); }},
+      {"a workbook copied to a free name",
+       [](const std::string&, const std::string& r) { copyWithoutReplacing(r + "No2.xlsx", r + "No3.xlsx"); }},
+      {"a shared file removed", [](const std::string& d, const std::string&) { deleteFile(d + "shared.txt"); }},
+      {"a backup kept", [](const std::string& d, const std::string&) { keepBackup(d + "history", d + "history.bak"); }},
+  };
+  constexpr int kStaleMs = 200;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder folder;
+    const std::string data = folder.file("");
+    const std::string reports = folder.file("reports/");
+    std::filesystem::create_directory(reports);
+    for (const char* name : {"aside", "history.bak", "history", "shared.txt"})
+      std::ofstream(data + name, std::ios::binary) << name;
+    for (const char* name : {"No1.xlsx", "No2.xlsx"}) std::ofstream(reports + name, std::ios::binary) << name;
+    const std::map<std::string, std::string> before = filesIn(data);
+    const std::string lockPath = folder.file("Ma更新中.lock");
+    const std::string owner = ownerFolderPath(lockPath);
+    {
+      const UpdateLock lock(lockPath);
+      testing::beatHolderLines(false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2 * kStaleMs));
+      // The other PC broke the line that stayed the same and holds the lock now.
+      std::filesystem::rename(owner, folder.file("broken"));
+      std::filesystem::remove_all(folder.file("broken"));
+      std::filesystem::create_directory(owner);
+      std::ofstream(owner + "/holder", std::ios::binary) << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
+      EXPECT_THROW(c.step(data, reports), UpdateLockLost);
+      testing::beatHolderLines(true);
+    }
+    EXPECT_EQ(filesIn(data), before);
+    std::ifstream line(owner + "/holder", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(line), {}).substr(0, 8), "OTHER-PC") << "the taker's stays";
+  }
+}
+
+// A PC asleep past its hold's trust with no other PC about: woken, its write of a file elsewhere is
+// refused as a hold lost (nothing tells it that no other PC came in meanwhile), its let-go leaves the folder for
+// others to wait out, but its own next take, which knows that line is no longer written under,
+// gets the lock at once rather than after the stale time.
+TEST(UpdateLockTest, APcWokenPastItsTrustRefusesItsWriteAndTakesTheLockAgainAtOnce) {
+  testsupport::TempFolder folder;
+  constexpr int kStaleMs = 400;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  // Elsewhere than the lock file's folder: the hold's check decides, not the server's rename.
+  std::filesystem::create_directory(folder.file("reports"));
+  const std::string data = folder.file("reports/data.txt");
+  std::ofstream(data, std::ios::binary) << "old";
+  {
+    const UpdateLock lock(lockPath);
+    testing::beatHolderLines(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs));
+    testing::beatHolderLines(true);
+    EXPECT_THROW(writeWholeFile(data, "new"), UpdateLockLost);
+  }
+  EXPECT_TRUE(std::filesystem::exists(ownerFolderPath(lockPath))) << "left for other PCs to wait out";
+  const testsupport::UpdateLockWait wait(kStaleMs / 4);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW({
+    const UpdateLock again(lockPath);
+    writeWholeFile(data, "new");
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kStaleMs));
+  std::ifstream written(data, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new");
 }
 
 }  // namespace

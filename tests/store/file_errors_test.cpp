@@ -71,6 +71,19 @@ TEST_F(FileErrorsTest, AnUpdateLockHeldElsewhereIsToldAsAStepToRunAgain) {
   EXPECT_FALSE(anyOpen());
 }
 
+// A page written while another PC took this PC's hold over went, and may lie over the other PC's:
+// one box naming the file and the page, never a disk failure that ends the program.
+TEST_F(FileErrorsTest, APageWrittenWhileTheHoldWasTakenOverIsToldByItsFileAndNumber) {
+  openFiles();
+  rt.expect(std::string(title::notice),
+            "このPCが止まっている間に、他のPCが更新を引き継ぎました。\r　【Ma保全履歴.dat】の 42 番目のページは、"
+            "他のPCが登録したページの上に書き込まれた可能性があります。\r　42 番目のページを開いて、内容を確かめて"
+            "ください。");
+  EXPECT_NO_THROW(handleFileError(cx, platform::UpdateLockLostAfterWrite(dataFolder + "Ma保全履歴.dat", 42)));
+  EXPECT_FALSE(rt.ended);
+  EXPECT_FALSE(anyOpen());
+}
+
 TEST_F(FileErrorsTest, AdminStopEndsOnlyAClientThatDidNotSetIt) {
   const struct {
     const char *stop, *owner;

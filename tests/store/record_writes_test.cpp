@@ -370,6 +370,77 @@ TEST_F(RecordWritesTest, APcFrozenPastTheStaleTimeAtItsCommitWritesNothingOnceIt
   }
 }
 
+// A PC frozen past the stale time between its last check of the hold and a page's write, while
+// another PC takes the lock over and appends its page at the same number: the woken PC's write
+// goes (nothing can stop a write already decided), but never silently: its step tells which page
+// of which file it may have written over.
+TEST_F(RecordWritesTest, APcFrozenBetweenItsHoldCheckAndItsWriteTellsWhichPageItMayHaveWrittenOver) {
+  const testsupport::NoByteLocksCarried played(300);
+  const struct {
+    const char* what;
+    RecordKind kind;
+  } cases[] = {{"a history page's append", RecordKind::History}, {"a ledger page's append", RecordKind::Ledger}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.kind == RecordKind::History ? historyPath() : ledgerPath();
+    for (const char* name : {"PAGE-ONE", "PAGE-TWO"}) appendPage(cx, c.kind, name);
+    state.files.closeAll();
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    platform::testing::stopIdleLockThread();
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      char byte;
+      int rc = 1;
+      try {
+        ProgramState s;
+        s.dataFolder = dataFolder;
+        testing::ScriptedRuntime quiet;
+        Context o{s, quiet, clock, env};
+        if (read(go[0], &byte, 1) == 1) {
+          appendPage(o, c.kind, "OTHER-PCS-PAGE");
+          rc = 0;
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "the other PC: %s\n", e.what());
+      }
+      (void)!write(done[1], "x", 1);
+      _exit(rc);
+    }
+    bool frozen = false;
+    platform::testing::afterHeldCheck([&](const std::string& writing) {
+      if (writing != path || std::exchange(frozen, true)) return;
+      platform::testing::beatHolderLines(false);
+      char byte = 'x';
+      if (write(go[1], &byte, 1) != 1 || read(done[0], &byte, 1) != 1) ADD_FAILURE() << "the other PC";
+      platform::testing::beatHolderLines(true);
+    });
+    long long toldRecord = 0;
+    std::string toldPath;
+    try {
+      appendPage(cx, c.kind, "WOKEN-PCS-PAGE");
+    } catch (const platform::UpdateLockLostAfterWrite& e) {
+      toldRecord = e.record();
+      toldPath = e.path();
+    }
+    platform::testing::afterHeldCheck({});
+    state.files.closeAll();
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
+    for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
+    EXPECT_TRUE(frozen);
+    EXPECT_EQ(toldRecord, 3) << "the write over the other PC's page went untold";
+    EXPECT_EQ(toldPath, path);
+    const std::string bytes = readFile(path);
+    EXPECT_EQ(timesIn(bytes, "PAGE-ONE") + timesIn(bytes, "PAGE-TWO"), 2u);
+    EXPECT_EQ(timesIn(bytes, "OTHER-PCS-PAGE") + timesIn(bytes, "WOKEN-PCS-PAGE"), 1u);
+    std::filesystem::remove(path);
+  }
+}
+
 // Four PCs save ledger pages while a fifth registers ledger sorts: the index file ends equal to
 // the ledger.
 TEST_F(RecordWritesTest, TheLedgerIndexFollowsTheLedgerThroughAnotherPcsSorts) {
