@@ -289,6 +289,7 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
   if (refused && how == SharedSettingsUpdate::Quietly) change(cx.state.sharedSettings);
   if (refused) return tellRefused();
   if (cx.state.ioErrorState == 2) return false;
+  const SharedSettings reloaded = cx.state.sharedSettings;
   change(cx.state.sharedSettings);
   withRetry(cx, msg::SettingsAccess::Write, [&](ProgramState& s) {
     if (!lock) {
@@ -298,6 +299,8 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
     locked(s, writeSharedSettingsFile);
     lock.reset();
   });
+  // Refused at the save: the table says what the file holds, unless only a default was stored.
+  if (refused && how == SharedSettingsUpdate::Told) cx.state.sharedSettings = reloaded;
   if (refused) return tellRefused();
   return cx.state.ioErrorState != 2;
 }

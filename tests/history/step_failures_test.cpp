@@ -15,6 +15,8 @@
 #include "calendar/calendar_results_screen.h"
 #include "equipment_link_fixture.h"
 #include "history/history_registration_texts.h"
+#include "menu/main_menu.h"
+#include "menu/switch_texts.h"
 #include "platform/files.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
@@ -120,6 +122,8 @@ struct Step {
   std::function<void(StepFailures&)> arrive;
   // What the user does for the step.
   std::function<void(StepFailures&)> take;
+  // What the window shows that the step would change, the same after a refusal.
+  std::function<std::string(StepFailures&)> look;
   // The one box (title, text) a failure of the kind shows; none for an opening that only stores a
   // default.
   std::function<std::vector<std::pair<std::string, std::string>>(StepFailures&, Kind)> told;
@@ -152,8 +156,46 @@ std::vector<std::pair<std::string, std::string>> tableBox(StepFailures& t, Kind 
   return {{kNotice, store::msg::dataFolderReadOnly(t.dataFolder)}};
 }
 
+// The page as the history screen shows it.
+std::string pageLook(StepFailures& t) {
+  const store::HistoryEntry& e = t.state().historyEntry;
+  return t.screen().Label6.caption + "|" + e[hf::subject] + "|" + e[hf::reportNo] + "|" +
+         std::to_string(t.state().modifiedFlag) + "|" + std::to_string(t.state().currentHistoryNo);
+}
+
+menu::MainMenu& mainMenu(StepFailures& t) {
+  return *dynamic_cast<menu::MainMenu*>(t.app->screens().loadedWindow(store::window::mainMenu));
+}
+
 const std::vector<Step>& steps() {
   static const std::vector<Step> all = {
+      {"an option switch of the menu turned on", false,
+       [](StepFailures& t) { t.writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}}); },
+       [](StepFailures& t) {
+         mainMenu(t).Label5.click();  // the option panel's hidden way in
+         mainMenu(t).Label2.click();
+         t.messages.expect(kConfirm, menu::text::switchQuestion("Label11"), screen::vbYes);
+       },
+       [](StepFailures& t) { mainMenu(t).Label11.click(); },
+       [](StepFailures& t) {
+         const bool shownOn = mainMenu(t).Label11.backColor == kSwitchOn;
+         return std::to_string(shownOn) + "|" + t.state().sharedSettings[sh::mailFunction];
+       },
+       [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(store::msg::settingsUpdateStep)); }},
+      {"a period square of the history screen chosen", false,
+       [](StepFailures& t) {
+         t.writeShared({{sh::excelPeriodByOccurrence, "1"}, {sh::lastIndexRebuildDate, "2026/04/07"}});
+         t.addHistories(3);
+         t.addLedger("M-100");
+       },
+       [](StepFailures& t) { t.open(81, 2); },
+       // Its square sits on the output panel: clicked as its handler runs.
+       [](StepFailures& t) { t.run([](HistoryEntryScreen& s) { s.Label80_Click(); }); },
+       [](StepFailures& t) {
+         return std::to_string(t.screen().Label79.backColor) + "|" + std::to_string(t.screen().Label80.backColor) +
+                "|" + t.state().sharedSettings[sh::excelPeriodByCompletion];
+       },
+       [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(store::msg::settingsUpdateStep)); }},
       {"a new page registered", false,
        [](StepFailures& t) {
          t.writeShared({});
@@ -165,7 +207,7 @@ const std::vector<Step>& steps() {
          f.Command21.click();
          t.typePage("新しい件名");
        },
-       [](StepFailures& t) { t.screen().Command5.click(); }, registrationBox},
+       [](StepFailures& t) { t.screen().Command5.click(); }, pageLook, registrationBox},
       {"a stored page corrected", false,
        [](StepFailures& t) {
          t.writeShared({});
@@ -176,7 +218,7 @@ const std::vector<Step>& steps() {
          t.open(81, 2);
          t.typePage("訂正した件名");
        },
-       [](StepFailures& t) { t.screen().Command5.click(); }, registrationBox},
+       [](StepFailures& t) { t.screen().Command5.click(); }, pageLook, registrationBox},
       {"a ledger page made by the calendar reflection", false,
        [](StepFailures& t) {
          t.writeShared({{sh::calendarStartYearMonth, "2010/04"}});
@@ -193,7 +235,7 @@ const std::vector<Step>& steps() {
          t.messages.expect(kConfirm, kExplanation);
          t.messages.expect(kConfirm, kCreateQuestion, screen::vbYes);
        },
-       [](StepFailures& t) { t.run([](HistoryEntryScreen& s) { s.Command60.click(); }); },
+       [](StepFailures& t) { t.run([](HistoryEntryScreen& s) { s.Command60.click(); }); }, pageLook,
        [](StepFailures& t, Kind k) { return tableBox(t, k, "設備台帳登録"); }},
       {"the history screen's opening storing the default period square", true,
        [](StepFailures& t) {
@@ -207,7 +249,7 @@ const std::vector<Step>& steps() {
          store::loadSharedSettingsWithRetry(t.app->context());
          t.settleDerivedFiles();
        },
-       [](StepFailures& t) { t.open(81, 2); },
+       [](StepFailures& t) { t.open(81, 2); }, [](StepFailures&) { return std::string(); },
        [](StepFailures&, Kind) { return std::vector<std::pair<std::string, std::string>>{}; }},
   };
   return all;
@@ -226,16 +268,19 @@ TEST_F(StepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowSt
         step.arrive(*this);
         const auto before = folderBytes();
         const std::vector<std::string> windowsBefore = shownWindows();
+        const std::string lookBefore = step.opening ? std::string() : step.look(*this);
         const std::size_t shownBefore = messages.shown().size() + messages.pending();
         const auto boxes = step.told(*this, kind);
         for (const auto& [title, text] : boxes) messages.expect(title, text);
         {
           std::unique_ptr<testsupport::UpdateLockHeldElsewhere> otherPc;
           std::unique_ptr<testsupport::HoldTakenOverAtNextWrite> takenOver;
+          store::ProgramState folder;  // the menu may not have derived the data folder yet
+          folder.dataFolder = dataFolder;
+          const std::string lockPath = store::updateLockPath(folder);
           if (kind == Kind::otherPcUpdating)
-            otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(store::updateLockPath(state()));
-          if (kind == Kind::holdLost)
-            takenOver = std::make_unique<testsupport::HoldTakenOverAtNextWrite>(store::updateLockPath(state()));
+            otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath);
+          if (kind == Kind::holdLost) takenOver = std::make_unique<testsupport::HoldTakenOverAtNextWrite>(lockPath);
           step.take(*this);
           if (takenOver) EXPECT_TRUE(takenOver->took()) << "the step wrote nothing under the lock";
         }
@@ -247,6 +292,7 @@ TEST_F(StepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowSt
           EXPECT_NE(std::find(windowsAfter.begin(), windowsAfter.end(), "form5"), windowsAfter.end());
         else
           EXPECT_EQ(windowsAfter, windowsBefore);
+        if (!step.opening) EXPECT_EQ(step.look(*this), lookBefore) << "the window shows what it showed before";
         EXPECT_EQ(changed(before, folderBytes()), "") << "the data folder changed";
         app.reset();
       };
