@@ -5,10 +5,7 @@
 // the window it was in; an opening that only stores a default opens without a box.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,26 +18,13 @@
 #include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/paths.h"
-#include "support/child_processes.h"
-#include "support/read_only_folder.h"
-#include "support/share_client.h"
+#include "support/failing_steps.h"
 
 namespace history::testing {
 namespace {
 
-enum class Kind { otherPcUpdating, holdLost, readOnlyFolder };
-
-const char* kindName(Kind k) {
-  switch (k) {
-    case Kind::otherPcUpdating:
-      return "another PC holds the lock past the wait";
-    case Kind::holdLost:
-      return "this PC's hold taken over at its write";
-    case Kind::readOnlyFolder:
-      return "a folder this PC may only read";
-  }
-  return "";
-}
+using testsupport::Boxes;
+using Kind = testsupport::Failure;
 
 const std::string kHistoryCheck = "保全履歴管理確認";
 const std::string kNotice = "確認";
@@ -53,7 +37,7 @@ const std::string kExplanation =
 const std::string kCreateQuestion =
     "当保全履歴の機器番号は、設備台帳にない機番です。\r  新規に設備台帳に登録しますか？      ";
 
-class StepFailures : public EquipmentLinkTest {
+class StepFailures : public testsupport::FailingSteps<EquipmentLinkTest> {
  public:
   // The steps of the table below reach the program as a test does.
   using EquipmentLinkTest::addHistories;
@@ -68,32 +52,6 @@ class StepFailures : public EquipmentLinkTest {
   using EquipmentLinkTest::state;
   using EquipmentLinkTest::writeShared;
 
-  // Every file of the data folder with its bytes, the update lock's own files left out, and the
-  // proofs of the derived files: a write withdraws its file's proof before it starts, which only
-  // makes the next reader build the derived file again.
-  std::map<std::string, std::string> folderBytes() const {
-    std::map<std::string, std::string> all;
-    for (const std::string& name : platform::listFolder(dataFolder, "*"))
-      if (name.find("Ma更新中.lock") == std::string::npos && !name.ends_with(".src")) all[name] = platform::readWholeFile(dataFolder + name);
-    return all;
-  }
-  // The names of the files that differ between two looks at the folder.
-  static std::string changed(const std::map<std::string, std::string>& a,
-                             const std::map<std::string, std::string>& b) {
-    std::string names;
-    for (const auto& [name, bytes] : a)
-      if (!b.contains(name) || b.at(name) != bytes) names += name + " ";
-    for (const auto& [name, bytes] : b)
-      if (!a.contains(name)) names += name + "(new) ";
-    return names;
-  }
-  // The windows shown, by name, in load order.
-  std::vector<std::string> shownWindows() {
-    std::vector<std::string> names;
-    for (screen::Form* f : app->screens().loadedWindows())
-      if (f->visible) names.push_back(f->name());
-    return names;
-  }
   // The derived files a reader makes (the ledger index) made before the step, so that what the
   // step leaves is its own.
   void settleDerivedFiles() {
@@ -126,11 +84,11 @@ struct Step {
   std::function<std::string(StepFailures&)> look;
   // The one box (title, text) a failure of the kind shows; none for an opening that only stores a
   // default.
-  std::function<std::vector<std::pair<std::string, std::string>>(StepFailures&, Kind)> told;
+  std::function<Boxes(StepFailures&, Kind)> told;
 };
 
 // The box of a registration of the history screen given up on a lock: the edits wait on the page.
-std::vector<std::pair<std::string, std::string>> registrationBox(StepFailures& t, Kind k) {
+Boxes registrationBox(StepFailures& t, Kind k) {
   const std::string step(text::registrationStep);
   switch (k) {
     case Kind::otherPcUpdating:
@@ -144,7 +102,7 @@ std::vector<std::pair<std::string, std::string>> registrationBox(StepFailures& t
 }
 
 // The box of a step told by the failure table alone.
-std::vector<std::pair<std::string, std::string>> tableBox(StepFailures& t, Kind k, const std::string& step) {
+Boxes tableBox(StepFailures& t, Kind k, const std::string& step) {
   switch (k) {
     case Kind::otherPcUpdating:
       return {{kNotice, store::msg::updateLockBusy(step)}};
@@ -250,56 +208,23 @@ const std::vector<Step>& steps() {
          t.settleDerivedFiles();
        },
        [](StepFailures& t) { t.open(81, 2); }, [](StepFailures&) { return std::string(); },
-       [](StepFailures&, Kind) { return std::vector<std::pair<std::string, std::string>>{}; }},
+       [](StepFailures&, Kind) { return Boxes{}; }},
   };
   return all;
 }
 
 TEST_F(StepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowStays) {
-  const testsupport::UpdateLockWait wait(300);
-  const testsupport::NoByteLocksCarried played(300);
   for (const Step& step : steps()) {
-    for (Kind kind : {Kind::otherPcUpdating, Kind::holdLost, Kind::readOnlyFolder}) {
-      SCOPED_TRACE(std::string(step.what) + ", " + kindName(kind));
+    for (Kind kind : testsupport::kFailures) {
+      SCOPED_TRACE(std::string(step.what) + ", " + testsupport::failureName(kind));
       freshCaseFolder();
       step.data(*this);
-      const auto play = [&] {
-        start();
-        step.arrive(*this);
-        const auto before = folderBytes();
-        const std::vector<std::string> windowsBefore = shownWindows();
-        const std::string lookBefore = step.opening ? std::string() : step.look(*this);
-        const std::size_t shownBefore = messages.shown().size() + messages.pending();
-        const auto boxes = step.told(*this, kind);
-        for (const auto& [title, text] : boxes) messages.expect(title, text);
-        {
-          std::unique_ptr<testsupport::UpdateLockHeldElsewhere> otherPc;
-          std::unique_ptr<testsupport::HoldTakenOverAtNextWrite> takenOver;
-          store::ProgramState folder;  // the menu may not have derived the data folder yet
-          folder.dataFolder = dataFolder;
-          const std::string lockPath = store::updateLockPath(folder);
-          if (kind == Kind::otherPcUpdating)
-            otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath);
-          if (kind == Kind::holdLost) takenOver = std::make_unique<testsupport::HoldTakenOverAtNextWrite>(lockPath);
-          step.take(*this);
-          if (takenOver) EXPECT_TRUE(takenOver->took()) << "the step wrote nothing under the lock";
-        }
-        EXPECT_EQ(messages.pending(), 0u);
-        EXPECT_EQ(messages.shown().size(), shownBefore + boxes.size()) << "one box for the step";
-        EXPECT_FALSE(app->screens().programEnded());
-        const std::vector<std::string> windowsAfter = shownWindows();
-        if (step.opening)
-          EXPECT_NE(std::find(windowsAfter.begin(), windowsAfter.end(), "form5"), windowsAfter.end());
-        else
-          EXPECT_EQ(windowsAfter, windowsBefore);
-        if (!step.opening) EXPECT_EQ(step.look(*this), lookBefore) << "the window shows what it showed before";
-        EXPECT_EQ(changed(before, folderBytes()), "") << "the data folder changed";
-        app.reset();
-      };
-      if (kind == Kind::readOnlyFolder)
-        testsupport::runWhereFolderIsReadOnly(dataFolder, programFolder, play);
-      else
-        play();
+      playAgainst(kind, {[&] {
+                           start();
+                           step.arrive(*this);
+                         },
+                         [&] { step.take(*this); }, [&] { return step.look(*this); }, step.told(*this, kind),
+                         step.opening ? "form5" : ""});
     }
   }
 }
