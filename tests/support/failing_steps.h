@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,9 +81,13 @@ class FailingSteps : public Base {
         step.take();
         if (takenOver) EXPECT_TRUE(takenOver->took()) << "the step wrote nothing under the lock";
       }
-      EXPECT_EQ(this->messages.pending(), 0u);
       EXPECT_EQ(this->messages.shown().size(), shownBefore + step.boxes.size()) << "the boxes of the step";
+      this->messages.finish();  // a box planned and not shown fails this case, not the next
       EXPECT_FALSE(this->app->screens().programEnded());
+      if (this->app->screens().programEnded()) {  // its windows are gone: nothing more to look at
+        this->app.reset();
+        return;
+      }
       const std::vector<std::string> windowsAfter = shownWindows();
       if (step.opens.empty()) {
         EXPECT_EQ(windowsAfter, windowsBefore);
@@ -93,10 +98,18 @@ class FailingSteps : public Base {
       EXPECT_EQ(changedFiles(before, files()), "") << "the data folder changed";
       this->app.reset();
     };
+    // Nothing the step throws may leave a child process running the rest of the tests.
+    const auto guarded = [&] {
+      try {
+        play();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "the step threw: " << e.what();
+      }
+    };
     if (failure == Failure::readOnlyFolder)
-      runWhereFolderIsReadOnly(this->dataFolder, this->programFolder, play);
+      runWhereFolderIsReadOnly(this->dataFolder, this->programFolder, guarded);
     else
-      play();
+      guarded();
   }
 
  private:
