@@ -406,7 +406,8 @@ CalendarResultsScreen::Registration CalendarResultsScreen::registerCalendar() {
         });
     if (calendarChanged) return Registration::CalendarChanged;
     if (!done) return Registration::MachineChanged;
-  } catch (const platform::FileError&) {
+  } catch (const platform::FileError& e) {
+    if (store::refusalOf(s, e)) throw;  // told as what it is, not as a failed write
     return Registration::Failed;
   }
   // The window goes on from the record as stored, with what other PCs changed in it.

@@ -51,6 +51,7 @@
 #include "screen/lookup_pages.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/file_errors.h"
 #include "store/handovers.h"
 
 namespace history {
@@ -681,7 +682,9 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   bool storeCorrection();
   bool storeNewPage();
   // Told once the update lock is let go; lockBusy: another PC held it past the wait.
-  void tellRegistrationFailed(bool lockBusy = false);
+  // refused: the failure of the table's kinds (store::StepFailure) that stopped it, else a
+  // failed write of the history file.
+  void tellRegistrationFailed(const std::optional<store::StepRefusal>& refused = std::nullopt);
   // A workbook renumberReportsOnDateChange could not rename (nothing when empty).
   void tellReportRenameFailed(const std::string& workbook);
   // A correction of page n refused: another PC changed the record, or moved or took away its job.

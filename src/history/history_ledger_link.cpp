@@ -163,6 +163,12 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
     return NewLedgerPage::None;
   bool foundNow = false;
   std::optional<platform::FileError> failure;
+  std::optional<store::StepRefusal> refused;  // kept as its kind: a copy of the error loses its type
+  const auto keep = [&](const platform::FileError& e, const char* step) {
+    s.fileErrorContext = step;
+    refused = store::refusalOf(s, e);
+    if (!refused) failure = e;
+  };
   try {
     // The lookup that found no page was made before the question: another PC may have added the
     // machine since (its own page, a rebuild taking it from the history). Looked up again from
@@ -176,23 +182,26 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
       foundNow = s.lookupStatus == 2;
       if (foundNow) s.currentLedgerNo = s.foundLedgerNo;
     } catch (const platform::FileError& e) {
-      s.fileErrorContext = "設備台帳読込";
-      failure = e;
+      keep(e, "設備台帳読込");
     }
-    if (!foundNow && !failure) {
+    if (!foundNow && !failure && !refused) {
       // Filled meanwhile: the next opening tells so.
       if (!s.files.isOpen(store::slot::ledger) || s.ledgerCount >= s.recordCapacity - 1)
         return NewLedgerPage::None;
       try {
         s.currentLedgerNo = store::appendLedgerRecord(s);
       } catch (const platform::FileError& e) {
-        s.fileErrorContext = "設備台帳登録";
-        failure = e;
+        keep(e, "設備台帳登録");
       }
     }
-  } catch (const platform::UpdateLockBusy& e) {
-    s.fileErrorContext = "設備台帳登録";
-    failure = e;
+  } catch (const platform::FileError& e) {
+    // The lock refused: another PC's step, or a folder this PC may only read.
+    keep(e, "設備台帳登録");
+  }
+  if (refused) {
+    s.files.closeAll();
+    store::tellRefusal(cx, s.fileErrorContext, *refused);
+    return NewLedgerPage::None;
   }
   if (failure) {
     store::handleFileError(cx, *failure);

@@ -154,11 +154,16 @@ void HistoryEntryScreen::paintPeriodLabels() {
       anyOn = true;
     }
   if (anyOn) return;
-  store::updateSharedSettings(cx, [](store::SharedSettings& fresh) {
-    fresh[sh::excelPeriodByOccurrence] = "1";
-    for (int entry : {sh::excelPeriodByCompletion, sh::excelPeriodByWorkStart, sh::excelPeriodByWorkEnd})
-      fresh[entry] = "0";
-  });
+  // Only a default: where it cannot be stored now (another PC's step, a folder this PC may only
+  // read) the screen opens with it all the same, and a later opening stores it.
+  store::updateSharedSettings(
+      cx,
+      [](store::SharedSettings& fresh) {
+        fresh[sh::excelPeriodByOccurrence] = "1";
+        for (int entry : {sh::excelPeriodByCompletion, sh::excelPeriodByWorkStart, sh::excelPeriodByWorkEnd})
+          fresh[entry] = "0";
+      },
+      store::SharedSettingsUpdate::Quietly);
   Label79.backColor = colour::switchOn;
 }
 

@@ -107,9 +107,7 @@ bool HistoryEntryScreen::storeCorrection() {
   std::string unrenamed;
   store::Correction result = store::Correction::ChangedMeanwhile;
   bool failed = false;
-  bool busy = false;
-  std::optional<platform::FileError> inUse;
-  std::optional<store::DataFolderReadOnly> readOnly;
+  std::optional<store::StepRefusal> refused;  // one of the table's kinds, told as that
   try {
     // Held while a new number is chosen and written, so no other PC chooses it meanwhile, and
     // while a refused number is given back; let go before anything is told.
@@ -119,7 +117,7 @@ bool HistoryEntryScreen::storeCorrection() {
     try {
       result = store::correctHistoryRecord(s, n, recordAsShown_);
     } catch (const platform::FileError& e) {
-      if (!platform::fileInUsePath(e).empty()) inUse = e;  // told as another PC's hold
+      refused = store::refusalOf(s, e);
       failed = true;
     }
     if (failed || result != store::Correction::Written) {
@@ -134,22 +132,14 @@ bool HistoryEntryScreen::storeCorrection() {
         s.historyEntry[hf::reportNo] = previousNo;
       }
     }
-  } catch (const platform::UpdateLockBusy&) {
-    busy = true;
+  } catch (const platform::UpdateLockBusy& e) {
+    refused = store::refusalOf(s, e);
   } catch (const store::DataFolderReadOnly& e) {
-    readOnly = e;
+    refused = store::refusalOf(s, e);
   }
   tellReportRenameFailed(unrenamed);
-  if (readOnly) {
-    store::tellDataFolderReadOnly(context(), *readOnly);
-    return false;
-  }
-  if (inUse) {
-    store::tellFileInUse(context(), *inUse);
-    return false;
-  }
-  if (busy || failed) {
-    tellRegistrationFailed(busy);
+  if (refused || failed) {
+    tellRegistrationFailed(refused);
     return false;
   }
   if (result != store::Correction::Written) {
@@ -173,9 +163,7 @@ bool HistoryEntryScreen::storeNewPage() {
   long long written = 0;
   std::string unrenamed;
   bool failed = false;
-  bool busy = false;
-  std::optional<platform::FileError> inUse;
-  std::optional<store::DataFolderReadOnly> readOnly;
+  std::optional<store::StepRefusal> refused;  // one of the table's kinds, told as that
   try {
     const auto lock = store::lockSharedFilesForStep(s);
     if (plan.wanted) chooseCopyNumber(plan);
@@ -186,23 +174,18 @@ bool HistoryEntryScreen::storeNewPage() {
       // actually written, never a recount that may name another PC's record.
       written = store::appendHistoryRecord(s);
     } catch (const platform::FileError& e) {
-      if (!platform::fileInUsePath(e).empty()) inUse = e;  // told as another PC's hold
+      refused = store::refusalOf(s, e);
       failed = true;
     }
-  } catch (const platform::UpdateLockBusy&) {
-    busy = true;
+  } catch (const platform::UpdateLockBusy& e) {
+    refused = store::refusalOf(s, e);
   } catch (const store::DataFolderReadOnly& e) {
-    readOnly = e;
+    refused = store::refusalOf(s, e);
   }
   tellReportRenameFailed(unrenamed);
-  if (busy || failed || readOnly) {
+  if (refused || failed) {
     s.historyEntry[hf::reportNo] = previousNo;
-    if (readOnly)
-      store::tellDataFolderReadOnly(context(), *readOnly);
-    else if (inUse)
-      store::tellFileInUse(context(), *inUse);
-    else
-      tellRegistrationFailed(busy);
+    tellRegistrationFailed(refused);
     return false;
   }
   s.currentHistoryNo = written;
@@ -223,15 +206,14 @@ void HistoryEntryScreen::Label19_Click() {
   const long long n = s.currentHistoryNo;
   bool written = false;
   bool changed = false;
-  bool busy = false;
+  std::optional<store::StepRefusal> refused;
   if (n >= 1) {
     store::packHistoryRecord(s);
     try {
       changed = store::correctHistoryRecord(s, n, recordAsShown_) != store::Correction::Written;
       written = !changed;
     } catch (const platform::FileError& e) {
-      if (store::tellDataFolderReadOnly(context(), e)) return;
-      busy = e.number() == platform::UpdateLockBusy::kNumber;
+      refused = store::refusalOf(s, e);
     }
   }
   if (changed) {
@@ -239,7 +221,7 @@ void HistoryEntryScreen::Label19_Click() {
     return;
   }
   if (!written) {
-    tellRegistrationFailed(busy);
+    tellRegistrationFailed(refused);
     return;
   }
   recordAsShown_ = s.historyRecord.bytes();
@@ -334,13 +316,18 @@ void HistoryEntryScreen::tellChangedMeanwhile(long long n) {
   store::ask(context(), message, screen::Buttons::OK, store::title::historyCheck);
 }
 
-void HistoryEntryScreen::tellRegistrationFailed(bool lockBusy) {
+void HistoryEntryScreen::tellRegistrationFailed(const std::optional<store::StepRefusal>& refused) {
   store::ProgramState& s = state();
-  if (lockBusy) {
-    store::ask(context(),
-               store::msg::lines({store::updateLockBusyText(s, text::registrationStep),
-                                  store::msg::notRegisteredEditsKept}),
-               screen::Buttons::OK, store::title::historyCheck);
+  if (refused) {
+    // Nothing written and nothing wrong: the edits wait on the page for the step run again.
+    if (refused->kind == store::StepFailure::OtherPcUpdating || refused->kind == store::StepFailure::HoldLost) {
+      store::ask(context(),
+                 store::msg::lines({store::refusalText(s, text::registrationStep, *refused),
+                                    store::msg::notRegisteredEditsKept}),
+                 screen::Buttons::OK, store::title::historyCheck);
+      return;
+    }
+    store::tellRefusal(context(), text::registrationStep, *refused);
     return;
   }
   std::string path;

@@ -138,10 +138,12 @@ void HistoryEntryScreen::choosePeriodDate(int entry) {
                                                     {sh::excelPeriodByCompletion, &Label80},
                                                     {sh::excelPeriodByWorkStart, &Label75},
                                                     {sh::excelPeriodByWorkEnd, &Label76}};
+  // Painted once stored: a refused save leaves the squares as the file holds them.
+  if (!store::updateSharedSettings(context(), [&](store::SharedSettings& fresh) {
+        for (const auto& [e, square] : squares) fresh[e] = e == entry ? "1" : "0";
+      }))
+    return;
   for (const auto& [e, square] : squares) square->backColor = e == entry ? colour::switchOn : colour::white;
-  store::updateSharedSettings(context(), [&](store::SharedSettings& fresh) {
-    for (const auto& [e, square] : squares) fresh[e] = e == entry ? "1" : "0";
-  });
 }
 
 void HistoryEntryScreen::Label79_Click() {

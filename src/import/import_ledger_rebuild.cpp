@@ -1,5 +1,6 @@
 // "保全履歴逆引き設備台帳": the ledger made anew from the equipment part of the history, after a
 // warning. The old ledger stays whole until the new one is complete.
+#include <optional>
 #include <string>
 
 #include "import/import_screen.h"
@@ -29,19 +30,20 @@ void ImportScreen::setubidaizen() {
   long long built = 0;
   std::string backup;
   RebuildResult result = RebuildResult::Failed;
-  bool lockBusy = false;
+  std::optional<store::StepRefusal> refused;
   {
     screen::BusyPointer busy(app_.screens());
     try {
       result = rebuildLedgerFromHistory(cx, built, backup);
-    } catch (const platform::UpdateLockBusy&) {
-      lockBusy = true;
+    } catch (const platform::FileError& e) {
+      refused = store::refusalOf(state(), e);
+      if (!refused) throw;
     }
   }
   Label17.caption = platform::numberText(static_cast<double>(state().historyCount));
   Label17.visible = false;
-  if (lockBusy) {
-    store::tellUpdateLockBusy(cx, text::rebuildStep);
+  if (refused) {
+    store::tellRefusal(cx, text::rebuildStep, *refused);
     return;
   }
   switch (result) {

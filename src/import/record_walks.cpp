@@ -10,6 +10,7 @@
 #include "platform/file_replace.h"
 #include "platform/files.h"
 #include "store/equipment_copy.h"
+#include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
@@ -165,7 +166,8 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
     backupPath = putRebuiltLedgerInPlace(s, out, ledger);
     built = static_cast<long long>(made.rows.size());
     rows = std::move(made.rows);
-  } catch (const platform::FileError&) {
+  } catch (const platform::FileError& e) {
+    if (store::refusalOf(s, e)) throw;  // the hold lost is told as that, not as a failed rebuild
     built = 0;
     return historyUnread ? RebuildResult::HistoryUnreadable : RebuildResult::Failed;
   }

@@ -41,7 +41,8 @@ std::string freeRebuildBackupPath(const std::string& ledgerPath);
 // calendar flag "0"). Under the data folder's update lock the history is counted, the new ledger
 // written beside the old one, the old one kept under a backup name of its own (backupPath; empty
 // when there was no ledger), and the new one renamed over it; then the ledger index is rebuilt
-// and saved. built is the number of ledger records made.
+// and saved. built is the number of ledger records made. A failure of the failure table's kinds
+// (store::refusalOf: another PC's hold, a lost one, a folder this PC may only read) is thrown on.
 RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& built, std::string& backupPath);
 
 }  // namespace import

@@ -148,7 +148,6 @@ bool LedgerScreen::saveStoredPage() {
   s.ledgerRecord.setField(lf::calendarFlag, calendarFlagOf(s.ledgerRecord));
   bool written = false;
   bool changed = false;
-  bool lockBusy = false;
   if (s.files.isOpen(store::slot::ledger)) {
     // A record gone since the page was read (a rebuild or delete shortened the file) is a
     // change made meanwhile too: the correction compares, and refuses, whatever the count.
@@ -156,13 +155,8 @@ bool LedgerScreen::saveStoredPage() {
       changed = store::correctLedgerRecord(s, page, pageAsRead_) != store::Correction::Written;
       written = !changed;
     } catch (const platform::FileError& e) {
-      if (store::tellFileInUse(cx, e) || store::tellDataFolderReadOnly(cx, e)) return false;
-      lockBusy = e.number() == platform::UpdateLockBusy::kNumber;
+      if (store::tellStepFailure(cx, text::registrationStep, e)) return false;
     }
-  }
-  if (lockBusy) {
-    store::tellUpdateLockBusy(cx, text::registrationStep);
-    return false;
   }
   if (changed) {
     tellCorrectionRefused(page);  // the page stays as it is, edits and all
@@ -235,7 +229,7 @@ bool LedgerScreen::saveNewPage() {
       else
         written = store::appendLedgerRecord(s);
     } catch (const platform::FileError& e) {
-      if (!platform::fileInUsePath(e).empty()) throw;  // told as another PC's hold
+      if (store::refusalOf(s, e)) throw;  // told as what it is, not as a failed write
       failed = true;
     }
     if (written > 0) indexed = storeIndexRow(written);

@@ -102,10 +102,13 @@ void ListScreen::Command29_Click() {
   Label10.caption = std::string(text::sorting);
   screen::BusyPointer busy(app_.screens());
   clearForm8HistoryGrid();
-  sortHistoryToWorkFile();
+  if (sortHistoryToWorkFile()) return;
+  // Refused: the panel stands as it was before the step, not "Sort実施中" over a blank table.
+  Label10.caption.clear();
+  fillForm8HistoryGrid();
 }
 
-void ListScreen::sortHistoryToWorkFile() {
+bool ListScreen::sortHistoryToWorkFile() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   const platform::DateTime from = now();
@@ -116,24 +119,24 @@ void ListScreen::sortHistoryToWorkFile() {
   store::openHistoryFile(cx);
   if (!s.files.isOpen(store::slot::history)) {
     Command31.visible = false;
-    return;
+    return false;
   }
   if (s.historyCount == 0) {
     store::msgNoHistoryData(cx);
     Command31.visible = false;
-    return;
+    return false;
   }
 
   store::SortPlan plan;
   if (!writeSortedCopy(store::RecordKind::History, plan)) {
     Command31.visible = false;
-    return;
+    return false;
   }
   noteCopyWritten(store::RecordKind::History);
   store::openHistoryTempFile(cx);
   if (!s.files.isOpen(store::slot::historyTemp)) {
     Command31.visible = false;
-    return;
+    return false;
   }
   // The rows were filled from the copy as it was written.
   historySortCount = s.historyTempCount;
@@ -147,6 +150,7 @@ void ListScreen::sortHistoryToWorkFile() {
   Command31.visible = false;
   showUpkeepSeconds(from);
   tellUnkeyed(text::noDateWhat, plan.unkeyed());
+  return true;
 }
 
 // Rows first..last of the history index from the provisional file.
@@ -269,7 +273,8 @@ void ListScreen::Command39_Click() {
 void ListScreen::closeHistoryUpkeepPanel() {
   store::ProgramState& s = state();
   const store::Context cx = context();
-  store::openHistoryTempFile(cx);
+  // Not opened first: an open makes a missing copy, and on a folder this PC may only read tells
+  // it as a file that is there and cannot be written.
   try {
     store::deleteHistoryTempFile(s);
   } catch (const platform::FileError&) {

@@ -59,10 +59,11 @@ void ListScreen::Command12_Click() {
 
 void ListScreen::Command21_Click() {
   clearForm8LedgerGrid();
-  sortLedgerToWorkFile();
+  // A sort refused leaves the table as it was before it, not blank.
+  if (!sortLedgerToWorkFile()) fillForm8LedgerGrid();
 }
 
-void ListScreen::sortLedgerToWorkFile() {
+bool ListScreen::sortLedgerToWorkFile() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   const platform::DateTime from = now();
@@ -71,30 +72,31 @@ void ListScreen::sortLedgerToWorkFile() {
   screen::BusyPointer busy(app_.screens());
   hitCount = 0;
   store::openLedgerFile(cx);
-  store::openLedgerTempFile(cx);
+  // The copy is made by the sort: opened before it, a folder this PC may only read would be told
+  // twice, once as a file that is there and cannot be written.
   s.ledgerTempCount = s.ledgerCount;
   Label7.caption = countText(s.ledgerCount);
   if (!s.files.isOpen(store::slot::ledger)) {
     Command30.visible = false;
-    return;
+    return false;
   }
   if (s.ledgerCount == 0) {
     store::msgNoMachineNoInLedger(cx);
     Command30.visible = false;
-    return;
+    return false;
   }
 
   store::SortPlan plan;
   if (!writeSortedCopy(store::RecordKind::Ledger, plan)) {
     Command30.visible = false;
-    return;
+    return false;
   }
   noteCopyWritten(store::RecordKind::Ledger);
   s.files.close(store::slot::ledger);
   store::openLedgerTempFile(cx);
   if (!s.files.isOpen(store::slot::ledgerTemp)) {
     Command30.visible = false;
-    return;
+    return false;
   }
   counterD = s.ledgerTempCount;  // the rows were filled from the copy as it was written
   // Rows the copy does not reach stay blank rather than show records of the ledger file.
@@ -109,6 +111,7 @@ void ListScreen::sortLedgerToWorkFile() {
   f8Grid2.focusRect = 0;
   showUpkeepSeconds(from);
   tellUnkeyed(text::noMachineNoWhat, plan.unkeyed());
+  return true;
 }
 
 void ListScreen::f8Grid2_Click() {
@@ -139,7 +142,8 @@ void ListScreen::Command23_Click() {
 void ListScreen::closeLedgerUpkeepPanel() {
   store::ProgramState& s = state();
   const store::Context cx = context();
-  store::openLedgerTempFile(cx);
+  // Not opened first: an open makes a missing copy, and on a folder this PC may only read tells
+  // it as a file that is there and cannot be written.
   store::deleteLedgerTempFile(s);
   ledgerSorted = false;
   ledgerPanelLock.reset();

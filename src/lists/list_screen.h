@@ -180,7 +180,7 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   void Command27_Click();  // "閉じる" of the sort bar
   void Command39_Click();  // "閉じる" of the delete bar
   void f8Grid3_Click();
-  void sortHistoryToWorkFile();
+  bool sortHistoryToWorkFile();  // whether the copy was made and shown
   void fillForm8HistoryGrid();
   void clearForm8HistoryGrid();
   long long historySortCount = 0;
@@ -202,7 +202,7 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   void Command22_Click();  // "登　録" of the sort bar
   void Command23_Click();  // "閉じる" of the sort bar
   void f8Grid2_Click();
-  void sortLedgerToWorkFile();
+  bool sortLedgerToWorkFile();  // whether the copy was made and shown
   void fillForm8LedgerGrid();
   void clearForm8LedgerGrid();
   long long counterD = 0;

@@ -1,5 +1,6 @@
 #include "store/file_errors.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -43,23 +44,77 @@ bool fileErrorEndsProgram(int errorNumber) {
   }
 }
 
+StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& error) {
+  if (dynamic_cast<const platform::UpdateLockLostAfterWrite*>(&error)) return StepFailure::HoldLostAfterWrite;
+  if (dynamic_cast<const platform::UpdateLockLost*>(&error)) return StepFailure::HoldLost;
+  if (error.number() == platform::UpdateLockBusy::kNumber) return StepFailure::OtherPcUpdating;
+  if (dynamic_cast<const DataFolderReadOnly*>(&error)) return StepFailure::ReadOnlyFolder;
+  // A write refused by a data folder this PC may only read: nothing was written, nothing is broken.
+  if (error.number() == kPermissionDenied && dataFolderRefusesWrites(s)) return StepFailure::ReadOnlyFolder;
+  if (!platform::fileInUsePath(error).empty()) return StepFailure::FileInUse;
+  if (error.number() == platform::NotInCodePage::kNumber) return StepFailure::NotInCodePage;
+  return StepFailure::Other;
+}
+
+std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::FileError& error) {
+  const StepFailure kind = stepFailureOf(s, error);
+  switch (kind) {
+    case StepFailure::Other:
+      return std::nullopt;
+    case StepFailure::ReadOnlyFolder: {
+      const auto* readOnly = dynamic_cast<const DataFolderReadOnly*>(&error);
+      return StepRefusal{kind, readOnly ? readOnly->folder() : s.dataFolder};
+    }
+    case StepFailure::FileInUse: {
+      const std::string path = platform::fileInUsePath(error);
+      return StepRefusal{kind, path.substr(path.find_last_of('/') + 1)};
+    }
+    case StepFailure::HoldLostAfterWrite: {
+      const auto& lost = dynamic_cast<const platform::UpdateLockLostAfterWrite&>(error);
+      return StepRefusal{kind, lost.path().substr(lost.path().find_last_of('/') + 1), lost.record()};
+    }
+    default:
+      return StepRefusal{kind, {}};
+  }
+}
+
+std::string refusalText(const ProgramState& s, std::string_view stepName, const StepRefusal& refusal) {
+  switch (refusal.kind) {
+    case StepFailure::OtherPcUpdating:
+      return updateLockBusyText(s, stepName);
+    case StepFailure::HoldLost:
+      return msg::updateLockLost(stepName);
+    case StepFailure::ReadOnlyFolder:
+      return msg::dataFolderReadOnly(refusal.subject);
+    case StepFailure::FileInUse:
+      return msg::fileInUseElsewhere(refusal.subject);
+    case StepFailure::NotInCodePage:
+      return msg::notInCodePage();
+    case StepFailure::HoldLostAfterWrite:
+      return msg::holdLostAfterWrite(refusal.subject, refusal.record);
+    case StepFailure::Other:
+      break;
+  }
+  return {};
+}
+
+void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal& refusal) {
+  // A text that would be stored changed is the typist's to mend, asked as the entry checks ask.
+  const bool typed = refusal.kind == StepFailure::NotInCodePage;
+  ask(cx, refusalText(cx.state, stepName, refusal), screen::Buttons::OK, typed ? title::confirm : title::notice);
+}
+
+bool tellStepFailure(const Context& cx, std::string_view stepName, const platform::FileError& error) {
+  const std::optional<StepRefusal> refusal = refusalOf(cx.state, error);
+  if (!refusal) return false;
+  tellRefusal(cx, stepName, *refusal);
+  return true;
+}
+
 void handleFileError(const Context& cx, int errorNumber, std::string_view description) {
   cx.state.files.closeAll();
-  // A text that would be stored changed: nothing was written, and it is the typist's to mend.
-  if (errorNumber == platform::NotInCodePage::kNumber) {
-    ask(cx, msg::notInCodePage(), screen::Buttons::OK, title::confirm);
+  if (tellStepFailure(cx, cx.state.fileErrorContext, platform::FileError(errorNumber, std::string(description))))
     return;
-  }
-  // Nothing was done and nothing is wrong: the step may be run again.
-  if (errorNumber == platform::UpdateLockBusy::kNumber) {
-    tellUpdateLockBusy(cx, cx.state.fileErrorContext);
-    return;
-  }
-  // A write refused by a data folder this PC may only read: nothing was written, nothing is broken.
-  if (errorNumber == kPermissionDenied && dataFolderRefusesWrites(cx.state)) {
-    tellDataFolderReadOnly(cx, DataFolderReadOnly(cx.state.dataFolder));
-    return;
-  }
   std::string text = cx.state.fileErrorContext + " " + std::string(description);
   if (errorNumber == kPathNotFound) text += msg::fileErrorDriveTail;
   // Every error is told, the unknown ones too: returning silently would let the caller take a
@@ -74,23 +129,9 @@ std::string updateLockBusyText(const ProgramState& s, std::string_view stepName)
 }
 
 void handleFileError(const Context& cx, const platform::FileError& error) {
-  const bool readOnly = dynamic_cast<const DataFolderReadOnly*>(&error) != nullptr;
-  const bool lostAfterWrite = dynamic_cast<const platform::UpdateLockLostAfterWrite*>(&error) != nullptr;
-  if (platform::fileInUsePath(error).empty() && !readOnly && !lostAfterWrite) {
-    handleFileError(cx, error.number(), error.what());
-    return;
-  }
   cx.state.files.closeAll();
-  if (!tellFileInUse(cx, error) && !tellHoldLostAfterWrite(cx, error)) tellDataFolderReadOnly(cx, error);
-}
-
-bool tellHoldLostAfterWrite(const Context& cx, const platform::FileError& error) {
-  const auto* lost = dynamic_cast<const platform::UpdateLockLostAfterWrite*>(&error);
-  if (!lost) return false;
-  const std::string& path = lost->path();
-  ask(cx, msg::holdLostAfterWrite(path.substr(path.find_last_of('/') + 1), lost->record()), screen::Buttons::OK,
-      title::notice);
-  return true;
+  if (tellStepFailure(cx, cx.state.fileErrorContext, error)) return;
+  handleFileError(cx, error.number(), error.what());
 }
 
 bool tellDataFolderReadOnly(const Context& cx, const platform::FileError& error) {

@@ -1,6 +1,7 @@
 #pragma once
 // The common last resort of the screens' file operations, and the stop of client PCs that an
 // administrator has ordered.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,7 @@ void handleFileError(const Context& cx, int errorNumber, std::string_view descri
 // The same, and a file another PC held open past the retry of its rename or removal
 // (platform::kFileInUseNumber) told as that (tellFileInUse), a data folder this PC may only
 // read (DataFolderReadOnly) as that (tellDataFolderReadOnly), and a page written while the hold
-// was taken over as that (tellHoldLostAfterWrite), the program going on.
+// was taken over as that, the program going on: each from the one table below (tellStepFailure).
 void handleFileError(const Context& cx, const platform::FileError& error);
 
 // Tells error when it is a step given up on a data folder this PC may only read, naming the
@@ -31,10 +32,34 @@ bool tellDataFolderReadOnly(const Context& cx, const platform::FileError& error)
 // nothing was changed, and the step may be run again. False, nothing told, for any other error.
 bool tellFileInUse(const Context& cx, const platform::FileError& error);
 
-// Tells error when it is a page written in place while another PC took this PC's hold over
-// (platform::UpdateLockLostAfterWrite), naming the file and the page to look at. False, nothing
-// told, for any other error.
-bool tellHoldLostAfterWrite(const Context& cx, const platform::FileError& error);
+// What a failed step on the shared files meets, as far as the user is told it apart: each kind
+// below Other has one message, the same at every step (tellStepFailure).
+enum class StepFailure {
+  OtherPcUpdating,  // another PC held the update lock past the wait: run it again later
+  HoldLost,         // this PC's hold was taken over while it was stopped: nothing written, run again
+  ReadOnlyFolder,   // this PC may only read the data folder: nothing written, the folder named
+  FileInUse,        // another PC held a file open past the retry: nothing changed, run again
+  NotInCodePage,    // a typed text has no code in the file's code page: the typist's to mend
+  HoldLostAfterWrite,  // a page written in place while another PC took the hold over: the page named
+  Other,            // told by number, as handleFileError does (disk full, file missing, read error)
+};
+StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& error);
+// A failure of the table's kinds, kept from its catch to its telling (a copy of the error itself
+// would lose its type).
+struct StepRefusal {
+  StepFailure kind = StepFailure::Other;
+  std::string subject;  // the folder (ReadOnlyFolder) or the file's name (FileInUse, HoldLostAfterWrite)
+  long long record = 0;  // the page written (HoldLostAfterWrite)
+};
+// error as a refusal of the table's kinds; nothing for Other.
+std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::FileError& error);
+// The one message of the refusal's kind, stepName naming the step as the update lock's message
+// does ("設備台帳登録").
+std::string refusalText(const ProgramState& s, std::string_view stepName, const StepRefusal& refusal);
+void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal& refusal);
+// Tells error's message in one box when its kind is one of the table's; false, nothing told, for
+// Other.
+bool tellStepFailure(const Context& cx, std::string_view stepName, const platform::FileError& error);
 
 // Runs step; a FileError it throws is told as handleFileError tells it, with this context, and
 // false is returned. For the screens' steps that go on after a failure was told.
@@ -57,19 +82,16 @@ void tellUpdateLockBusy(const Context& cx, std::string_view stepName);
 // or, once a run, that this data folder cannot keep PCs apart (msg::pcsNotKeptApart).
 std::string updateLockBusyText(const ProgramState& s, std::string_view stepName);
 
-// Runs step; another PC's update lock held past the wait (platform::UpdateLockBusy) is told with
-// tellUpdateLockBusy, a file another PC held open past the retry with tellFileInUse, a data folder
-// this PC may only read with tellDataFolderReadOnly, and false returned: nothing was done. For the registers whose other outcomes the caller tells.
+// Runs step; a failure of the table's kinds (another PC's hold, a lost hold, a folder this PC may
+// only read, a file in use) is told by tellStepFailure and false returned: nothing was done. The
+// others are thrown on. For the registers whose other outcomes the caller tells.
 template <typename Step>
 bool tellingOtherPcsHold(const Context& cx, std::string_view stepName, const Step& step) {
   try {
     step();
     return true;
-  } catch (const platform::UpdateLockBusy&) {
-    tellUpdateLockBusy(cx, stepName);
-    return false;
   } catch (const platform::FileError& e) {
-    if (!tellFileInUse(cx, e) && !tellDataFolderReadOnly(cx, e)) throw;
+    if (!tellStepFailure(cx, stepName, e)) throw;
     return false;
   }
 }

@@ -94,6 +94,12 @@ std::string holdLostAfterWrite(std::string_view fileName, long long record) {
                 "　" + number + " 番目のページを開いて、内容を確かめてください。"});
 }
 
+std::string updateLockLost(std::string_view step) {
+  return lines({"このPCが止まっている間に他のPCが更新を始めたため、" + std::string(step.empty() ? "処理" : step) +
+                    "できませんでした。",
+                "　何も書き込んでいません。もう一度実行してください。"});
+}
+
 std::string pcsNotKeptApart(std::string_view folder) {
   return lines({"データフォルダー　" + std::string(folder),
                 "　この共有フォルダーでは、他のPCと同時に更新しないようにすることができません。",

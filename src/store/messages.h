@@ -95,6 +95,11 @@ inline constexpr std::string_view notRegisteredEditsKept =
 // A step given up, nothing done, because another PC held the update lock past the wait; step
 // names it as the file errors' context does ("設備台帳登録").
 std::string updateLockBusy(std::string_view step);
+// A step given up, nothing written, because another PC took over this PC's hold of the update lock
+// while this PC was stopped (asleep, frozen) past the stale time; it may be run again at once.
+std::string updateLockLost(std::string_view step);
+// The step a change of the shared settings is told as, when it is given up.
+inline constexpr std::string_view settingsUpdateStep = "設定を保存";
 
 // The first step on a data folder whose server takes no owner folder of the update lock, given up: only byte
 // locks, which a share's client may keep to its own PC, keep PCs apart there. Told once a run.

@@ -51,8 +51,11 @@ bool openAndCount(const Context& cx, int slotNo, PathBuilder buildPath, std::siz
     s.files.close(slotNo);
     // A file that is there but refuses writing is no missing file: saying so would send the
     // user looking for data that exists.
-    const bool there = !s.dataFolder.empty() && (e.number() == 70 || platform::fileExists(s.filePath) ||
-                                                 platform::folderExists(s.filePath));
+    // A refusal on a folder this PC may only read is of the file's making: a file not seen there
+    // is missing, whatever the refusal.
+    const bool seen = platform::fileExists(s.filePath) || platform::folderExists(s.filePath);
+    const bool there = !s.dataFolder.empty() &&
+                       (seen || (e.number() == 70 && !platform::refusesWriting(updateLockPath(s))));
     ask(cx, there ? msg::recordFileNotWritable(s.filePath) : missing(s.filePath), screen::Buttons::OK,
         title::confirm);
     return false;

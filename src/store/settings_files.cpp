@@ -244,37 +244,52 @@ void loadSharedSettingsWithRetry(const Context& cx) {
   });
 }
 
-bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change) {
+bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change,
+                          SharedSettingsUpdate how) {
   // Held from the reload to the rename, so that no other PC saves in between; but never while a
   // question waits for the user: a retry after one reloads under a new lock and applies the
   // change to what it finds then.
   std::optional<platform::UpdateLock> lock;
-  // A folder this PC may only read is no read or network failure: told as what it is, no retry.
-  bool readOnly = false;
+  // Another PC's hold, a hold lost, a folder this PC may only read: no read or network failure,
+  // told once as what it is, with no retry question.
+  std::optional<StepRefusal> refused;
   auto locked = [&](ProgramState& s, void (*step)(ProgramState&)) {
     const int before = s.ioErrorState;
-    if (readOnly) return false;
+    if (refused) return false;
     if (!lock && !s.dataFolder.empty()) {
       try {
         lock.emplace(updateLockPath(s));
       } catch (const platform::FileError& e) {
-        readOnly = e.number() == 70;
-        if (!readOnly) advanceIoErrorState(s);
+        if (e.number() == 70) s.readOnlyDataFolder = s.dataFolder;
+        refused = refusalOf(s, e);
+        if (!refused) advanceIoErrorState(s);
         return false;
       }
     }
     step(s);
     if (s.ioErrorState == before) return true;
+    if (lock) {
+      // A write that failed because another PC took the hold over is a lost hold, not a disk's fault.
+      try {
+        platform::confirmUpdateLocksHeld(updateLockPath(s));
+      } catch (const platform::UpdateLockLost& e) {
+        s.ioErrorState = before;
+        refused = refusalOf(s, e);
+      } catch (const platform::FileError&) {
+      }
+    }
     lock.reset();
     return false;
   };
-  withRetry(cx, msg::SettingsAccess::Read, [&](ProgramState& s) { locked(s, readSharedSettingsFile); });
-  if (readOnly) {
-    cx.state.readOnlyDataFolder = cx.state.dataFolder;
-    tellDataFolderReadOnly(cx, DataFolderReadOnly(cx.state.dataFolder));
+  const auto tellRefused = [&] {
+    if (how == SharedSettingsUpdate::Told) tellRefusal(cx, msg::settingsUpdateStep, *refused);
     return false;
-  }
+  };
+  withRetry(cx, msg::SettingsAccess::Read, [&](ProgramState& s) { locked(s, readSharedSettingsFile); });
+  if (refused && how == SharedSettingsUpdate::Quietly) change(cx.state.sharedSettings);
+  if (refused) return tellRefused();
   if (cx.state.ioErrorState == 2) return false;
+  const SharedSettings reloaded = cx.state.sharedSettings;
   change(cx.state.sharedSettings);
   withRetry(cx, msg::SettingsAccess::Write, [&](ProgramState& s) {
     if (!lock) {
@@ -284,6 +299,9 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
     locked(s, writeSharedSettingsFile);
     lock.reset();
   });
+  // Refused at the save: the table says what the file holds, unless only a default was stored.
+  if (refused && how == SharedSettingsUpdate::Told) cx.state.sharedSettings = reloaded;
+  if (refused) return tellRefused();
   return cx.state.ioErrorState != 2;
 }
 

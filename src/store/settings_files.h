@@ -44,6 +44,11 @@ void loadSharedSettingsWithRetry(const Context& cx);
 // since the table in memory may be old or half read. Returns whether the change was saved.
 // The reload and the save hold the data folder's update lock, so two PCs updating at the same
 // moment both keep their change; a retry after a failed save reloads and applies change again.
-bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change);
+// Another PC's hold past the wait, a hold lost, or a folder this PC may only read is told once as
+// what it is (tellStepFailure), without the retry question; Quietly tells it not at all, for an
+// opening that only stores a default the table in memory keeps meanwhile.
+enum class SharedSettingsUpdate { Told, Quietly };
+bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change,
+                          SharedSettingsUpdate how = SharedSettingsUpdate::Told);
 
 }  // namespace store

@@ -1,5 +1,5 @@
 // A data folder this PC may only read (a share that gives it read rights only): the history
-// screen opens and shows its page, the day's upkeep of the ledger index made in memory, and a
+// screen opens without a box and shows its page, the day's upkeep of the ledger index made in memory, and a
 // registration is refused, telling the folder as one this PC may not write, nothing changed.
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST_F(ReadOnlyFolder, TheHistoryScreenShowsItsPageAndARegistrationIsToldTheFold
     const std::string before = bytes();
     testsupport::runWhereFolderIsReadOnly(dataFolder, programFolder, [&] {
       start();
-      if (!c.periodSwitchOn) messages.expect(std::string(store::title::notice), readOnly, screen::vbOK);
+      // An opening that would only store the default period square opens without a box.
       // As the menu opens it: the shared settings reloaded, which point at the data folder.
       HistoryEntryScreen& f =
           open(81, 3, 0, [&](store::ProgramState&) { store::loadSharedSettingsWithRetry(app->context()); });

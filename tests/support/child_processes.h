@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/file_lock.h"
@@ -120,6 +121,66 @@ class UpdateLockHeldElsewhere {
   int ready_[2] = {-1, -1}, release_[2] = {-1, -1};
   pid_t pid_ = -1;
   bool taken_ = false;
+};
+
+// Another PC that takes the update lock of lockPath over while this one is frozen at its next
+// write under the lock (its holder line unbeaten past the stale time, which the caller makes short
+// with NoByteLocksCarried): forked at construction from the calling thread, it takes the lock once
+// this process reaches that write, and lets it go at once; the write then finds its hold lost.
+// took() tells whether that happened.
+class HoldTakenOverAtNextWrite {
+ public:
+  explicit HoldTakenOverAtNextWrite(const std::string& lockPath) {
+    if (pipe(go_) != 0 || pipe(done_) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return;
+    }
+    platform::testing::stopIdleLockThread();
+    pid_ = fork();
+    if (pid_ < 0) {
+      ADD_FAILURE() << "no fork";
+      return;
+    }
+    if (pid_ == 0) {
+      char byte = 'f';
+      if (read(go_[0], &byte, 1) != 1 || byte != 'x') _exit(0);  // never asked: nothing to take
+      platform::testing::setUpdateLockWaitMs(-1);  // waits out the stale time, however short the caller's wait
+      try {
+        const platform::UpdateLock lock(lockPath);
+        byte = 'x';
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "the other PC: %s\n", e.what());
+        byte = 'f';
+      }
+      (void)!write(done_[1], &byte, 1);
+      _exit(byte == 'x' ? 0 : 1);
+    }
+    platform::testing::beforeHeldWrite([this](const std::string& p) {
+      if (std::exchange(asked_, true)) return;
+      platform::testing::beatHolderLines(false);
+      char byte = 'x';
+      if (write(go_[1], &byte, 1) != 1 || read(done_[0], &byte, 1) != 1) byte = 'f';
+      took_ = byte == 'x';
+      platform::testing::beatHolderLines(true);
+    });
+  }
+  ~HoldTakenOverAtNextWrite() {
+    platform::testing::beforeHeldWrite({});
+    if (!asked_) (void)!write(go_[1], "n", 1);
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_)
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
+    for (int fd : {go_[0], go_[1], done_[0], done_[1]}) close(fd);
+  }
+  HoldTakenOverAtNextWrite(const HoldTakenOverAtNextWrite&) = delete;
+  HoldTakenOverAtNextWrite& operator=(const HoldTakenOverAtNextWrite&) = delete;
+  bool took() const { return took_; }
+
+ private:
+  int go_[2] = {-1, -1}, done_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool asked_ = false;
+  bool took_ = false;
 };
 
 // Limits the address space of this (child) process to bytes, so that a reader that would take

@@ -1,0 +1,143 @@
+#pragma once
+// A user's step that writes shared files, played against each failure another PC or the share can
+// put in its way: another PC holding the update lock past the wait, this PC's hold taken over while
+// it was stopped at its write, a data folder this PC may only read. What every such step must do
+// is checked in one place: the boxes it shows are exactly those planned, nothing in the data
+// folder changes, the program goes on, at the window it was in, showing what it showed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "store/paths.h"
+#include "support/child_processes.h"
+#include "support/read_only_folder.h"
+#include "support/share_client.h"
+
+namespace testsupport {
+
+enum class Failure { otherPcUpdating, holdLost, readOnlyFolder };
+inline constexpr Failure kFailures[] = {Failure::otherPcUpdating, Failure::holdLost, Failure::readOnlyFolder};
+
+inline const char* failureName(Failure f) {
+  switch (f) {
+    case Failure::otherPcUpdating:
+      return "another PC holds the lock past the wait";
+    case Failure::holdLost:
+      return "this PC's hold taken over at its write";
+    case Failure::readOnlyFolder:
+      return "a folder this PC may only read";
+  }
+  return "";
+}
+
+// Boxes by title and text, in the order shown.
+using Boxes = std::vector<std::pair<std::string, std::string>>;
+
+struct FailingStep {
+  // The program started and brought to the window the step is taken at, what the step asks before
+  // it writes planned.
+  std::function<void()> arrive;
+  // What the user does for the step.
+  std::function<void()> take;
+  // What the window shows that the step would change; the same after a refusal.
+  std::function<std::string()> look;
+  // What the step shows for the failure.
+  Boxes boxes;
+  // For an opening: the window it opens, shown after it whatever failed; the look is not asked.
+  std::string opens;
+};
+
+// Base: a testsupport::ProgramTest, or a fixture derived from it.
+template <class Base>
+class FailingSteps : public Base {
+ protected:
+  // Plays step against failure, on the data folder as the test made it.
+  void playAgainst(Failure failure, const FailingStep& step) {
+    const testsupport::UpdateLockWait wait(300);
+    const testsupport::NoByteLocksCarried played(300);
+    const auto play = [&] {
+      step.arrive();
+      const auto before = files();
+      const std::vector<std::string> windowsBefore = shownWindows();
+      const std::string lookBefore = step.opens.empty() ? step.look() : std::string();
+      const std::size_t shownBefore = this->messages.shown().size() + this->messages.pending();
+      for (const auto& [title, text] : step.boxes) this->messages.expect(title, text);
+      {
+        store::ProgramState folder;  // the menu may not have derived the data folder yet
+        folder.dataFolder = this->dataFolder;
+        const std::string lockPath = store::updateLockPath(folder);
+        std::unique_ptr<UpdateLockHeldElsewhere> otherPc;
+        std::unique_ptr<HoldTakenOverAtNextWrite> takenOver;
+        if (failure == Failure::otherPcUpdating) otherPc = std::make_unique<UpdateLockHeldElsewhere>(lockPath);
+        if (failure == Failure::holdLost) takenOver = std::make_unique<HoldTakenOverAtNextWrite>(lockPath);
+        step.take();
+        if (takenOver) EXPECT_TRUE(takenOver->took()) << "the step wrote nothing under the lock";
+      }
+      EXPECT_EQ(this->messages.shown().size(), shownBefore + step.boxes.size()) << "the boxes of the step";
+      this->messages.finish();  // a box planned and not shown fails this case, not the next
+      EXPECT_FALSE(this->app->screens().programEnded());
+      if (this->app->screens().programEnded()) {  // its windows are gone: nothing more to look at
+        this->app.reset();
+        return;
+      }
+      const std::vector<std::string> windowsAfter = shownWindows();
+      if (step.opens.empty()) {
+        EXPECT_EQ(windowsAfter, windowsBefore);
+        EXPECT_EQ(step.look(), lookBefore) << "the window shows what it showed before";
+      } else {
+        EXPECT_NE(std::find(windowsAfter.begin(), windowsAfter.end(), step.opens), windowsAfter.end());
+      }
+      EXPECT_EQ(changedFiles(before, files()), "") << "the data folder changed";
+      this->app.reset();
+    };
+    // Nothing the step throws may leave a child process running the rest of the tests.
+    const auto guarded = [&] {
+      try {
+        play();
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "the step threw: " << e.what();
+      }
+    };
+    if (failure == Failure::readOnlyFolder)
+      runWhereFolderIsReadOnly(this->dataFolder, this->programFolder, guarded);
+    else
+      guarded();
+  }
+
+ private:
+  // Every file of the data folder with its bytes, the update lock's own files left out, and the
+  // proofs of the derived files: a write withdraws its file's proof before it starts, which only
+  // makes the next reader build the derived file again.
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> all;
+    for (const std::string& name : platform::listFolder(this->dataFolder, "*"))
+      if (name.find("Ma更新中.lock") == std::string::npos && !name.ends_with(".src"))
+        all[name] = platform::readWholeFile(this->dataFolder + name);
+    return all;
+  }
+  static std::string changedFiles(const std::map<std::string, std::string>& a,
+                                  const std::map<std::string, std::string>& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a)
+      if (!b.contains(name) || b.at(name) != bytes) names += name + " ";
+    for (const auto& [name, bytes] : b)
+      if (!a.contains(name)) names += name + "(new) ";
+    return names;
+  }
+  std::vector<std::string> shownWindows() {
+    std::vector<std::string> names;
+    for (screen::Form* f : this->app->screens().loadedWindows())
+      if (f->visible) names.push_back(f->name());
+    return names;
+  }
+};
+
+}  // namespace testsupport
