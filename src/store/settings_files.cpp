@@ -227,18 +227,28 @@ void saveSharedSettingsWithRetry(const Context& cx) {
 }
 
 void loadSharedSettingsWithRetry(const Context& cx) {
-  withRetry(cx, msg::SettingsAccess::Read, [](ProgramState& s) {
-    // Unchanged since this run read it (its stamp, settled): its entries are what a read gives.
-    if (!s.dataFolder.empty() && s.sharedSettingsImage.held && s.sharedSettingsStamp.settled() &&
-        platform::unchangedSince(s.sharedSettingsStamp, platform::fileStamp(sharedSettingsPath(s)))) {
+  const std::uint64_t event = cx.rt.userEventToken();
+  withRetry(cx, msg::SettingsAccess::Read, [event](ProgramState& s) {
+    const std::string path = sharedSettingsPath(s);
+    // Seen in this user event already (a write since leaves no stamp), or unchanged since this run
+    // read it (its stamp, settled): its entries are what a read gives.
+    const bool seenInThisEvent = event != 0 && s.sharedSettingsSeenInEvent == event &&
+                                 s.sharedSettingsSeenPath == path && s.sharedSettingsStamp.exists;
+    if (!s.dataFolder.empty() && s.sharedSettingsImage.held &&
+        (seenInThisEvent || (s.sharedSettingsStamp.settled() &&
+                             platform::unchangedSince(s.sharedSettingsStamp, platform::fileStamp(path))))) {
       s.files.close(slot::settings);
       for (int k = 1; k <= shared::kLastRead; ++k) s.sharedSettings[k] = s.sharedSettingsImage.table[k];
       fillDetailSpecCaptions(s.sharedSettings);
+      s.sharedSettingsSeenInEvent = event;
+      s.sharedSettingsSeenPath = path;
       return;
     }
     const std::int64_t before = fileSystemTimeBefore(s);
     readSharedSettingsFile(s);
     s.sharedSettingsStamp.takenNs = before;
+    s.sharedSettingsSeenInEvent = event;
+    s.sharedSettingsSeenPath = path;
     if (s.sharedSettingsStamp.exists && !s.sharedSettingsStamp.settled())
       probeFileSystemTimeAgain(s, s.sharedSettingsStamp);
   });
