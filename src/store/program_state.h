@@ -75,7 +75,7 @@ struct ProgramState {
   // one, settled, instead of reading the file again. A writer always reads it again.
   platform::FileStamp sharedSettingsStamp;
   // The user event (screen::Runtime::userEventToken) in which the shared file at this path was last
-  // read or found unchanged: a load
+  // read, found unchanged or written under the lock: a load
   // again in the same event (the menu's gate, then the opened window's own) takes the image as
   // that event saw it, asking nothing of the file server.
   std::uint64_t sharedSettingsSeenInEvent = 0;

@@ -189,11 +189,13 @@ void writeSharedSettingsFile(ProgramState& s) {
   s.sharedSettings = table;
   s.sharedSettingsImage = {true, lines, table};
   s.sharedSettingsStamp = {};  // the file renamed in is read again before its stamp is trusted
+  s.sharedSettingsSeenInEvent = 0;
 }
 
 void readSharedSettingsFile(ProgramState& s) {
   s.files.close(slot::settings);
   s.sharedSettingsStamp = {};
+  s.sharedSettingsSeenInEvent = 0;
   if (s.dataFolder.empty()) {
     advanceIoErrorState(s);
     return;
@@ -232,8 +234,8 @@ void loadSharedSettingsWithRetry(const Context& cx) {
     const std::string path = sharedSettingsPath(s);
     // Seen in this user event already (a write since leaves no stamp), or unchanged since this run
     // read it (its stamp, settled): its entries are what a read gives.
-    const bool seenInThisEvent = event != 0 && s.sharedSettingsSeenInEvent == event &&
-                                 s.sharedSettingsSeenPath == path && s.sharedSettingsStamp.exists;
+    const bool seenInThisEvent =
+        event != 0 && s.sharedSettingsSeenInEvent == event && s.sharedSettingsSeenPath == path;
     if (!s.dataFolder.empty() && s.sharedSettingsImage.held &&
         (seenInThisEvent || (s.sharedSettingsStamp.settled() &&
                              platform::unchangedSince(s.sharedSettingsStamp, platform::fileStamp(path))))) {
@@ -247,8 +249,10 @@ void loadSharedSettingsWithRetry(const Context& cx) {
     const std::int64_t before = fileSystemTimeBefore(s);
     readSharedSettingsFile(s);
     s.sharedSettingsStamp.takenNs = before;
-    s.sharedSettingsSeenInEvent = event;
-    s.sharedSettingsSeenPath = path;
+    if (s.sharedSettingsStamp.exists) {
+      s.sharedSettingsSeenInEvent = event;
+      s.sharedSettingsSeenPath = path;
+    }
     if (s.sharedSettingsStamp.exists && !s.sharedSettingsStamp.settled())
       probeFileSystemTimeAgain(s, s.sharedSettingsStamp);
   });
@@ -291,7 +295,11 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
       if (!locked(s, readSharedSettingsFile)) return;
       change(s.sharedSettings);
     }
-    locked(s, writeSharedSettingsFile);
+    // Written under the lock from what it read there: the table is the file's for this event.
+    if (locked(s, writeSharedSettingsFile)) {
+      s.sharedSettingsSeenInEvent = cx.rt.userEventToken();
+      s.sharedSettingsSeenPath = sharedSettingsPath(s);
+    }
     lock.reset();
   });
   return cx.state.ioErrorState != 2;

@@ -64,8 +64,8 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     const char* button;
     std::string_view window;
     long firstOfTheDay, later;  // caps: opens, reads and statuses by name
-  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 76, 70},
-               {"ledger screen", "Command7", store::window::ledger, 74, 58}};
+  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 74, 70},
+               {"ledger screen", "Command7", store::window::ledger, 72, 58}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
     freshCaseFolder();

@@ -358,7 +358,7 @@ TEST_F(SettingsFilesTest, ALoadReadsTheSharedFileAgainOnlyWhenItsStampChanged) {
 
 // An opening loads the shared settings at the menu's gate and again at the window's own checks, in
 // one user event: the file is read (or its stamp asked) once in the event. The next event, and any
-// load outside events, asks again and sees another PC's change; this run's own write is read again.
+// load outside events, asks again and sees another PC's change.
 TEST_F(SettingsFilesTest, ALoadAgainInTheSameUserEventAsksNothingOfTheFile) {
   class EventRuntime : public testing::ScriptedRuntime {
    public:
@@ -392,9 +392,15 @@ TEST_F(SettingsFilesTest, ALoadAgainInTheSameUserEventAsksNothingOfTheFile) {
   EXPECT_GT(requestsOfLoad(), 0);
   EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "1") << "the next event sees the other PC's stop";
 
+  // This run's write in the event was made from the file read under the lock: it stands for the
+  // event as a read does.
   updateSharedSettings(ecx, [](SharedSettings& t) { t[shared::stopAllClients] = "0"; });
   otherPcStops("1");
-  EXPECT_GT(requestsOfLoad(), 0) << "this run's write in the event: read again";
+  state.sharedSettings[shared::stopAllClients] = "memory only";
+  EXPECT_EQ(requestsOfLoad(), 0);
+  EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "0");
+  events.token = 5;
+  EXPECT_GT(requestsOfLoad(), 0);
   EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "1");
 
   events.token = 0;
