@@ -27,7 +27,9 @@
 // stays local, as on a PC. On the share stand-in (share-standin.c), ORVA_BENCH_SHARE_STATS=PID:FILE
 // (the stand-in's process and its PFS_STATS file) adds each first opening's bytes and requests
 // over the wire to the table, and keeps the last round's tally of each file of each opening in
-// FILE.first.NAME and FILE.second.NAME.
+// FILE.first.NAME and FILE.second.NAME; the history screen's first of the day is printed by file.
+// The time of one request to the data folder (a status of it, median of 21) is printed with the
+// table, so that a run on the stand-in at 200 us and one at 2 ms tell themselves apart.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <signal.h>
@@ -431,6 +433,40 @@ bool runChild(const std::string& name, const std::string& folder, std::size_t wa
 
 constexpr int kRounds = 5;
 
+// One request to the data folder, in milliseconds: the median of 21 statuses of it.
+double requestMs(const std::string& folder) {
+  std::vector<double> times;
+  for (int i = 0; i < 21; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    (void)platform::folderExists(folder);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return bench::InterleavedRounds::median(times);
+}
+
+// The stand-in's tally of one opening kept in path (a line a file: "path read_bytes read_requests
+// write_bytes write_requests other_requests"), printed by file, the most requests first.
+void printTallyByFile(const std::string& what, const std::string& path) {
+  std::ifstream in(path);
+  struct Line {
+    std::string file;
+    long long requests, bytes;
+  };
+  std::vector<Line> lines;
+  std::string file;
+  long long rb = 0, rn = 0, wb = 0, wn = 0, other = 0;
+  while (in >> file) {
+    if (file == "*") in >> file;  // the total's line: "* total ..."
+    if (!(in >> rb >> rn >> wb >> wn >> other)) break;
+    lines.push_back({file, rn + wn + other, rb + wb});
+  }
+  if (lines.empty()) return;
+  std::stable_sort(lines.begin() + 1, lines.end(),
+                   [](const Line& a, const Line& b) { return a.requests > b.requests; });
+  std::printf("\n%s, requests by file (the last round's):\n", what.c_str());
+  for (const Line& l : lines) std::printf("  %-44s %5lld requests %9lld bytes\n", l.file.c_str(), l.requests, l.bytes);
+}
+
 // Whether the opening is among those --openings=A,B (or ORVA_BENCH_OPENINGS) names; all without.
 bool chosen(std::string_view name) {
   const char* given = std::getenv("ORVA_BENCH_OPENINGS");
@@ -514,8 +550,10 @@ void Openings(benchmark::State& state) {
   });
   std::printf(
       "\nwindow openings by their buttons, time to painted: medians of %d rounds (a fresh program run per "
-      "first opening) on %d processors, data folder %s; load average %s at the start, %s at the end\n",
-      kRounds, processorsToRunOn(), data.dataFolder.c_str(), loadAtStart.c_str(), loadAtEnd.c_str());
+      "first opening) on %d processors, data folder %s (a request %.2f ms); load average %s at the start, %s at "
+      "the end\n",
+      kRounds, processorsToRunOn(), data.dataFolder.c_str(), requestMs(data.dataFolder), loadAtStart.c_str(),
+      loadAtEnd.c_str());
   std::printf("%-28s %9s %9s %9s %9s %7s %8s %9s %9s  %-8s", "", "first", "(min", "max)", "cpu", "faults",
               "anon", "second", "cpu", "aim");
   if (tallied) std::printf(" %12s %9s", "first: bytes", "requests");
@@ -532,6 +570,9 @@ void Openings(benchmark::State& state) {
     if (tallied) std::printf(" %12.0f %9.0f", median(figures[4][o.name]), median(figures[5][o.name]));
     std::printf("\n");
   }
+  if (const char* given = std::getenv("ORVA_BENCH_SHARE_STATS"); tallied && given && std::strchr(given, ':'))
+    printTallyByFile("HistoryScreenFirstOfTheDay", std::string(std::strchr(given, ':') + 1) +
+                                                       ".first.HistoryScreenFirstOfTheDay");
   // The floors, in the same rounds: a round whose floor took over twice its fastest was disturbed.
   for (const auto& [what, path] : floors) {
     const std::vector<double>& times = floorTimes[what];

@@ -96,6 +96,7 @@ void restoreShared(ProgramState& s, const SharedBefore& before) {
   s.sharedSettings = before.table;
   s.sharedSettingsImage = before.image;
   s.sharedSettingsStamp = {};
+  s.sharedSettingsSeenInEvent = 0;
   s.ioErrorState = before.ioErrorState;
 }
 

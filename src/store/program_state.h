@@ -74,6 +74,12 @@ struct ProgramState {
   // it (none after a write): a load again takes the image's table while the file's stamp is this
   // one, settled, instead of reading the file again. A writer always reads it again.
   platform::FileStamp sharedSettingsStamp;
+  // The user event (screen::Runtime::userEventToken) in which the shared file at this path was last
+  // read, found unchanged or written under the lock: a load
+  // again in the same event (the menu's gate, then the opened window's own) takes the image as
+  // that event saw it, asking nothing of the file server.
+  std::uint64_t sharedSettingsSeenInEvent = 0;
+  std::string sharedSettingsSeenPath;
   // The data folder's file system time as last probed (paths.h, fileSystemTimeBefore), 0 for
   // none, and this PC's steady clock then: earlier than any stamp taken since, it serves every
   // later read until one found a file changed too lately for it and enough time has passed that a

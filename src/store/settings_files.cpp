@@ -189,11 +189,13 @@ void writeSharedSettingsFile(ProgramState& s) {
   s.sharedSettings = table;
   s.sharedSettingsImage = {true, lines, table};
   s.sharedSettingsStamp = {};  // the file renamed in is read again before its stamp is trusted
+  s.sharedSettingsSeenInEvent = 0;
 }
 
 void readSharedSettingsFile(ProgramState& s) {
   s.files.close(slot::settings);
   s.sharedSettingsStamp = {};
+  s.sharedSettingsSeenInEvent = 0;
   if (s.dataFolder.empty()) {
     advanceIoErrorState(s);
     return;
@@ -227,18 +229,30 @@ void saveSharedSettingsWithRetry(const Context& cx) {
 }
 
 void loadSharedSettingsWithRetry(const Context& cx) {
-  withRetry(cx, msg::SettingsAccess::Read, [](ProgramState& s) {
-    // Unchanged since this run read it (its stamp, settled): its entries are what a read gives.
-    if (!s.dataFolder.empty() && s.sharedSettingsImage.held && s.sharedSettingsStamp.settled() &&
-        platform::unchangedSince(s.sharedSettingsStamp, platform::fileStamp(sharedSettingsPath(s)))) {
+  const std::uint64_t event = cx.rt.userEventToken();
+  withRetry(cx, msg::SettingsAccess::Read, [event](ProgramState& s) {
+    const std::string path = sharedSettingsPath(s);
+    // Seen in this user event already (a write since leaves no stamp), or unchanged since this run
+    // read it (its stamp, settled): its entries are what a read gives.
+    const bool seenInThisEvent =
+        event != 0 && s.sharedSettingsSeenInEvent == event && s.sharedSettingsSeenPath == path;
+    if (!s.dataFolder.empty() && s.sharedSettingsImage.held &&
+        (seenInThisEvent || (s.sharedSettingsStamp.settled() &&
+                             platform::unchangedSince(s.sharedSettingsStamp, platform::fileStamp(path))))) {
       s.files.close(slot::settings);
       for (int k = 1; k <= shared::kLastRead; ++k) s.sharedSettings[k] = s.sharedSettingsImage.table[k];
       fillDetailSpecCaptions(s.sharedSettings);
+      s.sharedSettingsSeenInEvent = event;
+      s.sharedSettingsSeenPath = path;
       return;
     }
     const std::int64_t before = fileSystemTimeBefore(s);
     readSharedSettingsFile(s);
     s.sharedSettingsStamp.takenNs = before;
+    if (s.sharedSettingsStamp.exists) {
+      s.sharedSettingsSeenInEvent = event;
+      s.sharedSettingsSeenPath = path;
+    }
     if (s.sharedSettingsStamp.exists && !s.sharedSettingsStamp.settled())
       probeFileSystemTimeAgain(s, s.sharedSettingsStamp);
   });
@@ -296,7 +310,11 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
       if (!locked(s, readSharedSettingsFile)) return;
       change(s.sharedSettings);
     }
-    locked(s, writeSharedSettingsFile);
+    // Written under the lock from what it read there: the table is the file's for this event.
+    if (locked(s, writeSharedSettingsFile)) {
+      s.sharedSettingsSeenInEvent = cx.rt.userEventToken();
+      s.sharedSettingsSeenPath = sharedSettingsPath(s);
+    }
     lock.reset();
   });
   // Refused at the save: the table says what the file holds, unless only a default was stored.

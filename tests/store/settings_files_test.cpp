@@ -356,6 +356,60 @@ TEST_F(SettingsFilesTest, ALoadReadsTheSharedFileAgainOnlyWhenItsStampChanged) {
   EXPECT_EQ(opensOfLoad(), 1) << "the file it wrote is read again";
 }
 
+// An opening loads the shared settings at the menu's gate and again at the window's own checks, in
+// one user event: the file is read (or its stamp asked) once in the event. The next event, and any
+// load outside events, asks again and sees another PC's change.
+TEST_F(SettingsFilesTest, ALoadAgainInTheSameUserEventAsksNothingOfTheFile) {
+  class EventRuntime : public testing::ScriptedRuntime {
+   public:
+    std::uint64_t userEventToken() const override { return token; }
+    std::uint64_t token = 0;
+  } events;
+  const Context ecx{state, events, clock, env};
+  state.sharedSettings = defaultSharedSettings();
+  state.sharedSettings[shared::stopAllClients] = "0";
+  writeSharedSettingsFile(state);  // within a tick of the loads: no stamp settles it
+  const auto requestsOfLoad = [&] {
+    const platform::testing::FileRequests before = platform::testing::fileRequests();
+    loadSharedSettingsWithRetry(ecx);
+    const platform::testing::FileRequests after = platform::testing::fileRequests();
+    return (after.opens - before.opens) + (after.reads - before.reads) + (after.statuses - before.statuses);
+  };
+  const auto otherPcStops = [&](const char* value) {
+    ProgramState other = restart();
+    other.sharedSettings = state.sharedSettings;
+    other.sharedSettings[shared::stopAllClients] = value;
+    writeSharedSettingsFile(other);
+  };
+  events.token = 3;
+  EXPECT_GT(requestsOfLoad(), 0);
+  otherPcStops("1");
+  state.sharedSettings[shared::stopAllClients] = "memory only";
+  EXPECT_EQ(requestsOfLoad(), 0) << "read once in the event";
+  EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "0") << "entries as the event's read gave them";
+
+  events.token = 4;
+  EXPECT_GT(requestsOfLoad(), 0);
+  EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "1") << "the next event sees the other PC's stop";
+
+  // This run's write in the event was made from the file read under the lock: it stands for the
+  // event as a read does.
+  updateSharedSettings(ecx, [](SharedSettings& t) { t[shared::stopAllClients] = "0"; });
+  otherPcStops("1");
+  state.sharedSettings[shared::stopAllClients] = "memory only";
+  EXPECT_EQ(requestsOfLoad(), 0);
+  EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "0");
+  events.token = 5;
+  EXPECT_GT(requestsOfLoad(), 0);
+  EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "1");
+
+  events.token = 0;
+  otherPcStops("0");
+  EXPECT_GT(requestsOfLoad(), 0);
+  EXPECT_GT(requestsOfLoad(), 0) << "outside events every load asks";
+  EXPECT_EQ(state.sharedSettings[shared::stopAllClients], "0");
+}
+
 TEST_F(SettingsFilesTest, ShortSharedFileFailsTheReadAndNoEndsTheProgram) {
   writeSharedLines(199);
   state.sharedSettings[150] = "old";

@@ -1,0 +1,86 @@
+// What the history and ledger screens' openings ask of the file server, on a played share: each
+// open, read and status request by name is a round trip there, so an opening in a fresh program run
+// is held to a number of them, the first of the day (the day's upkeep of the ledger index) and
+// later. The 26 item lists take 52 of them at a run's first opening (an open and a read each).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "screen/control.h"
+#include "store/item_lists.h"
+#include "store/paths.h"
+#include "store/settings_entries.h"
+#include "store/text_routines.h"
+#include "store/messages.h"
+#include "support/program_fixture.h"
+#include "support/share_client.h"
+
+namespace menu::testing {
+namespace {
+
+namespace sh = store::shared;
+
+class OpeningRequests : public testsupport::ProgramTest {
+ protected:
+  // A data folder in use: the 26 item lists of a few words each, the shared settings that count
+  // them, and ledger and history records; rebuilt names the date of the last index rebuild.
+  void writeFolder(const std::string& rebuilt) {
+    std::map<int, std::string> entries{{sh::calendarStartYearMonth, "2026/04"},
+                                       {sh::lastIndexRebuildDate, rebuilt},
+                                       {sh::excelPeriodByOccurrence, "1"}};
+    for (int n = 0; n <= 30; ++n) {
+      if (!store::isItemList(n)) continue;
+      entries[sh::itemListCount(n)] = "4";
+      std::string text;
+      for (int i = 1; i <= 3; ++i)
+        text += "\"C" + std::to_string(i) + "\",\"語句" + std::to_string(n) + "の" + std::to_string(i) + "\"\r\n";
+      text += ",\"\"\r\n";
+      platform::writeWholeFile(dataFolder + store::itemListFileName(n), platform::toCp932(text));
+    }
+    writeShared(entries);
+  }
+  // The requests of one opening by the menu's button, counted as the played share's round trips.
+  long requestsOfOpening(const char* button, std::string_view window) {
+    screen::Form* menu = app->screens().loadedWindow(store::window::mainMenu);
+    auto* b = menu ? dynamic_cast<screen::CommandButton*>(menu->findControl(button)) : nullptr;
+    if (!b) {
+      ADD_FAILURE() << "no menu button " << button;
+      return -1;
+    }
+    const testsupport::PlayedShare share(true);
+    const platform::testing::FileRequests before = platform::testing::fileRequests();
+    b->click();
+    const platform::testing::FileRequests after = platform::testing::fileRequests();
+    EXPECT_TRUE(app->screens().isLoaded(window)) << window;
+    return (after.opens - before.opens) + (after.reads - before.reads) + (after.statuses - before.statuses);
+  }
+};
+
+TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
+  const struct {
+    const char* screen;
+    const char* button;
+    std::string_view window;
+    long firstOfTheDay, later;  // caps: opens, reads and statuses by name
+  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 74, 70},
+               {"ledger screen", "Command7", store::window::ledger, 72, 58}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    freshCaseFolder();
+    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+    addHistories(30);
+    writeFolder("");
+    start();
+    const long first = requestsOfOpening(c.button, c.window);
+    EXPECT_EQ(store::cutAtNulAndTrim(rawSharedEntry(sh::lastIndexRebuildDate)), "2026/04/07");
+    start();  // a fresh run later in the day: the index stands and the day's upkeep is done
+    const long later = requestsOfOpening(c.button, c.window);
+    EXPECT_LE(first, c.firstOfTheDay);
+    EXPECT_LE(later, c.later);
+  }
+}
+
+}  // namespace
+}  // namespace menu::testing
