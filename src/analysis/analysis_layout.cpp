@@ -41,6 +41,7 @@ void optionBox(screen::Label& box, screen::PictureBox* in, int left, int top) {
   screen::placeLabel(box, in, left, top, 240, 240, "");
   box.borderStyle = 1;
   box.backColor = screen::palette::white;
+  box.choiceByKeys = true;
 }
 
 // One option of a pair: its box and the caption beside it.

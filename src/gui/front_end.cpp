@@ -61,6 +61,7 @@ void FrontEnd::sync() {
 void FrontEnd::syncWindows(bool eventEnds) {
   if (syncing_) return;  // a box shown while the windows are re-read waits for the next event
   syncing_ = true;
+  std::vector<std::string> came, went;
   guarded([&] {
     const std::vector<screen::Form*> loaded = app_.loadedWindows();
     std::erase_if(windows_, [&](const std::unique_ptr<Window>& w) {
@@ -68,6 +69,7 @@ void FrontEnd::syncWindows(bool eventEnds) {
         return f == w->form() && f->loadNumber() == w->loadNumber();
       });
       if (gone) gone_.push_back({w->name(), w->userPlace()});
+      if (gone && w->top()->isVisible()) went.push_back(w->name());
       return gone;
     });
     for (screen::Form* f : loaded) {
@@ -78,6 +80,9 @@ void FrontEnd::syncWindows(bool eventEnds) {
         it = windows_.end() - 1;
         coming_.push_back({f->name()});
       }
+      const bool shown = (*it)->top()->isVisible();
+      if (!shown && f->visible) came.push_back(f->name());
+      if (shown && !f->visible) went.push_back(f->name());
       for (Coming& c : coming_)
         if (c.window == f->name() && !c.placed)
           if (const std::optional<QRect> place = userPlaceOnComing(c.window)) {
@@ -87,6 +92,7 @@ void FrontEnd::syncWindows(bool eventEnds) {
       (*it)->reread();
     }
     if (eventEnds) rememberUserPlaces();
+    giveFocusBack(came, went);
   });
   syncing_ = false;
   noteFocus(QApplication::focusWidget());
@@ -98,8 +104,41 @@ void FrontEnd::noteFocus(QWidget* now) {
   for (const auto& w : windows_)
     if (screen::Control* c = w->controlOf(now)) {
       w->form()->noteFocus(c);
+      userFocus_ = {w->name(), c->name(), c->index()};
       return;
     }
+}
+
+void FrontEnd::giveFocusBack(const std::vector<std::string>& came, const std::vector<std::string>& went) {
+  const auto in = [](const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  for (const std::string& gone : went) {
+    auto it = std::find_if(openers_.begin(), openers_.end(), [&](const auto& o) { return o.first == gone; });
+    if (it == openers_.end()) continue;
+    const ControlAt opener = it->second;
+    // Gone under a window that came over it (the history screen under its list): kept for its
+    // return. The window that came takes the keys itself.
+    if (!came.empty() && !in(came, opener.window)) continue;
+    openers_.erase(it);
+    Window* w = window(opener.window);
+    if (!w || !w->form()->visible || in(went, opener.window)) continue;
+    screen::Control* c = w->form()->findControl(opener.control, opener.index);
+    QWidget* widget = w->widgetOf(c);
+    if (!c || !widget || !c->isShown() || !c->enabled) continue;
+    if (w->top()->isVisible() && !w->top()->isActiveWindow()) w->top()->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+  }
+  // A window opened from another: the control that had the keys there opened it. One that comes
+  // back as the window over it goes keeps the opener it had.
+  for (const std::string& name : came) {
+    if (userFocus_.window.empty() || userFocus_.window == name) continue;
+    auto it = std::find_if(openers_.begin(), openers_.end(), [&](const auto& o) { return o.first == name; });
+    if (it == openers_.end())
+      openers_.push_back({name, userFocus_});
+    else if (!in(went, userFocus_.window))
+      it->second = userFocus_;
+  }
 }
 
 std::optional<QRect> FrontEnd::userPlaceOnComing(const std::string& window) const {

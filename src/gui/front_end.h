@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/application.h"
@@ -63,6 +64,9 @@ class FrontEnd {
   void rememberUserPlaces();
   // The focus is on a control of a window: its form follows.
   void noteFocus(QWidget* now);
+  // A window that closes gives the focus back to the control that opened it, in the window that
+  // shows again or stayed; a window that only went under another keeps that control for later.
+  void giveFocusBack(const std::vector<std::string>& came, const std::vector<std::string>& went);
 
   screen::Application& app_;
   std::vector<std::unique_ptr<class Window>> windows_;
@@ -87,6 +91,14 @@ class FrontEnd {
     std::vector<std::string> over;
   };
   std::vector<Kept> kept_;
+  // A control of a window, by name, as the models of a window loaded again have new controls.
+  struct ControlAt {
+    std::string window, control;
+    int index = -1;
+  };
+  ControlAt userFocus_;  // where the user had the focus when the last event began
+  // By window: the control that opened it.
+  std::vector<std::pair<std::string, ControlAt>> openers_;
   QMetaObject::Connection focusWatch_;
   screen::FrameMargins frame_;  // the widest seen
   bool busyCursor_ = false;

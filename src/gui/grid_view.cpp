@@ -242,6 +242,12 @@ bool GridWidget::moveRowByKey(QKeyEvent* e) {
   const int key = e->key();
   const bool ctrl = mods == Qt::ControlModifier;
   if (mods != Qt::NoModifier && !(ctrl && (key == Qt::Key_Home || key == Qt::Key_End))) return false;
+  if (ctrl && grid()->onEdgePage) {
+    // A list of pages: its first or last page, its first or last row, in view.
+    guarded([&] { grid()->turnToEdgePage(key == Qt::Key_End); });
+    if (grid() && currentIndex().isValid()) scrollTo(currentIndex());
+    return true;
+  }
   if ((key == Qt::Key_Home || key == Qt::Key_End) && !ctrl && grid()->homeEndAlongRow) return false;
   if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown &&
       key != Qt::Key_Home && key != Qt::Key_End)

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
+#include <QPainter>
 #include <QStylePainter>
 #include <algorithm>
 
@@ -75,6 +76,27 @@ int shiftState(QMouseEvent* e) {
 
 // ClickLabel
 
+ClickLabel::ClickLabel(screen::Control& c, QWidget* parent) : QLabel(parent), Bound(c) {
+  if (c.choiceByKeys) setFocusPolicy(Qt::StrongFocus);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* e) {
+  if (isActivateKey(e) && control_ && control_->choiceByKeys) {
+    if (!e->isAutoRepeat()) guarded([&] { control_->click(); });
+    return;
+  }
+  QLabel::keyPressEvent(e);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  if (!hasFocus()) return;
+  // A box of a few pixels: the style's dotted frame would not show, the highlight's does.
+  QPainter painter(this);
+  painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+  painter.drawRect(rect().adjusted(1, 1, -1, -1));
+}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && control_) guarded([&] { control_->click(); });
 }
@@ -118,6 +140,9 @@ void ButtonWidget::keyPressEvent(QKeyEvent* e) {
     animateClick();
     return;
   }
+  // Qt moves the focus to the next button by the arrows: Down on Sort開始 reached 登録.
+  if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)
+    return;
   QPushButton::keyPressEvent(e);
 }
 
@@ -273,6 +298,19 @@ void ComboWidget::showPopup() {
   if (!combo()) return;
   guarded([&] { combo()->dropDown(); });
   QComboBox::showPopup();
+}
+
+void ComboWidget::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  screen::ComboBox* c = combo();
+  screen::Control* confirm = enter && c && !view()->isVisible() ? c->form().confirmButtonFor(*c) : nullptr;
+  if (!confirm) {
+    QComboBox::keyPressEvent(e);
+    return;
+  }
+  guarded([&] {
+    if (confirm->isShown() && confirm->enabled) confirm->click();
+  });
 }
 
 // OptionWidget, DriveWidget

@@ -54,16 +54,21 @@ class Bound {
   screen::Control* control_;
 };
 
+// A label; one clicked as a choice by keys (Control::choiceByKeys) takes the focus, shows it in a
+// frame, and Space or Return click it.
 class ClickLabel : public QLabel, public Bound {
  public:
-  ClickLabel(screen::Control& c, QWidget* parent) : QLabel(parent), Bound(c) {}
+  ClickLabel(screen::Control& c, QWidget* parent);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 };
 
-// A push button: Return and Enter press it as Space does. Its caption lines are centred.
+// A push button: Return and Enter press it as Space does; the arrows leave the focus where it is.
+// Its caption lines are centred.
 class ButtonWidget : public QPushButton, public Bound {
  public:
   ButtonWidget(screen::Control& c, QWidget* parent);
@@ -116,6 +121,10 @@ class ComboWidget : public QComboBox, public Bound {
   ComboWidget(screen::ComboBox& c, QWidget* parent);
   std::vector<std::string> shownItems;
   void showPopup() override;
+
+ protected:
+  // Return decides as the "決定" of the box's panel does, where it has one.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   screen::ComboBox* combo() const { return static_cast<screen::ComboBox*>(control_); }

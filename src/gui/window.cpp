@@ -50,6 +50,10 @@ void TopLevel::closeEvent(QCloseEvent* e) {
 
 void TopLevel::escape() {
   if (!form_) return;
+  bool editorClosed = false;
+  screen::Form* form = form_;
+  guarded([&] { form->dispatch([&] { editorClosed = form->closeFocusedEditor(); }); });
+  if (editorClosed || !form_) return;
   screen::Control* target = form_->escapeTarget();
   if (target && target->isShown() && target->enabled) guarded([&] { target->click(); });
 }

@@ -67,7 +67,11 @@ void HistoryEntryScreen::putCaretAfterPickListText() {
   s.keyWord = store::cutAtNulAndTrim(Text10.text());
   s.wordAddedFlag = screen::charCount(s.keyWord);
   Text10.setSelStart(s.wordAddedFlag);
-  Text10.setFocus();
+  // The keys go to the list, where the pick is made; the box to add a word is a Tab away.
+  if (List1.isShown())
+    List1.setFocus();
+  else
+    Text10.setFocus();
 }
 
 void HistoryEntryScreen::form5SF5grid1hyouji() {

@@ -94,6 +94,8 @@ void LedgerScreen::Form_Load() {
   f1Grid3.setRow(0);
   f1Grid3.setCol(0);
   f1Grid3.focusRect = 0;
+  // The user starts at the machine number: the picture number's box took the first key typed.
+  f1Grid3.setFocus();
 }
 
 void LedgerScreen::layOutGrids() {

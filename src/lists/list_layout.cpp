@@ -169,6 +169,7 @@ void ListScreen::layOut() {
   button(Command16, &Picture7, 3480, 80, 1600, "絞込解除");
 
   panel(Picture18, frame, 8300, 0, 6600, 1560);
+  Picture18.tabWithWindow = true;  // its conditions come from the list's cells, 絞込開始 is on the bar
   grid(MSFlexGrid1, &Picture18, 60, 60, 5200, 1080);
   put(Text1, &Picture18, 2000, 60, 3200, 330);
   Text1.visible = false;
@@ -266,6 +267,7 @@ void ListScreen::wireEvents() {
 
   // Condition panel, both filters, the cell-format switch and the explanation.
   f8Grid1.onClick = [this] { f8Grid1_Click(); };
+  f8Grid1.onEdgePage = [this](bool last) { turnToEdgePage(last); };
   MSFlexGrid1.onClick = [this] { MSFlexGrid1_Click(); };
   Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
   // Leaving the condition box keeps the typed condition in its cell, without moving on.

@@ -119,4 +119,21 @@ void ListScreen::turnPage(const PageStep& step, bool history, bool filtered) {
   if (!history && !filtered) showCountLabels(state().ledgerCount);
 }
 
+void ListScreen::turnToEdgePage(bool last) {
+  const bool history = historyMode_;
+  const bool filtered = (history ? Picture2 : Picture8).isShown();
+  if (!filtered && !(history ? Picture4 : Picture6).isShown()) return;  // a face without pages
+  const store::ProgramState& s = state();
+  const long long count = filtered ? hitCount : history ? s.historyCount : s.ledgerCount;
+  // The last page that holds a row: the page buttons' last page is an empty one when the count
+  // fills its pages exactly.
+  const long long p = last && count > kPageRows ? (count - 1) / kPageRows + 1 : 1;
+  turnPage({p, (p - 1) * kPageRows}, history, filtered);
+  int row = 1;
+  if (last)
+    for (int r = 1; r <= kPageRows; ++r)
+      if (!pageRowsShown[static_cast<std::size_t>(r)].empty()) row = r;
+  f8Grid1.setRow(row);
+}
+
 }  // namespace lists

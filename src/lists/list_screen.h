@@ -464,6 +464,8 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   // unfiltered buttons then show the count the page was read with (another PC may have added
   // machines since the list opened).
   void turnPage(const PageStep& step, bool history, bool filtered);
+  // Ctrl+Home and Ctrl+End on the list: its first or last page, by the page bar that shows.
+  void turnToEdgePage(bool last);
   // Reads record n of the open file into the list's buffer; false when it cannot be read.
   bool readListRecord(bool history, long long n);
 

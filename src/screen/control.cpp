@@ -96,6 +96,9 @@ int Control::windowTop() const {
 }
 
 void Control::setFocus() {
+  // What had the keys before the event's first request: a panel the handler gave the focus into
+  // gives it back there.
+  if (form_.focusRequests_ == form_.focusRequestsSettled_) form_.focusBeforeRequests_ = form_.focused_;
   form_.focused_ = this;
   ++form_.focusRequests_;
 }

@@ -95,6 +95,10 @@ class Control {
   // when Escape does nothing here.
   Control* escapeControl = nullptr;
 
+  // A label clicked as a choice or a switch (the schedule's periods, the analysis' extractions):
+  // Tab stops at it as at a field, and Space or Return clicks it.
+  bool choiceByKeys = false;
+
   std::function<void()> onClick;
   std::function<void()> onDblClick;
 
@@ -150,6 +154,11 @@ class PictureBox : public Control {
   std::function<void(int button, int shift, int x, int y)> onMouseUp;
   // A control dropped onto the panel at X, Y (twips within the panel).
   std::function<void(Control& source, int x, int y)> onDragDrop;
+
+  // A panel the user works together with the window behind it (the list's filter conditions,
+  // filled by clicks on the list and run by a button of the list's bar): Tab walks the whole
+  // window, not the panel alone. Escape still closes it.
+  bool tabWithWindow = false;
 
   void mouseDown(int button, int shift, int x, int y);
   void mouseUp(int button, int shift, int x, int y);

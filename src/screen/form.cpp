@@ -109,21 +109,21 @@ void Form::settleShownControls() {
       input = c;
     } else if (c->kind() == ControlKind::PictureBox) {
       // A bar of buttons shown with a face lies over nothing and leaves the focus where it is.
-      const bool overControls = std::any_of(controls_.begin(), controls_.end(), [&](const Control* o) {
-        return o != c && takesKeys(*o) && !inside(*o, c) && o->kind() != ControlKind::PictureBox &&
-               o->kind() != ControlKind::Label && liesOver(*c, *o);
-      });
-      input = firstInputIn(controls_, c, overControls);
+      input = firstInputIn(controls_, c, liesOverOthers(*c));
       if (input) inputPanel = c;
     }
   }
   settledOnce_ = true;
-  if (input && !focusGiven) {
+  // A handler may give the focus into the panel it opens itself (the history screen's pick list):
+  // the panel still gives it back to what had it before.
+  const bool givenIntoPanel = focusGiven && inputPanel && focused_ && inside(*focused_, inputPanel);
+  if (input && (!focusGiven || givenIntoPanel)) {
     // What the panel gives the focus back to when it closes: what had it, if that still shows,
     // else what the panel covers (the list under the history overview, whose button the
     // opening hid).
     if (inputPanel) {
-      Control* back = focused_ && takesKeys(*focused_) && !inside(*focused_, inputPanel) ? focused_ : nullptr;
+      Control* had = givenIntoPanel ? focusBeforeRequests_ : focused_;
+      Control* back = had && takesKeys(*had) && !inside(*had, inputPanel) ? had : nullptr;
       for (Control* c : controls_) {
         if (back) break;
         if ((c->kind() == ControlKind::TextBox || c->kind() == ControlKind::Grid) && takesKeys(*c) &&
@@ -133,7 +133,7 @@ void Form::settleShownControls() {
       std::erase_if(focusReturns_, [&](const FocusReturn& r) { return r.panel == inputPanel; });
       if (back) focusReturns_.push_back({inputPanel, back});
     }
-    input->setFocus();
+    if (!focusGiven) input->setFocus();
   }
   focusRequestsSettled_ = focusRequests_;
 }
@@ -163,19 +163,43 @@ Control* Form::openPanelClose() const {
 
 const Control* Form::focusPanel() const {
   if (!focused_ || !focused_->isShown()) return nullptr;
+  const Control* closable = nullptr;
   for (const Control* p = focused_->container; p; p = p->container) {
+    if (p->kind() == ControlKind::PictureBox && static_cast<const PictureBox*>(p)->tabWithWindow) return nullptr;
     const bool tookFocus = std::any_of(focusReturns_.begin(), focusReturns_.end(),
                                        [&](const FocusReturn& r) { return r.panel == p; });
-    if (tookFocus || (p->escapeControl && p->escapeControl->isShown())) return p;
+    if (tookFocus) return p;
+    if (p->escapeControl && p->escapeControl->isShown() && liesOverOthers(*p)) closable = p;
   }
-  return nullptr;
+  return closable;
 }
 
-Control* Form::confirmButtonFor(const Control& grid) const {
-  for (const Control* p = grid.container; p; p = p->container)
+bool Form::liesOverOthers(const Control& panel) const {
+  return std::any_of(controls_.begin(), controls_.end(), [&](const Control* o) {
+    return o != &panel && takesKeys(*o) && !inside(*o, &panel) && o->kind() != ControlKind::PictureBox &&
+           o->kind() != ControlKind::Label && liesOver(panel, *o);
+  });
+}
+
+bool Form::closeFocusedEditor() {
+  if (!focused_ || focused_->kind() != ControlKind::TextBox || !focused_->isShown() || !focused_->overCell.grid)
+    return false;
+  const auto grid = std::find(controls_.begin(), controls_.end(), focused_->overCell.grid);
+  focused_->visible = false;
+  if (grid != controls_.end() && takesKeys(**grid))
+    (*grid)->setFocus();
+  return true;
+}
+
+Control* Form::confirmButtonFor(const Control& control) const {
+  for (const Control* p = control.container; p; p = p->container) {
     for (Control* c : controls_)
       if (c->kind() == ControlKind::CommandButton && takesKeys(*c) && inside(*c, p) && bareCaption(*c) == "決定")
         return c;
+    // The window's "決定" is not a panel's worked with it: Return on the list's filter conditions
+    // opened the job of the list's row.
+    if (p->kind() == ControlKind::PictureBox && static_cast<const PictureBox*>(p)->tabWithWindow) return nullptr;
+  }
   return nullptr;
 }
 

@@ -71,12 +71,18 @@ class Form {
   virtual Control* titleBarClose() const;
   // What Escape presses now: the open panel's close, else escapeControl; nullptr: nothing.
   virtual Control* escapeTarget() const;
-  // The open panel the focus is in (one that took the focus as it opened, or one with a close of
-  // its own), the innermost; Tab walks its controls only, as in a dialog. nullptr: none.
+  // The open panel the focus is in, worked as a dialog: Tab walks its controls only. The innermost
+  // that took the focus as it opened, else the outermost with a close of its own that lies over
+  // the window's other controls (a bar of buttons beside the list lies over nothing, and a strip
+  // of buttons inside a panel is part of it), but a panel worked with the window behind it
+  // (PictureBox::tabWithWindow). nullptr: none.
   const Control* focusPanel() const;
-  // What Return on a row of the grid presses after the row's click: the shown "決定" of the
-  // innermost panel around the grid that has one; nullptr: none.
-  Control* confirmButtonFor(const Control& grid) const;
+  // Escape in an editor laid over a grid cell closes the editor alone (what was typed is
+  // dropped) and gives the keys back to its grid; false when the focus is in no such editor.
+  bool closeFocusedEditor();
+  // What Return on a row of a grid presses after the row's click, or Return in a drop-down box:
+  // the shown "決定" of the innermost panel around the control that has one; nullptr: none.
+  Control* confirmButtonFor(const Control& control) const;
 
   // A short confirmation shown on the window for a moment, without a box (a registration that
   // succeeded); the front end shows each new one.
@@ -99,9 +105,13 @@ class Form {
   friend class Control;
   friend class Application;
   void noteEscapeButtons();
+  // Lies over a control of the window outside it that takes the keys: a panel over the window,
+  // not a bar of buttons beside its fields.
+  bool liesOverOthers(const Control& panel) const;
   std::string name_;
   std::vector<Control*> controls_;
   Control* focused_ = nullptr;
+  Control* focusBeforeRequests_ = nullptr;  // had the focus before this event's first request
   struct FocusReturn {
     const Control* panel;  // took the focus as it opened
     Control* to;           // has it again when the panel closes

@@ -413,4 +413,8 @@ void Grid::dblClick(int r, int c) {
   clickAt(r, c, onDblClick);
 }
 
+void Grid::turnToEdgePage(bool last) {
+  if (onEdgePage) userAction([&] { onEdgePage(last); });
+}
+
 }  // namespace screen

@@ -118,9 +118,15 @@ class Grid : public Control {
   // first and last row.
   bool homeEndAlongRow = false;
 
+  // A list shown a page at a time: Ctrl+Home and Ctrl+End turn to its first and last page (last
+  // true) as its page buttons do, with the first or last row current. Unset: they go to the
+  // first and last row shown.
+  std::function<void(bool last)> onEdgePage;
+
   // User actions: the clicked cell becomes current first, then Click.
   void click(int r, int c);
   void dblClick(int r, int c);
+  void turnToEdgePage(bool last);
 
  private:
   struct CellStyle {

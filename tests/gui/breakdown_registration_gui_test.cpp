@@ -106,6 +106,7 @@ TEST_F(BreakdownRegistrationGui, AFirstJobIsRegisteredByMouseAndKeysAlone) {
 
   // Person in charge: row 10 of the work grid, typed and Return.
   clickCell(top->findChild<QTableView*>("SF5Grid3"), 10, 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // from the list to the box
   ASSERT_EQ(QApplication::focusWidget(), top->findChild<QLineEdit*>("Text10"));
   typeText(QApplication::focusWidget(), QStringLiteral("山田"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -454,7 +454,8 @@ const std::vector<KeyPanel>& keyPanels() {
          if (top) top->activateWindow();
          return top;
        },
-       clicking("Command4"), "Picture14", "Combo1", {"Combo2", "MSFlexGrid1"}, "Command4", "2025", "f4Grid1"},
+       clicking("Command4"), "Picture14", "Combo1", {"Combo2", "levelMark", "MSFlexGrid1", "Label33", "Label34", "Label35"},
+       "Command4", "2025", "f4Grid1"},
   };
   return cases;
 }

@@ -89,7 +89,7 @@ void expectEveryPanelInFront(ScriptedProgram& p, QWidget* top, screen::Form& for
   }
 }
 
-TEST(RealWindowGui, HistoryPanelsLieInFrontAndThePickListBoxHasTheFocusEveryTime) {
+TEST(RealWindowGui, HistoryPanelsLieInFrontAndThePickListHasTheFocusEveryTime) {
   ScriptedProgram p;
   QWidget* top = p.open("Command1", "form5");
   ASSERT_NE(top, nullptr);
@@ -103,6 +103,8 @@ TEST(RealWindowGui, HistoryPanelsLieInFrontAndThePickListBoxHasTheFocusEveryTime
   auto* work = top->findChild<QTableView*>("SF5Grid3");
   auto* box = top->findChild<QLineEdit*>("Text10");
   ASSERT_NE(box, nullptr);
+  QWidget* list = top->findChild<QWidget*>("List1");
+  ASSERT_NE(list, nullptr);
 
   // The first pick list: work item (row 1).
   for (int round = 1; round <= 3; ++round) {
@@ -110,14 +112,15 @@ TEST(RealWindowGui, HistoryPanelsLieInFrontAndThePickListBoxHasTheFocusEveryTime
     clickCell(work, 1, 1);
     ASSERT_TRUE(form.Picture1.visible);
     expectInFront(top, top->findChild<QWidget*>("Picture1"), "pick list");
-    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(QApplication::focusWidget(), list);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(form.Picture1.visible) << "Escape closes the pick list as 閉じる does";
   }
 
-  // Typed into the box, the word is in the model at once; "追加" adds it.
+  // Typed into the box, a Tab from the list, the word is in the model at once; "追加" adds it.
   clickCell(work, 1, 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), box);
   typeText(box, QStringLiteral("配管修理"));
   EXPECT_EQ(form.Text10.text(), "配管修理");

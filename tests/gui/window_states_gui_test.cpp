@@ -265,6 +265,15 @@ void closeAndCount(const State& c, Gesture gesture) {
   QApplication::processEvents();
   int* presses = countPresses(*p.screens().loadedWindow(c.window), c.closeButton);
   ASSERT_NE(presses, nullptr) << c.closeButton;
+  screen::Form& form = *p.screens().loadedWindow(c.window);
+  if (gesture == Gesture::Escape && form.focusedControl() && form.focusedControl()->overCell.grid) {
+    // Escape in an editor over a cell closes the editor alone; the next one closes the panel.
+    screen::Control* editor = form.focusedControl();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->isShown()) << editor->name() << " closed";
+    EXPECT_EQ(*presses, 0) << c.closeButton << " not pressed with the editor";
+  }
   if (gesture == Gesture::TitleBarClose || c.escapes) p.expectEndQuestionOf(c.window, c.closeButton);
   if (gesture == Gesture::TitleBarClose)
     top->close();
