@@ -128,14 +128,14 @@ QWidget* planResultView(Program& p) {
   return top;
 }
 
-QWidget* historyList(Program& p) {
+QWidget* historyListFromStart(Program& p) {
   if (!fromMenu(p, "Command1", "form5")) return nullptr;
   guitest::openHistoryList(p.program);
   return p.widget("Form8");
 }
 
 QWidget* locationList(Program& p) {
-  if (!historyList(p)) return nullptr;
+  if (!historyListFromStart(p)) return nullptr;
   step(p, [&] { model<lists::ListScreen>(p, "Form8").Command55_Click(); });
   return p.widget("Form11");
 }
@@ -232,7 +232,7 @@ const std::vector<State>& states() {
        true, true},
       {"settings mail addresses", "form2", [](Program& p) { return settingsPressing(p, "Command4"); },
        "Command42", true, true},
-      {"history list", "Form8", historyList, "Command6", true},
+      {"history list", "Form8", historyListFromStart, "Command6", true},
       {"schedule", "Form4", [](Program& p) { return opened(p, 1); }, "Command1", false},
       {"analysis", "Form6", [](Program& p) { return opened(p, 5); }, "Command50", false},
       {"keypad", "Form12", [](Program& p) { return opened(p, 9); }, "Command1", true},

@@ -433,6 +433,36 @@ TEST(UpdateLockTest, FoldersAKilledProcessOfTheSameNumberLeftAreTakenAsTheyAre) 
   EXPECT_NO_THROW({ const UpdateLock lock(lockPath); }) << "let go, not left for the stale time";
 }
 
+// A test's child process that gave up a take ends with that take's thread let go: one that had
+// ended unjoined at the child's _exit was a thread leak to ThreadSanitizer, whose report turns the
+// child's status into a failure (in the TSAN build; elsewhere the child ends as it would).
+TEST(UpdateLockTest, AChildProcessThatGaveUpATakeEndsWithItsThreadLetGo) {
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  testsupport::runInChildProcesses(1, [&](int) {
+    std::atomic<bool> taken{false}, letGo{false};
+    std::thread holder([&] {
+      const UpdateLock lock(lockPath);
+      taken = true;
+      while (!letGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+      const testsupport::UpdateLockWait wait(50);
+      try {
+        const UpdateLock lock(lockPath);
+        throw std::runtime_error("taken while another thread held it");
+      } catch (const UpdateLockBusy&) {
+      }
+    }
+    letGo = true;
+    holder.join();
+    // Taken once the given-up take's thread had the lock and let it go: that thread then ends.
+    { const UpdateLock lock(lockPath); }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  });
+}
+
 // A folder whose server takes no owner folder keeps its PCs apart by byte locks alone: the take
 // goes on with the byte lock and says so, at once where the server says it takes no such rename,
 // after the wait where it only refuses it (EINVAL, which a FUSE SMB client also gives now and then
