@@ -56,8 +56,13 @@ bool openAndCount(const Context& cx, int slotNo, PathBuilder buildPath, std::siz
     const bool seen = platform::fileExists(s.filePath) || platform::folderExists(s.filePath);
     const bool there = !s.dataFolder.empty() &&
                        (seen || (e.number() == 70 && !platform::refusesWriting(updateLockPath(s))));
-    ask(cx, there ? msg::recordFileNotWritable(s.filePath) : missing(s.filePath), screen::Buttons::OK,
-        title::confirm);
+    const bool toldInThisEvent = s.userEventsBegun != 0 && s.recordFileToldEvent == s.userEventsBegun &&
+                                 s.recordFileToldInEvent == s.filePath;
+    if (!toldInThisEvent)
+      ask(cx, there ? msg::recordFileNotWritable(s.filePath) : missing(s.filePath), screen::Buttons::OK,
+          title::confirm);
+    s.recordFileToldInEvent = s.filePath;
+    s.recordFileToldEvent = s.userEventsBegun;
     return false;
   }
 }

@@ -70,5 +70,22 @@ TEST_F(ReadOnlyFolder, TheHistoryScreenShowsItsPageAndARegistrationIsToldTheFold
   }
 }
 
+// With no ledger file on the folder this PC may only read, the history screen's opening tells the
+// missing file once, as missing (never as a file that is there and cannot be written), and shows
+// its page.
+TEST_F(ReadOnlyFolder, TheHistoryScreensOpeningTellsAMissingLedgerOnceAsMissing) {
+  writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}, {sh::excelPeriodByOccurrence, "1"}});
+  addHistories(3);
+  testsupport::runWhereFolderIsReadOnly(dataFolder, programFolder, [&] {
+    start();
+    messages.expect(std::string(store::title::confirm), store::msg::missingLedgerFileMessage(ledgerPath()));
+    HistoryEntryScreen& f =
+        open(81, 2, 0, [&](store::ProgramState&) { store::loadSharedSettingsWithRetry(app->context()); });
+    messages.finish();
+    EXPECT_EQ(f.Label5.caption, " P-2");
+    app.reset();
+  });
+}
+
 }  // namespace
 }  // namespace history::testing

@@ -12,6 +12,7 @@
 #include "store/simple_history_cache.h"
 #include "store/sorted_files.h"
 #include "support/file_times.h"
+#include "support/read_only_folder.h"
 
 namespace lists::testing {
 namespace {
@@ -418,6 +419,30 @@ TEST_F(HistorySort, ARegisterGoesThroughWhileAnotherPcShowsPages) {
   messages.expect("登録確認", text::registeredNotice(kHistoryFile, 3));
   l.Command28.click();
   EXPECT_EQ(subjects(historyPath()), (std::vector<std::string>{"件名3", "件名1", "件名2"}));
+}
+
+// On a data folder this PC may only read, 「Sort開始」 tells the folder once and leaves the panel as
+// it was (its rows, no "Sort実施中" over a blank table), and its 閉じる tells nothing: no copy was
+// made, and none is named as a file that is there and cannot be written.
+TEST_F(HistorySort, ARefusedSortOnAReadOnlyFolderLeavesThePanelAsItWasAndItsCloseTellsNothing) {
+  writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
+  addHistories(3);
+  const std::string before = platform::readWholeFile(historyPath());
+  testsupport::runWhereFolderIsReadOnly(dataFolder, programFolder, [&] {
+    start();
+    ListScreen& l = openPanel(false);
+    const std::string rowBefore = l.f8Grid3.textMatrix(2, 0);
+    ASSERT_FALSE(rowBefore.empty());
+    messages.expect(std::string(store::title::notice), store::msg::dataFolderReadOnly(dataFolder));
+    sort();
+    EXPECT_NE(l.Label10.caption, text::sorting);
+    EXPECT_EQ(l.f8Grid3.textMatrix(2, 0), rowBefore);
+    l.Command27.click();
+    messages.finish();
+    EXPECT_FALSE(l.Picture12.visible) << "the panel closed";
+    app.reset();
+  });
+  EXPECT_EQ(platform::readWholeFile(historyPath()), before);
 }
 
 }  // namespace
