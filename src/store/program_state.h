@@ -74,10 +74,10 @@ struct ProgramState {
   // it (none after a write): a load again takes the image's table while the file's stamp is this
   // one, settled, instead of reading the file again. A writer always reads it again.
   platform::FileStamp sharedSettingsStamp;
-  // The user event (screen::Runtime::userEventToken) in which the shared file at this path was last
-  // read, found unchanged or written under the lock: a load
-  // again in the same event (the menu's gate, then the opened window's own) takes the image as
-  // that event saw it, asking nothing of the file server.
+  // The user event (screen::Runtime::userEventToken) in which the shared file at this path was
+  // last read, found unchanged or written under the lock: a load again in the same event (the
+  // menu's gate, then the opened window's own) takes the image as that event saw it, asking
+  // nothing of the file server.
   std::uint64_t sharedSettingsSeenInEvent = 0;
   std::string sharedSettingsSeenPath;
   // The data folder's file system time as last probed (paths.h, fileSystemTimeBefore), 0 for

@@ -232,8 +232,8 @@ void loadSharedSettingsWithRetry(const Context& cx) {
   const std::uint64_t event = cx.rt.userEventToken();
   withRetry(cx, msg::SettingsAccess::Read, [event](ProgramState& s) {
     const std::string path = sharedSettingsPath(s);
-    // Seen in this user event already (a write since leaves no stamp), or unchanged since this run
-    // read it (its stamp, settled): its entries are what a read gives.
+    // Read, found unchanged or written in this user event already, or unchanged since this run read
+    // it (its stamp, settled): its entries are what a read gives.
     const bool seenInThisEvent =
         event != 0 && s.sharedSettingsSeenInEvent == event && s.sharedSettingsSeenPath == path;
     if (!s.dataFolder.empty() && s.sharedSettingsImage.held &&
