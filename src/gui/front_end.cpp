@@ -127,7 +127,11 @@ void FrontEnd::giveFocusBack(const std::vector<std::string>& came, const std::ve
     QWidget* widget = w->widgetOf(c);
     if (!c || !widget || !c->isShown() || !c->enabled) continue;
     if (w->top()->isVisible() && !w->top()->isActiveWindow()) w->top()->activateWindow();
-    widget->setFocus(Qt::OtherFocusReason);
+    // Shown as keys show it: the style draws the focus only in a window where keys moved it, and
+    // the menu's button had the keys unseen.
+    w->top()->setAttribute(Qt::WA_KeyboardFocusChange);
+    widget->setFocus(Qt::ShortcutFocusReason);
+    widget->update();
   }
   // A window opened from another: the control that had the keys there opened it. One that comes
   // back as the window over it goes keeps the opener it had.

@@ -94,7 +94,8 @@ void Form::settleShownControls() {
   std::erase_if(focusReturns_, [&](const FocusReturn& r) {
     if (r.panel->isShown()) return false;
     const bool hadIt = !focused_ || !focused_->isShown() || focused_ == r.panel || inside(*focused_, r.panel);
-    if (!focusGiven && hadIt && takesKeys(*r.to)) r.to->setFocus();
+    Control* to = r.opener && takesKeys(*r.opener) ? r.opener : r.to;
+    if (!focusGiven && hadIt && takesKeys(*to)) to->setFocus();
     return true;
   });
   Control* input = nullptr;
@@ -118,11 +119,12 @@ void Form::settleShownControls() {
   // the panel still gives it back to what had it before.
   const bool givenIntoPanel = focusGiven && inputPanel && focused_ && inside(*focused_, inputPanel);
   if (input && (!focusGiven || givenIntoPanel)) {
-    // What the panel gives the focus back to when it closes: what had it, if that still shows,
-    // else what the panel covers (the list under the history overview, whose button the
-    // opening hid).
+    // What the panel gives the focus back to when it closes: what had it, if that still shows
+    // or shows again (the list's button, which the history overview's opening hid), else what
+    // the panel covers.
     if (inputPanel) {
       Control* had = givenIntoPanel ? focusBeforeRequests_ : focused_;
+      Control* opener = had && !inside(*had, inputPanel) && had != inputPanel ? had : nullptr;
       Control* back = had && takesKeys(*had) && !inside(*had, inputPanel) ? had : nullptr;
       for (Control* c : controls_) {
         if (back) break;
@@ -131,7 +133,7 @@ void Form::settleShownControls() {
           back = c;
       }
       std::erase_if(focusReturns_, [&](const FocusReturn& r) { return r.panel == inputPanel; });
-      if (back) focusReturns_.push_back({inputPanel, back});
+      if (back) focusReturns_.push_back({inputPanel, back, opener});
     }
     if (!focusGiven) input->setFocus();
   }

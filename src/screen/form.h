@@ -115,6 +115,7 @@ class Form {
   struct FocusReturn {
     const Control* panel;  // took the focus as it opened
     Control* to;           // has it again when the panel closes
+    Control* opener;       // had it as the panel opened; has it again instead when it shows again
   };
   std::vector<FocusReturn> focusReturns_;
   std::uint64_t focusRequests_ = 0;

@@ -83,8 +83,9 @@ TEST(CoveringPanelsGui, EscapeClosesThePanelInFrontAndWhatItLayOverTakesClicksAg
 }
 
 // The history overview opened over the list takes the keys: its grid has the focus, End and Down
-// move its current cell (not the list's behind it), and Escape gives the focus back to the list.
-TEST(CoveringPanelsGui, TheHistoryOverviewTakesTheKeysAndGivesThemBackToTheList) {
+// move its current cell (not the list's behind it), and Escape gives the focus back to the button
+// that opened it, which the overview hid.
+TEST(CoveringPanelsGui, TheHistoryOverviewTakesTheKeysAndGivesThemBackToItsButton) {
   guitest::Program p;
   const std::string data = p.program.folder.path() + "data/";
   for (long long n = 2; n <= 40; ++n)
@@ -128,8 +129,9 @@ TEST(CoveringPanelsGui, TheHistoryOverviewTakesTheKeysAndGivesThemBackToTheList)
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_FALSE(overviewTable->isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), listTable) << "the focus is back in the list";
-  EXPECT_EQ(form.focusedControl(), &list);
+  EXPECT_EQ(QApplication::focusWidget(), top->findChild<QWidget*>("Command62"))
+      << "the focus is back on the button that opened the overview";
+  EXPECT_EQ(form.focusedControl(), form.findControl("Command62"));
   guitest::drawToPng(top, "overview_closed_focus.png");
 }
 
