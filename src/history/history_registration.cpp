@@ -161,6 +161,7 @@ bool HistoryEntryScreen::storeNewPage() {
   else
     s.historyEntry[hf::reportNo].clear();  // a new record starts without a report number
   long long written = 0;
+  long long writtenWhileLost = 0;
   std::string unrenamed;
   bool failed = false;
   std::optional<store::StepRefusal> refused;  // one of the table's kinds, told as that
@@ -173,6 +174,9 @@ bool HistoryEntryScreen::storeNewPage() {
       // Appended under the file's lock at the count of this moment: the page takes the number
       // actually written, never a recount that may name another PC's record.
       written = store::appendHistoryRecord(s);
+    } catch (const platform::UpdateLockLostAfterWrite& e) {
+      writtenWhileLost = e.record();
+      refused = store::refusalOf(s, e);
     } catch (const platform::FileError& e) {
       refused = store::refusalOf(s, e);
       failed = true;
@@ -183,6 +187,16 @@ bool HistoryEntryScreen::storeNewPage() {
     refused = store::refusalOf(s, e);
   }
   tellReportRenameFailed(unrenamed);
+  if (writtenWhileLost > 0) {
+    // The page went to the file, maybe over another PC's: it is that stored page now, so the next
+    // press corrects it (and finds another PC's change) instead of appending it a second time.
+    s.currentHistoryNo = writtenWhileLost;
+    recordAsShown_ = s.historyRecord.bytes();
+    s.recordCopiedFlag = 0;
+    Label6.caption = std::string(text::storedPage);
+    store::tellRefusal(context(), text::registrationStep, *refused);
+    return false;
+  }
   if (refused || failed) {
     s.historyEntry[hf::reportNo] = previousNo;
     tellRegistrationFailed(refused);

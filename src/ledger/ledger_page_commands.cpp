@@ -216,6 +216,7 @@ bool LedgerScreen::saveNewPage() {
   if (s.ledgerCount >= limit) return false;                // and shown the capacity notice
   s.ledgerRecord.setField(lf::calendarFlag, calendarFlagOf(s.ledgerRecord));
   long long written = 0;
+  long long writtenWhileLost = 0;
   bool full = false;
   bool failed = false;
   bool indexed = false;
@@ -228,13 +229,21 @@ bool LedgerScreen::saveNewPage() {
         full = true;
       else
         written = store::appendLedgerRecord(s);
+    } catch (const platform::UpdateLockLostAfterWrite& e) {
+      writtenWhileLost = e.record();
+      throw;
     } catch (const platform::FileError& e) {
       if (store::refusalOf(s, e)) throw;  // told as what it is, not as a failed write
       failed = true;
     }
     if (written > 0) indexed = storeIndexRow(written);
   });
-  if (!lockTaken) return false;
+  if (!lockTaken) {
+    // The page went to the file, maybe over another PC's: it is that stored page now, so the next
+    // save corrects it (and finds another PC's change) instead of appending it a second time.
+    if (writtenWhileLost > 0) takeStoredPage(writtenWhileLost, s.ledgerRecord);
+    return false;
+  }
   if (full) {
     store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);
     return false;

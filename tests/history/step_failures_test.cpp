@@ -229,5 +229,37 @@ TEST_F(StepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowSt
   }
 }
 
+// A new page whose write went after this PC's hold was taken over (frozen between the hold's check
+// and its write) is in the file, maybe over another PC's page: told so once, with its page, and
+// from then on the stored page it is, so a second press corrects it instead of appending it again.
+TEST_F(StepFailures, ANewPageWrittenAfterItsHoldWasLostIsToldAndBecomesThatStoredPage) {
+  const testsupport::UpdateLockWait wait(300);
+  const testsupport::NoByteLocksCarried played(300);
+  writeShared({});
+  addHistories(3);
+  addLedger("M-100");
+  start();
+  HistoryEntryScreen& f = open(0);
+  f.Command21.click();
+  typePage("新しい件名");
+  messages.expect(std::string(store::title::notice), store::msg::holdLostAfterWrite(store::fileName::history, 4));
+  {
+    store::ProgramState folder;
+    folder.dataFolder = dataFolder;
+    const testsupport::HoldTakenOverAtNextWrite takenOver(store::updateLockPath(folder), historyPath());
+    screen().Command5.click();
+    EXPECT_TRUE(takenOver.took());
+  }
+  messages.finish();
+  EXPECT_EQ(platform::fileSize(historyPath()), 4 * static_cast<long long>(store::HistoryRecord::kLength));
+  EXPECT_EQ(historyAt(4)[hf::subject].substr(0, std::string("新しい件名").size()), "新しい件名");
+  EXPECT_EQ(screen().Label6.caption, "訂 正");
+  EXPECT_EQ(state().currentHistoryNo, 4);
+
+  screen().Command5.click();
+  EXPECT_EQ(platform::fileSize(historyPath()), 4 * static_cast<long long>(store::HistoryRecord::kLength))
+      << "the page was appended a second time";
+}
+
 }  // namespace
 }  // namespace history::testing

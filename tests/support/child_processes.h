@@ -127,10 +127,12 @@ class UpdateLockHeldElsewhere {
 // write under the lock (its holder line unbeaten past the stale time, which the caller makes short
 // with NoByteLocksCarried): forked at construction from the calling thread, it takes the lock once
 // this process reaches that write, and lets it go at once; the write then finds its hold lost.
-// took() tells whether that happened.
+// took() tells whether that happened. With writtenFile, the freeze falls between the hold's check
+// and the write of that file instead: the write goes, and is found afterwards to have gone under a
+// hold lost.
 class HoldTakenOverAtNextWrite {
  public:
-  explicit HoldTakenOverAtNextWrite(const std::string& lockPath) {
+  explicit HoldTakenOverAtNextWrite(const std::string& lockPath, const std::string& writtenFile = {}) {
     if (pipe(go_) != 0 || pipe(done_) != 0) {
       ADD_FAILURE() << "no pipe";
       return;
@@ -155,17 +157,22 @@ class HoldTakenOverAtNextWrite {
       (void)!write(done_[1], &byte, 1);
       _exit(byte == 'x' ? 0 : 1);
     }
-    platform::testing::beforeHeldWrite([this](const std::string& p) {
-      if (std::exchange(asked_, true)) return;
+    const auto freeze = [this, writtenFile](const std::string& p) {
+      if ((!writtenFile.empty() && p != writtenFile) || std::exchange(asked_, true)) return;
       platform::testing::beatHolderLines(false);
       char byte = 'x';
       if (write(go_[1], &byte, 1) != 1 || read(done_[0], &byte, 1) != 1) byte = 'f';
       took_ = byte == 'x';
       platform::testing::beatHolderLines(true);
-    });
+    };
+    if (writtenFile.empty())
+      platform::testing::beforeHeldWrite(freeze);
+    else
+      platform::testing::afterHeldCheck(freeze);
   }
   ~HoldTakenOverAtNextWrite() {
     platform::testing::beforeHeldWrite({});
+    platform::testing::afterHeldCheck({});
     if (!asked_) (void)!write(go_[1], "n", 1);
     int status = 0;
     if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_)
