@@ -197,8 +197,9 @@ TEST_F(FrontEndTest, ArrowsMoveTheModelsCurrentCellAndReturnClicks) {
   auto* button = child<QPushButton>("Command1");
   button->setFocus();
   QTest::keyClick(button, Qt::Key_Return);
-  QTest::qWait(200);  // the button's press animation
-  EXPECT_EQ(model().Label1.caption, "登録しました");
+  // The click comes after the button's press animation: 200 ms was too short on a loaded machine.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model().Label1.caption == "登録しました"; }, 30'000))
+      << model().Label1.caption;
 }
 
 // A repaint in the middle of a handler (a message box repaints the windows) finds the grid
