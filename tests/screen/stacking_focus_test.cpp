@@ -142,8 +142,9 @@ class OverviewWindow : public screen::Form {
 };
 
 // A panel without an input box gives the focus to its grid, and gives it back as it closes: to
-// what had it when that still shows, else to what the panel lay over (the button that opened it
-// went with its strip); a handler that gives the focus itself keeps its choice.
+// what had it when that shows (again: the button that opened it went with its strip and comes
+// back with it), else to what the panel lay over; a handler that gives the focus itself keeps its
+// choice.
 TEST(OverviewFocusTest, APanelWithAGridTakesTheFocusAndGivesItBackAsItCloses) {
   screen::ScriptedMessages messages;
   testsupport::ScriptedMessagesCheck check{messages};
@@ -155,13 +156,15 @@ TEST(OverviewFocusTest, APanelWithAGridTakesTheFocusAndGivesItBackAsItCloses) {
     const char* what;
     screen::Control* focusBefore;  // by the user
     bool stripHides;               // the opening hides the strip with its button
+    bool stripShowsAgain;          // the closing shows it again
     screen::Control* focusAfter;
     bool closingGivesItToEnd;  // the closing handler gives the focus itself
   } cases[] = {
-      {"the opening button hidden", &w.Switch, true, &w.List, false},
-      {"a box beside the panel", &w.Search, false, &w.Search, false},
-      {"the list under the panel", &w.List, false, &w.List, false},
-      {"the closing handler's choice", &w.Search, false, &w.Switch, true},
+      {"the opening button hidden, shown again", &w.Switch, true, true, &w.Switch, false},
+      {"the opening button hidden, still hidden", &w.Switch, true, false, &w.List, false},
+      {"a box beside the panel", &w.Search, false, true, &w.Search, false},
+      {"the list under the panel", &w.List, false, true, &w.List, false},
+      {"the closing handler's choice", &w.Search, false, true, &w.Switch, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,7 +177,7 @@ TEST(OverviewFocusTest, APanelWithAGridTakesTheFocusAndGivesItBackAsItCloses) {
     w.noteFocus(&w.Rows);
     app.dispatch([&] {
       w.Overview.visible = false;
-      w.Strip.visible = true;
+      w.Strip.visible = c.stripShowsAgain;
       if (c.closingGivesItToEnd) w.Switch.setFocus();
     });
     EXPECT_EQ(w.focusedControl(), c.focusAfter);
