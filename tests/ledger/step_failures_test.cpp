@@ -6,8 +6,11 @@
 #include <string>
 
 #include "ledger/ledger_entry_texts.h"
+#include "ledger/ledger_texts.h"
+#include "platform/files.h"
 #include "ledger_entry_fixture.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "support/failing_steps.h"
 
 namespace ledger::testing {
@@ -70,6 +73,39 @@ TEST_F(LedgerStepFailures, APageSaveIsToldOnceAsWhatStoppedItWithThePageAsItWas)
                             [&] { return pageLook(); }, told(failure), ""});
     }
   }
+}
+
+// A new page whose write went after this PC's hold was taken over (frozen between the hold's check
+// and its write) is in the file, maybe over another PC's page: told so once, with its page, and
+// from then on the stored page it is, so a second save corrects it instead of appending it again.
+TEST_F(LedgerStepFailures, ANewPageWrittenAfterItsHoldWasLostIsToldAndBecomesThatStoredPage) {
+  const testsupport::UpdateLockWait wait(300);
+  const testsupport::NoByteLocksCarried played(300);
+  writeLedgerShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
+  addLedgers(5);
+  start();
+  arrive(true);
+  LedgerScreen& f = app->screens().window<LedgerScreen>("Form1");
+  const auto records = [&] { return platform::fileSize(ledgerPath()) / store::LedgerRecord::kLength; };
+  messages.expect(std::string(store::title::notice), store::msg::holdLostAfterWrite(store::fileName::ledger, 6));
+  {
+    store::ProgramState folder;
+    folder.dataFolder = dataFolder;
+    const testsupport::HoldTakenOverAtNextWrite takenOver(store::updateLockPath(folder), ledgerPath());
+    f.Command5.click();
+    EXPECT_TRUE(takenOver.took());
+  }
+  messages.finish();
+  EXPECT_EQ(records(), 6);
+  EXPECT_EQ(ledgerAt(6).field(lf::machineNo), "N-NEW");
+  EXPECT_EQ(f.Label6.caption, std::string(text::storedPage));
+  EXPECT_EQ(state().currentLedgerNo, 6);
+
+  // Asked as a stored page's save is.
+  messages.expect("登録確認", std::string(text::saveEditedQuestion), screen::vbYes);
+  f.Command5.click();
+  messages.finish();
+  EXPECT_EQ(records(), 6) << "the page was appended a second time";
 }
 
 }  // namespace
