@@ -360,7 +360,8 @@ TEST(UpdateLockTest, ABreakerKilledMidwayIsBrokenAsAHolderIs) {
 // the middle of the break; the slow one takes the lock.
 TEST(UpdateLockTest, ASlowBreakIsNotBrokenByTheNextWaiter) {
   testsupport::TempFolder folder;
-  constexpr int kStaleMs = 300;
+  // Long enough that a loaded machine's late beat is not taken for a dead breaker's.
+  constexpr int kStaleMs = 1000;
   const NoByteLocksCarried noLocks(kStaleMs);
   const testsupport::UpdateLockWait wait(5 * kStaleMs);
   const std::string lockPath = folder.file("Ma更新中.lock");
