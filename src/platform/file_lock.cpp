@@ -28,9 +28,16 @@
 #include "platform/fault_points.h"
 #include "platform/files.h"
 #include "platform/held_writes.h"
+#include "platform/holder_line.h"
 
 namespace platform {
 namespace {
+
+using detail::endedOnThisPc;
+using detail::holderPrefix;
+using detail::holdsLine;
+using detail::readAfresh;
+using detail::writeLine;
 
 [[noreturn]] void failToLock(const std::string& path, int err) {
   int number = fileErrorNumber(err);
@@ -68,9 +75,6 @@ std::atomic<bool> beatsOn{true};
 std::function<void(const std::string&)> beforeHeldWriteStep;
 std::function<void(const std::string&)> afterHeldCheckStep;
 std::function<void(int)> breakingStep;
-// A PC of this host name a test process plays (playPcOfThisHostName): its number there, 0 none.
-pid_t playedNumber = 0;
-std::string playedBootId, playedPidNamespace;
 
 using Clock = std::chrono::steady_clock;
 
@@ -235,163 +239,6 @@ int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& 
 // clocks say or a client keeps of the file's status (a file's bytes are read afresh at each open).
 constexpr const char* kHolderLine = "/holder";
 
-std::string thisHost() {
-  static const std::string host = [] {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0) return std::string("?");
-    return std::string(name);
-  }();
-  return host;
-}
-
-// The start of process pid in clock ticks since boot, "" when it is gone or a zombie.
-std::string processStart(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return "";
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return "";
-  std::istringstream fields(line.substr(close + 1));
-  std::string state, field;
-  fields >> state;
-  if (state == "Z" || state == "X") return "";
-  for (int i = 0; i < 19 && fields >> field; ++i) {  // fields 4..22: the start is the 22nd
-  }
-  return field;
-}
-
-// The first line of the file at path, "" when it cannot be read.
-std::string firstLineOf(const char* path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
-// What tells this PC from another of the same host name (PCs made from one image keep one; a
-// program in a sandbox runs with its host's name and numbers its processes apart): the running
-// system, by the boot id the kernel drew at its start, and the numbering of its processes, by
-// its pid namespace. A process's number proves a holder ended only where both are this
-// process's own and /proc numbers processes as this process is numbered.
-struct ThisPc {
-  std::string bootId, pidNamespace;
-  bool seesItsNumbers = false;
-};
-
-ThisPc thisPc() {
-  static const ThisPc real = [] {
-    ThisPc pc;
-    pc.bootId = firstLineOf("/proc/sys/kernel/random/boot_id");
-    char link[128] = {};
-    const ssize_t got = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
-    if (got > 0) pc.pidNamespace.assign(link, static_cast<std::size_t>(got));
-    // /proc mounted for another namespace names this process by another number.
-    const std::string stat = firstLineOf("/proc/self/stat");
-    pc.seesItsNumbers = std::atol(stat.c_str()) == static_cast<long>(getpid());
-    return pc;
-  }();
-  if (playedNumber == 0) return real;
-  ThisPc played = real;
-  if (!playedBootId.empty()) played.bootId = playedBootId;
-  if (!playedPidNamespace.empty()) played.pidNamespace = playedPidNamespace;
-  played.seesItsNumbers = false;  // the played numbers are not the ones /proc shows
-  return played;
-}
-
-// This process as a holder line names it, with a token of the take's own. The first field is the
-// host's name with the running system and the numbering after it, which no host name equals: an
-// earlier build of this program, which takes a line naming its own host and a process it cannot
-// find for a dead holder's, waits out the beat of this one.
-std::string holderPrefix() {
-  // Asked again in a process forked since (tests play PCs so).
-  static std::mutex selfMutex;
-  static pid_t selfPid = 0;
-  static std::string self;
-  static std::uint64_t takes = 0;
-  const std::lock_guard<std::mutex> hold(selfMutex);
-  if (selfPid != getpid()) {
-    selfPid = getpid();
-    const ThisPc pc = thisPc();
-    self = thisHost() + "/" + pc.bootId + "/" + pc.pidNamespace + "\t" +
-           std::to_string(playedNumber ? playedNumber : selfPid) + "\t" + processStart(selfPid) + "\t";
-  }
-  // Unique among this process's takes; the process is named before it. Of one width, so that a
-  // line is written over the last without cutting the file (a cut a local disk flushes at close).
-  char token[40];
-  std::snprintf(token, sizeof token, "%016llx-%08llx",
-                static_cast<unsigned long long>(Clock::now().time_since_epoch().count()),
-                static_cast<unsigned long long>(++takes & 0xffffffffu));
-  return self + token + "\t";
-}
-
-// Whether the holder line names a process of this PC that has ended: no need to wait out its beat.
-// Only a line naming this running system and numbering does; one an earlier build wrote names the
-// host alone, which another PC or a sandbox may share, and is left to its beat.
-bool endedOnThisPc(const std::string& line) {
-  std::istringstream in(line);
-  std::string pcName, pid, start;
-  if (!std::getline(in, pcName, '\t') || !std::getline(in, pid, '\t') || !std::getline(in, start, '\t'))
-    return false;
-  const ThisPc pc = thisPc();
-  if (!pc.seesItsNumbers || pc.bootId.empty() || pc.pidNamespace.empty() ||
-      pcName != thisHost() + "/" + pc.bootId + "/" + pc.pidNamespace)
-    return false;
-  char* end = nullptr;
-  const long number = std::strtol(pid.c_str(), &end, 10);
-  if (end == pid.c_str() || *end != '\0' || number <= 0) return false;
-  return processStart(static_cast<pid_t>(number)) != start;
-}
-
-// The bytes of the file at path as the server holds them, or nullopt when there is none. A share's
-// client reads no further than the size it keeps of the file, which may be another file's of that
-// name: sshfs kept the size of the shorter holder line another PC's folder held there before this
-// PC's own took its place, and cut this PC's line short. askStatus asks the server for it first.
-std::optional<std::string> readAfresh(const std::string& path, bool askStatus = false) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::size_t limit = 4096;
-  // Only a share's client keeps pages apart from the server's; on a local disk dropping them
-  // would write back the line just written, a disk write a take.
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && onShareFileSystem(fd, st.st_dev)) {
-    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    const bool played = detail::shareStatusPlayed();  // a played client cuts its reads as a real one
-    if ((askStatus || played) && detail::statusOf(fd, path, st, askStatus) == 0 && played)
-      limit = static_cast<std::size_t>(std::clamp<off_t>(st.st_size, 0, 4096));
-  }
-  std::string bytes;
-  char buffer[512];
-  while (bytes.size() < limit) {
-    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return bytes;
-}
-
-// Whether the file at path holds line, its size asked of the server before saying no: a line of
-// this PC's own read short is not taken for another's (on sshfs 1-3 steps in 300 were refused so).
-bool holdsLine(const std::string& path, const std::string& line) {
-  return readAfresh(path) == line || readAfresh(path, true) == line;
-}
-
-bool writeLine(const std::string& path, int flags, const std::string& line) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t put = ::pwrite(fd, line.data() + done, line.size() - done, static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  const int err = errno;
-  ::close(fd);
-  errno = err;
-  return done == line.size();
-}
 
 // The names in folder but "." and "..".
 std::vector<std::string> namesIn(const std::string& folder) {
@@ -1021,9 +868,7 @@ void carryByteLocks(bool on) {
   byteLocksCarried = on;
 }
 void playPcOfThisHostName(const std::string& bootId, const std::string& pidNamespace, pid_t ownNumber) {
-  playedBootId = bootId;
-  playedPidNamespace = pidNamespace;
-  playedNumber = ownNumber;
+  detail::playPcOfThisHostName(bootId, pidNamespace, ownNumber);
 }
 void beatHolderLines(bool on) {
   beatsOn = on;
