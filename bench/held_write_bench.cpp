@@ -1,7 +1,8 @@
 // The window between a write's check of the update lock's hold and the write, on the local disk:
 // the check as it is (its trust, a clock read) beside the read of the holder line from the file
 // system that it replaced (one open, read and close: a round trip each on a share), and a record's
-// write under the hold with its checks before and after.
+// write under the hold with its checks before and after beside the same write made plainly. Each is
+// timed in interleaved repetitions and given as a ratio to its floor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,6 +56,21 @@ void RecordWriteUnderHold(benchmark::State& state) {
 }
 BENCHMARK(RecordWriteUnderHold);
 
+// The floor of the write: the same record written by the system call alone, no lock, no check.
+void PlainRecordWrite(benchmark::State& state) {
+  const std::string data = runFolder() + "Ma保全履歴.dat";
+  const int fd = ::open(data.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  const std::string record(kLength, 'A');
+  for (auto _ : state) benchmark::DoNotOptimize(::pwrite(fd, record.data(), record.size(), 0));
+  ::close(fd);
+}
+BENCHMARK(PlainRecordWrite);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::runWithRatioTable(
+      argc, argv, "step", "HoldCheckByReadingTheLine",
+      {{"HoldCheckByTrust", "far under the read of the line it replaced"},
+       {"RecordWriteUnderHold", "under the 16-29 us it took with the line read", "PlainRecordWrite"}});
+}

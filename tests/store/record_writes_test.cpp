@@ -283,6 +283,14 @@ void appendPage(const Context& cx, RecordKind kind, const std::string& name) {
   }
 }
 
+// Another PC's page, appended by a program run of its own on cx's data folder.
+void appendOtherPcsPage(const Context& cx, RecordKind kind) {
+  ProgramState s;
+  s.dataFolder = cx.state.dataFolder;
+  testing::ScriptedRuntime quiet;
+  appendPage(Context{s, quiet, cx.clock, cx.env}, kind, "OTHER-PCS-PAGE");
+}
+
 std::size_t timesIn(const std::string& bytes, const std::string& name) {
   std::size_t n = 0;
   for (std::size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1)) ++n;
@@ -308,54 +316,21 @@ TEST_F(RecordWritesTest, APcFrozenPastTheStaleTimeAtItsCommitWritesNothingOnceIt
     const std::string path = c.kind == RecordKind::History ? historyPath() : ledgerPath();
     for (const char* name : {"PAGE-ONE", "PAGE-TWO"}) appendPage(cx, c.kind, name);
     state.files.closeAll();
-    int go[2], done[2];
-    ASSERT_EQ(pipe(go), 0);
-    ASSERT_EQ(pipe(done), 0);
-    platform::testing::stopIdleLockThread();
-    const pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-      char byte;
-      int rc = 1;
-      try {
-        ProgramState s;
-        s.dataFolder = dataFolder;
-        testing::ScriptedRuntime quiet;
-        Context o{s, quiet, clock, env};
-        if (read(go[0], &byte, 1) == 1) {
-          appendPage(o, c.kind, "OTHER-PCS-PAGE");
-          rc = 0;
-        }
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "the other PC: %s\n", e.what());
-      }
-      (void)!write(done[1], "x", 1);
-      _exit(rc);
-    }
-    bool frozen = false;
-    platform::testing::beforeHeldWrite([&](const std::string& writing) {
-      if (writing != path || std::exchange(frozen, true)) return;
-      platform::testing::beatHolderLines(false);
-      char byte = 'x';
-      if (write(go[1], &byte, 1) != 1 || read(done[0], &byte, 1) != 1) ADD_FAILURE() << "the other PC";
-      platform::testing::beatHolderLines(true);
-    });
     bool lost = false;
-    try {
-      if (c.sort)
-        registerReversed(cx, c.kind);
-      else
-        appendPage(cx, c.kind, "WOKEN-PCS-PAGE");
-    } catch (const platform::UpdateLockBusy&) {
-      lost = true;
+    {
+      const testsupport::OtherPcWhileFrozen other([&] { appendOtherPcsPage(cx, c.kind); },
+                                                  testsupport::FrozenAt::beforeTheCheck, path);
+      try {
+        if (c.sort)
+          registerReversed(cx, c.kind);
+        else
+          appendPage(cx, c.kind, "WOKEN-PCS-PAGE");
+      } catch (const platform::UpdateLockBusy&) {
+        lost = true;
+      }
+      EXPECT_TRUE(other.ran()) << "the other PC's page while this PC was frozen";
     }
-    platform::testing::beforeHeldWrite({});
     state.files.closeAll();
-    int status = 0;
-    ASSERT_EQ(waitpid(other, &status, 0), other);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
-    for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
-    EXPECT_TRUE(frozen);
     EXPECT_TRUE(lost) << "the woken PC's step told as done";
     const std::string bytes = readFile(path);
     EXPECT_EQ(timesIn(bytes, "OTHER-PCS-PAGE"), 1u);
@@ -385,53 +360,20 @@ TEST_F(RecordWritesTest, APcFrozenBetweenItsHoldCheckAndItsWriteTellsWhichPageIt
     const std::string path = c.kind == RecordKind::History ? historyPath() : ledgerPath();
     for (const char* name : {"PAGE-ONE", "PAGE-TWO"}) appendPage(cx, c.kind, name);
     state.files.closeAll();
-    int go[2], done[2];
-    ASSERT_EQ(pipe(go), 0);
-    ASSERT_EQ(pipe(done), 0);
-    platform::testing::stopIdleLockThread();
-    const pid_t other = fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-      char byte;
-      int rc = 1;
-      try {
-        ProgramState s;
-        s.dataFolder = dataFolder;
-        testing::ScriptedRuntime quiet;
-        Context o{s, quiet, clock, env};
-        if (read(go[0], &byte, 1) == 1) {
-          appendPage(o, c.kind, "OTHER-PCS-PAGE");
-          rc = 0;
-        }
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "the other PC: %s\n", e.what());
-      }
-      (void)!write(done[1], "x", 1);
-      _exit(rc);
-    }
-    bool frozen = false;
-    platform::testing::afterHeldCheck([&](const std::string& writing) {
-      if (writing != path || std::exchange(frozen, true)) return;
-      platform::testing::beatHolderLines(false);
-      char byte = 'x';
-      if (write(go[1], &byte, 1) != 1 || read(done[0], &byte, 1) != 1) ADD_FAILURE() << "the other PC";
-      platform::testing::beatHolderLines(true);
-    });
     long long toldRecord = 0;
     std::string toldPath;
-    try {
-      appendPage(cx, c.kind, "WOKEN-PCS-PAGE");
-    } catch (const platform::UpdateLockLostAfterWrite& e) {
-      toldRecord = e.record();
-      toldPath = e.path();
+    {
+      const testsupport::OtherPcWhileFrozen other([&] { appendOtherPcsPage(cx, c.kind); },
+                                                  testsupport::FrozenAt::betweenCheckAndWrite, path);
+      try {
+        appendPage(cx, c.kind, "WOKEN-PCS-PAGE");
+      } catch (const platform::UpdateLockLostAfterWrite& e) {
+        toldRecord = e.record();
+        toldPath = e.path();
+      }
+      EXPECT_TRUE(other.ran()) << "the other PC's page while this PC was frozen";
     }
-    platform::testing::afterHeldCheck({});
     state.files.closeAll();
-    int status = 0;
-    ASSERT_EQ(waitpid(other, &status, 0), other);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
-    for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
-    EXPECT_TRUE(frozen);
     EXPECT_EQ(toldRecord, 3) << "the write over the other PC's page went untold";
     EXPECT_EQ(toldPath, path);
     const std::string bytes = readFile(path);

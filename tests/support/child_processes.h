@@ -123,16 +123,18 @@ class UpdateLockHeldElsewhere {
   bool taken_ = false;
 };
 
-// Another PC that takes the update lock of lockPath over while this one is frozen at its next
-// write under the lock (its holder line unbeaten past the stale time, which the caller makes short
-// with NoByteLocksCarried): forked at construction from the calling thread, it takes the lock once
-// this process reaches that write, and lets it go at once; the write then finds its hold lost.
-// took() tells whether that happened. With writtenFile, the freeze falls between the hold's check
-// and the write of that file instead: the write goes, and is found afterwards to have gone under a
-// hold lost.
-class HoldTakenOverAtNextWrite {
+// Where this PC stands frozen while another PC runs its step: just before its hold's check at a
+// write under the update lock, or between that check and the write.
+enum class FrozenAt { beforeTheCheck, betweenCheckAndWrite };
+
+// Another PC whose step runs while this one is frozen at its next write under the update lock (of
+// writtenFile, when named), its holder line unbeaten meanwhile, so that with a stale time the
+// caller makes short (NoByteLocksCarried) the other PC's step may take the lock over: forked at
+// construction from the calling thread, it runs step once this process reaches that write, and
+// this process goes on when the step has ended. ran() tells whether the step ran and succeeded.
+class OtherPcWhileFrozen {
  public:
-  explicit HoldTakenOverAtNextWrite(const std::string& lockPath, const std::string& writtenFile = {}) {
+  OtherPcWhileFrozen(const std::function<void()>& step, FrozenAt at, const std::string& writtenFile = {}) {
     if (pipe(go_) != 0 || pipe(done_) != 0) {
       ADD_FAILURE() << "no pipe";
       return;
@@ -145,10 +147,10 @@ class HoldTakenOverAtNextWrite {
     }
     if (pid_ == 0) {
       char byte = 'f';
-      if (read(go_[0], &byte, 1) != 1 || byte != 'x') _exit(0);  // never asked: nothing to take
+      if (read(go_[0], &byte, 1) != 1 || byte != 'x') _exit(0);  // never asked: nothing to run
       platform::testing::setUpdateLockWaitMs(-1);  // waits out the stale time, however short the caller's wait
       try {
-        const platform::UpdateLock lock(lockPath);
+        step();
         byte = 'x';
       } catch (const std::exception& e) {
         std::fprintf(stderr, "the other PC: %s\n", e.what());
@@ -162,15 +164,15 @@ class HoldTakenOverAtNextWrite {
       platform::testing::beatHolderLines(false);
       char byte = 'x';
       if (write(go_[1], &byte, 1) != 1 || read(done_[0], &byte, 1) != 1) byte = 'f';
-      took_ = byte == 'x';
+      ran_ = byte == 'x';
       platform::testing::beatHolderLines(true);
     };
-    if (writtenFile.empty())
+    if (at == FrozenAt::beforeTheCheck)
       platform::testing::beforeHeldWrite(freeze);
     else
       platform::testing::afterHeldCheck(freeze);
   }
-  ~HoldTakenOverAtNextWrite() {
+  ~OtherPcWhileFrozen() {
     platform::testing::beforeHeldWrite({});
     platform::testing::afterHeldCheck({});
     if (!asked_) (void)!write(go_[1], "n", 1);
@@ -179,15 +181,29 @@ class HoldTakenOverAtNextWrite {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
     for (int fd : {go_[0], go_[1], done_[0], done_[1]}) close(fd);
   }
-  HoldTakenOverAtNextWrite(const HoldTakenOverAtNextWrite&) = delete;
-  HoldTakenOverAtNextWrite& operator=(const HoldTakenOverAtNextWrite&) = delete;
-  bool took() const { return took_; }
+  OtherPcWhileFrozen(const OtherPcWhileFrozen&) = delete;
+  OtherPcWhileFrozen& operator=(const OtherPcWhileFrozen&) = delete;
+  bool ran() const { return ran_; }
 
  private:
   int go_[2] = {-1, -1}, done_[2] = {-1, -1};
   pid_t pid_ = -1;
   bool asked_ = false;
-  bool took_ = false;
+  bool ran_ = false;
+};
+
+// Another PC that takes the update lock of lockPath over while this one is frozen at its next
+// write under the lock, and lets it go at once: the write then finds its hold lost. took() tells
+// whether that happened. With writtenFile, the freeze falls between the hold's check and the
+// write of that file instead: the write goes, and is found afterwards to have gone under a hold
+// lost.
+class HoldTakenOverAtNextWrite : public OtherPcWhileFrozen {
+ public:
+  explicit HoldTakenOverAtNextWrite(const std::string& lockPath, const std::string& writtenFile = {})
+      : OtherPcWhileFrozen([lockPath] { const platform::UpdateLock lock(lockPath); },
+                           writtenFile.empty() ? FrozenAt::beforeTheCheck : FrozenAt::betweenCheckAndWrite,
+                           writtenFile) {}
+  bool took() const { return ran(); }
 };
 
 // Limits the address space of this (child) process to bytes, so that a reader that would take
