@@ -60,23 +60,6 @@ void pressKeys(const QString& text) {
   QApplication::processEvents();
 }
 
-// Records 2..count beside the program's first, enough for more than a screenful of rows.
-void writeManyRecords(Program& p, int count) {
-  const std::string data = p.program.folder.path() + "data/";
-  for (int n = 2; n <= count; ++n) {
-    const std::string no = std::to_string(n);
-    guitest::writeHistoryRecord(data, n,
-                                {{store::historyField::subject, "点検" + no},
-                                 {store::historyField::machineNo, "P-100"},
-                                 {store::historyField::workItem, "故障修理"},
-                                 {store::historyField::occurrenceDate, "2020/11/05"}});
-    guitest::writeLedgerRecord(data, n, [&](store::LedgerRecord& r) {
-      r.setField(store::ledgerField::machineNo, "M-" + std::string(n < 10 ? "0" : "") + no);
-      r.setField(store::ledgerField::factoryName, "第一工場");
-    });
-  }
-}
-
 QWidget* historyScreen(Program& p) {
   QWidget* top = p.openFromMenu("Command1", "form5");
   if (top) top->activateWindow();
@@ -155,7 +138,7 @@ const std::vector<KeyGrid>& keyGrids() {
 // The program started on that many records of each file, and the window a case opens; null when
 // either failed.
 QWidget* startAndOpen(Program& p, int records, const std::function<QWidget*(Program&)>& open) {
-  writeManyRecords(p, records);
+  p.addRecords(records);
   return p.program.start() ? open(p) : nullptr;
 }
 

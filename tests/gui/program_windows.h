@@ -42,6 +42,22 @@ struct Program {
       r.setCalendarCycleMonths(1, "6");
     });
   }
+  // Records 2..count beside the first in each file, enough for more than a screenful of rows.
+  void addRecords(int count) {
+    const std::string data = program.folder.path() + "data/";
+    for (int n = 2; n <= count; ++n) {
+      const std::string no = std::to_string(n);
+      guitest::writeHistoryRecord(data, n,
+                                  {{store::historyField::subject, "点検" + no},
+                                   {store::historyField::machineNo, "P-100"},
+                                   {store::historyField::workItem, "故障修理"},
+                                   {store::historyField::occurrenceDate, "2020/11/05"}});
+      guitest::writeLedgerRecord(data, n, [&](store::LedgerRecord& r) {
+        r.setField(store::ledgerField::machineNo, "M-" + std::string(n < 10 ? "0" : "") + no);
+        r.setField(store::ledgerField::factoryName, "第一工場");
+      });
+    }
+  }
   screen::Application& screens() { return program.app.screens(); }
   store::ProgramState& state() { return program.app.state(); }
   QWidget* widget(const std::string& window) { return program.frontEnd.windowWidget(window); }

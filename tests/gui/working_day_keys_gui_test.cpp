@@ -121,23 +121,6 @@ QWidget* ledgerList(Program& p) {
   return ledgerScreen(p) ? openByKeys(p, "Command9", "Form8") : nullptr;
 }
 
-// Records 2..count beside the program's first in each file.
-void writeRecords(Program& p, int count) {
-  const std::string data = p.program.folder.path() + "data/";
-  for (int n = 2; n <= count; ++n) {
-    const std::string no = std::to_string(n);
-    guitest::writeHistoryRecord(data, n,
-                                {{store::historyField::subject, "点検" + no},
-                                 {store::historyField::machineNo, "P-100"},
-                                 {store::historyField::workItem, "故障修理"},
-                                 {store::historyField::occurrenceDate, "2020/11/05"}});
-    guitest::writeLedgerRecord(data, n, [&](store::LedgerRecord& r) {
-      r.setField(store::ledgerField::machineNo, "M-" + std::string(n < 10 ? "0" : "") + no);
-      r.setField(store::ledgerField::factoryName, "第一工場");
-    });
-  }
-}
-
 screen::Form& model(Program& p, const char* window) {
   return *p.screens().loadedWindow(window);
 }
@@ -166,7 +149,7 @@ TEST(WorkingDayKeysGui, TabGoesRoundAListAndItsSortPanelGridIncluded) {
   for (const Ring& c : cases) {
     SCOPED_TRACE(c.what);
     Program p;
-    writeRecords(p, 12);
+    p.addRecords(12);
     QWidget* top = c.open(p);
     ASSERT_NE(top, nullptr);
     if (*c.sortButton) {
@@ -197,7 +180,7 @@ TEST(WorkingDayKeysGui, TabGoesRoundAListAndItsSortPanelGridIncluded) {
 // Escape in the condition's editor closes the editor alone, the panel stays.
 TEST(WorkingDayKeysGui, TheListsFilterIsRunByKeysAndEscapeInItsEditorClosesTheEditorAlone) {
   Program p;
-  writeRecords(p, 12);
+  p.addRecords(12);
   QWidget* top = historyList(p);
   ASSERT_NE(top, nullptr);
   ASSERT_TRUE(tabTo("Command5"));
@@ -389,7 +372,7 @@ TEST(WorkingDayKeysGui, CtrlEndAndCtrlHomePageAListToItsLastAndFirstRow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Program p;
-    writeRecords(p, c.records);
+    p.addRecords(c.records);
     ASSERT_NE(c.open(p), nullptr);
     ASSERT_EQ(keysAt(), "f8Grid1");
     auto& grid = dynamic_cast<screen::Grid&>(*model(p, "Form8").findControl("f8Grid1"));
