@@ -33,16 +33,9 @@
 
 namespace {
 
+using guitest::keysAt;
 using guitest::Program;
 
-// The name of the control that has the keys: the focus widget or the control widget it lies in
-// (an editable drop-down list's own line).
-std::string keysAt() {
-  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_")))
-      return w->objectName().toStdString();
-  return "nothing";
-}
 
 void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QWidget* w = QApplication::focusWidget();

@@ -20,6 +20,15 @@
 
 namespace guitest {
 
+// The name of the control that has the keys: the focus widget or the control widget it lies in
+// (an editable drop-down list's own line).
+inline std::string keysAt() {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_")))
+      return w->objectName().toStdString();
+  return "nothing";
+}
+
 // A later start over one history record and one ledger page with a planned calendar row; or a
 // first start, whose menu makes the data files (the item lists the settings screen reads).
 struct Program {

@@ -26,15 +26,9 @@
 
 namespace working_day {
 
+using guitest::keysAt;
 using guitest::Program;
 
-// The control that has the keys: the focus widget or the control widget it lies in.
-std::string keysAt() {
-  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_")))
-      return w->objectName().toStdString();
-  return "nothing";
-}
 
 // The window the keys are in.
 QWidget* keysWindow() {
