@@ -134,25 +134,6 @@ void handleFileError(const Context& cx, const platform::FileError& error) {
   handleFileError(cx, error.number(), error.what());
 }
 
-bool tellDataFolderReadOnly(const Context& cx, const platform::FileError& error) {
-  const auto* readOnly = dynamic_cast<const DataFolderReadOnly*>(&error);
-  if (!readOnly) return false;
-  ask(cx, msg::dataFolderReadOnly(readOnly->folder()), screen::Buttons::OK, title::notice);
-  return true;
-}
-
-bool tellFileInUse(const Context& cx, const platform::FileError& error) {
-  const std::string path = platform::fileInUsePath(error);
-  if (path.empty()) return false;
-  ask(cx, msg::fileInUseElsewhere(path.substr(path.find_last_of('/') + 1)), screen::Buttons::OK,
-      title::notice);
-  return true;
-}
-
-void tellUpdateLockBusy(const Context& cx, std::string_view stepName) {
-  ask(cx, updateLockBusyText(cx.state, stepName), screen::Buttons::OK, title::notice);
-}
-
 void checkAdminStop(const Context& cx) {
   loadSharedSettingsWithRetry(cx);
   const ProgramState& s = cx.state;

@@ -16,21 +16,13 @@ namespace store {
 // 52, 53, 61, 70, 71, 76, 480) end the program; for 482 and for any number it does not know it
 // returns after the message, and the caller must treat its operation as failed. Another PC's
 // update lock held past the wait (platform::UpdateLockBusy) is told as a step to run again, and a
-// refused write (70) on a data folder this PC may only read as that (tellDataFolderReadOnly).
+// refused write (70) on a data folder this PC may only read as that, from the table below.
 void handleFileError(const Context& cx, int errorNumber, std::string_view description);
 // The same, and a file another PC held open past the retry of its rename or removal
-// (platform::kFileInUseNumber) told as that (tellFileInUse), a data folder this PC may only
-// read (DataFolderReadOnly) as that (tellDataFolderReadOnly), and a page written while the hold
+// (platform::kFileInUseNumber) told as that, a data folder this PC may only read
+// (DataFolderReadOnly) as that, and a page written while the hold
 // was taken over as that, the program going on: each from the one table below (tellStepFailure).
 void handleFileError(const Context& cx, const platform::FileError& error);
-
-// Tells error when it is a step given up on a data folder this PC may only read, naming the
-// folder: nothing was changed. False, nothing told, for any other error.
-bool tellDataFolderReadOnly(const Context& cx, const platform::FileError& error);
-
-// Tells error when it is a file another PC held open past the retry of its rename or removal:
-// nothing was changed, and the step may be run again. False, nothing told, for any other error.
-bool tellFileInUse(const Context& cx, const platform::FileError& error);
 
 // What a failed step on the shared files meets, as far as the user is told it apart: each kind
 // below Other has one message, the same at every step (tellStepFailure).
@@ -75,9 +67,6 @@ bool tellingFileErrors(const Context& cx, std::string_view context, const Step& 
   }
 }
 
-// Tells that another PC held the update lock past the wait: the step stepName ("カレンダーを
-// 登録") did nothing and may be run again.
-void tellUpdateLockBusy(const Context& cx, std::string_view stepName);
 // What a step given up for the update lock tells: that another PC held it (msg::updateLockBusy),
 // or, once a run, that this data folder cannot keep PCs apart (msg::pcsNotKeptApart).
 std::string updateLockBusyText(const ProgramState& s, std::string_view stepName);
