@@ -354,16 +354,19 @@ TEST(UpdateLockTest, ABreakerKilledMidwayIsBrokenAsAHolderIs) {
   EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath) + ".breaker"));
 }
 
-// A waiter whose break of a dead holder is slow (a slow share, three times the stale time between
+// A waiter whose break of a dead holder is slow (a slow share, twice the stale time between
 // taking its breaker and moving the holder's folder) beats its breaker's line meanwhile: another
 // waiter finds the break alive and waits, rather than breaking the breaker and taking the lock in
-// the middle of the break; the slow one takes the lock.
+// the middle of the break; the slow one takes the lock (after the waiter, should that one rename in
+// first once the break is done).
 TEST(UpdateLockTest, ASlowBreakIsNotBrokenByTheNextWaiter) {
   testsupport::TempFolder folder;
   // Long enough that a loaded machine's late beat is not taken for a dead breaker's.
-  constexpr int kStaleMs = 1000;
+  constexpr int kStaleMs = 2000;
   const NoByteLocksCarried noLocks(kStaleMs);
-  const testsupport::UpdateLockWait wait(5 * kStaleMs);
+  // The slow breaker's own take waits as long as a stalled machine may need; the next waiter's
+  // wait, set in its own process, ends while the lock is held.
+  const testsupport::UpdateLockWait wait(30 * kStaleMs);
   const std::string lockPath = folder.file("Ma更新中.lock");
   std::filesystem::create_directory(ownerFolderPath(lockPath));
   std::ofstream(ownerFolderPath(lockPath) + "/holder", std::ios::binary)
@@ -377,6 +380,11 @@ TEST(UpdateLockTest, ASlowBreakIsNotBrokenByTheNextWaiter) {
   if (other == 0) {
     char byte = 'f';
     if (read(go[0], &byte, 1) == 1) {
+      const testsupport::UpdateLockWait waiterWait(5 * kStaleMs / 2);
+      // Its own breaker taken means the slow one's was broken: once that one is done, the dead
+      // folder is gone and the name is free to whichever waiter renames in first.
+      bool brokeTheBreak = false;
+      testing::whileBreakingStale([&](int step) { brokeTheBreak = brokeTheBreak || step == 2; });
       try {
         const UpdateLock lock(lockPath);
         byte = 't';
@@ -385,6 +393,7 @@ TEST(UpdateLockTest, ASlowBreakIsNotBrokenByTheNextWaiter) {
       } catch (const std::exception&) {
         byte = 'f';
       }
+      if (brokeTheBreak) byte = 'x';
     }
     (void)!write(told[1], &byte, 1);
     _exit(0);
@@ -394,7 +403,7 @@ TEST(UpdateLockTest, ASlowBreakIsNotBrokenByTheNextWaiter) {
     if (step != 2 || std::exchange(slowed, true)) return;
     const char byte = 'x';
     if (write(go[1], &byte, 1) != 1) ADD_FAILURE() << "the next waiter";
-    std::this_thread::sleep_for(std::chrono::milliseconds(3 * kStaleMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * kStaleMs));
   });
   bool taken = false;
   char otherTook = 'f';
@@ -410,8 +419,9 @@ TEST(UpdateLockTest, ASlowBreakIsNotBrokenByTheNextWaiter) {
   ASSERT_EQ(waitpid(other, &status, 0), other);
   for (int fd : {go[0], go[1], told[0], told[1]}) close(fd);
   EXPECT_TRUE(slowed);
-  EXPECT_TRUE(taken) << "the slow breaker lost the lock to the waiter that broke its break";
-  EXPECT_EQ(otherTook, 'b') << "the next waiter took the lock in the middle of the break";
+  EXPECT_TRUE(taken) << "the slow breaker never took the lock";
+  EXPECT_NE(otherTook, 'x') << "the next waiter broke the slow one's break";
+  EXPECT_NE(otherTook, 'f') << "the next waiter's take failed";
 }
 
 // A process whose number a killed one had finds that one's folders of its own where it makes
