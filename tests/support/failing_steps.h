@@ -12,10 +12,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/files.h"
+#include "store/messages.h"
 #include "store/paths.h"
 #include "support/child_processes.h"
 #include "support/read_only_folder.h"
@@ -41,6 +43,23 @@ inline const char* failureName(Failure f) {
 // Boxes by title and text, in the order shown.
 using Boxes = std::vector<std::pair<std::string, std::string>>;
 
+// The one box the failure table tells for failure at the step it names as the update lock's
+// message does ("設備台帳登録"); on a read-only folder, that folder named; firstRead, the data
+// folder's file the step reads first, for the kinds that name it.
+inline Boxes tableBox(Failure failure, std::string_view stepName, const std::string& dataFolder,
+                      [[maybe_unused]] const std::string& firstRead = {}) {
+  const std::string notice(store::title::notice);
+  switch (failure) {
+    case Failure::otherPcUpdating:
+      return {{notice, store::msg::updateLockBusy(stepName)}};
+    case Failure::holdLost:
+      return {{notice, store::msg::updateLockLost(stepName)}};
+    case Failure::readOnlyFolder:
+      return {{notice, store::msg::dataFolderReadOnly(dataFolder)}};
+  }
+  return {};
+}
+
 struct FailingStep {
   // The program started and brought to the window the step is taken at, what the step asks before
   // it writes planned.
@@ -62,7 +81,9 @@ class FailingSteps : public Base {
   // Plays step against failure, on the data folder as the test made it.
   void playAgainst(Failure failure, const FailingStep& step) {
     const testsupport::UpdateLockWait wait(300);
-    const testsupport::NoByteLocksCarried played(300);
+    // The stale time short only where a hold taken over is played: elsewhere a loaded machine's late
+    // beat would let this PC break the other PC's live hold.
+    const testsupport::NoByteLocksCarried played(failure == Failure::holdLost ? 300 : -1);
     const auto play = [&] {
       step.arrive();
       const auto before = files();
