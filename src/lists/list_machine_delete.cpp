@@ -41,8 +41,9 @@ void ListScreen::Command33_Click() {
     f8Grid1.focusRect = 2;
     // Taken before the file is read: the register step keeps the records read now.
     ledgerStampAtOpen = platform::settledStamp(recordFilePath(false));
+    // The delete table registers rows of the ledger file itself: no provisional copy is made,
+    // whose making on a folder this PC may only read was told as a missing ledger file.
     store::openLedgerFile(cx);
-    store::openLedgerTempFile(cx);
     counterD = s.ledgerCount;
     Label7.caption = countText(s.ledgerCount);
     {
