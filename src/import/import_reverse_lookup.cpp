@@ -209,6 +209,7 @@ void ImportScreen::Command52_Click() {
   const store::ListStoreOutcome outcome = registerList(n, count, &searchedList_);
   // Registered again, the words replace the list they were stored as.
   if (outcome.result == store::ListStored::Stored) searchedList_ = store::readItemListFile(s, n);
+  if (store::tellListStoreFailure(cx, outcome)) return;
   const std::string_view told = outcome.result == store::ListStored::Stored    ? text::wordsWritten
                                 : outcome.result == store::ListStored::Refused ? outcome.refusal
                                                                                : text::listNotWritten;

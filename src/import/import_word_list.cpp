@@ -188,13 +188,15 @@ void ImportScreen::importListItemsFromExcel() {
     Label9.caption = std::string(text::writingWords);
     Label9.visible = true;
     // The workbook's words replace the list, whatever it holds.
-    if (registerList(n, count, nullptr).result == store::ListStored::Stored) {
+    const store::ListStoreOutcome outcome = registerList(n, count, nullptr);
+    if (outcome.result == store::ListStored::Stored) {
       Label8.backColor = kWritten;
       store::ask(cx, text::wordsWrittenWith(leftOut, cleanedWords), screen::Buttons::OK,
                  store::title::confirm);
     } else {
       restoreList(kept);
-      store::ask(cx, text::listNotWritten, screen::Buttons::OK, store::title::confirm);
+      if (!store::tellListStoreFailure(cx, outcome))
+        store::ask(cx, text::listNotWritten, screen::Buttons::OK, store::title::confirm);
     }
   } else {
     // No keeps the list as it was, in memory too, so no later save of the table registers it.

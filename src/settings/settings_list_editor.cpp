@@ -229,7 +229,7 @@ bool InitialSettingsScreen::registerList(int listNo) {
       notice({text::listNotLoaded1, text::listNotLoaded2});
       return false;
     case store::ListStored::NotWritten:
-      notice({text::listNotWritten1, text::listNotWritten2});
+      if (!store::tellListStoreFailure(context(), outcome)) notice({text::listNotWritten1, text::listNotWritten2});
       return false;
   }
   for (const auto& [k, v] : pending) pendingShared_.erase(k);

@@ -295,8 +295,13 @@ bool InitialSettingsScreen::writeSharedChanges() {
   const bool written = store::updateSharedSettings(context(), [&](store::SharedSettings& table) {
     for (const auto& [k, v] : pending) table[k] = v;
   });
-  if (written) pendingShared_.clear();
-  return written;
+  if (written) {
+    pendingShared_.clear();
+    return true;
+  }
+  // A save refused at its write puts the table back to the file's: the screen still holds its edits.
+  for (const auto& [k, v] : pending) s.sharedSettings[k] = v;
+  return false;
 }
 
 void InitialSettingsScreen::Form_Unload() {

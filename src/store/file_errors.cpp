@@ -104,6 +104,16 @@ void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal
   ask(cx, refusalText(cx.state, stepName, refusal), screen::Buttons::OK, typed ? title::confirm : title::notice);
 }
 
+std::optional<StepRefusal> holdLostMeanwhile(const ProgramState& s) {
+  try {
+    platform::confirmUpdateLocksHeld(updateLockPath(s));
+  } catch (const platform::UpdateLockLost& e) {
+    return refusalOf(s, e);
+  } catch (const platform::FileError&) {
+  }
+  return std::nullopt;
+}
+
 bool tellStepFailure(const Context& cx, std::string_view stepName, const platform::FileError& error) {
   const std::optional<StepRefusal> refusal = refusalOf(cx.state, error);
   if (!refusal) return false;

@@ -49,6 +49,9 @@ std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::File
 // does ("設備台帳登録").
 std::string refusalText(const ProgramState& s, std::string_view stepName, const StepRefusal& refusal);
 void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal& refusal);
+// After a write under the update lock failed: a refusal of kind HoldLost when another PC took this
+// PC's hold over meanwhile (the failure is the lost hold's, not the disk's); else nothing.
+std::optional<StepRefusal> holdLostMeanwhile(const ProgramState& s);
 // Tells error's message in one box when its kind is one of the table's; false, nothing told, for
 // Other.
 bool tellStepFailure(const Context& cx, std::string_view stepName, const platform::FileError& error);

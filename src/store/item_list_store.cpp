@@ -123,11 +123,11 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
     if (platform::fileExists(sharedPath)) before.bytes = platform::readWholeFile(sharedPath);
     if (!storeCount(s, n, made.entries.size(), alsoStore, before)) {
       restoreShared(s, before);
-      return {};
+      return {ListStored::NotWritten, {}, holdLostMeanwhile(s)};
     }
     try {
       list.commit();
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
       // The count goes back to the list the file still holds.
       try {
         if (before.bytes)
@@ -138,12 +138,12 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
         // Ahead of its list: the next load of the list corrects it.
       }
       restoreShared(s, before);
-      return {};
+      return {ListStored::NotWritten, {}, refusalOf(s, e)};
     }
     // The tables take the list as a load of the file gives it.
     stored = readItemListFile(s, n).entries;
-  } catch (const platform::FileError&) {
-    return {};
+  } catch (const platform::FileError& e) {
+    return {ListStored::NotWritten, {}, refusalOf(s, e)};
   }
   for (std::size_t i = 0; i < stored.size(); ++i) {
     s.listCode(n, static_cast<int>(i) + 1) = stored[i].code;
@@ -221,4 +221,10 @@ std::string itemListChangedMeanwhile(const ForeignListChange& foreign, std::stri
 }
 
 }  // namespace msg
+bool tellListStoreFailure(const Context& cx, const ListStoreOutcome& outcome) {
+  if (!outcome.failure) return false;
+  tellRefusal(cx, msg::itemListStoreStep, *outcome.failure);
+  return true;
+}
+
 }  // namespace store

@@ -355,6 +355,7 @@ void addWordToItemList(const Context& cx) {
     case ListStored::NotLoaded:
       return notice(msg::itemListNotLoadedMessage());
     case ListStored::NotWritten:
+      if (tellListStoreFailure(cx, outcome)) return;
       throw platform::FileError(75, "Cannot write " + s.dataFolder + itemListFileName(n));
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/context.h"
+#include "store/file_errors.h"
 #include "store/program_state.h"
 
 namespace store {
@@ -91,6 +92,9 @@ enum class ListStored {
 struct ListStoreOutcome {
   ListStored result = ListStored::NotWritten;
   std::string refusal;
+  // NotWritten by a failure of the failure table's kinds (another PC's hold, a lost hold, a folder
+  // this PC may only read): told as that (tellRefusal), not as a failed write.
+  std::optional<StepRefusal> failure;
 };
 
 // The one way a list file is written, with its count (shared settings entry n), so that both
@@ -105,6 +109,9 @@ struct ListStoreOutcome {
 // counts as loaded.
 ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& change,
                                const std::function<void(SharedSettings&)>& alsoStore = {});
+// Tells the failure of the table's kinds that stopped a registration (outcome.failure) in its one
+// box, as msg::itemListStoreStep; false, nothing told, when there is none.
+bool tellListStoreFailure(const Context& cx, const ListStoreOutcome& outcome);
 
 // What another PC did to a list between its read (before) and now, as a refusal names it: a word
 // that took the place of another is changed, else a word now has that before lacked is added,
@@ -126,6 +133,8 @@ std::optional<ListEntries> editsOntoList(const ListEntries& base, const ListEntr
                                          const ListEntries& now, ForeignListChange& foreign);
 
 namespace msg {
+// The step a list's registration is told as, when it is given up.
+inline constexpr std::string_view itemListStoreStep = "項目リストを登録";
 inline constexpr std::string_view emptyWordNotAdded = " 空白は項目リストに追加できません。";
 inline constexpr std::string_view sameWordInList = "項目リストに同じ語句があります。";
 std::string addWordQuestion(std::string_view word);

@@ -283,14 +283,7 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
     step(s);
     if (s.ioErrorState == before) return true;
     if (lock) {
-      // A write that failed because another PC took the hold over is a lost hold, not a disk's fault.
-      try {
-        platform::confirmUpdateLocksHeld(updateLockPath(s));
-      } catch (const platform::UpdateLockLost& e) {
-        s.ioErrorState = before;
-        refused = refusalOf(s, e);
-      } catch (const platform::FileError&) {
-      }
+      if ((refused = holdLostMeanwhile(s))) s.ioErrorState = before;
     }
     lock.reset();
     return false;
