@@ -62,7 +62,9 @@ void PlannedWorkScreen::loadDailyFace() {
   Picture6.move(120, 240);
   caption = std::string(text::dailyCaption) + s.editionText;
 
-  if (!store::ensureSimpleHistoryCache(cx))
+  // Rows built whole whose file another PC's hold or a read-only folder kept from being saved are
+  // the history's as it is: only rows not read whole are told.
+  if (!store::ensureSimpleHistoryCache(cx) && !s.simpleHistoryCacheProof.known())
     store::ask(cx, store::msg::lines({text::cacheNotRebuilt1, text::cacheNotRebuilt2}), screen::Buttons::OK,
                store::title::historyCheck);
   fillHistoryDateList();
@@ -110,9 +112,13 @@ void PlannedWorkScreen::loadDailyFace() {
 
   // A missing or malformed start time is repaired and stored for every PC.
   if (!isStartTime(s.sharedSettings[sh::dailyReportStartTime])) {
-    store::updateSharedSettings(cx, [](store::SharedSettings& t) {
-      if (!isStartTime(t[sh::dailyReportStartTime])) t[sh::dailyReportStartTime] = std::string(kMidnight);
-    });
+    // Only a default: refused, it is kept in memory and the face opens without a box.
+    store::updateSharedSettings(
+        cx,
+        [](store::SharedSettings& t) {
+          if (!isStartTime(t[sh::dailyReportStartTime])) t[sh::dailyReportStartTime] = std::string(kMidnight);
+        },
+        store::SharedSettingsUpdate::Quietly);
     if (!isStartTime(s.sharedSettings[sh::dailyReportStartTime]))
       s.sharedSettings[sh::dailyReportStartTime] = std::string(kMidnight);
   }
