@@ -20,11 +20,12 @@ namespace sh = store::shared;
 
 void HistoryEntryScreen::Text8_KeyPress(int& keyAscii) {
   if (keyAscii != 13) return;
-  store::ProgramState& s = state();
   const std::string kilobytes = store::cutAtNulAndTrim(Text8.text());
+  // Refused (told as not done): the size every PC uses stays this run's too, and the box keeps the
+  // typed size for Enter again.
   if (!store::updateSharedSettings(
           context(), [&](store::SharedSettings& fresh) { fresh[sh::unneededReportMaxKb] = kilobytes; }))
-    s.sharedSettings[sh::unneededReportMaxKb] = kilobytes;  // not saved: this run still uses it
+    return;
   Text8.backColor = colour::unfinished;
 }
 

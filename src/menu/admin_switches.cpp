@@ -18,11 +18,11 @@ void MainMenu::showAdminRows(bool shown) {
   for (screen::Label* l : {&Label25, &Label14, &Label80, &Label81, &Label107, &Label108}) l->visible = shown;
 }
 
-void MainMenu::storeSharedStop(std::string_view value) {
+bool MainMenu::storeSharedStop(std::string_view value) {
   // Into a freshly read table: saving the table as read at the menu's load would write back
   // other PCs' older values of every other shared entry.
-  store::updateSharedSettings(context(),
-                              [&](store::SharedSettings& table) { table[shared::stopAllClients] = value; });
+  return store::updateSharedSettings(
+      context(), [&](store::SharedSettings& table) { table[shared::stopAllClients] = value; });
 }
 
 void MainMenu::Label44_Click() {
@@ -42,10 +42,11 @@ void MainMenu::Label44_Click() {
   if (s.clientSettings.isOn(client::stopAllClientsOwner)) {
     if (store::ask(cx, text::ownerReleaseQuestion(), Buttons::YesNo, store::title::confirm) != screen::vbYes)
       return;
+    // The stop released first: refused (told), this PC keeps owning it, and so stays exempt.
+    if (!storeSharedStop("0")) return;
     s.clientSettings[client::adminRights] = "0";
     s.clientSettings[client::stopAllClientsOwner] = "0";
     store::saveClientSettings(cx);
-    storeSharedStop("0");
     Label44.backColor = kWhite;
     Label14.backColor = kWhite;
     showAdminRows(false);
@@ -68,14 +69,20 @@ void MainMenu::Label14_Click() {
   }
   if (store::ask(cx, text::stopAllClientsQuestion(), Buttons::YesNo, store::title::confirm) ==
       screen::vbYes) {
+    // The owner mark first: a stop stored without it would stop this PC as well.
     s.clientSettings[client::stopAllClientsOwner] = "1";
     store::saveClientSettings(cx);
-    storeSharedStop("1");
+    if (!storeSharedStop("1")) {
+      // Not stored (told): this PC owns no stop, and the square stays as it was.
+      s.clientSettings[client::stopAllClientsOwner] = "0";
+      store::saveClientSettings(cx);
+      return;
+    }
     Label14.backColor = kSwitchOn;
   } else if (s.clientSettings.isOn(client::stopAllClientsOwner)) {
+    if (!storeSharedStop("0")) return;
     s.clientSettings[client::stopAllClientsOwner] = "0";
     store::saveClientSettings(cx);
-    storeSharedStop("0");
     Label14.backColor = kWhite;
   }
   // Otherwise the stop belongs to another PC and stays.
@@ -85,9 +92,9 @@ void MainMenu::Label43_Click() {
   const store::Context cx = context();
   if (store::ask(cx, text::hiddenReleaseQuestion(), Buttons::YesNo, store::title::confirm) != screen::vbYes)
     return;
+  if (!storeSharedStop("0")) return;
   cx.state.clientSettings[client::stopAllClientsOwner] = "0";
   store::saveClientSettings(cx);
-  storeSharedStop("0");
   Label14.backColor = kWhite;
 }
 

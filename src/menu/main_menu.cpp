@@ -762,8 +762,11 @@ void MainMenu::Combo1_Click() {
 }
 
 void MainMenu::Combo3_Click() {
-  store::updateSharedSettings(
-      context(), [&](store::SharedSettings& table) { table[shared::ledgerSpecHeadingSet] = Combo3.text(); });
+  if (!store::updateSharedSettings(context(), [&](store::SharedSettings& table) {
+        table[shared::ledgerSpecHeadingSet] = Combo3.text();
+      }))
+    // Not stored (told): the box shows the set every PC still uses.
+    Combo3.setText(" " + store::trimBlanks(state().sharedSettings[shared::ledgerSpecHeadingSet]));
 }
 
 void MainMenu::Command14_Click() {

@@ -265,7 +265,7 @@ class MainMenu : public screen::Form {
                     std::string_view title);
   void showAdminRows(bool shown);
   // Before a shared entry is stored alone: the table as the other PCs left it.
-  void storeSharedStop(std::string_view value);
+  bool storeSharedStop(std::string_view value);  // false when refused (told)
 
   store::AppServices& app_;
   std::vector<std::unique_ptr<screen::Label>> extraLabels_;

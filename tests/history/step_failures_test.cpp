@@ -209,6 +209,88 @@ const std::vector<Step>& steps() {
        },
        [](StepFailures& t) { t.open(81, 2); }, [](StepFailures&) { return std::string(); },
        [](StepFailures&, Kind) { return Boxes{}; }},
+      {"the stop of all clients switched on at the menu", false,
+       [](StepFailures& t) { t.writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}}); },
+       [](StepFailures& t) {
+         // The administrator area, by its code on the fixed clock's date, and this PC's rights on.
+         mainMenu(t).Label51.click();
+         mainMenu(t).Label9.click();
+         mainMenu(t).Text5.typeText("0704");
+         mainMenu(t).Text5.typeKey(13);
+         t.messages.expect(kConfirm, menu::text::adminRightsQuestion(), screen::vbYes);
+         mainMenu(t).Label44.click();
+         t.messages.expect(kConfirm, menu::text::stopAllClientsQuestion(), screen::vbYes);
+       },
+       [](StepFailures& t) { mainMenu(t).Label14.click(); },
+       [](StepFailures& t) {
+         return std::to_string(mainMenu(t).Label14.backColor) + "|" + t.state().sharedSettings[sh::stopAllClients] +
+                "|" + std::to_string(t.state().clientSettings.isOn(cl::stopAllClientsOwner));
+       },
+       [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(store::msg::settingsUpdateStep)); }},
+      {"the ledger's spec heading set chosen at the menu", false,
+       [](StepFailures& t) { t.writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}}); },
+       [](StepFailures& t) {
+         mainMenu(t).Label5.click();  // the special panel's hidden way in
+         mainMenu(t).Label103.click();
+       },
+       [](StepFailures& t) { mainMenu(t).Combo3.pick(2); },
+       [](StepFailures& t) {
+         return mainMenu(t).Combo3.text() + "|" + t.state().sharedSettings[sh::ledgerSpecHeadingSet];
+       },
+       [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(store::msg::settingsUpdateStep)); }},
+      {"the same-work machine count switched on at the menu", false,
+       [](StepFailures& t) { t.writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}}); },
+       [](StepFailures& t) {
+         mainMenu(t).Label5.click();
+         mainMenu(t).Label103.click();
+         t.messages.expect(kConfirm, menu::text::switchQuestion("Label56"), screen::vbYes);
+         t.messages.expect(kConfirm, menu::text::sameWorkCountQuestion(), screen::vbYes);
+       },
+       [](StepFailures& t) { mainMenu(t).Label56.click(); },
+       [](StepFailures& t) {
+         return std::to_string(mainMenu(t).Label56.backColor) + "|" + mainMenu(t).Label116.caption + "|" +
+                t.state().sharedSettings[sh::sameWorkMachineCount];
+       },
+       [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(store::msg::settingsUpdateStep)); }},
+      {"a caption of the history screen renamed for every PC", false,
+       [](StepFailures& t) {
+         t.writeShared({{sh::userSpecialNaming, "1"}, {sh::lastIndexRebuildDate, "2026/04/07"}});
+         t.addHistories(3);
+         t.addLedger("M-100");
+       },
+       [](StepFailures& t) {
+         t.open(81, 2);
+         t.screen().Label59.click();
+         t.messages.expect(kConfirm, "新名称　項目名称を変更しますか？　", screen::vbYes);
+       },
+       [](StepFailures& t) {
+         t.screen().Text6.userEdit("新名称");
+         t.screen().Text6.typeKey(13);
+       },
+       [](StepFailures& t) {
+         return t.screen().Label59.caption + "|" + t.state().sharedSettings[sh::subjectCaption] + "|" +
+                t.state().historyColumnTitles[2];
+       },
+       [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(store::msg::settingsUpdateStep)); }},
+      {"the unneeded reports' size entered", false,
+       [](StepFailures& t) {
+         t.writeShared({{sh::unneededReportMaxKb, "3"}, {sh::lastIndexRebuildDate, "2026/04/07"}});
+         t.addHistories(3);
+         t.addLedger("M-100");
+       },
+       [](StepFailures& t) {
+         t.state().clientSettings[cl::adminRights] = "1";
+         t.open(81, 2);
+         t.screen().Label30.click();
+       },
+       [](StepFailures& t) {
+         t.screen().Text8.userEdit("12");
+         t.screen().Text8.typeKey(13);
+       },
+       [](StepFailures& t) {
+         return std::to_string(t.screen().Text8.backColor) + "|" + t.state().sharedSettings[sh::unneededReportMaxKb];
+       },
+       [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(store::msg::settingsUpdateStep)); }},
   };
   return all;
 }
