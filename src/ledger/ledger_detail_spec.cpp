@@ -145,7 +145,8 @@ void LedgerScreen::Command45_Click() {
     // Saved at once: every page reset reloads the shared settings, so a blank kept in memory
     // alone would come back at the next click.
     const int entry = specCaptionEntry(specRow_, specCol_);
-    store::updateSharedSettings(context(), [&](store::SharedSettings& t) { t[entry].clear(); });
+    // Refused (told): the caption stays, on the panel too.
+    if (!store::updateSharedSettings(context(), [&](store::SharedSettings& t) { t[entry].clear(); })) return;
     s.sharedSettings[entry].clear();
   } else {
     storePageField(specField(specRow_, specCol_), "");

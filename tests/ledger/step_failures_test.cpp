@@ -3,6 +3,7 @@
 // and its edits as they were.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "ledger/ledger_entry_texts.h"
@@ -55,22 +56,61 @@ class LedgerStepFailures : public testsupport::FailingSteps<LedgerEntryTest> {
 };
 
 TEST_F(LedgerStepFailures, APageSaveIsToldOnceAsWhatStoppedItWithThePageAsItWas) {
+  // A page of job type "電気", its detail spec panel open: captions 104..111 "C1".."C8", shared.
+  const auto specPanel = [this] {
+    // The job types in memory, their count in the shared file (the data written before): a save
+    // of the count here would be a write of its own.
+    const char* jobTypes[] = {"機械", "電気", "計装", "その他", ""};
+    for (int j = 1; j <= 5; ++j) state().listText(7, j) = jobTypes[j - 1];
+    LedgerScreen& f = open(21, 1);
+    f.Command49.click();
+    state().modifiedFlag = 0;
+    return &f;
+  };
+  const auto specLook = [this](int row, int col, int entry) {
+    LedgerScreen& f = app->screens().window<LedgerScreen>("Form1");
+    return f.MSFlexGrid1.textMatrix(row, col) + "|" + state().sharedSettings[entry] + "|" + pageLook();
+  };
+  const std::string settingsStep(store::msg::settingsUpdateStep);
   const struct {
     const char* what;
-    bool newPage;
-  } cases[] = {{"a stored page corrected", false}, {"a new page saved", true}};
+    bool spec;  // a step of the detail spec panel, told as a settings save; else a page save
+    std::function<void()> arrive;
+    std::function<void()> take;
+    std::function<std::string()> look;
+  } cases[] = {
+      {"a stored page corrected", false, [&] { arrive(false); },
+       [&] { app->screens().window<LedgerScreen>("Form1").Command5.click(); }, [&] { return pageLook(); }},
+      {"a new page saved", false, [&] { arrive(true); },
+       [&] { app->screens().window<LedgerScreen>("Form1").Command5.click(); }, [&] { return pageLook(); }},
+      {"a spec heading renamed for every PC", true,
+       [&] {
+         specPanel()->MSFlexGrid1.click(1, 0);  // caption 3
+         messages.expect("登録確認", "巻線温度　項目名称を変更しますか？　", screen::vbYes);
+       },
+       [&] { typeAndEnter(app->screens().window<LedgerScreen>("Form1").Text5, "巻線温度"); },
+       [&] { return specLook(1, 0, 106); }},
+      {"a spec heading cleared for every PC", true, [&] { specPanel()->MSFlexGrid1.click(1, 2); },  // caption 4
+       [&] { app->screens().window<LedgerScreen>("Form1").Command45.click(); }, [&] { return specLook(1, 2, 107); }},
+  };
   for (const auto& c : cases) {
     for (Failure failure : testsupport::kFailures) {
       SCOPED_TRACE(std::string(c.what) + ", " + testsupport::failureName(failure));
       freshCaseFolder();
-      writeLedgerShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
-      addLedgers(5);
+      Fields shared{{sh::lastIndexRebuildDate, "2026/04/07"}, {sh::detailSpecRegistration, "1"},
+                    {sh::itemListCount(7), "5"}};
+      for (int k = 0; k < 8; ++k) shared[104 + k] = "C" + std::to_string(k + 1);
+      writeLedgerShared(shared);
+      if (c.spec)
+        addLedger({{lf::machineNo, "M-1"}, {lf::factoryName, "工場"}, {lf::processName, "工程"}, {lf::jobType, "電気"}});
+      else
+        addLedgers(5);
       playAgainst(failure, {[&] {
                               start();
-                              arrive(c.newPage);
+                              c.arrive();
                             },
-                            [&] { app->screens().window<LedgerScreen>("Form1").Command5.click(); },
-                            [&] { return pageLook(); }, told(failure), ""});
+                            c.take, c.look,
+                            c.spec ? testsupport::tableBox(failure, settingsStep, dataFolder) : told(failure), ""});
     }
   }
 }
