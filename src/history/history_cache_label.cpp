@@ -1,13 +1,16 @@
 // Two labels that act as small buttons: "保全履歴" rebuilds the simple-history cache on request
 // (the remedy when the history lists show wrong contents), and the pick list's caption explains
 // the item list it shows.
+#include <optional>
 #include <string>
 
 #include "history/history_entry_screen.h"
 #include "history/history_texts.h"
 #include "platform/datetime.h"
 #include "platform/numbers.h"
+#include "store/file_errors.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/simple_history_cache.h"
 
@@ -26,7 +29,20 @@ void HistoryEntryScreen::Label1_Click() {
                  screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
     return;
   const platform::DateTime started = app_.clock().now();
-  const bool rebuilt = store::rebuildSimpleHistoryCache(cx);
+  // Under the step's lock, so that another PC's hold, a read-only folder or a hold lost at the
+  // write is told as that, not as a folder or a history file to check.
+  bool rebuilt = false;
+  std::optional<store::StepRefusal> lost;
+  if (!store::tellingOtherPcsHold(cx, text::cacheRebuildStep, [&] {
+        const auto lock = store::lockSharedFilesForStep(s);
+        rebuilt = store::rebuildSimpleHistoryCache(cx);
+        if (!rebuilt && lock) lost = store::holdLostMeanwhile(s);
+      }))
+    return;
+  if (lost) {
+    store::tellRefusal(cx, text::cacheRebuildStep, *lost);
+    return;
+  }
   if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {
     const long long seconds = platform::diffSeconds(started, app_.clock().now());
     Label58.caption = platform::numberText(static_cast<double>(seconds)) + "s";

@@ -12,6 +12,7 @@
 #include "calendar/calendar_results_screen.h"
 #include "equipment_link_fixture.h"
 #include "history/history_registration_texts.h"
+#include "history/history_texts.h"
 #include "menu/main_menu.h"
 #include "menu/switch_texts.h"
 #include "platform/files.h"
@@ -291,6 +292,23 @@ const std::vector<Step>& steps() {
          return std::to_string(t.screen().Text8.backColor) + "|" + t.state().sharedSettings[sh::unneededReportMaxKb];
        },
        [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(store::msg::settingsUpdateStep)); }},
+      {"the simple-history cache made again on request", false,
+       [](StepFailures& t) {
+         t.writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
+         t.addHistories(3);
+         t.addLedger("M-100");
+       },
+       [](StepFailures& t) {
+         t.open(81, 2);
+         t.messages.expect(kConfirm,
+                           "設備台帳インデックスファイルMa簡易保全履歴.dat を再作成しますか？　\r"
+                           " ①保全履歴リスト一覧表が正しく表示されない。\r"
+                           " ③保全履歴リスト表示画面のリスト切り替え釦が正しく表示されない。\r"
+                           " 　自動作成されます。",
+                           screen::vbYes);
+       },
+       [](StepFailures& t) { t.screen().Label1.click(); }, pageLook,
+       [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(text::cacheRebuildStep)); }},
   };
   return all;
 }
