@@ -14,6 +14,7 @@
 #include "store/heading_tables.h"
 #include "store/history_record.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -63,8 +64,10 @@ void PlannedWorkScreen::loadDailyFace() {
   caption = std::string(text::dailyCaption) + s.editionText;
 
   // Rows built whole whose file another PC's hold or a read-only folder kept from being saved are
-  // the history's as it is: only rows not read whole are told.
-  if (!store::ensureSimpleHistoryCache(cx) && !s.simpleHistoryCacheProof.known())
+  // the history's as it is: nothing failed that the user could mend.
+  const bool whole = store::ensureSimpleHistoryCache(cx);
+  const bool keptFromSaving = store::updateLockBusyInThisEvent(s) || store::dataFolderIsReadOnly(s);
+  if (!whole && !(keptFromSaving && s.simpleHistoryCacheProof.known()))
     store::ask(cx, store::msg::lines({text::cacheNotRebuilt1, text::cacheNotRebuilt2}), screen::Buttons::OK,
                store::title::historyCheck);
   fillHistoryDateList();
