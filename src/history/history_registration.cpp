@@ -47,6 +47,7 @@ constexpr RequiredField kRequired[] = {
 void HistoryEntryScreen::Command5_Click() {
   store::ProgramState& s = state();
   resetHistoryScreen();
+  if (s.ioErrorState == 2) return;  // the shared settings could not be read again: told, nothing done
   if (refuseViewOnlyClient()) return;
   if (const int code = missingRequiredField()) {
     checkRequiredFields(code);
