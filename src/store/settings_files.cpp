@@ -114,7 +114,8 @@ void fillDetailSpecCaptions(SharedSettings& t) {
 }
 
 // refusedOut, where given, takes a failure of the table's kinds for the caller to tell; else it is
-// told here. Either way the program goes on, ioErrorState 2 where it is told here.
+// told here, once the settings were read in this run. Either way the program goes on, ioErrorState
+// 2 where it is told here.
 template <typename Attempt>
 void withRetry(const Context& cx, msg::SettingsAccess access, Attempt attempt,
                std::optional<StepRefusal>* refusedOut = nullptr) {
@@ -124,7 +125,9 @@ void withRetry(const Context& cx, msg::SettingsAccess access, Attempt attempt,
   dataFolderFromSettings(s);
   attempt(s);
   if (s.ioErrorState == 0) return;
-  if (settingsRefusal) {
+  // Before this run has read the settings once (the start), the retry question stays: without
+  // them there is nothing to go on with.
+  if (settingsRefusal && (refusedOut || s.sharedSettingsImage.held)) {
     const StepRefusal refusal = *std::exchange(settingsRefusal, std::nullopt);
     if (refusedOut) {
       s.ioErrorState = 0;
