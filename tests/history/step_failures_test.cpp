@@ -103,7 +103,7 @@ Boxes registrationBox(StepFailures& t, Kind k) {
     case Kind::readOnlyFolder:
       break;
     case Kind::diskFull:
-      return tableBox(t, k, step);
+      return {{kHistoryCheck, store::msg::lines({store::msg::diskFull(step, t.dataFolder), store::msg::notRegisteredEditsKept})}};
     case Kind::readError:
     case Kind::fileMissing:  // met by the reload of the screen's reset, before the registration
       return tableBox(t, k, std::string(store::msg::settingsReadStep));
