@@ -37,6 +37,7 @@ void HistoryEntryScreen::Command60_Click() {
   const store::Context cx = context();
   // A calendar window kept open with its edits is registered or closed before another opens.
   if (!resetHistoryScreen()) return;
+  if (s.ioErrorState == 2) return;  // the shared settings could not be read again: told, nothing done
   // Whichever step ends the reflection, the correction label is back at rest.
   struct RestMarker {
     screen::Label& label;

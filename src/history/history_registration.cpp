@@ -47,6 +47,7 @@ constexpr RequiredField kRequired[] = {
 void HistoryEntryScreen::Command5_Click() {
   store::ProgramState& s = state();
   resetHistoryScreen();
+  if (s.ioErrorState == 2) return;  // the shared settings could not be read again: told, nothing done
   if (refuseViewOnlyClient()) return;
   if (const int code = missingRequiredField()) {
     checkRequiredFields(code);
@@ -334,7 +335,9 @@ void HistoryEntryScreen::tellRegistrationFailed(const std::optional<store::StepR
   store::ProgramState& s = state();
   if (refused) {
     // Nothing written and nothing wrong: the edits wait on the page for the step run again.
-    if (refused->kind == store::StepFailure::OtherPcUpdating || refused->kind == store::StepFailure::HoldLost) {
+    using store::StepFailure;
+    if (refused->kind == StepFailure::OtherPcUpdating || refused->kind == StepFailure::HoldLost ||
+        refused->kind == StepFailure::DiskFull || refused->kind == StepFailure::ReadError) {
       store::ask(context(),
                  store::msg::lines({store::refusalText(s, text::registrationStep, *refused),
                                     store::msg::notRegisteredEditsKept}),

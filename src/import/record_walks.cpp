@@ -1,5 +1,6 @@
 #include "import/record_walks.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -167,7 +168,12 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
     built = static_cast<long long>(made.rows.size());
     rows = std::move(made.rows);
   } catch (const platform::FileError& e) {
-    if (store::refusalOf(s, e)) throw;  // the hold lost is told as that, not as a failed rebuild
+    // The hold lost is told as that, not as a failed rebuild; a full disk or a read error is told
+    // by the rebuild's own texts, which say the ledger is as it was.
+    const std::optional<store::StepRefusal> refused = store::refusalOf(s, e);
+    if (refused && refused->kind != store::StepFailure::DiskFull && refused->kind != store::StepFailure::ReadError &&
+        refused->kind != store::StepFailure::FileMissing)
+      throw;
     built = 0;
     return historyUnread ? RebuildResult::HistoryUnreadable : RebuildResult::Failed;
   }

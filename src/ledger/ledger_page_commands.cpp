@@ -198,7 +198,12 @@ void LedgerScreen::tellCorrectionRefused(long long page) {
 bool LedgerScreen::storeIndexRow(long long n) {
   // Refreshed and written under the update lock, so the file written holds every record counted
   // then, whichever PC writes it last.
-  return store::storeLedgerIndexRow(context(), n);
+  try {
+    return store::storeLedgerIndexRow(context(), n);
+  } catch (const platform::FileError&) {
+    // The page is written: only its row is not stored, and the next reader makes the index again.
+    return false;
+  }
 }
 
 bool LedgerScreen::saveNewPage() {

@@ -43,7 +43,7 @@ using detail::writeLine;
   int number = fileErrorNumber(err);
   const std::size_t slash = path.find_last_of('/');
   if (err == ENOENT && slash != std::string::npos && !folderExists(path.substr(0, slash + 1))) number = 76;
-  throw FileError(number, "Cannot lock " + path + ": " + std::strerror(err));
+  throw FileError(number, "Cannot lock " + path + ": " + std::strerror(err), path);
 }
 
 struct flock byteRequest(short type, off_t offset) {

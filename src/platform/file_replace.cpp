@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 [[noreturn]] void fail(const std::string& action, const std::string& path, int err) {
-  throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err));
+  throw FileError(fileErrorNumber(err), action + " " + path + ": " + std::strerror(err), path);
 }
 
 // A new file renamed over target; FileError, target untouched, when that fails (kFileInUseNumber

@@ -130,7 +130,7 @@ std::string baseName(const std::string& path) {
 [[noreturn]] void fail(const std::string& action, const std::string& path, int err) {
   int number = fileErrorNumber(err);
   if (err == ENOENT && !folderExists(parentFolder(path))) number = 76;
-  throw FileError(number, action + " " + path + ": " + std::strerror(err));
+  throw FileError(number, action + " " + path + ": " + std::strerror(err), path);
 }
 
 class Fd {

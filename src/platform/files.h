@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_replace.h"
@@ -18,11 +19,16 @@ namespace platform {
 // that cannot be stored as it is, see NotInCodePage).
 class FileError : public std::runtime_error {
  public:
-  FileError(int number, const std::string& what) : std::runtime_error(what), number_(number) {}
+  FileError(int number, const std::string& what, std::string filePath = {})
+      : std::runtime_error(what), number_(number), filePath_(std::move(filePath)) {}
   int number() const { return number_; }
+  // The file or folder the failed request named, so that a full disk, a read error or a missing
+  // file is told naming it; empty where none is known.
+  const std::string& filePath() const { return filePath_; }
 
  private:
   int number_;
+  std::string filePath_;
 };
 
 // The error number for an errno value.

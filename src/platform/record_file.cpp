@@ -37,7 +37,7 @@ constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
     std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && !folderExists(path.substr(0, slash + 1))) number = 76;
   }
-  throw FileError(number, action + " " + path + ": " + std::strerror(err));
+  throw FileError(number, action + " " + path + ": " + std::strerror(err), path);
 }
 
 // path opened as a record file (read and write, with flags): -1 when O_NOFOLLOW among flags met a

@@ -21,7 +21,7 @@ constexpr std::size_t kBlock = 64 * 1024;
   const std::size_t slash = path.find_last_of('/');
   if (err == ENOENT && !folderExists(slash == std::string::npos ? "./" : path.substr(0, slash + 1)))
     number = 76;
-  throw FileError(number, "Cannot read " + path + ": " + std::strerror(err));
+  throw FileError(number, "Cannot read " + path + ": " + std::strerror(err), path);
 }
 
 }  // namespace

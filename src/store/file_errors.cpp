@@ -14,8 +14,30 @@
 namespace store {
 
 namespace {
-constexpr int kPathNotFound = 76;
+constexpr int kFileNotFound = 53;
+constexpr int kDeviceIo = 57;
+constexpr int kDiskFull = 61;
 constexpr int kPermissionDenied = 70;
+constexpr int kDiskNotReady = 71;
+constexpr int kPathNotFound = 76;
+
+std::string folderOf(const std::string& path) {
+  return path.substr(0, path.find_last_of('/') + 1);
+}
+std::string nameOf(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+// What a missing file's failure names: the file, or its folder when that is gone too.
+std::string missingSubject(const std::string& path) {
+  const std::string folder = folderOf(path);
+  return folder.empty() || platform::folderExists(folder) ? path : folder;
+}
+
+// A step is named by its caller; a context that is a file's path names no step.
+std::string_view stepNamed(std::string_view context) {
+  return context.find('/') == std::string_view::npos ? context : std::string_view();
+}
 
 // Whether this PC may only read the data folder: its update lock's file refused for writing, at
 // the last take or now (opened, not taken: no wait for another PC's hold).
@@ -53,7 +75,21 @@ StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& erro
   if (error.number() == kPermissionDenied && dataFolderRefusesWrites(s)) return StepFailure::ReadOnlyFolder;
   if (!platform::fileInUsePath(error).empty()) return StepFailure::FileInUse;
   if (error.number() == platform::NotInCodePage::kNumber) return StepFailure::NotInCodePage;
-  return StepFailure::Other;
+  // These name the file the request was made of; one without it (no data folder set at all) is
+  // told by number.
+  if (error.filePath().empty()) return StepFailure::Other;
+  switch (error.number()) {
+    case kDiskFull:
+      return StepFailure::DiskFull;
+    case kDeviceIo:
+    case kDiskNotReady:
+      return StepFailure::ReadError;
+    case kFileNotFound:
+    case kPathNotFound:
+      return StepFailure::FileMissing;
+    default:
+      return StepFailure::Other;
+  }
 }
 
 std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::FileError& error) {
@@ -73,6 +109,12 @@ std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::File
       const auto& lost = dynamic_cast<const platform::UpdateLockLostAfterWrite&>(error);
       return StepRefusal{kind, lost.path().substr(lost.path().find_last_of('/') + 1), lost.record()};
     }
+    case StepFailure::DiskFull:
+      return StepRefusal{kind, folderOf(error.filePath())};
+    case StepFailure::ReadError:
+      return StepRefusal{kind, nameOf(error.filePath())};
+    case StepFailure::FileMissing:
+      return StepRefusal{kind, missingSubject(error.filePath())};
     default:
       return StepRefusal{kind, {}};
   }
@@ -92,6 +134,17 @@ std::string refusalText(const ProgramState& s, std::string_view stepName, const 
       return msg::notInCodePage();
     case StepFailure::HoldLostAfterWrite:
       return msg::holdLostAfterWrite(refusal.subject, refusal.record);
+    case StepFailure::DiskFull:
+      return msg::diskFull(stepName, refusal.subject);
+    case StepFailure::ReadError:
+      return msg::readFailed(stepName, refusal.subject);
+    case StepFailure::FileMissing: {
+      // The record files and their provisional copies keep their own texts.
+      const std::string name = nameOf(refusal.subject);
+      if (name == fileName::history || name == fileName::historyTemp) return msg::missingHistoryFileMessage(refusal.subject);
+      if (name == fileName::ledger || name == fileName::ledgerTemp) return msg::missingLedgerFileMessage(refusal.subject);
+      return msg::fileMissing(refusal.subject);
+    }
     case StepFailure::Other:
       break;
   }
@@ -123,7 +176,8 @@ bool tellStepFailure(const Context& cx, std::string_view stepName, const platfor
 
 void handleFileError(const Context& cx, int errorNumber, std::string_view description) {
   cx.state.files.closeAll();
-  if (tellStepFailure(cx, cx.state.fileErrorContext, platform::FileError(errorNumber, std::string(description))))
+  if (tellStepFailure(cx, stepNamed(cx.state.fileErrorContext),
+                      platform::FileError(errorNumber, std::string(description))))
     return;
   std::string text = cx.state.fileErrorContext + " " + std::string(description);
   if (errorNumber == kPathNotFound) text += msg::fileErrorDriveTail;
@@ -140,7 +194,7 @@ std::string updateLockBusyText(const ProgramState& s, std::string_view stepName)
 
 void handleFileError(const Context& cx, const platform::FileError& error) {
   cx.state.files.closeAll();
-  if (tellStepFailure(cx, cx.state.fileErrorContext, error)) return;
+  if (tellStepFailure(cx, stepNamed(cx.state.fileErrorContext), error)) return;
   handleFileError(cx, error.number(), error.what());
 }
 

@@ -11,17 +11,15 @@
 
 namespace store {
 
-// Call while handling a failed file operation, after setting fileErrorContext. Closes every file,
-// then shows "fileErrorContext description[tail]" titled "異常確認". The serious errors (7, 51,
-// 52, 53, 61, 70, 71, 76, 480) end the program; for 482 and for any number it does not know it
-// returns after the message, and the caller must treat its operation as failed. Another PC's
-// update lock held past the wait (platform::UpdateLockBusy) is told as a step to run again, and a
-// refused write (70) on a data folder this PC may only read as that, from the table below.
+// Call while handling a failed file operation, after setting fileErrorContext (the step's name,
+// or a path, then told as "処理"). Closes every file. A failure of the table's kinds below is told
+// by its one message and the program goes on; the caller treats its operation as failed. Any
+// other is shown as "fileErrorContext description[tail]" titled "異常確認", and the serious errors
+// (7, 51, 52, 53, 61, 70, 71, 76, 480: of these, only those the table cannot name, e.g. no data
+// folder at all) end the program; for the rest it returns after the message.
 void handleFileError(const Context& cx, int errorNumber, std::string_view description);
-// The same, and a file another PC held open past the retry of its rename or removal
-// (platform::kFileInUseNumber) told as that, a data folder this PC may only read
-// (DataFolderReadOnly) as that, and a page written while the hold
-// was taken over as that, the program going on: each from the one table below (tellStepFailure).
+// The same for a caught error, whose type and file the table reads (another PC's hold, a lost
+// hold, a read-only folder, a file in use, a full disk, a read error, a missing file).
 void handleFileError(const Context& cx, const platform::FileError& error);
 
 // What a failed step on the shared files meets, as far as the user is told it apart: each kind
@@ -33,14 +31,19 @@ enum class StepFailure {
   FileInUse,        // another PC held a file open past the retry: nothing changed, run again
   NotInCodePage,    // a typed text has no code in the file's code page: the typist's to mend
   HoldLostAfterWrite,  // a page written in place while another PC took the hold over: the page named
-  Other,            // told by number, as handleFileError does (disk full, file missing, read error)
+  DiskFull,         // no room on the disk of the file written: the folder named, run again once freed
+  ReadError,        // the file could not be read or written (I/O error, share gone): run again
+  FileMissing,      // a file or folder the step needs is not there: named
+  Other,            // told by number, as handleFileError does
 };
 StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& error);
 // A failure of the table's kinds, kept from its catch to its telling (a copy of the error itself
 // would lose its type).
 struct StepRefusal {
   StepFailure kind = StepFailure::Other;
-  std::string subject;  // the folder (ReadOnlyFolder) or the file's name (FileInUse, HoldLostAfterWrite)
+  // The folder (ReadOnlyFolder, DiskFull), the file's name (FileInUse, HoldLostAfterWrite,
+  // ReadError) or its path (FileMissing; a folder's ends in "/").
+  std::string subject;
   long long record = 0;  // the page written (HoldLostAfterWrite)
 };
 // error as a refusal of the table's kinds; nothing for Other.

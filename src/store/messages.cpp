@@ -6,6 +6,12 @@
 
 namespace store::msg {
 
+namespace {
+std::string stepOrProcess(std::string_view step) {
+  return std::string(step.empty() ? "処理" : step);
+}
+}  // namespace
+
 std::string lines(std::initializer_list<std::string_view> parts) {
   std::string text;
   bool first = true;
@@ -82,7 +88,7 @@ std::string recordChangedMeanwhile(std::string_view path) {
 }
 
 std::string updateLockBusy(std::string_view step) {
-  return lines({"他のPCが更新中のため、" + std::string(step.empty() ? "処理" : step) + "できませんでした。",
+  return lines({"他のPCが更新中のため、" + stepOrProcess(step) + "できませんでした。",
                 "　しばらくしてからもう一度実行してください。"});
 }
 
@@ -95,7 +101,7 @@ std::string holdLostAfterWrite(std::string_view fileName, long long record) {
 }
 
 std::string updateLockLost(std::string_view step) {
-  return lines({"このPCが止まっている間に他のPCが更新を始めたため、" + std::string(step.empty() ? "処理" : step) +
+  return lines({"このPCが止まっている間に他のPCが更新を始めたため、" + stepOrProcess(step) +
                     "できませんでした。",
                 "　何も書き込んでいません。もう一度実行してください。"});
 }
@@ -110,6 +116,22 @@ std::string dataFolderReadOnly(std::string_view folder) {
   return lines({"データフォルダー　" + std::string(folder),
                 "　このPCにはこのフォルダーへの書き込みが許可されていません（読み取り専用）。",
                 "　データフォルダに書き込めないため中止しました。データは変更していません。"});
+}
+
+std::string diskFull(std::string_view step, std::string_view folder) {
+  return lines({folder, "　ディスクの空き容量が足りないため、" + stepOrProcess(step) + "できませんでした。",
+                "　ディスクの空きを作ってから、もう一度実行してください。"});
+}
+
+std::string readFailed(std::string_view step, std::string_view fileName) {
+  return lines({"　【" + std::string(fileName) + "】の読み書き中にエラーがあったため、" + stepOrProcess(step) +
+                    "できませんでした。",
+                "　共有フォルダー（ネットワーク）の接続を確かめてから、もう一度実行してください。"});
+}
+
+std::string fileMissing(std::string_view path) {
+  if (path.ends_with('/')) return lines({path, "このフォルダーが見つかりません。", "データの有無を確認してください。"});
+  return lines({path, "このファイルがありません。", "データの有無を確認してください。"});
 }
 
 std::string ledgerIndexNotStored(std::string_view indexPath) {

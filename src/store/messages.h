@@ -100,6 +100,9 @@ std::string updateLockBusy(std::string_view step);
 std::string updateLockLost(std::string_view step);
 // The step a change of the shared settings is told as, when it is given up.
 inline constexpr std::string_view settingsUpdateStep = "設定を保存";
+// The step a reload of the shared settings is told as, when a full disk, a read error or a missing
+// file stops it.
+inline constexpr std::string_view settingsReadStep = "設定を読込";
 
 // The first step on a data folder whose server takes no owner folder of the update lock, given up: only byte
 // locks, which a share's client may keep to its own PC, keep PCs apart there. Told once a run.
@@ -118,6 +121,16 @@ std::string fileInUseElsewhere(std::string_view fileName);
 // update lock's stale time, had its hold taken over by another PC: the page went, and may have gone
 // over one the other PC registered meanwhile.
 std::string holdLostAfterWrite(std::string_view fileName, long long record);
+
+// A step given up because the disk that holds folder had no room for what it wrote: nothing was
+// left half written, and it may be run again once room is made.
+std::string diskFull(std::string_view step, std::string_view folder);
+// A step given up because the file fileName (as it is called in its folder) could not be read or
+// written (an I/O error, a share gone for a moment): run it again once the share is back.
+std::string readFailed(std::string_view step, std::string_view fileName);
+// A file a step needs that is not there (path); the history and ledger files are told by their own
+// texts (missingHistoryFileMessage, missingLedgerFileMessage). A path ending in "/" is a folder.
+std::string fileMissing(std::string_view path);
 
 // A ledger record registered whose row of the index file could not be stored.
 std::string ledgerIndexNotStored(std::string_view indexPath);

@@ -107,9 +107,9 @@ struct ProgramState {
   // it (paths.h, lockSharedFilesQuietly).
   std::uint64_t userEventsBegun = 0;
   mutable std::uint64_t updateLockBusyInEvent = 0;
-  // The record file whose opening this user event told as missing or refused, once: an opening
-  // that opens it again in the same event (the index's upkeep, then the page) tells it no more.
-  std::string recordFileToldInEvent;
+  // The user event that told a record file's opening as missing or refused, once: an opening that
+  // opens it again in the same event (the index's upkeep, then the page), or opens the other record
+  // file, tells it no more.
   std::uint64_t recordFileToldEvent = 0;
   long long historyTempCount = 0;
   long long ledgerTempCount = 0;

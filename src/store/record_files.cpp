@@ -56,12 +56,12 @@ bool openAndCount(const Context& cx, int slotNo, PathBuilder buildPath, std::siz
     const bool seen = platform::fileExists(s.filePath) || platform::folderExists(s.filePath);
     const bool there = !s.dataFolder.empty() &&
                        (seen || (e.number() == 70 && !platform::refusesWriting(updateLockPath(s))));
-    const bool toldInThisEvent = s.userEventsBegun != 0 && s.recordFileToldEvent == s.userEventsBegun &&
-                                 s.recordFileToldInEvent == s.filePath;
+    // One box a user event: an opening that meets neither record file (a read-only folder, where
+    // neither can be made) tells the first, not one box per file.
+    const bool toldInThisEvent = s.userEventsBegun != 0 && s.recordFileToldEvent == s.userEventsBegun;
     if (!toldInThisEvent)
       ask(cx, there ? msg::recordFileNotWritable(s.filePath) : missing(s.filePath), screen::Buttons::OK,
           title::confirm);
-    s.recordFileToldInEvent = s.filePath;
     s.recordFileToldEvent = s.userEventsBegun;
     return false;
   }

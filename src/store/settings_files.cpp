@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "platform/file_lock.h"
@@ -24,6 +25,11 @@ std::string clientSettingsPath(const ProgramState& s) {
 std::string sharedSettingsPath(const ProgramState& s) {
   return s.dataFolder + std::string(fileName::sharedSettings);
 }
+
+// A failure of the failure table's kinds (a full disk, a read error, a missing file, …) that the
+// last read or write of the shared settings in this thread met: told as what it is, once, never
+// by the retry question, which offers to stop the program.
+thread_local std::optional<StepRefusal> settingsRefusal;
 
 std::string cleanedSetting(std::string_view value) {
   return cutAtNulAndTrim(value);
@@ -107,13 +113,32 @@ void fillDetailSpecCaptions(SharedSettings& t) {
   if (t[shared::detailMajorItemCaption].empty()) t[shared::detailMajorItemCaption] = "機器詳細大項目";
 }
 
+// refusedOut, where given, takes a failure of the table's kinds for the caller to tell; else it is
+// told here, once the settings were read in this run. Either way the program goes on, ioErrorState
+// 2 where it is told here.
 template <typename Attempt>
-void withRetry(const Context& cx, msg::SettingsAccess access, Attempt attempt) {
+void withRetry(const Context& cx, msg::SettingsAccess access, Attempt attempt,
+               std::optional<StepRefusal>* refusedOut = nullptr) {
   ProgramState& s = cx.state;
   s.ioErrorState = 0;
+  settingsRefusal.reset();
   dataFolderFromSettings(s);
   attempt(s);
   if (s.ioErrorState == 0) return;
+  // Before this run has read the settings once (the start), the retry question stays: without
+  // them there is nothing to go on with.
+  if (settingsRefusal && (refusedOut || s.sharedSettingsImage.held)) {
+    const StepRefusal refusal = *std::exchange(settingsRefusal, std::nullopt);
+    if (refusedOut) {
+      s.ioErrorState = 0;
+      *refusedOut = refusal;
+      return;
+    }
+    s.ioErrorState = 2;
+    const bool writing = access == msg::SettingsAccess::Write;
+    tellRefusal(cx, writing ? msg::settingsUpdateStep : msg::settingsReadStep, refusal);
+    return;
+  }
 
   if (ask(cx, msg::settingsRetryQuestion(s.dataFolder, access), screen::Buttons::YesNo, title::confirm) !=
       screen::vbYes)
@@ -181,7 +206,8 @@ void writeSharedSettingsFile(ProgramState& s) {
       mergedLines(table, s.sharedSettingsImage, shared::kLastWritten, shared::kLastRead, cleanedSetting);
   try {
     platform::writeWholeFile(path, joined(lines));
-  } catch (const platform::FileError&) {
+  } catch (const platform::FileError& e) {
+    settingsRefusal = refusalOf(s, e);
     advanceIoErrorState(s);
     return;
   }
@@ -208,7 +234,8 @@ void readSharedSettingsFile(ProgramState& s) {
       advanceIoErrorState(s);
       return;
     }
-  } catch (const platform::FileError&) {
+  } catch (const platform::FileError& e) {
+    settingsRefusal = refusalOf(s, e);
     advanceIoErrorState(s);
     return;
   }
@@ -292,7 +319,7 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
     if (how == SharedSettingsUpdate::Told) tellRefusal(cx, msg::settingsUpdateStep, *refused);
     return false;
   };
-  withRetry(cx, msg::SettingsAccess::Read, [&](ProgramState& s) { locked(s, readSharedSettingsFile); });
+  withRetry(cx, msg::SettingsAccess::Read, [&](ProgramState& s) { locked(s, readSharedSettingsFile); }, &refused);
   if (refused && how == SharedSettingsUpdate::Quietly) change(cx.state.sharedSettings);
   if (refused) return tellRefused();
   if (cx.state.ioErrorState == 2) return false;
@@ -309,7 +336,7 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
       s.sharedSettingsSeenPath = sharedSettingsPath(s);
     }
     lock.reset();
-  });
+  }, &refused);
   // Refused at the save: the table says what the file holds, unless only a default was stored.
   if (refused && how == SharedSettingsUpdate::Told) cx.state.sharedSettings = reloaded;
   if (refused) return tellRefused();

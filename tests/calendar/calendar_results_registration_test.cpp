@@ -274,7 +274,8 @@ TEST_F(Registration, ARegistrationThatCannotBeMadeIsToldForWhatStoppedItAndWrite
     std::function<void()> meanwhile;
     std::string text;
   } cases[] = {
-      {"a failed write", [] { platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC); },
+      // A write failure no kind of the failure table names (a full disk is told by it).
+      {"a failed write", [] { platform::testing::failNth(platform::testing::FaultOp::Write, 1, EINVAL); },
        "設備台帳に書き込めませんでした。\r" + ledgerPath() + "\r　カレンダーは登録されていません。"},
       {"another machine",
        [this] {

@@ -262,8 +262,8 @@ TEST_F(DailyReport, AHistoryWalkedInPartsListsWhatOneWalkLists) {
 
   // A read fault planned on the calling thread fires in the first of the parts: one walk
   // would have read nothing, so the bad records of the later parts are not told either.
-  messages.expect(std::string(store::title::fileError),
-                  std::string(text::dailyCaption) + " Cannot read " + historyPath() + ": Input/output error");
+  messages.expect(std::string(store::title::notice),
+                  store::msg::readFailed(text::dailyCaption, store::fileName::history));
   messages.expect("保全履歴管理確認",
                   "2023/04/05　00:00 期日時刻から24時間以内の\r　保全履歴データはありません。");
   testsupport::setRecordsPerPart(3);

@@ -3,6 +3,8 @@
 // rows, the stripes, the refusals, and totals that pass 32 bits over more than 4,000 rows.
 #include <gtest/gtest.h>
 
+#include "store/paths.h"
+
 #include <filesystem>
 #include <string>
 
@@ -350,7 +352,7 @@ TEST_F(MonthRun, ALedgerThatCannotBeReadToItsEndGoesToTheFileErrorHandlerAndList
   start();
   PlannedWorkScreen& f = openSchedule();
   choose(f, "2026", "04", "全体集計");
-  messages.expect("異常確認", "点検・整備予定確認  Cannot read " + ledgerPath() + ": Input/output error");
+  messages.expect("確認", store::msg::readFailed("点検・整備予定確認 ", store::fileName::ledger));
   platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
   f.Command9.click();
   platform::testing::clearFaults();

@@ -4,6 +4,10 @@
 // part that cannot read lists nothing at all.
 #include <gtest/gtest.h>
 
+#include "store/paths.h"
+
+#include "store/messages.h"
+
 #include <string>
 #include <vector>
 
@@ -99,7 +103,7 @@ TEST_F(ScheduleInParts, APartThatCannotReadListsNothing) {
     writeShared(scheduleSettings({{sh::schedulePeriod, period}}));
     PlannedWorkScreen& f = openSchedule();
     choose(f, "2026", "04", "全体集計");
-    messages.expect("異常確認", "点検・整備予定確認  Cannot read " + ledgerPath() + ": Input/output error");
+    messages.expect("確認", store::msg::readFailed("点検・整備予定確認 ", store::fileName::ledger));
     // A read fault planned on the calling thread fires in the first of three parts; the
     // others read theirs to the end.
     testsupport::setRecordsPerPart(2);

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "registration_fixture.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/shared_messages.h"
 
 namespace history::testing {
@@ -113,7 +114,7 @@ TEST_F(Navigation, AReadThatFailsKeepsThePageItsEntryAndItsMark) {
     state().modifiedFlag = 1;
   });
   messages.expect("登録確認", store::msg::unsavedChangesQuestion(), screen::vbNo);
-  messages.expect("異常確認", historyPath() + " Cannot read " + historyPath() + ": " + std::strerror(EIO));
+  messages.expect(std::string(store::title::notice), store::msg::readFailed("", store::fileName::history));
   platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
   f.Command1.click();
   platform::testing::clearFaults();

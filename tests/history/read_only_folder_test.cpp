@@ -70,21 +70,32 @@ TEST_F(ReadOnlyFolder, TheHistoryScreenShowsItsPageAndARegistrationIsToldTheFold
   }
 }
 
-// With no ledger file on the folder this PC may only read, the history screen's opening tells the
-// missing file once, as missing (never as a file that is there and cannot be written), and shows
-// its page.
-TEST_F(ReadOnlyFolder, TheHistoryScreensOpeningTellsAMissingLedgerOnceAsMissing) {
-  writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}, {sh::excelPeriodByOccurrence, "1"}});
-  addHistories(3);
-  testsupport::runWhereFolderIsReadOnly(dataFolder, programFolder, [&] {
-    start();
-    messages.expect(std::string(store::title::confirm), store::msg::missingLedgerFileMessage(ledgerPath()));
-    HistoryEntryScreen& f =
-        open(81, 2, 0, [&](store::ProgramState&) { store::loadSharedSettingsWithRetry(app->context()); });
-    messages.finish();
-    EXPECT_EQ(f.Label5.caption, " P-2");
-    app.reset();
-  });
+// With a record file missing on the folder this PC may only read (where none can be made), the
+// history screen's opening tells it once, as missing (never as a file that is there and cannot be
+// written), and shows its page; with neither there, one box for the opening, not one per file.
+TEST_F(ReadOnlyFolder, TheHistoryScreensOpeningTellsAMissingRecordFileOnceAsMissing) {
+  const struct {
+    const char* what;
+    bool histories;
+  } cases[] = {{"no ledger file", true}, {"neither record file", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}, {sh::excelPeriodByOccurrence, "1"}});
+    if (c.histories) addHistories(3);
+    testsupport::runWhereFolderIsReadOnly(dataFolder, programFolder, [&] {
+      start();
+      messages.expect(std::string(store::title::confirm), c.histories
+                                                              ? store::msg::missingLedgerFileMessage(ledgerPath())
+                                                              : store::msg::missingHistoryFileMessage(historyPath()));
+      HistoryEntryScreen& f =
+          open(81, 2, 0, [&](store::ProgramState&) { store::loadSharedSettingsWithRetry(app->context()); });
+      messages.finish();
+      EXPECT_FALSE(app->screens().programEnded());
+      if (c.histories) EXPECT_EQ(f.Label5.caption, " P-2");
+      app.reset();
+    });
+  }
 }
 
 }  // namespace

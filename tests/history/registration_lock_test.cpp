@@ -42,6 +42,11 @@ bool updateLockFreeForAnotherPc(const std::string& lockPath) {
 // the write failed) is shown while another PC can take the lock, and nothing is written.
 TEST_F(RegistrationLock, ARefusalIsShownOnlyOnceTheLockIsLetGo) {
   const std::size_t len = store::HistoryRecord::kLength;
+  // A full disk is told as that, the edits kept.
+  const auto diskFullText = [&] {
+    return store::msg::lines(
+        {store::msg::diskFull(text::registrationStep, dataFolder), store::msg::notRegisteredEditsKept});
+  };
   const struct {
     const char* what;
     bool newPage;
@@ -66,10 +71,10 @@ TEST_F(RegistrationLock, ARefusalIsShownOnlyOnceTheLockIsLetGo) {
        [&] { return store::msg::recordChangedMeanwhile(historyPath()); }},
       {"a correction whose write fails", false,
        [] { platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC); },
-       [&] { return text::registrationFailed(historyPath()); }},
+       [&] { return diskFullText(); }},
       {"a new page whose write fails", true,
        [] { platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC); },
-       [&] { return text::registrationFailed(historyPath()); }},
+       [&] { return diskFullText(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -25,10 +25,6 @@ constexpr screen::Color kDarkPink = 0xE1E4FF;
 const std::string kViewOnly = "当クライアントはデータ登録・訂正は出来ません。";
 const std::string kFailedTitle = "保全履歴管理確認";
 
-std::string failedText(const std::string& path) {
-  return "保全履歴を登録できませんでした。\r　" + path + "\r　画面の内容はそのまま残っています。";
-}
-
 TEST_F(Registration, ANewPageBecomesTheLastRecordWithANumberOfItsOwn) {
   writeShared({});
   addHistories(30);
@@ -329,7 +325,9 @@ TEST_F(Registration, AFailedWriteIsToldAndLeavesMarkersFlagAndStateAsTheyWere) {
     fillRequired();
     run([&](HistoryEntryScreen&) { state().historyEntry[hf::completionState] = "1"; });
     const std::string before = platform::readWholeFile(historyPath());
-    messages.expect(kFailedTitle, failedText(historyPath()));
+    // Told as the full disk it is, the edits kept.
+    messages.expect(kFailedTitle, store::msg::lines({store::msg::diskFull(text::registrationStep, dataFolder),
+                                                     store::msg::notRegisteredEditsKept}));
     platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC);
     f.Command5.click();
     platform::testing::clearFaults();

@@ -55,6 +55,9 @@ class StepFailures : public testsupport::FailingSteps<EquipmentLinkTest> {
 
   // The derived files a reader makes (the ledger index) made before the step, so that what the
   // step leaves is its own.
+  // The kind the case plays.
+  Kind kind = Kind::otherPcUpdating;
+
   void settleDerivedFiles() {
     app->screens().dispatch([&] { store::loadLedgerIndex(app->context()); });
   }
@@ -88,6 +91,8 @@ struct Step {
   std::function<Boxes(StepFailures&, Kind)> told;
 };
 
+Boxes tableBox(StepFailures& t, Kind k, const std::string& step);
+
 // The box of a registration of the history screen given up on a lock: the edits wait on the page.
 Boxes registrationBox(StepFailures& t, Kind k) {
   const std::string step(text::registrationStep);
@@ -98,8 +103,19 @@ Boxes registrationBox(StepFailures& t, Kind k) {
       return {{kHistoryCheck, store::msg::lines({store::msg::updateLockLost(step), store::msg::notRegisteredEditsKept})}};
     case Kind::readOnlyFolder:
       break;
+    case Kind::diskFull:
+      return {{kHistoryCheck, store::msg::lines({store::msg::diskFull(step, t.dataFolder), store::msg::notRegisteredEditsKept})}};
+    case Kind::readError:
+    case Kind::fileMissing:  // met by the reload of the screen's reset, before the registration
+      return tableBox(t, k, std::string(store::msg::settingsReadStep));
   }
   return {{kNotice, store::msg::dataFolderReadOnly(t.dataFolder)}};
+}
+
+// Whether the kind stops the step at its screen's reset, whose reload of the shared settings is
+// the step's first read.
+bool settingsReloadFails(Kind k) {
+  return k == Kind::readError || k == Kind::fileMissing;
 }
 
 // The box of a step told by the failure table alone.
@@ -111,6 +127,13 @@ Boxes tableBox(StepFailures& t, Kind k, const std::string& step) {
       return {{kNotice, store::msg::updateLockLost(step)}};
     case Kind::readOnlyFolder:
       break;
+    case Kind::diskFull:
+      return {{kNotice, store::msg::diskFull(step, t.dataFolder)}};
+    // Played at the step's first read: the shared settings' reload.
+    case Kind::readError:
+      return {{kNotice, store::msg::readFailed(step, store::fileName::sharedSettings)}};
+    case Kind::fileMissing:
+      return {{kNotice, store::msg::fileMissing(t.dataFolder + std::string(store::fileName::sharedSettings))}};
   }
   return {{kNotice, store::msg::dataFolderReadOnly(t.dataFolder)}};
 }
@@ -191,11 +214,14 @@ const std::vector<Step>& steps() {
        [](StepFailures& t) {
          t.settleDerivedFiles();
          t.open(81, 1);
+         if (settingsReloadFails(t.kind)) return;  // stopped at the reset, before it asks
          t.messages.expect(kConfirm, kExplanation);
          t.messages.expect(kConfirm, kCreateQuestion, screen::vbYes);
        },
        [](StepFailures& t) { t.run([](HistoryEntryScreen& s) { s.Command60.click(); }); }, pageLook,
-       [](StepFailures& t, Kind k) { return tableBox(t, k, "設備台帳登録"); }},
+       [](StepFailures& t, Kind k) {
+         return tableBox(t, k, settingsReloadFails(k) ? std::string(store::msg::settingsReadStep) : "設備台帳登録");
+       }},
       {"the history screen's opening storing the default period square", true,
        [](StepFailures& t) {
          // The day's index rebuild done: the opening would store its date as well.
@@ -318,6 +344,7 @@ TEST_F(StepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowSt
     for (Kind kind : testsupport::kFailures) {
       SCOPED_TRACE(std::string(step.what) + ", " + testsupport::failureName(kind));
       freshCaseFolder();
+      this->kind = kind;
       step.data(*this);
       playAgainst(kind, {[&] {
                            start();

@@ -3,11 +3,13 @@
 // and its edits as they were.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 
 #include "ledger/ledger_entry_texts.h"
 #include "ledger/ledger_texts.h"
+#include "platform/fault_points.h"
 #include "platform/files.h"
 #include "ledger_entry_fixture.h"
 #include "store/messages.h"
@@ -50,6 +52,13 @@ class LedgerStepFailures : public testsupport::FailingSteps<LedgerEntryTest> {
         return {{notice, store::msg::updateLockLost(step)}};
       case Failure::readOnlyFolder:
         break;
+      case Failure::diskFull:
+        return {{notice, store::msg::diskFull(step, dataFolder)}};
+      // Played at the save's first read: the ledger file's.
+      case Failure::readError:
+        return {{notice, store::msg::readFailed(step, store::fileName::ledger)}};
+      case Failure::fileMissing:
+        return {{notice, store::msg::missingLedgerFileMessage(dataFolder + std::string(store::fileName::ledger))}};
     }
     return {{notice, store::msg::dataFolderReadOnly(dataFolder)}};
   }
@@ -95,6 +104,8 @@ TEST_F(LedgerStepFailures, APageSaveIsToldOnceAsWhatStoppedItWithThePageAsItWas)
   };
   for (const auto& c : cases) {
     for (Failure failure : testsupport::kFailures) {
+      // A new page reads first at its index row, after it is written: see the test below.
+      if (c.newPage && (failure == Failure::readError || failure == Failure::fileMissing)) continue;
       SCOPED_TRACE(std::string(c.what) + ", " + testsupport::failureName(failure));
       freshCaseFolder();
       Fields shared{{sh::lastIndexRebuildDate, "2026/04/07"}, {sh::detailSpecRegistration, "1"},
@@ -112,6 +123,32 @@ TEST_F(LedgerStepFailures, APageSaveIsToldOnceAsWhatStoppedItWithThePageAsItWas)
                             c.take, c.look,
                             c.spec ? testsupport::tableBox(failure, settingsStep, dataFolder) : told(failure), ""});
     }
+  }
+}
+
+// A new page written whose index row then meets a read error (or its file gone) is registered and
+// told so, once: the page stays in the file as the stored page it is, and only its row waits for
+// the next reader, where the error escaped the save as a failed registration.
+TEST_F(LedgerStepFailures, ANewPageWhoseIndexRowCannotBeReadIsRegisteredAndToldSoOnce) {
+  for (const int err : {EIO, ENOENT}) {
+    SCOPED_TRACE(err);
+    freshCaseFolder();
+    writeLedgerShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
+    addLedgers(5);
+    start();
+    arrive(true);
+    LedgerScreen& f = app->screens().window<LedgerScreen>("Form1");
+    messages.expect(std::string(store::title::ledgerCheck),
+                    store::msg::ledgerIndexNotStored(dataFolder + std::string(store::fileName::ledgerIndex)));
+    platform::testing::failNth(platform::testing::FaultOp::Read, 1, err);
+    f.Command5.click();
+    platform::testing::clearFaults();
+    messages.finish();
+    EXPECT_FALSE(app->screens().programEnded());
+    EXPECT_EQ(platform::fileSize(ledgerPath()) / store::LedgerRecord::kLength, 6);
+    EXPECT_EQ(ledgerAt(6).field(lf::machineNo), "N-NEW");
+    EXPECT_EQ(f.Label6.caption, std::string(text::storedPage));
+    app.reset();
   }
 }
 

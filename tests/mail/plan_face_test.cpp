@@ -2,6 +2,10 @@
 // rows of the chosen machines with their budget totals, and the refusals.
 #include <gtest/gtest.h>
 
+#include "store/paths.h"
+
+#include "store/messages.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <limits>
@@ -320,8 +324,7 @@ TEST_F(PlanFace, ALedgerReadOnlyPartwayListsNothingAndSaysSo) {
   addMarkedMachines(1000);  // more than one block of the walk
   SearchWindow& w = openPlan();
   w.Command53.click();
-  messages.expect(std::string(store::title::fileError),
-                  "設備台帳読込 Cannot read " + ledgerPath() + ": Input/output error");
+  messages.expect(std::string(store::title::notice), store::msg::readFailed("設備台帳読込", store::fileName::ledger));
   messages.expect(kCheck, " 設備台帳を最後まで読み込めなかったため、予定出力を中止しました。　");
   platform::testing::failNth(platform::testing::FaultOp::Read, 2, EIO);
   w.Command52.click();
@@ -382,8 +385,7 @@ TEST_F(PlanFace, ALedgerWalkedInPartsListsWhatOneWalkLists) {
   EXPECT_EQ(whole[2], "件数 9");
   for (long long perPart : {1, 2, 3}) EXPECT_EQ(listed(perPart), whole) << perPart << " records a part";
 
-  messages.expect(std::string(store::title::fileError),
-                  "設備台帳読込 Cannot read " + ledgerPath() + ": Input/output error");
+  messages.expect(std::string(store::title::notice), store::msg::readFailed("設備台帳読込", store::fileName::ledger));
   messages.expect(kCheck, " 設備台帳を最後まで読み込めなかったため、予定出力を中止しました。　");
   // A read fault planned on the calling thread fires in the first of three parts.
   SearchWindow& failed = fill(2, true);

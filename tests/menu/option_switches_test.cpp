@@ -173,8 +173,8 @@ TEST_P(SwitchTest, YesStoresOnAndNoStoresOffAfterItsOwnReload) {
 INSTANTIATE_TEST_SUITE_P(EverySquare, SwitchTest, ::testing::ValuesIn(kSwitches),
                          [](const ::testing::TestParamInfo<SwitchCase>& info) { return info.param.square; });
 
-// A Yes whose save fails ("変更した設定は保存されていません", or both tries at the shared file
-// and back to the menu) leaves the file as it was, and the square shows that, not the answer.
+// A Yes whose save fails ("変更した設定は保存されていません", or the shared file's disk full)
+// leaves the file as it was, and the square shows that, not the answer.
 TEST_P(SwitchTest, AFailedSaveLeavesTheSquareShowingWhatTheFileHolds) {
   const SwitchCase& c = GetParam();
   startAsAdministrator();
@@ -187,10 +187,9 @@ TEST_P(SwitchTest, AFailedSaveLeavesTheSquareShowingWhatTheFileHolds) {
   if (c.shared) {
     platform::testing::failNth(platform::testing::FaultOp::Write, 1, ENOSPC);
     platform::testing::failNth(platform::testing::FaultOp::Rename, 1, ENOSPC);
-    messages.expect("登録確認",
-                    store::msg::settingsRetryQuestion(dataFolder, store::msg::SettingsAccess::Write),
-                    screen::vbYes);
-    messages.expect("登録確認", store::msg::settingsSecondRetryQuestion(dataFolder), screen::vbNo);
+    // Told once as what it is, no retry question offering to stop the program.
+    messages.expect(std::string(store::title::notice),
+                    store::msg::diskFull(store::msg::settingsUpdateStep, dataFolder));
   } else {
     platform::testing::failNth(platform::testing::FaultOp::Rename, 1, ENOSPC);
     messages.expect(

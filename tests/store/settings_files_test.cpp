@@ -521,8 +521,9 @@ TEST_F(SettingsFilesTest, SaveReplacesTheFileWholeWithoutLeftovers) {
 
 TEST_F(SettingsFilesTest, AnUpdateRetriedAfterAFailedSaveKeepsWhatAnotherPcSavedMeanwhile) {
   writeSharedLines(200);
-  // The first save fails; while the question is up, another PC saves a change of its own.
-  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, EIO);
+  // The first save fails (by no kind the failure table names: a full disk or a read error is told
+  // by it, without the question); while the question is up, another PC saves a change of its own.
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, EINVAL);
   rt.expect("登録確認", msg::settingsRetryQuestion(dataFolder, msg::SettingsAccess::Write), screen::vbYes);
   rt.onBox = [&](const auto&) {
     ProgramState other = restart();

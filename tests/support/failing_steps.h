@@ -1,21 +1,25 @@
 #pragma once
 // A user's step that writes shared files, played against each failure another PC or the share can
 // put in its way: another PC holding the update lock past the wait, this PC's hold taken over while
-// it was stopped at its write, a data folder this PC may only read. What every such step must do
+// it was stopped at its write, a data folder this PC may only read, a full disk, a read error, a
+// file gone. What every such step must do
 // is checked in one place: the boxes it shows are exactly those planned, nothing in the data
 // folder changes, the program goes on, at the window it was in, showing what it showed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/fault_points.h"
 #include "platform/files.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -25,8 +29,9 @@
 
 namespace testsupport {
 
-enum class Failure { otherPcUpdating, holdLost, readOnlyFolder };
-inline constexpr Failure kFailures[] = {Failure::otherPcUpdating, Failure::holdLost, Failure::readOnlyFolder};
+enum class Failure { otherPcUpdating, holdLost, readOnlyFolder, diskFull, readError, fileMissing };
+inline constexpr Failure kFailures[] = {Failure::otherPcUpdating, Failure::holdLost, Failure::readOnlyFolder,
+                                        Failure::diskFull,        Failure::readError, Failure::fileMissing};
 
 inline const char* failureName(Failure f) {
   switch (f) {
@@ -36,8 +41,35 @@ inline const char* failureName(Failure f) {
       return "this PC's hold taken over at its write";
     case Failure::readOnlyFolder:
       return "a folder this PC may only read";
+    case Failure::diskFull:
+      return "a full disk at the step's first write";
+    case Failure::readError:
+      return "a read error at the step's first read";
+    case Failure::fileMissing:
+      return "a file gone at the step's first read";
   }
   return "";
+}
+
+// The share's failure a kind plays at the step's first request of its kind, in this thread: a
+// write that puts down half its bytes before the disk is full, a read the share fails, a file
+// another PC removed between its look-up and its read. Nothing for the kinds played otherwise.
+struct PlayedFault {
+  platform::testing::FaultOp op;
+  int errnoValue;
+};
+inline std::optional<PlayedFault> playedFault(Failure f) {
+  using platform::testing::FaultOp;
+  switch (f) {
+    case Failure::diskFull:
+      return PlayedFault{FaultOp::ShortWrite, ENOSPC};
+    case Failure::readError:
+      return PlayedFault{FaultOp::Read, EIO};
+    case Failure::fileMissing:
+      return PlayedFault{FaultOp::Read, ENOENT};
+    default:
+      return std::nullopt;
+  }
 }
 
 // Boxes by title and text, in the order shown.
@@ -99,8 +131,14 @@ class FailingSteps : public Base {
         std::unique_ptr<HoldTakenOverAtNextWrite> takenOver;
         if (failure == Failure::otherPcUpdating) otherPc = std::make_unique<UpdateLockHeldElsewhere>(lockPath);
         if (failure == Failure::holdLost) takenOver = std::make_unique<HoldTakenOverAtNextWrite>(lockPath);
+        const std::optional<PlayedFault> fault = playedFault(failure);
+        if (fault) platform::testing::failNth(fault->op, 1, fault->errnoValue);
         step.take();
         if (takenOver) EXPECT_TRUE(takenOver->took()) << "the step wrote nothing under the lock";
+        if (fault) {
+          const platform::detail::PlannedFaults left = platform::detail::takePlannedFaults();
+          EXPECT_EQ(left.countdown[static_cast<int>(fault->op)], 0) << "the step made no request to fail";
+        }
       }
       EXPECT_EQ(this->messages.shown().size(), shownBefore + step.boxes.size()) << "the boxes of the step";
       this->messages.finish();  // a box planned and not shown fails this case, not the next
@@ -126,6 +164,7 @@ class FailingSteps : public Base {
       } catch (const std::exception& e) {
         ADD_FAILURE() << "the step threw: " << e.what();
       }
+      platform::testing::clearFaults();
     };
     if (failure == Failure::readOnlyFolder)
       runWhereFolderIsReadOnly(this->dataFolder, this->programFolder, guarded);
