@@ -266,6 +266,32 @@ TEST(WorkingDayKeysGui, AWindowThatClosesGivesTheKeysBackToWhatOpenedIt) {
   }
 }
 
+// A window opened again from the menu starts where it started the first time, not on the end
+// button that closed it: Return there closed it again at once.
+TEST(WorkingDayKeysGui, AWindowOpenedAgainStartsWhereItStartedNotOnTheButtonThatClosedIt) {
+  const Return cases[] = {
+      {"history screen", startedMenu, "Command1", "form5", "Command4"},
+      {"ledger screen", startedMenu, "Command7", "Form1", "Command4"},
+      {"schedule", startedMenu, "Command10", "Form4", "Command1"},
+  };
+  for (const Return& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    ASSERT_NE(c.open(p), nullptr);
+    ASSERT_NE(openByKeys(p, c.opener, c.window), nullptr);
+    const std::string start = keysAt();
+    ASSERT_NE(start, c.close);
+    ASSERT_TRUE(tabTo(c.close));
+    press(Qt::Key_Return);
+    ASSERT_EQ(keysAt(), c.opener) << "back on the menu's button";
+    press(Qt::Key_Return);
+    QWidget* again = p.widget(c.window);
+    ASSERT_TRUE(again && again->isVisible());
+    EXPECT_EQ(keysWindow(), again);
+    EXPECT_EQ(keysAt(), start);
+  }
+}
+
 // The ledger screen opens with the keys on its machine number; a key typed does not go into the
 // picture number.
 TEST(WorkingDayKeysGui, TheLedgerScreenOpensOnItsMachineNumber) {
