@@ -197,6 +197,47 @@ TEST(WorkingDayKeysGui, TheListsFilterIsRunByKeysAndEscapeInItsEditorClosesTheEd
   EXPECT_FALSE(panel->isVisible()) << "a second Escape closes the panel";
 }
 
+// While the filter is set up, Return on a cell of the list takes it as a condition, as a click
+// does, and the list stays: it opened the row's job or machine instead, the conditions lost.
+TEST(WorkingDayKeysGui, ReturnOnAListCellWhileTheFilterIsSetUpTakesItAsACondition) {
+  struct Case {
+    const char* what;
+    QWidget* (*open)(Program&);
+    const char* filter;  // the bar's button that opens the conditions
+    const char* start;   // "絞込開始"
+    int col;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"history list by subject", historyList, "Command5", "Command4", 2, "点検7"},
+      {"ledger list by machine", ledgerList, "Command13", "Command15", 1, "M-07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    p.addRecords(12);
+    QWidget* top = c.open(p);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(tabTo(c.filter));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(top->findChild<QWidget*>("Picture18")->isVisible());
+    ASSERT_TRUE(tabTo("f8Grid1"));
+    auto& list = dynamic_cast<screen::Grid&>(*model(p, "Form8").findControl("f8Grid1"));
+    auto& conditions = dynamic_cast<screen::Grid&>(*model(p, "Form8").findControl("MSFlexGrid1"));
+    for (int i = 0; i < 20 && list.col() != c.col; ++i) press(list.col() < c.col ? Qt::Key_Right : Qt::Key_Left);
+    for (int i = 0; i < 20 && list.textMatrix(list.row(), c.col) != c.value; ++i) press(Qt::Key_Down);
+    ASSERT_EQ(list.textMatrix(list.row(), c.col), c.value);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(p.widget("Form8") && p.widget("Form8")->isVisible()) << "the list stays";
+    EXPECT_TRUE(top->findChild<QWidget*>("Picture18")->isVisible()) << "its conditions too";
+    EXPECT_EQ(conditions.textMatrix(0, 2), c.value) << "the cell is the first condition";
+    ASSERT_TRUE(tabTo(c.start));
+    press(Qt::Key_Return);
+    EXPECT_EQ(list.textMatrix(list.fixedRows(), c.col), c.value) << "the job found";
+    EXPECT_EQ(list.textMatrix(list.fixedRows() + 1, c.col), "") << "alone";
+  }
+}
+
 // A pick list opens with the keys on its list; a pick by Return or a close by Escape gives them
 // back to the work grid's cell it was opened from, at that row.
 TEST(WorkingDayKeysGui, APickListTakesTheKeysOnItsListAndGivesThemBackToItsCell) {
