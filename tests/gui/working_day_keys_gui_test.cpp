@@ -18,6 +18,7 @@
 #include "gui_support.h"
 #include "history/history_entry_screen.h"
 #include "lists/list_sort_texts.h"
+#include "lists/list_texts.h"
 #include "program_windows.h"
 #include "screen/grid.h"
 #include "store/history_record.h"
@@ -133,10 +134,10 @@ TEST(WorkingDayKeysGui, TabGoesRoundAListAndItsSortPanelGridIncluded) {
   const Ring cases[] = {
       {"history list", historyList, "",
        {"f8Grid1", "Command24", "Command1", "Command2", "Command3", "Command19", "Command5", "Command34", "Command8",
-        "Command62", "Command6"}},
+        "Command62", "Command6", "shrinkMark", "restoreMark"}},
       {"ledger list", ledgerList, "",
        {"f8Grid1", "Command24", "Command9", "Command10", "Command14", "Command20", "Command13", "Command33",
-        "Command12", "Command11"}},
+        "Command12", "Command11", "shrinkMark", "restoreMark"}},
       {"history sort panel", historyList, "Command8", {"f8Grid3", "Command29", "Command28", "Command27"}},
       {"ledger sort panel", ledgerList, "Command12", {"f8Grid2", "Command21", "Command22", "Command23"}},
   };
@@ -381,6 +382,65 @@ TEST(WorkingDayKeysGui, TheChoicesDrawnAsBoxesAreReachedAndChosenByKeys) {
       press(Qt::Key_Space);
       EXPECT_EQ(dynamic_cast<screen::Label*>(analysis.findControl(box))->backColor, 0xC0C0FFu) << "chosen";
     }
+  }
+}
+
+// The schedule of a year ("年間") over the whole ledger ("全体集計") output by keys; the column
+// marks of a period longer than the default show with it.
+QWidget* scheduleOutput(Program& p) {
+  if (!startedMenu(p)) return nullptr;
+  QWidget* top = openByKeys(p, "Command10", "Form4");
+  for (const char* control : {"Command4", "Label34", "Command3", "Command9"}) {
+    if (!top || !tabTo(control)) return nullptr;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(250);  // a button shows its press for a moment
+    QApplication::processEvents();
+  }
+  return top;
+}
+
+// The marks drawn on picture buttons ("＜" and "＞" that narrow a column and give the widths
+// back) are reached by Tab and pressed by Space, as a click on them: no key reached them.
+TEST(WorkingDayKeysGui, TheMarksOnPictureButtonsAreReachedAndPressedByKeys) {
+  struct Case {
+    const char* what;
+    QWidget* (*open)(Program&);
+    const char* window;
+    const char* grid;
+    const char* narrow;  // the mark that narrows the current column
+  };
+  const Case cases[] = {
+      {"history list", historyList, "Form8", "f8Grid1", "shrinkMark"},
+      {"ledger screen", ledgerScreen, "Form1", "f1Grid1", "shrinkMark"},
+      {"schedule output", scheduleOutput, "Form4", "f4Grid1", "narrowMark"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    ASSERT_NE(c.open(p), nullptr);
+    const std::vector<std::string> stops = ring();
+    for (const char* mark : {c.narrow, "restoreMark"})
+      EXPECT_NE(std::find(stops.begin(), stops.end(), mark), stops.end()) << mark << " in " << joined(stops);
+  }
+  {
+    SCOPED_TRACE("the list's column narrowed and given back");
+    Program p;
+    ASSERT_NE(historyList(p), nullptr);
+    auto& list = dynamic_cast<screen::Grid&>(*model(p, "Form8").findControl("f8Grid1"));
+    press(Qt::Key_Right);
+    const int col = list.col(), width = list.colWidth(col);
+    ASSERT_GT(width, 0);
+    p.messages.expect(std::string(lists::text::shrinkHintTitle),
+                      std::string(lists::text::shrinkHintHead) +
+                          p.state().sharedSettings[store::shared::locationLevel1Caption] +
+                          std::string(lists::text::shrinkHintTail),
+                      screen::vbOK);
+    ASSERT_TRUE(tabTo("shrinkMark"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(list.colWidth(col), 0);
+    ASSERT_TRUE(tabTo("restoreMark"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(list.colWidth(col), width);
   }
 }
 
