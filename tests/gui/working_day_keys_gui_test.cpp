@@ -199,7 +199,8 @@ TEST(WorkingDayKeysGui, TheListsFilterIsRunByKeysAndEscapeInItsEditorClosesTheEd
 }
 
 // While the filter is set up, Return on a cell of the list takes it as a condition, as a click
-// does, and the list stays: it opened the row's job or machine instead, the conditions lost.
+// does, and the list stays: it opened the row's job or machine instead, the conditions lost. The
+// filter run gives the keys to its hits.
 TEST(WorkingDayKeysGui, ReturnOnAListCellWhileTheFilterIsSetUpTakesItAsACondition) {
   struct Case {
     const char* what;
@@ -234,6 +235,7 @@ TEST(WorkingDayKeysGui, ReturnOnAListCellWhileTheFilterIsSetUpTakesItAsAConditio
     EXPECT_EQ(conditions.textMatrix(0, 2), c.value) << "the cell is the first condition";
     ASSERT_TRUE(tabTo(c.start));
     press(Qt::Key_Return);
+    EXPECT_EQ(keysAt(), "f8Grid1") << "the keys on the hits, not on 絞込解除";
     EXPECT_EQ(list.textMatrix(list.fixedRows(), c.col), c.value) << "the job found";
     EXPECT_EQ(list.textMatrix(list.fixedRows() + 1, c.col), "") << "alone";
   }
