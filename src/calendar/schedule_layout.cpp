@@ -107,7 +107,7 @@ void PlannedWorkScreen::layOutScheduleFace() {
   label(Label35, &Picture14, "", 2400, 6280, 195, 195);
   label(Label36, &Picture14, "5年間", 2640, 6220, 800, 300);
   for (screen::Label* l : {&Label33, &Label34, &Label35}) l->backColor = colour::white;
-  for (screen::Label* l : {&Label33, &Label34, &Label35, &levelMark}) l->choiceByKeys = true;
+  for (screen::Label* l : {&Label33, &Label34, &Label35}) l->choiceByKeys = true;
   button(Command3, &Picture14, "", 120, 6660, 1800);
   button(Command15, &Picture14, "説明", 2100, 6660, 900);
   button(Command9, &Picture14, "予定出力開始", 360, 7200, 1800, 495);
@@ -192,6 +192,7 @@ void PlannedWorkScreen::wireEvents() {
     l.caption = text;
     l.alignment = 2;
     l.backColor = 0xFFFFFF;
+    l.choiceByKeys = true;
     l.onClick = std::move(click);
   };
   mark(levelMark, Picture36, "▶", [this] { Picture36_Click(); });

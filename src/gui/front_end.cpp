@@ -113,6 +113,7 @@ void FrontEnd::giveFocusBack(const std::vector<std::string>& came, const std::ve
   const auto in = [](const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   };
+  std::vector<std::string> backTo;  // windows that came back as what they opened went
   for (const std::string& gone : went) {
     auto it = std::find_if(openers_.begin(), openers_.end(), [&](const auto& o) { return o.first == gone; });
     if (it == openers_.end()) continue;
@@ -121,6 +122,7 @@ void FrontEnd::giveFocusBack(const std::vector<std::string>& came, const std::ve
     // return. The window that came takes the keys itself.
     if (!came.empty() && !in(came, opener.window)) continue;
     openers_.erase(it);
+    backTo.push_back(opener.window);
     Window* w = window(opener.window);
     if (!w || !w->form()->visible || in(went, opener.window)) continue;
     screen::Control* c = w->form()->findControl(opener.control, opener.index);
@@ -134,9 +136,11 @@ void FrontEnd::giveFocusBack(const std::vector<std::string>& came, const std::ve
     widget->update();
   }
   // A window opened from another: the control that had the keys there opened it. One that comes
-  // back as the window over it goes keeps the opener it had.
+  // back as the window over it goes keeps the opener it had, and none is taken for it: the menu
+  // back as the history screen closed took the screen's end button for its opener, which then had
+  // the keys when the screen opened again.
   for (const std::string& name : came) {
-    if (userFocus_.window.empty() || userFocus_.window == name) continue;
+    if (userFocus_.window.empty() || userFocus_.window == name || in(backTo, name)) continue;
     auto it = std::find_if(openers_.begin(), openers_.end(), [&](const auto& o) { return o.first == name; });
     if (it == openers_.end())
       openers_.push_back({name, userFocus_});

@@ -337,6 +337,9 @@ void ListScreen::showFirstPageOfHits(bool history) {
   showCountLabels(hitCount);
   f8Grid1.setRow(1);
   f8Grid1.setCol(1);
+  // The keys go to the hits: left to Qt, they moved on from "絞込開始", hidden, to "絞込解除" beside
+  // it, where the next Return undid the filter.
+  f8Grid1.setFocus();
   showFilterElapsedTime();
 }
 

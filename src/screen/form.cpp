@@ -21,6 +21,10 @@ bool takesKeys(const Control& c) {
   return c.enabled && c.isShown();
 }
 
+bool workedWithWindow(const Control& c) {
+  return c.kind() == ControlKind::PictureBox && static_cast<const PictureBox&>(c).tabWithWindow;
+}
+
 bool inside(const Control& c, const Control* panel) {
   for (const Control* p = c.container; p; p = p->container)
     if (p == panel) return true;
@@ -167,7 +171,7 @@ const Control* Form::focusPanel() const {
   if (!focused_ || !focused_->isShown()) return nullptr;
   const Control* closable = nullptr;
   for (const Control* p = focused_->container; p; p = p->container) {
-    if (p->kind() == ControlKind::PictureBox && static_cast<const PictureBox*>(p)->tabWithWindow) return nullptr;
+    if (workedWithWindow(*p)) return nullptr;
     const bool tookFocus = std::any_of(focusReturns_.begin(), focusReturns_.end(),
                                        [&](const FocusReturn& r) { return r.panel == p; });
     if (tookFocus) return p;
@@ -194,13 +198,14 @@ bool Form::closeFocusedEditor() {
 }
 
 Control* Form::confirmButtonFor(const Control& control) const {
+  // A panel worked with the window takes what a click on the window gives (the list's filter, its
+  // conditions from the list's cells): Return opened the row's job, the conditions lost.
+  const auto fedByClicks = [](const Control* c) { return workedWithWindow(*c) && c->isShown(); };
+  if (std::any_of(controls_.begin(), controls_.end(), fedByClicks)) return nullptr;
   for (const Control* p = control.container; p; p = p->container) {
     for (Control* c : controls_)
       if (c->kind() == ControlKind::CommandButton && takesKeys(*c) && inside(*c, p) && bareCaption(*c) == "決定")
         return c;
-    // The window's "決定" is not a panel's worked with it: Return on the list's filter conditions
-    // opened the job of the list's row.
-    if (p->kind() == ControlKind::PictureBox && static_cast<const PictureBox*>(p)->tabWithWindow) return nullptr;
   }
   return nullptr;
 }

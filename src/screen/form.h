@@ -81,7 +81,8 @@ class Form {
   // dropped) and gives the keys back to its grid; false when the focus is in no such editor.
   bool closeFocusedEditor();
   // What Return on a row of a grid presses after the row's click, or Return in a drop-down box:
-  // the shown "決定" of the innermost panel around the control that has one; nullptr: none.
+  // the shown "決定" of the innermost panel around the control that has one; nullptr: none, and
+  // none while a panel worked with the window shows (the click alone feeds it).
   Control* confirmButtonFor(const Control& control) const;
 
   // A short confirmation shown on the window for a moment, without a box (a registration that

@@ -30,12 +30,13 @@ inline void placeLabel(Label& l, PictureBox* in, int left, int top, int width, i
 }
 
 // A mark drawn on a picture button, so that a user sees what it does; a click on the mark is a
-// click on the button.
+// click on the button, and keys reach it as a button (no key reached the list's "＜" "＞").
 inline void markPictureButton(Label& mark, PictureBox& button, std::string_view text) {
   place(mark, &button, 0, 0, button.width, button.height);
   mark.caption = std::string(text);
   mark.alignment = 2;
   mark.backColor = palette::white;
+  mark.choiceByKeys = true;
   mark.onClick = [&button] { button.click(); };
 }
 

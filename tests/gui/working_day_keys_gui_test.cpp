@@ -18,6 +18,7 @@
 #include "gui_support.h"
 #include "history/history_entry_screen.h"
 #include "lists/list_sort_texts.h"
+#include "lists/list_texts.h"
 #include "program_windows.h"
 #include "screen/grid.h"
 #include "store/history_record.h"
@@ -133,10 +134,10 @@ TEST(WorkingDayKeysGui, TabGoesRoundAListAndItsSortPanelGridIncluded) {
   const Ring cases[] = {
       {"history list", historyList, "",
        {"f8Grid1", "Command24", "Command1", "Command2", "Command3", "Command19", "Command5", "Command34", "Command8",
-        "Command62", "Command6"}},
+        "Command62", "Command6", "shrinkMark", "restoreMark"}},
       {"ledger list", ledgerList, "",
        {"f8Grid1", "Command24", "Command9", "Command10", "Command14", "Command20", "Command13", "Command33",
-        "Command12", "Command11"}},
+        "Command12", "Command11", "shrinkMark", "restoreMark"}},
       {"history sort panel", historyList, "Command8", {"f8Grid3", "Command29", "Command28", "Command27"}},
       {"ledger sort panel", ledgerList, "Command12", {"f8Grid2", "Command21", "Command22", "Command23"}},
   };
@@ -195,6 +196,49 @@ TEST(WorkingDayKeysGui, TheListsFilterIsRunByKeysAndEscapeInItsEditorClosesTheEd
   EXPECT_EQ(keysAt(), "MSFlexGrid1");
   press(Qt::Key_Escape);
   EXPECT_FALSE(panel->isVisible()) << "a second Escape closes the panel";
+}
+
+// While the filter is set up, Return on a cell of the list takes it as a condition, as a click
+// does, and the list stays: it opened the row's job or machine instead, the conditions lost. The
+// filter run gives the keys to its hits.
+TEST(WorkingDayKeysGui, ReturnOnAListCellWhileTheFilterIsSetUpTakesItAsACondition) {
+  struct Case {
+    const char* what;
+    QWidget* (*open)(Program&);
+    const char* filter;  // the bar's button that opens the conditions
+    const char* start;   // "絞込開始"
+    int col;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"history list by subject", historyList, "Command5", "Command4", 2, "点検7"},
+      {"ledger list by machine", ledgerList, "Command13", "Command15", 1, "M-07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    p.addRecords(12);
+    QWidget* top = c.open(p);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(tabTo(c.filter));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(top->findChild<QWidget*>("Picture18")->isVisible());
+    ASSERT_TRUE(tabTo("f8Grid1"));
+    auto& list = dynamic_cast<screen::Grid&>(*model(p, "Form8").findControl("f8Grid1"));
+    auto& conditions = dynamic_cast<screen::Grid&>(*model(p, "Form8").findControl("MSFlexGrid1"));
+    for (int i = 0; i < 20 && list.col() != c.col; ++i) press(list.col() < c.col ? Qt::Key_Right : Qt::Key_Left);
+    for (int i = 0; i < 20 && list.textMatrix(list.row(), c.col) != c.value; ++i) press(Qt::Key_Down);
+    ASSERT_EQ(list.textMatrix(list.row(), c.col), c.value);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(p.widget("Form8") && p.widget("Form8")->isVisible()) << "the list stays";
+    EXPECT_TRUE(top->findChild<QWidget*>("Picture18")->isVisible()) << "its conditions too";
+    EXPECT_EQ(conditions.textMatrix(0, 2), c.value) << "the cell is the first condition";
+    ASSERT_TRUE(tabTo(c.start));
+    press(Qt::Key_Return);
+    EXPECT_EQ(keysAt(), "f8Grid1") << "the keys on the hits, not on 絞込解除";
+    EXPECT_EQ(list.textMatrix(list.fixedRows(), c.col), c.value) << "the job found";
+    EXPECT_EQ(list.textMatrix(list.fixedRows() + 1, c.col), "") << "alone";
+  }
 }
 
 // A pick list opens with the keys on its list; a pick by Return or a close by Escape gives them
@@ -266,6 +310,32 @@ TEST(WorkingDayKeysGui, AWindowThatClosesGivesTheKeysBackToWhatOpenedIt) {
   }
 }
 
+// A window opened again from the menu starts where it started the first time, not on the end
+// button that closed it: Return there closed it again at once.
+TEST(WorkingDayKeysGui, AWindowOpenedAgainStartsWhereItStartedNotOnTheButtonThatClosedIt) {
+  const Return cases[] = {
+      {"history screen", startedMenu, "Command1", "form5", "Command4"},
+      {"ledger screen", startedMenu, "Command7", "Form1", "Command4"},
+      {"schedule", startedMenu, "Command10", "Form4", "Command1"},
+  };
+  for (const Return& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    ASSERT_NE(c.open(p), nullptr);
+    ASSERT_NE(openByKeys(p, c.opener, c.window), nullptr);
+    const std::string start = keysAt();
+    ASSERT_NE(start, c.close);
+    ASSERT_TRUE(tabTo(c.close));
+    press(Qt::Key_Return);
+    ASSERT_EQ(keysAt(), c.opener) << "back on the menu's button";
+    press(Qt::Key_Return);
+    QWidget* again = p.widget(c.window);
+    ASSERT_TRUE(again && again->isVisible());
+    EXPECT_EQ(keysWindow(), again);
+    EXPECT_EQ(keysAt(), start);
+  }
+}
+
 // The ledger screen opens with the keys on its machine number; a key typed does not go into the
 // picture number.
 TEST(WorkingDayKeysGui, TheLedgerScreenOpensOnItsMachineNumber) {
@@ -314,6 +384,65 @@ TEST(WorkingDayKeysGui, TheChoicesDrawnAsBoxesAreReachedAndChosenByKeys) {
       press(Qt::Key_Space);
       EXPECT_EQ(dynamic_cast<screen::Label*>(analysis.findControl(box))->backColor, 0xC0C0FFu) << "chosen";
     }
+  }
+}
+
+// The schedule of a year ("年間") over the whole ledger ("全体集計") output by keys; the column
+// marks of a period longer than the default show with it.
+QWidget* scheduleOutput(Program& p) {
+  if (!startedMenu(p)) return nullptr;
+  QWidget* top = openByKeys(p, "Command10", "Form4");
+  for (const char* control : {"Command4", "Label34", "Command3", "Command9"}) {
+    if (!top || !tabTo(control)) return nullptr;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(250);  // a button shows its press for a moment
+    QApplication::processEvents();
+  }
+  return top;
+}
+
+// The marks drawn on picture buttons ("＜" and "＞" that narrow a column and give the widths
+// back) are reached by Tab and pressed by Space, as a click on them: no key reached them.
+TEST(WorkingDayKeysGui, TheMarksOnPictureButtonsAreReachedAndPressedByKeys) {
+  struct Case {
+    const char* what;
+    QWidget* (*open)(Program&);
+    const char* window;
+    const char* grid;
+    const char* narrow;  // the mark that narrows the current column
+  };
+  const Case cases[] = {
+      {"history list", historyList, "Form8", "f8Grid1", "shrinkMark"},
+      {"ledger screen", ledgerScreen, "Form1", "f1Grid1", "shrinkMark"},
+      {"schedule output", scheduleOutput, "Form4", "f4Grid1", "narrowMark"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    ASSERT_NE(c.open(p), nullptr);
+    const std::vector<std::string> stops = ring();
+    for (const char* mark : {c.narrow, "restoreMark"})
+      EXPECT_NE(std::find(stops.begin(), stops.end(), mark), stops.end()) << mark << " in " << joined(stops);
+  }
+  {
+    SCOPED_TRACE("the list's column narrowed and given back");
+    Program p;
+    ASSERT_NE(historyList(p), nullptr);
+    auto& list = dynamic_cast<screen::Grid&>(*model(p, "Form8").findControl("f8Grid1"));
+    press(Qt::Key_Right);
+    const int col = list.col(), width = list.colWidth(col);
+    ASSERT_GT(width, 0);
+    p.messages.expect(std::string(lists::text::shrinkHintTitle),
+                      std::string(lists::text::shrinkHintHead) +
+                          p.state().sharedSettings[store::shared::locationLevel1Caption] +
+                          std::string(lists::text::shrinkHintTail),
+                      screen::vbOK);
+    ASSERT_TRUE(tabTo("shrinkMark"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(list.colWidth(col), 0);
+    ASSERT_TRUE(tabTo("restoreMark"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(list.colWidth(col), width);
   }
 }
 
