@@ -79,8 +79,10 @@ using Boxes = std::vector<std::pair<std::string, std::string>>;
 // message does ("設備台帳登録"); on a read-only folder, that folder named; firstRead, the data
 // folder's file the step reads first, for the kinds that name it.
 inline Boxes tableBox(Failure failure, std::string_view stepName, const std::string& dataFolder,
-                      [[maybe_unused]] const std::string& firstRead = {}) {
+                      const std::string& firstRead = {}) {
   const std::string notice(store::title::notice);
+  // Played on the step's first read: the shared settings, where the step reads them again first.
+  const std::string read = firstRead.empty() ? std::string(store::fileName::sharedSettings) : firstRead;
   switch (failure) {
     case Failure::otherPcUpdating:
       return {{notice, store::msg::updateLockBusy(stepName)}};
@@ -88,6 +90,12 @@ inline Boxes tableBox(Failure failure, std::string_view stepName, const std::str
       return {{notice, store::msg::updateLockLost(stepName)}};
     case Failure::readOnlyFolder:
       return {{notice, store::msg::dataFolderReadOnly(dataFolder)}};
+    case Failure::diskFull:
+      return {{notice, store::msg::diskFull(stepName, dataFolder)}};
+    case Failure::readError:
+      return {{notice, store::msg::readFailed(stepName, read)}};
+    case Failure::fileMissing:
+      return {{notice, store::msg::fileMissing(dataFolder + read)}};
   }
   return {};
 }
