@@ -84,22 +84,23 @@ TEST_F(LedgerStepFailures, APageSaveIsToldOnceAsWhatStoppedItWithThePageAsItWas)
   const struct {
     const char* what;
     bool spec;  // a step of the detail spec panel, told as a settings save; else a page save
+    bool newPage;
     std::function<void()> arrive;
     std::function<void()> take;
     std::function<std::string()> look;
   } cases[] = {
-      {"a stored page corrected", false, [&] { arrive(false); },
+      {"a stored page corrected", false, false, [&] { arrive(false); },
        [&] { app->screens().window<LedgerScreen>("Form1").Command5.click(); }, [&] { return pageLook(); }},
-      {"a new page saved", false, [&] { arrive(true); },
+      {"a new page saved", false, true, [&] { arrive(true); },
        [&] { app->screens().window<LedgerScreen>("Form1").Command5.click(); }, [&] { return pageLook(); }},
-      {"a spec heading renamed for every PC", true,
+      {"a spec heading renamed for every PC", true, false,
        [&] {
          specPanel()->MSFlexGrid1.click(1, 0);  // caption 3
          messages.expect("登録確認", "巻線温度　項目名称を変更しますか？　", screen::vbYes);
        },
        [&] { typeAndEnter(app->screens().window<LedgerScreen>("Form1").Text5, "巻線温度"); },
        [&] { return specLook(1, 0, 106); }},
-      {"a spec heading cleared for every PC", true, [&] { specPanel()->MSFlexGrid1.click(1, 2); },  // caption 4
+      {"a spec heading cleared for every PC", true, false, [&] { specPanel()->MSFlexGrid1.click(1, 2); },  // caption 4
        [&] { app->screens().window<LedgerScreen>("Form1").Command45.click(); }, [&] { return specLook(1, 2, 107); }},
   };
   for (const auto& c : cases) {

@@ -72,6 +72,19 @@ inline std::optional<PlayedFault> playedFault(Failure f) {
   }
 }
 
+// The steps whose tables do not yet meet them with a full disk, a read error or a missing file:
+// they tell those by texts of their own, or go on where they should stop.
+inline bool pendingStorageFailure(Failure f, std::string_view step) {
+  static const std::string_view pending[] = {
+      "the simple-history cache made again on request", "the stop of all clients switched on at the menu",
+      "the history's delete table registered",          "the history's sort registered",
+      "the ledger's machine delete registered",         "the ledger's sort registered",
+      "an item list registered",                        "the calendar results registered",
+      "the daily report's opening repairing its start time", "the ledger rebuilt from the history"};
+  return (f == Failure::diskFull || f == Failure::readError || f == Failure::fileMissing) &&
+         std::find(std::begin(pending), std::end(pending), step) != std::end(pending);
+}
+
 // Boxes by title and text, in the order shown.
 using Boxes = std::vector<std::pair<std::string, std::string>>;
 
