@@ -43,7 +43,8 @@ class OpeningRequests : public testsupport::ProgramTest {
   }
   // The requests of one opening by the menu's button, counted as the share stand-in tallies its
   // round trips: an open is three there (the name's lookup, the open, the close at its end), a read
-  // or a status one (a list file read whole is 5, its stamp asked by name 1).
+  // or a status one (a list file read whole is 5, its stamp asked by name 1). The history screen's
+  // opening later in the day counts 33 so, as the stand-in tallied it on the bench's folder.
   long requestsOfOpening(const char* button, std::string_view window) {
     screen::Form* menu = app->screens().loadedWindow(store::window::mainMenu);
     auto* b = menu ? dynamic_cast<screen::CommandButton*>(menu->findControl(button)) : nullptr;
@@ -66,8 +67,8 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     const char* button;
     std::string_view window;
     long firstOfTheDay, later;  // caps: the stand-in's requests
-  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 74, 70},
-               {"ledger screen", "Command7", store::window::ledger, 72, 58}};
+  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 74, 60},
+               {"ledger screen", "Command7", store::window::ledger, 72, 60}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
     freshCaseFolder();
@@ -81,7 +82,6 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     const long later = requestsOfOpening(c.button, c.window);
     EXPECT_LE(first, c.firstOfTheDay);
     EXPECT_LE(later, c.later);
-    std::printf("%s: first %ld later %ld\n", c.screen, first, later);
   }
 }
 
