@@ -27,7 +27,7 @@
 // stays local, as on a PC. On the share stand-in (share-standin.c), ORVA_BENCH_SHARE_STATS=PID:FILE
 // (the stand-in's process and its PFS_STATS file) adds each first opening's bytes and requests
 // over the wire to the table, and keeps the last round's tally of each file of each opening in
-// FILE.first.NAME and FILE.second.NAME; the history screen's first of the day is printed by file.
+// FILE.first.NAME and FILE.second.NAME; each first opening is printed by file.
 // The time of one request to the data folder (a status of it, median of 21) is printed with the
 // table, so that a run on the stand-in at 200 us and one at 2 ms tell themselves apart.
 #include <benchmark/benchmark.h>
@@ -571,8 +571,9 @@ void Openings(benchmark::State& state) {
     std::printf("\n");
   }
   if (const char* given = std::getenv("ORVA_BENCH_SHARE_STATS"); tallied && given && std::strchr(given, ':'))
-    printTallyByFile("HistoryScreenFirstOfTheDay", std::string(std::strchr(given, ':') + 1) +
-                                                       ".first.HistoryScreenFirstOfTheDay");
+    for (const Opening& o : openings())
+      if (!figures[0][o.name].empty())
+        printTallyByFile(o.name, std::string(std::strchr(given, ':') + 1) + ".first." + o.name);
   // The floors, in the same rounds: a round whose floor took over twice its fastest was disturbed.
   for (const auto& [what, path] : floors) {
     const std::vector<double>& times = floorTimes[what];

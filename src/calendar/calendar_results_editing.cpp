@@ -84,6 +84,7 @@ void CalendarResultsScreen::f3Grid1_Click() {
     f3Grid1.setText(workItem);
     s.currentListNo = kWorkItemList;
     Picture1.visible = true;
+    store::needItemLists(context(), {kWorkItemList});
     store::fillItemListBoxForm3(s, List1);
     List1.setFocus();  // the arrow keys choose a line, Enter takes it
     return;

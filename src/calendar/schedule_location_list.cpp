@@ -69,7 +69,8 @@ void PlannedWorkScreen::fillLocationList() {
       Label21.backColor = colour::extractionTitleBack;
     }
   } else {
-    store::loadAllItemLists(cx);
+    store::readItemListsAtNeed(cx);
+    store::needItemLists(cx, {2, 3, 4, 5});
     MSFlexGrid1.setRows(kItemListRows);
     int most = 0;
     for (int k = 1; k <= kLevels; ++k) {

@@ -59,6 +59,7 @@ void HistoryEntryScreen::placePickListPanel(int left, int top) {
 }
 
 void HistoryEntryScreen::fillPickList() {
+  store::needItemLists(context(), {state().currentListNo});
   store::fillItemListBoxForm5(state(), {Picture1, Picture24, List1, Label2, Label69, Label14});
 }
 

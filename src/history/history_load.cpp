@@ -53,7 +53,7 @@ void HistoryEntryScreen::Form_Load() {
   caption = std::string(text::caption) + s.editionText;
 
   store::initHistoryListColumns(s);
-  store::loadAllItemLists(cx);
+  store::readItemListsAtNeed(cx);
   setForm5GridsRedrawOff();
   layOutFieldGrids();
   for (screen::Control* c :

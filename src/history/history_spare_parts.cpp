@@ -46,7 +46,7 @@ void HistoryEntryScreen::sf5grid8_Click() {
   sf5grid8.focusRect = 0;
   s.currentListNo = kSparePartList;
   s.callerMode = kSparePartPick;
-  store::fillItemListBoxForm5(s, {Picture1, Picture24, List1, Label2, Label69, Label14});
+  fillPickList();
   sparePartsEditor_ = SparePartsEditor::Entry;
   if (s.clickedRow >= 0 && s.clickedRow <= 2) placeSparePartsEditor(120, kRowTops[s.clickedRow]);
   s.keyWord = store::trimBlanks(Text2.text());

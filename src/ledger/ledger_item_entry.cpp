@@ -54,6 +54,7 @@ void LedgerScreen::showLedgerItemCell() {
 }
 
 void LedgerScreen::fillPickList() {
+  store::needItemLists(context(), {state().currentListNo});
   store::fillItemListBoxForm1(state(), {Picture1, Text2, List1, Label41, Label2, Command53});
   // Its box is hidden: the arrow keys and Enter go to the list itself (a caller that shows the
   // box gives the focus to the box).

@@ -70,7 +70,7 @@ void LedgerScreen::Form_Load() {
   // The data and the page.
   {
     const screen::BusyPointer busy(app_.screens());
-    store::loadAllItemLists(cx);
+    store::readItemListsAtNeed(cx);
     store::rebuildOrLoadLedgerIndex(cx);
     if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {
       Label44.foreColor = colour::white;

@@ -146,7 +146,8 @@ void SearchWindow::fillLocationDataGrid() {
 
 void SearchWindow::fillLocationItemGrid() {
   store::ProgramState& s = state();
-  store::loadAllItemLists(context());
+  store::readItemListsAtNeed(context());
+  store::needItemLists(context(), {2, 3, 4, 5, 7, 8, 9, 10});  // kItemTable's lists
   MSFlexGrid1.setRows(kMaxNames);
   using Table = decltype(s.listText);
   int most = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "store/history_record.h"
+#include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -122,6 +123,7 @@ void selectDetailSpecTemplate(const Context& cx) {
   int block = shared::detailSpecCaption(shared::detailSpecTemplateCount, 1);
   bool matched = false;
   if (!s.keyWord.empty()) {
+    needItemLists(cx, {kJobTypeList});
     for (int t = 1; t <= shared::detailSpecTemplateCount && !matched; ++t) {
       if (s.keyWord == s.listText(kJobTypeList, t)) {
         block = shared::detailSpecCaption(t, 1);

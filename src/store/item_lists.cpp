@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,14 +203,12 @@ bool loadItemList(ProgramState& s) {
   return takeLoadedList(s, n, readItemListFile(s, n));
 }
 
-void loadAllItemLists(const Context& cx) {
-  ProgramState& s = cx.state;
-  countDataFiles(s);
-  if (s.datFileCount < 20) return;
-  s.lookupStatus = 0;
-  s.listCode.clearAll();
-  s.listText.clearAll();
+namespace {
 
+// The tables take each of lists as its file holds it now (a list whose count is unset stays
+// empty), and the counts that changed are stored.
+void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
+  ProgramState& s = cx.state;
   // What each list's count asks of its file: a count out of range ("-5", "9E99") is taken from
   // the file, as every count is on a load; only an unset one (empty or 0) leaves the list empty,
   // and then only whether a file is there is asked.
@@ -220,16 +219,16 @@ void loadAllItemLists(const Context& cx) {
     bool there = false;
     std::shared_ptr<const ItemListFile> file;
   };
-  std::array<ListNow, 31> lists;
-  for (int n : kLists) {
-    ListNow& l = lists[n];
+  std::array<ListNow, 31> now;
+  for (int n : lists) {
+    ListNow& l = now[n];
     l.before = s.sharedSettings[shared::itemListCount(n)];
     l.count =
         s.sharedSettings.wholeNumber(shared::itemListCount(n), 0, ItemListTable<std::string>::kLastEntry);
     l.onlyWhetherThere = l.count ? *l.count == 0 : cutAtNulAndTrim(l.before).empty();
   }
 
-  // The folder looked up once for all 26 files, not once for each file access; the files asked
+  // The folder looked up once for all the files, not once for each file access; the files asked
   // for side by side, since on a share each request waits a round trip.
   const platform::HeldFolder folder(s.dataFolder);
   std::mutex timeTaken;
@@ -244,37 +243,45 @@ void loadAllItemLists(const Context& cx) {
   std::mutex failureTaken;
   const auto askFiles = [&] {
     try {
-      for (std::size_t k; (k = next++) < kLists.size();) {
-        ListNow& l = lists[kLists[k]];
+      for (std::size_t k; (k = next++) < lists.size();) {
+        ListNow& l = now[lists[k]];
         if (l.onlyWhetherThere) {
-          l.there = folder.stampOf(itemListFileName(kLists[k])).exists;
+          l.there = folder.stampOf(itemListFileName(lists[k])).exists;
         } else {
-          l.file = listAsItIsNow(s, folder, kLists[k], fileSystemTime);
+          l.file = listAsItIsNow(s, folder, lists[k], fileSystemTime);
           l.there = l.file->exists;
         }
       }
     } catch (...) {
       const std::lock_guard<std::mutex> one(failureTaken);
       if (!failure) failure = std::current_exception();
-      next = kLists.size();
+      next = lists.size();
     }
   };
   {
     std::vector<std::jthread> askers;
-    for (int t = 1; t < kListAskers; ++t) askers.emplace_back(askFiles);
+    for (std::size_t t = 1; t < std::min<std::size_t>(kListAskers, lists.size()); ++t)
+      askers.emplace_back(askFiles);
     askFiles();
   }
   if (failure) std::rethrow_exception(failure);
-  for (int n : kLists)
+  const std::uint64_t event = cx.rt.userEventToken();
+  for (int n : lists) {
+    s.itemListSeenInEvent[n] = event;
     if (const platform::FileStamp& read = s.itemListsRead[n].stamp; read.exists && !read.settled())
       probeFileSystemTimeAgain(s, read);
+  }
 
   std::array<std::string, 31> newCount;
   bool changed = false;
-  for (int n : kLists) {
-    const ListNow& l = lists[n];
+  for (int n : lists) {
+    const ListNow& l = now[n];
     s.currentListNo = n;
     listPath(s);
+    for (int j = 0; j <= ItemListTable<std::string>::kLastEntry; ++j) {
+      s.listCode(n, j) = {};
+      s.listText(n, j).clear();
+    }
     s.itemListLoadFailed[n] = false;
     if (l.onlyWhetherThere || (!l.count && !l.there)) {
       // Left empty, but words in a file the count does not know of (a shared file made anew
@@ -292,9 +299,62 @@ void loadAllItemLists(const Context& cx) {
   // Store only the counts into the newest table, so that entries another PC saved meanwhile
   // (an administrator's stop of all clients, say) are not undone.
   updateSharedSettings(cx, [&](SharedSettings& table) {
-    for (int n : kLists)
+    for (int n : lists)
       if (!newCount[n].empty()) table[shared::itemListCount(n)] = newCount[n];
   });
+}
+
+}  // namespace
+
+void loadAllItemLists(const Context& cx) {
+  ProgramState& s = cx.state;
+  countDataFiles(s);
+  s.itemListsFolderSetUp = s.datFileCount >= 20;
+  if (!*s.itemListsFolderSetUp) return;
+  s.lookupStatus = 0;
+  s.listCode.clearAll();
+  s.listText.clearAll();
+  s.itemListsAtNeed = false;
+  takeListsFromFiles(cx, kLists);
+}
+
+void readItemListsAtNeed(const Context& cx) {
+  ProgramState& s = cx.state;
+  // The tables may hold an editor's edits, not what its files hold: each list is read again at
+  // its next need, whatever the event.
+  if (!s.itemListsAtNeed) s.itemListSeenInEvent = {};
+  s.itemListsAtNeed = true;
+  s.itemListsFolderSetUp.reset();
+}
+
+void needItemLists(const Context& cx, std::initializer_list<int> lists) {
+  ProgramState& s = cx.state;
+  if (!s.itemListsAtNeed) return;
+  const std::uint64_t event = cx.rt.userEventToken();
+  std::vector<int> due;
+  for (int n : lists)
+    if (isItemList(n) && (event == 0 || s.itemListSeenInEvent[n] != event) &&
+        std::find(due.begin(), due.end(), n) == due.end())
+      due.push_back(n);
+  if (due.empty()) return;
+  if (!s.itemListsFolderSetUp) {
+    countDataFiles(s);
+    s.itemListsFolderSetUp = s.datFileCount >= 20;
+  }
+  if (!*s.itemListsFolderSetUp) return;
+  // The step that needs them goes on with its own list and status, whatever the reads did.
+  struct Kept {
+    ProgramState& s;
+    int listNo = s.currentListNo;
+    std::string path = s.filePath;
+    int status = s.lookupStatus;
+    ~Kept() {
+      s.currentListNo = listNo;
+      s.filePath = std::move(path);
+      s.lookupStatus = status;
+    }
+  } kept{s};
+  takeListsFromFiles(cx, due);
 }
 
 namespace {
@@ -334,6 +394,7 @@ void addWordToItemList(const Context& cx) {
   auto notice = [&](std::string_view text) { ask(cx, text, screen::Buttons::OK, title::confirm); };
   if (s.keyWord.empty()) return notice(msg::emptyWordNotAdded);
   if (platform::cp932Length(s.keyWord) > kListWordBytes) return notice(msg::wordTooLongMessage(s.keyWord));
+  needItemLists(cx, {n});
   if (!isItemList(n) || s.itemListLoadFailed[n]) return notice(msg::itemListNotLoadedMessage());
   if (ask(cx, msg::addWordQuestion(s.keyWord), screen::Buttons::YesNo, title::confirm) != screen::vbYes)
     return;

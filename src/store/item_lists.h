@@ -5,6 +5,7 @@
 // The count of list n (words + 1, the closing empty entry included) is shared settings entry n.
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,18 @@ ListEntries itemListEntries(const ProgramState& s, int n, int count);
 // settings are reloaded, the new counts stored in them and the table saved; nothing is written
 // otherwise, so another PC's newer entries are never overwritten with older ones.
 void loadAllItemLists(const Context& cx);
+
+// A window that only shows and checks lists: from its opening on, each list is taken from its file
+// when a step first needs it (needItemLists), not all 26 at the opening.
+void readItemListsAtNeed(const Context& cx);
+
+// The tables hold each of lists (those of the 26) as its file holds it now, for a step about to
+// show one or check against it: a list is read, or its stamp asked by name, once in a user event
+// (outside events at every need), and read again only when its file changed; a count that
+// changed is stored as loadAllItemLists stores it. currentListNo, filePath and lookupStatus are
+// left as they were. Nothing is asked after loadAllItemLists: the tables then hold an editor's
+// lists as it loaded and edits them.
+void needItemLists(const Context& cx, std::initializer_list<int> lists);
 
 // Adds keyWord to list currentListNo after a question: it takes the place of the closing entry
 // and the count grows by one; wordAddedFlag tells whether it did. It is stored by storeItemList

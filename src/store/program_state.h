@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,15 @@ struct ProgramState {
     std::shared_ptr<const ItemListFile> file;
   };
   std::array<ItemListRead, 31> itemListsRead{};
+  // Whether a step takes list n from its file at its need (needItemLists), or as the last
+  // loadAllItemLists left the tables: an editor's window loads them all and holds its edits there.
+  bool itemListsAtNeed = true;
+  // Whether the data folder was found set up (countDataFiles) since the lists were last put at
+  // need: the first need asks, as a load does; a folder not set up leaves the tables as they are.
+  std::optional<bool> itemListsFolderSetUp;
+  // The user event (screen::Runtime::userEventToken) in which list n was last taken from its file
+  // or found unchanged: a need again in that event asks nothing of the file server.
+  std::array<std::uint64_t, 31> itemListSeenInEvent{};
   int wordAddedFlag = 0;  // 1 when the last add stored its word
   std::array<std::string, 101> historyColumnTitles{};
   std::array<std::string, 61> ledgerColumnTitles{};

@@ -1,7 +1,7 @@
 // What the history and ledger screens' openings ask of the file server, on a played share: each
-// open, read and status request by name is a round trip there, so an opening in a fresh program run
-// is held to a number of them, the first of the day (the day's upkeep of the ledger index) and
-// later. The 26 item lists take 52 of them at a run's first opening (an open and a read each).
+// request is a round trip there, so an opening in a fresh program run is held to a number of them,
+// the first of the day (the day's upkeep of the ledger index) and later. The item lists are read
+// when a step needs one, not at the opening.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,7 +41,10 @@ class OpeningRequests : public testsupport::ProgramTest {
     }
     writeShared(entries);
   }
-  // The requests of one opening by the menu's button, counted as the played share's round trips.
+  // The requests of one opening by the menu's button, counted as the share stand-in tallies its
+  // round trips: an open is three there (the name's lookup, the open, the close at its end), a read
+  // or a status one (a list file read whole is 5, its stamp asked by name 1). The history screen's
+  // opening later in the day counts 33 so, as the stand-in tallied it on the bench's folder.
   long requestsOfOpening(const char* button, std::string_view window) {
     screen::Form* menu = app->screens().loadedWindow(store::window::mainMenu);
     auto* b = menu ? dynamic_cast<screen::CommandButton*>(menu->findControl(button)) : nullptr;
@@ -54,7 +57,7 @@ class OpeningRequests : public testsupport::ProgramTest {
     b->click();
     const platform::testing::FileRequests after = platform::testing::fileRequests();
     EXPECT_TRUE(app->screens().isLoaded(window)) << window;
-    return (after.opens - before.opens) + (after.reads - before.reads) + (after.statuses - before.statuses);
+    return 3 * (after.opens - before.opens) + (after.reads - before.reads) + (after.statuses - before.statuses);
   }
 };
 
@@ -63,9 +66,9 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     const char* screen;
     const char* button;
     std::string_view window;
-    long firstOfTheDay, later;  // caps: opens, reads and statuses by name
-  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 74, 70},
-               {"ledger screen", "Command7", store::window::ledger, 72, 58}};
+    long firstOfTheDay, later;  // caps: the stand-in's requests
+  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 74, 60},
+               {"ledger screen", "Command7", store::window::ledger, 72, 60}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
     freshCaseFolder();

@@ -332,6 +332,62 @@ TEST_F(ItemListsTest, ALoadReadsEachListOnceAndLaterOnlyTheListsWhoseStampChange
   EXPECT_EQ(word(11, 1), "登録語");
 }
 
+// A window that only shows lists reads none at its opening: a list is taken from its file when a
+// step first needs it, its stamp asked once in a user event, so another PC's edit is seen at the
+// next event that shows the list. A list this PC stores is read again at its next need, and after
+// an editor's load of all lists no need touches the tables it edits.
+TEST_F(ItemListsTest, AListIsReadAtItsNeedAndItsStampAskedOnceAnEvent) {
+  class EventRuntime : public testing::ScriptedRuntime {
+   public:
+    std::uint64_t userEventToken() const override { return token; }
+    std::uint64_t token = 1;
+  } events;
+  const Context ecx{state, events, clock, env};
+  setUpDataFolder();
+  for (int n : kLists) testsupport::ageFile(listPath(n));
+  const auto listRequestsOf = [](const std::function<void()>& step) {
+    const platform::testing::FileRequests before = platform::testing::fileRequests();
+    step();
+    const platform::testing::FileRequests after = platform::testing::fileRequests();
+    return std::pair{after.opens - before.opens, after.statuses - before.statuses};
+  };
+
+  EXPECT_EQ(listRequestsOf([&] { readItemListsAtNeed(ecx); }), std::pair(0L, 0L));
+  state.currentListNo = 3;
+  state.lookupStatus = 2;
+  needItemLists(ecx, {7});
+  EXPECT_EQ(word(7, 1), "語7");
+  EXPECT_EQ(word(8, 1), "") << "no other list is read";
+  EXPECT_EQ(state.currentListNo, 3) << "the step goes on with its own list";
+  EXPECT_EQ(state.lookupStatus, 2);
+  EXPECT_EQ(listRequestsOf([&] { needItemLists(ecx, {7}); }), std::pair(0L, 0L)) << "the same event";
+
+  writeList(7, {",\"他のPCの語\"", ",\"\""});
+  testsupport::ageFile(listPath(7));
+  ++events.token;
+  needItemLists(ecx, {7});
+  EXPECT_EQ(word(7, 1), "他のPCの語") << "another PC's edit, at the next event";
+  ++events.token;
+  EXPECT_EQ(listRequestsOf([&] { needItemLists(ecx, {7}); }), std::pair(0L, 1L)) << "its stamp by name alone";
+
+  state.currentListNo = 7;
+  state.listText(7, 1) = "登録語";
+  ASSERT_EQ(storeTable(7), ListStored::Stored);
+  state.listText(7, 1) = "memory only";
+  ++events.token;
+  needItemLists(ecx, {7});
+  EXPECT_EQ(word(7, 1), "登録語") << "a list this PC stored is read again";
+
+  loadAllItemLists(ecx);
+  state.listText(7, 1) = "編集中";
+  ++events.token;
+  EXPECT_EQ(listRequestsOf([&] { needItemLists(ecx, {7}); }), std::pair(0L, 0L));
+  EXPECT_EQ(word(7, 1), "編集中") << "an editor's tables are left to it";
+  readItemListsAtNeed(ecx);
+  needItemLists(ecx, {7});
+  EXPECT_EQ(word(7, 1), "登録語") << "a showing window reads it again, in any event";
+}
+
 class AddWordTest : public ItemListsTest {
  protected:
   void SetUp() override {
