@@ -129,7 +129,8 @@ TEST_F(ListRegistrationTest, AFailedWriteIsToldAndTheListStaysUnregistered) {
     const std::string sharedBefore =
         platform::readWholeFile(dataFolder + std::string(store::fileName::sharedSettings));
     typeInto(w, 1, 2, "振動");
-    platform::testing::failNth(c.op, c.nth, ENOSPC);
+    // A failure no kind of the failure table names (a full disk is told as that, by the table).
+    platform::testing::failNth(c.op, c.nth, EINVAL);
     messages.expect("登録確認",
                     " 項目リストのファイルに書き込めなかったため登録できません。\r"
                     "　データフォルダーを確認して、もう一度登録してください。");
