@@ -337,7 +337,8 @@ TEST(NoticeGui, ARegistrationShowsItsConfirmationForAMoment) {
     EXPECT_EQ(notice->text(), QString::fromUtf8(store::notice::registered.data()));
     EXPECT_TRUE(top->rect().contains(notice->geometry()));
     guitest::drawToPng(top, std::string("notice_") + c.window + ".png");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, gui::kNoticeMilliseconds + 2000));
+    // It goes by itself; how late a loaded machine lets its timer run is not what is tested.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, gui::kNoticeMilliseconds + 30'000));
     EXPECT_NE(p.widget(c.window), nullptr);
   }
 }

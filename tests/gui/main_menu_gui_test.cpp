@@ -195,7 +195,8 @@ TEST(MainMenuGui, AfterARefusalTheCodeTypedGoesIntoTheRefusedEntry) {
     {
       guitest::BoxAnswerer answers;
       c.refuse(menu, login);
-      for (int i = 0; i < 100 && answers.texts.empty(); ++i) QTest::qWait(10);
+      // As long as a loaded machine needs to show it: the box is what is tested, not how soon.
+      QTest::qWaitFor([&] { return !answers.texts.empty(); }, 30'000);
       QApplication::processEvents();
       ASSERT_EQ(answers.texts.size(), 1u);
       EXPECT_EQ(answers.texts.front(), c.refusal);

@@ -362,7 +362,7 @@ TEST_F(StepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowSt
 // from then on the stored page it is, so a second press corrects it instead of appending it again.
 TEST_F(StepFailures, ANewPageWrittenAfterItsHoldWasLostIsToldAndBecomesThatStoredPage) {
   const testsupport::UpdateLockWait wait(300);
-  const testsupport::NoByteLocksCarried played(300);
+  const testsupport::NoByteLocksCarried played(testsupport::kFrozenPcStaleMs);
   writeShared({});
   addHistories(3);
   addLedger("M-100");

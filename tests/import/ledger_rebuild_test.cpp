@@ -21,6 +21,7 @@
 #include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/sorted_files.h"
+#include "support/child_processes.h"
 
 namespace import::testing {
 namespace {
@@ -399,6 +400,8 @@ TEST_F(LedgerRebuild, TheHistoryIsCountedUnderTheLock) {
   openWith();
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
+  // The rebuild waits out the other PC's step however slowly a loaded machine runs it.
+  const testsupport::UpdateLockWait patient(testsupport::kPatientUpdateLockWaitMs);
   platform::testing::stopIdleLockThread();  // a PC forked from a process of one thread
   const pid_t child = fork();
   ASSERT_GE(child, 0);

@@ -158,7 +158,7 @@ TEST_F(LedgerStepFailures, ANewPageWhoseIndexRowCannotBeReadIsRegisteredAndToldS
 // from then on the stored page it is, so a second save corrects it instead of appending it again.
 TEST_F(LedgerStepFailures, ANewPageWrittenAfterItsHoldWasLostIsToldAndBecomesThatStoredPage) {
   const testsupport::UpdateLockWait wait(300);
-  const testsupport::NoByteLocksCarried played(300);
+  const testsupport::NoByteLocksCarried played(testsupport::kFrozenPcStaleMs);
   writeLedgerShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
   addLedgers(5);
   start();

@@ -554,15 +554,21 @@ TEST(UpdateLockTest, ALiveHoldersLineReadShortIsNotTakenForDead) {
   const testsupport::PlayedShare share(false, false, true);
   std::atomic<bool> beating{false}, stop{false};
   std::thread holder;
-  // The live holder's own line, beaten every 20 ms, from the moment this PC has read the short one.
+  const auto beatLine = [&](unsigned beat) {
+    char digits[20];
+    std::snprintf(digits, sizeof digits, "%016x\n", beat);
+    std::ofstream(owner + "/holder", std::ios::binary) << prefix << digits;
+  };
+  // The live holder's own line, beaten every 20 ms, from the moment this PC has read the short one:
+  // its first beat lands before this PC goes on waiting, however late a loaded machine starts the
+  // holder's thread.
   const LockWaitNotice notice([&](bool waiting) {
     if (!waiting || beating.exchange(true)) return;
+    beatLine(0);
     holder = std::thread([&] {
-      for (unsigned beat = 0; !stop; ++beat) {
-        char digits[20];
-        std::snprintf(digits, sizeof digits, "%016x\n", beat);
-        std::ofstream(owner + "/holder", std::ios::binary) << prefix << digits;
+      for (unsigned beat = 1; !stop; ++beat) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        beatLine(beat);
       }
     });
   });

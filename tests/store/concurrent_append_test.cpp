@@ -52,6 +52,8 @@ void registerHistories(const std::string& dataFolder, int pc, const Context& par
 class ConcurrentAppendTest : public StoreTest {};
 
 TEST_F(ConcurrentAppendTest, FourProcessesTimesAThousandRegistrationsLandExactlyOnceAndWhole) {
+  // Their turns at the lock prove that no registration is lost, not how long one waits.
+  const testsupport::UpdateLockWait patient(testsupport::kPatientUpdateLockWaitMs);
   testsupport::runInChildProcesses(kProcesses, [&](int pc) { registerHistories(dataFolder, pc, cx); });
 
   std::string path;

@@ -65,6 +65,8 @@ TEST_F(ConcurrentUpdateTest, FourProcessesTimesTwoHundredFiftyUpdatesAllLand) {
   writeSharedSettingsFile(state);
   ASSERT_EQ(state.ioErrorState, 0);
 
+  // Their turns at the lock prove that no change is lost, not how long one waits.
+  const testsupport::UpdateLockWait patient(testsupport::kPatientUpdateLockWaitMs);
   testsupport::runInChildProcesses(kUpdaters, [&](int pc) { workOnSharedFiles(dataFolder, pc, cx); });
 
   ProgramState after;

@@ -595,6 +595,7 @@ TEST_F(LedgerIndexTest, ASaveKeepsOtherPcsRowsThoughTheIndexHasTheStampItHadAfte
     r.setField(ledgerField::machineNo, machineNo);
     f.write(n, r.bytes());
   };
+  const testsupport::UpdateLockWait patient(testsupport::kPatientUpdateLockWaitMs);  // turns, not waits, are tested
   testsupport::runInChildProcesses(2, [&](int pc) {
     ProgramState other;
     other.clientFolder = clientFolder;

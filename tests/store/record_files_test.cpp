@@ -12,6 +12,7 @@
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store_fixture.h"
+#include "support/child_processes.h"
 #include "support/share_client.h"
 
 namespace store {
@@ -320,6 +321,7 @@ TEST_F(RecordFilesTest, ConcurrentAppendsFromSeveralProcessesLoseNothing) {
   openHistoryFile(cx);
   state.files.closeAll();
   std::vector<pid_t> children;
+  const testsupport::UpdateLockWait patient(testsupport::kPatientUpdateLockWaitMs);  // turns, not waits, are tested
   platform::testing::stopIdleLockThread();  // PCs forked from a process of one thread
   for (int p = 0; p < kProcesses; ++p) {
     const pid_t pid = fork();

@@ -302,7 +302,7 @@ std::size_t timesIn(const std::string& bytes, const std::string& name) {
 // the first writes nothing: its step fails as one to run again, it leaves no staged file, and the
 // other's page is in the file.
 TEST_F(RecordWritesTest, APcFrozenPastTheStaleTimeAtItsCommitWritesNothingOnceItWakes) {
-  const testsupport::NoByteLocksCarried played(300);
+  const testsupport::NoByteLocksCarried played(testsupport::kFrozenPcStaleMs);
   const struct {
     const char* what;
     RecordKind kind;
@@ -350,7 +350,7 @@ TEST_F(RecordWritesTest, APcFrozenPastTheStaleTimeAtItsCommitWritesNothingOnceIt
 // goes (nothing can stop a write already decided), but never silently: its step tells which page
 // of which file it may have written over.
 TEST_F(RecordWritesTest, APcFrozenBetweenItsHoldCheckAndItsWriteTellsWhichPageItMayHaveWrittenOver) {
-  const testsupport::NoByteLocksCarried played(300);
+  const testsupport::NoByteLocksCarried played(testsupport::kFrozenPcStaleMs);
   const struct {
     const char* what;
     RecordKind kind;

@@ -30,6 +30,12 @@ namespace testsupport {
 // suite beside it) a turn outlasted the program's 5 s.
 inline constexpr int kPatientUpdateLockWaitMs = 120'000;
 
+// The stale time of tests in which another PC takes a frozen PC's hold over: the other PC waits it
+// out, so it is short, but the hold of a PC that is not frozen must outlast a loaded machine's late
+// beats (its trust is three quarters of it: at 300 ms, ThreadSanitizer at a load of 30 lapsed live
+// holds and the frozen-PC tests failed).
+inline constexpr int kFrozenPcStaleMs = 2000;
+
 // Runs work(0..count-1), each in a child process of its own, all at once, and expects every child
 // to end normally; a child whose work throws ends with status 1.
 inline void runInChildProcesses(int count, const std::function<void(int)>& work) {
@@ -148,7 +154,8 @@ class OtherPcWhileFrozen {
     if (pid_ == 0) {
       char byte = 'f';
       if (read(go_[0], &byte, 1) != 1 || byte != 'x') _exit(0);  // never asked: nothing to run
-      platform::testing::setUpdateLockWaitMs(-1);  // waits out the stale time, however short the caller's wait
+      // Waits out the stale time, however short the caller's wait and however loaded the machine.
+      platform::testing::setUpdateLockWaitMs(kPatientUpdateLockWaitMs);
       try {
         step();
         byte = 'x';
