@@ -134,9 +134,10 @@ class FailingSteps : public Base {
   // Plays step against failure, on the data folder as the test made it.
   void playAgainst(Failure failure, const FailingStep& step) {
     const testsupport::UpdateLockWait wait(300);
-    // The stale time short only where a hold taken over is played: elsewhere a loaded machine's late
-    // beat would let this PC break the other PC's live hold.
-    const testsupport::NoByteLocksCarried played(failure == Failure::holdLost ? 300 : -1);
+    // A stale time of its own only where a hold taken over is played, long enough that this PC's
+    // late beat on a loaded machine does not lapse its own hold first; elsewhere a short one would
+    // let this PC break the other PC's live hold.
+    const testsupport::NoByteLocksCarried played(failure == Failure::holdLost ? testsupport::kFrozenPcStaleMs : -1);
     const auto play = [&] {
       step.arrive();
       const auto before = files();
