@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "platform/file_lock.h"
@@ -259,11 +260,11 @@ void loadSharedSettingsWithRetry(const Context& cx) {
 }
 
 bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change,
-                          SharedSettingsUpdate how) {
+                          SharedSettingsUpdate how, std::optional<platform::UpdateLock> taken) {
   // Held from the reload to the rename, so that no other PC saves in between; but never while a
   // question waits for the user: a retry after one reloads under a new lock and applies the
   // change to what it finds then.
-  std::optional<platform::UpdateLock> lock;
+  std::optional<platform::UpdateLock> lock = std::move(taken);
   // Another PC's hold, a hold lost, a folder this PC may only read: no read or network failure,
   // told once as what it is, with no retry question.
   std::optional<StepRefusal> refused;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cp932.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "screen/control.h"
 #include "store/item_lists.h"
@@ -79,6 +80,32 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     const long later = requestsOfOpening(c.button, c.window);
     EXPECT_LE(first, c.firstOfTheDay);
     EXPECT_LE(later, c.later);
+  }
+}
+
+// The first of the day checks the stored index and stores the day's date under one take of the
+// update lock: a second take for the date cost a share a dozen round trips and more. A later
+// opening takes none.
+TEST_F(OpeningRequests, TheFirstOfTheDayTakesTheUpdateLockOnceForItsUpkeepAndItsDate) {
+  const struct {
+    const char* screen;
+    const char* button;
+    std::string_view window;
+  } cases[] = {{"history screen", "Command1", store::window::historyEntry},
+               {"ledger screen", "Command7", store::window::ledger}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    freshCaseFolder();
+    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+    addHistories(30);
+    writeFolder("");
+    for (const bool firstOfTheDay : {true, false}) {
+      start();
+      const long before = platform::testing::updateLockTakes();
+      requestsOfOpening(c.button, c.window);
+      EXPECT_EQ(platform::testing::updateLockTakes() - before, firstOfTheDay ? 1 : 0) << firstOfTheDay;
+      EXPECT_EQ(store::cutAtNulAndTrim(rawSharedEntry(sh::lastIndexRebuildDate)), "2026/04/07");
+    }
   }
 }
 
