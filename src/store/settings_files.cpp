@@ -273,8 +273,13 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
     if (refused) return false;
     if (!lock && !s.dataFolder.empty()) {
       try {
+        // Only a default to store: as a reader, it waits no more in an event where a take already
+        // waited out another PC's step (an opening waited twice, 5 s each).
+        if (how == SharedSettingsUpdate::Quietly && updateLockBusyInThisEvent(s) && platform::updateLocksHeld() == 0)
+          throw platform::UpdateLockBusy(updateLockPath(s));
         lock.emplace(updateLockPath(s));
       } catch (const platform::FileError& e) {
+        if (dynamic_cast<const platform::UpdateLockBusy*>(&e)) s.updateLockBusyInEvent = s.userEventsBegun;
         if (e.number() == 70) s.readOnlyDataFolder = s.dataFolder;
         refused = refusalOf(s, e);
         if (!refused) advanceIoErrorState(s);

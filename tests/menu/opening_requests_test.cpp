@@ -15,6 +15,7 @@
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 #include "store/messages.h"
+#include "support/child_processes.h"
 #include "support/program_fixture.h"
 #include "support/share_client.h"
 
@@ -106,6 +107,56 @@ TEST_F(OpeningRequests, TheFirstOfTheDayTakesTheUpdateLockOnceForItsUpkeepAndIts
       EXPECT_EQ(platform::testing::updateLockTakes() - before, firstOfTheDay ? 1 : 0) << firstOfTheDay;
       EXPECT_EQ(store::cutAtNulAndTrim(rawSharedEntry(sh::lastIndexRebuildDate)), "2026/04/07");
     }
+  }
+}
+
+// While another PC's long step holds the update lock, an opening by the menu's button waits for it
+// once: the day's upkeep and the period squares' default, both left to a later opening, and the
+// page shown as it would be.
+TEST_F(OpeningRequests, AnOpeningWaitsOnceForTheLockAnotherPcHolds) {
+  const struct {
+    const char* what;
+    const char* button;
+    std::string_view window;
+    std::string rebuilt;
+    bool periodsOff;
+  } cases[] = {{"history screen, first of the day", "Command1", store::window::historyEntry, "", false},
+               {"history screen, first of the day, periods off", "Command1", store::window::historyEntry, "",
+                true},
+               {"history screen, periods off", "Command1", store::window::historyEntry, "2026/04/07", true},
+               {"ledger screen, first of the day", "Command7", store::window::ledger, "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+    addHistories(30);
+    writeFolder(c.rebuilt);
+    const std::string sharedPath = dataFolder + std::string(store::fileName::sharedSettings);
+    if (c.periodsOff) {  // every period square off, as a first start leaves them
+      std::string text = platform::readWholeFile(sharedPath);
+      std::size_t at = 0;
+      for (int k = 1; k < sh::excelPeriodByOccurrence; ++k) at = text.find("\r\n", at) + 2;
+      text.replace(at, text.find("\r\n", at) - at, "\"0\"");
+      platform::writeWholeFile(sharedPath, text);
+      ASSERT_EQ(rawSharedEntry(sh::excelPeriodByOccurrence), "0");
+    }
+    start();
+    const std::string shared = platform::readWholeFile(sharedPath);
+    const testsupport::UpdateLockWait wait(300);
+    int waits = 0;
+    {
+      const testsupport::UpdateLockHeldElsewhere otherPc(dataFolder + std::string(store::fileName::updateLock));
+      screen::Form* menu = app->screens().loadedWindow(store::window::mainMenu);
+      auto* b = dynamic_cast<screen::CommandButton*>(menu->findControl(c.button));
+      ASSERT_NE(b, nullptr);
+      app->screens().dispatch([&] {
+        const platform::LockWaitNotice counted([&](bool waiting) { waits += waiting ? 1 : 0; });
+        b->click();
+      });
+    }
+    EXPECT_TRUE(app->screens().isLoaded(c.window));
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(platform::readWholeFile(sharedPath) == shared) << "nothing stored while another PC holds the lock";
   }
 }
 
