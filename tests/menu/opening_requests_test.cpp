@@ -66,8 +66,9 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     const char* button;
     std::string_view window;
     long firstOfTheDay, later;  // caps: opens, reads and statuses by name
-  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 74, 70},
-               {"ledger screen", "Command7", store::window::ledger, 72, 58}};
+    long firstDayExtra;         // cap: the first of the day's requests over a later opening's
+  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 74, 70, 4},
+               {"ledger screen", "Command7", store::window::ledger, 72, 58, 14}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
     freshCaseFolder();
@@ -81,6 +82,7 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     const long later = requestsOfOpening(c.button, c.window);
     EXPECT_LE(first, c.firstOfTheDay);
     EXPECT_LE(later, c.later);
+    EXPECT_LE(first - later, c.firstDayExtra) << "the day's upkeep";
   }
 }
 
