@@ -10,6 +10,8 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "screen/control.h"
+#include "screen/form.h"
+#include "screen/grid.h"
 #include "store/item_lists.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -42,6 +44,41 @@ class OpeningRequests : public testsupport::ProgramTest {
       platform::writeWholeFile(dataFolder + store::itemListFileName(n), platform::toCp932(text));
     }
     writeShared(entries);
+  }
+  std::string sharedPath() const { return dataFolder + std::string(store::fileName::sharedSettings); }
+  // Every period square off, as a first start leaves them.
+  void turnPeriodsOff() {
+    std::string text = platform::readWholeFile(sharedPath());
+    std::size_t at = 0;
+    for (int k = 1; k < sh::excelPeriodByOccurrence; ++k) at = text.find("\r\n", at) + 2;
+    text.replace(at, text.find("\r\n", at) - at, "\"0\"");
+    platform::writeWholeFile(sharedPath(), text);
+  }
+  // What the loaded window shows: its grids' cells, labels' captions, boxes' texts and buttons'
+  // colours, a line each.
+  std::string look(std::string_view window) {
+    screen::Form* f = app->screens().loadedWindow(window);
+    if (!f) return "(not loaded)";
+    std::string out;
+    for (const screen::Control* control : f->controls()) {
+      if (!control->visible) continue;
+      if (const auto* g = dynamic_cast<const screen::Grid*>(control))
+        for (int r = 0; r < g->rows(); ++r)
+          for (int k = 0; k < g->cols(); ++k)
+            if (const std::string cell = g->textMatrix(r, k); !cell.empty())
+              out += control->name() + "(" + std::to_string(r) + "," + std::to_string(k) + ") " + cell + "\n";
+      if (const auto* l = dynamic_cast<const screen::Label*>(control)) out += control->name() + " " + l->caption + "\n";
+      if (const auto* b = dynamic_cast<const screen::TextBox*>(control)) out += control->name() + " " + b->text() + "\n";
+      if (const auto* b = dynamic_cast<const screen::CommandButton*>(control))
+        out += control->name() + " " + std::to_string(b->backColor) + "\n";
+    }
+    return out;
+  }
+  // What the window opened by the menu's button shows, in a fresh run with the lock free.
+  std::string lookOf(const char* button, std::string_view window) {
+    start();
+    requestsOfOpening(button, window);
+    return look(window);
   }
   // The requests of one opening by the menu's button, counted as the played share's round trips.
   long requestsOfOpening(const char* button, std::string_view window) {
@@ -133,17 +170,16 @@ TEST_F(OpeningRequests, AnOpeningWaitsOnceForTheLockAnotherPcHolds) {
     for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
     addHistories(30);
     writeFolder(c.rebuilt);
-    const std::string sharedPath = dataFolder + std::string(store::fileName::sharedSettings);
-    if (c.periodsOff) {  // every period square off, as a first start leaves them
-      std::string text = platform::readWholeFile(sharedPath);
-      std::size_t at = 0;
-      for (int k = 1; k < sh::excelPeriodByOccurrence; ++k) at = text.find("\r\n", at) + 2;
-      text.replace(at, text.find("\r\n", at) - at, "\"0\"");
-      platform::writeWholeFile(sharedPath, text);
-      ASSERT_EQ(rawSharedEntry(sh::excelPeriodByOccurrence), "0");
-    }
+    if (c.periodsOff) turnPeriodsOff();
     start();
-    const std::string shared = platform::readWholeFile(sharedPath);
+    const std::string free = lookOf(c.button, c.window);
+    freshCaseFolder();
+    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+    addHistories(30);
+    writeFolder(c.rebuilt);
+    if (c.periodsOff) turnPeriodsOff();
+    start();
+    const std::string shared = platform::readWholeFile(sharedPath());
     const testsupport::UpdateLockWait wait(300);
     int waits = 0;
     {
@@ -158,7 +194,8 @@ TEST_F(OpeningRequests, AnOpeningWaitsOnceForTheLockAnotherPcHolds) {
     }
     EXPECT_TRUE(app->screens().isLoaded(c.window));
     EXPECT_EQ(waits, 1);
-    EXPECT_TRUE(platform::readWholeFile(sharedPath) == shared) << "nothing stored while another PC holds the lock";
+    EXPECT_TRUE(platform::readWholeFile(sharedPath()) == shared) << "nothing stored while another PC holds the lock";
+    EXPECT_EQ(look(c.window), free) << "the window shows what it shows with the lock free";
   }
 }
 
