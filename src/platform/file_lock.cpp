@@ -71,6 +71,8 @@ std::atomic<int> staleMs{kUpdateLockStaleMs};
 std::atomic<bool> byteLocksCarried{true};
 std::atomic<int> ownerFolderRefusal{0};
 std::atomic<bool> beatsOn{true};
+// The outermost takes that got the lock, for a test that counts a step's takes.
+std::atomic<long> takesMade{0};
 // Test steps, each set by a test while no lock thread runs.
 std::function<void(const std::string&)> beforeHeldWriteStep;
 std::function<void(const std::string&)> afterHeldCheckStep;
@@ -850,6 +852,9 @@ std::string ownerFolderPath(const std::string& lockFilePath) {
 }
 
 namespace testing {
+long updateLockTakes() {
+  return takesMade.load();
+}
 void setUpdateLockWaitMs(int ms) {
   waitLimitMs = ms < 0 ? kUpdateLockWaitMs : ms;
 }
@@ -950,6 +955,7 @@ UpdateLock::UpdateLock(const std::string& lockFilePath) : path_(lockFilePath) {
     unkeptFolders.insert(path_);
   }
   held.emplace(path_, Held{fd, 1, std::move(owner)});
+  ++takesMade;
 }
 
 UpdateLock::~UpdateLock() {

@@ -195,6 +195,9 @@ void whileBreakingStale(std::function<void(int)> step);
 // Plays a folder whose server refuses the owner folder's rename with errnoValue (0: takes it).
 // Tests only.
 void refuseOwnerFolders(int errnoValue);
+// The outermost takes of an update lock this process got since it started (a nested take is
+// none): each costs a share a dozen round trips or more. Tests only.
+long updateLockTakes();
 }  // namespace testing
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/cp932.h"
 #include "platform/datetime.h"
 #include "platform/digest.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/record_parts.h"
 #include "platform/value_file.h"
@@ -857,20 +858,24 @@ void rebuildOrLoadLedgerIndex(const Context& cx) {
   // an opening that looks nothing up reads none of it, and rows this run holds are kept.
   if (last && platform::diffDays(*last, now) == 0) return;
   bool built = false;
+  std::optional<platform::UpdateLock> lock;
   try {
-    // Taken once for both: another PC's step under way leaves the upkeep to a later opening, and
-    // the rows to the first reader that asks, which then waits no more in this event; so does a
-    // folder this PC may only read, where nothing of the upkeep could be stored.
-    const auto lock = lockSharedFilesQuietly(s);
+    // Taken once for the index and its date: another PC's step under way leaves the upkeep to a
+    // later opening, and the rows to the first reader that asks, which then waits no more in this
+    // event; so does a folder this PC may only read, where nothing of the upkeep could be stored.
+    if (auto taken = lockSharedFilesQuietly(s)) lock.emplace(std::move(*taken));
     if (!lock && (updateLockBusyInThisEvent(s) || dataFolderIsReadOnly(s))) return;
     built = storedIndexIsTheLedgers(cx) || rebuildLedgerIndexForReader(cx);
   } catch (const platform::FileError& e) {
+    lock.reset();  // no box under the lock
     s.fileErrorContext = "設備台帳インデックス作成";
     handleFileError(cx, e);
   }
   if (!built) return;
+  // The date under the same take: a second take cost a share some thirty requests.
   updateSharedSettings(
-      cx, [&](SharedSettings& fresh) { fresh[shared::lastIndexRebuildDate] = platform::formatDate(now); });
+      cx, [&](SharedSettings& fresh) { fresh[shared::lastIndexRebuildDate] = platform::formatDate(now); },
+      SharedSettingsUpdate::Told, std::move(lock));
 }
 
 }  // namespace store

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/file_replace.h"
+#include "platform/table_memory.h"
 
 namespace store {
 
@@ -70,6 +71,9 @@ struct TableAllocator : std::allocator<T> {
   struct rebind {
     using other = TableAllocator<U>;
   };
+  // On large pages from 2 MiB up (platform/table_memory.h): each 4 KiB page faulted in alone.
+  T* allocate(std::size_t n) { return static_cast<T*>(platform::allocateTableMemory(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { platform::freeTableMemory(p, n * sizeof(T)); }
   template <class U, class... Args>
   void construct(U* p, Args&&... args) {
     if constexpr (sizeof...(Args) == 0)

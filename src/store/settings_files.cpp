@@ -286,11 +286,11 @@ void loadSharedSettingsWithRetry(const Context& cx) {
 }
 
 bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change,
-                          SharedSettingsUpdate how) {
+                          SharedSettingsUpdate how, std::optional<platform::UpdateLock> taken) {
   // Held from the reload to the rename, so that no other PC saves in between; but never while a
   // question waits for the user: a retry after one reloads under a new lock and applies the
   // change to what it finds then.
-  std::optional<platform::UpdateLock> lock;
+  std::optional<platform::UpdateLock> lock = std::move(taken);
   // Another PC's hold, a hold lost, a folder this PC may only read: no read or network failure,
   // told once as what it is, with no retry question.
   std::optional<StepRefusal> refused;
@@ -299,8 +299,13 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
     if (refused) return false;
     if (!lock && !s.dataFolder.empty()) {
       try {
+        // Only a default to store: as a reader, it waits no more in an event where a take already
+        // waited out another PC's step (an opening waited twice, 5 s each).
+        if (how == SharedSettingsUpdate::Quietly && updateLockBusyInThisEvent(s) && platform::updateLocksHeld() == 0)
+          throw platform::UpdateLockBusy(updateLockPath(s));
         lock.emplace(updateLockPath(s));
       } catch (const platform::FileError& e) {
+        if (dynamic_cast<const platform::UpdateLockBusy*>(&e)) s.updateLockBusyInEvent = s.userEventsBegun;
         if (e.number() == 70) s.readOnlyDataFolder = s.dataFolder;
         refused = refusalOf(s, e);
         if (!refused) advanceIoErrorState(s);

@@ -5,7 +5,9 @@
 // with. A read takes only the lines it needs. Both files are replaced whole (temporary file + rename), so a
 // failed or interrupted save leaves the old file intact and another PC never reads half a file.
 #include <functional>
+#include <optional>
 
+#include "platform/file_lock.h"
 #include "store/context.h"
 #include "store/program_state.h"
 
@@ -46,9 +48,13 @@ void loadSharedSettingsWithRetry(const Context& cx);
 // moment both keep their change; a retry after a failed save reloads and applies change again.
 // Another PC's hold past the wait, a hold lost, or a folder this PC may only read is told once as
 // what it is (tellStepFailure), without the retry question; Quietly tells it not at all, for an
-// opening that only stores a default the table in memory keeps meanwhile.
+// opening that only stores a default the table in memory keeps meanwhile, and waits for the lock
+// as a reader does, once in a user event. taken, a take of the
+// update lock the caller made for a step of its own just before, serves for the reload and the save
+// in its place (one take where there were two on a share); it is let go before any question.
 enum class SharedSettingsUpdate { Told, Quietly };
 bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change,
-                          SharedSettingsUpdate how = SharedSettingsUpdate::Told);
+                          SharedSettingsUpdate how = SharedSettingsUpdate::Told,
+                          std::optional<platform::UpdateLock> taken = std::nullopt);
 
 }  // namespace store

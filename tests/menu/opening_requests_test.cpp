@@ -7,13 +7,17 @@
 #include <string>
 
 #include "platform/cp932.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "screen/control.h"
+#include "screen/form.h"
+#include "screen/grid.h"
 #include "store/item_lists.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/text_routines.h"
 #include "store/messages.h"
+#include "support/child_processes.h"
 #include "support/program_fixture.h"
 #include "support/share_client.h"
 
@@ -41,6 +45,41 @@ class OpeningRequests : public testsupport::ProgramTest {
     }
     writeShared(entries);
   }
+  std::string sharedPath() const { return dataFolder + std::string(store::fileName::sharedSettings); }
+  // Every period square off, as a first start leaves them.
+  void turnPeriodsOff() {
+    std::string text = platform::readWholeFile(sharedPath());
+    std::size_t at = 0;
+    for (int k = 1; k < sh::excelPeriodByOccurrence; ++k) at = text.find("\r\n", at) + 2;
+    text.replace(at, text.find("\r\n", at) - at, "\"0\"");
+    platform::writeWholeFile(sharedPath(), text);
+  }
+  // What the loaded window shows: its grids' cells, labels' captions, boxes' texts and buttons'
+  // colours, a line each.
+  std::string look(std::string_view window) {
+    screen::Form* f = app->screens().loadedWindow(window);
+    if (!f) return "(not loaded)";
+    std::string out;
+    for (const screen::Control* control : f->controls()) {
+      if (!control->visible) continue;
+      if (const auto* g = dynamic_cast<const screen::Grid*>(control))
+        for (int r = 0; r < g->rows(); ++r)
+          for (int k = 0; k < g->cols(); ++k)
+            if (const std::string cell = g->textMatrix(r, k); !cell.empty())
+              out += control->name() + "(" + std::to_string(r) + "," + std::to_string(k) + ") " + cell + "\n";
+      if (const auto* l = dynamic_cast<const screen::Label*>(control)) out += control->name() + " " + l->caption + "\n";
+      if (const auto* b = dynamic_cast<const screen::TextBox*>(control)) out += control->name() + " " + b->text() + "\n";
+      if (const auto* b = dynamic_cast<const screen::CommandButton*>(control))
+        out += control->name() + " " + std::to_string(b->backColor) + "\n";
+    }
+    return out;
+  }
+  // What the window opened by the menu's button shows, in a fresh run with the lock free.
+  std::string lookOf(const char* button, std::string_view window) {
+    start();
+    requestsOfOpening(button, window);
+    return look(window);
+  }
   // The requests of one opening by the menu's button, counted as the share stand-in tallies its
   // round trips: an open is three there (the name's lookup, the open, the close at its end), a read
   // or a status one (a list file read whole is 5, its stamp asked by name 1). The history screen's
@@ -66,9 +105,13 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     const char* screen;
     const char* button;
     std::string_view window;
-    long firstOfTheDay, later;  // caps: the stand-in's requests
-  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 74, 60},
-               {"ledger screen", "Command7", store::window::ledger, 72, 60}};
+    // Caps in the stand-in's requests, but for the update lock's and the temporary files' requests,
+    // which the played share does not count: the first of the day's date write and its take add
+    // about 60 there (the history screen's first of the day 101 on the stand-in, 37 here).
+    long firstOfTheDay, later;
+    long firstDayExtra;  // cap: the first of the day's requests over a later opening's
+  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 40, 60, 4},
+               {"ledger screen", "Command7", store::window::ledger, 35, 60, 22}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
     freshCaseFolder();
@@ -82,6 +125,83 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     const long later = requestsOfOpening(c.button, c.window);
     EXPECT_LE(first, c.firstOfTheDay);
     EXPECT_LE(later, c.later);
+    EXPECT_LE(first - later, c.firstDayExtra) << "the day's upkeep";
+  }
+}
+
+// The first of the day checks the stored index and stores the day's date under one take of the
+// update lock: a second take for the date cost a share a dozen round trips and more. A later
+// opening takes none.
+TEST_F(OpeningRequests, TheFirstOfTheDayTakesTheUpdateLockOnceForItsUpkeepAndItsDate) {
+  const struct {
+    const char* screen;
+    const char* button;
+    std::string_view window;
+  } cases[] = {{"history screen", "Command1", store::window::historyEntry},
+               {"ledger screen", "Command7", store::window::ledger}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    freshCaseFolder();
+    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+    addHistories(30);
+    writeFolder("");
+    for (const bool firstOfTheDay : {true, false}) {
+      start();
+      const long before = platform::testing::updateLockTakes();
+      requestsOfOpening(c.button, c.window);
+      EXPECT_EQ(platform::testing::updateLockTakes() - before, firstOfTheDay ? 1 : 0) << firstOfTheDay;
+      EXPECT_EQ(store::cutAtNulAndTrim(rawSharedEntry(sh::lastIndexRebuildDate)), "2026/04/07");
+    }
+  }
+}
+
+// While another PC's long step holds the update lock, an opening by the menu's button waits for it
+// once: the day's upkeep and the period squares' default, both left to a later opening, and the
+// page shown as it would be.
+TEST_F(OpeningRequests, AnOpeningWaitsOnceForTheLockAnotherPcHolds) {
+  const struct {
+    const char* what;
+    const char* button;
+    std::string_view window;
+    std::string rebuilt;
+    bool periodsOff;
+  } cases[] = {{"history screen, first of the day", "Command1", store::window::historyEntry, "", false},
+               {"history screen, first of the day, periods off", "Command1", store::window::historyEntry, "",
+                true},
+               {"history screen, periods off", "Command1", store::window::historyEntry, "2026/04/07", true},
+               {"ledger screen, first of the day", "Command7", store::window::ledger, "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+    addHistories(30);
+    writeFolder(c.rebuilt);
+    if (c.periodsOff) turnPeriodsOff();
+    start();
+    const std::string free = lookOf(c.button, c.window);
+    freshCaseFolder();
+    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+    addHistories(30);
+    writeFolder(c.rebuilt);
+    if (c.periodsOff) turnPeriodsOff();
+    start();
+    const std::string shared = platform::readWholeFile(sharedPath());
+    const testsupport::UpdateLockWait wait(300);
+    int waits = 0;
+    {
+      const testsupport::UpdateLockHeldElsewhere otherPc(dataFolder + std::string(store::fileName::updateLock));
+      screen::Form* menu = app->screens().loadedWindow(store::window::mainMenu);
+      auto* b = dynamic_cast<screen::CommandButton*>(menu->findControl(c.button));
+      ASSERT_NE(b, nullptr);
+      app->screens().dispatch([&] {
+        const platform::LockWaitNotice counted([&](bool waiting) { waits += waiting ? 1 : 0; });
+        b->click();
+      });
+    }
+    EXPECT_TRUE(app->screens().isLoaded(c.window));
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(platform::readWholeFile(sharedPath()) == shared) << "nothing stored while another PC holds the lock";
+    EXPECT_EQ(look(c.window), free) << "the window shows what it shows with the lock free";
   }
 }
 
