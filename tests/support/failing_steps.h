@@ -83,8 +83,6 @@ inline bool pendingStorageFailure(Failure f, std::string_view step) {
       {Failure::diskFull, "the simple-history cache made again on request"},
       {Failure::readError, "the simple-history cache made again on request"},
       {Failure::fileMissing, "the simple-history cache made again on request"},
-      {Failure::readError, "an item list registered"},
-      {Failure::fileMissing, "an item list registered"},
       {Failure::diskFull, "the daily report's opening repairing its start time"},
       {Failure::readError, "the daily report's opening repairing its start time"},
       {Failure::fileMissing, "the daily report's opening repairing its start time"}};
