@@ -72,17 +72,19 @@ inline std::optional<PlayedFault> playedFault(Failure f) {
   }
 }
 
-// The steps whose tables do not yet meet them with a full disk, a read error or a missing file:
-// they tell those by texts of their own, or go on where they should stop.
+// The steps whose tables do not yet meet them with a full disk, a read error or a missing file.
 inline bool pendingStorageFailure(Failure f, std::string_view step) {
   static const std::pair<Failure, std::string_view> pending[] = {
       // A sort's register promotes the copy the sort wrote: its first write is the derived file's
       // after the register, rightly told as registered with that file not saved.
       {Failure::diskFull, "the history's sort registered"},
       {Failure::diskFull, "the ledger's sort registered"},
+      // The cache's rebuild keeps only whether it was made, and tells a folder and file to check.
       {Failure::diskFull, "the simple-history cache made again on request"},
       {Failure::readError, "the simple-history cache made again on request"},
       {Failure::fileMissing, "the simple-history cache made again on request"},
+      // The opening rebuilds the cache first: a full disk there is told by a box of its own, and the
+      // start time is stored all the same.
       {Failure::diskFull, "the daily report's opening repairing its start time"},
       {Failure::readError, "the daily report's opening repairing its start time"},
       {Failure::fileMissing, "the daily report's opening repairing its start time"}};
