@@ -114,10 +114,11 @@ TEST_F(ListRegistrationTest, AFailedWriteIsToldAndTheListStaysUnregistered) {
     const char* step;
     FaultOp op;
     int nth;
+    bool toldAsFullDisk;  // by the failure table: the list file's own request failed so
   } cases[] = {
-      {"the list's write", FaultOp::Write, 1},    {"the list's flush", FaultOp::Fsync, 1},
-      {"the count's write", FaultOp::Write, 2},   {"the count's flush", FaultOp::Fsync, 2},
-      {"the count's rename", FaultOp::Rename, 1}, {"the list's rename", FaultOp::Rename, 2},
+      {"the list's write", FaultOp::Write, 1, true},    {"the list's flush", FaultOp::Fsync, 1, true},
+      {"the count's write", FaultOp::Write, 2, false},  {"the count's flush", FaultOp::Fsync, 2, false},
+      {"the count's rename", FaultOp::Rename, 1, false}, {"the list's rename", FaultOp::Rename, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
@@ -130,9 +131,12 @@ TEST_F(ListRegistrationTest, AFailedWriteIsToldAndTheListStaysUnregistered) {
         platform::readWholeFile(dataFolder + std::string(store::fileName::sharedSettings));
     typeInto(w, 1, 2, "振動");
     platform::testing::failNth(c.op, c.nth, ENOSPC);
-    messages.expect("登録確認",
-                    " 項目リストのファイルに書き込めなかったため登録できません。\r"
-                    "　データフォルダーを確認して、もう一度登録してください。");
+    if (c.toldAsFullDisk)
+      messages.expect("確認", store::msg::diskFull(store::msg::itemListStoreStep, dataFolder));
+    else
+      messages.expect("登録確認",
+                      " 項目リストのファイルに書き込めなかったため登録できません。\r"
+                      "　データフォルダーを確認して、もう一度登録してください。");
     w.Command3.click();
     platform::testing::clearFaults();
     EXPECT_EQ(platform::readWholeFile(listPath(20)), before);
