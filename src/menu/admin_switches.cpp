@@ -71,7 +71,11 @@ void MainMenu::Label14_Click() {
       screen::vbYes) {
     // The owner mark first: a stop stored without it would stop this PC as well.
     s.clientSettings[client::stopAllClientsOwner] = "1";
-    store::saveClientSettings(cx);
+    if (!store::saveClientSettings(cx)) {
+      // Not kept (told): the stop stored without it would stop this PC too.
+      s.clientSettings[client::stopAllClientsOwner] = "0";
+      return;
+    }
     if (!storeSharedStop("1")) {
       // Not stored (told): this PC owns no stop, and the square stays as it was.
       s.clientSettings[client::stopAllClientsOwner] = "0";

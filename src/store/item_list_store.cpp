@@ -112,7 +112,13 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
   try {
     platform::UpdateLock lock(updateLockPath(s));
     const ItemListFile now = readItemListFile(s, n);
-    if (now.exists && !now.whole()) return {ListStored::NotLoaded, {}};
+    if (now.exists && !now.whole()) {
+      // A read the share failed is told as what it was; a file holding no whole list stays refused.
+      if (now.readFailed)
+        if (auto failure = refusalOf(s, platform::FileError(now.readErrorNumber, {}, now.readErrorPath)))
+          return {ListStored::NotWritten, {}, std::move(failure)};
+      return {ListStored::NotLoaded, {}};
+    }
     ListChange made = change(now);
     if (!made.refusal.empty()) return {ListStored::Refused, std::move(made.refusal)};
     if (!makesAList(made.entries)) return {};

@@ -134,8 +134,10 @@ ItemListFile readListFile(const platform::HeldFolder& folder, int n, platform::F
         return f;
       }
     }
-  } catch (const platform::FileError&) {
+  } catch (const platform::FileError& e) {
     f.readFailed = true;
+    f.readErrorNumber = e.number();
+    f.readErrorPath = e.filePath();
     // An ordinary file that could not be opened (no permission) is still there: no writer may
     // take it for a missing list and write over it.
     if (!f.exists) f.exists = folder.stampOf(name).exists;

@@ -52,6 +52,8 @@ struct ItemListFile {
   bool closed = false;       // its closing empty entry was read and ends entries
   bool wordsFollow = false;  // words, or what could not be read, follow the closing entry
   bool readFailed = false;   // it could not be opened or read before its closing entry
+  int readErrorNumber = 0;   // why, for the failure table (FileError's number and file)
+  std::string readErrorPath;
   ListEntries entries;
   // Whether it holds the whole list, so that a writer may replace it without losing a word.
   bool whole() const { return closed && !wordsFollow; }

@@ -15,6 +15,7 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/record_parts.h"
+#include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
@@ -715,9 +716,9 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
     }
     if (done != RegisterResult::Registered) return done;
   } catch (const platform::FileError& e) {
-    // Another PC's hold is no failure of this PC's disk, nor a lock another PC took over while
-    // this one was frozen: the caller tells each as what it is.
-    if (!platform::fileInUsePath(e).empty() || e.number() == platform::UpdateLockBusy::kNumber) throw;
+    // Another PC's hold, a lock taken over while this PC was frozen, a full disk, a read error or
+    // a missing file is told by the caller as at every other step.
+    if (refusalOf(s, e)) throw;
     return failureOf(e, step.reading);
   }
   // The file is registered; a failure of what follows is told as such and undoes nothing.

@@ -55,6 +55,8 @@ struct Step {
   std::string_view stepName;
   // Kinds the step is not played against, and why.
   std::vector<Kind> notPlayed = {};
+  // The data folder's file the step reads first, where not the shared settings.
+  std::string_view firstRead = {};
 };
 
 void machines(CalendarStepFailures& t) {
@@ -82,7 +84,7 @@ const std::vector<Step>& steps() {
          return std::to_string(f.hasPendingEdits()) + "|" + std::to_string(f.noticeNumber()) + "|" +
                 std::to_string(t.state().modifiedFlag) + "|" + t.cell(6, 12) + "|" + t.cell(6, 0);
        },
-       text::registrationStep},
+       text::registrationStep, {}, store::fileName::ledger},
       {"the daily report's start time chosen", nullptr, [](CalendarStepFailures& t) { dailyData(t, "08:00"); },
        [](CalendarStepFailures& t) {
          t.openDaily();
@@ -118,7 +120,7 @@ TEST_F(CalendarStepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndThe
                            step.arrive(*this);
                          },
                          [&] { step.take(*this); }, [&] { return step.look ? step.look(*this) : std::string(); },
-                         step.opens ? Boxes{} : testsupport::tableBox(kind, step.stepName, dataFolder),
+                         step.opens ? Boxes{} : testsupport::tableBox(kind, step.stepName, dataFolder, std::string(step.firstRead)),
                          step.opens ? step.opens : ""});
     }
   }

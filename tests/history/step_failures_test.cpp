@@ -48,6 +48,7 @@ class StepFailures : public testsupport::FailingSteps<EquipmentLinkTest> {
   using EquipmentLinkTest::dataFolder;
   using EquipmentLinkTest::messages;
   using EquipmentLinkTest::open;
+  using EquipmentLinkTest::programFolder;
   using EquipmentLinkTest::run;
   using EquipmentLinkTest::screen;
   using EquipmentLinkTest::state;
@@ -253,7 +254,13 @@ const std::vector<Step>& steps() {
          return std::to_string(mainMenu(t).Label14.backColor) + "|" + t.state().sharedSettings[sh::stopAllClients] +
                 "|" + std::to_string(t.state().clientSettings.isOn(cl::stopAllClientsOwner));
        },
-       [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(store::msg::settingsUpdateStep)); }},
+       [](StepFailures& t, Kind k) {
+         // A full disk meets the owner mark first, in this PC's own settings file: the step stops there.
+         if (k == Kind::diskFull)
+           return Boxes{{std::string(store::title::fileError),
+                         store::msg::clientSettingsNotSaved(t.programFolder + std::string(store::fileName::clientSettings))}};
+         return tableBox(t, k, std::string(store::msg::settingsUpdateStep));
+       }},
       {"the ledger's spec heading set chosen at the menu", false,
        [](StepFailures& t) { t.writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}}); },
        [](StepFailures& t) {

@@ -19,6 +19,7 @@
 #include "platform/record_file.h"
 #include "store/ledger_index.h"
 #include "store/ledger_record.h"
+#include "store/messages.h"
 #include "store/record_files.h"
 #include "store/sorted_files.h"
 #include "support/child_processes.h"
@@ -290,20 +291,22 @@ TEST_F(LedgerSort, ARegisterIsRefusedOnlyWhenTheLedgerDiffersFromWhatThePanelLas
 // the same, that is said too.
 TEST_F(LedgerSort, ARegisterTellsEachFailureAsWhatItWas) {
   using platform::testing::FaultOp;
+  const std::string kStep = std::string(kLedgerFile) + " を登録";
   const struct {
     const char* what;
     bool deleteMode;
     FaultOp op;
     int nth, error;
-    std::string notice;
+    std::string title, notice;
     bool registered;
   } cases[] = {
-      {"a full disk", true, FaultOp::Write, 1, ENOSPC, text::registerDiskFullNotice(kLedgerFile), false},
-      {"a flush that fails", false, FaultOp::Fsync, 1, EIO, text::registerWriteFailedNotice(kLedgerFile),
-       false},
-      {"a read of the ledger that fails", false, FaultOp::Read, 1, EIO,
-       text::registerReadFailedNotice(kLedgerFile), false},
-      {"the index file not saved", false, FaultOp::Rename, 2, ENOSPC,
+      // A failure of the failure table's kinds is told by the table, as at every other step.
+      {"a full disk", true, FaultOp::Write, 1, ENOSPC, "確認", store::msg::diskFull(kStep, dataFolder), false},
+      {"a flush that fails", false, FaultOp::Fsync, 1, EIO, "確認",
+       store::msg::readFailed(kStep, "Ma設備台帳仮.dat"), false},
+      {"a read of the ledger that fails", false, FaultOp::Read, 1, EIO, "確認",
+       store::msg::readFailed(kStep, kLedgerFile), false},
+      {"the index file not saved", false, FaultOp::Rename, 2, ENOSPC, "登録確認",
        text::registeredIndexNotSavedNotice(kLedgerFile, 3, "Ma機器番号.dat"), true},
   };
   for (const auto& c : cases) {
@@ -315,7 +318,7 @@ TEST_F(LedgerSort, ARegisterTellsEachFailureAsWhatItWas) {
     if (!c.deleteMode) sort();
     const std::string before = platform::readWholeFile(ledgerPath());
     messages.expect("登録確認", text::registerQuestion(kLedgerFile, 3), screen::vbYes);
-    messages.expect("登録確認", c.notice);
+    messages.expect(c.title, c.notice);
     platform::testing::failNth(c.op, c.nth, c.error);
     (c.deleteMode ? l.Command37 : l.Command22).click();
     platform::testing::clearFaults();

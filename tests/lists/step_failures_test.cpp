@@ -127,7 +127,8 @@ TEST_F(ListStepFailures, EachRegisterFailureIsToldOnceAsWhatItIsNothingChangesAn
                            step.arrive(*this, kind);
                          },
                          [&] { step.take(*this, kind); }, [&] { return panelLook(*this, step.history); },
-                         testsupport::tableBox(kind, stepName, dataFolder), ""});
+                         // A register reads the record file first.
+                         testsupport::tableBox(kind, stepName, dataFolder, std::string(fileOf(step.history))), ""});
     }
   }
 }

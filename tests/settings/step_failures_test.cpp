@@ -34,6 +34,8 @@ struct Step {
   std::string_view stepName;
   std::function<void(SettingsStepFailures&)> arrive;
   std::function<void(SettingsStepFailures&)> take;
+  // The data folder's file the step reads first, where not the shared settings.
+  std::string firstRead = {};
 };
 
 // What the screen shows that a save changes, and the edits it holds.
@@ -55,7 +57,8 @@ const std::vector<Step>& steps() {
          w.Command31.click();  // the work items' list
          t.typeInto(w, 3, 2, "定期点検");
        },
-       [](SettingsStepFailures& t) { t.screen().Command3.click(); }},
+       [](SettingsStepFailures& t) { t.screen().Command3.click(); },
+       store::itemListFileName(16)},  // the work items' list, read again under the lock
       {"a switch saved at the close", store::msg::settingsUpdateStep,
        [](SettingsStepFailures& t) {
          InitialSettingsScreen& w = t.open();
@@ -82,7 +85,7 @@ TEST_F(SettingsStepFailures, EachSaveFailureIsToldOnceAsWhatItIsNothingChangesAn
                            step.arrive(*this);
                          },
                          [&] { step.take(*this); }, [&] { return screenLook(*this); },
-                         testsupport::tableBox(kind, step.stepName, dataFolder), ""});
+                         testsupport::tableBox(kind, step.stepName, dataFolder, step.firstRead), ""});
     }
   }
 }

@@ -894,15 +894,18 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
     // opened, and its time was put back (a copy that keeps times, or a clock that keeps seconds):
     // the stamp stays as the panel took it, and a stamp taken so soon proves nothing.
     bool correctedWithinTheTick = false;
+    int thrown = 0;  // the number of the FileError thrown on
   } cases[] = {
       {"another PC appended", {1, 2}, true, 0, 50010, RegisterResult::FileChanged},
       {"a number past the file", {1, 4}, false, 0, 50010, RegisterResult::BadSelection},
       {"no record", {0}, false, 0, 50010, RegisterResult::BadSelection},
       {"a record named twice", {2, 2}, false, 0, 50010, RegisterResult::BadSelection},
       {"more records than the capacity", {1, 2}, false, 0, 3, RegisterResult::BadSelection},
-      {"the disk is full", {2, 1}, false, ENOSPC, 50010, RegisterResult::DiskFull},
+      // A full disk and a failed write are thrown on to the caller's failure table (Failed: none
+      // returned).
+      {"the disk is full", {2, 1}, false, ENOSPC, 50010, RegisterResult::Failed, false, 61},
       {"the data folder is read-only", {2, 1}, false, EROFS, 50010, RegisterResult::Failed},
-      {"a write fails", {2, 1}, false, EIO, 50010, RegisterResult::WriteFailed},
+      {"a write fails", {2, 1}, false, EIO, 50010, RegisterResult::Failed, false, 57},
       {"another PC corrected a record within the tick",
        {2, 1},
        false,
@@ -928,8 +931,15 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
     const std::string before = platform::readWholeFile(ledgerPath());
     state.recordCapacity = c.capacity;
     if (c.failWrite) platform::testing::failNth(platform::testing::FaultOp::Write, 1, c.failWrite);
-    EXPECT_EQ(registerRecordFile(cx, RecordKind::Ledger, opened, ledgerPath(), c.numbers), c.result)
-        << c.what;
+    int thrown = 0;
+    RegisterResult result = RegisterResult::Failed;
+    try {
+      result = registerRecordFile(cx, RecordKind::Ledger, opened, ledgerPath(), c.numbers);
+    } catch (const platform::FileError& e) {
+      thrown = e.number();
+    }
+    EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_EQ(thrown, c.thrown) << c.what;
     platform::testing::clearFaults();
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), before) << c.what;
     EXPECT_FALSE(platform::fileExists(backupPathOf(ledgerPath()))) << c.what;
@@ -940,8 +950,8 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
 
 // A stamp cannot tell that another PC wrote: a record corrected in place, its time put back, keeps
 // the file's stamp. A sorted copy is registered only over the records its sort read, and only
-// once it is on the disk: a failed flush of it before the rename registers nothing, and is told as
-// a write.
+// once it is on the disk: a failed flush of it before the rename registers nothing, and is thrown
+// on as the share's failure.
 TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
   testsupport::NoChangeTimes share;  // a time put back leaves the stamp as it was
   const struct {
@@ -956,8 +966,9 @@ TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
       {RecordKind::Ledger, {1, 2, 3}, false, RegisterResult::Registered},
       {RecordKind::Ledger, {1, 2, 3}, true, RegisterResult::FileChanged},
       {RecordKind::Ledger, {2, 1}, true, RegisterResult::FileChanged},
-      {RecordKind::History, {1, 2, 3}, false, RegisterResult::WriteFailed, 1},
-      {RecordKind::Ledger, {1, 2, 3}, false, RegisterResult::WriteFailed, 1},
+      // Thrown on to the caller's failure table as a read or write the share failed.
+      {RecordKind::History, {1, 2, 3}, false, RegisterResult::Failed, 1},
+      {RecordKind::Ledger, {1, 2, 3}, false, RegisterResult::Failed, 1},
   };
   for (const auto& c : cases) {
     const bool history = c.kind == RecordKind::History;
@@ -990,7 +1001,15 @@ TEST_F(SortedFilesTest, ASortedCopyIsRegisteredOnlyOverTheRecordsItsSortRead) {
     }
     const std::string before = platform::readWholeFile(path), copied = platform::readWholeFile(copy);
     if (c.failedFlush) platform::testing::failNth(platform::testing::FaultOp::Fsync, c.failedFlush, EIO);
-    EXPECT_EQ(registerRecordFile(cx, c.kind, opened, copy, c.numbers, nullptr, &read), c.result);
+    RegisterResult result = RegisterResult::Failed;
+    int thrown = 0;
+    try {
+      result = registerRecordFile(cx, c.kind, opened, copy, c.numbers, nullptr, &read);
+    } catch (const platform::FileError& e) {
+      thrown = e.number();
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(thrown, c.failedFlush ? 57 : 0);
     platform::testing::clearFaults();
     if (c.result == RegisterResult::Registered) {
       EXPECT_EQ(platform::readWholeFile(path), copied);

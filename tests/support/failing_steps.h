@@ -72,17 +72,27 @@ inline std::optional<PlayedFault> playedFault(Failure f) {
   }
 }
 
-// The steps whose tables do not yet meet them with a full disk, a read error or a missing file:
-// they tell those by texts of their own, or go on where they should stop.
+// The steps whose tables do not yet meet them with a full disk, a read error or a missing file.
 inline bool pendingStorageFailure(Failure f, std::string_view step) {
-  static const std::string_view pending[] = {
-      "the simple-history cache made again on request", "the stop of all clients switched on at the menu",
-      "the history's delete table registered",          "the history's sort registered",
-      "the ledger's machine delete registered",         "the ledger's sort registered",
-      "an item list registered",                        "the calendar results registered",
-      "the daily report's opening repairing its start time", "the ledger rebuilt from the history"};
-  return (f == Failure::diskFull || f == Failure::readError || f == Failure::fileMissing) &&
-         std::find(std::begin(pending), std::end(pending), step) != std::end(pending);
+  static const std::pair<Failure, std::string_view> pending[] = {
+      // A sort's register promotes the copy the sort wrote: its first write is the derived file's
+      // after the register, rightly told as registered with that file not saved.
+      {Failure::diskFull, "the history's sort registered"},
+      {Failure::diskFull, "the ledger's sort registered"},
+      // The cache's rebuild keeps only whether it was made, and tells a folder and file to check.
+      {Failure::diskFull, "the simple-history cache made again on request"},
+      {Failure::readError, "the simple-history cache made again on request"},
+      {Failure::fileMissing, "the simple-history cache made again on request"},
+      // The opening rebuilds the cache first: a full disk there is told by a box of its own, and the
+      // start time is stored all the same.
+      {Failure::diskFull, "the daily report's opening repairing its start time"},
+      {Failure::readError, "the daily report's opening repairing its start time"},
+      {Failure::fileMissing, "the daily report's opening repairing its start time"},
+      // The rebuild tells these by texts of its own that say the ledger is as it was.
+      {Failure::diskFull, "the ledger rebuilt from the history"},
+      {Failure::readError, "the ledger rebuilt from the history"},
+      {Failure::fileMissing, "the ledger rebuilt from the history"}};
+  return std::find(std::begin(pending), std::end(pending), std::pair{f, step}) != std::end(pending);
 }
 
 // Boxes by title and text, in the order shown.
@@ -108,6 +118,9 @@ inline Boxes tableBox(Failure failure, std::string_view stepName, const std::str
     case Failure::readError:
       return {{notice, store::msg::readFailed(stepName, read)}};
     case Failure::fileMissing:
+      // The record files keep their own texts.
+      if (read == store::fileName::history) return {{notice, store::msg::missingHistoryFileMessage(dataFolder + read)}};
+      if (read == store::fileName::ledger) return {{notice, store::msg::missingLedgerFileMessage(dataFolder + read)}};
       return {{notice, store::msg::fileMissing(dataFolder + read)}};
   }
   return {};
