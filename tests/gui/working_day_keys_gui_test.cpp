@@ -24,6 +24,7 @@
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/settings_entries.h"
+#include "store/settings_files.h"
 
 namespace working_day {
 
@@ -443,6 +444,59 @@ TEST(WorkingDayKeysGui, TheMarksOnPictureButtonsAreReachedAndPressedByKeys) {
     ASSERT_TRUE(tabTo("restoreMark"));
     press(Qt::Key_Space);
     EXPECT_EQ(list.colWidth(col), width);
+  }
+}
+
+// The settings screen's squares and the labels a click acts on there, and the filter panel's two
+// position squares, are reached by Tab and pressed by Space and Return, as a click on them: no key
+// reached them. Each click is counted in place of what it does, which asks its own questions.
+TEST(WorkingDayKeysGui, TheLabelsAClickActsOnAreReachedAndPressedByKeys) {
+  struct Case {
+    const char* opener;  // the settings button that shows the panel holding them
+    std::vector<const char*> labels;
+  };
+  const Case cases[] = {
+      {"Command39",
+       {"Label35", "Label36", "Label74", "Label75", "Label43", "Label44", "Label27", "Label28", "Label46",
+        "Label47", "Label40", "Label41", "Label83", "Label84", "Label12", "Label17", "Label33", "Label85",
+        "Label58", "Label59", "Label65", "Label66", "Label22", "Label21", "Label18", "Label38"}},
+      {"Command12", {"Label77"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opener);
+    Program p(true);
+    ASSERT_NE(startedMenu(p), nullptr);
+    p.state().clientSettings[store::client::adminRights] = "1";  // shows 初期設定
+    store::writeClientSettingsFile(p.state());
+    ASSERT_NE(openByKeys(p, "Command2", "form2"), nullptr);
+    ASSERT_TRUE(tabTo(c.opener));
+    press(Qt::Key_Return);
+    screen::Form& settings = model(p, "form2");
+    for (const char* label : c.labels) {
+      SCOPED_TRACE(label);
+      int clicks = 0;
+      settings.findControl(label)->onClick = [&clicks] { ++clicks; };
+      ASSERT_TRUE(tabTo(label));
+      press(Qt::Key_Space);
+      press(Qt::Key_Return);
+      EXPECT_EQ(clicks, 2);
+    }
+  }
+  {
+    SCOPED_TRACE("the filter panel moved down and up");
+    Program p;
+    QWidget* top = historyList(p);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(tabTo("Command5"));
+    press(Qt::Key_Return);
+    const screen::Control& panel = *model(p, "Form8").findControl("Picture18");
+    const int upper = panel.top;
+    ASSERT_TRUE(tabTo("Picture23"));
+    press(Qt::Key_Space);
+    EXPECT_GT(panel.top, upper) << "the lower place";
+    ASSERT_TRUE(tabTo("Picture19"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(panel.top, upper);
   }
 }
 
