@@ -78,10 +78,10 @@ int shiftState(QMouseEvent* e) {
 
 namespace {
 
-// A control clicked as a choice by keys: Space or Return click it; false for other keys.
+// A control clicked as a choice by keys: Space or Return press it; false for other keys.
 bool clickedByKeys(screen::Control* c, QKeyEvent* e) {
   if (!isActivateKey(e) || !c || !c->choiceByKeys) return false;
-  if (!e->isAutoRepeat()) guarded([&] { c->click(); });
+  if (!e->isAutoRepeat()) guarded([&] { c->pressByKeys(); });
   return true;
 }
 

@@ -445,6 +445,28 @@ TEST(WorkingDayKeysGui, TheMarksOnPictureButtonsAreReachedAndPressedByKeys) {
     press(Qt::Key_Space);
     EXPECT_EQ(list.colWidth(col), width);
   }
+  {
+    // A click needs the heading row current, which no key reaches: by keys the mark narrows the
+    // months up to the current cell's column, where it only showed its help.
+    SCOPED_TRACE("the ledger calendar's months narrowed to the current column");
+    Program p;
+    ASSERT_NE(ledgerScreen(p), nullptr);
+    auto& calendar = dynamic_cast<screen::Grid&>(*model(p, "Form1").findControl("f1Grid1"));
+    ASSERT_TRUE(tabTo("f1Grid1"));
+    const int firstMonth = 5, col = firstMonth + 2;
+    for (int i = 0; i < 20 && calendar.col() != col; ++i)
+      press(calendar.col() < col ? Qt::Key_Right : Qt::Key_Left);
+    ASSERT_EQ(calendar.col(), col);
+    ASSERT_GT(calendar.row(), 0);
+    const int next = calendar.colWidth(col + 1);
+    ASSERT_TRUE(tabTo("shrinkMark"));
+    press(Qt::Key_Space);
+    for (int c = firstMonth; c <= col; ++c) EXPECT_EQ(calendar.colWidth(c), 0) << "month column " << c;
+    EXPECT_EQ(calendar.colWidth(col + 1), next);
+    ASSERT_TRUE(tabTo("restoreMark"));
+    press(Qt::Key_Return);
+    EXPECT_GT(calendar.colWidth(firstMonth), 0);
+  }
 }
 
 // The settings screen of a first start, as the administrator, whose "初期設定" shows.
