@@ -76,25 +76,36 @@ int shiftState(QMouseEvent* e) {
 
 // ClickLabel
 
+namespace {
+
+// A control clicked as a choice by keys: Space or Return press it; false for other keys.
+bool clickedByKeys(screen::Control* c, QKeyEvent* e) {
+  if (!isActivateKey(e) || !c || !c->choiceByKeys) return false;
+  if (!e->isAutoRepeat()) guarded([&] { c->pressByKeys(); });
+  return true;
+}
+
+// A box of a few pixels: the style's dotted frame would not show, the highlight's does.
+void paintKeysFrame(QWidget* w) {
+  if (!w->hasFocus()) return;
+  QPainter painter(w);
+  painter.setPen(QPen(w->palette().color(QPalette::Active, QPalette::Highlight), 2));
+  painter.drawRect(w->rect().adjusted(1, 1, -1, -1));
+}
+
+}  // namespace
+
 ClickLabel::ClickLabel(screen::Control& c, QWidget* parent) : QLabel(parent), Bound(c) {
   if (c.choiceByKeys) setFocusPolicy(Qt::StrongFocus);
 }
 
 void ClickLabel::keyPressEvent(QKeyEvent* e) {
-  if (isActivateKey(e) && control_ && control_->choiceByKeys) {
-    if (!e->isAutoRepeat()) guarded([&] { control_->click(); });
-    return;
-  }
-  QLabel::keyPressEvent(e);
+  if (!clickedByKeys(control_, e)) QLabel::keyPressEvent(e);
 }
 
 void ClickLabel::paintEvent(QPaintEvent* e) {
   QLabel::paintEvent(e);
-  if (!hasFocus()) return;
-  // A box of a few pixels: the style's dotted frame would not show, the highlight's does.
-  QPainter painter(this);
-  painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
-  painter.drawRect(rect().adjusted(1, 1, -1, -1));
+  paintKeysFrame(this);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
@@ -151,6 +162,16 @@ void ButtonWidget::keyPressEvent(QKeyEvent* e) {
 PanelWidget::PanelWidget(screen::PictureBox& p, QWidget* parent) : QLabel(parent), Bound(p) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setProperty("orvaPanel", true);  // a container: it may lie over other controls
+  if (p.choiceByKeys) setFocusPolicy(Qt::StrongFocus);
+}
+
+void PanelWidget::keyPressEvent(QKeyEvent* e) {
+  if (!clickedByKeys(control_, e)) QLabel::keyPressEvent(e);
+}
+
+void PanelWidget::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  paintKeysFrame(this);
 }
 
 void PanelWidget::mousePressEvent(QMouseEvent* e) {

@@ -78,12 +78,16 @@ class ButtonWidget : public QPushButton, public Bound {
   void keyPressEvent(QKeyEvent* e) override;
 };
 
+// A panel; one clicked as a choice by keys (a small square that moves its panel) is reached and
+// pressed by keys as a ClickLabel is.
 class PanelWidget : public QLabel, public Bound {
  public:
   PanelWidget(screen::PictureBox& p, QWidget* parent);
   std::string shownPicture;
 
  protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;

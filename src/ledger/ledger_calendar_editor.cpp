@@ -252,7 +252,11 @@ void LedgerScreen::Picture36_Click() {
     store::msgCalendarShrinkHelp(context());
     return;
   }
-  const int col = f1Grid1.col();
+  shrinkMonthsTo(f1Grid1.col());
+}
+
+// By keys, on the column of the calendar's current cell: no key reaches its heading row.
+void LedgerScreen::shrinkMonthsTo(int col) {
   if (col < kFirstMonthColumn) return;
   f1Grid1.redraw = false;
   for (int c = kFirstMonthColumn; c <= col && c < f1Grid1.cols(); ++c) f1Grid1.setColWidth(c, 0);

@@ -337,6 +337,7 @@ void LedgerScreen::wireEvents() {
   Text1.onKeyPress = [this](int& keyAscii) { Text1_KeyPress(keyAscii); };
   Text1.onLeave = [this] { storeCalendarContent(); };
   Picture36.onClick = [this] { Picture36_Click(); };
+  shrinkMark.onKeysPress = [this] { shrinkMonthsTo(f1Grid1.col()); };
   Picture37.onClick = [this] { Picture37_Click(); };
   Command24.onClick = [this] { Command24_Click(); };
   Command49.onClick = [this] { Command49_Click(); };

@@ -164,6 +164,7 @@ class LedgerScreen : public screen::Form,
   // too long for the field or outside the code page is refused (false).
   bool storeCalendarContent();
   void Picture36_Click();  // "＜" shrink the month columns
+  void shrinkMonthsTo(int col);
   void Picture37_Click();  // "＞" restore them
 
   // ledger_survey.cpp

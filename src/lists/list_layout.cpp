@@ -180,6 +180,7 @@ void ListScreen::layOut() {
   button(Command51, &Picture18, 5340, 1170, 1140, "閉じる", 330);
   put(Picture19, &Picture18, 1400, 1200, 300, 300);
   put(Picture23, &Picture18, 1760, 1200, 300, 300);
+  Picture19.choiceByKeys = Picture23.choiceByKeys = true;  // the panel off the rows a user reads
 
   panel(Picture41, frame, 1900, 200, 14400, 9300);
   grid(f5Grid9, &Picture41, 120, 600, 14160, 7900);

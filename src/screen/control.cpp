@@ -118,6 +118,11 @@ void Control::click() {
   });
 }
 
+void Control::pressByKeys() {
+  if (!onKeysPress) return click();
+  userAction([this] { onKeysPress(); });
+}
+
 void Control::dblClick() {
   userAction([this] {
     if (onDblClick) onDblClick();

@@ -101,9 +101,13 @@ class Control {
 
   std::function<void()> onClick;
   std::function<void()> onDblClick;
+  // What Space or Return on a choice by keys does where a click needs a place the keys never reach
+  // (the ledger's "＜" acts on a heading cell's column); unset, they click.
+  std::function<void()> onKeysPress;
 
   // User actions.
   void click();
+  void pressByKeys();
   void dblClick();
 
  protected:

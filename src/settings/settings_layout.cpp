@@ -339,8 +339,10 @@ void InitialSettingsScreen::wireEvents() {
   Command40.onClick = [this] { Command40_Click(); };
   Label38.onClick = [this] { Label38_Click(); };
   for (screen::Label* box : {&Label35, &Label36, &Label74, &Label75, &Label43, &Label44, &Label27, &Label28,
-                             &Label46, &Label47, &Label40, &Label41, &Label83, &Label84})
+                             &Label46, &Label47, &Label40, &Label41, &Label83, &Label84}) {
     box->onClick = [this, box] { switchClicked(*box); };
+    box->choiceByKeys = true;
+  }
   Label33.onClick = [this] { Label33_Click(); };
 
   // Values.
@@ -385,6 +387,12 @@ void InitialSettingsScreen::wireEvents() {
   Command2.onClick = [this] { Command2_Click(); };
   Command6.onClick = [this] { Command6_Click(); };
   Command43.onClick = [this] { Command43_Click(); };
+
+  // Every label a click acts on is a control a keyboard user reaches too, as the switch squares: the
+  // value boxes, the folder squares and the captions that show the folder or arm its transfer.
+  for (screen::Label* l : {&Label33, &Label12, &Label17, &Label85, &Label58, &Label59, &Label18, &Label65,
+                           &Label66, &Label21, &Label22, &Label38, &Label77})
+    l->choiceByKeys = true;
 
   // Mail address panel.
   Command4.onClick = [this] { Command4_Click(); };

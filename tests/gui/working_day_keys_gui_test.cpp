@@ -24,6 +24,7 @@
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/settings_entries.h"
+#include "store/settings_files.h"
 
 namespace working_day {
 
@@ -443,6 +444,125 @@ TEST(WorkingDayKeysGui, TheMarksOnPictureButtonsAreReachedAndPressedByKeys) {
     ASSERT_TRUE(tabTo("restoreMark"));
     press(Qt::Key_Space);
     EXPECT_EQ(list.colWidth(col), width);
+  }
+  {
+    // A click needs the heading row current, which no key reaches: by keys the mark narrows the
+    // months up to the current cell's column, where it only showed its help.
+    SCOPED_TRACE("the ledger calendar's months narrowed to the current column");
+    Program p;
+    ASSERT_NE(ledgerScreen(p), nullptr);
+    auto& calendar = dynamic_cast<screen::Grid&>(*model(p, "Form1").findControl("f1Grid1"));
+    ASSERT_TRUE(tabTo("f1Grid1"));
+    const int firstMonth = 5, col = firstMonth + 2;
+    for (int i = 0; i < 20 && calendar.col() != col; ++i)
+      press(calendar.col() < col ? Qt::Key_Right : Qt::Key_Left);
+    ASSERT_EQ(calendar.col(), col);
+    ASSERT_GT(calendar.row(), 0);
+    const int next = calendar.colWidth(col + 1);
+    ASSERT_TRUE(tabTo("shrinkMark"));
+    press(Qt::Key_Space);
+    for (int c = firstMonth; c <= col; ++c) EXPECT_EQ(calendar.colWidth(c), 0) << "month column " << c;
+    EXPECT_EQ(calendar.colWidth(col + 1), next);
+    ASSERT_TRUE(tabTo("restoreMark"));
+    press(Qt::Key_Return);
+    EXPECT_GT(calendar.colWidth(firstMonth), 0);
+  }
+}
+
+// The settings screen of a first start, as the administrator, whose "初期設定" shows.
+QWidget* settingsByKeys(Program& p) {
+  if (!startedMenu(p)) return nullptr;
+  p.state().clientSettings[store::client::adminRights] = "1";
+  store::writeClientSettingsFile(p.state());
+  return openByKeys(p, "Command2", "form2");
+}
+
+// The settings screen's squares and the labels a click acts on there, and the filter panel's two
+// position squares, are reached by Tab and pressed by Space and Return, as a click on them: no key
+// reached them. Each click is counted in place of what it does, which asks its own questions.
+TEST(WorkingDayKeysGui, TheLabelsAClickActsOnAreReachedAndPressedByKeys) {
+  struct Case {
+    const char* opener;  // the settings button that shows the panel holding them
+    std::vector<const char*> labels;
+  };
+  const Case cases[] = {
+      {"Command39",
+       {"Label35", "Label36", "Label74", "Label75", "Label43", "Label44", "Label27", "Label28", "Label46",
+        "Label47", "Label40", "Label41", "Label83", "Label84", "Label12", "Label17", "Label33", "Label85",
+        "Label58", "Label59", "Label65", "Label66", "Label22", "Label21", "Label18", "Label38"}},
+      {"Command12", {"Label77"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opener);
+    Program p(true);
+    ASSERT_NE(settingsByKeys(p), nullptr);
+    ASSERT_TRUE(tabTo(c.opener));
+    press(Qt::Key_Return);
+    screen::Form& settings = model(p, "form2");
+    for (const char* label : c.labels) {
+      SCOPED_TRACE(label);
+      int clicks = 0;
+      settings.findControl(label)->onClick = [&clicks] { ++clicks; };
+      ASSERT_TRUE(tabTo(label));
+      press(Qt::Key_Space);
+      press(Qt::Key_Return);
+      EXPECT_EQ(clicks, 2);
+    }
+  }
+  {
+    SCOPED_TRACE("the filter panel moved down and up");
+    Program p;
+    QWidget* top = historyList(p);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(tabTo("Command5"));
+    press(Qt::Key_Return);
+    const screen::Control& panel = *model(p, "Form8").findControl("Picture18");
+    const int upper = panel.top;
+    ASSERT_TRUE(tabTo("Picture23"));
+    press(Qt::Key_Space);
+    EXPECT_GT(panel.top, upper) << "the lower place";
+    ASSERT_TRUE(tabTo("Picture19"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(panel.top, upper);
+  }
+}
+
+// The rings that gained those labels and squares, in the screen's order, from the control that
+// opens the panel.
+TEST(WorkingDayKeysGui, TabGoesRoundThePanelsWithTheLabelsAClickActsOn) {
+  struct PanelRing {
+    const char* what;
+    const char* opener;
+    std::vector<std::string> stops;  // from the first stop after the opener's press
+  };
+  const PanelRing cases[] = {
+      {"settings initial panel",
+       "Command39",
+       {"Combo9",    "Label17",   "Label33",   "Label85", "Combo7",  "Combo8",  "Label58",   "Label59",
+        "Label21",   "Label18",   "Drive2",    "Dir2",    "List1",   "Label38", "Command40", "Command60",
+        "Command35", "Command34", "Command56", "Label22", "Label65", "Label66", "Label35",   "Label36",
+        "Label43",   "Label44",   "Label74",   "Label75", "Label27", "Label28", "Label46",   "Label47",
+        "Label40",   "Label41",   "Label83",   "Label84", "Label12"}},
+      {"settings counts panel",
+       "Command12",
+       {"Combo10", "MS1Grid1", "MS2Grid2", "MS2Grid3", "Command43", "Command2", "Command6", "Label77"}},
+      {"history list's filter panel",
+       "Command5",
+       {"MSFlexGrid1", "Picture19", "Picture23", "shrinkMark", "restoreMark", "f8Grid1",   "Command24",
+        "Command32",   "Command48", "Command50", "Command55",  "Command51",   "Command41", "Command1",
+        "Command2",    "Command3",  "Command19", "Command4",   "Command7",    "Command6"}},
+  };
+  for (const PanelRing& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool settings = std::string(c.opener) != "Command5";
+    Program p(settings);
+    ASSERT_NE(settings ? settingsByKeys(p) : historyList(p), nullptr);
+    ASSERT_TRUE(tabTo(c.opener));
+    press(Qt::Key_Return);
+    EXPECT_EQ(joined(ring()), joined(c.stops)) << "Tab";
+    std::vector<std::string> back(c.stops.rbegin(), c.stops.rend() - 1);
+    back.insert(back.begin(), c.stops.front());
+    EXPECT_EQ(joined(ring(Qt::Key_Backtab)), joined(back)) << "Shift+Tab";
   }
 }
 
