@@ -80,6 +80,13 @@ class OpeningRequests : public testsupport::ProgramTest {
     requestsOfOpening(button, window);
     return look(window);
   }
+  // A fresh case folder of 30 ledger pages and 30 jobs, set up for the program.
+  void writeThirtyOfEach() {
+    freshCaseFolder();
+    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+    addHistories(30);
+    writeFolder("");
+  }
   // The requests of one opening by the menu's button, counted as the share stand-in tallies its
   // round trips: an open is three there (the name's lookup, the open, the close at its end), a read
   // or a status one (a list file read whole is 5, its stamp asked by name 1). The history screen's
@@ -114,10 +121,7 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
                {"ledger screen", "Command7", store::window::ledger, 35, 60, 22}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
-    freshCaseFolder();
-    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
-    addHistories(30);
-    writeFolder("");
+    writeThirtyOfEach();
     start();
     const long first = requestsOfOpening(c.button, c.window);
     EXPECT_EQ(store::cutAtNulAndTrim(rawSharedEntry(sh::lastIndexRebuildDate)), "2026/04/07");
@@ -141,10 +145,7 @@ TEST_F(OpeningRequests, TheFirstOfTheDayTakesTheUpdateLockOnceForItsUpkeepAndIts
                {"ledger screen", "Command7", store::window::ledger}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
-    freshCaseFolder();
-    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
-    addHistories(30);
-    writeFolder("");
+    writeThirtyOfEach();
     for (const bool firstOfTheDay : {true, false}) {
       start();
       const long before = platform::testing::updateLockTakes();
