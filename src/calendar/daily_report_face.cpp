@@ -2,6 +2,7 @@
 // list, the boxes and the stored start time), the grid set-up, the date and time panel, the
 // column views, closing back to the history screen, help and the workbook button.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "store/file_errors.h"
 #include "store/heading_tables.h"
 #include "store/history_record.h"
 #include "store/messages.h"
@@ -64,10 +66,14 @@ void PlannedWorkScreen::loadDailyFace() {
   caption = std::string(text::dailyCaption) + s.editionText;
 
   // Rows built whole whose file another PC's hold or a read-only folder kept from being saved are
-  // the history's as it is: nothing failed that the user could mend.
-  const bool whole = store::ensureSimpleHistoryCache(cx);
+  // the history's as it is: nothing failed that the user could mend. A full disk, a read error or
+  // a file gone is told as that, once; the face opens with what could be read.
+  std::optional<store::StepRefusal> refused;
+  const bool whole = store::ensureSimpleHistoryCache(cx, &refused);
   const bool keptFromSaving = store::updateLockBusyInThisEvent(s) || store::dataFolderIsReadOnly(s);
-  if (!whole && !(keptFromSaving && s.simpleHistoryCacheProof.known()))
+  if (refused)
+    store::tellRefusal(cx, store::msg::cacheRebuildStep, *refused);
+  else if (!whole && !(keptFromSaving && s.simpleHistoryCacheProof.known()))
     store::ask(cx, store::msg::lines({text::cacheNotRebuilt1, text::cacheNotRebuilt2}), screen::Buttons::OK,
                store::title::historyCheck);
   fillHistoryDateList();
@@ -115,13 +121,16 @@ void PlannedWorkScreen::loadDailyFace() {
 
   // A missing or malformed start time is repaired and stored for every PC.
   if (!isStartTime(s.sharedSettings[sh::dailyReportStartTime])) {
-    // Only a default: refused, it is kept in memory and the face opens without a box.
-    store::updateSharedSettings(
-        cx,
-        [](store::SharedSettings& t) {
-          if (!isStartTime(t[sh::dailyReportStartTime])) t[sh::dailyReportStartTime] = std::string(kMidnight);
-        },
-        store::SharedSettingsUpdate::Quietly);
+    // Only a default: refused, it is kept in memory and the face opens without a box. Behind a
+    // refusal already told nothing more is written: the share that failed the cache would meet
+    // the save as well, and the next opening stores the default.
+    if (!refused)
+      store::updateSharedSettings(
+          cx,
+          [](store::SharedSettings& t) {
+            if (!isStartTime(t[sh::dailyReportStartTime])) t[sh::dailyReportStartTime] = std::string(kMidnight);
+          },
+          store::SharedSettingsUpdate::Quietly);
     if (!isStartTime(s.sharedSettings[sh::dailyReportStartTime]))
       s.sharedSettings[sh::dailyReportStartTime] = std::string(kMidnight);
   }

@@ -29,18 +29,21 @@ void HistoryEntryScreen::Label1_Click() {
                  screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
     return;
   const platform::DateTime started = app_.clock().now();
-  // Under the step's lock, so that another PC's hold, a read-only folder or a hold lost at the
-  // write is told as that, not as a folder or a history file to check.
+  // Under the step's lock, so that another PC's hold, a read-only folder, a hold lost at the
+  // write, a full disk, a read error or a file gone is told as that, not as a folder or a history
+  // file to check.
   bool rebuilt = false;
-  std::optional<store::StepRefusal> lost;
-  if (!store::tellingOtherPcsHold(cx, text::cacheRebuildStep, [&] {
+  std::optional<store::StepRefusal> refused, met;
+  if (!store::tellingOtherPcsHold(cx, store::msg::cacheRebuildStep, [&] {
         const auto lock = store::lockSharedFilesForStep(s);
-        rebuilt = store::rebuildSimpleHistoryCache(cx);
-        if (!rebuilt && lock) lost = store::holdLostMeanwhile(s);
+        rebuilt = store::rebuildSimpleHistoryCache(cx, false, nullptr, &met);
+        // A write that failed after the hold was lost is the lost hold's, not the disk's.
+        if (!rebuilt && lock) refused = store::holdLostMeanwhile(s);
       }))
     return;
-  if (lost) {
-    store::tellRefusal(cx, text::cacheRebuildStep, *lost);
+  if (!refused && !rebuilt) refused = met;
+  if (refused) {
+    store::tellRefusal(cx, store::msg::cacheRebuildStep, *refused);
     return;
   }
   if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {

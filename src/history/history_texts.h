@@ -75,8 +75,6 @@ inline constexpr std::string_view fallbackPicture = "T00000.jpg";
 inline constexpr std::string_view pictureMissingHead =
     "説明画像がありません。 \r\nユーザ特殊機能：設備画像フォルダーにユーザーで表示画像\r\n";
 inline constexpr std::string_view pictureMissingTail = "の名称で説明画像登録の必要があります。";
-// The cache made again on request, as a failure of the table names it.
-inline constexpr std::string_view cacheRebuildStep = "簡易保全履歴を作成";
 }  // namespace text
 
 // Work time and labour, spare parts, detail texts and caption renaming.

@@ -103,6 +103,8 @@ inline constexpr std::string_view settingsUpdateStep = "設定を保存";
 // The step a reload of the shared settings is told as, when a full disk, a read error or a missing
 // file stops it.
 inline constexpr std::string_view settingsReadStep = "設定を読込";
+// The step the simple-history cache's making is told as, on request or at an opening that needs it.
+inline constexpr std::string_view cacheRebuildStep = "簡易保全履歴を作成";
 
 // The first step on a data folder whose server takes no owner folder of the update lock, given up: only byte
 // locks, which a share's client may keep to its own PC, keep PCs apart there. Told once a run.

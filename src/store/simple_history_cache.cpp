@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <span>
@@ -147,18 +148,32 @@ platform::BlockWalk cacheBlocks(long long count) {
   return platform::blocksFor(1, count, kRecordsPerBlock);
 }
 
-// A cache file being written, with the size and digest of what went to it, for its proof.
+// A cache file being written, with the size and digest of what went to it, for its proof. A
+// failed write (a full disk) is kept for the end and writes nothing more: the walk goes on, so
+// that the rows are built whole all the same.
 struct CacheWriter {
   explicit CacheWriter(const std::string& path) : file(path) {}
   void append(std::string_view lines) {
-    file.append(lines);
+    if (failed) return;
+    try {
+      file.append(lines);
+    } catch (const platform::FileError&) {
+      failed = std::current_exception();
+      return;
+    }
     digest.add(lines);
     bytes += static_cast<std::int64_t>(lines.size());
   }
   platform::WholeFileWriter file;
   platform::RunningDigest digest;
   std::int64_t bytes = 0;
+  std::exception_ptr failed;
 };
+
+// Keeps the first failure of the table's kinds for a caller that tells it.
+void noteRefusal(const ProgramState& s, const platform::FileError& e, std::optional<StepRefusal>* refused) {
+  if (refused && !*refused) *refused = refusalOf(s, e);
+}
 
 // Makes the lines of rows 1..count block by block side by side, makeLines(slot, from, to, lines)
 // for each block, and writes them to out (when there is one) in row order as they come, so that
@@ -181,7 +196,8 @@ void writeLinesInOrder(long long count, CacheWriter* out,
 
 }  // namespace
 
-bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* read) {
+bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* read,
+                               std::optional<StepRefusal>* refused) {
   ProgramState& s = cx.state;
   s.simpleHistoryCacheProof = {};
   screen::BusyPointer busy(cx.rt);
@@ -203,8 +219,9 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
       // The proof goes first and comes back last: a run killed between leaves the file unproven.
       removeStoredProof(s, kCache);
       out.emplace(path);
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
       writing = false;
+      noteRefusal(s, e, refused);
     }
   }
   try {
@@ -233,6 +250,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
       s.simpleHistoryCacheProof = {walked, walk};
       if (withIndex) s.historyIndexProof = s.simpleHistoryCacheProof;
     }
+    if (out && out->failed) std::rethrow_exception(out->failed);
     if (out && s.simpleHistoryCacheProof.known()) {
       out->file.commit(kCache.durable);
       writeStoredProof(
@@ -240,8 +258,9 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
           {s.simpleHistoryCacheProof, out->bytes, out->digest.value(), s.historyCount, {}, {}, {}});
       saved = true;
     }
-  } catch (const platform::FileError&) {
+  } catch (const platform::FileError& e) {
     saved = false;
+    noteRefusal(s, e, refused);
   }
   // Rows whose file could not be written are walked again by the next screen, which tries again.
   if (writing && !saved) s.simpleHistoryCacheProof = {};
@@ -416,9 +435,9 @@ bool followLastWrite(const Context& cx, SourceProof& proof, const DerivedWitness
 
 }  // namespace
 
-bool ensureSimpleHistoryCache(const Context& cx) {
+bool ensureSimpleHistoryCache(const Context& cx, std::optional<StepRefusal>* refused) {
   ProgramState& s = cx.state;
-  if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx);
+  if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx, false, nullptr, refused);
   // Rows in memory stand while their file does too: a file gone is made again.
   std::optional<DerivedWitness> seen;
   if (s.simpleHistoryCacheProof.known() && platform::fileExists(cachePath(s))) {
@@ -436,7 +455,7 @@ bool ensureSimpleHistoryCache(const Context& cx) {
     }
   }
   s.simpleHistoryCacheProof = {};
-  return readCurrentCacheFile(cx, seen ? &*seen : nullptr) || rebuildSimpleHistoryCache(cx);
+  return readCurrentCacheFile(cx, seen ? &*seen : nullptr) || rebuildSimpleHistoryCache(cx, false, nullptr, refused);
 }
 
 void followHistoryWrite(ProgramState& s, long long n, std::string_view record, const SourceProof& before,

@@ -5,24 +5,29 @@
 //
 // Both walks read the records into buffers of their own: historyRecord, historyEntry and
 // workCommentText, where a page being edited lives, are left as they were.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/context.h"
+#include "store/file_errors.h"
 #include "store/program_state.h"
 #include "store/records_read.h"
 
 namespace store {
 
-// Rows 1..historyCount (recounted) of the cache, then saveSimpleHistoryCache. A file error ends
-// the walk silently with the rows built so far; a cache file that cannot be made leaves the rows
-// built whole. Returns whether every row was read and the file written, for the callers that
-// tell the user.
+// Rows 1..historyCount (recounted) of the cache, then saveSimpleHistoryCache. A failed read ends
+// the walk silently with the rows built so far; a cache file that cannot be made or written
+// leaves the rows built whole. Returns whether every row was read and the file written, for the
+// callers that tell the user.
 // withIndex: the history index is filled by the same walk, as loadHistoryIndex fills it (the
 // history file is then closed as well). read, where given, is set to what the walk read when it
-// read every record, and left as it was otherwise.
-bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false, RecordsRead* read = nullptr);
+// read every record, and left as it was otherwise. refused, where given, is set to the first
+// failure of the table's kinds the walk or the write met (a full disk, a read error, a file gone),
+// so that a caller tells that and not a folder to check.
+bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex = false, RecordsRead* read = nullptr,
+                               std::optional<StepRefusal>* refused = nullptr);
 // Proves the rows in memory, which follow the history file at its path as it is now (a register
 // reordered them as it wrote the file), by reading that file's records.
 void proveSimpleHistoryCacheRowsByReading(ProgramState& s);
@@ -34,8 +39,8 @@ bool refreshSimpleHistoryCacheIfOlder(const Context& cx);
 // cache file, when its proof stands for the history and for the file's bytes, with one line for
 // each record counted, is read (columns 8 and 34, which the file does not hold, left empty); else
 // rebuildSimpleHistoryCache. No write but for the rebuild (and a proof proven for good). Returns
-// false when a rebuild was needed and failed.
-bool ensureSimpleHistoryCache(const Context& cx);
+// false when a rebuild was needed and failed; refused as the rebuild sets it.
+bool ensureSimpleHistoryCache(const Context& cx, std::optional<StepRefusal>* refused = nullptr);
 
 // Writes rows 1..historyCount (recounted), numbering column 0: 34 quoted values per line
 // (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole, its proof taken off first and

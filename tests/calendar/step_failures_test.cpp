@@ -2,7 +2,7 @@
 // can put in its way: the calendar results' registration and the daily report's start time, each
 // told in exactly one box that names it, nothing in the data folder changed, the window still
 // showing what it showed; the daily report's opening, which only repairs its start time, opens
-// without a box.
+// without a box, but for the simple-history cache it could not make, told by the table's box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include "calendar/schedule_screen.h"
 #include "calendar_results_fixture.h"
 #include "store/messages.h"
-#include "store/simple_history_cache.h"
 #include "support/failing_steps.h"
 
 namespace calendar::testing {
@@ -32,6 +31,7 @@ class CalendarStepFailures : public testsupport::FailingSteps<CalendarResultsTes
   using CalendarResultsTest::dataFolder;
   using CalendarResultsTest::messages;
   using CalendarResultsTest::open;
+  using CalendarResultsTest::openWindow;
   using CalendarResultsTest::state;
   using CalendarResultsTest::window;
   using CalendarResultsTest::writeCalendarShared;
@@ -57,6 +57,8 @@ struct Step {
   std::vector<Kind> notPlayed = {};
   // The data folder's file the step reads first, where not the shared settings.
   std::string_view firstRead = {};
+  // Kinds an opening tells by the table's box: what it opens for could not be done.
+  std::vector<Kind> toldAtOpening = {};
 };
 
 void machines(CalendarStepFailures& t) {
@@ -96,15 +98,26 @@ const std::vector<Step>& steps() {
       {"the daily report's opening repairing its start time", "Form4",
        [](CalendarStepFailures& t) { dailyData(t, ""); },
        // The cache made before, so that the start time is the opening's one write.
+       // The shared settings read as the history screen has them; no cache file yet, so that the
+       // opening makes it before it repairs the start time.
        [](CalendarStepFailures& t) {
-         t.app->screens().dispatch([&] { store::ensureSimpleHistoryCache(t.app->context()); });
+         t.app->screens().dispatch([&] { store::loadSharedSettingsWithRetry(t.app->context()); });
        },
-       [](CalendarStepFailures& t) { t.openDaily(); }, nullptr, {},
+       [](CalendarStepFailures& t) {
+         t.openWindow<PlannedWorkScreen>("Form4", [](store::ProgramState& s) { s.callerMode = 61; });
+       },
+       nullptr, store::msg::cacheRebuildStep,
        // A hold taken over falls on the opening's first take, a reader's, which a lost hold leaves
        // quiet; the start time is then stored under a take of its own, rightly.
-       {Kind::holdLost}},
+       {Kind::holdLost}, store::fileName::history,
+       // The cache that could not be made is told; the start time is left to the next opening.
+       {Kind::diskFull, Kind::readError, Kind::fileMissing}},
   };
   return all;
+}
+
+bool told(const Step& step, Kind kind) {
+  return !step.opens || std::find(step.toldAtOpening.begin(), step.toldAtOpening.end(), kind) != step.toldAtOpening.end();
 }
 
 TEST_F(CalendarStepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowStays) {
@@ -120,7 +133,8 @@ TEST_F(CalendarStepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndThe
                            step.arrive(*this);
                          },
                          [&] { step.take(*this); }, [&] { return step.look ? step.look(*this) : std::string(); },
-                         step.opens ? Boxes{} : testsupport::tableBox(kind, step.stepName, dataFolder, std::string(step.firstRead)),
+                         told(step, kind) ? testsupport::tableBox(kind, step.stepName, dataFolder, std::string(step.firstRead))
+                                          : Boxes{},
                          step.opens ? step.opens : ""});
     }
   }

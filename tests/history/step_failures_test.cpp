@@ -46,6 +46,7 @@ class StepFailures : public testsupport::FailingSteps<EquipmentLinkTest> {
   using EquipmentLinkTest::addLedger;
   using EquipmentLinkTest::app;
   using EquipmentLinkTest::dataFolder;
+  using EquipmentLinkTest::historyPath;
   using EquipmentLinkTest::messages;
   using EquipmentLinkTest::open;
   using EquipmentLinkTest::programFolder;
@@ -341,7 +342,13 @@ const std::vector<Step>& steps() {
                            screen::vbYes);
        },
        [](StepFailures& t) { t.screen().Label1.click(); }, pageLook,
-       [](StepFailures& t, Kind k) { return tableBox(t, k, std::string(text::cacheRebuildStep)); }},
+       [](StepFailures& t, Kind k) -> Boxes {
+         const std::string step(store::msg::cacheRebuildStep);
+         // Its first read is the history's walk.
+         if (k == Kind::readError) return {{kNotice, store::msg::readFailed(step, store::fileName::history)}};
+         if (k == Kind::fileMissing) return {{kNotice, store::msg::missingHistoryFileMessage(t.historyPath())}};
+         return tableBox(t, k, step);
+       }},
   };
   return all;
 }

@@ -79,15 +79,6 @@ inline bool pendingStorageFailure(Failure f, std::string_view step) {
       // after the register, rightly told as registered with that file not saved.
       {Failure::diskFull, "the history's sort registered"},
       {Failure::diskFull, "the ledger's sort registered"},
-      // The cache's rebuild keeps only whether it was made, and tells a folder and file to check.
-      {Failure::diskFull, "the simple-history cache made again on request"},
-      {Failure::readError, "the simple-history cache made again on request"},
-      {Failure::fileMissing, "the simple-history cache made again on request"},
-      // The opening rebuilds the cache first: a full disk there is told by a box of its own, and the
-      // start time is stored all the same.
-      {Failure::diskFull, "the daily report's opening repairing its start time"},
-      {Failure::readError, "the daily report's opening repairing its start time"},
-      {Failure::fileMissing, "the daily report's opening repairing its start time"},
       // The rebuild tells these by texts of its own that say the ledger is as it was.
       {Failure::diskFull, "the ledger rebuilt from the history"},
       {Failure::readError, "the ledger rebuilt from the history"},
