@@ -18,6 +18,7 @@
 #include "platform/record_parts.h"
 #include "platform/value_file.h"
 #include "store/derived_proof.h"
+#include "store/file_errors.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/record_files.h"
@@ -784,6 +785,58 @@ TEST_F(SimpleHistoryCacheTest, AWalkInPartsGivesTheRowsAndTheFileOfOneWalk) {
   }
   EXPECT_TRUE(ensureSimpleHistoryCache(cx));
   EXPECT_EQ(state.simpleHistoryCache.at(10, 35), "件名7");
+}
+
+// A full disk at the cache file's write, a read error or a file gone at the history's walk: the
+// caller is given the failure's kind to tell, the file stays as it was, and a write that failed
+// still leaves every row built.
+TEST_F(SimpleHistoryCacheTest, ARebuildThatFailsGivesItsKindAndAFailedWriteStillBuildsEveryRow) {
+  // Enough records that the file's writes begin while the walk goes on.
+  constexpr long long kRecords = 3000;
+  std::string records;
+  for (long long n = 1; n <= kRecords; ++n) {
+    HistoryRecord r;
+    packHistoryRecord(entryFor(static_cast<int>(n % 9) + 1), "作業コメント", r);
+    records += r.bytes();
+  }
+  platform::writeWholeFile(historyPath(), records);
+  ASSERT_TRUE(rebuildSimpleHistoryCache(cx));
+  const std::string file = readFile(cachePath());
+  ASSERT_GT(file.size(), 2 * platform::StagedFile::kWriteBytes);
+  const std::vector<std::string> rows = fileCellsOfRows(kRecords);
+  struct Case {
+    const char* what;
+    platform::testing::FaultOp op;
+    int errnoValue;
+    StepFailure kind;
+    std::string subject;
+    bool rowsWhole;
+  };
+  const Case cases[] = {
+      {"a full disk", platform::testing::FaultOp::ShortWrite, ENOSPC, StepFailure::DiskFull, dataFolder, true},
+      {"a read error", platform::testing::FaultOp::Read, EIO, StepFailure::ReadError, "Ma保全履歴.dat", false},
+      {"a file gone", platform::testing::FaultOp::Read, ENOENT, StepFailure::FileMissing, historyPath(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.simpleHistoryCache = {};
+    testsupport::setRecordsPerPart(500);  // the blocks after a failed write are still to be made
+    platform::testing::failNth(c.op, 1, c.errnoValue);
+    std::optional<StepRefusal> refused;
+    RecordsRead read{-1, 0};
+    EXPECT_FALSE(rebuildSimpleHistoryCache(cx, false, &read, &refused));
+    platform::testing::clearFaults();
+    testsupport::setRecordsPerPart(0);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->kind, c.kind);
+    EXPECT_EQ(refused->subject, c.subject);
+    EXPECT_EQ(readFile(cachePath()), file);
+    EXPECT_FALSE(state.simpleHistoryCacheProof.known()) << "the next screen walks again";
+    if (c.rowsWhole) {
+      EXPECT_TRUE(fileCellsOfRows(kRecords) == rows) << "a row left unbuilt";
+      EXPECT_EQ(read.count, kRecords) << "every record was read";
+    }
+  }
 }
 
 }  // namespace
