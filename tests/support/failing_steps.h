@@ -87,11 +87,7 @@ inline bool pendingStorageFailure(Failure f, std::string_view step) {
       // start time is stored all the same.
       {Failure::diskFull, "the daily report's opening repairing its start time"},
       {Failure::readError, "the daily report's opening repairing its start time"},
-      {Failure::fileMissing, "the daily report's opening repairing its start time"},
-      // The rebuild tells these by texts of its own that say the ledger is as it was.
-      {Failure::diskFull, "the ledger rebuilt from the history"},
-      {Failure::readError, "the ledger rebuilt from the history"},
-      {Failure::fileMissing, "the ledger rebuilt from the history"}};
+      {Failure::fileMissing, "the daily report's opening repairing its start time"}};
   return std::find(std::begin(pending), std::end(pending), std::pair{f, step}) != std::end(pending);
 }
 
