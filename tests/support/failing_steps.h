@@ -75,10 +75,6 @@ inline std::optional<PlayedFault> playedFault(Failure f) {
 // The steps whose tables do not yet meet them with a full disk, a read error or a missing file.
 inline bool pendingStorageFailure(Failure f, std::string_view step) {
   static const std::pair<Failure, std::string_view> pending[] = {
-      // A sort's register promotes the copy the sort wrote: its first write is the derived file's
-      // after the register, rightly told as registered with that file not saved.
-      {Failure::diskFull, "the history's sort registered"},
-      {Failure::diskFull, "the ledger's sort registered"},
       // The cache's rebuild keeps only whether it was made, and tells a folder and file to check.
       {Failure::diskFull, "the simple-history cache made again on request"},
       {Failure::readError, "the simple-history cache made again on request"},
