@@ -168,12 +168,8 @@ RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& buil
     built = static_cast<long long>(made.rows.size());
     rows = std::move(made.rows);
   } catch (const platform::FileError& e) {
-    // The hold lost is told as that, not as a failed rebuild; a full disk or a read error is told
-    // by the rebuild's own texts, which say the ledger is as it was.
-    const std::optional<store::StepRefusal> refused = store::refusalOf(s, e);
-    if (refused && refused->kind != store::StepFailure::DiskFull && refused->kind != store::StepFailure::ReadError &&
-        refused->kind != store::StepFailure::FileMissing)
-      throw;
+    // Every kind the failure table knows is told by it, as at every other step.
+    if (store::refusalOf(s, e)) throw;
     built = 0;
     return historyUnread ? RebuildResult::HistoryUnreadable : RebuildResult::Failed;
   }

@@ -28,8 +28,9 @@ enum class RebuildResult {
   BuiltIndexNotSaved,  // the ledger is in place, but no index file stands for it: the next opening builds one
   NoHistory,           // the history holds no record: nothing was changed
   Unreadable,          // the history could not be opened (its opening told the user): nothing was changed
-  Failed,              // the new ledger could not be written: the ledger is as it was
-  HistoryUnreadable,   // a read of the history failed during the walk: the ledger is as it was
+  // The two below only for a failure the failure table cannot name (no file path); the ledger is as it was.
+  Failed,              // the new ledger could not be written
+  HistoryUnreadable,   // a read of the history failed during the walk
 };
 
 // The name the rebuild keeps the old ledger under: "<ledger>.rebuildN.bak" with the lowest N
@@ -42,7 +43,8 @@ std::string freeRebuildBackupPath(const std::string& ledgerPath);
 // written beside the old one, the old one kept under a backup name of its own (backupPath; empty
 // when there was no ledger), and the new one renamed over it; then the ledger index is rebuilt
 // and saved. built is the number of ledger records made. A failure of the failure table's kinds
-// (store::refusalOf: another PC's hold, a lost one, a folder this PC may only read) is thrown on.
+// (store::refusalOf: another PC's hold, a lost one, a folder this PC may only read, a full disk, a
+// read error, a file missing) is thrown on, the ledger as it was.
 RebuildResult rebuildLedgerFromHistory(const store::Context& cx, long long& built, std::string& backupPath);
 
 }  // namespace import

@@ -99,6 +99,9 @@ class WholeFileWriter {
  public:
   explicit WholeFileWriter(const std::string& path);
   void append(std::string_view bytes) { staged_.append(bytes); }
+  // Everything appended written out (and flushed when durable) beside the file, not yet renamed
+  // in: a step that must change another file first learns here that the disk has no room.
+  void finish(bool durable = true) { staged_.finish(durable); }
   // durable false, for a file its reader checks and makes again when it is damaged (a cache):
   // renamed in without waiting for the disk, so a crash may leave it torn, never another file.
   void commit(bool durable = true);

@@ -19,7 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/digest.h"
 #include "platform/file_replace.h"
+#include "platform/files.h"
 #include "store/lookup_tables.h"
 #include "store/records_read.h"
 
@@ -77,6 +79,22 @@ extern const DerivedKind kHistoryCacheFile;
 std::string recordPathOf(const ProgramState& s, const DerivedKind& kind);
 std::string derivedPathOf(const ProgramState& s, const DerivedKind& kind);
 std::string proofPathOf(const ProgramState& s, const DerivedKind& kind);
+
+// A derived file's new bytes, written beside it as they come and renamed in only by the save that
+// takes it: a register writes (stages) them before it replaces the record file, so that a full
+// disk refuses the register with nothing changed. Dropped unsaved, it leaves no file behind.
+struct StagedDerivedFile {
+  explicit StagedDerivedFile(const std::string& path) : file(path) {}
+  void append(std::string_view lines) {
+    file.append(lines);
+    digest.add(lines);
+    bytes += static_cast<std::int64_t>(lines.size());
+  }
+  platform::WholeFileWriter file;
+  platform::RunningDigest digest;
+  std::int64_t bytes = 0;
+  long long rows = 0;  // of the record file, in its new order
+};
 
 // What a reader sees of kind's files at one moment: the record file's stamp, then the proof file,
 // read after it (a writer that came between took it off first). One status request and one read,

@@ -266,14 +266,11 @@ namespace {
 // The index file written from rows 1..ledgerCount, with its proof: the proof goes first and comes
 // back last, so a run killed between leaves the file unproven. fileIs, where known, is the proof
 // of the file as it is: a file that holds the bytes to be written already stays as it is.
-bool writeIndexFile(const Context& cx, const std::optional<StoredProof>& fileIs,
-                    const SourceProof& previous = {}, std::vector<long long> written = {}) {
-  ProgramState& s = cx.state;
-  const SourceProof& proof = s.ledgerIndexProof;
-  // Read only: a save changes no row, and the map stays as it is.
-  const LedgerIndex& index = s.ledgerIndex;
+// The index file's bytes for rows 1..count. Read only: a save changes no row, and the map stays as
+// it is.
+std::string indexFileBytes(const LedgerIndex& index, long long count) {
   std::string out;
-  for (long long j = 1; j <= s.ledgerCount; ++j) {
+  for (long long j = 1; j <= count; ++j) {
     const bool filled = index.filled(j);
     for (int c : kStoredColumns) {
       if (c != kStoredColumns[0]) out += ',';
@@ -281,6 +278,15 @@ bool writeIndexFile(const Context& cx, const std::optional<StoredProof>& fileIs,
     }
     out += "\r\n";
   }
+  return out;
+}
+
+bool writeIndexFile(const Context& cx, const std::optional<StoredProof>& fileIs,
+                    const SourceProof& previous = {}, std::vector<long long> written = {},
+                    StagedDerivedFile* staged = nullptr) {
+  ProgramState& s = cx.state;
+  const SourceProof& proof = s.ledgerIndexProof;
+  const std::string out = indexFileBytes(s.ledgerIndex, s.ledgerCount);
   s.filePath = indexPath(s);
   if (!staysInOurFolders(s, s.filePath)) return false;
   try {
@@ -293,7 +299,11 @@ bool writeIndexFile(const Context& cx, const std::optional<StoredProof>& fileIs,
       const platform::FileStamp there = platform::fileStamp(s.filePath);
       return there.exists && there.size == size;
     }();
-    if (!holds) platform::writeWholeFile(s.filePath, out);
+    // Bytes staged before the ledger was replaced are renamed in when they are these.
+    if (staged && staged->rows == s.ledgerCount && staged->bytes == size && staged->digest.value() == digest)
+      staged->file.commit();
+    else if (!holds)
+      platform::writeWholeFile(s.filePath, out);
     makeWantedKeys(s, {size, digest, s.ledgerCount});
     writeStoredProof(s, kIndex, {proof, size, digest, s.ledgerCount, {}, previous, std::move(written)});
   } catch (const platform::FileError&) {
@@ -315,14 +325,24 @@ bool rowsOfLedgerNow(const Context& cx) {
 
 }  // namespace
 
-bool saveLedgerIndex(const Context& cx) {
+bool saveLedgerIndex(const Context& cx, StagedDerivedFile* staged) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
   // Counted and written under the update lock, so that two PCs saving at the same moment write
   // one after the other, each for the ledger as it stands then.
   const auto lock = lockSharedFilesQuietly(s);
   if (!lock || !rowsOfLedgerNow(cx)) return false;
-  return writeIndexFile(cx, readStoredProof(s, kIndex));
+  return writeIndexFile(cx, readStoredProof(s, kIndex), {}, {}, staged);
+}
+
+std::unique_ptr<StagedDerivedFile> stageLedgerIndexFile(const ProgramState& s, long long count) {
+  const std::string path = indexPath(s);
+  if (!staysInOurFolders(s, path)) return nullptr;
+  auto out = std::make_unique<StagedDerivedFile>(path);
+  out->append(indexFileBytes(s.ledgerIndex, count));
+  out->file.finish();
+  out->rows = count;
+  return out;
 }
 
 void removeLedgerIndexFile(const ProgramState& s) {

@@ -6,12 +6,14 @@
 // number with one leading blank, 9..11 major, middle and minor class. The file holds one line
 // per record: columns 1..7 and 9..11 quoted, CR LF; column 8 is not stored.
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/context.h"
+#include "store/derived_proof.h"
 #include "store/ledger_record.h"
 #include "store/program_state.h"
 #include "store/records_read.h"
@@ -66,8 +68,13 @@ void rebuildLedgerIndexFlags(const Context& cx);
 // beside it (the proof taken off first, written last); a row never filled is written as empty
 // values. A file that holds these bytes already is left as it is. Rows whose proof is not of the
 // ledger file as it is now are not saved. Failures are silent; returns whether the file was
-// written (or held the bytes).
-bool saveLedgerIndex(const Context& cx);
+// written (or held the bytes). staged, where it holds these very bytes, is what is renamed in.
+bool saveLedgerIndex(const Context& cx, StagedDerivedFile* staged = nullptr);
+// The index file of rows 1..count as they are in memory, written and flushed beside the index file
+// and not renamed in (saveLedgerIndex takes it): a register writes it before the ledger it stands
+// for takes the ledger's place. Nothing when the file would leave our folders. FileError when it
+// cannot be written (a full disk).
+std::unique_ptr<StagedDerivedFile> stageLedgerIndexFile(const ProgramState& s, long long count);
 
 // After record n was written: the ledger file (open under its slot, else opened) is counted,
 // the rows of records appended since the index was filled are read in, and row n is read again

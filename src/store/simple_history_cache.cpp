@@ -179,7 +179,8 @@ void noteRefusal(const ProgramState& s, const platform::FileError& e, std::optio
 // for each block, and writes them to out (when there is one) in row order as they come, so that
 // the walk and the writing overlap. A block's lines go to the string of its slot, which the blocks
 // after it in that slot use again.
-void writeLinesInOrder(long long count, CacheWriter* out,
+template <class Writer>
+void writeLinesInOrder(long long count, Writer* out,
                        const std::function<void(int, long long, long long, std::string&)>& makeLines) {
   const platform::BlockWalk walk = cacheBlocks(count);
   std::vector<std::string> lines(static_cast<std::size_t>(walk.inFlight));
@@ -472,7 +473,30 @@ void followHistoryWrite(ProgramState& s, long long n, std::string_view record, c
   }
 }
 
-bool saveSimpleHistoryCache(const Context& cx) {
+std::unique_ptr<StagedDerivedFile> stageSimpleHistoryCache(const ProgramState& s, const std::vector<long long>& from) {
+  const SimpleHistoryCache& cache = s.simpleHistoryCache;
+  std::unordered_set<long long> taken;
+  for (long long n : from)
+    if (n < 1 || !cache.filled(n) || !taken.insert(n).second) return nullptr;
+  const std::string path = cachePath(s);
+  if (!staysInOurFolders(s, path)) return nullptr;
+  auto out = std::make_unique<StagedDerivedFile>(path);
+  const auto count = static_cast<long long>(from.size());
+  writeLinesInOrder(count, out.get(), [&](int, long long first, long long last, std::string& lines) {
+    std::string number;
+    for (long long j = first; j <= last; ++j) {
+      SimpleHistoryCache::CellBytes cells = cache.rowCells(from[static_cast<std::size_t>(j - 1)]);
+      number = rowNumberText(j);  // ASCII, the same in CP932
+      cells[0] = number;
+      appendCacheLine(cells, lines);
+    }
+  });
+  out->file.finish(kCache.durable);
+  out->rows = count;
+  return out;
+}
+
+bool saveSimpleHistoryCache(const Context& cx, StagedDerivedFile* staged) {
   ProgramState& s = cx.state;
   screen::BusyPointer busy(cx.rt);
   // Counted and written under the update lock, one PC after the other.
@@ -491,6 +515,15 @@ bool saveSimpleHistoryCache(const Context& cx) {
   }
   try {
     removeStoredProof(s, kCache);
+    if (staged && staged->rows == s.historyCount) {
+      // The lines were written before the history was replaced, from these very rows, numbered so.
+      SimpleHistoryCache& cache = s.simpleHistoryCache;
+      for (long long j = 1; j <= s.historyCount; ++j)
+        if (const std::string number = rowNumberText(j); cache.bytes(j, 0) != number) cache.setBytes(j, 0, number);
+      staged->file.commit(kCache.durable);
+      writeStoredProof(s, kCache, {proof, staged->bytes, staged->digest.value(), s.historyCount, {}, {}, {}});
+      return true;
+    }
     // The lines are made in parts side by side and go to the file in row order as they come.
     CacheWriter out(path);
     if (s.historyCount > 0) {
@@ -505,6 +538,7 @@ bool saveSimpleHistoryCache(const Context& cx) {
         }
       });
     }
+    if (out.failed) std::rethrow_exception(out.failed);
     out.file.commit(kCache.durable);
     writeStoredProof(s, kCache, {proof, out.bytes, out.digest.value(), s.historyCount, {}, {}, {}});
   } catch (const platform::FileError&) {

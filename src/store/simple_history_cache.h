@@ -5,12 +5,14 @@
 //
 // Both walks read the records into buffers of their own: historyRecord, historyEntry and
 // workCommentText, where a page being edited lives, are left as they were.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/context.h"
+#include "store/derived_proof.h"
 #include "store/file_errors.h"
 #include "store/program_state.h"
 #include "store/records_read.h"
@@ -45,8 +47,15 @@ bool ensureSimpleHistoryCache(const Context& cx, std::optional<StepRefusal>* ref
 // Writes rows 1..historyCount (recounted), numbering column 0: 34 quoted values per line
 // (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole, its proof taken off first and
 // written last. Rows whose proof is not of the history as it is now are not saved. Failures are
-// silent; returns whether the file was written.
-bool saveSimpleHistoryCache(const Context& cx);
+// silent; returns whether the file was written. staged, where it holds as many rows as the
+// history, is what is renamed in: the lines stageSimpleHistoryCache wrote of these rows.
+bool saveSimpleHistoryCache(const Context& cx, StagedDerivedFile* staged = nullptr);
+// The cache file of rows from[0], from[1], ... of the rows in memory, numbered 1.. in that order,
+// written beside the cache file and not renamed in (saveSimpleHistoryCache takes it): a register
+// writes it before the history it stands for takes the history's place. Nothing when from names a
+// row twice or one not filled, or the file would leave our folders. FileError when it cannot be
+// written (a full disk).
+std::unique_ptr<StagedDerivedFile> stageSimpleHistoryCache(const ProgramState& s, const std::vector<long long>& from);
 
 // Removes the cache file and its proof, under the update lock, before a new history file is
 // renamed into place: nothing is then left standing for the old history. FileError on failure.

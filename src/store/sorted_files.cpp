@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/record_parts.h"
+#include "store/derived_proof.h"
 #include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/ledger_calendar.h"
@@ -464,29 +467,52 @@ RegisterResult historyRebuiltAfterRegister(const Context& cx) {
   return walked.count >= 0 ? RegisterResult::RegisteredIndexNotSaved : RegisterResult::RegisteredIndexUnread;
 }
 
+// Whether the cache rows in hand are reordered to follow a register of count records: only when
+// they were built from the very records the register found in the file (a stamp cannot tell that:
+// a correction within a tick of the file's last change).
+bool cacheFollows(long long count, const TablesInHand& inHand, const RecordsRead* read) {
+  return read && inHand.cacheOf == *read && static_cast<long long>(inHand.cacheOrigins.size()) == count;
+}
+
 // The tables after a register of count records, from what the panel holds: no walk of the file
 // unless the cache is not known whole.
 RegisterResult tablesFollowRegister(const Context& cx, RecordKind kind, long long count,
-                                    const TablesInHand& inHand, const RecordsRead* read) {
+                                    const TablesInHand& inHand, const RecordsRead* read,
+                                    StagedDerivedFile* staged) {
   ProgramState& s = cx.state;
   if (kind == RecordKind::Ledger) {
     s.ledgerIndex.renumber(count);
     s.ledgerIndex.rowsCovered = count;
     proveLedgerIndexRowsByReading(s);
-    return saveLedgerIndex(cx) ? RegisterResult::Registered : RegisterResult::RegisteredIndexNotSaved;
+    return saveLedgerIndex(cx, staged) ? RegisterResult::Registered : RegisterResult::RegisteredIndexNotSaved;
   }
   s.historyIndex.renumber(9, count);
   s.historyIndexProof = {};
   s.simpleHistoryCacheProof = {};
-  // The rows follow only when they were built from the very records the register found in the
-  // file: a stamp cannot tell that (a correction within a tick of the file's last change).
-  if (read && inHand.cacheOf == *read && static_cast<long long>(inHand.cacheOrigins.size()) == count &&
-      s.simpleHistoryCache.reorder(inHand.cacheOrigins)) {
+  if (cacheFollows(count, inHand, read) && s.simpleHistoryCache.reorder(inHand.cacheOrigins)) {
     proveSimpleHistoryCacheRowsByReading(s);
-    if (!saveSimpleHistoryCache(cx)) return RegisterResult::RegisteredIndexNotSaved;
+    if (!saveSimpleHistoryCache(cx, staged)) return RegisterResult::RegisteredIndexNotSaved;
     return RegisterResult::Registered;
   }
   return historyRebuiltAfterRegister(cx);
+}
+
+// The derived file of the tables in hand for the file registered, written before the record file
+// is replaced: a full disk then refuses the register with nothing changed. Nothing where the
+// tables are made again by a walk of the new file after it.
+std::unique_ptr<StagedDerivedFile> stageTablesInHand(const ProgramState& s, RecordKind kind, long long count,
+                                                     const TablesInHand& inHand, const RecordsRead* read) {
+  try {
+    if (kind == RecordKind::Ledger) return stageLedgerIndexFile(s, count);
+    if (!cacheFollows(count, inHand, read)) return nullptr;
+    return stageSimpleHistoryCache(s, inHand.cacheOrigins);
+  } catch (const platform::FileError& e) {
+    // Told naming the file a user knows, not the temporary name it was written under.
+    if (typeid(e) != typeid(platform::FileError)) throw;
+    throw platform::FileError(
+        e.number(), e.what(),
+        derivedPathOf(s, kind == RecordKind::Ledger ? kLedgerIndexFile : kHistoryCacheFile));
+  }
 }
 
 // The tables after a register, from the new file.
@@ -573,31 +599,48 @@ class BackupAside {
   bool replaced_ = false;
 };
 
-// A provisional copy registered whole, in its own order (a sort, and its row deletes): it becomes
-// the file itself, cut to the records kept, without being read or copied.
-RegisterResult promoteCopy(const ProgramState& s, RecordKind kind, const platform::FileStamp& opened,
-                           const std::string& sourcePath, const std::string& target, long long records,
-                           const RecordsRead* read, RegisterStep& step,
-                           std::optional<platform::FreedAside>& freed) {
-  const std::size_t length = recordLength(kind);
-  if (!stillAsRead(target, length, opened, read)) return RegisterResult::FileChanged;
-  step.reading = false;
+// What the register writes new besides the record file (the derived file for it, stageDerived),
+// then the record file replaced by commitRecords, its old file kept as the backup. Whatever has no
+// room fails before the backup, the derived files or the record file is touched.
+RegisterResult replaceRecordFile(const ProgramState& s, RecordKind kind, const std::string& target,
+                                 const std::function<void()>& stageDerived,
+                                 const std::function<void()>& commitRecords,
+                                 std::optional<platform::FreedAside>& freed) {
+  stageDerived();
   // A PC frozen here while another took its lock over touches neither the backup nor the derived
   // files; the rename that follows is refused by the server then.
   platform::confirmUpdateLocksHeld(backupPathOf(target));
   BackupAside previousBackup(target);
   platform::keepBackup(target, backupPathOf(target));
   removeDerivedFile(s, kind);
-  platform::promoteFile(sourcePath, static_cast<std::int64_t>(records) * static_cast<std::int64_t>(length),
-                        target);
+  commitRecords();
   previousBackup.replaced(freed);
   return RegisterResult::Registered;
+}
+
+// A provisional copy registered whole, in its own order (a sort, and its row deletes): it becomes
+// the file itself, cut to the records kept, without being read or copied.
+RegisterResult promoteCopy(const ProgramState& s, RecordKind kind, const platform::FileStamp& opened,
+                           const std::string& sourcePath, const std::string& target, long long records,
+                           const RecordsRead* read, RegisterStep& step, const std::function<void()>& stageDerived,
+                           std::optional<platform::FreedAside>& freed) {
+  const std::size_t length = recordLength(kind);
+  if (!stillAsRead(target, length, opened, read)) return RegisterResult::FileChanged;
+  step.reading = false;
+  return replaceRecordFile(
+      s, kind, target, stageDerived,
+      [&] {
+        platform::promoteFile(sourcePath,
+                              static_cast<std::int64_t>(records) * static_cast<std::int64_t>(length), target);
+      },
+      freed);
 }
 
 // Records `numbers` of source written in that order beside target, then renamed over it.
 RegisterResult writeSelection(const ProgramState& s, RecordKind kind, const platform::FileStamp& opened,
                               platform::RecordFile& source, const std::vector<long long>& numbers,
                               const std::string& target, const RecordsRead* read, RegisterStep& step,
+                              const std::function<void()>& stageDerived,
                               std::optional<platform::FreedAside>& freed) {
   step.reading = false;
   platform::StagedFile out(stagePathOf(target));
@@ -614,15 +657,7 @@ RegisterResult writeSelection(const ProgramState& s, RecordKind kind, const plat
   step.reading = true;
   if (!stillAsRead(target, recordLength(kind), opened, read)) return RegisterResult::FileChanged;
   step.reading = false;
-  // A PC frozen here while another took its lock over touches neither the backup nor the derived
-  // files; the rename that follows is refused by the server then.
-  platform::confirmUpdateLocksHeld(backupPathOf(target));
-  BackupAside previousBackup(target);
-  platform::keepBackup(target, backupPathOf(target));
-  removeDerivedFile(s, kind);
-  out.commitOver(target);
-  previousBackup.replaced(freed);
-  return RegisterResult::Registered;
+  return replaceRecordFile(s, kind, target, stageDerived, [&] { out.commitOver(target); }, freed);
 }
 
 }  // namespace
@@ -695,6 +730,11 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
       static_cast<long long>(numbers.size()) >= s.recordCapacity)
     return RegisterResult::BadSelection;
   RegisterStep step;
+  const auto count = static_cast<long long>(numbers.size());
+  std::unique_ptr<StagedDerivedFile> staged;
+  const auto stageDerived = [&] {
+    if (inHand) staged = stageTablesInHand(s, kind, count, *inHand, read);
+  };
   try {
     platform::RecordFile source;
     source.open(sourcePath, length);
@@ -709,10 +749,9 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
     RegisterResult done;
     if (whole) {
       source.close();
-      done = promoteCopy(s, kind, opened, sourcePath, target, static_cast<long long>(numbers.size()), read,
-                         step, previousBackup);
+      done = promoteCopy(s, kind, opened, sourcePath, target, count, read, step, stageDerived, previousBackup);
     } else {
-      done = writeSelection(s, kind, opened, source, numbers, target, read, step, previousBackup);
+      done = writeSelection(s, kind, opened, source, numbers, target, read, step, stageDerived, previousBackup);
     }
     if (done != RegisterResult::Registered) return done;
   } catch (const platform::FileError& e) {
@@ -722,7 +761,7 @@ RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const plat
     return failureOf(e, step.reading);
   }
   // The file is registered; a failure of what follows is told as such and undoes nothing.
-  if (inHand) return tablesFollowRegister(cx, kind, static_cast<long long>(numbers.size()), *inHand, read);
+  if (inHand) return tablesFollowRegister(cx, kind, count, *inHand, read, staged.get());
   return tablesRebuiltAfterRegister(cx, kind);
 }
 

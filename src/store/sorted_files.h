@@ -164,11 +164,13 @@ struct TablesInHand {
 // still holds exactly those records: a stamp cannot tell that no other PC wrote (inode numbers are
 // reused, times are coarse), so an equal stamp is never enough where the records can be compared;
 // without `read`, only a stamp taken a tick after the file's last change stands. The result is
-// written beside the file and flushed, the old file is kept as its backup, the ledger index file
-// or the simple-history cache file is removed, then the result is renamed over the record file;
-// all under the update lock of the data folder. Afterwards the ledger index (in memory and in its
-// file) or the simple-history cache and the history index follow the new file: from inHand where
-// it is given, else rebuilt by a walk of the new file. The record files' slots are closed. A file
+// written beside the file and flushed, and so is, from inHand, the ledger index file or the
+// simple-history cache file for it (a full disk then refuses the register, nothing changed); the
+// old file is kept as its backup, the derived file standing for it is removed, then the result is
+// renamed over the record file; all under the update lock of the data folder. Afterwards the
+// ledger index (in memory and in its file) or the simple-history cache and the history index
+// follow the new file: from inHand where it is given (the derived file written before renamed
+// in), else rebuilt by a walk of the new file. The record files' slots are closed. A file
 // another PC held open past the retry of its rename or removal is FileError
 // platform::kFileInUseNumber, the record file and its backup as they were (tellingOtherPcsHold).
 RegisterResult registerRecordFile(const Context& cx, RecordKind kind, const platform::FileStamp& opened,

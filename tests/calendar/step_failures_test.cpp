@@ -123,7 +123,6 @@ bool told(const Step& step, Kind kind) {
 TEST_F(CalendarStepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowStays) {
   for (const Step& step : steps()) {
     for (Kind kind : testsupport::kFailures) {
-      if (testsupport::pendingStorageFailure(kind, step.what)) continue;
       if (std::find(step.notPlayed.begin(), step.notPlayed.end(), kind) != step.notPlayed.end()) continue;
       SCOPED_TRACE(std::string(step.what) + ", " + testsupport::failureName(kind));
       freshCaseFolder();

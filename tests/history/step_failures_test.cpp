@@ -356,7 +356,6 @@ const std::vector<Step>& steps() {
 TEST_F(StepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowStays) {
   for (const Step& step : steps()) {
     for (Kind kind : testsupport::kFailures) {
-      if (testsupport::pendingStorageFailure(kind, step.what)) continue;
       SCOPED_TRACE(std::string(step.what) + ", " + testsupport::failureName(kind));
       freshCaseFolder();
       this->kind = kind;

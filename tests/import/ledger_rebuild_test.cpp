@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/sorted_files.h"
 #include "support/child_processes.h"
 
@@ -43,11 +45,14 @@ class LedgerRebuild : public ImportTest {
     return platform::fileSize(ledgerPath()) / static_cast<long long>(store::LedgerRecord::kLength);
   }
   // The warning answered, then the box that follows it ("" for none).
-  void rebuild(int answer, const std::string& then = "") {
+  void rebuild(int answer, const std::string& then = "", std::string_view title = "登録確認") {
     messages.expect("登録確認", text::rebuildWarning(), answer);
-    if (!then.empty()) messages.expect("登録確認", then);
+    if (!then.empty()) messages.expect(std::string(title), then);
     screen().Command47.click();
   }
+  // A full disk and a read of the history the share failed, told by the failure table.
+  std::string diskFull() const { return store::msg::diskFull(text::rebuildStep, dataFolder); }
+  static std::string historyUnread() { return store::msg::readFailed(text::rebuildStep, store::fileName::history); }
 
   // What a rebuild leaves: the ledger, its index, and the record and entry fields it fills.
   struct Rebuilt {
@@ -75,15 +80,12 @@ class LedgerRebuild : public ImportTest {
                            const std::string& told) {
     SCOPED_TRACE(std::to_string(static_cast<int>(fault)) + " #" + std::to_string(nth));
     platform::testing::failNth(fault, nth, err);
-    rebuild(screen::vbYes, told);
+    rebuild(screen::vbYes, told, store::title::notice);
     platform::testing::clearFaults();
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), was.ledger);
     EXPECT_EQ(platform::readWholeFile(indexPath()), was.index);
     EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));
     EXPECT_FALSE(platform::fileExists(ledgerPath() + ".rebuild" + std::to_string(backups + 1) + ".bak"));
-  }
-  static std::string historyUnread() {
-    return "保全履歴を読み込めませんでした。\r 設備台帳は元のままです。\r データフォルダーを確認してください。";
   }
   int backups = 0;
 };
@@ -227,7 +229,7 @@ TEST_F(LedgerRebuild, EachMachineIsMadeOfItsFirstRecordAndAFailureLeavesTheLedge
   addHistory({{hf::machineNo, "G"}});
   using platform::testing::FaultOp;
   failedRebuildLeaves(one, FaultOp::Read, 1, EIO, historyUnread());
-  failedRebuildLeaves(one, FaultOp::Write, 1, ENOSPC, text::rebuildFailed());
+  failedRebuildLeaves(one, FaultOp::Write, 1, ENOSPC, diskFull());
 }
 
 // A history of thousands of records, read in many blocks: machines met again in block after block,
@@ -316,7 +318,7 @@ TEST_F(LedgerRebuild, AFailureMidwayLeavesTheOldLedgerWhole) {
     SCOPED_TRACE(static_cast<int>(c.op));
     std::filesystem::remove(firstBackup());
     platform::testing::failNth(c.op, c.nth, ENOSPC);
-    rebuild(screen::vbYes, text::rebuildFailed());
+    rebuild(screen::vbYes, diskFull(), store::title::notice);
     platform::testing::clearFaults();
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), oldBytes);
     EXPECT_FALSE(platform::fileExists(store::stagePathOf(ledgerPath())));

@@ -33,6 +33,8 @@ struct Step {
   std::string_view stepName;
   std::function<void(ImportStepFailures&)> arrive;
   std::function<void(ImportStepFailures&)> take;
+  // The data folder's file the step reads first, where not the shared settings.
+  std::string_view firstRead = {};
 };
 
 // What the screen and the tables behind it show that a step changes.
@@ -65,7 +67,7 @@ const std::vector<Step>& steps() {
        [](ImportStepFailures& t) { t.screen().Command57.click(); }},
       {"the ledger rebuilt from the history", text::rebuildStep,
        [](ImportStepFailures& t) { t.messages.expect("登録確認", text::rebuildWarning(), screen::vbYes); },
-       [](ImportStepFailures& t) { t.screen().Command47.click(); }},
+       [](ImportStepFailures& t) { t.screen().Command47.click(); }, store::fileName::history},
   };
   return all;
 }
@@ -76,7 +78,6 @@ TEST_F(ImportStepFailures, EachStepsFailureIsToldOnceAsWhatItIsNothingChangesAnd
                      workbookFolder + "Mb設備台帳項目INP.xlsx");
   for (const Step& step : steps()) {
     for (Kind kind : testsupport::kFailures) {
-      if (testsupport::pendingStorageFailure(kind, step.what)) continue;
       SCOPED_TRACE(std::string(step.what) + ", " + testsupport::failureName(kind));
       freshCaseFolder();
       writeShared({{sh::excelExtensionMode, "1"}, {sh::lastIndexRebuildDate, "2026/04/07"}});
@@ -89,7 +90,7 @@ TEST_F(ImportStepFailures, EachStepsFailureIsToldOnceAsWhatItIsNothingChangesAnd
                            step.arrive(*this);
                          },
                          [&] { step.take(*this); }, [&] { return screenLook(*this); },
-                         testsupport::tableBox(kind, step.stepName, dataFolder), ""});
+                         testsupport::tableBox(kind, step.stepName, dataFolder, std::string(step.firstRead)), ""});
     }
   }
 }

@@ -1,14 +1,20 @@
 // The history's sort and delete panel: the warning, the sort into the provisional file with its
 // order of equal and empty dates, the row deletes on live and empty rows, the register steps
 // (file bytes, backup, cache, the refusal after another PC's append) and the closes.
+#include <cerrno>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "list_fixture.h"
 #include "lists/list_sort_texts.h"
+#include "platform/fault_points.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
 #include "store/history_record.h"
+#include "store/messages.h"
+#include "store/paths.h"
 #include "store/simple_history_cache.h"
 #include "store/sorted_files.h"
 #include "support/file_times.h"
@@ -381,6 +387,46 @@ TEST_F(HistorySort, AfterARegisterTheTablesAreWhatAWalkOfTheNewFileGives) {
         EXPECT_EQ(cache[j - 1][c], s.simpleHistoryCache.bytes(j, c)) << "cache column " << c;
     }
     EXPECT_EQ(s.historyIndex.at(1, 2), deleteMode ? "件名1" : "前に空白");
+  }
+}
+
+// The cache file for the new order is written before the history is replaced: a disk that has no
+// room for it refuses the whole register, the folder as it was, and the same register once room
+// is made registers, the cache file the one a walk of the new history makes.
+TEST_F(HistorySort, AFullDiskRefusesTheRegisterWholeAndTheRegisterAgainStands) {
+  const auto folder = [&] {
+    std::map<std::string, std::string> all;
+    for (const std::string& n : platform::listFolder(dataFolder, "*")) all[n] = platform::readWholeFile(dataFolder + n);
+    return all;
+  };
+  for (bool deleteMode : {false, true}) {
+    SCOPED_TRACE(deleteMode ? "delete table" : "sort bar");
+    std::filesystem::remove(historyPath());
+    addDated({"2024/05/03", "2024/05/01", "2024/05/04", "2024/05/02", "2024/05/05"});
+    start();
+    ListScreen& l = openPanel(deleteMode);
+    if (!deleteMode) sort();
+    clickRow(2);
+    (deleteMode ? l.Command38 : l.Command26).click();
+    const auto before = folder();
+    messages.expect("登録確認", text::registerQuestion(kHistoryFile, 4), screen::vbYes);
+    messages.expect(std::string(store::title::notice),
+                    store::msg::diskFull(std::string(kHistoryFile) + " を登録", dataFolder));
+    // The delete table's records are written out first; the cache file's write follows.
+    platform::testing::failNth(platform::testing::FaultOp::ShortWrite, deleteMode ? 2 : 1, ENOSPC);
+    (deleteMode ? l.Command40 : l.Command28).click();
+    platform::testing::clearFaults();
+    EXPECT_TRUE(folder() == before) << "the data folder changed";
+
+    messages.expect("登録確認", text::registerQuestion(kHistoryFile, 4), screen::vbYes);
+    messages.expect("登録確認", text::registeredNotice(kHistoryFile, 4));
+    (deleteMode ? l.Command40 : l.Command28).click();
+    EXPECT_EQ(subjects(historyPath()), deleteMode ? (std::vector<std::string>{"件名1", "件名3", "件名4", "件名5"})
+                                                  : (std::vector<std::string>{"件名2", "件名1", "件名3", "件名5"}));
+    const std::string cacheFile = dataFolder + std::string(store::fileName::simpleHistoryCache);
+    const std::string cacheBytes = platform::readWholeFile(cacheFile);
+    app->screens().dispatch([&] { ASSERT_TRUE(store::rebuildSimpleHistoryCache(app->context(), true)); });
+    EXPECT_EQ(platform::readWholeFile(cacheFile), cacheBytes);
   }
 }
 

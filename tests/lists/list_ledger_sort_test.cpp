@@ -302,7 +302,10 @@ TEST_F(LedgerSort, ARegisterTellsEachFailureAsWhatItWas) {
   } cases[] = {
       // A failure of the failure table's kinds is told by the table, as at every other step.
       {"a full disk", true, FaultOp::Write, 1, ENOSPC, "確認", store::msg::diskFull(kStep, dataFolder), false},
-      {"a flush that fails", false, FaultOp::Fsync, 1, EIO, "確認",
+      // The index file for the new order is written and flushed before the ledger is replaced.
+      {"a flush of the index file that fails", false, FaultOp::Fsync, 1, EIO, "確認",
+       store::msg::readFailed(kStep, "Ma機器番号.dat"), false},
+      {"a flush of the sorted copy that fails", false, FaultOp::Fsync, 2, EIO, "確認",
        store::msg::readFailed(kStep, "Ma設備台帳仮.dat"), false},
       {"a read of the ledger that fails", false, FaultOp::Read, 1, EIO, "確認",
        store::msg::readFailed(kStep, kLedgerFile), false},

@@ -113,7 +113,6 @@ const std::vector<Step>& steps() {
 TEST_F(ListStepFailures, EachRegisterFailureIsToldOnceAsWhatItIsNothingChangesAndThePanelStays) {
   for (const Step& step : steps()) {
     for (Kind kind : testsupport::kFailures) {
-      if (testsupport::pendingStorageFailure(kind, step.what)) continue;
       SCOPED_TRACE(std::string(step.what) + ", " + testsupport::failureName(kind));
       freshCaseFolder();
       writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}});

@@ -75,7 +75,6 @@ const std::vector<Step>& steps() {
 TEST_F(SettingsStepFailures, EachSaveFailureIsToldOnceAsWhatItIsNothingChangesAndTheScreenStays) {
   for (const Step& step : steps()) {
     for (Kind kind : testsupport::kFailures) {
-      if (testsupport::pendingStorageFailure(kind, step.what)) continue;
       SCOPED_TRACE(std::string(step.what) + ", " + testsupport::failureName(kind));
       freshCaseFolder();
       prepare({{sh::lastIndexRebuildDate, "2026/04/07"}});  // the data files a set-up folder has

@@ -72,20 +72,6 @@ inline std::optional<PlayedFault> playedFault(Failure f) {
   }
 }
 
-// The steps whose tables do not yet meet them with a full disk, a read error or a missing file.
-inline bool pendingStorageFailure(Failure f, std::string_view step) {
-  static const std::pair<Failure, std::string_view> pending[] = {
-      // A sort's register promotes the copy the sort wrote: its first write is the derived file's
-      // after the register, rightly told as registered with that file not saved.
-      {Failure::diskFull, "the history's sort registered"},
-      {Failure::diskFull, "the ledger's sort registered"},
-      // The rebuild tells these by texts of its own that say the ledger is as it was.
-      {Failure::diskFull, "the ledger rebuilt from the history"},
-      {Failure::readError, "the ledger rebuilt from the history"},
-      {Failure::fileMissing, "the ledger rebuilt from the history"}};
-  return std::find(std::begin(pending), std::end(pending), std::pair{f, step}) != std::end(pending);
-}
-
 // Boxes by title and text, in the order shown.
 using Boxes = std::vector<std::pair<std::string, std::string>>;
 
