@@ -1,6 +1,7 @@
 // What the sort and delete panels of both lists share: the warning before they open, the row a
 // row delete may act on, the painter of their tables, the register step and the seconds shown.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -171,7 +172,8 @@ bool ListScreen::registerTableRows(store::RecordKind kind, const platform::FileS
   return registerUpkeep(kind, opened, recordFilePath(kind == store::RecordKind::History), numbers, numbers);
 }
 
-bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) {
+bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan,
+                                 const std::function<void()>& putBack) {
   store::ProgramState& s = state();
   const store::Context cx = context();
   const bool history = kind == store::RecordKind::History;
@@ -179,6 +181,16 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
   store::RecordsRead read;
   // Taken before the sort reads the file: a register takes the file as this sort read it.
   const platform::FileStamp before = platform::settledStamp(recordFilePath(history));
+  // The rows become the copy's as it is written: a copy refused midway would leave the table
+  // showing a sort that was not made.
+  std::optional<store::HistoryIndex> historyRowsBefore;
+  std::optional<store::LedgerIndex> ledgerRowsBefore;
+  if (history)
+    historyRowsBefore = s.historyIndex;
+  else
+    ledgerRowsBefore = s.ledgerIndex;
+  const store::SourceProof proofBefore = history ? s.historyIndexProof : s.ledgerIndexProof;
+  const bool wholeBefore = history ? historyRowsWhole : ledgerRowsWhole;
   try {
     s.files.close(history ? store::slot::historyTemp : store::slot::ledgerTemp);
     // One read and one write; the index rows become the copy's as it is written, side by side:
@@ -188,7 +200,12 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
         store::sortIndexRows(kind, s, file, history ? s.historyCount : s.ledgerCount,
                              provisionalFilePath(history), !(history ? historySorted : ledgerSorted), &read);
   } catch (const platform::FileError& e) {
-    (history ? historyRowsWhole : ledgerRowsWhole) = false;
+    if (history)
+      s.historyIndex = std::move(*historyRowsBefore);
+    else
+      s.ledgerIndex = std::move(*ledgerRowsBefore);
+    (history ? s.historyIndexProof : s.ledgerIndexProof) = proofBefore;
+    (history ? historyRowsWhole : ledgerRowsWhole) = wholeBefore;
     // An empty copy left by the open before the sort would only be taken for a result.
     const std::string copy = provisionalFilePath(history);
     if (platform::fileExists(copy) && platform::fileSize(copy) == 0) {
@@ -197,6 +214,7 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
       } catch (const platform::FileError&) {
       }
     }
+    putBack();  // the box comes up over the panel as it stood before the step
     s.fileErrorContext = history ? "保全履歴のSort中" : "設備台帳のSort中";
     store::handleFileError(cx, e);
     return false;
