@@ -514,6 +514,8 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   // error, which the handler has reported once the index rows and then the panel (putBack) stood
   // as before the sort.
   bool writeSortedCopy(store::RecordKind kind, store::SortPlan& plan, const std::function<void()>& putBack);
+  // The rows a refused sort overwrote, read again from what they showed; false where that read failed.
+  bool rereadRowsBeforeSort(store::RecordKind kind);
   void tellUnkeyed(std::string_view what, long long count);
   void showUpkeepSeconds(const platform::DateTime& from);
   platform::DateTime now() const { return app_.clock().now(); }
