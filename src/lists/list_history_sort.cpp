@@ -99,43 +99,40 @@ void ListScreen::openHistoryUpkeepPanel(bool deleteMode) {
 }
 
 void ListScreen::Command29_Click() {
-  Label10.caption = std::string(text::sorting);
-  screen::BusyPointer busy(app_.screens());
-  clearForm8HistoryGrid();
-  if (sortHistoryToWorkFile()) return;
-  // Refused: the panel stands as it was before the step, not "Sort実施中" over a blank table.
-  Label10.caption.clear();
-  fillForm8HistoryGrid();
+  sortHistoryToWorkFile();
 }
 
 bool ListScreen::sortHistoryToWorkFile() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   const platform::DateTime from = now();
-  Command31.caption = std::string(text::sortRunning);
-  Command31.visible = true;
   screen::BusyPointer busy(app_.screens());
   hitCount = 0;
   store::openHistoryFile(cx);
-  if (!s.files.isOpen(store::slot::history)) {
-    Command31.visible = false;
-    return false;
-  }
+  if (!s.files.isOpen(store::slot::history)) return false;
   if (s.historyCount == 0) {
     store::msgNoHistoryData(cx);
-    Command31.visible = false;
     return false;
   }
 
-  store::SortPlan plan;
-  if (!writeSortedCopy(store::RecordKind::History, plan)) {
+  // The panel shows the sort under way only now, and stands as before it again ahead of any box
+  // that refuses it: not "Sort実施中" over a blank table.
+  const std::string stateLine = Label10.caption;
+  const auto putBack = [&] {
+    Label10.caption = stateLine;
     Command31.visible = false;
-    return false;
-  }
+    fillForm8HistoryGrid();
+  };
+  Label10.caption = std::string(text::sorting);
+  Command31.caption = std::string(text::sortRunning);
+  Command31.visible = true;
+  clearForm8HistoryGrid();
+  store::SortPlan plan;
+  if (!writeSortedCopy(store::RecordKind::History, plan, putBack)) return false;
   noteCopyWritten(store::RecordKind::History);
   store::openHistoryTempFile(cx);
   if (!s.files.isOpen(store::slot::historyTemp)) {
-    Command31.visible = false;
+    putBack();
     return false;
   }
   // The rows were filled from the copy as it was written.

@@ -58,17 +58,13 @@ void ListScreen::Command12_Click() {
 }
 
 void ListScreen::Command21_Click() {
-  clearForm8LedgerGrid();
-  // A sort refused leaves the table as it was before it, not blank.
-  if (!sortLedgerToWorkFile()) fillForm8LedgerGrid();
+  sortLedgerToWorkFile();
 }
 
 bool ListScreen::sortLedgerToWorkFile() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   const platform::DateTime from = now();
-  Command30.caption = std::string(text::sortRunning);
-  Command30.visible = true;
   screen::BusyPointer busy(app_.screens());
   hitCount = 0;
   store::openLedgerFile(cx);
@@ -76,26 +72,27 @@ bool ListScreen::sortLedgerToWorkFile() {
   // twice, once as a file that is there and cannot be written.
   s.ledgerTempCount = s.ledgerCount;
   Label7.caption = countText(s.ledgerCount);
-  if (!s.files.isOpen(store::slot::ledger)) {
-    Command30.visible = false;
-    return false;
-  }
+  if (!s.files.isOpen(store::slot::ledger)) return false;
   if (s.ledgerCount == 0) {
     store::msgNoMachineNoInLedger(cx);
-    Command30.visible = false;
     return false;
   }
 
-  store::SortPlan plan;
-  if (!writeSortedCopy(store::RecordKind::Ledger, plan)) {
+  // A sort refused leaves the table as it was before it, not blank, also behind its box.
+  const auto putBack = [&] {
     Command30.visible = false;
-    return false;
-  }
+    fillForm8LedgerGrid();
+  };
+  Command30.caption = std::string(text::sortRunning);
+  Command30.visible = true;
+  clearForm8LedgerGrid();
+  store::SortPlan plan;
+  if (!writeSortedCopy(store::RecordKind::Ledger, plan, putBack)) return false;
   noteCopyWritten(store::RecordKind::Ledger);
   s.files.close(store::slot::ledger);
   store::openLedgerTempFile(cx);
   if (!s.files.isOpen(store::slot::ledgerTemp)) {
-    Command30.visible = false;
+    putBack();
     return false;
   }
   counterD = s.ledgerTempCount;  // the rows were filled from the copy as it was written

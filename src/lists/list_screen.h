@@ -511,8 +511,11 @@ class ListScreen : public screen::Form, public store::FilterConditionTaker {
   bool registerTableRows(store::RecordKind kind, const platform::FileStamp& opened, long long count,
                          const std::function<std::string(long long)>& recordNoOf);
   // Sorts the record file open under its slot into the provisional copy; false after a file
-  // error, which the handler has reported.
-  bool writeSortedCopy(store::RecordKind kind, store::SortPlan& plan);
+  // error, which the handler has reported once the index rows and then the panel (putBack) stood
+  // as before the sort.
+  bool writeSortedCopy(store::RecordKind kind, store::SortPlan& plan, const std::function<void()>& putBack);
+  // The rows a refused sort overwrote, read again from what they showed; false where that read failed.
+  bool rereadRowsBeforeSort(store::RecordKind kind);
   void tellUnkeyed(std::string_view what, long long count);
   void showUpkeepSeconds(const platform::DateTime& from);
   platform::DateTime now() const { return app_.clock().now(); }

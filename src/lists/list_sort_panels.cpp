@@ -9,6 +9,7 @@
 #include "lists/list_texts.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/record_file.h"
 #include "store/file_errors.h"
 #include "store/ledger_index.h"
 #include "store/paths.h"
@@ -171,7 +172,8 @@ bool ListScreen::registerTableRows(store::RecordKind kind, const platform::FileS
   return registerUpkeep(kind, opened, recordFilePath(kind == store::RecordKind::History), numbers, numbers);
 }
 
-bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) {
+bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan,
+                                 const std::function<void()>& putBack) {
   store::ProgramState& s = state();
   const store::Context cx = context();
   const bool history = kind == store::RecordKind::History;
@@ -179,6 +181,7 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
   store::RecordsRead read;
   // Taken before the sort reads the file: a register takes the file as this sort read it.
   const platform::FileStamp before = platform::settledStamp(recordFilePath(history));
+  const bool wholeBefore = history ? historyRowsWhole : ledgerRowsWhole;
   try {
     s.files.close(history ? store::slot::historyTemp : store::slot::ledgerTemp);
     // One read and one write; the index rows become the copy's as it is written, side by side:
@@ -188,7 +191,8 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
         store::sortIndexRows(kind, s, file, history ? s.historyCount : s.ledgerCount,
                              provisionalFilePath(history), !(history ? historySorted : ledgerSorted), &read);
   } catch (const platform::FileError& e) {
-    (history ? historyRowsWhole : ledgerRowsWhole) = false;
+    const bool reread = rereadRowsBeforeSort(kind);
+    (history ? historyRowsWhole : ledgerRowsWhole) = wholeBefore && reread;
     // An empty copy left by the open before the sort would only be taken for a result.
     const std::string copy = provisionalFilePath(history);
     if (platform::fileExists(copy) && platform::fileSize(copy) == 0) {
@@ -197,6 +201,7 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
       } catch (const platform::FileError&) {
       }
     }
+    putBack();  // the box comes up over the panel as it stood before the step
     s.fileErrorContext = history ? "保全履歴のSort中" : "設備台帳のSort中";
     store::handleFileError(cx, e);
     return false;
@@ -212,6 +217,33 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan) 
   for (long long k = 0; k < plan.sorted; ++k)
     hits.push_back(countText(plan.order[static_cast<std::size_t>(k)]));
   return true;
+}
+
+bool ListScreen::rereadRowsBeforeSort(store::RecordKind kind) {
+  store::ProgramState& s = state();
+  const bool history = kind == store::RecordKind::History;
+  const bool sorted = history ? historySorted : ledgerSorted;
+  // The rows were the record file's as the panel read it, or an earlier sort's copy, which a
+  // refused sort leaves in place. Read quietly: the refusal is the step's one box.
+  try {
+    platform::RecordFile copy;
+    const platform::RecordFile* from = &s.files.at(history ? store::slot::history : store::slot::ledger);
+    long long count = history ? s.historyCount : s.ledgerCount;
+    if (sorted) {
+      const std::string path = provisionalFilePath(history);
+      if (!platform::fileExists(path)) return false;  // opened, it would be made anew
+      copy.open(path, history ? store::HistoryRecord::kLength : store::LedgerRecord::kLength);
+      from = &copy;
+      count = history ? historySortCount : counterD;
+    }
+    if (history)
+      refreshHistoryIndexRows(*from, 1, count);
+    else
+      store::readLedgerIndexRows(s.ledgerIndex, *from, 1, count);
+    return true;
+  } catch (const platform::FileError&) {
+    return false;
+  }
 }
 
 void ListScreen::tellUnkeyed(std::string_view what, long long count) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "history_fixture.h"
 #include "platform/file_lock.h"
@@ -282,6 +283,52 @@ TEST_F(Painting, AnotherPcsLongStepLeavesTheOpeningItsLedgerPartWithNoBoxAndNoth
     EXPECT_EQ(platform::fileExists(proof), !c.proofTakenOff) << "nothing saved without the lock";
     EXPECT_EQ(platform::readWholeFile(indexPath()), index);
     EXPECT_EQ(platform::readWholeFile(sharedPath), shared) << "the day's date left to a later opening";
+  }
+}
+
+// The machine part (機器番号, 工場名..機器名) of an opening while another PC holds the update lock
+// through a long step, the default period square still to be stored and the day's index not yet
+// made, and of the same opening once the lock is let go: the page's own fields for a stored page
+// (empty where the page holds none, as on a page registered with its machine number alone), the
+// ledger's for a machine quoted from the ledger list; no box either time.
+TEST_F(Painting, AnOpeningUnderAnotherPcsLockShowsTheMachinePartItShowsOnceTheLockIsFree) {
+  using Part = std::vector<std::string>;
+  const Part ledgerPart{"L-001", "第一工場", "プレス工程", "油圧プレス", "200tプレス"};
+  const struct {
+    const char* what;
+    int callerMode;
+    Fields page;
+    Part shown;
+  } cases[] = {
+      {"the menu's opening, the page's location filled", 0,
+       {{hf::machineNo, "L-001"}, {hf::factoryName, "東工場"}, {hf::factoryName + 3, "旋盤"}},
+       {"L-001", "東工場", "", "", "旋盤"}},
+      {"the menu's opening, the page's machine number alone", 0, {{hf::machineNo, "L-001"}}, {"L-001", "", "", "", ""}},
+      {"a machine quoted from the ledger list", 51, {{hf::machineNo, "L-009"}}, ledgerPart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    writeShared({{sh::excelPeriodByOccurrence, "0"}});
+    addLedger("L-001");
+    addHistory(c.page);
+    start();
+    const testsupport::UpdateLockWait wait(200);
+    const auto openAndRead = [&] {
+      open(c.callerMode, 0, 0, [](store::ProgramState& s) {
+        store::dataFolderFromSettings(s);
+        s.currentLedgerNo = 1;
+      });
+      Part part;
+      for (int r = 1; r <= 5; ++r) part.push_back(screen().SF5grid1.textMatrix(r, 1));
+      return part;
+    };
+    {
+      const testsupport::UpdateLockHeldElsewhere otherPc(dataFolder + std::string(store::fileName::updateLock));
+      EXPECT_EQ(openAndRead(), c.shown) << "under the lock";
+    }
+    EXPECT_EQ(openAndRead(), c.shown) << "once it is free";
+    EXPECT_TRUE(messages.shown().empty());
   }
 }
 
