@@ -584,7 +584,10 @@ bool findByKeyFile(const Context& cx, std::string& flag) {
   ProgramState& s = cx.state;
   recountLedgerFile(cx);
   if (!s.files.isOpen(slot::ledger) || s.ledgerCount > LedgerIndex::kLastRow) return false;
-  const DerivedWitness seen = witnessNow(s, kIndex);
+  // What the day's upkeep saw in this event, with no take since, stands as a witness taken now: a
+  // change another PC makes meanwhile is seen at the next event, as the rows' count is.
+  const bool seenByUpkeep = cx.rt.userEventToken() != 0 && s.ledgerIndexSeenInGeneration == s.files.generation();
+  const DerivedWitness seen = seenByUpkeep ? s.ledgerIndexSeenByUpkeep : witnessNow(s, kIndex);
   const std::optional<StoredProof>& proof = seen.stored;
   if (!proof || proof->of.records.count != s.ledgerCount || !standsFor(proof->of, s, kIndex, seen))
     return false;
@@ -842,6 +845,8 @@ bool storedIndexIsTheLedgers(const Context& cx) {
   const platform::FileStamp index = platform::fileStamp(indexPath(s));
   if (!index.exists || index.size != proof->derivedSize)
     return notSo("the index file's size is not the one its proof names");
+  s.ledgerIndexSeenByUpkeep = seen;
+  s.ledgerIndexSeenInGeneration = s.files.generation();
   return true;
 }
 
