@@ -43,9 +43,6 @@ class FileSlots {
   // The update lock taken: the same, and the reads that follow ask for the server's bytes, since
   // what is read under the lock decides what is written.
   void reopenFromServerAtNextUse() const;
-  // Changes at each of the calls above but releaseDescriptors: what was seen of a file at one value
-  // is what the reads of this event, with no take of the update lock since, would see.
-  std::uint64_t generation() const { return generation_; }
 
  private:
   RecordFile& current(int n) const;

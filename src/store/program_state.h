@@ -204,11 +204,6 @@ struct ProgramState {
   // What the rows of ledgerIndex were made from (derived_proof.h): rows that do not stand for the
   // ledger as it is now are read again, never used or saved.
   SourceProof ledgerIndexProof;
-  // The ledger's stamp and the index's proof as the day's upkeep saw them under the update lock, in
-  // this user event (the slots' generation then, FileSlots::generation): the lookup of the same
-  // opening takes them instead of reading the proof again, until the next event or take.
-  DerivedWitness ledgerIndexSeenByUpkeep;
-  std::uint64_t ledgerIndexSeenInGeneration = 0;
   // Where a lookup that found no key file standing (ledger_keys.h) wants the key file's bytes made,
   // while it lasts: from the rows of the index file its load reads or its save writes.
   LedgerKeysMade* ledgerKeysWanted = nullptr;
