@@ -167,11 +167,16 @@ class PaintsSeen : public QObject {
   ~PaintsSeen() override { qApp->removeEventFilter(this); }
   void clear() { painted_.clear(); }
   bool painted(const QWidget* window) const { return painted_.count(window) > 0; }
+  // Called at the first paint of a window while set: the work an opening leaves until its window is
+  // drawn (the day's upkeep) runs after it, in the same pass of the event loop.
+  std::function<void(const QWidget*)> onFirstPaint;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && watched->isWidgetType())
-      painted_.insert(static_cast<QWidget*>(watched)->window());
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      const QWidget* window = static_cast<QWidget*>(watched)->window();
+      if (painted_.insert(window).second && onFirstPaint) onFirstPaint(window);
+    }
     return false;
   }
 
@@ -273,17 +278,30 @@ class ProgramOnData {
     const double anon0 = anonMiB();
     paints_.clear();
     const auto t0 = std::chrono::steady_clock::now();
-    if (!click(o.launcher, o.button)) return false;
-    QWidget* w = frontEnd_.windowWidget(std::string(o.window));
+    // Taken at the window's first paint: what runs after it is no part of the opening.
+    bool taken = false;
+    const auto take = [&] {
+      if (taken) return;
+      taken = true;
+      t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      t.cpuSeconds = bench::InterleavedRounds::processCpuSeconds() - cpu0;
+      t.pageFaults = static_cast<double>(pageFaults() - faults0);
+      t.anonMiB = anonMiB() - anon0;
+      t.wholeReads = store::takeWholeReadNotes();
+      if (tallied &&
+          !share_.take(t.wireBytes, t.requests, (firstOpening_ ? ".first." : ".second.") + std::string(o.name)))
+        t.wireBytes = t.requests = -1;
+    };
+    paints_.onFirstPaint = [&](const QWidget* painted) {
+      if (painted == frontEnd_.windowWidget(std::string(o.window))) take();
+    };
+    const bool clicked = click(o.launcher, o.button);
+    QWidget* w = clicked ? frontEnd_.windowWidget(std::string(o.window)) : nullptr;
     if (w && !paints_.painted(w)) w->repaint();
-    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    t.cpuSeconds = bench::InterleavedRounds::processCpuSeconds() - cpu0;
-    t.pageFaults = static_cast<double>(pageFaults() - faults0);
-    t.anonMiB = anonMiB() - anon0;
-    t.wholeReads = store::takeWholeReadNotes();
-    if (tallied &&
-        !share_.take(t.wireBytes, t.requests, (firstOpening_ ? ".first." : ".second.") + std::string(o.name)))
-      t.wireBytes = t.requests = -1;
+    paints_.onFirstPaint = nullptr;
+    if (!clicked) return false;
+    take();
+    QApplication::processEvents();  // the work left until the paint
     firstOpening_ = false;
     return w && app_.screens().isLoaded(o.window);
   }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "gui/widgets.h"
@@ -10,6 +12,27 @@
 #include "menu/menu_texts.h"
 
 namespace gui {
+
+void AfterPaint::arm() {
+  if (armed_) return;
+  armed_ = true;
+  qApp->installEventFilter(this);
+  // A window that is not drawn (hidden, minimised) holds nothing up for long.
+  QTimer::singleShot(250, this, [this] { fire(); });
+}
+
+bool AfterPaint::eventFilter(QObject*, QEvent* event) {
+  // Posted from the paint: run once the drawing it belongs to is done.
+  if (armed_ && event->type() == QEvent::Paint) QTimer::singleShot(0, this, [this] { fire(); });
+  return false;
+}
+
+void AfterPaint::fire() {
+  if (!armed_) return;
+  armed_ = false;
+  qApp->removeEventFilter(this);
+  run_();
+}
 
 FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
   // The window system names the program after this: a box shown before any window (the start-up's
@@ -20,6 +43,10 @@ FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
   QApplication::setFont(font);
   app_.onModelsChanged = [this] { sync(); };
   app_.askWindowFrame = [this] { return windowFrame(); };
+  // The work an opening left (the day's upkeep) runs once its window is drawn (a user event that
+  // comes first runs it before its own handler).
+  afterPaint_ = std::make_unique<AfterPaint>([this] { guarded([&] { app_.runAfterPaint(); }); });
+  app_.onAfterPaint = [this] { afterPaint_->arm(); };
   app_.onMousePointerChanged = [this](screen::MousePointer p) {
     const bool busy = p == screen::MousePointer::Busy;
     if (busy == busyCursor_) return;
@@ -48,6 +75,7 @@ FrontEnd::~FrontEnd() {
   QObject::disconnect(focusWatch_);
   app_.onModelsChanged = nullptr;
   app_.askWindowFrame = nullptr;
+  app_.onAfterPaint = nullptr;
   app_.onMousePointerChanged = nullptr;
   if (auto* messages = dynamic_cast<QtMessages*>(&app_.messages())) messages->beforeShow = nullptr;
   if (busyCursor_) QApplication::restoreOverrideCursor();

@@ -4,6 +4,7 @@
 // handler changed is what the user sees.
 #include <QColor>
 #include <QMetaObject>
+#include <QObject>
 #include <QPalette>
 #include <QRect>
 #include <QString>
@@ -34,6 +35,21 @@ class QtMessages : public screen::MessageService {
  public:
   int show(std::string_view text, screen::Buttons buttons, std::string_view title) override;
   std::function<void()> beforeShow;  // the front end brings the windows up to date first
+};
+
+// Runs the work an opening left for after its paint once a window has been drawn.
+class AfterPaint : public QObject {
+ public:
+  explicit AfterPaint(std::function<void()> run) : run_(std::move(run)) {}
+  void arm();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void fire();
+  std::function<void()> run_;
+  bool armed_ = false;
 };
 
 class FrontEnd {
@@ -69,6 +85,7 @@ class FrontEnd {
   void giveFocusBack(const std::vector<std::string>& came, const std::vector<std::string>& went);
 
   screen::Application& app_;
+  std::unique_ptr<AfterPaint> afterPaint_;
   std::vector<std::unique_ptr<class Window>> windows_;
   // A window the user moved or sized keeps that place until it is closed, also when the program
   // unloads it for a window that comes over it (the history list over the history screen) and

@@ -76,7 +76,7 @@ void HistoryEntryScreen::Form_Load() {
 
   fillCombos();
   paintPeriodLabels();
-  store::rebuildOrLoadLedgerIndex(cx);
+  store::rebuildOrLoadLedgerIndexAfterPaint(cx);
 
   if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {
     Label58.foreColor = colour::white;

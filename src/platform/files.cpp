@@ -551,10 +551,28 @@ void writeWholeFile(const std::string& path, std::string_view bytes) {
   HeldBackReplacement(path, bytes).commit();
 }
 
+namespace {
+// What a staged file of bytes is written with.
+auto bytesWriter(std::string_view bytes) {
+  return [bytes](int fd) { return detail::writeAll(fd, bytes.data(), bytes.size(), -1) ? 0 : errno; };
+}
+}  // namespace
+
+bool writeWholeFileWithin(const std::string& path, std::string_view bytes, const std::vector<std::string>& folders) {
+  // One status of the name tells a plain file, or none yet, from a link: only a link is followed
+  // and asked where it leads (each a round trip on a share).
+  struct stat st {};
+  if (detail::statusByName(path, st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+    if (!linkStaysInside(path, folders)) return false;
+    writeWholeFile(path, bytes);
+    return true;
+  }
+  commitTemporary(stageTemporary(path, bytesWriter(bytes)), path);
+  return true;
+}
+
 HeldBackReplacement::HeldBackReplacement(const std::string& path, std::string_view bytes)
-    : target_(followLinks(path)), temp_(stageTemporary(target_, [&](int fd) {
-        return detail::writeAll(fd, bytes.data(), bytes.size(), -1) ? 0 : errno;
-      })) {}
+    : target_(followLinks(path)), temp_(stageTemporary(target_, bytesWriter(bytes))) {}
 
 HeldBackReplacement::~HeldBackReplacement() {
   if (!done_) ::unlink(temp_.c_str());

@@ -91,6 +91,9 @@ bool folderOnShareFileSystem(const std::string& folder);
 // old file as it was. A symbolic link is followed: its target is replaced and the link stays.
 // FileError on failure.
 void writeWholeFile(const std::string& path, std::string_view bytes);
+// writeWholeFile of a path that must stay in folders (linkStaysInside): false, nothing written, for
+// a link that leads out of them.
+bool writeWholeFileWithin(const std::string& path, std::string_view bytes, const std::vector<std::string>& folders);
 
 // writeWholeFile for contents made block by block: each block goes to the new file as it comes,
 // and commit flushes it and renames it in. Dropped before its commit, it leaves the file as it was

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/file_lock.h"
 
@@ -162,10 +163,30 @@ void Application::keepFrameOnScreen(Form& form) {
   form.kept_ = {form.left, form.top, form.width, form.height};
 }
 
+void Application::afterPaint(std::function<void()> work) {
+  afterPaint_.push_back(std::move(work));
+}
+
+void Application::runWorkLeft() {
+  while (!afterPaint_.empty())
+    for (const auto& work : std::exchange(afterPaint_, {})) work();
+}
+
+void Application::runAfterPaint() {
+  if (dispatchDepth_ > 0) return runWorkLeft();
+  if (afterPaint_.empty()) return;
+  continuingEvent_ = true;
+  dispatch([this] { runWorkLeft(); });
+}
+
 bool Application::dispatch(const std::function<void()>& handler) {
   if (ended_) return false;
+  // A user step never comes before the work the last opening left: it may write what that reads.
+  if (dispatchDepth_ == 0 && !continuingEvent_) runAfterPaint();
+  if (ended_) return false;
+  const bool continuing = std::exchange(continuingEvent_, false);
   ++dispatchDepth_;
-  ++events_;
+  if (!continuing) ++events_;
   struct Leave {
     Application& app;
     ~Leave() {
@@ -177,11 +198,13 @@ bool Application::dispatch(const std::function<void()>& handler) {
           f->settleShownControls();
         }
         if (app.onModelsChanged) app.onModelsChanged();
+        if (!app.afterPaint_.empty() && app.onAfterPaint) app.onAfterPaint();
       }
     }
   } leave{*this};
   if (dispatchDepth_ > 1) {
     handler();  // the end passes through to the outermost dispatch
+    if (!onAfterPaint) runWorkLeft();
     return !ended_;
   }
   // A wait for another PC's update lock shows the busy pointer, then the pointer it replaced.
@@ -191,8 +214,11 @@ bool Application::dispatch(const std::function<void()>& handler) {
     setMousePointer(waiting ? MousePointer::Busy : beforeWait);
   });
   try {
-    for (const auto& hook : eventHooks_) hook();
+    if (!continuing)
+      for (const auto& hook : eventHooks_) hook();
     handler();
+    // No front end to draw the windows first: as the handler that left the work ends.
+    if (!onAfterPaint) runWorkLeft();
   } catch (const ProgramEnded&) {
   }
   return !ended_;

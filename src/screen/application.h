@@ -41,6 +41,12 @@ class Application : public Runtime {
   void setMousePointer(MousePointer pointer) override;
   MousePointer mousePointer() const override { return pointer_; }
   std::uint64_t userEventToken() const override { return dispatchDepth_ > 0 ? events_ : 0; }
+  // Handed to the front end (onAfterPaint) as the event ends, which calls runAfterPaint once the
+  // windows are drawn; without a front end, run as the handler that left it ends.
+  void afterPaint(std::function<void()> work) override;
+  // The work left until the paint, in the event that left it (its token, no event hooks), so what
+  // that event saw and waited for stands in it; inside an event, there.
+  void runAfterPaint();
 
   // Loads a window without showing it (running Form_Load); a loaded window is returned as it is.
   // Like the original, reaching into a window that is not loaded loads it.
@@ -87,6 +93,7 @@ class Application : public Runtime {
   std::function<void()> onModelsChanged;
   std::function<void(MousePointer)> onMousePointerChanged;
   std::function<FrameMargins()> askWindowFrame;
+  std::function<void()> onAfterPaint;
 
  private:
   struct Registered {
@@ -94,6 +101,7 @@ class Application : public Runtime {
     Factory factory;
   };
   void discard(std::unique_ptr<Form> form);
+  void runWorkLeft();
   // A window the model placed or sized since last time gets its whole frame on the screen; one
   // the user moved keeps its place, since the model does not know of that move.
   void keepFrameOnScreen(Form& form);
@@ -110,6 +118,8 @@ class Application : public Runtime {
   MousePointer pointer_ = MousePointer::Default;
   int dispatchDepth_ = 0;
   std::uint64_t events_ = 0;  // every dispatch takes the next token, nested ones too
+  std::vector<std::function<void()>> afterPaint_;
+  bool continuingEvent_ = false;  // runAfterPaint's dispatch: the event that left the work goes on
   std::uint64_t loads_ = 0;
   bool ended_ = false;
   int exitStatus_ = exitSuccess;

@@ -3,6 +3,7 @@
 // by name, the mouse pointer and the end of the program. The application implements it; tests
 // use it with scripted message answers.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,10 @@ class Runtime {
   // for a runtime without an event dispatch). What was checked under a token holds for the rest
   // of that event only: the next user action sees another PC's change.
   virtual std::uint64_t userEventToken() const { return 0; }
+
+  // Work an opening leaves until its window is drawn (the day's upkeep), run in the same user
+  // event; a user event that begins before it ran runs it first. Without an event dispatch, now.
+  virtual void afterPaint(std::function<void()> work) { work(); }
 };
 
 // Busy pointer for a scope; back to the default when the scope ends normally or not.

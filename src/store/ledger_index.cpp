@@ -867,16 +867,44 @@ bool storedIndexIsTheLedgers(const Context& cx) {
 
 }  // namespace
 
+namespace {
+bool rebuiltToday(const Context& cx) {
+  // Only today's date skips the rebuild: a later date (one PC's clock ahead) would otherwise stop
+  // every PC's rebuild until that day.
+  const std::optional<platform::DateTime> last =
+      platform::parseDate(cutAtNulAndTrim(cx.state.sharedSettings[shared::lastIndexRebuildDate]));
+  return last && platform::diffDays(*last, cx.clock.now()) == 0;
+}
+}  // namespace
+
+void rebuildOrLoadLedgerIndexAfterPaint(const Context& cx) {
+  // What the first paint shows is proven against the ledger by its own lookups, so the upkeep
+  // (a lock take and a durable write, some sixty requests on a share) waits for the paint.
+  if (rebuiltToday(cx)) return;
+  cx.rt.afterPaint([cx] {
+    ProgramState& s = cx.state;
+    // It runs after the window's own steps: the ledger they left open, and the results of their
+    // last lookup, stay as they were.
+    const bool ledgerOpen = s.files.isOpen(slot::ledger);
+    const std::string filePath = s.filePath, keyWord = s.keyWord, resultText = s.resultText;
+    const int lookupStatus = s.lookupStatus;
+    const long long foundLedgerNo = s.foundLedgerNo;
+    rebuildOrLoadLedgerIndex(cx);
+    if (ledgerOpen && !s.files.isOpen(slot::ledger)) openLedgerFileQuietly(cx);
+    s.filePath = filePath;
+    s.keyWord = keyWord;
+    s.resultText = resultText;
+    s.lookupStatus = lookupStatus;
+    s.foundLedgerNo = foundLedgerNo;
+  });
+}
+
 void rebuildOrLoadLedgerIndex(const Context& cx) {
   ProgramState& s = cx.state;
   const platform::DateTime now = cx.clock.now();
-  const std::string stored = cutAtNulAndTrim(s.sharedSettings[shared::lastIndexRebuildDate]);
-  // Only today's date skips the rebuild: a later date (one PC's clock ahead) would otherwise stop
-  // every PC's rebuild until that day.
-  const std::optional<platform::DateTime> last = platform::parseDate(stored);
   // Rebuilt today: the stored index is read by the first reader that asks (ensureLedgerIndex), so
   // an opening that looks nothing up reads none of it, and rows this run holds are kept.
-  if (last && platform::diffDays(*last, now) == 0) return;
+  if (rebuiltToday(cx)) return;
   bool built = false;
   std::optional<platform::UpdateLock> lock;
   try {

@@ -176,5 +176,7 @@ long long ledgerRecordOfShownMachine(const Context& cx, const std::string& machi
 // update lock past the wait leaves the upkeep to a later opening, with nothing told. A file error of the
 // build goes to handleFileError.
 void rebuildOrLoadLedgerIndex(const Context& cx);
+// The same once the opening's window is drawn (screen::Runtime::afterPaint), in its user event.
+void rebuildOrLoadLedgerIndexAfterPaint(const Context& cx);
 
 }  // namespace store

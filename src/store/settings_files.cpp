@@ -197,15 +197,14 @@ void writeSharedSettingsFile(ProgramState& s) {
     return;
   }
   const std::string path = sharedSettingsPath(s);
-  if (!staysInOurFolders(s, path)) {
-    advanceIoErrorState(s);
-    return;
-  }
   SharedSettings table = s.sharedSettings;
   const std::vector<std::string> lines =
       mergedLines(table, s.sharedSettingsImage, shared::kLastWritten, shared::kLastRead, cleanedSetting);
   try {
-    platform::writeWholeFile(path, joined(lines));
+    if (!platform::writeWholeFileWithin(path, joined(lines), ourFolders(s))) {
+      advanceIoErrorState(s);
+      return;
+    }
   } catch (const platform::FileError& e) {
     settingsRefusal = refusalOf(s, e);
     advanceIoErrorState(s);

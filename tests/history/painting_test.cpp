@@ -273,6 +273,7 @@ TEST_F(Painting, AnotherPcsLongStepLeavesTheOpeningItsLedgerPartWithNoBoxAndNoth
         state().reopenFlag = 0;
         app->screens().unload("form5");
         app->screens().show("form5");
+        app->screens().runAfterPaint();  // the day's upkeep, in this event
       });
     }
     HistoryEntryScreen& f = screen();

@@ -87,6 +87,14 @@ class OpeningRequests : public testsupport::ProgramTest {
     addHistories(30);
     writeFolder("");
   }
+  // The same with the index made on an earlier day, as the ledger still is: a day's first opening
+  // finds it standing.
+  void writeThirtyOfEachIndexedYesterday() {
+    writeThirtyOfEach();
+    start();
+    requestsOfOpening("Command1", store::window::historyEntry);
+    writeFolder("2026/04/06");
+  }
   // The requests of one opening by the menu's button, counted as the share stand-in tallies its
   // round trips: an open is three there (the name's lookup, the open, the close at its end), a read
   // or a status one (a list file read whole is 5, its stamp asked by name 1). The history screen's
@@ -99,9 +107,13 @@ class OpeningRequests : public testsupport::ProgramTest {
       return -1;
     }
     const testsupport::PlayedShare share(true);
+    // Up to the paint, as a front end draws the window before the work the opening left for after it.
+    app->screens().onAfterPaint = [] {};
     const platform::testing::FileRequests before = platform::testing::fileRequests();
     b->click();
     const platform::testing::FileRequests after = platform::testing::fileRequests();
+    app->screens().onAfterPaint = nullptr;
+    app->screens().runAfterPaint();
     EXPECT_TRUE(app->screens().isLoaded(window)) << window;
     return 3 * (after.opens - before.opens) + (after.reads - before.reads) + (after.statuses - before.statuses);
   }
@@ -112,20 +124,22 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     const char* screen;
     const char* button;
     std::string_view window;
-    // Caps in the stand-in's requests, but for the update lock's and the temporary files' requests,
-    // which the played share does not count: the first of the day's date write and its take add
-    // about 60 there (the history screen's first of the day 101 on the stand-in, 37 here).
+    // Caps up to the first paint in the stand-in's requests, but for the update lock's and the
+    // temporary files' requests, which the played share does not count (the history screen's 19
+    // here, 33 on the stand-in). The history screen's day's upkeep (its lock take, the date's
+    // durable write, some sixty requests there) comes after the paint; the ledger screen's before
+    // it (20 here, 80 on the stand-in).
     long firstOfTheDay, later;
     long firstDayExtra;  // cap: the first of the day's requests over a later opening's
-  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 40, 60, 4},
-               {"ledger screen", "Command7", store::window::ledger, 35, 60, 22}};
+  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 25, 25, 2},
+               {"ledger screen", "Command7", store::window::ledger, 25, 15, 14}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
-    writeThirtyOfEach();
+    writeThirtyOfEachIndexedYesterday();
     start();
     const long first = requestsOfOpening(c.button, c.window);
     EXPECT_EQ(store::cutAtNulAndTrim(rawSharedEntry(sh::lastIndexRebuildDate)), "2026/04/07");
-    start();  // a fresh run later in the day: the index stands and the day's upkeep is done
+    start();  // a fresh run later in the day: the day's upkeep is done
     const long later = requestsOfOpening(c.button, c.window);
     EXPECT_LE(first, c.firstOfTheDay);
     EXPECT_LE(later, c.later);
@@ -134,8 +148,8 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
 }
 
 // The first of the day checks the stored index and stores the day's date under one take of the
-// update lock: a second take for the date cost a share a dozen round trips and more. A later
-// opening takes none.
+// update lock, after the paint: a second take for the date cost a share a dozen round trips and
+// more. A later opening takes none.
 TEST_F(OpeningRequests, TheFirstOfTheDayTakesTheUpdateLockOnceForItsUpkeepAndItsDate) {
   const struct {
     const char* screen;
@@ -145,7 +159,7 @@ TEST_F(OpeningRequests, TheFirstOfTheDayTakesTheUpdateLockOnceForItsUpkeepAndIts
                {"ledger screen", "Command7", store::window::ledger}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
-    writeThirtyOfEach();
+    writeThirtyOfEachIndexedYesterday();
     for (const bool firstOfTheDay : {true, false}) {
       start();
       const long before = platform::testing::updateLockTakes();

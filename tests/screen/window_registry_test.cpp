@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,51 @@ TEST_F(WindowRegistryTest, EveryUserEventHasATokenOfItsOwnAndNoneRunsOutsideEven
   EXPECT_NE(seen[3], seen[0]);
   EXPECT_NE(seen[3], seen[1]);
   EXPECT_NE(seen[3], seen[2]);
+}
+
+// Work an opening leaves until its window is drawn (the day's upkeep, a lock take and a durable
+// write) runs in the opening's event, after the handler and the paint, and always before the next
+// user event's handler, which may write what it reads. Without a front end it runs as the handler
+// that left it ends.
+TEST_F(WindowRegistryTest, WorkLeftUntilThePaintRunsInItsEventBeforeAnyLaterOne) {
+  int hooks = 0;
+  app.addEventHook([&] { ++hooks; });
+  std::vector<std::string> order;
+  std::uint64_t opening = 0;
+  const auto open = [&] {
+    opening = app.userEventToken();
+    app.afterPaint([&] {
+      order.push_back("upkeep");
+      EXPECT_EQ(app.userEventToken(), opening) << "the opening's event goes on";
+    });
+    order.push_back("opening");
+  };
+  for (const bool frontEnd : {true, false})
+    for (const bool userFirst : {false, true}) {
+      SCOPED_TRACE(std::to_string(frontEnd) + std::to_string(userFirst));
+      order.clear();
+      int handed = 0;
+      app.onAfterPaint = frontEnd ? std::function<void()>([&] { ++handed; }) : nullptr;
+      app.dispatch(open);
+      EXPECT_EQ(handed, frontEnd ? 1 : 0);
+      if (frontEnd) {
+        order.push_back("painted");
+        const int hooksBefore = hooks;
+        if (userFirst) {
+          app.dispatch([&] { order.push_back("user step"); });
+        } else {
+          app.runAfterPaint();
+          EXPECT_EQ(hooks, hooksBefore) << "no new user event begins";
+        }
+      }
+      const std::vector<std::string> expected =
+          !frontEnd   ? std::vector<std::string>{"opening", "upkeep"}
+          : userFirst ? std::vector<std::string>{"opening", "painted", "upkeep", "user step"}
+                      : std::vector<std::string>{"opening", "painted", "upkeep"};
+      EXPECT_EQ(order, expected);
+      app.runAfterPaint();
+      EXPECT_EQ(order, expected) << "run once";
+    }
 }
 
 }  // namespace
