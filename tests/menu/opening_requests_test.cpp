@@ -99,23 +99,31 @@ class OpeningRequests : public testsupport::ProgramTest {
   // round trips: an open is three there (the name's lookup, the open, the close at its end), a read
   // or a status one (a list file read whole is 5, its stamp asked by name 1). The history screen's
   // opening later in the day counts 33 so, as the stand-in tallied it on the bench's folder.
-  long requestsOfOpening(const char* button, std::string_view window) {
+  struct Requests {
+    long toPaint = -1;  // up to the window's first paint
+    long whole = -1;    // with the work the opening left for after the paint
+  };
+  Requests requestsOfOpening(const char* button, std::string_view window) {
     screen::Form* menu = app->screens().loadedWindow(store::window::mainMenu);
     auto* b = menu ? dynamic_cast<screen::CommandButton*>(menu->findControl(button)) : nullptr;
     if (!b) {
       ADD_FAILURE() << "no menu button " << button;
-      return -1;
+      return {};
     }
     const testsupport::PlayedShare share(true);
+    const auto counted = [](const platform::testing::FileRequests& from, const platform::testing::FileRequests& to) {
+      return 3 * (to.opens - from.opens) + (to.reads - from.reads) + (to.statuses - from.statuses);
+    };
     // Up to the paint, as a front end draws the window before the work the opening left for after it.
     app->screens().onAfterPaint = [] {};
     const platform::testing::FileRequests before = platform::testing::fileRequests();
     b->click();
-    const platform::testing::FileRequests after = platform::testing::fileRequests();
+    const platform::testing::FileRequests painted = platform::testing::fileRequests();
     app->screens().onAfterPaint = nullptr;
     app->screens().runAfterPaint();
+    const platform::testing::FileRequests done = platform::testing::fileRequests();
     EXPECT_TRUE(app->screens().isLoaded(window)) << window;
-    return 3 * (after.opens - before.opens) + (after.reads - before.reads) + (after.statuses - before.statuses);
+    return {counted(before, painted), counted(before, done)};
   }
 };
 
@@ -131,19 +139,25 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     // it (20 here, 80 on the stand-in).
     long firstOfTheDay, later;
     long firstDayExtra;  // cap: the first of the day's requests over a later opening's
-  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 25, 25, 2},
-               {"ledger screen", "Command7", store::window::ledger, 25, 15, 14}};
+    // Caps of the whole opening, the work after the paint with it, counted so (the history
+    // screen 33 and 19, the ledger screen 20 and 9), so that the upkeep moved past the paint
+    // does not grow unseen.
+    long wholeFirstOfTheDay, wholeLater;
+  } cases[] = {{"history screen", "Command1", store::window::historyEntry, 25, 25, 2, 40, 25},
+               {"ledger screen", "Command7", store::window::ledger, 25, 15, 14, 28, 15}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
     writeThirtyOfEachIndexedYesterday();
     start();
-    const long first = requestsOfOpening(c.button, c.window);
+    const Requests first = requestsOfOpening(c.button, c.window);
     EXPECT_EQ(store::cutAtNulAndTrim(rawSharedEntry(sh::lastIndexRebuildDate)), "2026/04/07");
     start();  // a fresh run later in the day: the day's upkeep is done
-    const long later = requestsOfOpening(c.button, c.window);
-    EXPECT_LE(first, c.firstOfTheDay);
-    EXPECT_LE(later, c.later);
-    EXPECT_LE(first - later, c.firstDayExtra) << "the day's upkeep";
+    const Requests later = requestsOfOpening(c.button, c.window);
+    EXPECT_LE(first.toPaint, c.firstOfTheDay);
+    EXPECT_LE(later.toPaint, c.later);
+    EXPECT_LE(first.toPaint - later.toPaint, c.firstDayExtra) << "the day's upkeep";
+    EXPECT_LE(first.whole, c.wholeFirstOfTheDay);
+    EXPECT_LE(later.whole, c.wholeLater);
   }
 }
 
