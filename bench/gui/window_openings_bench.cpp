@@ -302,6 +302,9 @@ class ProgramOnData {
     if (!clicked) return false;
     take();
     QApplication::processEvents();  // the work left until the paint
+    // What that work asked of the share, kept apart: the user no longer waits for it.
+    long long afterBytes = 0, afterRequests = 0;
+    if (tallied && firstOpening_) share_.take(afterBytes, afterRequests, ".after." + std::string(o.name));
     firstOpening_ = false;
     return w && app_.screens().isLoaded(o.window);
   }
@@ -478,7 +481,7 @@ void printTallyByFile(const std::string& what, const std::string& path) {
     if (!(in >> rb >> rn >> wb >> wn >> other)) break;
     lines.push_back({file, rn + wn + other, rb + wb});
   }
-  if (lines.empty()) return;
+  if (lines.empty() || lines.front().requests == 0) return;
   std::stable_sort(lines.begin() + 1, lines.end(),
                    [](const Line& a, const Line& b) { return a.requests > b.requests; });
   std::printf("\n%s, requests by file (the last round's):\n", what.c_str());
@@ -590,8 +593,11 @@ void Openings(benchmark::State& state) {
   }
   if (const char* given = std::getenv("ORVA_BENCH_SHARE_STATS"); tallied && given && std::strchr(given, ':'))
     for (const Opening& o : openings())
-      if (!figures[0][o.name].empty())
-        printTallyByFile(o.name, std::string(std::strchr(given, ':') + 1) + ".first." + o.name);
+      if (!figures[0][o.name].empty()) {
+        const std::string stats = std::strchr(given, ':') + 1;
+        printTallyByFile(o.name, stats + ".first." + o.name);
+        printTallyByFile(std::string(o.name) + " after its first paint", stats + ".after." + o.name);
+      }
   // The floors, in the same rounds: a round whose floor took over twice its fastest was disturbed.
   for (const auto& [what, path] : floors) {
     const std::vector<double>& times = floorTimes[what];
