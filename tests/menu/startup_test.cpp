@@ -16,6 +16,7 @@
 #include "store/paths.h"
 #include "store/sorted_files.h"
 #include "support/failing_steps.h"
+#include "support/read_only_folder.h"
 
 namespace menu::testing {
 namespace {
@@ -208,6 +209,35 @@ TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheM
     EXPECT_EQ(platform::testing::updateLockTakes() - takesThen, 0) << "a start after the files are made takes no lock";
     EXPECT_EQ(messages.shown().size(), shownBefore + 1);
   }
+}
+
+// A first start in a program folder this PC may only read, beside the shared file of the PCs that
+// use it: the folder is told read-only once, not a box (nor a silent failure) per missing file,
+// then the per-PC file that could not be saved; nothing is made. Once the folder may be written,
+// the next start makes the files.
+TEST_F(MenuTest, AFirstStartOnAFolderThisPcMayOnlyReadTellsItOnceAndMakesNothing) {
+  writeShared(programFolder, {{shared::subjectCaption, "案件"}});
+  const std::string elsewhere = root.path() + "elsewhere/";
+  platform::makeFolder(elsewhere);
+  testsupport::runWhereFolderIsReadOnly(programFolder, elsewhere, [&] {
+    messages.expect(std::string(store::title::notice), store::msg::dataFolderReadOnly(programFolder));
+    messages.expect(std::string(store::title::fileError),
+                    store::msg::clientSettingsNotSaved(programFolder + std::string(store::fileName::clientSettings)));
+    start();
+    EXPECT_FALSE(app->screens().programEnded());
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_TRUE(menu()->visible);
+    messages.finish();
+    EXPECT_EQ(messages.shown().size(), 2u);
+    app.reset();
+  });
+  EXPECT_TRUE(platform::listFolder(programFolder, "*.dat") ==
+              std::vector<std::string>{std::string(store::fileName::sharedSettings)});
+
+  start();
+  EXPECT_TRUE(platform::fileExists(programFolder + "Mas016.dat"));
+  EXPECT_TRUE(platform::fileExists(programFolder + std::string(store::fileName::history)));
+  EXPECT_EQ(clientEntry(client::firstStartDone), "1");
 }
 
 TEST_F(MenuTest, TheProgramFolderAsDataFolderPaintsTheMarkerWhiteWhateverSeparatorsEndIt) {
