@@ -372,8 +372,10 @@ bool MainMenu::createDataFilesIfMissing() {
 }
 
 // Stopped by another PC's long step, a full disk, ...: told once, and the first start stays
-// unfinished, so the next start makes the rest rather than each of them waiting in turn now.
+// unfinished, so the next start makes the rest rather than each of them waiting in turn now. Tried
+// once a run: the menu's load runs again at each return to it.
 bool MainMenu::makeMissingDataFiles() {
+  state().dataFilesTried = true;
   const std::optional<store::StepRefusal> refused = store::createMissingDataFiles(context());
   if (refused) store::tellRefusal(context(), store::msg::itemListStoreStep, *refused);
   return !refused;
@@ -447,8 +449,9 @@ void MainMenu::Form_Load() {
     store::normalizeDataFolderPath(s);
     // A first start that could not make every data file left its mark unset: the rest now, on a
     // data folder whose shared file is there to take the lists' counts.
-    if (s.clientSettings[client::firstStartDone] != "1" && s.ioErrorState == 0 &&
-        platform::fileExists(s.dataFolder + std::string(store::fileName::sharedSettings)) && makeMissingDataFiles()) {
+    if (s.clientSettings[client::firstStartDone] != "1" && !s.dataFilesTried && s.ioErrorState == 0 &&
+        platform::fileExists(s.dataFolder + std::string(store::fileName::sharedSettings)) &&
+        makeMissingDataFiles()) {
       s.clientSettings[client::firstStartDone] = "1";
       store::saveClientSettings(context());
     }

@@ -25,8 +25,8 @@ bool pathTaken(const std::string& path) {
 
 std::optional<StepRefusal> createMissingDataFiles(const Context& cx) {
   ProgramState& s = cx.state;
-  static constexpr std::string_view kEmptyFiles[] = {fileName::history, fileName::ledger, fileName::ledgerIndex,
-                                                     fileName::simpleHistoryCache};
+  static constexpr std::string_view kEmptyFiles[] = {fileName::history, fileName::ledger,
+                                                     fileName::ledgerIndex, fileName::simpleHistoryCache};
   const auto missingFiles = [&] {
     std::vector<std::string> paths;
     for (std::string_view name : kEmptyFiles)

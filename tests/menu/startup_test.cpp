@@ -136,8 +136,8 @@ TEST_F(MenuTest, FirstStartLeavesExistingDataFilesAndLaterStartsCreateNone) {
 
 // A first start on a folder other PCs already use, whose derived files and item lists are missing,
 // met by another PC's long step or a full disk: it waits for the lock once, tells the failure in one
-// box, makes nothing more and shows the menu. The next start makes what is missing under one take of
-// the lock; the start after it takes none.
+// box, makes nothing more and shows the menu, also when the menu shows again in that run. The next
+// start makes what is missing under one take of the lock; the start after it takes none.
 TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheMissingFiles) {
   using testsupport::Failure;
   const std::string lockPath = programFolder + std::string(store::fileName::updateLock);
@@ -157,22 +157,27 @@ TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheM
     platform::writeWholeFile(history, std::string(300, 'h'));
     platform::writeWholeFile(ledger, std::string(200, 'l'));
 
-    for (const auto& [title, text] : testsupport::tableBox(failure, store::msg::itemListStoreStep, programFolder))
+    for (const auto& [title, text] :
+         testsupport::tableBox(failure, store::msg::itemListStoreStep, programFolder))
       messages.expect(title, text);
     const std::size_t shownBefore = messages.shown().size();
     int waits = 0;
     {
       const testsupport::UpdateLockWait wait(300);
       std::unique_ptr<testsupport::UpdateLockHeldElsewhere> otherPc;
-      if (failure == Failure::otherPcUpdating) otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath);
-      if (failure == Failure::diskFull) platform::testing::failNth(platform::testing::FaultOp::ShortWrite, 1, ENOSPC);
+      if (failure == Failure::otherPcUpdating)
+        otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath);
+      if (failure == Failure::diskFull)
+        platform::testing::failNth(platform::testing::FaultOp::ShortWrite, 1, ENOSPC);
       app = std::make_unique<app::OrvaApp>(messages, clock, env);
       app->screens().dispatch([&] {
         const platform::LockWaitNotice counted([&](bool waiting) { waits += waiting ? 1 : 0; });
         app->start();
+        showMenuAgain();  // as after a main screen, in the same run
       });
       const platform::detail::PlannedFaults left = platform::detail::takePlannedFaults();
-      EXPECT_EQ(left.countdown[static_cast<int>(platform::testing::FaultOp::ShortWrite)], 0) << "no write failed";
+      EXPECT_EQ(left.countdown[static_cast<int>(platform::testing::FaultOp::ShortWrite)], 0)
+          << "no write failed";
     }
     EXPECT_EQ(messages.shown().size(), shownBefore + 1);
     messages.finish();
@@ -206,7 +211,8 @@ TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheM
 
     const long takesThen = platform::testing::updateLockTakes();
     start();
-    EXPECT_EQ(platform::testing::updateLockTakes() - takesThen, 0) << "a start after the files are made takes no lock";
+    EXPECT_EQ(platform::testing::updateLockTakes() - takesThen, 0)
+        << "a start after the files are made takes no lock";
     EXPECT_EQ(messages.shown().size(), shownBefore + 1);
   }
 }
@@ -221,8 +227,9 @@ TEST_F(MenuTest, AFirstStartOnAFolderThisPcMayOnlyReadTellsItOnceAndMakesNothing
   platform::makeFolder(elsewhere);
   testsupport::runWhereFolderIsReadOnly(programFolder, elsewhere, [&] {
     messages.expect(std::string(store::title::notice), store::msg::dataFolderReadOnly(programFolder));
-    messages.expect(std::string(store::title::fileError),
-                    store::msg::clientSettingsNotSaved(programFolder + std::string(store::fileName::clientSettings)));
+    messages.expect(
+        std::string(store::title::fileError),
+        store::msg::clientSettingsNotSaved(programFolder + std::string(store::fileName::clientSettings)));
     start();
     EXPECT_FALSE(app->screens().programEnded());
     ASSERT_NE(menu(), nullptr);
