@@ -9,6 +9,8 @@
 #include "platform/numbers.h"
 #include "screen/palette.h"
 #include "store/data_files.h"
+#include "store/file_errors.h"
+#include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/setting_numbers.h"
@@ -358,15 +360,25 @@ bool MainMenu::isFirstStart() const {
 // A new installation has no shared settings file yet; without one the first start could only
 // end the program. It gets the default captions and every switch off, and the data files it
 // lacks, without which no list could ever hold a word.
-void MainMenu::createDataFilesIfMissing() {
+bool MainMenu::createDataFilesIfMissing() {
   store::ProgramState& s = state();
   const std::string sharedPath = s.clientFolder + std::string(store::fileName::sharedSettings);
   if (!platform::fileExists(sharedPath)) {
     s.sharedSettings = store::defaultSharedSettings();
     store::saveSharedSettingsWithRetry(context());
-    if (!platform::fileExists(sharedPath)) return;  // the user went back to the menu
+    if (!platform::fileExists(sharedPath)) return false;  // the user went back to the menu
   }
-  store::createMissingDataFiles(context());
+  return makeMissingDataFiles();
+}
+
+// Stopped by another PC's long step, a full disk, ...: told once, and the first start stays
+// unfinished, so the next start makes the rest rather than each of them waiting in turn now. Tried
+// once a run: the menu's load runs again at each return to it.
+bool MainMenu::makeMissingDataFiles() {
+  state().dataFilesTried = true;
+  const std::optional<store::StepRefusal> refused = store::createMissingDataFiles(context());
+  if (refused) store::tellRefusal(context(), store::msg::itemListStoreStep, *refused);
+  return !refused;
 }
 
 void MainMenu::paintDataFolderMarker() {
@@ -394,10 +406,11 @@ void MainMenu::Form_Load() {
   if (s.clientFolder.empty() || s.clientFolder.back() != '/') s.clientFolder += '/';
   store::loadClientSettings(s);
   const bool firstStart = isFirstStart();
+  bool dataFilesMade = true;
   if (firstStart) {
     s.dataFolder = s.clientFolder;
     s.clientSettings[client::dataFolderPath] = s.clientFolder;
-    createDataFilesIfMissing();
+    dataFilesMade = createDataFilesIfMissing();
   }
   store::loadSharedSettingsWithRetry(cx);
   store::removeLeftoverTemporaryFiles(s);
@@ -428,12 +441,20 @@ void MainMenu::Form_Load() {
     s.clientSettings[client::dataFolderPath] = s.clientFolder;
     s.clientSettings[client::previousDataFolder] = s.clientFolder;
     s.clientSettings[client::dataFolderIsSeparate] = "0";
-    s.clientSettings[client::firstStartDone] = "1";
+    s.clientSettings[client::firstStartDone] = dataFilesMade ? "1" : "";
     store::saveClientSettings(context());
     s.dataFolder = s.clientFolder;
   } else {
     s.dataFolder = s.clientSettings[client::dataFolderPath];
     store::normalizeDataFolderPath(s);
+    // A first start that could not make every data file left its mark unset: the rest now, on a
+    // data folder whose shared file is there to take the lists' counts.
+    if (s.clientSettings[client::firstStartDone] != "1" && !s.dataFilesTried && s.ioErrorState == 0 &&
+        platform::fileExists(s.dataFolder + std::string(store::fileName::sharedSettings)) &&
+        makeMissingDataFiles()) {
+      s.clientSettings[client::firstStartDone] = "1";
+      store::saveClientSettings(context());
+    }
     Label4.backColor = kLaterStartEdition;
     Label5.backColor = kLaterStartDate;
   }

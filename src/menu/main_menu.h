@@ -252,7 +252,9 @@ class MainMenu : public screen::Form {
   bool passGates(bool refuseViewOnly, const std::string& viewOnlyRefusal);
   void openScreen(std::string_view windowName);
   bool isFirstStart() const;
-  void createDataFilesIfMissing();
+  // Whether every data file the folder lacked was made (a failure of the failure table's kinds told).
+  bool createDataFilesIfMissing();
+  bool makeMissingDataFiles();
   void paintDataFolderMarker();
   void wireSwitches();
   void wireHelp();

@@ -1,8 +1,10 @@
 #pragma once
 // The data files a new installation starts with, so that its data folder can be used at once.
+#include <optional>
 #include <string_view>
 
 #include "store/context.h"
+#include "store/file_errors.h"
 #include "store/work_items.h"
 
 namespace store {
@@ -12,9 +14,12 @@ inline constexpr std::string_view kFirstWorkItems[] = {kBreakdownRepair, kShortS
 
 // Creates every data file the data folder lacks: the word lists 2..29 but 6 and 15 with only their
 // closing empty entry (list 16 with kFirstWorkItems before it), and the empty history and ledger
-// files, ledger index and simple-history cache. A path that is taken (a file, a folder, a link)
-// is never touched. Each list is created with its count by storeItemList. A file that cannot be
-// created is left to the later loads, which report it with their own messages.
-void createMissingDataFiles(const Context& cx);
+// files, ledger index and simple-history cache, all under one take of the update lock. A path that
+// is taken (a file, a folder, a link) is never touched. Each list is created with its count by
+// storeItemList. A failure of the failure table's kinds (another PC's hold, a folder this PC may
+// only read, a full disk, ...) stops it there and is given back for the caller to tell; the files
+// not made are made by a later call, or a list by its first store. Another failure leaves its file
+// to the later loads, which report it with their own messages.
+std::optional<StepRefusal> createMissingDataFiles(const Context& cx);
 
 }  // namespace store

@@ -236,6 +236,7 @@ struct ProgramState {
   int recordCopiedFlag = 0;
   int loginRequired = 0;                   // 1 until a login code is accepted
   int menuLeftOnce = 0;                    // 1 once a main screen has been opened in this run
+  bool dataFilesTried = false;             // the menu's load tried to make the missing data files
   std::array<std::string, 12> mailList{};  // 1..3 daily-report, 4..11 important-work recipients
   std::string mailToText;                  // the recipients of the important-work mail being sent
   OpenedFor searchWindowOpenedFor;         // the last opening of the search and mail window

@@ -8,11 +8,15 @@
 #include "menu/edition.h"
 #include "menu_fixture.h"
 #include "platform/cp932.h"
+#include "platform/fault_points.h"
+#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/sorted_files.h"
+#include "support/failing_steps.h"
+#include "support/read_only_folder.h"
 
 namespace menu::testing {
 namespace {
@@ -128,6 +132,119 @@ TEST_F(MenuTest, FirstStartLeavesExistingDataFilesAndLaterStartsCreateNone) {
   laterStart({}, {});
   EXPECT_TRUE(platform::listFolder(dataFolder, "*.dat") ==
               std::vector<std::string>{std::string(store::fileName::sharedSettings)});
+}
+
+// A first start on a folder other PCs already use, whose derived files and item lists are missing,
+// met by another PC's long step or a full disk: it waits for the lock once, tells the failure in one
+// box, makes nothing more and shows the menu, also when the menu shows again in that run. The next
+// start makes what is missing under one take of the lock; the start after it takes none.
+TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheMissingFiles) {
+  using testsupport::Failure;
+  const std::string lockPath = programFolder + std::string(store::fileName::updateLock);
+  const std::string history = programFolder + std::string(store::fileName::history);
+  const std::string ledger = programFolder + std::string(store::fileName::ledger);
+  const auto anyListMade = [&] {
+    for (int n = 2; n <= 29; ++n)
+      if (platform::fileExists(programFolder + store::itemListFileName(n))) return true;
+    return false;
+  };
+  for (const Failure failure : {Failure::otherPcUpdating, Failure::diskFull}) {
+    SCOPED_TRACE(testsupport::failureName(failure));
+    app.reset();
+    std::filesystem::remove_all(programFolder);
+    platform::makeFolder(programFolder);
+    writeShared(programFolder, {{shared::subjectCaption, "案件"}});
+    platform::writeWholeFile(history, std::string(300, 'h'));
+    platform::writeWholeFile(ledger, std::string(200, 'l'));
+
+    for (const auto& [title, text] :
+         testsupport::tableBox(failure, store::msg::itemListStoreStep, programFolder))
+      messages.expect(title, text);
+    const std::size_t shownBefore = messages.shown().size();
+    int waits = 0;
+    {
+      const testsupport::UpdateLockWait wait(300);
+      std::unique_ptr<testsupport::UpdateLockHeldElsewhere> otherPc;
+      if (failure == Failure::otherPcUpdating)
+        otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath);
+      if (failure == Failure::diskFull)
+        platform::testing::failNth(platform::testing::FaultOp::ShortWrite, 1, ENOSPC);
+      app = std::make_unique<app::OrvaApp>(messages, clock, env);
+      app->screens().dispatch([&] {
+        const platform::LockWaitNotice counted([&](bool waiting) { waits += waiting ? 1 : 0; });
+        app->start();
+        showMenuAgain();  // as after a main screen, in the same run
+      });
+      const platform::detail::PlannedFaults left = platform::detail::takePlannedFaults();
+      EXPECT_EQ(left.countdown[static_cast<int>(platform::testing::FaultOp::ShortWrite)], 0)
+          << "no write failed";
+    }
+    EXPECT_EQ(messages.shown().size(), shownBefore + 1);
+    messages.finish();
+    EXPECT_EQ(waits, failure == Failure::otherPcUpdating ? 1 : 0);
+    EXPECT_FALSE(app->screens().programEnded());
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_TRUE(menu()->visible);
+    EXPECT_FALSE(anyListMade());
+    EXPECT_EQ(platform::readWholeFile(history), std::string(300, 'h'));
+    EXPECT_EQ(platform::readWholeFile(ledger), std::string(200, 'l'));
+    EXPECT_EQ(clientEntry(client::dataFolderPath), programFolder);
+    EXPECT_NE(clientEntry(client::firstStartDone), "1") << "the first start is not done";
+
+    const long takesBefore = platform::testing::updateLockTakes();
+    start();
+    EXPECT_EQ(messages.shown().size(), shownBefore + 1);
+    EXPECT_EQ(platform::testing::updateLockTakes() - takesBefore, 1);
+    EXPECT_EQ(platform::fromCp932(platform::readWholeFile(programFolder + "Mas016.dat")),
+              ",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"\"\r\n");
+    for (int n = 2; n <= 29; ++n) {
+      if (!store::isItemList(n)) continue;
+      EXPECT_TRUE(platform::fileExists(programFolder + store::itemListFileName(n))) << n;
+      EXPECT_EQ(sharedEntry(programFolder, shared::itemListCount(n)), n == 16 ? "3" : "1") << n;
+    }
+    for (std::string_view name : {store::fileName::ledgerIndex, store::fileName::simpleHistoryCache})
+      EXPECT_TRUE(platform::fileExists(programFolder + std::string(name))) << name;
+    EXPECT_EQ(sharedEntry(programFolder, shared::subjectCaption), "案件");
+    EXPECT_EQ(platform::readWholeFile(history), std::string(300, 'h'));
+    EXPECT_EQ(platform::readWholeFile(ledger), std::string(200, 'l'));
+    EXPECT_EQ(clientEntry(client::firstStartDone), "1");
+
+    const long takesThen = platform::testing::updateLockTakes();
+    start();
+    EXPECT_EQ(platform::testing::updateLockTakes() - takesThen, 0)
+        << "a start after the files are made takes no lock";
+    EXPECT_EQ(messages.shown().size(), shownBefore + 1);
+  }
+}
+
+// A first start in a program folder this PC may only read, beside the shared file of the PCs that
+// use it: the folder is told read-only once, not a box (nor a silent failure) per missing file,
+// then the per-PC file that could not be saved; nothing is made. Once the folder may be written,
+// the next start makes the files.
+TEST_F(MenuTest, AFirstStartOnAFolderThisPcMayOnlyReadTellsItOnceAndMakesNothing) {
+  writeShared(programFolder, {{shared::subjectCaption, "案件"}});
+  const std::string elsewhere = root.path() + "elsewhere/";
+  platform::makeFolder(elsewhere);
+  testsupport::runWhereFolderIsReadOnly(programFolder, elsewhere, [&] {
+    messages.expect(std::string(store::title::notice), store::msg::dataFolderReadOnly(programFolder));
+    messages.expect(
+        std::string(store::title::fileError),
+        store::msg::clientSettingsNotSaved(programFolder + std::string(store::fileName::clientSettings)));
+    start();
+    EXPECT_FALSE(app->screens().programEnded());
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_TRUE(menu()->visible);
+    messages.finish();
+    EXPECT_EQ(messages.shown().size(), 2u);
+    app.reset();
+  });
+  EXPECT_TRUE(platform::listFolder(programFolder, "*.dat") ==
+              std::vector<std::string>{std::string(store::fileName::sharedSettings)});
+
+  start();
+  EXPECT_TRUE(platform::fileExists(programFolder + "Mas016.dat"));
+  EXPECT_TRUE(platform::fileExists(programFolder + std::string(store::fileName::history)));
+  EXPECT_EQ(clientEntry(client::firstStartDone), "1");
 }
 
 TEST_F(MenuTest, TheProgramFolderAsDataFolderPaintsTheMarkerWhiteWhateverSeparatorsEndIt) {
