@@ -377,7 +377,7 @@ bool MainMenu::createDataFilesIfMissing() {
 bool MainMenu::makeMissingDataFiles() {
   state().dataFilesTried = true;
   const std::optional<store::StepRefusal> refused = store::createMissingDataFiles(context());
-  if (refused) store::tellRefusal(context(), store::msg::itemListStoreStep, *refused);
+  if (refused) store::tellRefusal(context(), store::msg::dataFilesStep, *refused);
   return !refused;
 }
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "screen/grid.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/file_errors.h"
 #include "store/handovers.h"
 #include "store/item_lists.h"
 #include "store/lookup_tables.h"
@@ -440,7 +442,7 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
 
   // Creates the data files a folder lacks, the shared settings file first; the tables in memory
   // stay the data folder's.
-  void prepareDataFolder(const std::string& folder);
+  std::optional<store::StepRefusal> prepareDataFolder(const std::string& folder);
 
   store::AppServices& app_;
   bool dataFolderOnly_ = false;  // keepToDataFolder ran on this load

@@ -9,6 +9,7 @@
 #include "settings/initial_settings_screen.h"
 #include "settings/settings_texts.h"
 #include "store/data_files.h"
+#include "store/file_errors.h"
 #include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -136,16 +137,20 @@ bool InitialSettingsScreen::readyToRegister(const std::string& folder) {
   if (ask(std::string(text::prepareFolderHead) + '\r' + folder + '\r' + joinLines(text::prepareFolderTail),
           screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
     return false;
-  prepareDataFolder(folder);
+  const std::optional<store::StepRefusal> refused = prepareDataFolder(folder);
   // The file list showing that folder shows the files just made there.
   if (normalised(List1.path()) == folder) List1.refresh();
+  if (refused) {
+    store::tellRefusal(context(), store::msg::dataFilesStep, *refused);
+    return false;
+  }
   if (holdsDataFiles(folder)) return true;
   ask(store::msg::lines({text::prepareFolderFailed, folder, text::folderCheckTail}), screen::Buttons::OK,
       store::title::confirm);
   return false;
 }
 
-void InitialSettingsScreen::prepareDataFolder(const std::string& folder) {
+std::optional<store::StepRefusal> InitialSettingsScreen::prepareDataFolder(const std::string& folder) {
   store::ProgramState& s = state();
   // The store's procedures work on the data folder and on the tables in memory: both are put
   // back afterwards, so that nothing of the new folder reaches the old one.
@@ -170,15 +175,20 @@ void InitialSettingsScreen::prepareDataFolder(const std::string& folder) {
   s.dataFolder = folder;
   // As a first start: the shared file before the lists, whose counts are stored into it. A new
   // folder gets the table in memory, as it would at its first write.
+  // Another PC's hold, a full disk, ...: told as what it is, once, and the lists not tried after
+  // it (each would wait for the lock again).
   if (!platform::fileExists(folder + std::string(store::fileName::sharedSettings))) {
+    std::optional<store::StepRefusal> refused;
     try {
       platform::UpdateLock lock(store::updateLockPath(s));
       store::writeSharedSettingsFile(s);
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& e) {
+      refused = store::refusalOf(s, e);
     }
     s.ioErrorState = 0;
+    if (refused) return refused;
   }
-  store::createMissingDataFiles(context());
+  return store::createMissingDataFiles(context());
 }
 
 void InitialSettingsScreen::Text4_KeyPress(int& keyAscii) {

@@ -105,6 +105,9 @@ inline constexpr std::string_view settingsUpdateStep = "設定を保存";
 inline constexpr std::string_view settingsReadStep = "設定を読込";
 // The step the simple-history cache's making is told as, on request or at an opening that needs it.
 inline constexpr std::string_view cacheRebuildStep = "簡易保全履歴を作成";
+// The step a data folder's missing files are made in (a first start, a new data folder), when a
+// failure of the table's kinds stops it.
+inline constexpr std::string_view dataFilesStep = "データファイルを作成";
 
 // The first step on a data folder whose server takes no owner folder of the update lock, given up: only byte
 // locks, which a share's client may keep to its own PC, keep PCs apart there. Told once a run.

@@ -158,7 +158,7 @@ TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheM
     platform::writeWholeFile(ledger, std::string(200, 'l'));
 
     for (const auto& [title, text] :
-         testsupport::tableBox(failure, store::msg::itemListStoreStep, programFolder))
+         testsupport::tableBox(failure, store::msg::dataFilesStep, programFolder))
       messages.expect(title, text);
     const std::size_t shownBefore = messages.shown().size();
     int waits = 0;

@@ -8,6 +8,7 @@
 
 #include "settings/settings_texts.h"
 #include "settings_fixture.h"
+#include "support/failing_steps.h"
 
 namespace settings::testing {
 namespace {
@@ -235,6 +236,35 @@ TEST_F(DataFolderTest, TheCloseAsksWhenTheDataFolderHoldsFewerThanTwoDataFiles) 
   w.Picture7.visible = true;
   w.Command34.click();  // two data files: closes at once
   EXPECT_FALSE(w.Picture7.visible);
+}
+
+// Another PC's long step in the new folder: one box that says so (it was a box that the files
+// could not be made, after a wait for each list), nothing registered; a later Yes makes them.
+TEST_F(DataFolderTest, AFolderWhoseFilesAnotherPcsHoldStopsTellsItOnceAndRegistersNothing) {
+  InitialSettingsScreen& w = openPanel();
+  const std::string empty = emptyFolder();
+  messages.expect("登録確認", prepareQuestion(empty), screen::vbYes);
+  for (const auto& [title, text] :
+       testsupport::tableBox(testsupport::Failure::otherPcUpdating, store::msg::dataFilesStep, empty))
+    messages.expect(title, text);
+  const std::size_t shownBefore = messages.shown().size() + messages.pending();
+  {
+    const testsupport::UpdateLockWait wait(300);
+    store::ProgramState there;
+    there.dataFolder = empty;
+    const testsupport::UpdateLockHeldElsewhere otherPc(store::updateLockPath(there));
+    typePath(w, empty);
+  }
+  EXPECT_EQ(messages.shown().size(), shownBefore);
+  messages.finish();
+  EXPECT_EQ(entry(cl::dataFolderPath), dataFolder);
+  EXPECT_EQ(state().dataFolder, dataFolder);
+  EXPECT_FALSE(platform::fileExists(empty + "Mas016.dat"));
+
+  messages.expect("登録確認", prepareQuestion(empty), screen::vbYes);
+  typePath(w, empty);
+  EXPECT_EQ(entry(cl::dataFolderPath), empty);
+  EXPECT_TRUE(holdsDataFiles(empty));
 }
 
 TEST_F(DataFolderTest, ATypedFolderWithoutDataFilesIsPreparedOnYesAndNotRegisteredOnNo) {
