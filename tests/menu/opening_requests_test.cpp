@@ -201,19 +201,17 @@ TEST_F(OpeningRequests, AnOpeningWaitsOnceForTheLockAnotherPcHolds) {
                {"ledger screen, first of the day", "Command7", store::window::ledger, "", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    freshCaseFolder();
-    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
-    addHistories(30);
-    writeFolder(c.rebuilt);
-    if (c.periodsOff) turnPeriodsOff();
-    start();
+    const auto startOnTheCasesFolder = [&] {
+      freshCaseFolder();
+      for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+      addHistories(30);
+      writeFolder(c.rebuilt);
+      if (c.periodsOff) turnPeriodsOff();
+      start();
+    };
+    startOnTheCasesFolder();
     const std::string free = lookOf(c.button, c.window);
-    freshCaseFolder();
-    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
-    addHistories(30);
-    writeFolder(c.rebuilt);
-    if (c.periodsOff) turnPeriodsOff();
-    start();
+    startOnTheCasesFolder();
     const std::string shared = platform::readWholeFile(sharedPath());
     const testsupport::UpdateLockWait wait(300);
     int waits = 0;
