@@ -148,25 +148,19 @@ platform::BlockWalk cacheBlocks(long long count) {
   return platform::blocksFor(1, count, kRecordsPerBlock);
 }
 
-// A cache file being written, with the size and digest of what went to it, for its proof. A
-// failed write (a full disk) is kept for the end and writes nothing more: the walk goes on, so
-// that the rows are built whole all the same.
-struct CacheWriter {
-  explicit CacheWriter(const std::string& path) : file(path) {}
+// A cache file being written, as a staged derived file is. A failed write (a full disk) is kept
+// for the end and writes nothing more: the walk goes on, so that the rows are built whole all
+// the same.
+struct CacheWriter : StagedDerivedFile {
+  using StagedDerivedFile::StagedDerivedFile;
   void append(std::string_view lines) {
     if (failed) return;
     try {
-      file.append(lines);
+      StagedDerivedFile::append(lines);
     } catch (const platform::FileError&) {
       failed = std::current_exception();
-      return;
     }
-    digest.add(lines);
-    bytes += static_cast<std::int64_t>(lines.size());
   }
-  platform::WholeFileWriter file;
-  platform::RunningDigest digest;
-  std::int64_t bytes = 0;
   std::exception_ptr failed;
 };
 

@@ -72,41 +72,43 @@ std::string panelLook(ListStepFailures& t, bool history) {
   return look;
 }
 
-const std::vector<Step>& steps() {
-  static const std::vector<Step> all = {
-      {"the history's sort registered", true,
-       [](ListStepFailures& t, Kind k) {
-         openPanel(t, true, false);
-         if (sortIsTheStep(k)) return;
-         t.screen().Command29.click();  // "Sort開始"
-         planRegister(t, true, 3);
-       },
-       [](ListStepFailures& t, Kind k) { (sortIsTheStep(k) ? t.screen().Command29 : t.screen().Command28).click(); }},
-      {"the history's delete table registered", true,
-       [](ListStepFailures& t, Kind) {
-         openPanel(t, true, true);
-         t.screen().f8Grid3.click(2, 1);
-         t.screen().Command38.click();  // "行削除"
-         planRegister(t, true, 2);
-       },
-       [](ListStepFailures& t, Kind) { t.screen().Command40.click(); }},
-      {"the ledger's sort registered", false,
-       [](ListStepFailures& t, Kind k) {
-         openPanel(t, false, false);
-         if (sortIsTheStep(k)) return;
-         t.screen().Command21.click();  // "Sort開始"
-         planRegister(t, false, 3);
-       },
-       [](ListStepFailures& t, Kind k) { (sortIsTheStep(k) ? t.screen().Command21 : t.screen().Command22).click(); }},
-      {"the ledger's machine delete registered", false,
-       [](ListStepFailures& t, Kind) {
-         openPanel(t, false, true);
-         t.screen().f8Grid2.click(2, 1);
-         t.screen().Command35.click();  // "行削除"
-         planRegister(t, false, 2);
-       },
-       [](ListStepFailures& t, Kind) { t.screen().Command37.click(); }},
+// The panel's sort registered: on a read-only folder the sort itself, else its register.
+Step sortRegistered(bool history) {
+  const auto sortButton = [history](ListScreen& l) -> screen::CommandButton& {
+    return history ? l.Command29 : l.Command21;  // "Sort開始"
   };
+  return {history ? "the history's sort registered" : "the ledger's sort registered", history,
+          [history, sortButton](ListStepFailures& t, Kind k) {
+            openPanel(t, history, false);
+            if (sortIsTheStep(k)) return;
+            sortButton(t.screen()).click();
+            planRegister(t, history, 3);
+          },
+          [history, sortButton](ListStepFailures& t, Kind k) {
+            ListScreen& l = t.screen();
+            (sortIsTheStep(k) ? sortButton(l) : history ? l.Command28 : l.Command22).click();
+          }};
+}
+
+// The panel's delete table registered, its second row deleted.
+Step deleteRegistered(bool history) {
+  return {history ? "the history's delete table registered" : "the ledger's machine delete registered", history,
+          [history](ListStepFailures& t, Kind) {
+            openPanel(t, history, true);
+            ListScreen& l = t.screen();
+            (history ? l.f8Grid3 : l.f8Grid2).click(2, 1);
+            (history ? l.Command38 : l.Command35).click();  // "行削除"
+            planRegister(t, history, 2);
+          },
+          [history](ListStepFailures& t, Kind) {
+            ListScreen& l = t.screen();
+            (history ? l.Command40 : l.Command37).click();
+          }};
+}
+
+const std::vector<Step>& steps() {
+  static const std::vector<Step> all = {sortRegistered(true), deleteRegistered(true), sortRegistered(false),
+                                        deleteRegistered(false)};
   return all;
 }
 
