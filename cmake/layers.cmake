@@ -44,12 +44,12 @@ function(orva_layer_tests)
     add_executable(${name}_tests ${tests} ${support})
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     # Test sources compile without optimisation in every build type: at -O2 they took three fifths
-    # of the build's processor time, for code that runs little (ARCHITECTURE.md, Tests). The
+    # of the build's processor time, for code that runs little (docs/testing.md). The
     # layers under test keep the build type's flags.
     target_compile_options(${name}_tests PRIVATE -O0)
     # Test sources compile eight to a unit: each parsed gtest, the layers' headers and their
-    # templates once for all eight, where most of a test source's compile went (ARCHITECTURE.md,
-    # Tests). So names at file scope are unique within a test program, anonymous namespace or not.
+    # templates once for all eight, where most of a test source's compile went (docs/testing.md).
+    # So names at file scope are unique within a test program, anonymous namespace or not.
     set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVA_TEST_UNITY_BATCH})
     target_link_libraries(${name}_tests PRIVATE orva_${name} GTest::gtest GTest::gmock GTest::gtest_main)
     # A window is tested inside the whole application, which registers the windows it opens.

@@ -124,7 +124,7 @@ class StagedFile {
 
   // Appends are gathered into writes of this size, and a block from this size on is written as it
   // comes. A buffer of 4 MiB, fresh at each file and larger than the processor's cache, made a
-  // ledger rebuild a fifth slower (ARCHITECTURE.md).
+  // ledger rebuild a fifth slower (docs/walks-in-parts.md).
   static constexpr std::size_t kWriteBytes = std::size_t{256} << 10;
 
   void append(std::string_view bytes);

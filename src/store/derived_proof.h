@@ -68,7 +68,7 @@ struct DerivedKind {
   std::string_view derivedFile, proofFile;
   std::string& (*recordPath)(const ProgramState&, std::string&);
   std::size_t recordLength;
-  // Whether the file and its proof are flushed before their rename (see ARCHITECTURE.md).
+  // Whether the file and its proof are flushed before their rename (see docs/write-rule.md).
   bool durable;
   // The most records a writer carries a proof over as pending: past them the file is made again.
   std::size_t mostPending;
