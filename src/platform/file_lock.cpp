@@ -419,9 +419,12 @@ struct Beaten {
   // no other PC takes the folder away before the stale time from then. Read without the mutex,
   // which a beat holds over its requests to the server.
   std::atomic<std::int64_t> landedNs{0};
-  // Its trust ran out before a beat could renew it: the line may be another's folder's from then,
-  // and is never written again.
+  // Its trust ran out and the line could not be taken back: it may be another's folder's from
+  // then, and is never written again.
   std::atomic<bool> lapsed{false};
+  // Where a line past its trust is staged to be taken back (an owner folder's, inside its folder
+  // for commits); empty where it is never taken back (a breaker's).
+  std::string renewVia;
 
   bool trustedAt(std::int64_t now) const { return !lapsed && now - landedNs.load() < trustedNs(); }
   bool trusted() const { return trustedAt(bootNs()); }
@@ -432,6 +435,29 @@ struct Beaten {
     return prefix + digits + "\n";
   }
 };
+
+// Takes a line whose trust ran out (this PC stopped) back where it is still its own, its mutex
+// held: the next line is staged in the folder for commits, which only this take's owner folder
+// holds, and renamed onto the line, so that the server refuses it once another PC took the folder
+// away; a waiter that took the old line for dead finds the new one when it reads the folder it
+// moved aside, and puts it back. Lapsed for good when it cannot.
+bool takeBackLapsed(Beaten& line) {
+  if (line.lapsed || line.renewVia.empty()) {
+    line.lapsed = true;
+    return false;
+  }
+  const std::int64_t start = bootNs();
+  const std::string next = line.line(line.beat + 1);
+  if (!writeLine(line.renewVia, O_CREAT | O_TRUNC, next) ||
+      detail::retryWhileInUse(false, [&] { return ::rename(line.renewVia.c_str(), line.path.c_str()) == 0; }) != 0) {
+    ::unlink(line.renewVia.c_str());
+    line.lapsed = true;
+    return false;
+  }
+  ++line.beat;
+  line.landedNs = start;
+  return true;
+}
 
 // One thread a process beats every line its takes hold, every tenth of the stale time: a thread a
 // take cost 64 us of a local save. Started at the first take (again in a process forked since).
@@ -498,20 +524,21 @@ class Beater {
     }
   }
 
-  // Written only over its own line, and only while its trust lasts: past it another PC may have
-  // taken the folder away and put its own in, whose line a write would take for this one's.
+  // Written in place only over its own line, and only while its trust lasts: past it another PC
+  // may have taken the folder away and put its own in, whose line a write would take for this
+  // one's; the line is taken back then as the server decides.
   static void beat(Beaten& line) {
     const std::lock_guard<std::mutex> beating(line.mutex);
     if (line.gone || line.lapsed) return;
     if (!line.trusted()) {
-      line.lapsed = true;
+      takeBackLapsed(line);
       return;
     }
     // A line another waiter wrote is not beaten for it.
     if (!holdsLine(line.path, line.line(line.beat))) return;
     const std::int64_t start = bootNs();
     if (!line.trustedAt(start)) {
-      line.lapsed = true;
+      takeBackLapsed(line);
       return;
     }
     if (!writeLine(line.path, 0, line.line(line.beat + 1))) return;
@@ -538,6 +565,7 @@ class OwnerFolder {
   explicit OwnerFolder(std::string path) : path_(std::move(path)) {
     line_->path = path_ + kHolderLine;
     line_->prefix = holderPrefix();
+    line_->renewVia = commitFolder() + "holder";
   }
   ~OwnerFolder() {
     if (!in_) {
@@ -546,15 +574,20 @@ class OwnerFolder {
     }
     Beater::get().remove(line_);
     std::uint64_t beat;
+    bool trusted;
     {
       const std::lock_guard<std::mutex> hold(line_->mutex);
       line_->gone = true;
+      // Past its trust, taken back first where still its own, so that no other PC waits out the
+      // stale time for a line this PC has let go of.
+      trusted = line_->trusted() || takeBackLapsed(*line_);
       beat = line_->beat;
     }
-    // Only its own: a folder another waiter took after taking this one for dead stays. Past its trust
-    // it is left for the others to wait out as a dead holder's: the name may be another's by now.
+    // Only its own: a folder another waiter took after taking this one for dead stays. One that
+    // could not be taken back is left for the others to wait out as a dead holder's: the name may
+    // be another's by now.
     if (!holdsLine(line_->path, line_->line(beat))) return;
-    if (!line_->trusted()) {
+    if (!trusted) {
       leaveLine(line_->line(beat));
       return;
     }
@@ -610,6 +643,12 @@ class OwnerFolder {
   }
   // Whether the hold is still this take's own by its trust alone: a clock read, no request.
   bool trusted() const { return line_->trusted(); }
+  // Whether the hold is this take's own, by its trust or, past it, by taking its line back.
+  bool trustedOrTakenBack() const {
+    if (line_->trusted()) return true;
+    const std::lock_guard<std::mutex> hold(line_->mutex);
+    return !line_->gone && (line_->trusted() || takeBackLapsed(*line_));
+  }
   // The folder for commits inside the owner folder, by the owner folder's name.
   std::string commitFolder() const { return path_ + "/" + commitFolderName() + "/"; }
 
@@ -770,10 +809,11 @@ std::string folderOf(const std::string& path) {
 }
 
 // Throws UpdateLockLost for the first update lock this thread holds by an owner folder whose trust
-// ran out: a clock read, so that nothing but that read lies between the check and the write.
+// ran out and whose line could not be taken back: while trusted a clock read, so that nothing but
+// that read lies between the check and the write.
 void confirmHeld() {
   for (const auto& [path, lock] : held)
-    if (lock.owner && !lock.owner->trusted()) throw UpdateLockLost(path);
+    if (lock.owner && !lock.owner->trustedOrTakenBack()) throw UpdateLockLost(path);
 }
 }  // namespace
 
@@ -788,7 +828,7 @@ void confirmUpdateLocksHeldAfterWrite(const std::string& path, long long record)
   // Trusted still, the write landed within the trust; else the server tells whether the hold was
   // taken over meanwhile, as long as the line is there to read.
   for (const auto& [lockPath, lock] : held)
-    if (lock.owner && !lock.owner->trusted() && !lock.owner->stillOwn())
+    if (lock.owner && !lock.owner->trustedOrTakenBack() && !lock.owner->stillOwn())
       throw UpdateLockLostAfterWrite(path, record);
 }
 

@@ -402,5 +402,45 @@ TEST_F(StepFailures, ANewPageWrittenAfterItsHoldWasLostIsToldAndBecomesThatStore
       << "the page was appended a second time";
 }
 
+// A page registered by a PC stopped past its hold's trust at its write, with no other PC about:
+// its holder line still its own, the hold is taken back and the page registers with no box, and
+// the lock is free for the other PCs at once.
+TEST_F(StepFailures, APageRegisteredByAPcStoppedPastItsTrustAloneRegisters) {
+  constexpr int kStaleMs = 600;
+  const struct {
+    const char* what;
+    long long shown;  // the page opened, 0 for a new one
+    long long written;
+  } cases[] = {{"a new page", 0, 4}, {"a stored page corrected", 2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    const testsupport::NoByteLocksCarried played(kStaleMs);
+    writeShared({});
+    addHistories(3);
+    addLedger("M-100");
+    start();
+    if (c.shown == 0)
+      open(0).Command21.click();
+    else
+      open(81, c.shown);
+    typePage("止まった後の件名");
+    {
+      const testsupport::StoppedAtNextWrite stopped(kStaleMs);
+      screen().Command5.click();
+      EXPECT_TRUE(stopped.stopped()) << "the step wrote nothing under the lock";
+    }
+    messages.finish();
+    EXPECT_EQ(platform::fileSize(historyPath()), 4 * static_cast<long long>(store::HistoryRecord::kLength) -
+                                                     (c.shown == 0 ? 0 : static_cast<long long>(store::HistoryRecord::kLength)));
+    EXPECT_EQ(historyAt(c.written)[hf::subject].substr(0, std::string("止まった後の件名").size()), "止まった後の件名");
+    store::ProgramState folder;
+    folder.dataFolder = dataFolder;
+    EXPECT_FALSE(platform::folderExists(platform::ownerFolderPath(store::updateLockPath(folder)) + "/"))
+        << "a line left for the other PCs to wait out";
+    app.reset();
+  }
+}
+
 }  // namespace
 }  // namespace history::testing

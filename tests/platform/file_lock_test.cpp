@@ -647,36 +647,87 @@ TEST(UpdateLockTest, EveryWriteOfAHoldTakenOverIsRefusedAndChangesNothing) {
   }
 }
 
-// A PC asleep past its hold's trust with no other PC about: woken, its write of a file elsewhere is
-// refused as a hold lost (nothing tells it that no other PC came in meanwhile), its let-go leaves the folder for
-// others to wait out, but its own next take, which knows that line is no longer written under,
-// gets the lock at once rather than after the stale time.
-TEST(UpdateLockTest, APcWokenPastItsTrustRefusesItsWriteAndTakesTheLockAgainAtOnce) {
-  testsupport::TempFolder folder;
+// A PC asleep past its hold's trust with no other PC about: woken, it finds its line still its own,
+// takes its hold back and writes, whichever way the write goes (checked by the hold's trust, or
+// renamed in through the owner folder); its let-go removes its owner folder at once, so another
+// PC gets the lock without waiting out the stale time.
+TEST(UpdateLockTest, APcWokenPastItsTrustWithItsLineStillThereWritesAndLetsGoAtOnce) {
   constexpr int kStaleMs = 400;
   const NoByteLocksCarried noLocks(kStaleMs);
+  const struct {
+    const char* what;
+    const char* file;
+  } cases[] = {
+      {"a file elsewhere than the lock file's folder", "reports/data.txt"},
+      {"a file replaced in the lock file's folder", "data.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder folder;
+    const std::string lockPath = folder.file("Ma更新中.lock");
+    std::filesystem::create_directory(folder.file("reports"));
+    const std::string data = folder.file(c.file);
+    std::ofstream(data, std::ios::binary) << "old";
+    {
+      const UpdateLock lock(lockPath);
+      testing::beatHolderLines(false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs));
+      testing::beatHolderLines(true);
+      EXPECT_NO_THROW(writeWholeFile(data, "new"));
+      EXPECT_NO_THROW(confirmUpdateLocksHeld(data)) << "trusted again once taken back";
+    }
+    EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath))) << "no line left for others to wait out";
+    std::ifstream written(data, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new");
+    const testsupport::UpdateLockWait wait(kStaleMs / 4);
+    const testsupport::UpdateLockHeldElsewhere other(lockPath);
+    EXPECT_TRUE(other.taken()) << "another PC gets the lock at once";
+  }
+}
+
+// Woken past its trust while another PC, taking its line for dead, has its folder moved aside: the
+// line is not taken back (the server finds no folder for commits under the owner folder's name),
+// nothing is written, and the line in the folder moved aside stays the dead one, which the other
+// PC then removes.
+TEST(UpdateLockTest, APcWokenWhileAnotherMovesItsFolderAsideIsRefused) {
+  constexpr int kStaleMs = 400;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  testsupport::TempFolder folder;
   const std::string lockPath = folder.file("Ma更新中.lock");
-  // Elsewhere than the lock file's folder: the hold's check decides, not the server's rename.
-  std::filesystem::create_directory(folder.file("reports"));
-  const std::string data = folder.file("reports/data.txt");
+  const std::string owner = ownerFolderPath(lockPath);
+  const std::string data = folder.file("data.txt");
   std::ofstream(data, std::ios::binary) << "old";
+  std::string deadLine;
   {
     const UpdateLock lock(lockPath);
     testing::beatHolderLines(false);
     std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs));
+    std::ifstream dead(owner + "/holder", std::ios::binary);
+    deadLine.assign(std::istreambuf_iterator<char>(dead), {});
+    std::filesystem::rename(owner, folder.file("aside"));
     testing::beatHolderLines(true);
     EXPECT_THROW(writeWholeFile(data, "new"), UpdateLockLost);
   }
-  EXPECT_TRUE(std::filesystem::exists(ownerFolderPath(lockPath))) << "left for other PCs to wait out";
-  const testsupport::UpdateLockWait wait(kStaleMs / 4);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_NO_THROW({
-    const UpdateLock again(lockPath);
-    writeWholeFile(data, "new");
-  });
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kStaleMs));
   std::ifstream written(data, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "old");
+  std::ifstream aside(folder.file("aside/holder"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), deadLine) << "the line the other PC took for dead is still the one it read";
+}
+
+// Woken past its trust, a PC that let go without a write finds its line still its own all the
+// same: its let-go takes the line back and removes the folder, so no PC waits on it.
+TEST(UpdateLockTest, APcWokenPastItsTrustLetsGoOfItsOwnLineWithoutAWrite) {
+  constexpr int kStaleMs = 400;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  {
+    const UpdateLock lock(lockPath);
+    testing::beatHolderLines(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs));
+  }
+  testing::beatHolderLines(true);
+  EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -211,6 +212,28 @@ class HoldTakenOverAtNextWrite : public OtherPcWhileFrozen {
                            writtenFile.empty() ? FrozenAt::beforeTheCheck : FrozenAt::betweenCheckAndWrite,
                            writtenFile) {}
   bool took() const { return ran(); }
+};
+
+// This PC stopped past its hold's trust at its next write under the update lock, with no other PC
+// about: its holder line unbeaten for the stale time the caller made short (NoByteLocksCarried).
+// stopped() tells whether a write came.
+class StoppedAtNextWrite {
+ public:
+  explicit StoppedAtNextWrite(int staleMs) {
+    platform::testing::beforeHeldWrite([this, staleMs](const std::string&) {
+      if (std::exchange(stopped_, true)) return;
+      platform::testing::beatHolderLines(false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(staleMs));
+      platform::testing::beatHolderLines(true);
+    });
+  }
+  ~StoppedAtNextWrite() { platform::testing::beforeHeldWrite({}); }
+  StoppedAtNextWrite(const StoppedAtNextWrite&) = delete;
+  StoppedAtNextWrite& operator=(const StoppedAtNextWrite&) = delete;
+  bool stopped() const { return stopped_; }
+
+ private:
+  bool stopped_ = false;
 };
 
 // Limits the address space of this (child) process to bytes, so that a reader that would take
