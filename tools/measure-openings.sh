@@ -24,9 +24,10 @@
 #   PLACES        which places, in order (default "local standin-200us standin-2ms smb-2ms sshfs-2ms")
 #   OPENINGS      comma-separated opening names of the bench (default all eleven)
 #   WIRE_DELAY_US the real shares' wire, each way (default 1000); STANDIN_MBPS (default 110)
-# A full run with the defaults takes about 20 minutes on a loaded 8-core machine (each opening a
-# program run of 1-2 s, 11 openings x 2 builds x 6 rounds x 5 places), plus about a minute a build
-# the first time, to make its data. Each build's first-of-the-day openings rebuild the ledger index
+#   CPUS          run each program run on these processors only (taskset -c, e.g. 0,1)
+# A full run with the defaults takes about 21 minutes on the 8-core machine at a load average of
+# 35-65 (660 program runs of 1.5-2.6 s: 11 openings x 2 builds x 6 rounds x 5 places; PLACES splits
+# it), plus about a minute a build the first time, to make its data. Each build's first-of-the-day openings rebuild the ledger index
 # whole in the warm-up round of each place (its proof holds the file times each client gives):
 # about 15 s on SMB.
 set -euo pipefail
@@ -52,6 +53,7 @@ export PLACES=${PLACES:-local standin-200us standin-2ms smb-2ms sshfs-2ms}
 export OPENINGS=${OPENINGS:-LedgerScreenFirstOfTheDay,LedgerScreenLaterInTheDay,HistoryScreenFirstOfTheDay,HistoryScreenLaterInTheDay,DailyReport,PlannedWorkSchedule,AnalysisConditions,HistoryList,LedgerList,ImportAndOrganisation,SearchAndMail}
 export WIRE_DELAY_US=${WIRE_DELAY_US:-1000}
 export STANDIN_MBPS=${STANDIN_MBPS:-110}
+export CPUS=${CPUS:-}
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$MEASURE_DIR"
 MEASURE_DIR=$(cd "$MEASURE_DIR" && pwd)
@@ -90,7 +92,7 @@ point_program_at() {
     >"$MEASURE_DIR/prog-$side/program/MbORVA基礎.dat"
 }
 
-# One request to the folder: the median of 21 lookups of a name it does not hold, in ms.
+# The wire as the folder shows it: the median of 21 statuses of a name it does not hold, in ms.
 lookup_ms() {
   python3 - "$1" <<'EOF'
 import os, statistics, sys, time
@@ -113,7 +115,7 @@ run_place() {
   local started=$SECONDS load_start side round opening out line
   load_start=$(load)
   for side in "${sides[@]}"; do point_program_at "$side" "$parent/$side/"; done
-  echo "place $place: data folders $parent/{before,after}/, a lookup $(lookup_ms "$parent/before") ms" \
+  echo "place $place: data folders $parent/{before,after}/, a status of a missing name $(lookup_ms "$parent/before") ms" \
     >>"$results/places.txt"
   for round in $(seq 0 "$ROUNDS"); do
     for opening in "${openings[@]}"; do
@@ -124,7 +126,7 @@ run_place() {
           *FirstOfTheDay) cp "$MEASURE_DIR/settings-$side-first.dat" "$data/Ma保全履歴基礎.dat" ;;
           *) cp "$MEASURE_DIR/settings-$side-later.dat" "$data/Ma保全履歴基礎.dat" ;;
         esac
-        out=$(env ${stats_pid:+ORVA_BENCH_SHARE_STATS=$stats_pid:$stats_file} timeout 600 "${exe_of[$side]}" \
+        out=$(env ${stats_pid:+ORVA_BENCH_SHARE_STATS=$stats_pid:$stats_file} timeout 600 ${CPUS:+taskset -c $CPUS} "${exe_of[$side]}" \
           --opening="$opening" --folder="$MEASURE_DIR/prog-$side/" --warm="$warm" 2>/dev/null) || true
         line=$(head -n1 <<<"$out")
         if [[ $line =~ ^[0-9.]+\ [0-9.]+\ [0-9.]+\ [0-9.]+\ -?[0-9]+\ -?[0-9]+\ [0-9]+\ -?[0-9.]+$ ]]; then
@@ -213,9 +215,10 @@ if [ "$real_shares" = 1 ]; then
     echo "the real shares' places did not run (see $results/real-shares-up.log)" >&2
 fi
 
-python3 - "$results" "$before_exe" "$after_exe" "$run_load_start" "$(load)" "$((SECONDS - started))" "$ROUNDS" <<'EOF'
+python3 - "$results" "$before_exe" "$after_exe" "$run_load_start" "$(load)" "$((SECONDS - started))" "$ROUNDS" \
+  "${CPUS:-all}" <<'EOF'
 import collections, statistics, sys
-results, before_exe, after_exe, load_start, load_end, seconds, rounds = sys.argv[1:]
+results, before_exe, after_exe, load_start, load_end, seconds, rounds, cpus = sys.argv[1:]
 figures = collections.defaultdict(list)   # (place, opening, side) -> rows of the counted rounds
 failed = collections.Counter()
 order_places, order_openings = [], []
@@ -233,7 +236,9 @@ looks = {l.split(":")[0].split()[1]: l.rstrip("\n") for l in open(results + "/pl
 med = lambda rows, k: statistics.median(r[k] for r in rows)
 print("first openings by their buttons, time to painted: medians of %s counted rounds after a warm-up, "
       "a fresh program run per opening, the two builds in turns" % rounds)
-print("before: %s\nafter:  %s" % (before_exe, after_exe))
+print("before: %s\nafter:  %s%s" % (before_exe, after_exe, "  (the same program: the ratios show the run's noise)"
+                                   if before_exe == after_exe else ""))
+print("processors: %s" % cpus)
 print("load average %s at the start, %s at the end; %d min %d s in all" % (load_start, load_end,
       int(seconds) // 60, int(seconds) % 60))
 for place in order_places:
