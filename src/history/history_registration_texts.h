@@ -74,6 +74,12 @@ inline std::string reportCopyFailed(std::string_view sourceName, std::string_vie
   return std::string(sourceName) + " 報告書を複写できませんでした。 \r　報告書番号　" +
          std::string(targetName) + " \r　新規に出力します。";
 }
+// The copy as the failure table names a step; its box (refusal, the table's text) goes on to say
+// what follows, as reportCopyFailed does: the page keeps its number, the report is made anew.
+inline constexpr std::string_view reportCopyStep = "報告書を複写";
+inline std::string reportCopyRefused(std::string_view refusal, std::string_view targetName) {
+  return store::msg::lines({refusal, "　報告書番号　" + std::string(targetName), "　新規に出力します。"});
+}
 inline std::string reportNumberDateWrong(std::string_view entered, std::string_view datePart) {
   return "　報告書番号は最初の半角8文字は発生年月日　" + std::string(entered) + "　\r　の必要があります。　" +
          std::string(datePart) + "　に修正してください。　";
