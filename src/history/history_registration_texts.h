@@ -43,10 +43,11 @@ inline std::string jobMovedMeanwhile(long long page) {
 inline std::string jobGoneMeanwhile() {
   return store::msg::lines({store::msg::historyJobGone, store::msg::notRegisteredEditsKept});
 }
+// A failed backup's own text, for what the failure table cannot name (store::backupFailureText).
 inline std::string backupFailed(std::string_view folder) {
-  return store::msg::lines(
-      {"保全履歴のバックアップができませんでした。", "　" + std::string(folder), "　登録は完了しています。"});
+  return store::msg::lines({"保全履歴のバックアップができませんでした。", "　" + std::string(folder)});
 }
+inline constexpr std::string_view backupStep = "保全履歴をバックアップ";
 
 // Completion button.
 inline std::string workRequestQuestion() {

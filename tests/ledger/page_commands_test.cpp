@@ -5,6 +5,7 @@
 // another PC's write refused, told where the page's machine stands now.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -574,6 +575,47 @@ TEST_F(PageCommands, AFailedBackupIsToldAndTheSaveStands) {
   f.Command5.click();
   EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
   EXPECT_EQ(f.Label48.backColor, 0xC0C0FFu);
+}
+
+// A backup met by a failure the failure table names is told by it, naming the backup's folder or
+// file, where it was told as a backup that could not be made; the save stands, and no backup is
+// left half written.
+TEST_F(PageCommands, ABackupFailureTheTableNamesIsToldByItWhileTheSaveStands) {
+  using platform::testing::FaultOp;
+  const std::string folder = programFolder + "原本Excel/Backup/";
+  const struct {
+    const char* what;
+    FaultOp op;
+    int errnoValue;
+    std::string told;
+  } cases[] = {
+      {"a full disk", FaultOp::ShortWrite, ENOSPC, store::msg::diskFull("設備台帳をバックアップ", folder)},
+      {"a write error", FaultOp::Write, EIO, store::msg::readFailed("設備台帳をバックアップ", "Ma設備台帳.dat")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    writeLedgerShared();
+    addLedgers(1);
+    start({{cl::dataBackupEnabled, "1"}});
+    LedgerScreen& f = open(21, 1);
+    state().modifiedFlag = 1;
+    messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+    messages.expect("設備台帳確認", store::msg::lines({c.told, "　登録は完了しています。"}));
+    // Planned as the record is written, so that it falls on the backup after it and the index
+    // row's save.
+    platform::testing::afterHeldCheck([&](const std::string& path) {
+      if (path == ledgerPath()) platform::testing::failNth(c.op, 3, c.errnoValue);
+    });
+    f.Command5.click();
+    platform::testing::afterHeldCheck({});
+    platform::testing::clearFaults();
+    messages.finish();
+    EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
+    EXPECT_EQ(f.Label48.backColor, 0xC0C0FFu);
+    EXPECT_TRUE(platform::listFolder(folder, "*").empty()) << "no backup, whole or half";
+    app.reset();
+  }
 }
 
 TEST_F(PageCommands, AFullLedgerRefusesTheNewPageWithTheCapacityMessage) {
