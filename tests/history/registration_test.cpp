@@ -15,6 +15,7 @@
 #include "registration_fixture.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
+#include "support/failing_steps.h"
 #include "support/pc_run.h"
 #include "support/share_client.h"
 
@@ -489,17 +490,8 @@ TEST_F(Registration, TheBackupCopiesTheHistoryFileAndAFailureIsToldWhileTheRecor
 // file, where it was told as a backup that could not be made; the record is written all the same,
 // and no backup is left half written.
 TEST_F(Registration, ABackupFailureTheTableNamesIsToldByItWhileTheRecordStands) {
-  using platform::testing::FaultOp;
   const std::string folder = programFolder + "原本Excel/Backup/";
-  const struct {
-    const char* what;
-    FaultOp op;
-    int errnoValue;
-    std::string told;
-  } cases[] = {
-      {"a full disk", FaultOp::ShortWrite, ENOSPC, store::msg::diskFull("保全履歴をバックアップ", folder)},
-      {"a write error", FaultOp::Write, EIO, store::msg::readFailed("保全履歴をバックアップ", "Ma保全履歴.dat")},
-  };
+  const auto cases = testsupport::copyFailures("保全履歴をバックアップ", folder, "Ma保全履歴.dat");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     freshCaseFolder();
@@ -514,13 +506,10 @@ TEST_F(Registration, ABackupFailureTheTableNamesIsToldByItWhileTheRecordStands) 
     // the first write after the record's.
     app->screens().dispatch([&] { store::loadLedgerIndex(app->context()); });
     messages.expect(kFailedTitle, store::msg::lines({c.told, "　登録は完了しています。"}));
-    // Planned as the record is written, so that it falls on the backup after it.
-    platform::testing::afterHeldCheck([&](const std::string& path) {
-      if (path == historyPath()) platform::testing::failNth(c.op, 2, c.errnoValue);
-    });
-    f.Command5.click();
-    platform::testing::afterHeldCheck({});
-    platform::testing::clearFaults();
+    {
+      const testsupport::FailsAfterRecordWrite fails(historyPath(), c.op, 2, c.errnoValue);
+      f.Command5.click();
+    }
     messages.finish();
     EXPECT_EQ(storedCount(), 3);
     EXPECT_EQ(historyAt(3)[hf::subject], "バックアップ失敗でも登録");

@@ -26,6 +26,7 @@
 #include "store/history_backup.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
+#include "support/failing_steps.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_files.h"
@@ -581,18 +582,8 @@ TEST_F(PageCommands, AFailedBackupIsToldAndTheSaveStands) {
 // file, where it was told as a backup that could not be made; the save stands, and no backup is
 // left half written.
 TEST_F(PageCommands, ABackupFailureTheTableNamesIsToldByItWhileTheSaveStands) {
-  using platform::testing::FaultOp;
   const std::string folder = programFolder + "原本Excel/Backup/";
-  const struct {
-    const char* what;
-    FaultOp op;
-    int errnoValue;
-    std::string told;
-  } cases[] = {
-      {"a full disk", FaultOp::ShortWrite, ENOSPC, store::msg::diskFull("設備台帳をバックアップ", folder)},
-      {"a write error", FaultOp::Write, EIO, store::msg::readFailed("設備台帳をバックアップ", "Ma設備台帳.dat")},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : testsupport::copyFailures("設備台帳をバックアップ", folder, "Ma設備台帳.dat")) {
     SCOPED_TRACE(c.what);
     freshCaseFolder();
     writeLedgerShared();
@@ -602,14 +593,11 @@ TEST_F(PageCommands, ABackupFailureTheTableNamesIsToldByItWhileTheSaveStands) {
     state().modifiedFlag = 1;
     messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
     messages.expect("設備台帳確認", store::msg::lines({c.told, "　登録は完了しています。"}));
-    // Planned as the record is written, so that it falls on the backup after it and the index
-    // row's save.
-    platform::testing::afterHeldCheck([&](const std::string& path) {
-      if (path == ledgerPath()) platform::testing::failNth(c.op, 3, c.errnoValue);
-    });
-    f.Command5.click();
-    platform::testing::afterHeldCheck({});
-    platform::testing::clearFaults();
+    {
+      // After the record's write and the index row's save.
+      const testsupport::FailsAfterRecordWrite fails(ledgerPath(), c.op, 3, c.errnoValue);
+      f.Command5.click();
+    }
     messages.finish();
     EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
     EXPECT_EQ(f.Label48.backColor, 0xC0C0FFu);
