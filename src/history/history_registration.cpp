@@ -286,9 +286,10 @@ void HistoryEntryScreen::runRegistrationBackupHook() {
   try {
     store::backupHistoryFile(s);
     Label71.backColor = colour::required;  // only a completed copy turns it dark pink
-  } catch (const platform::FileError&) {
-    store::ask(context(), text::backupFailed(store::historyBackupFolder(s)), screen::Buttons::OK,
-               store::title::historyCheck);
+  } catch (const platform::FileError& e) {
+    store::ask(context(),
+               store::backupFailureText(s, text::backupStep, e, text::backupFailed(store::historyBackupFolder(s))),
+               screen::Buttons::OK, store::title::historyCheck);
   }
 }
 

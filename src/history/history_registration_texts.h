@@ -43,10 +43,11 @@ inline std::string jobMovedMeanwhile(long long page) {
 inline std::string jobGoneMeanwhile() {
   return store::msg::lines({store::msg::historyJobGone, store::msg::notRegisteredEditsKept});
 }
+// A failed backup's own text, for what the failure table cannot name (store::backupFailureText).
 inline std::string backupFailed(std::string_view folder) {
-  return store::msg::lines(
-      {"保全履歴のバックアップができませんでした。", "　" + std::string(folder), "　登録は完了しています。"});
+  return store::msg::lines({"保全履歴のバックアップができませんでした。", "　" + std::string(folder)});
 }
+inline constexpr std::string_view backupStep = "保全履歴をバックアップ";
 
 // Completion button.
 inline std::string workRequestQuestion() {
@@ -73,6 +74,12 @@ inline constexpr std::string_view noCopySourceTail = "　報告書番号の複�
 inline std::string reportCopyFailed(std::string_view sourceName, std::string_view targetName) {
   return std::string(sourceName) + " 報告書を複写できませんでした。 \r　報告書番号　" +
          std::string(targetName) + " \r　新規に出力します。";
+}
+// The copy as the failure table names a step; its box (refusal, the table's text) goes on to say
+// what follows, as reportCopyFailed does: the page keeps its number, the report is made anew.
+inline constexpr std::string_view reportCopyStep = "報告書を複写";
+inline std::string reportCopyRefused(std::string_view refusal, std::string_view targetName) {
+  return store::msg::lines({refusal, "　報告書番号　" + std::string(targetName), "　新規に出力します。"});
 }
 inline std::string reportNumberDateWrong(std::string_view entered, std::string_view datePart) {
   return "　報告書番号は最初の半角8文字は発生年月日　" + std::string(entered) + "　\r　の必要があります。　" +

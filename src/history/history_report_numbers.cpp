@@ -2,6 +2,7 @@
 // copy of a copied record's workbook, the renaming when the occurrence date changes, the typed
 // number, the delete button and the two buttons that lead to the output and clean-up panels.
 // A number chosen by the program is free: no record has it and no workbook is named by it.
+#include <optional>
 #include <string>
 
 #include "history/history_entry_screen.h"
@@ -9,6 +10,7 @@
 #include "history/history_texts.h"
 #include "platform/files.h"
 #include "screen/control.h"
+#include "store/file_errors.h"
 #include "store/messages.h"
 #include "store/record_files.h"
 #include "store/report_workbooks.h"
@@ -92,8 +94,14 @@ void HistoryEntryScreen::copyReportWorkbookFile(const CopyPlan& plan) {
     // Never over a workbook of that name another PC made meanwhile.
     platform::copyWithoutReplacing(plan.source, plan.target);
     Label19.backColor = colour::markerSet;
-  } catch (const platform::FileError&) {
-    store::ask(cx, text::reportCopyFailed(fileNameOf(plan.source), fileNameOf(plan.target)),
+  } catch (const platform::FileError& e) {
+    // A kind the failure table names is told by it; a name another PC took meanwhile, or what it
+    // cannot name, by the copy's own text.
+    const std::optional<store::StepRefusal> refused = store::refusalOf(s, e);
+    const std::string target = fileNameOf(plan.target);
+    store::ask(cx,
+               refused ? text::reportCopyRefused(store::refusalText(s, text::reportCopyStep, *refused), target)
+                       : text::reportCopyFailed(fileNameOf(plan.source), target),
                screen::Buttons::OK, text::historyConfirmTitle);
   }
 }

@@ -281,6 +281,9 @@ bool HistoryEntryScreen::copyPerMachineReportFile(const std::string& from, const
   try {
     platform::copyWithoutReplacing(from, to);
   } catch (const platform::FileError& e) {
+    // A failure the failure table names (a full disk, the share's error, the source gone) stops the
+    // copies, told by it: a record without the report its source has would not be told at all.
+    if (store::refusalOf(s, e)) throw;
     // Only a name another PC took in the meantime is worth a second number.
     if (!platform::isNameTaken(e)) s.historyEntry[hf::reportNo].clear();
     return false;

@@ -2,6 +2,7 @@
 // page's machine. Captions are shared settings, saved at once for every PC; values are kept in
 // the panel's own copy of the ledger record it was opened on and written back by "登　録", which
 // first checks that the record still belongs to that machine.
+#include <optional>
 #include <string>
 
 #include "history/history_entry_screen.h"
@@ -232,9 +233,12 @@ bool HistoryEntryScreen::Command63_Click() {
   bool written = false;
   bool sameMachine = false;
   bool changedMeanwhile = false;
+  std::optional<store::StepRefusal> refused;  // one of the failure table's kinds, told as that
   store::openLedgerFile(cx);
   s.currentLedgerNo = shownLedgerNo;
-  if (s.files.isOpen(store::slot::ledger) && n >= 1) {
+  // Not opened: its opening told why, and the record was never looked at.
+  if (!s.files.isOpen(store::slot::ledger)) return false;
+  if (n >= 1) {
     try {
       written = store::updateLedgerRecordOfMachine(s, n, specPanel_.machineNo, [&](store::LedgerRecord& record) {
         sameMachine = true;
@@ -247,8 +251,11 @@ bool HistoryEntryScreen::Command63_Click() {
           record.setField(lf::detailSpec1 + k, specPanel_.values[static_cast<std::size_t>(k)]);
         return true;
       });
-    } catch (const platform::FileError&) {
-      sameMachine = true;  // the record was there; the write failed
+    } catch (const platform::FileError& e) {
+      sameMachine = true;  // the record was there, or no read was made: the step stopped
+      refused = store::refusalOf(s, e);
+      // A write that went while another PC took the hold over is in the file all the same.
+      written = refused && refused->kind == store::StepFailure::HoldLostAfterWrite;
     }
   }
   if (written) {
@@ -258,8 +265,11 @@ bool HistoryEntryScreen::Command63_Click() {
     if (shownLedgerNo == n && s.ledgerRecord.field(lf::machineNo) == specPanel_.machineNo)
       for (int k = 0; k < 8; ++k)
         s.ledgerRecord.setField(lf::detailSpec1 + k, specPanel_.values[static_cast<std::size_t>(k)]);
-    store::ask(cx, specPanel_.machineNo + " の設備詳細仕様を設備台帳に登録しました。", screen::Buttons::OK,
-               store::title::confirm);
+    if (refused)
+      store::tellRefusal(cx, text::specRegistrationStep, *refused);
+    else
+      store::ask(cx, specPanel_.machineNo + " の設備詳細仕様を設備台帳に登録しました。", screen::Buttons::OK,
+                 store::title::confirm);
     return true;
   }
   if (changedMeanwhile) {
@@ -275,6 +285,10 @@ bool HistoryEntryScreen::Command63_Click() {
                    " の設備ではなくなっています。\r　詳細仕様は登録されていません。\r　機器詳細仕様を開き直し"
                    "てください。",
                screen::Buttons::OK, store::title::ledgerCheck);
+    return false;
+  }
+  if (refused) {
+    store::tellRefusal(cx, text::specRegistrationStep, *refused);
     return false;
   }
   std::string path = s.dataFolder + std::string(store::fileName::ledger);

@@ -48,6 +48,8 @@ inline constexpr std::string_view newPage = "新 規";
 inline constexpr std::string_view storedPage = "訂 正";
 inline constexpr std::string_view pagePrefix = " P-";
 inline constexpr std::string_view countSuffix = "件";
+// The machine-details panel's 登　録 as the failure table names a step.
+inline constexpr std::string_view specRegistrationStep = "設備詳細仕様を登録";
 inline constexpr std::string_view unfinished = "未完了";
 inline constexpr std::string_view workRequest = "作業依頼";
 inline constexpr std::string_view breakdownRepair = store::kBreakdownRepair;

@@ -64,10 +64,11 @@ inline std::string machineMovedMeanwhile(std::string_view machineNo, long long p
 inline std::string machineGoneMeanwhile(std::string_view machineNo) {
   return store::msg::lines({store::msg::machineGone(machineNo), store::msg::notRegisteredEditsKept});
 }
+// A failed backup's own text, for what the failure table cannot name (store::backupFailureText).
 inline std::string backupFailed(std::string_view folder) {
-  return store::msg::lines(
-      {"設備台帳のバックアップができませんでした。", "　" + std::string(folder), "　登録は完了しています。"});
+  return store::msg::lines({"設備台帳のバックアップができませんでした。", "　" + std::string(folder)});
 }
+inline constexpr std::string_view backupStep = "設備台帳をバックアップ";
 
 // Workbook links and small panels.
 inline std::string specWorkbookNotice() {

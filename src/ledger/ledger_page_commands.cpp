@@ -283,9 +283,10 @@ void LedgerScreen::backUpLedgerFile() {
   try {
     store::backupLedgerFile(s);
     Label48.backColor = kBackedUp;  // only a completed copy turns it dark pink
-  } catch (const platform::FileError&) {
-    store::ask(context(), text::backupFailed(store::historyBackupFolder(s)), screen::Buttons::OK,
-               store::title::ledgerCheck);
+  } catch (const platform::FileError& e) {
+    store::ask(context(),
+               store::backupFailureText(s, text::backupStep, e, text::backupFailed(store::historyBackupFolder(s))),
+               screen::Buttons::OK, store::title::ledgerCheck);
   }
 }
 

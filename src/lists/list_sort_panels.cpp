@@ -202,7 +202,7 @@ bool ListScreen::writeSortedCopy(store::RecordKind kind, store::SortPlan& plan,
       }
     }
     putBack();  // the box comes up over the panel as it stood before the step
-    s.fileErrorContext = history ? "保全履歴のSort中" : "設備台帳のSort中";
+    s.fileErrorContext = std::string(history ? text::historySortStep : text::ledgerSortStep);
     store::handleFileError(cx, e);
     return false;
   }

@@ -29,6 +29,9 @@ inline constexpr std::string_view ledgerDeleteTitle = "設備台帳機器削除"
 inline constexpr std::string_view sorting = "Sort実施中";
 inline constexpr std::string_view sortRunning = "Sort中";
 inline constexpr std::string_view sortDone = "Sort完了";
+// The sorts as the failure table names a step ("…ため、保全履歴をSortできませんでした。").
+inline constexpr std::string_view historySortStep = "保全履歴をSort";
+inline constexpr std::string_view ledgerSortStep = "設備台帳をSort";
 inline constexpr std::string_view rowDeleting = "行削除中";
 inline constexpr std::string_view machineDeleting = "削除中";
 inline constexpr std::string_view deleteDone = "削除完了";

@@ -445,6 +445,8 @@ inline constexpr std::string_view transferNoLedger[] = {
     "機器台帳登録数が0台です。", "　画像ファイル転送は設備台帳に登録されている画像ファイル転送です。"};
 inline constexpr std::string_view transferFileFailed1 = "のファイル転送が出来ません、";
 inline constexpr std::string_view transferFileFailed2 = "　送信元フォルダーのUsersセキュリテー等確認";
+// The transfer as the failure table names a step ("…ため、データを転送できませんでした。").
+inline constexpr std::string_view transferStep = "データを転送";
 inline constexpr std::string_view transferSameFolder = " ※転送先が転送元と同じフォルダーです。";
 inline constexpr std::string_view transferSourceMissing = " ※転送元のデータフォルダーがありません。";
 inline constexpr std::string_view transferExisting = "転送先に同じ名前のファイルがあります。";

@@ -4,6 +4,7 @@
 // summary at the end and the registration of the new folder.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "screen/runtime.h"
 #include "settings/initial_settings_screen.h"
 #include "settings/settings_texts.h"
+#include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/item_lists.h"
 #include "store/ledger_record.h"
@@ -120,6 +122,9 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     }
   }
 
+  // Set by a failure that would fail every file after it too (a full disk, the share's error): told
+  // once, the transfer ends there, and the new folder is not registered.
+  bool stopped = false;
   auto copyGroup = [&](const std::vector<TransferFile>& files) {
     std::vector<std::string> existing;
     for (const TransferFile& f : files)
@@ -139,7 +144,8 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     for (const TransferFile& f : files) {
       s.files.closeAll();
       try {
-        if (!platform::fileExists(source + f.from)) throw platform::FileError(53, "missing " + f.from);
+        if (!platform::fileExists(source + f.from))
+          throw platform::FileError(53, "missing " + f.from, source + f.from);
         if (f.recordLength > 0) {
           platform::RecordFile records;
           records.open(source + f.from, f.recordLength);
@@ -149,12 +155,29 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
         }
         ++tally.copied;
         ++copied;
-      } catch (const platform::FileError&) {
-        notice(store::msg::lines({f.to + std::string(text::transferFileFailed1), text::transferFileFailed2}));
+      } catch (const platform::FileError& e) {
         ++tally.failed;
+        const std::optional<store::StepRefusal> refused = store::refusalOf(s, e);
+        if (!refused) {
+          notice(store::msg::lines({f.to + std::string(text::transferFileFailed1), text::transferFileFailed2}));
+          continue;
+        }
+        store::tellRefusal(context(), text::transferStep, *refused);
+        // A file gone or held open elsewhere fails alone; the others go on.
+        if (refused->kind != store::StepFailure::FileMissing && refused->kind != store::StepFailure::FileInUse) {
+          stopped = true;
+          break;
+        }
       }
     }
     return copied;
+  };
+  const auto endStopped = [&] {
+    if (!stopped) return false;
+    listFolderFiles();
+    chosenFolder = target;
+    s.modifiedFlag = 0;
+    return true;
   };
 
   int listsCopied = 0;
@@ -172,10 +195,13 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     listsCopied = copyGroup(lists);
     listFolderFiles();
   }
+  if (endStopped()) return;
   const std::string ledger(store::fileName::ledger), history(store::fileName::history);
   if (yes(text::transferLedgerQ)) copyGroup({{ledger, ledger, store::LedgerRecord::kLength}});
+  if (endStopped()) return;
   listFolderFiles();
   if (yes(joinLines(text::transferHistoryQ))) copyGroup({{history, history, store::HistoryRecord::kLength}});
+  if (endStopped()) return;
   listFolderFiles();
   if (s.clientSettings.number(cl::templateFolderOnDataSide) == 0 && yes(text::transferTemplatesQ)) {
     const std::string folder = std::string(store::fileName::templateFolder) + "/";
@@ -189,6 +215,7 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     }
     copyGroup(templates);
   }
+  if (endStopped()) return;
   if (yes(text::transferWorkbooksQ)) {
     std::vector<TransferFile> workbooks;
     for (std::string_view sub :
@@ -199,6 +226,7 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     }
     copyGroup(workbooks);
   }
+  if (endStopped()) return;
 
   notice(text::transferPicturesNotice);
   {
@@ -222,6 +250,7 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
       copyGroup(pictures);
     }
   }
+  if (endStopped()) return;
   notice(std::string(text::transferSummaryHead) + '\r' + std::string(text::transferSummaryCopied) +
          std::to_string(tally.copied) + std::string(text::transferSummarySkipped) +
          std::to_string(tally.skipped) + std::string(text::transferSummaryFailed) +

@@ -1,6 +1,10 @@
 #include "store/history_backup.h"
 
+#include <optional>
+
 #include "platform/files.h"
+#include "store/file_errors.h"
+#include "store/messages.h"
 #include "store/paths.h"
 
 namespace store {
@@ -22,6 +26,12 @@ void backupHistoryFile(const ProgramState& s) {
 
 void backupLedgerFile(const ProgramState& s) {
   backupDataFile(s, fileName::ledger);
+}
+
+std::string backupFailureText(const ProgramState& s, std::string_view stepName, const platform::FileError& error,
+                              std::string_view ownText) {
+  const std::optional<StepRefusal> refused = refusalOf(s, error);
+  return msg::lines({refused ? refusalText(s, stepName, *refused) : std::string(ownText), registrationStands});
 }
 
 }  // namespace store

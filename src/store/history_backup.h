@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "store/program_state.h"
 
 namespace store {
@@ -20,5 +21,13 @@ void backupDataFile(const ProgramState& s, std::string_view fileName);
 // The history file and the ledger file.
 void backupHistoryFile(const ProgramState& s);
 void backupLedgerFile(const ProgramState& s);
+
+// The line every failed backup ends with: the registration before it stands.
+inline constexpr std::string_view registrationStands = "　登録は完了しています。";
+// What a backup that failed with error tells: a kind the failure table names by its message,
+// stepName naming the backup as the table names a step ("保全履歴をバックアップ"), else ownText;
+// either way with registrationStands after it.
+std::string backupFailureText(const ProgramState& s, std::string_view stepName, const platform::FileError& error,
+                              std::string_view ownText);
 
 }  // namespace store

@@ -10,9 +10,12 @@
 #include "history/history_registration_texts.h"
 #include "lists/list_screen.h"
 #include "lists/list_sort_texts.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "registration_fixture.h"
+#include "store/ledger_index.h"
 #include "store/messages.h"
+#include "support/failing_steps.h"
 #include "support/pc_run.h"
 #include "support/share_client.h"
 
@@ -481,6 +484,39 @@ TEST_F(Registration, TheBackupCopiesTheHistoryFileAndAFailureIsToldWhileTheRecor
   EXPECT_EQ(f.Label6.caption, "訂 正");
   EXPECT_EQ(f.Label71.backColor, kMarker);
   EXPECT_EQ(state().modifiedFlag, 0);
+}
+
+// A backup met by a failure the failure table names is told by it, naming the backup's folder or
+// file, where it was told as a backup that could not be made; the record is written all the same,
+// and no backup is left half written.
+TEST_F(Registration, ABackupFailureTheTableNamesIsToldByItWhileTheRecordStands) {
+  const std::string folder = programFolder + "原本Excel/Backup/";
+  const auto cases = testsupport::copyFailures("保全履歴をバックアップ", folder, "Ma保全履歴.dat");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    writeShared({});
+    addHistories(2);
+    if (&c != &cases[0]) addLedger("M-100");  // fillRequired puts the machine in the first folder only
+    start({{cl::dataBackupEnabled, "1"}});
+    HistoryEntryScreen& f = open(0);
+    f.Command21.click();
+    fillRequired("バックアップ失敗でも登録");
+    // The ledger index made for the machine fillRequired put in the ledger, so that the backup is
+    // the first write after the record's.
+    app->screens().dispatch([&] { store::loadLedgerIndex(app->context()); });
+    messages.expect(kFailedTitle, store::msg::lines({c.told, "　登録は完了しています。"}));
+    {
+      const testsupport::FailsAfterRecordWrite fails(historyPath(), c.op, 2, c.errnoValue);
+      f.Command5.click();
+    }
+    messages.finish();
+    EXPECT_EQ(storedCount(), 3);
+    EXPECT_EQ(historyAt(3)[hf::subject], "バックアップ失敗でも登録");
+    EXPECT_NE(f.Label71.backColor, kDarkPink);
+    EXPECT_TRUE(platform::listFolder(folder, "*").empty()) << "no backup, whole or half";
+    app.reset();
+  }
 }
 
 }  // namespace

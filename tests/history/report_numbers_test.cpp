@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/files.h"
+#include "store/messages.h"
 #include "registration_fixture.h"
 #include "store/text_routines.h"
 
@@ -113,6 +116,58 @@ TEST_F(ReportNumbers, ACopyAnsweredNoOrWithoutSourceGetsItsOwnNumberAndCopiesNot
   g.Command5.click();
   EXPECT_EQ(historyAt(4)[hf::reportNo], "20260407093001") << "distinct from record 3 made in the same second";
   EXPECT_EQ(platform::listFolder(reportFolder(), "*").size(), 1u);
+}
+
+// A copied record's workbook that cannot be copied once the page is registered: a kind the failure
+// table names is told by it, naming what failed, with the number the page keeps; the page stays
+// registered, and nothing is left under that number.
+TEST_F(ReportNumbers, AWorkbookCopyThatFailsIsToldByTheFailureTable) {
+  const std::string source = "保全作業依頼書20260301080000.xls";
+  const std::string target = "故障修理報告書20260407093000.xls";
+  const struct {
+    const char* what;
+    // Planned as the record is written, so that it falls on the copy after it.
+    std::function<void()> meanwhile;
+    std::function<std::string()> told;
+  } cases[] = {
+      {"a full disk at the copy's write",
+       [] { platform::testing::failNth(platform::testing::FaultOp::ShortWrite, 2, ENOSPC); },
+       [this] { return store::msg::diskFull("報告書を複写", reportFolder()); }},
+      {"a write error at the copy's write",
+       [] { platform::testing::failNth(platform::testing::FaultOp::Write, 2, EIO); },
+       [&] { return store::msg::readFailed("報告書を複写", target); }},
+      {"the source workbook removed by another PC",
+       [&] { platform::deleteFile(reportFolder() + source); },
+       [&] { return store::msg::fileMissing(reportFolder() + source); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    writeShared({});
+    addHistory({{hf::subject, "元"}, {hf::reportNo, "20260301080000"}});
+    addHistory({{hf::subject, "別"}});
+    putWorkbook(source, 777);
+    if (&c != &cases[0]) addLedger("M-100");  // fillRequired puts the machine in the first folder only
+    start();
+    HistoryEntryScreen& f = open(82, 1);
+    fillRequired("写し");
+    messages.expect("登録確認", "保全履歴の報告書も複写しますか？　", screen::vbYes);
+    messages.expect("保全履歴確認", store::msg::lines({c.told(), "　報告書番号　" + target, "　新規に出力します。"}));
+    platform::testing::afterHeldCheck([&](const std::string& path) {
+      if (path == historyPath()) c.meanwhile();
+    });
+    f.Command5.click();
+    platform::testing::afterHeldCheck({});
+    platform::testing::clearFaults();
+    messages.finish();
+    EXPECT_EQ(storedCount(), 3);
+    EXPECT_EQ(historyAt(3)[hf::subject].substr(0, std::string("写し").size()), "写し");
+    EXPECT_EQ(historyAt(3)[hf::reportNo], "20260407093000") << "the page keeps its number";
+    EXPECT_FALSE(workbookExists(target));
+    for (const std::string& name : platform::listFolder(reportFolder(), "*"))
+      EXPECT_EQ(name, source) << "only the source, if anything, in the report folder";
+    app.reset();
+  }
 }
 
 struct ManualCase {

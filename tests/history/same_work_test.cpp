@@ -3,10 +3,15 @@
 // renumbers, and the per-machine copies each get a record and a free report number of their own.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "equipment_link_fixture.h"
+#include "platform/files.h"
+#include "store/messages.h"
 #include "store/settings_files.h"
 
 namespace history::testing {
@@ -245,6 +250,45 @@ TEST_F(SameWork, CopiesWithoutASourceWorkbookOrAPlainNumberGetNone) {
     EXPECT_EQ(historyAt(2)[hf::reportNo], "");
     EXPECT_EQ(historyAt(3)[hf::reportNo], "");
     EXPECT_TRUE(platform::listFolder(reportFolder(), "*").empty());
+    app.reset();
+  }
+}
+
+// A workbook copy met by a failure the failure table names stops the copies there, told once by the
+// table: nothing is written for that machine or those after it, which stay listed, where a record
+// went without the report its source has and nobody was told.
+TEST_F(SameWork, AWorkbookCopyThatFailsIsToldByTheFailureTableAndStopsTheCopies) {
+  using platform::testing::FaultOp;
+  const struct {
+    const char* what;
+    FaultOp op;
+    int errnoValue;
+    std::function<std::string()> told;
+  } cases[] = {
+      {"a full disk", FaultOp::ShortWrite, ENOSPC,
+       [this] { return store::msg::diskFull("保全履歴複写", reportFolder()); }},
+      {"a write error", FaultOp::Write, EIO,
+       [this] { return store::msg::readFailed("保全履歴複写", "保全作業報告書20260407093001" + state().excelExt); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    openWith({"M-2", "M-3"}, {{hf::reportNo, "20260407093000"}});
+    platform::makeFolder(reportFolder());
+    platform::writeWholeFile(workbook("保全作業報告書", "20260407093000"), "source workbook");
+    messages.expect(std::string(store::title::notice), c.told());
+    platform::testing::failNth(c.op, 1, c.errnoValue);  // the copy is the step's first write
+    run([](HistoryEntryScreen& s) {
+      s.Picture42.visible = true;
+      s.Command67.click();
+    });
+    platform::testing::clearFaults();
+    messages.finish();
+    EXPECT_EQ(historyRecords(), 1);
+    EXPECT_EQ(platform::listFolder(reportFolder(), "*"),
+              std::vector<std::string>{"保全作業報告書20260407093000" + state().excelExt});
+    EXPECT_EQ(state().historyEntry[hf::sameWorkMachineNo1], "0M-2");
+    EXPECT_EQ(state().historyEntry[hf::sameWorkMachineNo1 + 1], "0M-3");
     app.reset();
   }
 }

@@ -47,6 +47,7 @@ class StepFailures : public testsupport::FailingSteps<EquipmentLinkTest> {
   using EquipmentLinkTest::app;
   using EquipmentLinkTest::dataFolder;
   using EquipmentLinkTest::historyPath;
+  using EquipmentLinkTest::ledgerPath;
   using EquipmentLinkTest::messages;
   using EquipmentLinkTest::open;
   using EquipmentLinkTest::programFolder;
@@ -145,6 +146,14 @@ std::string pageLook(StepFailures& t) {
   const store::HistoryEntry& e = t.state().historyEntry;
   return t.screen().Label6.caption + "|" + e[hf::subject] + "|" + e[hf::reportNo] + "|" +
          std::to_string(t.state().modifiedFlag) + "|" + std::to_string(t.state().currentHistoryNo);
+}
+
+// The machine-details panel: whether it is open, its values and the values it read.
+std::string specPanelLook(StepFailures& t) {
+  HistoryEntryScreen& f = t.screen();
+  std::string look = pageLook(t) + "|" + std::to_string(f.Picture38.visible);
+  for (int r = 0; r <= 3; ++r) look += "|" + f.MSFlexGrid11.textMatrix(r, 1) + "|" + f.MSFlexGrid11.textMatrix(r, 3);
+  return look;
 }
 
 menu::MainMenu& mainMenu(StepFailures& t) {
@@ -349,6 +358,29 @@ const std::vector<Step>& steps() {
          if (k == Kind::fileMissing) return {{kNotice, store::msg::missingHistoryFileMessage(t.historyPath())}};
          return tableBox(t, k, step);
        }},
+      {"the machine's detail specs registered from its panel", false,
+       [](StepFailures& t) {
+         t.writeShared({{sh::detailSpecRegistration, "1"}, {sh::lastIndexRebuildDate, "2026/04/07"}});
+         t.addHistories(3);
+         t.addLedger("M-2", {{store::ledgerField::detailSpec1, "旧仕様1"}});
+       },
+       [](StepFailures& t) {
+         t.settleDerivedFiles();
+         HistoryEntryScreen& f = t.open(81, 2);
+         f.Command62.click();
+         f.MSFlexGrid11.click(0, 1);
+         f.Text7.userEdit("新仕様1");
+         f.Text7.typeKey(13);
+       },
+       [](StepFailures& t) { t.screen().Command63.click(); }, specPanelLook,
+       // Told as every other step tells it, where it was told as a failed write of the ledger.
+       [](StepFailures& t, Kind k) -> Boxes {
+         const std::string step = "設備詳細仕様を登録";
+         // Its first read is the ledger record's, read again under the lock.
+         if (k == Kind::readError) return {{kNotice, store::msg::readFailed(step, store::fileName::ledger)}};
+         if (k == Kind::fileMissing) return {{kNotice, store::msg::missingLedgerFileMessage(t.ledgerPath())}};
+         return tableBox(t, k, step);
+       }},
   };
   return all;
 }
@@ -440,6 +472,42 @@ TEST_F(StepFailures, APageRegisteredByAPcStoppedPastItsTrustAloneRegisters) {
         << "a line left for the other PCs to wait out";
     app.reset();
   }
+
+// The panel's values written while this PC's hold was taken over (frozen between the hold's check
+// and the write) are in the ledger: told so once, with the page, and the panel goes on from them,
+// so the next press registers instead of taking its own write for another PC's change.
+TEST_F(StepFailures, DetailSpecsWrittenAfterTheirHoldWasLostAreToldAndTheNextPressRegisters) {
+  const testsupport::UpdateLockWait wait(300);
+  const testsupport::NoByteLocksCarried played(testsupport::kFrozenPcStaleMs);
+  writeShared({{sh::detailSpecRegistration, "1"}});
+  addHistories(3);
+  addLedger("M-1");
+  addLedger("M-2", {{store::ledgerField::detailSpec1, "旧仕様1"}});
+  start();
+  HistoryEntryScreen& f = open(81, 2);
+  f.Command62.click();
+  const auto typeFirstValue = [&](const std::string& value) {
+    f.MSFlexGrid11.click(0, 1);
+    f.Text7.userEdit(value);
+    f.Text7.typeKey(13);
+  };
+  typeFirstValue("新仕様1");
+  messages.expect(std::string(store::title::notice), store::msg::holdLostAfterWrite(store::fileName::ledger, 2));
+  {
+    store::ProgramState folder;
+    folder.dataFolder = dataFolder;
+    const testsupport::HoldTakenOverAtNextWrite takenOver(store::updateLockPath(folder), ledgerPath());
+    f.Command63.click();
+    EXPECT_TRUE(takenOver.took());
+  }
+  messages.finish();
+  EXPECT_EQ(ledgerAt(2).field(store::ledgerField::detailSpec1), "新仕様1");
+
+  typeFirstValue("新仕様1改");
+  messages.expect(kConfirm, "M-2 の設備詳細仕様を設備台帳に登録しました。");
+  f.Command63.click();
+  messages.finish();
+  EXPECT_EQ(ledgerAt(2).field(store::ledgerField::detailSpec1), "新仕様1改");
 }
 
 }  // namespace

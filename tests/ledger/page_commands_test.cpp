@@ -5,6 +5,7 @@
 // another PC's write refused, told where the page's machine stands now.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -25,6 +26,7 @@
 #include "store/history_backup.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
+#include "support/failing_steps.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_files.h"
@@ -574,6 +576,34 @@ TEST_F(PageCommands, AFailedBackupIsToldAndTheSaveStands) {
   f.Command5.click();
   EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
   EXPECT_EQ(f.Label48.backColor, 0xC0C0FFu);
+}
+
+// A backup met by a failure the failure table names is told by it, naming the backup's folder or
+// file, where it was told as a backup that could not be made; the save stands, and no backup is
+// left half written.
+TEST_F(PageCommands, ABackupFailureTheTableNamesIsToldByItWhileTheSaveStands) {
+  const std::string folder = programFolder + "原本Excel/Backup/";
+  for (const auto& c : testsupport::copyFailures("設備台帳をバックアップ", folder, "Ma設備台帳.dat")) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    writeLedgerShared();
+    addLedgers(1);
+    start({{cl::dataBackupEnabled, "1"}});
+    LedgerScreen& f = open(21, 1);
+    state().modifiedFlag = 1;
+    messages.expect("登録確認", "訂正設備台帳を登録しますか？", screen::vbYes);
+    messages.expect("設備台帳確認", store::msg::lines({c.told, "　登録は完了しています。"}));
+    {
+      // After the record's write and the index row's save.
+      const testsupport::FailsAfterRecordWrite fails(ledgerPath(), c.op, 3, c.errnoValue);
+      f.Command5.click();
+    }
+    messages.finish();
+    EXPECT_EQ(f.Label9.backColor, 0x0000FFu);
+    EXPECT_EQ(f.Label48.backColor, 0xC0C0FFu);
+    EXPECT_TRUE(platform::listFolder(folder, "*").empty()) << "no backup, whole or half";
+    app.reset();
+  }
 }
 
 TEST_F(PageCommands, AFullLedgerRefusesTheNewPageWithTheCapacityMessage) {

@@ -37,10 +37,17 @@ TEST_F(SortRefusal, TheBoxComesUpOverThePanelAsItStoodBeforeTheStep) {
   } cases[] = {
       {"a folder this PC may only read", true, [] {},
        [](const std::string& folder, bool) { return store::msg::dataFolderReadOnly(folder); }},
+      // The sort named as every step is: "…ため、保全履歴をSortできませんでした。"
       {"a full disk at the copy", false,
        [] { platform::testing::failNth(platform::testing::FaultOp::ShortWrite, 1, ENOSPC); },
        [](const std::string& folder, bool history) {
-         return store::msg::diskFull(history ? "保全履歴のSort中" : "設備台帳のSort中", folder);
+         return store::msg::diskFull(history ? "保全履歴をSort" : "設備台帳をSort", folder);
+       }},
+      {"a read error at the record file's read", false,
+       [] { platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO); },
+       [](const std::string&, bool history) {
+         return history ? store::msg::readFailed("保全履歴をSort", store::fileName::history)
+                        : store::msg::readFailed("設備台帳をSort", store::fileName::ledger);
        }},
   };
   for (bool history : {true, false}) {

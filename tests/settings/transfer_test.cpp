@@ -7,11 +7,14 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "settings/settings_texts.h"
 #include "settings_fixture.h"
 #include "store/ledger_record.h"
+#include "store/messages.h"
 #include "store/report_workbooks.h"
 #include "store/workbook_paths.h"
 
@@ -156,8 +159,9 @@ TEST_F(TransferTest, ExistingFilesAreNamedAndAFailingCopyLeavesTheOldFileWhole) 
   messages.expect("登録確認", std::string(text::transferLedgerQ), screen::vbYes);
   messages.expect("登録確認", "転送先に同じ名前のファイルがあります。\rMa設備台帳.dat\r　上書きしますか？　",
                   screen::vbYes);
-  // The destination's write check renames once; the ledger's copy is the second rename.
-  platform::testing::failNth(platform::testing::FaultOp::Rename, 2, ENOSPC);
+  // The destination's write check renames once; the ledger's copy is the second rename. A refusal
+  // in a folder other than the data folder is none the failure table names: the copy's own text.
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 2, EACCES);
   messages.expect("登録確認",
                   "Ma設備台帳.datのファイル転送が出来ません、\r　送信元フォルダーのUsersセキュリテー等確認");
   messages.expect("登録確認", joinLines(text::transferHistoryQ), screen::vbNo);
@@ -170,6 +174,61 @@ TEST_F(TransferTest, ExistingFilesAreNamedAndAFailingCopyLeavesTheOldFileWhole) 
   EXPECT_EQ(platform::readWholeFile(target() + std::string(store::fileName::ledger)), "old ledger");
   EXPECT_FALSE(platform::fileExists(target() + "Mas002.dat"));
   EXPECT_EQ(state().clientSettings[cl::dataFolderPath], dataFolder);  // no lists copied: no registration
+}
+
+// A failure the failure table names is told by it, once. A full disk or the share's error ends the
+// transfer there, since every file after it would meet it too: no more questions, no summary,
+// nothing registered. A file gone fails alone and the transfer goes on. The file that failed is not
+// in the new folder, half or whole, and what was there stays.
+TEST_F(TransferTest, AFailureTheTableNamesIsToldByItOnce) {
+  using platform::testing::FaultOp;
+  const std::string ledger(store::fileName::ledger);
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;  // as the ledger's question comes up
+    std::function<std::string()> told;
+    bool goesOn;
+  } cases[] = {
+      {"a full disk at the ledger's copy",
+       [] { platform::testing::failNth(FaultOp::ShortWrite, 1, ENOSPC); },
+       [this] { return store::msg::diskFull("データを転送", target()); }, false},
+      {"a write error at the ledger's copy", [] { platform::testing::failNth(FaultOp::Write, 1, EIO); },
+       [&] { return store::msg::readFailed("データを転送", ledger); }, false},
+      {"the ledger gone from the source", [this] { platform::deleteFile(ledgerPath()); },
+       [this] { return store::msg::missingLedgerFileMessage(ledgerPath()); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    std::filesystem::remove_all(target());
+    InitialSettingsScreen& w = openTransfer();
+    choose(w, target());
+    platform::writeWholeFile(target() + "Mas003.dat", "old list");
+    messages.expect("登録確認", firstQuestion(dataFolder, target()), screen::vbYes);
+    messages.expect("登録確認", "転送先に同じ名前のファイルがあります。\rMas003.dat\r　上書きしますか？　",
+                    screen::vbNo);
+    messages.expect("登録確認", std::string(text::transferLedgerQ), screen::vbYes);
+    messages.expect(std::string(store::title::notice), c.told());
+    if (c.goesOn) {
+      messages.expect("登録確認", joinLines(text::transferHistoryQ), screen::vbNo);
+      messages.expect("登録確認", std::string(text::transferTemplatesQ), screen::vbNo);
+      messages.expect("登録確認", std::string(text::transferWorkbooksQ), screen::vbNo);
+      messages.expect("登録確認", std::string(text::transferPicturesNotice));
+      messages.expect("登録確認", joinLines(text::transferNoLedger));
+      messages.expect("登録確認", summary(0, 27, 1));
+    }
+    messages.onShow = [&](std::string_view shown) {
+      if (shown == text::transferLedgerQ) c.meanwhile();
+    };
+    w.Command51.click();
+    messages.onShow = nullptr;
+    platform::testing::clearFaults();
+    messages.finish();
+    EXPECT_EQ(filesIn(target()), std::vector<std::string>{"Mas003.dat"});
+    EXPECT_EQ(platform::readWholeFile(target() + "Mas003.dat"), "old list");
+    EXPECT_EQ(state().clientSettings[cl::dataFolderPath], dataFolder);
+    app.reset();
+  }
 }
 
 // In .xls mode the ledger workbook and its macro twin are one file: a missing one is told once
@@ -187,10 +246,8 @@ TEST_F(TransferTest, TheXlsLedgerWorkbookIsOneTemplate) {
   messages.expect("登録確認", std::string(text::transferLedgerQ), screen::vbNo);
   messages.expect("登録確認", joinLines(text::transferHistoryQ), screen::vbNo);
   messages.expect("登録確認", std::string(text::transferTemplatesQ), screen::vbYes);
-  messages.expect(
-      "登録確認",
-      std::string(store::fileName::templateFolder) +
-          "/設備出力台帳.xlsのファイル転送が出来ません、\r　送信元フォルダーのUsersセキュリテー等確認");
+  // A missing file is told by the failure table, naming it.
+  messages.expect(std::string(store::title::notice), store::msg::fileMissing(templates + "設備出力台帳.xls"));
   messages.expect("登録確認", std::string(text::transferWorkbooksQ), screen::vbNo);
   messages.expect("登録確認", std::string(text::transferPicturesNotice));
   messages.expect("登録確認", summary(27 + 2 + 2, 1, 1));

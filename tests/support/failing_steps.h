@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/fault_points.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "store/messages.h"
 #include "store/paths.h"
@@ -101,6 +102,39 @@ inline Boxes tableBox(Failure failure, std::string_view stepName, const std::str
       return {{notice, store::msg::fileMissing(dataFolder + read)}};
   }
   return {};
+}
+
+// A write that follows a record file's write in the same step (a backup of it, the index row
+// after it) met by a failure: from the record's write to recordPath on, the nth write (the
+// record's own the first) fails with errnoValue. Nothing more is planned once it is dropped.
+class FailsAfterRecordWrite {
+ public:
+  FailsAfterRecordWrite(const std::string& recordPath, platform::testing::FaultOp op, int nth, int errnoValue) {
+    platform::testing::afterHeldCheck([=](const std::string& path) {
+      if (path == recordPath) platform::testing::failNth(op, nth, errnoValue);
+    });
+  }
+  ~FailsAfterRecordWrite() {
+    platform::testing::afterHeldCheck({});
+    platform::testing::clearFaults();
+  }
+  FailsAfterRecordWrite(const FailsAfterRecordWrite&) = delete;
+  FailsAfterRecordWrite& operator=(const FailsAfterRecordWrite&) = delete;
+};
+
+// The failures a copy of a file (fileName, into folder) meets at its write, each with its box's
+// text as the failure table tells it for stepName.
+struct CopyFailure {
+  const char* what;
+  platform::testing::FaultOp op;
+  int errnoValue;
+  std::string told;
+};
+inline std::vector<CopyFailure> copyFailures(std::string_view stepName, const std::string& folder,
+                                             std::string_view fileName) {
+  using platform::testing::FaultOp;
+  return {{"a full disk", FaultOp::ShortWrite, ENOSPC, store::msg::diskFull(stepName, folder)},
+          {"a write error", FaultOp::Write, EIO, store::msg::readFailed(stepName, fileName)}};
 }
 
 struct FailingStep {
