@@ -472,6 +472,7 @@ TEST_F(StepFailures, APageRegisteredByAPcStoppedPastItsTrustAloneRegisters) {
         << "a line left for the other PCs to wait out";
     app.reset();
   }
+}
 
 // The panel's values written while this PC's hold was taken over (frozen between the hold's check
 // and the write) are in the ledger: told so once, with the page, and the panel goes on from them,
