@@ -569,11 +569,13 @@ void Openings(benchmark::State& state) {
   const bool tallied = std::any_of(figures[5].begin(), figures[5].end(), [](const auto& named) {
     return !named.second.empty() && named.second.front() >= 0;
   });
+  const double oneRequestMs = requestMs(data.dataFolder);
+  const bool slowWire = oneRequestMs >= 1.0;
   std::printf(
       "\nwindow openings by their buttons, time to painted: medians of %d rounds (a fresh program run per "
       "first opening) on %d processors, data folder %s (a request %.2f ms); load average %s at the start, %s at "
       "the end\n",
-      kRounds, processorsToRunOn(), data.dataFolder.c_str(), requestMs(data.dataFolder), loadAtStart.c_str(),
+      kRounds, processorsToRunOn(), data.dataFolder.c_str(), oneRequestMs, loadAtStart.c_str(),
       loadAtEnd.c_str());
   std::printf("%-28s %9s %9s %9s %9s %7s %8s %9s %9s  %-8s", "", "first", "(min", "max)", "cpu", "faults",
               "anon", "second", "cpu", "aim");
@@ -583,11 +585,12 @@ void Openings(benchmark::State& state) {
     const std::vector<double>& firsts = figures[0][o.name];
     if (firsts.empty()) continue;
     const auto [lo, hi] = std::minmax_element(firsts.begin(), firsts.end());
-    // On a share every first opening's aim is 150 ms; locally 100, the first of the day 150.
+    // Every first opening's aim, the first of the day's too: 100 ms locally; on a share 150 at a
+    // request of 200 us, 250 at 2 ms (Wi-Fi, a VPN).
     std::printf("%-28s %6.1f ms %6.1f ms %6.1f ms %6.1f ms %7.0f %5.1f MB %6.1f ms %6.1f ms  < %3d ms",
                 o.name, median(firsts), *lo, *hi, median(figures[1][o.name]), median(figures[6][o.name]),
                 median(figures[7][o.name]), median(figures[2][o.name]), median(figures[3][o.name]),
-                tallied || o.firstOfTheDay ? 150 : 100);
+                !tallied ? 100 : slowWire ? 250 : 150);
     if (tallied) std::printf(" %12.0f %9.0f", median(figures[4][o.name]), median(figures[5][o.name]));
     std::printf("\n");
   }

@@ -37,6 +37,9 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
     if (name == store::window::keypad) return;
     state().historyCapacityTold = false;
     state().ledgerCapacityTold = false;
+    // An opening never waits for another PC's hold of the update lock: a window that shows
+    // nothing until a PC's long step ends looks dead.
+    store::beginOpening(state());
   });
   windows.registerWindow(std::string(store::window::mainMenu),
                          [this] { return std::make_unique<menu::MainMenu>(*this); });

@@ -1,6 +1,6 @@
 // The load step of the equipment ledger screen: it lays the screen out from both settings tables,
-// brings the shared data up to date (word lists, the ledger index once a day), lists the
-// pictures and opens the page the opener asked for through callerMode.
+// brings the shared data up to date (word lists, the ledger index once a day, after the first
+// paint), lists the pictures and opens the page the opener asked for through callerMode.
 #include <algorithm>
 #include <string>
 
@@ -71,7 +71,7 @@ void LedgerScreen::Form_Load() {
   {
     const screen::BusyPointer busy(app_.screens());
     store::readItemListsAtNeed(cx);
-    store::rebuildOrLoadLedgerIndex(cx);
+    store::rebuildOrLoadLedgerIndexAfterPaint(cx);
     if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {
       Label44.foreColor = colour::white;
       const long long seconds = platform::diffSeconds(s.timingStart, app_.clock().now());

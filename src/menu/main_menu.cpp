@@ -607,6 +607,9 @@ void MainMenu::layOutButtons() {
 bool MainMenu::passGates(bool refuseViewOnly, const std::string& viewOnlyRefusal) {
   store::ProgramState& s = state();
   const store::Context cx = context();
+  // A screen's opening begins here: what the menu makes for it first (the simple-history cache)
+  // waits for no other PC either.
+  store::beginOpening(s);
   if (refuseViewOnly && s.clientSettings.number(client::viewOnlyClient) != 0) {
     store::ask(cx, viewOnlyRefusal, Buttons::OK, store::title::confirm);
     return false;

@@ -199,6 +199,10 @@ int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& 
     ::close(fd);
     failToLock(path, err);
   }
+  if (Clock::now() >= deadline) {  // a take that does not wait
+    ::close(fd);
+    return -1;
+  }
   told.waiting();
   auto take = std::make_shared<BlockingTake>();
   take->fd = fd;
@@ -583,12 +587,12 @@ class OwnerFolder {
       trusted = line_->trusted() || takeBackLapsed(*line_);
       beat = line_->beat;
     }
-    // Only its own: a folder another waiter took after taking this one for dead stays. One that
-    // could not be taken back is left for the others to wait out as a dead holder's: the name may
-    // be another's by now.
-    if (!holdsLine(line_->path, line_->line(beat))) return;
+    // Only its own: a folder another waiter took after taking this one for dead stays. Within its
+    // trust (or taken back) none can have (no waiter takes it before it saw the line unchanged for
+    // the stale time), so the line is read back only past it. One that could not be taken back is
+    // left for the others to wait out as a dead holder's: the name may be another's by now.
     if (!trusted) {
-      leaveLine(line_->line(beat));
+      if (holdsLine(line_->path, line_->line(beat))) leaveLine(line_->line(beat));
       return;
     }
     // A server may refuse for a moment while another PC holds the line open (a waiter reading it).
@@ -747,6 +751,7 @@ bool breakStale(const std::string& ownerPath, const std::string& staleLine) {
 // PCs apart there).
 std::unique_ptr<OwnerFolder> takeOwnerFolder(const std::string& ownerPath, Clock::time_point deadline,
                                              WaitTold& told, bool& unkept) {
+  const bool waits = Clock::now() < deadline;
   auto owner = std::make_unique<OwnerFolder>(ownerPath);
   if (!owner->stage()) {
     unkept = true;
@@ -779,8 +784,9 @@ std::unique_ptr<OwnerFolder> takeOwnerFolder(const std::string& ownerPath, Clock
       ::rmdir(ownerPath.c_str());
     }
     if (Clock::now() >= deadline) {
-      // Refused the whole wait with no holder to be seen: the server takes no such rename.
-      unkept = !holderSeen && err == EINVAL;
+      // Refused the whole wait with no holder to be seen: the server takes no such rename. A take
+      // that does not wait judges nothing by one refusal.
+      unkept = waits && !holderSeen && err == EINVAL;
       return nullptr;
     }
     told.waiting();
@@ -968,14 +974,15 @@ HeldByte::~HeldByte() {
   if (fd_ >= 0) ::close(fd_);  // closing the description releases its lock
 }
 
-UpdateLock::UpdateLock(const std::string& lockFilePath) : path_(lockFilePath) {
+UpdateLock::UpdateLock(const std::string& lockFilePath, Wait wait) : path_(lockFilePath) {
   auto it = held.find(path_);
   if (it != held.end()) {
     ++it->second.depth;
     return;
   }
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitLimitMs.load());
-  WaitTold told(waitNotice);
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(wait == Wait::None ? 0 : waitLimitMs.load());
+  WaitTold told(wait == Wait::None ? nullptr : waitNotice);
   const int fd = takeByteLock(path_, deadline, told);
   if (fd < 0) throw UpdateLockBusy(path_);
   bool unkept = false;

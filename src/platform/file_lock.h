@@ -95,7 +95,11 @@ inline constexpr int kUpdateLockStaleMs = 20000;
 // file cannot be opened or locked.
 class UpdateLock {
  public:
-  explicit UpdateLock(const std::string& lockFilePath);
+  // How long a take waits for another process: up to kUpdateLockWaitMs, or not at all (an
+  // opening, which leaves what it would store to a later one): UpdateLockBusy at once, nothing
+  // told to the LockWaitNotice.
+  enum class Wait { UpToTheLimit, None };
+  explicit UpdateLock(const std::string& lockFilePath, Wait wait = Wait::UpToTheLimit);
   ~UpdateLock();
   // The take handed on: the one moved from lets go of nothing.
   UpdateLock(UpdateLock&& other) noexcept : path_(std::exchange(other.path_, {})) {}

@@ -173,8 +173,8 @@ long long ledgerRecordOfShownMachine(const Context& cx, const std::string& machi
 // and no record read); otherwise nothing: the readers load the stored index when they ask. The
 // date is stored only once the index is built and saved: a rebuild that fails leaves the date as it was, so
 // this PC (and every other) tries again instead of using a stale index all day. Another PC's step holding the
-// update lock past the wait leaves the upkeep to a later opening, with nothing told. A file error of the
-// build goes to handleFileError.
+// update lock past the wait (at an opening, at all) leaves the upkeep to a later opening, with nothing
+// told. A file error of the build goes to handleFileError.
 void rebuildOrLoadLedgerIndex(const Context& cx);
 // The same once the opening's window is drawn (screen::Runtime::afterPaint), in its user event.
 void rebuildOrLoadLedgerIndexAfterPaint(const Context& cx);

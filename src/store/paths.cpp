@@ -104,13 +104,13 @@ void readFromServerUnderTheLock(const ProgramState& s) {
 }
 
 namespace {
-std::optional<platform::UpdateLock> takeUpdateLock(const ProgramState& s) {
+std::optional<platform::UpdateLock> takeUpdateLock(const ProgramState& s, platform::UpdateLock::Wait wait) {
   if (s.dataFolder.empty()) return std::nullopt;  // never a lock in the working directory
   try {
     readFromServerUnderTheLock(s);
     // A step that gets the lock finds it let go: the readers that follow take it too.
     s.updateLockBusyInEvent = 0;
-    std::optional<platform::UpdateLock> lock(std::in_place, updateLockPath(s));
+    std::optional<platform::UpdateLock> lock(std::in_place, updateLockPath(s), wait);
     s.readOnlyDataFolder.clear();
     return lock;
   } catch (const platform::UpdateLockBusy&) {
@@ -129,7 +129,7 @@ bool dataFolderIsReadOnly(const ProgramState& s) {
 }
 
 std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s) {
-  std::optional<platform::UpdateLock> lock = takeUpdateLock(s);
+  std::optional<platform::UpdateLock> lock = takeUpdateLock(s, platform::UpdateLock::Wait::UpToTheLimit);
   if (!lock && dataFolderIsReadOnly(s)) throw DataFolderReadOnly(s.dataFolder);
   // Once a run, the first step on a folder whose PCs only byte locks keep apart is given up and
   // told, so that the user knows before writing; later steps go on as the folder allows.
@@ -152,7 +152,7 @@ std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s
   // event wait as long again; a take nested in this thread's own never waits.
   if (updateLockBusyInThisEvent(s) && platform::updateLocksHeld() == 0) return std::nullopt;
   try {
-    return takeUpdateLock(s);
+    return takeUpdateLock(s, quietLockWait(s));
   } catch (const platform::UpdateLockBusy&) {
     return std::nullopt;
   }
@@ -161,6 +161,15 @@ std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s
 void beginUserEvent(ProgramState& s) {
   s.files.reopenAtNextUse();
   ++s.userEventsBegun;
+}
+
+void beginOpening(ProgramState& s) {
+  s.openingInEvent = s.userEventsBegun + 1;
+}
+
+platform::UpdateLock::Wait quietLockWait(const ProgramState& s) {
+  return s.openingInEvent == s.userEventsBegun + 1 ? platform::UpdateLock::Wait::None
+                                                    : platform::UpdateLock::Wait::UpToTheLimit;
 }
 
 void dataFolderFromSettings(ProgramState& s) {

@@ -71,7 +71,8 @@ void readFromServerUnderTheLock(const ProgramState& s);
 // when it cannot be taken (the data folder is unreachable or read-only, so the write it guards
 // would fail as well) or another PC held it past the wait; the caller then writes nothing. Once a
 // take of a user event gave up on another PC's hold, the later ones of that event give up at once
-// (unless this thread holds the lock): a reader waits once per event for a lock it will not get.
+// (unless this thread holds the lock): a reader waits once per event for a lock it will not get,
+// and in an event that opened a window not at all (beginOpening).
 std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s);
 // The same for a step the user started and is told of: platform::UpdateLockBusy when another PC
 // held it past the wait, so the step is told to be run again; DataFolderReadOnly when this PC may
@@ -98,6 +99,12 @@ bool updateLockBusyInThisEvent(const ProgramState& s);
 // A user event begins: every file slot is opened again at its next use, and the update lock is
 // waited for again.
 void beginUserEvent(ProgramState& s);
+// A window opens (its load step is about to run): for the rest of this user event, the work after
+// its paint included, the quiet takes of the update lock and a default stored quietly never wait
+// for another PC's hold; what they would store is left to a later opening.
+void beginOpening(ProgramState& s);
+// How long a quiet take waits now: not at all in an event that opened a window.
+platform::UpdateLock::Wait quietLockWait(const ProgramState& s);
 
 // A folder text with its trailing separators replaced by exactly one; a text shorter than two
 // characters is returned unchanged, and one made only of separators becomes "/".

@@ -108,6 +108,9 @@ struct ProgramState {
   // it (paths.h, lockSharedFilesQuietly).
   std::uint64_t userEventsBegun = 0;
   mutable std::uint64_t updateLockBusyInEvent = 0;
+  // One more than userEventsBegun of the event that opened a window (0: none): its quiet takes of
+  // the update lock do not wait (paths.h, beginOpening).
+  std::uint64_t openingInEvent = 0;
   // The user event that told a record file's opening as missing or refused, once: an opening that
   // opens it again in the same event (the index's upkeep, then the page), or opens the other record
   // file, tells it no more.

@@ -302,7 +302,9 @@ bool updateSharedSettings(const Context& cx, const std::function<void(SharedSett
         // waited out another PC's step (an opening waited twice, 5 s each).
         if (how == SharedSettingsUpdate::Quietly && updateLockBusyInThisEvent(s) && platform::updateLocksHeld() == 0)
           throw platform::UpdateLockBusy(updateLockPath(s));
-        lock.emplace(updateLockPath(s));
+        const auto wait = how == SharedSettingsUpdate::Quietly ? quietLockWait(s)
+                                                                 : platform::UpdateLock::Wait::UpToTheLimit;
+        lock.emplace(updateLockPath(s), wait);
       } catch (const platform::FileError& e) {
         if (dynamic_cast<const platform::UpdateLockBusy*>(&e)) s.updateLockBusyInEvent = s.userEventsBegun;
         if (e.number() == 70) s.readOnlyDataFolder = s.dataFolder;

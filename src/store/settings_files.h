@@ -49,7 +49,7 @@ void loadSharedSettingsWithRetry(const Context& cx);
 // Another PC's hold past the wait, a hold lost, or a folder this PC may only read is told once as
 // what it is (tellStepFailure), without the retry question; Quietly tells it not at all, for an
 // opening that only stores a default the table in memory keeps meanwhile, and waits for the lock
-// as a reader does, once in a user event. taken, a take of the
+// as a reader does, once in a user event (in an event that opened a window, not at all). taken, a take of the
 // update lock the caller made for a step of its own just before, serves for the reload and the save
 // in its place (one take where there were two on a share); it is let go before any question.
 enum class SharedSettingsUpdate { Told, Quietly };

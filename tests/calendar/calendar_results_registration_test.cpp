@@ -88,6 +88,8 @@ class Registration : public CalendarResultsTest {
   static void correctLedgerThere(testsupport::PcRun& pc, int row, int month, int option) {
     app::OrvaApp& a = pc.app();
     a.screens().dispatch([&] {
+      // The data folder the settings name, as every opener of the screen loads them first.
+      store::loadSharedSettingsWithRetry(a.context());
       a.state().callerMode = 21;
       a.state().requestedRecordNo = 2;
       a.screens().show("Form1");

@@ -228,17 +228,16 @@ TEST_F(Painting, TheLedgerLinkTheUrlAndTheSameWorkMachinesColourTheirButtons) {
 // Another PC holds the update lock through a long step (a sort register, with the index's proof
 // taken off, or another file's). This PC's opening of a page, the day's index made or not yet,
 // paints the page whole, ledger part included, from index rows made in memory where none stands:
-// it waits at most once for the lock it does not get, shows no box and saves nothing.
+// it never waits for the lock it does not get, shows no box and saves nothing.
 TEST_F(Painting, AnotherPcsLongStepLeavesTheOpeningItsLedgerPartWithNoBoxAndNothingSaved) {
   const struct {
     const char* what;
     bool rebuiltToday, proofTakenOff;
-    int waits;
   } cases[] = {
-      {"the day's index made, its proof taken off", true, true, 1},
-      {"the first opening of the day, the proof taken off", false, true, 1},
-      {"the first opening of the day, the index standing", false, false, 1},
-      {"the day's index made and standing", true, false, 0},
+      {"the day's index made, its proof taken off", true, true},
+      {"the first opening of the day, the proof taken off", false, true},
+      {"the first opening of the day, the index standing", false, false},
+      {"the day's index made and standing", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,7 +279,7 @@ TEST_F(Painting, AnotherPcsLongStepLeavesTheOpeningItsLedgerPartWithNoBoxAndNoth
     EXPECT_EQ(f.Command19.backColor, kFound) << "the page's machine found in the ledger";
     EXPECT_EQ(f.MSFlexGrid12.textMatrix(1, 1), "L-002");
     EXPECT_EQ(f.MSFlexGrid12.textMatrix(1, 2), "第二工場") << "the same-work machine's row";
-    EXPECT_EQ(waits, c.waits) << "a reader waits once in an event for a lock it does not get";
+    EXPECT_EQ(waits, 0) << "an opening waits for no other PC";
     EXPECT_EQ(platform::fileExists(proof), !c.proofTakenOff) << "nothing saved without the lock";
     EXPECT_EQ(platform::readWholeFile(indexPath()), index);
     EXPECT_EQ(platform::readWholeFile(sharedPath), shared) << "the day's date left to a later opening";

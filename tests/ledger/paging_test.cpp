@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ledger_fixture.h"
+#include "platform/cp932.h"
 #include "store/messages.h"
 
 namespace ledger::testing {
@@ -185,6 +186,62 @@ TEST_F(Paging, TheEndButtonGoesBackToTheMenuAndClosesTheKeypad) {
   EXPECT_FALSE(app->screens().isLoaded("Form12"));
   EXPECT_TRUE(app->screens().isLoaded("ORVAmenu"));
   EXPECT_EQ(state().ledgerListReturnPos, 0);
+}
+
+// The day's upkeep runs after the screen's first paint: another PC that sorts the ledger or adds
+// pages between the two leaves the page steps on the ledger as it is now, and the index the upkeep
+// stores, with the day's date, is that ledger's.
+TEST_F(Paging, AnotherPcsSortOrNewPagesBetweenThePaintAndTheDaysUpkeepLeaveThePageStepsRight) {
+  const struct {
+    const char* what;
+    bool sorted;
+    std::vector<std::string> after;  // the machines of the ledger as the other PC leaves it
+  } cases[] = {{"sorted", true, {"M-4", "M-3", "M-2", "M-1"}},
+               {"pages added", false, {"M-1", "M-2", "M-3", "M-4", "OTHER-5", "OTHER-6"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    writeLedgerShared({{sh::lastIndexRebuildDate, "2026/04/06"}});
+    addLedgers(4);
+    start();
+    app->screens().onAfterPaint = [] {};  // a front end that has not drawn the window yet
+    LedgerScreen& f = open(21, 2);
+    ASSERT_EQ(f.f1Grid3.textMatrix(0, 0), "M-2");
+    if (c.sorted) {
+      std::string reversed;
+      for (long long k = 4; k >= 1; --k) reversed += ledgerRecordBytes(k);
+      platform::writeWholeFile(ledgerPath() + ".new", reversed);
+      platform::renameFile(ledgerPath() + ".new", ledgerPath());
+    } else {
+      addLedger({{lf::machineNo, "OTHER-5"}});
+      addLedger({{lf::machineNo, "OTHER-6"}});
+    }
+    app->screens().onAfterPaint = nullptr;
+    app->screens().runAfterPaint();
+    EXPECT_EQ(rawSharedEntry(sh::lastIndexRebuildDate), "2026/04/07");
+    const std::string index = platform::fromCp932(platform::readWholeFile(indexPath()));
+    std::size_t at = 0;
+    for (const std::string& machine : c.after) {
+      EXPECT_EQ(index.substr(at, machine.size() + 3), "\"" + machine + "\",") << "the index stored is the ledger's now";
+      at = index.find('\n', at) + 1;
+    }
+    // Each step shows the record the file holds at its number now.
+    const auto n = static_cast<long long>(c.after.size());
+    for (long long page = 3; page <= n; ++page) {
+      f.Command1.click();
+      EXPECT_EQ(f.Label5.caption, " P-" + std::to_string(page));
+      EXPECT_EQ(f.f1Grid3.textMatrix(0, 0), c.after[static_cast<std::size_t>(page - 1)]);
+    }
+    f.Command1.click();
+    EXPECT_EQ(f.Label6.caption, "新 規");
+    EXPECT_EQ(f.Label5.caption, " P-" + std::to_string(n + 1));
+    f.Command1.click();
+    EXPECT_EQ(f.f1Grid3.textMatrix(0, 0), c.after.front());
+    f.Command2.click();
+    f.Command2.click();
+    EXPECT_EQ(f.f1Grid3.textMatrix(0, 0), c.after.back());
+    app.reset();
+  }
 }
 
 }  // namespace

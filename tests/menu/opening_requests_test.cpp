@@ -4,6 +4,9 @@
 // when a step needs one, not at the opening.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/cp932.h"
@@ -30,10 +33,10 @@ class OpeningRequests : public testsupport::ProgramTest {
  protected:
   // A data folder in use: the 26 item lists of a few words each, the shared settings that count
   // them, and ledger and history records; rebuilt names the date of the last index rebuild.
-  void writeFolder(const std::string& rebuilt) {
-    std::map<int, std::string> entries{{sh::calendarStartYearMonth, "2026/04"},
-                                       {sh::lastIndexRebuildDate, rebuilt},
-                                       {sh::excelPeriodByOccurrence, "1"}};
+  void writeFolder(const std::string& rebuilt, std::map<int, std::string> entries = {}) {
+    entries.insert({{sh::calendarStartYearMonth, "2026/04"},
+                    {sh::lastIndexRebuildDate, rebuilt},
+                    {sh::excelPeriodByOccurrence, "1"}});
     for (int n = 0; n <= 30; ++n) {
       if (!store::isItemList(n)) continue;
       entries[sh::itemListCount(n)] = "4";
@@ -46,6 +49,17 @@ class OpeningRequests : public testsupport::ProgramTest {
     writeShared(entries);
   }
   std::string sharedPath() const { return dataFolder + std::string(store::fileName::sharedSettings); }
+  // The data folder's files with their bytes, but the update lock's own (another PC's hold).
+  std::map<std::string, std::string> folderFiles() const {
+    std::map<std::string, std::string> files;
+    const std::string lock(store::fileName::updateLock);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder)) {
+      const std::string name = entry.path().lexically_relative(dataFolder).string();
+      if (name.find(lock) != std::string::npos || !entry.is_regular_file()) continue;
+      files[name] = platform::readWholeFile(entry.path().string());
+    }
+    return files;
+  }
   // Every period square off, as a first start leaves them.
   void turnPeriodsOff() {
     std::string text = platform::readWholeFile(sharedPath());
@@ -134,17 +148,17 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     std::string_view window;
     // Caps up to the first paint in the stand-in's requests, but for the update lock's and the
     // temporary files' requests, which the played share does not count (the history screen's 19
-    // here, 33 on the stand-in). The history screen's day's upkeep (its lock take, the date's
-    // durable write, some sixty requests there) comes after the paint; the ledger screen's before
-    // it (20 here, 80 on the stand-in).
+    // here, 33 on the stand-in; the ledger screen's 9). Both screens' day's upkeep (its lock take,
+    // the date's durable write, some sixty requests there) comes after the paint: the ledger
+    // screen's came before it (20 here, 80 on the stand-in).
     long firstOfTheDay, later;
     long firstDayExtra;  // cap: the first of the day's requests over a later opening's
     // Caps of the whole opening, the work after the paint with it, counted so (the history
-    // screen 33 and 19, the ledger screen 20 and 9), so that the upkeep moved past the paint
+    // screen 33 and 19, the ledger screen 23 and 9), so that the upkeep moved past the paint
     // does not grow unseen.
     long wholeFirstOfTheDay, wholeLater;
   } cases[] = {{"history screen", "Command1", store::window::historyEntry, 25, 25, 2, 40, 25},
-               {"ledger screen", "Command7", store::window::ledger, 25, 15, 14, 28, 15}};
+               {"ledger screen", "Command7", store::window::ledger, 15, 15, 2, 28, 15}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.screen);
     writeThirtyOfEachIndexedYesterday();
@@ -185,49 +199,70 @@ TEST_F(OpeningRequests, TheFirstOfTheDayTakesTheUpdateLockOnceForItsUpkeepAndIts
 }
 
 // While another PC's long step holds the update lock, an opening by the menu's button waits for it
-// once: the day's upkeep and the period squares' default, both left to a later opening, and the
-// page shown as it would be.
-TEST_F(OpeningRequests, AnOpeningWaitsOnceForTheLockAnotherPcHolds) {
+// not at all: the day's upkeep, the index the paint's lookup makes where none is stored yet, the
+// simple-history cache and the period squares' default are left to a later opening, nothing is
+// told or stored, and the page is shown as it would be.
+TEST_F(OpeningRequests, AnOpeningNeverWaitsForTheLockAnotherPcHolds) {
   const struct {
     const char* what;
     const char* button;
     std::string_view window;
     std::string rebuilt;
+    bool indexed;  // an earlier opening stored the index and its key file
     bool periodsOff;
-  } cases[] = {{"history screen, first of the day", "Command1", store::window::historyEntry, "", false},
-               {"history screen, first of the day, periods off", "Command1", store::window::historyEntry, "",
-                true},
-               {"history screen, periods off", "Command1", store::window::historyEntry, "2026/04/07", true},
-               {"ledger screen, first of the day", "Command7", store::window::ledger, "", false}};
+    bool linkedItems;  // the menu makes the simple-history cache before the history screen
+  } cases[] = {
+      {"history screen, first of the day, no index yet", "Command1", store::window::historyEntry, "", false, false,
+       false},
+      {"history screen, first of the day", "Command1", store::window::historyEntry, "2026/04/06", true, false, false},
+      {"history screen, first of the day, periods off", "Command1", store::window::historyEntry, "", false, true,
+       false},
+      {"history screen, periods off", "Command1", store::window::historyEntry, "2026/04/07", true, true, false},
+      {"history screen, linked items", "Command1", store::window::historyEntry, "2026/04/07", true, false, true},
+      {"ledger screen, first of the day, no index yet", "Command7", store::window::ledger, "", false, false, false},
+      {"ledger screen, first of the day", "Command7", store::window::ledger, "2026/04/06", true, false, false},
+      {"schedule, first of the day", "Command10", store::window::plannedWork, "2026/04/06", true, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto startOnTheCasesFolder = [&] {
       freshCaseFolder();
       for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
       addHistories(30);
-      writeFolder(c.rebuilt);
+      writeFolder("");
+      if (c.indexed) {
+        start();
+        requestsOfOpening("Command1", store::window::historyEntry);
+      }
+      std::map<int, std::string> more;
+      if (c.linkedItems) more[sh::jobTypeLinkedItems] = "1";
+      writeFolder(c.rebuilt, more);
       if (c.periodsOff) turnPeriodsOff();
       start();
     };
     startOnTheCasesFolder();
     const std::string free = lookOf(c.button, c.window);
     startOnTheCasesFolder();
-    const std::string shared = platform::readWholeFile(sharedPath());
-    const testsupport::UpdateLockWait wait(300);
+    const std::map<std::string, std::string> stored = folderFiles();
+    const testsupport::UpdateLockWait wait(3000);
     int waits = 0;
+    std::chrono::steady_clock::duration answered{};
     {
       const testsupport::UpdateLockHeldElsewhere otherPc(dataFolder + std::string(store::fileName::updateLock));
       screen::Form* menu = app->screens().loadedWindow(store::window::mainMenu);
       auto* b = dynamic_cast<screen::CommandButton*>(menu->findControl(c.button));
       ASSERT_NE(b, nullptr);
+      const auto clicked = std::chrono::steady_clock::now();
+      // The work left until the paint with it, as no front end draws the window first.
       app->screens().dispatch([&] {
         const platform::LockWaitNotice counted([&](bool waiting) { waits += waiting ? 1 : 0; });
         b->click();
       });
+      answered = std::chrono::steady_clock::now() - clicked;
     }
     EXPECT_TRUE(app->screens().isLoaded(c.window));
-    EXPECT_EQ(waits, 1);
-    EXPECT_TRUE(platform::readWholeFile(sharedPath()) == shared) << "nothing stored while another PC holds the lock";
+    EXPECT_EQ(waits, 0);
+    EXPECT_LT(answered, std::chrono::seconds(1)) << "the window answers";
+    EXPECT_TRUE(folderFiles() == stored) << "nothing stored while another PC holds the lock";
     EXPECT_EQ(look(c.window), free) << "the window shows what it shows with the lock free";
   }
 }

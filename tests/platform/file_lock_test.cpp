@@ -139,6 +139,35 @@ TEST(UpdateLockTest, WaitsForAnotherProcessAWhileTellingItThenGivesUp) {
 
 using testsupport::NoByteLocksCarried;
 
+// A take that does not wait (an opening's) gives up at once while another process holds the lock,
+// by its byte lock or, where the client carries none, by its owner folder, and tells no wait; it
+// takes the lock as any take does once that is let go.
+TEST(UpdateLockTest, ATakeThatDoesNotWaitGivesUpAtOnceTellingNothing) {
+  testsupport::TempFolder folder;
+  for (const bool byteLocks : {true, false}) {
+    SCOPED_TRACE(byteLocks ? "byte locks carried" : "the owner folder alone");
+    std::optional<NoByteLocksCarried> noLocks;
+    if (!byteLocks) noLocks.emplace();
+    const testsupport::UpdateLockWait wait(10'000);
+    const std::string path = folder.file(byteLocks ? "carried.lock" : "folder.lock");
+    auto other = std::make_unique<testsupport::UpdateLockHeldElsewhere>(path);
+    int told = 0;
+    const LockWaitNotice notice([&](bool) { ++told; });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW((UpdateLock{path, UpdateLock::Wait::None}), UpdateLockBusy);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(updateLocksHeld(), 0);
+    EXPECT_FALSE(keptApartByByteLocksAlone(path));
+    other.reset();
+    {
+      const UpdateLock lock(path, UpdateLock::Wait::None);
+      EXPECT_EQ(updateLocksHeld(), 1);
+    }
+    EXPECT_EQ(told, 0);
+  }
+}
+
 long long readCounter(const std::string& path) {
   const std::optional<std::string> bytes = [&]() -> std::optional<std::string> {
     std::FILE* f = std::fopen(path.c_str(), "rb");
