@@ -2,6 +2,7 @@
 // page's machine. Captions are shared settings, saved at once for every PC; values are kept in
 // the panel's own copy of the ledger record it was opened on and written back by "登　録", which
 // first checks that the record still belongs to that machine.
+#include <optional>
 #include <string>
 
 #include "history/history_entry_screen.h"
@@ -232,21 +233,25 @@ bool HistoryEntryScreen::Command63_Click() {
   bool written = false;
   bool sameMachine = false;
   bool changedMeanwhile = false;
+  std::optional<store::StepRefusal> lostAfterWrite;  // written, told in place of the success
   store::openLedgerFile(cx);
   s.currentLedgerNo = shownLedgerNo;
   if (s.files.isOpen(store::slot::ledger) && n >= 1) {
+    const auto change = [&](store::LedgerRecord& record) {
+      sameMachine = true;
+      for (int k = 0; k < 8; ++k)
+        if (record.field(lf::detailSpec1 + k) != specPanel_.asRead[static_cast<std::size_t>(k)]) {
+          changedMeanwhile = true;
+          return false;
+        }
+      for (int k = 0; k < 8; ++k)
+        record.setField(lf::detailSpec1 + k, specPanel_.values[static_cast<std::size_t>(k)]);
+      return true;
+    };
     try {
-      written = store::updateLedgerRecordOfMachine(s, n, specPanel_.machineNo, [&](store::LedgerRecord& record) {
-        sameMachine = true;
-        for (int k = 0; k < 8; ++k)
-          if (record.field(lf::detailSpec1 + k) != specPanel_.asRead[static_cast<std::size_t>(k)]) {
-            changedMeanwhile = true;
-            return false;
-          }
-        for (int k = 0; k < 8; ++k)
-          record.setField(lf::detailSpec1 + k, specPanel_.values[static_cast<std::size_t>(k)]);
-        return true;
-      });
+      lostAfterWrite = store::writtenThoughHoldLost(
+          s, [&] { written = store::updateLedgerRecordOfMachine(s, n, specPanel_.machineNo, change); });
+      written = written || lostAfterWrite;
     } catch (const platform::FileError&) {
       sameMachine = true;  // the record was there; the write failed
     }
@@ -258,8 +263,11 @@ bool HistoryEntryScreen::Command63_Click() {
     if (shownLedgerNo == n && s.ledgerRecord.field(lf::machineNo) == specPanel_.machineNo)
       for (int k = 0; k < 8; ++k)
         s.ledgerRecord.setField(lf::detailSpec1 + k, specPanel_.values[static_cast<std::size_t>(k)]);
-    store::ask(cx, specPanel_.machineNo + " の設備詳細仕様を設備台帳に登録しました。", screen::Buttons::OK,
-               store::title::confirm);
+    if (lostAfterWrite)
+      store::tellRefusal(cx, "設備台帳登録", *lostAfterWrite);
+    else
+      store::ask(cx, specPanel_.machineNo + " の設備詳細仕様を設備台帳に登録しました。", screen::Buttons::OK,
+                 store::title::confirm);
     return true;
   }
   if (changedMeanwhile) {
