@@ -461,6 +461,9 @@ class WrittenWhileHoldLost : public StepFailures {
   std::string workbook(const std::string& kind, const std::string& number) const {
     return dataFolder + "M報告書/" + kind + number + ".xls";
   }
+  static std::string contentOf(const std::string& path) {
+    return platform::fileExists(path) ? platform::readWholeFile(path) : "(no such file)";
+  }
 };
 
 TEST_F(WrittenWhileHoldLost, ASameWorkCopyKeepsItsWorkbookAndLeavesTheListSoTheNextPressCopiesNothing) {
@@ -488,7 +491,7 @@ TEST_F(WrittenWhileHoldLost, ASameWorkCopyKeepsItsWorkbookAndLeavesTheListSoTheN
   const std::string number = store::cutAtNulAndTrim(historyAt(2)[hf::reportNo]);
   EXPECT_EQ(store::cutAtNulAndTrim(historyAt(2)[hf::machineNo]), "M-2");
   ASSERT_FALSE(number.empty());
-  EXPECT_EQ(platform::readWholeFile(workbook("保全作業報告書", number)), "source workbook")
+  EXPECT_EQ(contentOf(workbook("保全作業報告書", number)), "source workbook")
       << "the workbook the written copy names";
   EXPECT_EQ(state().historyEntry[hf::sameWorkMachineNo1], "") << "the machine copied leaves the list";
 
@@ -513,7 +516,7 @@ TEST_F(WrittenWhileHoldLost, APageCopiedWithItsReportGetsTheWorkbookItsNumberNam
   const std::string number = store::cutAtNulAndTrim(historyAt(2)[hf::reportNo]);
   ASSERT_FALSE(number.empty());
   EXPECT_NE(number, "20260301080000");
-  EXPECT_EQ(platform::readWholeFile(workbook("故障修理報告書", number)), "source workbook");
+  EXPECT_EQ(contentOf(workbook("故障修理報告書", number)), "source workbook");
   EXPECT_EQ(screen().Label6.caption, "訂 正");
   EXPECT_EQ(state().recordCopiedFlag, 0);
   EXPECT_EQ(state().modifiedFlag, 0) << "registered as after any write";

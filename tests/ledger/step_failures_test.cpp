@@ -182,7 +182,7 @@ TEST_F(LedgerStepFailures, APageWrittenAfterItsHoldWasLostIsToldAndSavedAsWritte
     EXPECT_EQ(state().currentLedgerNo, page);
     EXPECT_EQ(state().modifiedFlag, 0) << "saved as after any write";
     const std::string written = ledgerRecordBytes(page);
-    EXPECT_EQ(written, state().ledgerRecord.bytes());
+    EXPECT_TRUE(written == state().ledgerRecord.bytes()) << "the page shows what was written";
 
     // Asked as a stored page's save is, and written over this PC's own write without a word.
     f.f1Grid1.click(3, 1);
@@ -191,8 +191,8 @@ TEST_F(LedgerStepFailures, APageWrittenAfterItsHoldWasLostIsToldAndSavedAsWritte
     f.Command5.click();
     messages.finish();
     EXPECT_EQ(records(), stored) << "the page was appended a second time";
-    EXPECT_NE(ledgerRecordBytes(page), written) << "the edit refused as another PC's change";
-    EXPECT_EQ(ledgerRecordBytes(page), state().ledgerRecord.bytes());
+    EXPECT_TRUE(ledgerRecordBytes(page) != written) << "the edit refused as another PC's change";
+    EXPECT_TRUE(ledgerRecordBytes(page) == state().ledgerRecord.bytes()) << "the page shows what was written";
     app.reset();
   }
 }
