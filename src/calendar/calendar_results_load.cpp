@@ -1,6 +1,7 @@
 // The load step of the calendar results window: the layout, the machine's ledger record in the
 // grid, the reflection of the history record into its month with its questions, the sheet-label
 // tints; and the window's two ends: "閉じる" and "登　録".
+#include <optional>
 #include <string>
 
 #include "calendar/calendar_results_screen.h"
@@ -348,13 +349,16 @@ void CalendarResultsScreen::Command10_Click() {
   if (refuseWithoutRecord()) return;
   const std::string machineNo = record_.field(lf::machineNo);
   Registration registration = Registration::Failed;
-  if (!store::tellingOtherPcsHold(cx, text::registrationStep, [&] { registration = registerCalendar(); }))
+  std::optional<store::StepRefusal> lostAfterWrite;
+  if (!store::tellingOtherPcsHold(cx, text::registrationStep,
+                                  [&] { registration = registerCalendar(lostAfterWrite); }))
     return;
   switch (registration) {
     case Registration::Written:
       pending_ = false;
       refillKeepingCurrentCell();
       showNotice(store::notice::registered);
+      if (lostAfterWrite) store::tellRefusal(cx, text::registrationStep, *lostAfterWrite);
       // The record is stored; only the index line lags, and the next rebuild puts it right.
       if (!store::storeLedgerIndexRow(cx, ledgerNo_))
         store::ask(cx, text::indexNotWritten(s.dataFolder + std::string(store::fileName::ledgerIndex)),
@@ -381,7 +385,8 @@ void CalendarResultsScreen::Command10_Click() {
   }
 }
 
-CalendarResultsScreen::Registration CalendarResultsScreen::registerCalendar() {
+CalendarResultsScreen::Registration CalendarResultsScreen::registerCalendar(
+    std::optional<store::StepRefusal>& lostAfterWrite) {
   store::ProgramState& s = state();
   // Read again, merged and written under the update lock: another PC's changes since this window
   // read the record stay, those to its other fields and those to calendar cells this window left
@@ -393,17 +398,21 @@ CalendarResultsScreen::Registration CalendarResultsScreen::registerCalendar() {
   if (ledgerNo_ > s.ledgerCount) return Registration::LedgerShortened;
   bool calendarChanged = false;
   store::LedgerRecord written;
+  const auto merge = [&](store::LedgerRecord& stored) {
+    if (!store::mergeCalendarEdits(asRead_, record_, stored)) {
+      calendarChanged = true;
+      return false;
+    }
+    stored.setField(lf::calendarFlag, store::calendarFlagOf(stored.bytes()));
+    written = stored;
+    return true;
+  };
   try {
-    const bool done = store::updateLedgerRecordOfMachine(
-        s, ledgerNo_, record_.field(lf::machineNo), [&](store::LedgerRecord& stored) {
-          if (!store::mergeCalendarEdits(asRead_, record_, stored)) {
-            calendarChanged = true;
-            return false;
-          }
-          stored.setField(lf::calendarFlag, store::calendarFlagOf(stored.bytes()));
-          written = stored;
-          return true;
-        });
+    bool done = false;
+    // A write another PC's take-over of the hold followed was made: the window goes on from it.
+    lostAfterWrite = store::writtenThoughHoldLost(
+        s, [&] { done = store::updateLedgerRecordOfMachine(s, ledgerNo_, record_.field(lf::machineNo), merge); });
+    done = done || lostAfterWrite;
     if (calendarChanged) return Registration::CalendarChanged;
     if (!done) return Registration::MachineChanged;
   } catch (const platform::FileError& e) {

@@ -8,6 +8,7 @@
 // together; only "登　録" writes the file. The window keeps its own pending-edit flag, record and
 // record number, so that the history screen's steps, which share the program state, can run
 // while it stays open with its edits.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "screen/form.h"
 #include "screen/grid.h"
 #include "store/app_services.h"
+#include "store/file_errors.h"
 #include "store/handovers.h"
 #include "store/ledger_calendar.h"
 
@@ -154,7 +156,9 @@ class CalendarResultsScreen : public screen::Form,
   // Registration: the edits put onto the record as stored now, under the update lock.
   // LedgerShortened: another PC left the ledger without the record's number.
   enum class Registration { Written, MachineChanged, CalendarChanged, LedgerShortened, Failed };
-  Registration registerCalendar();
+  // Written with lostAfterWrite set: the write went while another PC took the hold over (told by
+  // the caller in place of the success).
+  Registration registerCalendar(std::optional<store::StepRefusal>& lostAfterWrite);
   void refillKeepingCurrentCell();
 
   store::AppServices& app_;

@@ -689,6 +689,9 @@ class HistoryEntryScreen : public screen::Form, public store::MachineTaker, publ
   void tellReportRenameFailed(const std::string& workbook);
   // A correction of page n refused: another PC changed the record, or moved or took away its job.
   void tellChangedMeanwhile(long long n);
+  // Page n as written from historyRecord: the page's number and what its next correction compares;
+  // a write told HoldLostAfterWrite (lostAfterWrite) is told so here.
+  void tookWrittenPage(long long n, const std::optional<store::StepRefusal>& lostAfterWrite);
 
   // Report numbers (history_report_numbers.cpp). The renumbering and the free-number search run
   // while the caller holds the data folder's update lock.

@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kQuoteFromLedgerList = 51;
 constexpr int kQuoteFromEquipmentTable = 62;
+constexpr const char* kLedgerRegistration = "設備台帳登録";
 
 }  // namespace
 
@@ -164,6 +165,7 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
   bool foundNow = false;
   std::optional<platform::FileError> failure;
   std::optional<store::StepRefusal> refused;  // kept as its kind: a copy of the error loses its type
+  std::optional<store::StepRefusal> lostAfterWrite;  // appended, told in place of the success
   const auto keep = [&](const platform::FileError& e, const char* step) {
     s.fileErrorContext = step;
     refused = store::refusalOf(s, e);
@@ -189,14 +191,16 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
       if (!s.files.isOpen(store::slot::ledger) || s.ledgerCount >= s.recordCapacity - 1)
         return NewLedgerPage::None;
       try {
-        s.currentLedgerNo = store::appendLedgerRecord(s);
+        lostAfterWrite =
+            store::writtenThoughHoldLost(s, [&] { s.currentLedgerNo = store::appendLedgerRecord(s); });
+        if (lostAfterWrite) s.currentLedgerNo = lostAfterWrite->record;
       } catch (const platform::FileError& e) {
-        keep(e, "設備台帳登録");
+        keep(e, kLedgerRegistration);
       }
     }
   } catch (const platform::FileError& e) {
     // The lock refused: another PC's step, or a folder this PC may only read.
-    keep(e, "設備台帳登録");
+    keep(e, kLedgerRegistration);
   }
   if (refused) {
     s.files.closeAll();
@@ -215,6 +219,9 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
         screen::Buttons::OK, store::title::confirm);
     return NewLedgerPage::FoundSince;
   }
+  // A page appended under a hold lost meanwhile is the machine's page as any other: its row and
+  // marker follow, the row under a take of its own.
+  if (lostAfterWrite) store::tellRefusal(cx, kLedgerRegistration, *lostAfterWrite);
   // The index file is reloaded, given this row and saved under the lock: rows other PCs wrote
   // meanwhile (a sort register renumbers them all) survive.
   s.keyWord = machineNo;

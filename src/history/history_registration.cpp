@@ -109,6 +109,7 @@ bool HistoryEntryScreen::storeCorrection() {
   store::Correction result = store::Correction::ChangedMeanwhile;
   bool failed = false;
   std::optional<store::StepRefusal> refused;  // one of the table's kinds, told as that
+  std::optional<store::StepRefusal> lostAfterWrite;  // written, told in place of the success
   try {
     // Held while a new number is chosen and written, so no other PC chooses it meanwhile, and
     // while a refused number is given back; let go before anything is told.
@@ -116,7 +117,9 @@ bool HistoryEntryScreen::storeCorrection() {
     const std::optional<Renamed> renamed = renumberReportsOnDateChange(unrenamed);
     store::packHistoryRecord(s);
     try {
-      result = store::correctHistoryRecord(s, n, recordAsShown_);
+      lostAfterWrite =
+          store::writtenThoughHoldLost(s, [&] { result = store::correctHistoryRecord(s, n, recordAsShown_); });
+      if (lostAfterWrite) result = store::Correction::Written;
     } catch (const platform::FileError& e) {
       refused = store::refusalOf(s, e);
       failed = true;
@@ -147,8 +150,17 @@ bool HistoryEntryScreen::storeCorrection() {
     tellChangedMeanwhile(n);
     return false;
   }
-  recordAsShown_ = s.historyRecord.bytes();
+  tookWrittenPage(n, lostAfterWrite);
   return true;
+}
+
+void HistoryEntryScreen::tookWrittenPage(long long n, const std::optional<store::StepRefusal>& lostAfterWrite) {
+  store::ProgramState& s = state();
+  // What this PC wrote is what the next press compares, also after a write another PC's take-over
+  // of the hold followed: the page is in the file as shown, and only the box says where to look.
+  s.currentHistoryNo = n;
+  recordAsShown_ = s.historyRecord.bytes();
+  if (lostAfterWrite) store::tellRefusal(context(), text::registrationStep, *lostAfterWrite);
 }
 
 bool HistoryEntryScreen::storeNewPage() {
@@ -162,10 +174,10 @@ bool HistoryEntryScreen::storeNewPage() {
   else
     s.historyEntry[hf::reportNo].clear();  // a new record starts without a report number
   long long written = 0;
-  long long writtenWhileLost = 0;
   std::string unrenamed;
   bool failed = false;
   std::optional<store::StepRefusal> refused;  // one of the table's kinds, told as that
+  std::optional<store::StepRefusal> lostAfterWrite;  // written, told in place of the success
   try {
     const auto lock = store::lockSharedFilesForStep(s);
     if (plan.wanted) chooseCopyNumber(plan);
@@ -174,10 +186,8 @@ bool HistoryEntryScreen::storeNewPage() {
     try {
       // Appended under the file's lock at the count of this moment: the page takes the number
       // actually written, never a recount that may name another PC's record.
-      written = store::appendHistoryRecord(s);
-    } catch (const platform::UpdateLockLostAfterWrite& e) {
-      writtenWhileLost = e.record();
-      refused = store::refusalOf(s, e);
+      lostAfterWrite = store::writtenThoughHoldLost(s, [&] { written = store::appendHistoryRecord(s); });
+      if (lostAfterWrite) written = lostAfterWrite->record;
     } catch (const platform::FileError& e) {
       refused = store::refusalOf(s, e);
       failed = true;
@@ -188,23 +198,15 @@ bool HistoryEntryScreen::storeNewPage() {
     refused = store::refusalOf(s, e);
   }
   tellReportRenameFailed(unrenamed);
-  if (writtenWhileLost > 0) {
-    // The page went to the file, maybe over another PC's: it is that stored page now, so the next
-    // press corrects it (and finds another PC's change) instead of appending it a second time.
-    s.currentHistoryNo = writtenWhileLost;
-    recordAsShown_ = s.historyRecord.bytes();
-    s.recordCopiedFlag = 0;
-    Label6.caption = std::string(text::storedPage);
-    store::tellRefusal(context(), text::registrationStep, *refused);
-    return false;
-  }
   if (refused || failed) {
     s.historyEntry[hf::reportNo] = previousNo;
     tellRegistrationFailed(refused);
     return false;
   }
-  s.currentHistoryNo = written;
-  recordAsShown_ = s.historyRecord.bytes();
+  // A page written under a hold lost meanwhile is that stored page too, maybe over another PC's:
+  // the next press corrects it instead of appending it a second time, and the report number it
+  // names gets its workbook.
+  tookWrittenPage(written, lostAfterWrite);
   if (plan.wanted) copyReportWorkbookFile(plan);
   s.recordCopiedFlag = 0;
   return true;
@@ -222,10 +224,13 @@ void HistoryEntryScreen::Label19_Click() {
   bool written = false;
   bool changed = false;
   std::optional<store::StepRefusal> refused;
+  std::optional<store::StepRefusal> lostAfterWrite;
   if (n >= 1) {
     store::packHistoryRecord(s);
     try {
-      changed = store::correctHistoryRecord(s, n, recordAsShown_) != store::Correction::Written;
+      lostAfterWrite = store::writtenThoughHoldLost(s, [&] {
+        changed = store::correctHistoryRecord(s, n, recordAsShown_) != store::Correction::Written;
+      });
       written = !changed;
     } catch (const platform::FileError& e) {
       refused = store::refusalOf(s, e);
@@ -239,7 +244,7 @@ void HistoryEntryScreen::Label19_Click() {
     tellRegistrationFailed(refused);
     return;
   }
-  recordAsShown_ = s.historyRecord.bytes();
+  tookWrittenPage(n, lostAfterWrite);
   Label19.backColor = colour::markerSet;
 }
 

@@ -4,9 +4,11 @@
 // record (and a report workbook) of its own. And the page that shows the last record.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/equipment_link_rules.h"
@@ -37,6 +39,7 @@ constexpr int kPickFromLedgerList = 65;
 constexpr int kPickFromEquipmentTable = 66;
 constexpr screen::Color kCopiedRow = 0xC0C0FF;
 constexpr std::size_t kReportNoLength = 14;
+constexpr std::string_view kCopyStep = "保全履歴複写";
 
 // The machine number of a same-work slot: the text after its mark character, trimmed.
 std::string machineOfSlot(const std::string& slot) {
@@ -187,6 +190,7 @@ HistoryEntryScreen::CopyResult HistoryEntryScreen::appendPerMachineCopy(const st
   const std::string shownComment = s.workCommentText;
   CopyResult result = CopyResult::Refused;
   std::string workbook;
+  std::optional<store::StepRefusal> lostAfterWrite;
   try {
     store::openLedgerFile(cx);
     store::readLedgerRecord(s, s.foundLedgerNo);
@@ -211,7 +215,9 @@ HistoryEntryScreen::CopyResult HistoryEntryScreen::appendPerMachineCopy(const st
       if (!store::cutAtNulAndTrim(e[hf::reportNo]).empty()) workbook = s.filePath;
     }
     store::packHistoryRecord(s);
-    store::appendHistoryRecord(s);
+    // A copy written under a hold lost meanwhile is in the file, naming its workbook: both stay,
+    // and its machine is done as after any copy.
+    lostAfterWrite = store::writtenThoughHoldLost(s, [&] { store::appendHistoryRecord(s); });
     result = CopyResult::Made;
   } catch (const platform::FileError& err) {
     if (!workbook.empty()) {
@@ -220,7 +226,7 @@ HistoryEntryScreen::CopyResult HistoryEntryScreen::appendPerMachineCopy(const st
       } catch (const platform::FileError&) {
       }
     }
-    s.fileErrorContext = "保全履歴複写";
+    s.fileErrorContext = kCopyStep;
     s.historyEntry = shown;
     s.workCommentText = shownComment;
     store::handleFileError(cx, err);
@@ -228,6 +234,7 @@ HistoryEntryScreen::CopyResult HistoryEntryScreen::appendPerMachineCopy(const st
   }
   s.historyEntry = shown;
   s.workCommentText = shownComment;
+  if (lostAfterWrite) store::tellRefusal(cx, kCopyStep, *lostAfterWrite);
   return result;
 }
 

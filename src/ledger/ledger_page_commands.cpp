@@ -148,11 +148,14 @@ bool LedgerScreen::saveStoredPage() {
   s.ledgerRecord.setField(lf::calendarFlag, calendarFlagOf(s.ledgerRecord));
   bool written = false;
   bool changed = false;
+  std::optional<store::StepRefusal> lostAfterWrite;
   if (s.files.isOpen(store::slot::ledger)) {
     // A record gone since the page was read (a rebuild or delete shortened the file) is a
     // change made meanwhile too: the correction compares, and refuses, whatever the count.
     try {
-      changed = store::correctLedgerRecord(s, page, pageAsRead_) != store::Correction::Written;
+      lostAfterWrite = store::writtenThoughHoldLost(s, [&] {
+        changed = store::correctLedgerRecord(s, page, pageAsRead_) != store::Correction::Written;
+      });
       written = !changed;
     } catch (const platform::FileError& e) {
       if (store::tellStepFailure(cx, text::registrationStep, e)) return false;
@@ -168,9 +171,18 @@ bool LedgerScreen::saveStoredPage() {
                store::title::ledgerCheck);
     return false;
   }
-  pageAsRead_ = s.ledgerRecord.bytes();
-  if (!storeIndexRow(page)) store::tellLedgerIndexNotStored(cx);
+  tookWrittenPage(page, lostAfterWrite);
   return true;
+}
+
+void LedgerScreen::tookWrittenPage(long long page, const std::optional<store::StepRefusal>& lostAfterWrite) {
+  const store::Context cx = context();
+  // Also after a write another PC's take-over of the hold followed, the page is in the file as
+  // shown: the next save compares what this PC wrote, its index row follows, and only the box
+  // says where to look. The row is stored under a take of its own: the lost one writes nothing.
+  takeStoredPage(page, state().ledgerRecord);
+  if (lostAfterWrite) store::tellRefusal(cx, text::registrationStep, *lostAfterWrite);
+  if (!storeIndexRow(page)) store::tellLedgerIndexNotStored(cx);
 }
 
 void LedgerScreen::tellCorrectionRefused(long long page) {
@@ -221,7 +233,7 @@ bool LedgerScreen::saveNewPage() {
   if (s.ledgerCount >= limit) return false;                // and shown the capacity notice
   s.ledgerRecord.setField(lf::calendarFlag, calendarFlagOf(s.ledgerRecord));
   long long written = 0;
-  long long writtenWhileLost = 0;
+  std::optional<store::StepRefusal> lostAfterWrite;
   bool full = false;
   bool failed = false;
   bool indexed = false;
@@ -233,22 +245,15 @@ bool LedgerScreen::saveNewPage() {
       if (s.files.at(store::slot::ledger).count() >= limit)
         full = true;
       else
-        written = store::appendLedgerRecord(s);
-    } catch (const platform::UpdateLockLostAfterWrite& e) {
-      writtenWhileLost = e.record();
-      throw;
+        lostAfterWrite = store::writtenThoughHoldLost(s, [&] { written = store::appendLedgerRecord(s); });
+      if (lostAfterWrite) written = lostAfterWrite->record;
     } catch (const platform::FileError& e) {
       if (store::refusalOf(s, e)) throw;  // told as what it is, not as a failed write
       failed = true;
     }
-    if (written > 0) indexed = storeIndexRow(written);
+    if (written > 0 && !lostAfterWrite) indexed = storeIndexRow(written);
   });
-  if (!lockTaken) {
-    // The page went to the file, maybe over another PC's: it is that stored page now, so the next
-    // save corrects it (and finds another PC's change) instead of appending it a second time.
-    if (writtenWhileLost > 0) takeStoredPage(writtenWhileLost, s.ledgerRecord);
-    return false;
-  }
+  if (!lockTaken) return false;
   if (full) {
     store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);
     return false;
@@ -259,8 +264,14 @@ bool LedgerScreen::saveNewPage() {
                store::title::ledgerCheck);
     return false;
   }
-  takeStoredPage(written, s.ledgerRecord);
-  if (!indexed) store::tellLedgerIndexNotStored(cx);
+  if (lostAfterWrite) {
+    // The page went to the file, maybe over another PC's: it is that stored page now, so the next
+    // save corrects it (and finds another PC's change) instead of appending it a second time.
+    tookWrittenPage(written, lostAfterWrite);
+  } else {
+    takeStoredPage(written, s.ledgerRecord);
+    if (!indexed) store::tellLedgerIndexNotStored(cx);
+  }
   // The page took the last place: told once here, not by each step of the index refresh.
   if (written >= limit)
     store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);

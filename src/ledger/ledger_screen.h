@@ -31,6 +31,7 @@
 //   ledger_outputs.cpp        the calendar output's scope, the index and calendar-flag rebuilds
 //   ledger_help.cpp           the explanation boxes of the screen
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,7 @@
 #include "screen/lookup_pages.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/file_errors.h"
 #include "store/handovers.h"
 #include "store/ledger_record.h"
 
@@ -458,6 +460,9 @@ class LedgerScreen : public screen::Form,
   void tellCorrectionRefused(long long page);
   bool saveNewPage();
   bool storeIndexRow(long long n);  // false when the index file could not be stored
+  // The page as written at page: what its next save compares, its index row stored; a write told
+  // HoldLostAfterWrite (lostAfterWrite) is told so here.
+  void tookWrittenPage(long long page, const std::optional<store::StepRefusal>& lostAfterWrite);
   // The stored page's record as read, or as this page last wrote it: a save of the page writes
   // only over these bytes, never over a record another PC changed or renumbered meanwhile.
   std::string pageAsRead_;

@@ -55,6 +55,19 @@ void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal
 // After a write under the update lock failed: a refusal of kind HoldLost when another PC took this
 // PC's hold over meanwhile (the failure is the lost hold's, not the disk's); else nothing.
 std::optional<StepRefusal> holdLostMeanwhile(const ProgramState& s);
+// Runs write, a record's write under the update lock. A write that went while another PC took the
+// hold over (UpdateLockLostAfterWrite) was made: its refusal (kind HoldLostAfterWrite, naming the
+// record) is returned, and the step goes on as after its write, telling that refusal where it
+// would tell its success. Nothing for a write told nothing; every other failure is thrown on.
+template <typename Write>
+std::optional<StepRefusal> writtenThoughHoldLost(const ProgramState& s, const Write& write) {
+  try {
+    write();
+  } catch (const platform::UpdateLockLostAfterWrite& e) {
+    return refusalOf(s, e);
+  }
+  return std::nullopt;
+}
 // Tells error's message in one box when its kind is one of the table's; false, nothing told, for
 // Other.
 bool tellStepFailure(const Context& cx, std::string_view stepName, const platform::FileError& error);

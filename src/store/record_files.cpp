@@ -176,15 +176,22 @@ Correction correct(ProgramState& s, int slotNo, long long n, const Record& recor
   return Correction::Written;
 }
 
-// Appends at count + 1 under the update lock (and the appenders' own lock), as writeUnderProof.
-long long appendUnderProof(ProgramState& s, int slotNo, std::string_view record) {
+// Appends at count + 1 under the update lock (and the appenders' own lock), as writeUnderProof;
+// count becomes the number written, also where the write went under a hold lost meanwhile.
+long long appendUnderProof(ProgramState& s, int slotNo, std::string_view record, long long& count) {
   const auto lock = lockForRecordWrite(s);
   platform::RecordFile& file = currentFile(s, slotNo);
   long long n = 0;
   file.whileAppendsWait([&] {
     n = file.count() + 1;
-    writeUnderProof(s, slotNo, file, n, record);
+    try {
+      writeUnderProof(s, slotNo, file, n, record);
+    } catch (const platform::UpdateLockLostAfterWrite&) {
+      count = n;
+      throw;
+    }
   });
+  count = n;
   return n;
 }
 
@@ -303,15 +310,13 @@ void readHistoryRecord(ProgramState& s, long long n) {
   readRecord(s.files.at(slot::history), n, s.historyRecord);
 }
 long long appendHistoryRecord(ProgramState& s) {
-  s.historyCount = appendUnderProof(s, slot::history, s.historyRecord.bytes());
-  return s.historyCount;
+  return appendUnderProof(s, slot::history, s.historyRecord.bytes(), s.historyCount);
 }
 void readLedgerRecord(ProgramState& s, long long n) {
   readRecord(s.files.at(slot::ledger), n, s.ledgerRecord);
 }
 long long appendLedgerRecord(ProgramState& s) {
-  s.ledgerCount = appendUnderProof(s, slot::ledger, s.ledgerRecord.bytes());
-  return s.ledgerCount;
+  return appendUnderProof(s, slot::ledger, s.ledgerRecord.bytes(), s.ledgerCount);
 }
 
 Correction correctHistoryRecord(ProgramState& s, long long n, std::string_view asShown) {

@@ -56,8 +56,9 @@ long long appendRecord(platform::RecordFile& file, const HistoryRecord& record);
 long long appendRecord(platform::RecordFile& file, const LedgerRecord& record);
 
 // The module buffers on the master files (history: slot 2, ledger: slot 3). The appends also set
-// the count to the number written, so the caller takes it as the page's number. A record already
-// stored is written only by the checked writes below, each comparing what it read.
+// the count to the number written (one told UpdateLockLostAfterWrite too: it is in the file), so
+// the caller takes it as the page's number. A record already stored is written only by the
+// checked writes below, each comparing what it read.
 //
 // Every write and append to a master file takes the data folder's update lock first and then
 // makes sure the slot holds the file at its path at that moment (device and inode), reopening

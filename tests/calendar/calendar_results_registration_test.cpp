@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "store/ledger_index.h"
 #include "support/child_processes.h"
+#include "support/failing_steps.h"
 #include "support/pc_run.h"
 #include "support/derived_files.h"
 
@@ -301,6 +302,29 @@ TEST_F(Registration, ARegistrationThatCannotBeMadeIsToldForWhatStoppedItAndWrite
     EXPECT_TRUE(f.hasPendingEdits());
     EXPECT_EQ(state().modifiedFlag, 0);
   }
+}
+
+// A registration whose write went while another PC took this PC's hold over (this PC frozen
+// between the hold's check and the write) is registered: told once with its page, and the window
+// goes on from what it wrote, so its next registration merges onto that write as its own.
+TEST_F(Registration, ARegistrationWrittenAfterItsHoldWasLostGoesOnFromWhatItWrote) {
+  CalendarResultsScreen& f = openMachine();
+  messages.expect(std::string(store::title::notice), store::msg::holdLostAfterWrite(store::fileName::ledger, 2));
+  {
+    const testsupport::HoldTakenOverRightAfterWrite takenOver(dataFolder, ledgerPath());
+    f.Command10.click();
+    EXPECT_TRUE(takenOver.took());
+  }
+  messages.finish();
+  EXPECT_FALSE(f.hasPendingEdits()) << "registered as after any write";
+  EXPECT_EQ(f.noticeNumber(), 1u);
+
+  f.Option3.pick();
+  f.f3Grid1.click(2, 34);
+  f.Command10.click();
+  messages.finish();
+  EXPECT_EQ(ledgerAt(2).calendarMark(2, 30), Mark::Unplanned);
+  EXPECT_FALSE(f.hasPendingEdits());
 }
 
 }  // namespace

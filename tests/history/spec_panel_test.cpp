@@ -9,6 +9,7 @@
 #include "history_fixture.h"
 #include "platform/file_replace.h"
 #include "platform/files.h"
+#include "support/failing_steps.h"
 
 namespace history::testing {
 namespace {
@@ -91,6 +92,30 @@ TEST_F(SpecPanel, RefusesWhenTheRecordNoLongerBelongsToTheMachine) {
                                       "詳細仕様を開き直してください。");
   f.Command63.click();
   EXPECT_EQ(ledgerRecordBytes(1), std::string(other.bytes()));
+}
+
+// A registration whose write went while another PC took this PC's hold over is registered: told
+// with its page in place of the success, and the panel's next registration compares what this PC
+// wrote, so it is not refused as another PC's change.
+TEST_F(SpecPanel, ARegistrationWrittenAfterItsHoldWasLostIsToldAndTheNextOneGoesOn) {
+  HistoryEntryScreen& f = openOnFirstMachine();
+  f.MSFlexGrid11.click(0, 1);
+  type(f.Text7, "新仕様1");
+  messages.expect(std::string(store::title::notice), store::msg::holdLostAfterWrite(store::fileName::ledger, 1));
+  {
+    const testsupport::HoldTakenOverRightAfterWrite takenOver(dataFolder, ledgerPath());
+    f.Command63.click();
+    EXPECT_TRUE(takenOver.took());
+  }
+  messages.finish();
+  EXPECT_EQ(ledgerAt(1).field(lf::detailSpec1), "新仕様1");
+
+  f.MSFlexGrid11.click(0, 1);
+  type(f.Text7, "新仕様1改");
+  messages.expect(kConfirm, "M-1 の設備詳細仕様を設備台帳に登録しました。");
+  f.Command63.click();
+  messages.finish();
+  EXPECT_EQ(ledgerAt(1).field(lf::detailSpec1), "新仕様1改");
 }
 
 // Another PC corrects record 1 while the panel is open: a change to another field stays under the

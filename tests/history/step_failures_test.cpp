@@ -19,6 +19,7 @@
 #include "store/ledger_index.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "store/text_routines.h"
 #include "support/failing_steps.h"
 
 namespace history::testing {
@@ -509,6 +510,144 @@ TEST_F(StepFailures, DetailSpecsWrittenAfterTheirHoldWasLostAreToldAndTheNextPre
   f.Command63.click();
   messages.finish();
   EXPECT_EQ(ledgerAt(2).field(store::ledgerField::detailSpec1), "新仕様1改");
+}
+
+// The steps after a write that went while another PC took this PC's hold over go on as after any
+// write: what the record names is made or kept, and only the box differs from a plain success.
+class WrittenWhileHoldLost : public StepFailures {
+ protected:
+  // Runs press with this PC frozen between its hold's last check and its next write of the record
+  // file at path (the history's by default), while another PC takes the hold over: the write
+  // goes, and is told afterwards.
+  void pressWhileHoldTakenOver(const std::function<void()>& press, const std::string& path = {}) {
+    const testsupport::HoldTakenOverRightAfterWrite takenOver(dataFolder, path.empty() ? historyPath() : path);
+    press();
+    EXPECT_TRUE(takenOver.took());
+  }
+  void expectWrittenOver(long long page, std::string_view file = store::fileName::history) {
+    messages.expect(std::string(store::title::notice), store::msg::holdLostAfterWrite(file, page));
+  }
+  std::string workbook(const std::string& kind, const std::string& number) const {
+    return dataFolder + "M報告書/" + kind + number + ".xls";
+  }
+  static std::string contentOf(const std::string& path) {
+    return platform::fileExists(path) ? platform::readWholeFile(path) : "(no such file)";
+  }
+};
+
+TEST_F(WrittenWhileHoldLost, ASameWorkCopyKeepsItsWorkbookAndLeavesTheListSoTheNextPressCopiesNothing) {
+  writeShared({{sh::sameWorkMachineCount, "1"}, {sh::sameWorkHistoryCopy, "1"}});
+  addLedger("M-2");
+  addHistory({{hf::machineNo, "M-0"},
+              {hf::workItem, "定期点検"},
+              {hf::subject, "給油"},
+              {hf::occurrenceDate, "2026/04/07"},
+              {hf::reportNo, "20260407093000"},
+              {hf::sameWorkMachineNo1, "0M-2"}});
+  platform::makeFolder(dataFolder + "M報告書/");
+  platform::writeWholeFile(workbook("保全作業報告書", "20260407093000"), "source workbook");
+  start();
+  open(81, 1);
+  expectWrittenOver(2);
+  pressWhileHoldTakenOver([&] {
+    run([](HistoryEntryScreen& s) {
+      s.Picture42.visible = true;
+      s.Command67.click();
+    });
+  });
+  messages.finish();
+  ASSERT_EQ(historyRecords(), 2);
+  const std::string number = store::cutAtNulAndTrim(historyAt(2)[hf::reportNo]);
+  EXPECT_EQ(store::cutAtNulAndTrim(historyAt(2)[hf::machineNo]), "M-2");
+  ASSERT_FALSE(number.empty());
+  EXPECT_EQ(contentOf(workbook("保全作業報告書", number)), "source workbook")
+      << "the workbook the written copy names";
+  EXPECT_EQ(state().historyEntry[hf::sameWorkMachineNo1], "") << "the machine copied leaves the list";
+
+  run([](HistoryEntryScreen& s) { s.Command67.click(); });
+  EXPECT_EQ(historyRecords(), 2) << "the same copy appended again";
+}
+
+TEST_F(WrittenWhileHoldLost, APageCopiedWithItsReportGetsTheWorkbookItsNumberNames) {
+  writeShared({});
+  addHistory({{hf::subject, "元"}, {hf::reportNo, "20260301080000"}});
+  addLedger("M-100");
+  platform::makeFolder(dataFolder + "M報告書/");
+  platform::writeWholeFile(workbook("故障修理報告書", "20260301080000"), "source workbook");
+  start();
+  open(82, 1);
+  typePage("写し");
+  messages.expect(kConfirm, "保全履歴の報告書も複写しますか？　", screen::vbYes);
+  expectWrittenOver(2);
+  pressWhileHoldTakenOver([&] { screen().Command5.click(); });
+  messages.finish();
+  ASSERT_EQ(historyRecords(), 2);
+  const std::string number = store::cutAtNulAndTrim(historyAt(2)[hf::reportNo]);
+  ASSERT_FALSE(number.empty());
+  EXPECT_NE(number, "20260301080000");
+  EXPECT_EQ(contentOf(workbook("故障修理報告書", number)), "source workbook");
+  EXPECT_EQ(screen().Label6.caption, "訂 正");
+  EXPECT_EQ(state().recordCopiedFlag, 0);
+  EXPECT_EQ(state().modifiedFlag, 0) << "registered as after any write";
+}
+
+// The ledger page a registration makes for a machine the ledger lacked is the machine's page: the
+// page shows the link, and the index names the machine.
+TEST_F(WrittenWhileHoldLost, ALedgerPageMadeForThePagesMachineIsLinkedAndIndexed) {
+  writeShared({});
+  addHistories(3);
+  addLedger("M-1");
+  start();
+  open(0);
+  screen().Command21.click();
+  typePage("新しい機械");
+  run([&](HistoryEntryScreen&) { state().historyEntry[hf::machineNo] = "NEW-9"; });
+  messages.expect(kConfirm, "当保全履歴の機器番号は、設備台帳にない機番です。\r  "
+                            "新規に設備台帳に機器番号と設備仕様を登録しますか？      ",
+                  screen::vbYes);
+  expectWrittenOver(2, store::fileName::ledger);
+  pressWhileHoldTakenOver([&] { screen().Command5.click(); }, ledgerPath());
+  messages.finish();
+  EXPECT_EQ(historyRecords(), 4);
+  ASSERT_EQ(ledgerRecords(), 2);
+  EXPECT_EQ(ledgerAt(2).field(lf::machineNo), "NEW-9");
+  EXPECT_EQ(state().currentLedgerNo, 2);
+  EXPECT_EQ(screen().Label23.backColor, 0x0000FF) << "the link shown";
+  EXPECT_NE(platform::readWholeFile(indexPath()).find("NEW-9"), std::string::npos) << "the index row";
+}
+
+// A page corrected in place compares what this PC wrote at its next press: only this PC changed
+// it, so nothing is refused as another PC's change.
+TEST_F(WrittenWhileHoldLost, APageCorrectedIsCorrectedAgainAtTheNextPress) {
+  // The register button, or the registration square with its question; the box of a write that
+  // went under a lost hold after it.
+  const auto press = [this](bool square, bool toldWrittenOver) {
+    if (square) messages.expect(kConfirm, std::string(text::forceSaveQuestion), screen::vbYes);
+    if (toldWrittenOver) expectWrittenOver(2);
+    if (square)
+      screen().Label19.click();
+    else
+      screen().Command5.click();
+  };
+  for (const bool square : {false, true}) {
+    SCOPED_TRACE(square ? "the registration square" : "the register button");
+    freshCaseFolder();
+    writeShared({});
+    addHistories(3);
+    addLedger("M-100");
+    start();
+    open(81, 2);
+    typePage("訂正した件名");
+    pressWhileHoldTakenOver([&] { press(square, true); });
+    messages.finish();
+    EXPECT_EQ(store::cutAtNulAndTrim(historyAt(2)[hf::subject]), "訂正した件名");
+
+    typePage("もう一度訂正");
+    press(square, false);
+    messages.finish();
+    EXPECT_EQ(store::cutAtNulAndTrim(historyAt(2)[hf::subject]), "もう一度訂正");
+    EXPECT_EQ(historyRecords(), 3);
+  }
 }
 
 }  // namespace

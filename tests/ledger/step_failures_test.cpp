@@ -153,37 +153,48 @@ TEST_F(LedgerStepFailures, ANewPageWhoseIndexRowCannotBeReadIsRegisteredAndToldS
   }
 }
 
-// A new page whose write went after this PC's hold was taken over (frozen between the hold's check
+// A page whose write went after this PC's hold was taken over (frozen between the hold's check
 // and its write) is in the file, maybe over another PC's page: told so once, with its page, and
-// from then on the stored page it is, so a second save corrects it instead of appending it again.
-TEST_F(LedgerStepFailures, ANewPageWrittenAfterItsHoldWasLostIsToldAndBecomesThatStoredPage) {
-  const testsupport::UpdateLockWait wait(300);
-  const testsupport::NoByteLocksCarried played(testsupport::kFrozenPcStaleMs);
-  writeLedgerShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
-  addLedgers(5);
-  start();
-  arrive(true);
-  LedgerScreen& f = app->screens().window<LedgerScreen>("Form1");
-  const auto records = [&] { return platform::fileSize(ledgerPath()) / store::LedgerRecord::kLength; };
-  messages.expect(std::string(store::title::notice), store::msg::holdLostAfterWrite(store::fileName::ledger, 6));
-  {
-    store::ProgramState folder;
-    folder.dataFolder = dataFolder;
-    const testsupport::HoldTakenOverAtNextWrite takenOver(store::updateLockPath(folder), ledgerPath());
-    f.Command5.click();
-    EXPECT_TRUE(takenOver.took());
-  }
-  messages.finish();
-  EXPECT_EQ(records(), 6);
-  EXPECT_EQ(ledgerAt(6).field(lf::machineNo), "N-NEW");
-  EXPECT_EQ(f.Label6.caption, std::string(text::storedPage));
-  EXPECT_EQ(state().currentLedgerNo, 6);
+// saved as after any write. From then on it is the stored page as written, so the next save of an
+// edit corrects it, neither appending it again nor taking this PC's own write for another PC's.
+TEST_F(LedgerStepFailures, APageWrittenAfterItsHoldWasLostIsToldAndSavedAsWritten) {
+  for (const bool newPage : {true, false}) {
+    SCOPED_TRACE(newPage ? "a new page" : "a stored page corrected");
+    freshCaseFolder();
+    writeLedgerShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
+    addLedgers(5);
+    start();
+    arrive(newPage);
+    const long long page = newPage ? 6 : 3;
+    const long long stored = newPage ? 6 : 5;
+    LedgerScreen& f = app->screens().window<LedgerScreen>("Form1");
+    const auto records = [&] { return platform::fileSize(ledgerPath()) / store::LedgerRecord::kLength; };
+    messages.expect(std::string(store::title::notice), store::msg::holdLostAfterWrite(store::fileName::ledger, page));
+    {
+      const testsupport::HoldTakenOverRightAfterWrite takenOver(dataFolder, ledgerPath());
+      f.Command5.click();
+      EXPECT_TRUE(takenOver.took());
+    }
+    messages.finish();
+    EXPECT_EQ(records(), stored);
+    if (newPage) EXPECT_EQ(ledgerAt(6).field(lf::machineNo), "N-NEW");
+    EXPECT_EQ(f.Label6.caption, std::string(text::storedPage));
+    EXPECT_EQ(state().currentLedgerNo, page);
+    EXPECT_EQ(state().modifiedFlag, 0) << "saved as after any write";
+    const std::string written = ledgerRecordBytes(page);
+    EXPECT_TRUE(written == state().ledgerRecord.bytes()) << "the page shows what was written";
 
-  // Asked as a stored page's save is.
-  messages.expect("登録確認", std::string(text::saveEditedQuestion), screen::vbYes);
-  f.Command5.click();
-  messages.finish();
-  EXPECT_EQ(records(), 6) << "the page was appended a second time";
+    // Asked as a stored page's save is, and written over this PC's own write without a word.
+    f.f1Grid1.click(3, 1);
+    typeAndEnter(f.Text1, "再点検");
+    messages.expect("登録確認", std::string(text::saveEditedQuestion), screen::vbYes);
+    f.Command5.click();
+    messages.finish();
+    EXPECT_EQ(records(), stored) << "the page was appended a second time";
+    EXPECT_TRUE(ledgerRecordBytes(page) != written) << "the edit refused as another PC's change";
+    EXPECT_TRUE(ledgerRecordBytes(page) == state().ledgerRecord.bytes()) << "the page shows what was written";
+    app.reset();
+  }
 }
 
 }  // namespace

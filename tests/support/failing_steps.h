@@ -52,6 +52,29 @@ inline const char* failureName(Failure f) {
   return "";
 }
 
+// For its scope, another PC takes this PC's hold of the data folder's update lock over right after
+// this PC's next write of the record file at writtenFile (this PC frozen between its hold's last
+// check and that write): the write goes, and is found afterwards to have gone under a hold lost.
+// On a played share whose stale time is short, so that the other PC waits it out; took() tells
+// whether the other PC took the hold.
+class HoldTakenOverRightAfterWrite {
+ public:
+  HoldTakenOverRightAfterWrite(const std::string& dataFolder, const std::string& writtenFile)
+      : takenOver_(lockPathOf(dataFolder), writtenFile) {}
+  bool took() const { return takenOver_.took(); }
+
+ private:
+  static std::string lockPathOf(const std::string& dataFolder) {
+    store::ProgramState folder;
+    folder.dataFolder = dataFolder;
+    return store::updateLockPath(folder);
+  }
+  // Set before the other PC is forked.
+  UpdateLockWait wait_{300};
+  NoByteLocksCarried played_{kFrozenPcStaleMs};
+  HoldTakenOverAtNextWrite takenOver_;
+};
+
 // The share's failure a kind plays at the step's first request of its kind, in this thread: a
 // write that puts down half its bytes before the disk is full, a read the share fails, a file
 // another PC removed between its look-up and its read. Nothing for the kinds played otherwise.
