@@ -123,14 +123,16 @@ void Form::settleShownControls() {
       // A bar of buttons shown with a face lies over nothing and leaves the focus where it is.
       input = firstInputIn(controls_, c, liesOverOthers(*c));
       if (input) inputPanel = c;
-      if (!input && !bar) bar = c;
+      if (!input && !bar && firstInputIn(controls_, c, true)) bar = c;
     }
   }
-  // A bar shown in the place of the strip whose button opened it (the import window's 保全履歴 bar
-  // over its main strip) gives the keys back to that button as it closes, not to the strip's first.
-  if (!input && bar && focused_ && !focused_->isShown() && !inside(*focused_, bar) && settledOnce_) {
+  // A bar shown in the place of the strip whose button had the keys (the import window's 保全履歴
+  // bar over its main strip) takes them, and gives them back to that button as it closes: Qt moved
+  // them to the next control that showed (the list), and the strip shown again gave its first.
+  if (!input && bar && !focusGiven && settledOnce_ && focused_ && !focused_->isShown() && !inside(*focused_, bar)) {
     std::erase_if(focusReturns_, [&](const FocusReturn& r) { return r.panel == bar; });
     focusReturns_.push_back({bar, focused_, focused_, false});
+    firstInputIn(controls_, bar, true)->setFocus();
   }
   settledOnce_ = true;
   // A handler may give the focus into the panel it opens itself (the history screen's pick list):

@@ -148,7 +148,9 @@ TEST(PanelKeysGui, ReturnDecidesInTheDateAndConditionPanels) {
     Program p;
     QWidget* top = guitest::open(p, guitest::openings().at(static_cast<std::size_t>(c.opening)));
     ASSERT_NE(top, nullptr);
-    if (*c.panelButton) ASSERT_TRUE(guitest::clickButton(top, c.panelButton));
+    if (*c.panelButton) {
+      ASSERT_TRUE(guitest::clickButton(top, c.panelButton));
+    }
     screen::CommandButton& decide = c.decide(p);
     int pressed = 0;
     decide.onClick = [&] { ++pressed; };
