@@ -24,7 +24,9 @@
 #include "program_windows.h"
 #include "screen/grid.h"
 #include "store/messages.h"
+#include "store/ledger_record.h"
 #include "store/paths.h"
+#include "store/settings_entries.h"
 
 namespace {
 
@@ -165,19 +167,28 @@ TEST(PanelKeysGui, ReturnDecidesInTheDateAndConditionPanels) {
   }
 }
 
-// The schedule's area list, which has no heading row, starts on its first row: Return picks that.
+// The schedule's area list, which has no heading row, starts on its first row as it takes the
+// keys: Return picks the first factory (it picked the second).
 TEST(PanelKeysGui, AListThatTakesTheKeysStartsOnItsFirstRow) {
-  Program p;
+  Program p(false, {{store::shared::equipmentChoiceFromData, "1"}});
+  guitest::writeLedgerRecord(p.program.folder.path() + "data/", 2, [](store::LedgerRecord& r) {
+    r.setField(store::ledgerField::machineNo, "P-200");
+    r.setField(store::ledgerField::factoryName, "第二工場");
+  });
   QWidget* top = guitest::open(p, guitest::openings().at(1));
   ASSERT_NE(top, nullptr);
   ASSERT_TRUE(guitest::clickButton(top, "Command4"));
-  screen::Grid& list = p.screens().window<calendar::PlannedWorkScreen>("Form4").MSFlexGrid1;
-  EXPECT_EQ(list.row(), list.fixedRows());
+  auto& schedule = p.screens().window<calendar::PlannedWorkScreen>("Form4");
+  screen::Grid& list = schedule.MSFlexGrid1;
+  ASSERT_GE(list.rows(), 2);
+  ASSERT_EQ(list.textMatrix(0, 0), "第一工場");
   QWidget* grid = top->findChild<QWidget*>("MSFlexGrid1");
   ASSERT_NE(grid, nullptr);
   grid->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
-  EXPECT_EQ(list.row(), 0);
+  QTest::keyClick(grid, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(schedule.Label20.caption, "第一工場");
 }
 
 // The import window's 保全履歴 bar stands in its main strip's place: closed, it gives the keys back to
