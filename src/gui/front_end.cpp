@@ -190,7 +190,8 @@ void FrontEnd::showLockWait() {
   }
   lockWait_->setText(qs(word));
   lockWait_->adjustSize();
-  const QRect area = over ? over->rect() : QGuiApplication::primaryScreen()->availableGeometry();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = over ? over->rect() : screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
   QRect place({0, 0}, lockWait_->sizeHint());
   place.moveCenter(area.center());
   lockWait_->setGeometry(place);
