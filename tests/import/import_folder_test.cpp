@@ -135,7 +135,9 @@ TEST_F(ImportFolderTest, TheOpeningListsEachFolderItShowsOnce) {
     EXPECT_EQ(platform::testing::fileRequests().listings - before.listings, c.listings);
     EXPECT_EQ(s.importFolderPath(), c.folder);
     EXPECT_EQ(s.List1.fileNames(), c.workbooks);
-    if (c.folder == dataFolder) EXPECT_EQ(s.Dir3.subfolders(), std::vector<std::string>{"sub"});
+    if (c.folder == dataFolder) {
+      EXPECT_EQ(s.Dir3.subfolders(), std::vector<std::string>{"sub"});
+    }
   }
 }
 
