@@ -146,6 +146,7 @@ void AnalysisScreen::layOutConditionPanel() {
   screen::placeButton(Command30, &Picture4, 120, 7620, 1440, 600, "解析開始");
   screen::placeButton(Command31, &Picture4, 1680, 7620, 1440, 600, "取り消し");
   screen::placeButton(Command50, &Picture4, 3240, 7620, 1440, 600, "閉じる");
+  Picture4.confirmControls = {&Command30};
 }
 
 void AnalysisScreen::layOutKeyPanel() {

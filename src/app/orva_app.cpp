@@ -25,6 +25,7 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
                  const platform::Environment& env)
     : store::AppServices(messages, clock, env) {
   screen::Application& windows = screens();
+  windows.setLockWaitWord(std::string(store::notice::waitingForAnotherPc));
   windows.addEndHook([this] { state().files.closeAll(); });
   // Each user event reads the record files at their paths as the event begins.
   windows.addEventHook([this] { store::beginUserEvent(state()); });

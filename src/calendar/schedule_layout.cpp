@@ -114,6 +114,7 @@ void PlannedWorkScreen::layOutScheduleFace() {
   button(Command16, &Picture14, "5年間出力", 360, 7200, 1800, 495);
   Command16.visible = false;
   button(Command8, &Picture14, text::closeCaption, 2300, 7200, 1200, 495);
+  Picture14.confirmControls = {&Command9, &Command16};  // by the period chosen
 
   // Bottom bar.
   place(Picture3, nullptr, 120, 9500, kBarWidth, kBarHeight);
@@ -159,6 +160,7 @@ void PlannedWorkScreen::layOutDailyFace() {
   label(minuteUnit, &Picture7, "分", 1930, 1900, 300);
   button(Command10, &Picture7, "日報表示", 120, 2400, 1600);
   button(Command11, &Picture7, text::closeCaption, 1900, 2400, 1200);
+  Picture7.confirmControls = {&Command10};
 
   place(Picture8, nullptr, 120, 9550, kBarWidth, kBarHeight);
   Picture8.backColor = colour::bar;

@@ -88,7 +88,8 @@ void PlannedWorkScreen::fillLocationList() {
 
   scheduleSearchField_ = 1;
   MSFlexGrid1.redraw = true;
-  if (MSFlexGrid1.rows() > 1) MSFlexGrid1.setRow(1);
+  // Its first row (it has no heading row): the one Return picks as the list takes the keys.
+  if (MSFlexGrid1.rows() > 0) MSFlexGrid1.setRow(0);
   MSFlexGrid1.setRowHeight(-1, kListRowHeight);
   MSFlexGrid1.setColAlignment(-1, screen::flexAlignLeftCenter);
   MSFlexGrid1.setColWidth(0, kShownWidth);

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <algorithm>
 
@@ -45,7 +49,10 @@ FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
   app_.askWindowFrame = [this] { return windowFrame(); };
   // The work an opening left (the day's upkeep) runs once its window is drawn (a user event that
   // comes first runs it before its own handler).
-  afterPaint_ = std::make_unique<AfterPaint>([this] { guarded([&] { app_.runAfterPaint(); }); });
+  afterPaint_ = std::make_unique<AfterPaint>([this] {
+    // Not from the events run while a step waits: the event that runs ends by leaving it again.
+    if (!heldEventsRun_) guarded([&] { app_.runAfterPaint(); });
+  });
   app_.onAfterPaint = [this] { afterPaint_->arm(); };
   app_.onMousePointerChanged = [this](screen::MousePointer p) {
     const bool busy = p == screen::MousePointer::Busy;
@@ -61,13 +68,14 @@ FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
     // the openings, which show the busy pointer while they load, 10-50 ms slower.)
     QGuiApplication::sync();
   };
+  app_.onLockWaitChanged = [this] { showLockWait(); };
   if (auto* messages = dynamic_cast<QtMessages*>(&app_.messages()))
     messages->beforeShow = [this] { syncWindows(false); };
   // The user's focus (a click, Tab) is the model's focus too, without a new request. Qt moves the
   // focus itself while the windows are re-read (off a widget hidden, before the model's request
   // is applied): the model learns where it is once they are.
   focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, qApp, [this](QWidget*, QWidget* now) {
-    if (!syncing_) noteFocus(now);
+    if (!syncing_ && !heldEventsRun_) noteFocus(now);
   });
 }
 
@@ -77,6 +85,8 @@ FrontEnd::~FrontEnd() {
   app_.askWindowFrame = nullptr;
   app_.onAfterPaint = nullptr;
   app_.onMousePointerChanged = nullptr;
+  app_.onLockWaitChanged = nullptr;
+  delete lockWait_;
   if (auto* messages = dynamic_cast<QtMessages*>(&app_.messages())) messages->beforeShow = nullptr;
   if (busyCursor_) QApplication::restoreOverrideCursor();
   windows_.clear();
@@ -125,6 +135,89 @@ void FrontEnd::syncWindows(bool eventEnds) {
   syncing_ = false;
   noteFocus(QApplication::focusWidget());
   if (running_ && (app_.programEnded() || app_.loadedWindows().empty())) QApplication::quit();
+}
+
+namespace {
+// Drops what the user did with the mouse and the keys, and a window's close, while it is installed.
+class InputDropped : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::ContextMenu:
+      case QEvent::Close:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+}  // namespace
+
+void FrontEnd::showLockWait() {
+  const std::string& word = app_.lockWaitWord();
+  if (word.empty()) {
+    delete lockWait_;
+    // What the user clicked or typed while the step waited would run after it, on windows that
+    // may have changed under it: ignored, as a desktop ignores input while it is busy.
+    runHeldEventsDroppingInput();
+    return;
+  }
+  // Over the window the user works in, else (a first start, before any window) on its own.
+  QWidget* over = nullptr;
+  for (const auto& w : windows_) {
+    if (!w->top()->isVisible()) continue;
+    over = w->top();  // the last shown lies over the others
+    if (over->isActiveWindow()) break;
+  }
+  if (!lockWait_) {
+    lockWait_ = makeNoticeLabel(over, QStringLiteral("orvaLockWait"));
+    if (!over) {
+      lockWait_->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                Qt::WindowDoesNotAcceptFocus);
+      lockWait_->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+  }
+  lockWait_->setText(qs(word));
+  lockWait_->adjustSize();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = over ? over->rect() : screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+  QRect place({0, 0}, lockWait_->sizeHint());
+  place.moveCenter(area.center());
+  lockWait_->setGeometry(place);
+  lockWait_->show();
+  lockWait_->raise();
+  // A window of its own is drawn once the window system shows it.
+  if (QWindow* window = lockWait_->windowHandle(); window && !over) {
+    QElapsedTimer shown;
+    shown.start();
+    while (!window->isExposed() && shown.elapsed() < 300) {
+      runHeldEventsDroppingInput();
+      if (!lockWait_) return;
+    }
+  }
+  lockWait_->repaint();
+  QGuiApplication::sync();
+}
+
+void FrontEnd::runHeldEventsDroppingInput() {
+  InputDropped dropped;
+  qApp->installEventFilter(&dropped);
+  heldEventsRun_ = true;
+  QGuiApplication::sync();  // what the user did meanwhile has reached the program
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  heldEventsRun_ = false;
+  qApp->removeEventFilter(&dropped);
 }
 
 void FrontEnd::noteFocus(QWidget* now) {

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPalette>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "screen/application.h"
 #include "screen/messages.h"
 
+class QLabel;
 class QWidget;
 
 namespace gui {
@@ -83,6 +85,12 @@ class FrontEnd {
   // A window that closes gives the focus back to the control that opened it, in the window that
   // shows again or stayed; a window that only went under another keeps that control for later.
   void giveFocusBack(const std::vector<std::string>& came, const std::vector<std::string>& went);
+  // Shows or takes away the words of a step that waits for another PC's update
+  // (Application::lockWaitWord), drawn at once: the step holds the event loop while it waits.
+  void showLockWait();
+  // Runs the window system's events that came while the event loop was held, the user's input
+  // among them dropped.
+  void runHeldEventsDroppingInput();
 
   screen::Application& app_;
   std::unique_ptr<AfterPaint> afterPaint_;
@@ -118,7 +126,9 @@ class FrontEnd {
   std::vector<std::pair<std::string, ControlAt>> openers_;
   QMetaObject::Connection focusWatch_;
   screen::FrameMargins frame_;  // the widest seen
+  QPointer<QLabel> lockWait_;
   bool busyCursor_ = false;
+  bool heldEventsRun_ = false;  // the windows' events run inside a step: no focus noted, no work left run
   bool running_ = false;
   bool syncing_ = false;
 };

@@ -379,28 +379,33 @@ void Window::reread() {
   applyNotice();
 }
 
+QLabel* makeNoticeLabel(QWidget* parent, const QString& name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setProperty("orvaPanel", true);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->setFocusPolicy(Qt::NoFocus);
+  label->setStyleSheet(
+      QStringLiteral("QLabel { background-color: #FFFFE0; color: #006000; border: 2px solid #008000; "
+                     "padding: 4px 16px; }"));
+  QFont font = parent ? parent->font() : QApplication::font();
+  font.setPointSize(12);
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
 void Window::applyNotice() {
   if (noticeNumber_ == form_->noticeNumber()) return;
   noticeNumber_ = form_->noticeNumber();
   if (!notice_) {
-    // A strip over the foot of the window; it takes no clicks and no focus, and goes by itself.
-    notice_ = new QLabel(top_);
-    notice_->setObjectName(QStringLiteral("orvaNotice"));
-    notice_->setProperty("orvaPanel", true);
-    notice_->setAlignment(Qt::AlignCenter);
-    notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    notice_->setFocusPolicy(Qt::NoFocus);
-    notice_->setStyleSheet(
-        QStringLiteral("QLabel { background-color: #FFFFE0; color: #006000; border: 2px solid #008000; "
-                       "padding: 4px 16px; }"));
+    // A strip over the foot of the window; it goes by itself.
+    notice_ = makeNoticeLabel(top_, QStringLiteral("orvaNotice"));
     noticeTimer_ = new QTimer(notice_);
     noticeTimer_->setSingleShot(true);
     QObject::connect(noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
   }
-  QFont font = top_->font();
-  font.setPointSize(12);
-  font.setBold(true);
-  notice_->setFont(font);
   notice_->setText(qs(form_->notice()));
   notice_->adjustSize();
   const QSize size = notice_->sizeHint();
@@ -423,6 +428,12 @@ void Window::rereadControl(screen::Control& c, QWidget* w) {
   if (c.overCell.grid && w->size() != geometry.size()) w->setGeometry(geometry);
   if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+  // A screen reader says a button's or a label's own caption; a square, a box, a list or a grid
+  // that takes the focus is named once as it shows, else it says nothing there.
+  if (w->accessibleName().isEmpty() && w->focusPolicy() != Qt::NoFocus && c.isShown() &&
+      c.kind() != K::CommandButton && c.kind() != K::OptionButton &&
+      (c.kind() != K::Label || static_cast<screen::Label&>(c).caption.empty()))
+    w->setAccessibleName(qs(form_->spokenName(c)));
   QFont wanted = top_->font();
   if (c.fontSize > 0) wanted.setPointSize(c.fontSize);
   wanted.setBold(c.fontBold);

@@ -41,6 +41,9 @@ class TopLevel : public QWidget {
 
 // How long a confirmation stays on its window.
 inline constexpr int kNoticeMilliseconds = 2500;
+// A notice's strip (a window's notice, the words of a wait for another PC): it takes no clicks and
+// no focus. A top-level one without a parent.
+QLabel* makeNoticeLabel(QWidget* parent, const QString& name);
 
 class Window {
  public:

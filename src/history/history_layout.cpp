@@ -410,6 +410,7 @@ void HistoryEntryScreen::layOut() {
   button(Command44, &Picture29, 60, 2300, 1000, "開 始");
   button(Command45, &Picture29, 1120, 2300, 1000, "閉じる");
   button(Command83, &Picture29, 2180, 2300, 700, "説明");
+  Picture29.confirmControls = {&Command44};
 
   // Report clean-up panel.
   panel(Picture41, 2160, 1200, 5000, 1400, 0xFFE0C0);

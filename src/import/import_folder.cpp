@@ -18,13 +18,15 @@ namespace {
 constexpr screen::Color kPanelOpened = 0xC0FFFF;
 }  // namespace
 
-void ImportScreen::showDataFolderInBrowser() {
+bool ImportScreen::showDataFolderInBrowser() {
   const store::ProgramState& s = state();
   if (!Dir3.setPath(s.dataFolder)) {
+    Dir3.refresh();  // the folder box stays at the root, shown as it is
     store::ask(context(), text::dataFolderUnknown(s.dataFolder), screen::Buttons::OK, store::title::confirm);
-    return;
+    return false;
   }
   Drive3.setDrive("/");
+  return true;
 }
 
 bool ImportScreen::pointFolderBoxAt(const std::string& folder) {
@@ -58,10 +60,9 @@ void ImportScreen::Dir3_Change() {
   Label10.caption = importFolderPath_;
   Label3.caption = importFolderPath_;
   Label3.backColor = screen::palette::required;
-  Dir3.refresh();
-  List1.setPattern("*" + s.excelExt);
-  List1.setPath(folder);
-  List1.refresh();
+  // The folder box's listing, just read by its change, serves the workbook list too: each listing
+  // of a folder on a share asks for its entries one by one.
+  List1.showFiles(folder, "*" + s.excelExt, Dir3.files());
   Label4.caption = s.dataFolder;
 }
 

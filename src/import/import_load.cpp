@@ -37,10 +37,12 @@ void ImportScreen::Form_Load() {
   Label3.caption = registered;
   Label10.caption = registered;
 
-  // The folder the imports read: the registered one while it exists, else the data folder.
-  showDataFolderInBrowser();
+  // The folder the imports read: the registered one while it exists, else the data folder, which
+  // the folder box shows already (listed once).
+  const bool dataFolderShown = showDataFolderInBrowser();
   const std::string trimmed = store::trimBlanks(registered);
-  if (trimmed.empty() || !pointFolderBoxAt(trimmed)) pointFolderBoxAt(s.dataFolder);
+  if ((trimmed.empty() || Dir3.shows(trimmed) || !pointFolderBoxAt(trimmed)) && !dataFolderShown)
+    pointFolderBoxAt(s.dataFolder);
 
   Label1.caption.clear();
   Label9.visible = false;

@@ -60,7 +60,8 @@ class ImportScreen : public screen::Form {
   void koumokuhyouji00();
   void koumokugridcler();
   void setubidaizen();
-  void showDataFolderInBrowser();
+  // Points the folder box at the data folder (one listing of it); false, told, when it cannot be read.
+  bool showDataFolderInBrowser();
   void toggleReportNumberChange();
   void importListItemsFromExcel();
 

@@ -60,13 +60,14 @@ bool injected(testing::FaultOp op) {
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 
 // Counts a request for testing::fileRequests.
-enum class FileRequest { Open, Read, Status };
+enum class FileRequest { Open, Read, Status, Listing };
 void countRequest(FileRequest kind) {
   if (!hooked()) return;
   const std::lock_guard hold(countsMutex);
-  ++(kind == FileRequest::Open   ? requestsMade.opens
-     : kind == FileRequest::Read ? requestsMade.reads
-                                 : requestsMade.statuses);
+  ++(kind == FileRequest::Open     ? requestsMade.opens
+     : kind == FileRequest::Read   ? requestsMade.reads
+     : kind == FileRequest::Status ? requestsMade.statuses
+                                   : requestsMade.listings);
 }
 std::int64_t keptToTick(std::int64_t ns) {
   return timeTickNs > 0 ? ns / timeTickNs * timeTickNs : ns;
@@ -339,6 +340,11 @@ std::size_t readPieceForTests() {
 
 std::int64_t nsOf(const timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
+}
+
+DIR* openFolder(const char* path) {
+  countRequest(FileRequest::Listing);
+  return ::opendir(path);
 }
 
 int openFile(int folderFd, const char* name, int flags, mode_t mode) {

@@ -4,6 +4,7 @@
 // program run no test hook is set, and each seam is its system call after one test of a flag.
 // Each behaves as its namesake, retrying on EINTR where it reads or writes. Requests no test
 // counts, fails or plays (a copy's reads, a folder's sync) are made plainly.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -20,6 +21,8 @@ namespace platform::detail {
 
 // openat (AT_FDCWD for a path). A share client a test plays sees the file's size and time then.
 int openFile(int folderFd, const char* name, int flags, mode_t mode = 0);
+// opendir, for a listing of the folder's entries: counted as a listing.
+DIR* openFolder(const char* path);
 // close. A share a test plays forgets what the descriptor held open.
 void closeFile(int fd);
 // read at the file position, or pread at offset when it is not negative.

@@ -256,11 +256,13 @@ bool matches(const std::vector<std::string>& name, const std::vector<std::string
   return p == pattern.size();
 }
 
-// keep(name, status) for each entry; the status holds only the file's type.
+// keep(name, status) for each entry; the status holds only the file's type. *read tells whether
+// the folder could be read.
 template <typename Keep>
-std::vector<std::string> listNames(const std::string& folder, Keep keep) {
+std::vector<std::string> listNames(const std::string& folder, Keep keep, bool* read = nullptr) {
   std::vector<std::string> names;
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  DIR* dir = detail::openFolder(folder.empty() ? "." : folder.c_str());
+  if (read) *read = dir != nullptr;
   if (!dir) return names;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
@@ -747,11 +749,17 @@ FileStamp HeldFolder::stampOf(const std::string& name) const {
   return fileStampAt(fd(), at(name), path_ + name);
 }
 
+std::vector<std::string> matchingNames(const std::vector<std::string>& files, std::string_view pattern) {
+  const auto wanted = characters(pattern);
+  std::vector<std::string> names;
+  for (const std::string& name : files)
+    if (matches(characters(name), wanted)) names.push_back(name);
+  return names;
+}
+
 std::vector<std::string> listFolder(const std::string& folder, std::string_view pattern) {
-  auto wanted = characters(pattern);
-  return listNames(folder, [&](const std::string& name, const struct stat& st) {
-    return S_ISREG(st.st_mode) && matches(characters(name), wanted);
-  });
+  return matchingNames(listNames(folder, [](const std::string&, const struct stat& st) { return S_ISREG(st.st_mode); }),
+                       pattern);
 }
 
 namespace {
@@ -796,12 +804,29 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
   return removed;
 }
 
+namespace {
+// Not the update lock's working folders: they are no place a user keeps anything.
+bool offeredFolder(const std::string& name, const struct stat& st) {
+  return S_ISDIR(st.st_mode) && !temporaryName(name) && !name.ends_with(".lock.owner") &&
+         !name.ends_with(".lock.owner.breaker");
+}
+}  // namespace
+
 std::vector<std::string> listSubFolders(const std::string& folder) {
-  // Not the update lock's working folders: they are no place a user keeps anything.
-  return listNames(folder, [](const std::string& name, const struct stat& st) {
-    return S_ISDIR(st.st_mode) && !temporaryName(name) && !name.ends_with(".lock.owner") &&
-           !name.ends_with(".lock.owner.breaker");
-  });
+  return listNames(folder, offeredFolder);
+}
+
+FolderEntries listEntries(const std::string& folder) {
+  FolderEntries entries;
+  entries.files = listNames(
+      folder,
+      [&](const std::string& name, const struct stat& st) {
+        if (offeredFolder(name, st)) entries.folders.push_back(name);
+        return S_ISREG(st.st_mode);
+      },
+      &entries.read);
+  std::sort(entries.folders.begin(), entries.folders.end());
+  return entries;
 }
 
 }  // namespace platform

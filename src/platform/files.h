@@ -191,6 +191,17 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
 // Names of the sub-folders, sorted.
 std::vector<std::string> listSubFolders(const std::string& folder);
 
+// A folder's entries by one listing: what a folder box and a file box of one folder both show,
+// asked of a share once. read is false when the folder cannot be read.
+struct FolderEntries {
+  bool read = false;
+  std::vector<std::string> files;    // the ordinary files, sorted
+  std::vector<std::string> folders;  // the sub-folders as listSubFolders names them, sorted
+};
+FolderEntries listEntries(const std::string& folder);
+// The names among files (a listing's) that match a pattern of "*" and "?", as listFolder matches.
+std::vector<std::string> matchingNames(const std::vector<std::string>& files, std::string_view pattern);
+
 namespace testing {
 // Passes, from now on, the process's requests to the file system through the tests' hooks: the
 // counts, the planned failures and the played shares below take effect only then. A test program
@@ -216,8 +227,9 @@ void numberFilesByName(bool on);
 // text-file reads, the listings and the status look-ups (fileExists, folderExists, fileSize, fileStamp and
 // HeldFolder::stampOf, fileSystemNowNs counted as one open): files opened, read calls, and
 // status requests by name. Each is a round trip to a share. Tests only.
+// Folders listed (listFolder, listSubFolders, listEntries, ...) are counted apart, in listings.
 struct FileRequests {
-  long opens = 0, reads = 0, statuses = 0;
+  long opens = 0, reads = 0, statuses = 0, listings = 0;
 };
 FileRequests fileRequests();
 // Plays, for the whole process, a file system that keeps no change times (a stamp's changedNs is

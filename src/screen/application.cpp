@@ -207,11 +207,15 @@ bool Application::dispatch(const std::function<void()>& handler) {
     if (!onAfterPaint) runWorkLeft();
     return !ended_;
   }
-  // A wait for another PC's update lock shows the busy pointer, then the pointer it replaced.
+  // A wait for another PC's update lock shows the busy pointer and says what it waits for, then
+  // the pointer it replaced: a pointer alone left the user wondering for seconds.
   MousePointer beforeWait = pointer_;
   const platform::LockWaitNotice lockWaits([this, &beforeWait](bool waiting) {
     if (waiting) beforeWait = pointer_;
     setMousePointer(waiting ? MousePointer::Busy : beforeWait);
+    const std::string* named = LockWaitWord::current();
+    lockWaitWord_ = !waiting ? std::string() : named ? *named : usualLockWaitWord_;
+    if (onLockWaitChanged) onLockWaitChanged();
   });
   try {
     if (!continuing)
@@ -222,6 +226,22 @@ bool Application::dispatch(const std::function<void()>& handler) {
   } catch (const ProgramEnded&) {
   }
   return !ended_;
+}
+
+namespace {
+thread_local const LockWaitWord* innermostLockWaitWord = nullptr;
+}  // namespace
+
+LockWaitWord::LockWaitWord(std::string_view word) : word_(word), outer_(innermostLockWaitWord) {
+  innermostLockWaitWord = this;
+}
+
+LockWaitWord::~LockWaitWord() {
+  innermostLockWaitWord = outer_;
+}
+
+const std::string* LockWaitWord::current() {
+  return innermostLockWaitWord ? &innermostLockWaitWord->word_ : nullptr;
 }
 
 }  // namespace screen

@@ -77,6 +77,12 @@ class Application : public Runtime {
   // runs.
   void addWaitHook(std::function<void()> hook);
 
+  // The words a step tells while it waits for another PC's update lock (busy pointer and all):
+  // what setLockWaitWord set, or what a LockWaitWord of the step names. lockWaitWord() is them
+  // while such a wait lasts and empty otherwise; onLockWaitChanged is told as they come and go.
+  void setLockWaitWord(std::string word) { usualLockWaitWord_ = std::move(word); }
+  const std::string& lockWaitWord() const { return lockWaitWord_; }
+
   // The screen in twips, for centring windows.
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -94,6 +100,7 @@ class Application : public Runtime {
   std::function<void(MousePointer)> onMousePointerChanged;
   std::function<FrameMargins()> askWindowFrame;
   std::function<void()> onAfterPaint;
+  std::function<void()> onLockWaitChanged;
 
  private:
   struct Registered {
@@ -125,6 +132,7 @@ class Application : public Runtime {
   int exitStatus_ = exitSuccess;
   int screenWidth_ = 1920 * 15, screenHeight_ = 1080 * 15;
   FrameMargins windowFrame_;
+  std::string usualLockWaitWord_, lockWaitWord_;
 };
 
 }  // namespace screen

@@ -424,26 +424,34 @@ void DriveList::pick(int i) {
 DirList::DirList(Form& form, std::string name, int index)
     : Control(form, std::move(name), ControlKind::DirList, index), path_("/") {
   backColor = kWindowBackground;
-  refresh();
 }
 
-bool DirList::setPath(std::string_view folder) {
-  std::error_code ec;
-  fs::path p = fs::path(std::string(folder)).lexically_normal();
-  if (!fs::is_directory(p, ec) || ec) return false;
-  fs::directory_iterator probe(p, ec);
-  if (ec) return false;
-  std::string s = p.string();
+namespace {
+std::string folderShown(std::string_view folder) {
+  std::string s = fs::path(std::string(folder)).lexically_normal().string();
   if (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+}  // namespace
+
+bool DirList::setPath(std::string_view folder) {
+  const std::string s = folderShown(folder);
+  // The listing alone tells a folder that can be read: each request is a round trip on a share.
+  platform::FolderEntries listed = platform::listEntries(s);
+  if (!listed.read) return false;
+  listed_ = std::move(listed);
   if (s == path_) return true;
   path_ = s;
-  refresh();
   if (onChange) onChange();
   return true;
 }
 
+bool DirList::shows(std::string_view folder) const {
+  return folderShown(folder) == path_;
+}
+
 void DirList::refresh() {
-  subfolders_ = platform::listSubFolders(path_);
+  listed_ = platform::listEntries(path_);
 }
 
 void DirList::open(std::string_view subfolder) {
@@ -469,7 +477,18 @@ void FileList::setPattern(std::string_view pattern) {
   refresh();
 }
 
+void FileList::showFiles(std::string_view folder, std::string_view pattern, const std::vector<std::string>& files) {
+  path_ = std::string(folder);
+  pattern_ = std::string(pattern);
+  fill(files);
+}
+
 void FileList::refresh() {
+  // One listing for every pattern.
+  fill(path_.empty() ? std::vector<std::string>{} : platform::listFolder(path_, "*"));
+}
+
+void FileList::fill(const std::vector<std::string>& files) {
   listIndex_ = -1;
   names_.clear();
   if (path_.empty()) return;
@@ -479,7 +498,7 @@ void FileList::refresh() {
     if (to == std::string::npos) to = pattern_.size();
     std::string p = pattern_.substr(from, to - from);
     if (p == "*.*" || p.empty()) p = "*";  // as on the original, "*.*" also lists names without a dot
-    for (auto& n : platform::listFolder(path_, p))
+    for (auto& n : platform::matchingNames(files, p))
       if (n.front() != '.') names_.push_back(std::move(n));  // hidden files, such as half-written temporaries
     from = to + 1;
   }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace screen {
 
 class Form;
@@ -94,6 +96,10 @@ class Control {
   // What Escape presses while this panel is the open one in front (its close button), nullptr
   // when Escape does nothing here.
   Control* escapeControl = nullptr;
+
+  // What Return in a drop-down box of this panel presses where its decide button reads other than
+  // "決定" (the daily report's "日報表示"): the first of them shown.
+  std::vector<Control*> confirmControls;
 
   // A label clicked as a choice or a switch (the schedule's periods, the analysis' extractions):
   // Tab stops at it as at a field, and Space or Return clicks it.
@@ -318,19 +324,24 @@ class DirList : public Control {
  public:
   DirList(Form& form, std::string name, int index = -1);
   const std::string& path() const { return path_; }
-  // Changes to an existing folder and raises Change (by code or by the user). A folder that
-  // does not exist or cannot be read leaves the list as it is, silently; false then.
+  // Changes to an existing folder and raises Change (by code or by the user), by one listing of
+  // it. A folder that does not exist or cannot be read leaves the list as it is, silently; false
+  // then.
   bool setPath(std::string_view folder);
-  // Names, sorted; empty when unreadable. Read from the disk on a change of path and by
-  // refresh(), not on every look.
-  const std::vector<std::string>& subfolders() const { return subfolders_; }
+  // Whether folder names the folder shown.
+  bool shows(std::string_view folder) const;
+  // Names, sorted; empty when unreadable or not listed yet. Read from the disk on a change of path
+  // and by refresh(), not on every look.
+  const std::vector<std::string>& subfolders() const { return listed_.folders; }
+  // The ordinary files of the same listing, for a file list of the folder (FileList::showFiles).
+  const std::vector<std::string>& files() const { return listed_.files; }
   void refresh();
   std::function<void()> onChange;
   void open(std::string_view subfolder);  // user action: enter a subfolder ("..": up)
 
  private:
   std::string path_;
-  std::vector<std::string> subfolders_;
+  platform::FolderEntries listed_;
 };
 
 // The files of a folder by pattern ("*.*", "*.dat", several separated by ";"); hidden files are
@@ -343,6 +354,8 @@ class FileList : public Control {
   // A new path or pattern re-reads the list; the chosen file is then none.
   void setPath(std::string_view folder);
   void setPattern(std::string_view pattern);
+  // Shows folder's files (its listing's, DirList::files) by pattern without reading the folder again.
+  void showFiles(std::string_view folder, std::string_view pattern, const std::vector<std::string>& files);
   // Sorted; empty when unreadable. Read from the disk on a change of path or pattern and by
   // refresh(), not on every look.
   const std::vector<std::string>& fileNames() const { return names_; }
@@ -352,6 +365,7 @@ class FileList : public Control {
   void pick(int i);              // user action
 
  private:
+  void fill(const std::vector<std::string>& files);
   std::string path_;
   std::string pattern_ = "*.*";
   std::vector<std::string> names_;

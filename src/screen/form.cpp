@@ -95,28 +95,44 @@ void Form::settleShownControls() {
   // A handler that gave the focus itself keeps its choice.
   const bool focusGiven = focusRequests_ != focusRequestsSettled_;
   // A panel that took the focus and is closed now gives it back, when it still has it.
+  const Control* givenBack = nullptr;
   std::erase_if(focusReturns_, [&](const FocusReturn& r) {
     if (r.panel->isShown()) return false;
     const bool hadIt = !focused_ || !focused_->isShown() || focused_ == r.panel || inside(*focused_, r.panel);
     Control* to = r.opener && takesKeys(*r.opener) ? r.opener : r.to;
-    if (!focusGiven && hadIt && takesKeys(*to)) to->setFocus();
+    if (!focusGiven && hadIt && takesKeys(*to)) {
+      to->setFocus();
+      givenBack = to;
+    }
     return true;
   });
   Control* input = nullptr;
   const Control* inputPanel = nullptr;
+  const Control* bar = nullptr;
   for (Control* c : controls_) {
     const bool shown = c->visible && !c->seenVisible_;
     c->seenVisible_ = c->visible;
     if (!settledOnce_ || !shown) continue;
     c->bringToFront();
     if (input || !c->enabled || !c->isShown()) continue;
+    // The strip shown again with the button given the focus back keeps it there.
+    if (givenBack && inside(*givenBack, c)) continue;
     if (c->kind() == ControlKind::TextBox && !static_cast<TextBox*>(c)->locked) {
       input = c;
     } else if (c->kind() == ControlKind::PictureBox) {
       // A bar of buttons shown with a face lies over nothing and leaves the focus where it is.
       input = firstInputIn(controls_, c, liesOverOthers(*c));
       if (input) inputPanel = c;
+      if (!input && !bar && firstInputIn(controls_, c, true)) bar = c;
     }
+  }
+  // A bar shown in the place of the strip whose button had the keys (the import window's 保全履歴
+  // bar over its main strip) takes them, and gives them back to that button as it closes: Qt moved
+  // them to the next control that showed (the list), and the strip shown again gave its first.
+  if (!input && bar && !focusGiven && settledOnce_ && focused_ && !focused_->isShown() && !inside(*focused_, bar)) {
+    std::erase_if(focusReturns_, [&](const FocusReturn& r) { return r.panel == bar; });
+    focusReturns_.push_back({bar, focused_, focused_, false});
+    firstInputIn(controls_, bar, true)->setFocus();
   }
   settledOnce_ = true;
   // A handler may give the focus into the panel it opens itself (the history screen's pick list):
@@ -173,7 +189,7 @@ const Control* Form::focusPanel() const {
   for (const Control* p = focused_->container; p; p = p->container) {
     if (workedWithWindow(*p)) return nullptr;
     const bool tookFocus = std::any_of(focusReturns_.begin(), focusReturns_.end(),
-                                       [&](const FocusReturn& r) { return r.panel == p; });
+                                       [&](const FocusReturn& r) { return r.panel == p && r.tookFocus; });
     if (tookFocus) return p;
     if (p->escapeControl && p->escapeControl->isShown() && liesOverOthers(*p)) closable = p;
   }
@@ -203,6 +219,10 @@ Control* Form::confirmButtonFor(const Control& control) const {
   const auto fedByClicks = [](const Control* c) { return workedWithWindow(*c) && c->isShown(); };
   if (std::any_of(controls_.begin(), controls_.end(), fedByClicks)) return nullptr;
   for (const Control* p = control.container; p; p = p->container) {
+    // Named by the panel for its fields; a list there is one condition among them, picked alone.
+    if (control.kind() != ControlKind::Grid)
+      for (Control* c : p->confirmControls)
+        if (takesKeys(*c)) return c;
     for (Control* c : controls_)
       if (c->kind() == ControlKind::CommandButton && takesKeys(*c) && inside(*c, p) && bareCaption(*c) == "決定")
         return c;
@@ -218,6 +238,56 @@ Control* Form::titleBarClose() const {
 Control* Form::escapeTarget() const {
   Control* panelClose = openPanelClose();
   return panelClose ? panelClose : escapeControl;
+}
+
+namespace {
+std::string trimmedCaption(std::string text) {
+  const auto blank = [&](std::size_t at) {
+    return text.compare(at, 1, " ") == 0 ? 1 : text.compare(at, 3, "　") == 0 ? 3 : 0;
+  };
+  while (!text.empty() && blank(0)) text.erase(0, static_cast<std::size_t>(blank(0)));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (text.size() >= 3 && text.compare(text.size() - 3, 3, "　") == 0) text.resize(text.size() - 3);
+  return text;
+}
+
+std::string ownCaption(const Control& c) {
+  switch (c.kind()) {
+    case ControlKind::Label:
+      return trimmedCaption(static_cast<const Label&>(c).caption);
+    case ControlKind::CommandButton:
+      return trimmedCaption(static_cast<const CommandButton&>(c).caption);
+    case ControlKind::OptionButton:
+      return trimmedCaption(static_cast<const OptionButton&>(c).caption);
+    default:
+      return {};
+  }
+}
+}  // namespace
+
+std::string Form::spokenName(const Control& control) const {
+  if (std::string own = ownCaption(control); !own.empty()) return own;
+  const int left = control.windowLeft(), top = control.windowTop();
+  const int right = left + control.width, bottom = top + control.height;
+  constexpr int kBeside = 240;  // twips between a field and the label that names it
+  const Control *after = nullptr, *before = nullptr, *above = nullptr;
+  int afterGap = kBeside + 1, beforeGap = kBeside + 1, aboveGap = 0;
+  for (const Control* l : controls_) {
+    if (l == &control || l->kind() != ControlKind::Label || !l->isShown() || ownCaption(*l).empty()) continue;
+    const int lLeft = l->windowLeft(), lTop = l->windowTop();
+    const int lRight = lLeft + l->width, lBottom = lTop + l->height;
+    const bool sameLine = lTop < bottom && lBottom > top;
+    if (sameLine && lLeft >= right - 60 && lLeft - right < afterGap) after = l, afterGap = lLeft - right;
+    if (sameLine && lRight <= left + 60 && left - lRight < beforeGap) before = l, beforeGap = left - lRight;
+    if (lLeft < right && lRight > left && lBottom <= top + 60 && (!above || lBottom > aboveGap))
+      above = l, aboveGap = lBottom;
+  }
+  for (const Control* l : {after, before, above})
+    if (l) return ownCaption(*l);
+  for (const Control* p = control.container; p; p = p->container)
+    for (const Control* l : controls_)
+      if (l->kind() == ControlKind::Label && l->container == p && !ownCaption(*l).empty()) return ownCaption(*l);
+  return caption.empty() ? control.name() : caption;
 }
 
 void Form::showNotice(std::string_view text) {

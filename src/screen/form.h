@@ -81,9 +81,15 @@ class Form {
   // dropped) and gives the keys back to its grid; false when the focus is in no such editor.
   bool closeFocusedEditor();
   // What Return on a row of a grid presses after the row's click, or Return in a drop-down box:
-  // the shown "決定" of the innermost panel around the control that has one; nullptr: none, and
+  // the shown "決定" of the innermost panel around the control that has one, or for a box the
+  // panel's confirmControls; nullptr: none, and
   // none while a panel worked with the window shows (the click alone feeds it).
   Control* confirmButtonFor(const Control& control) const;
+
+  // What a screen reader says for a control that takes the focus: its caption, else the caption
+  // of the label that names it (the unit just after a box or the caption after a square, the label
+  // just before, the heading above), else its panel's heading, else the window's caption.
+  std::string spokenName(const Control& control) const;
 
   // A short confirmation shown on the window for a moment, without a box (a registration that
   // succeeded); the front end shows each new one.
@@ -117,6 +123,7 @@ class Form {
     const Control* panel;  // took the focus as it opened
     Control* to;           // has it again when the panel closes
     Control* opener;       // had it as the panel opened; has it again instead when it shows again
+    bool tookFocus = true;  // false: a bar that only stood in the place of the opener's strip
   };
   std::vector<FocusReturn> focusReturns_;
   std::uint64_t focusRequests_ = 0;

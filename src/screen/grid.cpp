@@ -82,6 +82,8 @@ void Grid::setCols(int n) {
 void Grid::setFixedRows(int n) {
   if (n < 0 || n > rows()) throw std::out_of_range("grid " + name() + ": fixed rows out of range");
   fixedRows_ = n;
+  // A list of no heading row starts on its first row, as it takes the focus, until a row is set.
+  if (!rowSet_) row_ = rowSel_ = std::min(n, std::max(0, rows() - 1));
 }
 
 void Grid::setFixedCols(int n) {
@@ -92,6 +94,7 @@ void Grid::setFixedCols(int n) {
 void Grid::setRow(int r) {
   checkRow(r);
   row_ = rowSel_ = r;
+  rowSet_ = true;
 }
 
 void Grid::setCol(int c) {

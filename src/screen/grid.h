@@ -180,6 +180,7 @@ class Grid : public Control {
   int cols_ = 2;
   int fixedRows_ = 1, fixedCols_ = 1;
   int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+  bool rowSet_ = false;  // by setRow, since the grid was made
   int mouseRow_ = 0, mouseCol_ = 0;
   std::vector<int> colWidths_;
   std::vector<std::int8_t> colAlignments_;

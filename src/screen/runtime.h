@@ -59,6 +59,23 @@ class Runtime {
   virtual void afterPaint(std::function<void()> work) { work(); }
 };
 
+// Names, for its scope, what a step of this thread that must wait for another PC's update waits
+// for: the words the user is told while it waits (a first start's data files), in place of the
+// program's usual ones (Application::setLockWaitWord).
+class LockWaitWord {
+ public:
+  explicit LockWaitWord(std::string_view word);
+  ~LockWaitWord();
+  LockWaitWord(const LockWaitWord&) = delete;
+  LockWaitWord& operator=(const LockWaitWord&) = delete;
+  // The innermost one's words, nullptr outside any.
+  static const std::string* current();
+
+ private:
+  std::string word_;
+  const LockWaitWord* outer_;
+};
+
 // Busy pointer for a scope; back to the default when the scope ends normally or not.
 class BusyPointer {
  public:

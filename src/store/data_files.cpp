@@ -6,7 +6,9 @@
 
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "screen/runtime.h"
 #include "store/item_lists.h"
+#include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -44,6 +46,7 @@ std::optional<StepRefusal> createMissingDataFiles(const Context& cx) {
   try {
     // One take for them all: another PC's long step is waited out once, not once for each list.
     readFromServerUnderTheLock(s);
+    const screen::LockWaitWord waitingFor(notice::dataFilesWaitForAnotherPc);
     const platform::UpdateLock lock(updateLockPath(s));
     s.updateLockBusyInEvent = 0;
     // Looked for again under the lock: one another PC made meanwhile is kept.

@@ -36,6 +36,11 @@ inline constexpr std::string_view explanation = "説明";
 // Shown for a moment on the window, without a box.
 namespace notice {
 inline constexpr std::string_view registered = "登録しました";
+// Told while a step waits for another PC's update to end; the first start's, while the data files
+// it makes wait for it.
+inline constexpr std::string_view waitingForAnotherPc = "他のPCが更新中です。終わるのを待っています…";
+inline constexpr std::string_view dataFilesWaitForAnotherPc =
+    "他のPCが更新中です。終わるのを待って、データファイルを作成します…";
 }  // namespace notice
 
 namespace msg {

@@ -107,12 +107,12 @@ TEST(ScheduleGui, AMonthTypedIntoTheMonthBoxIsKeptAsTypedAndRunAsThatMonth) {
   QApplication::processEvents();
   EXPECT_EQ(month->currentText(), QStringLiteral("1"));
   EXPECT_EQ(model.Combo2.text(), "1");
+  // Return decides, as the conditions' "予定出力開始" does, with the month as typed.
   QTest::keyClick(month->lineEdit(), Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(month->currentText(), QStringLiteral("1"));
   EXPECT_EQ(model.Combo2.text(), "1");
-
-  ASSERT_TRUE(guitest::clickButton(top, "Command9"));
+  EXPECT_FALSE(model.Picture14.visible) << "the conditions went with the output";
   EXPECT_EQ(top->findChild<QLabel*>("Label2")->text(), QStringLiteral("2026/01"));
   auto* grid = top->findChild<QTableView*>("f4Grid1");
   ASSERT_NE(grid, nullptr);

@@ -110,6 +110,37 @@ TEST_F(ImportFolderTest, RegisteredFolderIsUsedAtTheNextLoadAndAMissingOneFallsB
   EXPECT_EQ(again.Label3.caption, dataFolder);
 }
 
+// The opening lists each folder it shows once (the data folder, and a registered folder of its
+// own), the folder box and the workbook list served by that one listing: on a share each listing
+// asks for the folder's entries one by one.
+TEST_F(ImportFolderTest, TheOpeningListsEachFolderItShowsOnce) {
+  const std::string work = folderWith("work", {"a.xlsx", "b.txt"});
+  platform::makeFolder(dataFolder + "sub/");
+  platform::writeWholeFile(dataFolder + "data.xlsx", "x");
+  struct Case {
+    const char* registered;  // "data", "work" or none
+    long listings;
+    std::string folder;
+    std::vector<std::string> workbooks;
+  };
+  for (const Case& c : {Case{"", 1, dataFolder, {"data.xlsx"}}, Case{"data", 1, dataFolder, {"data.xlsx"}},
+                        Case{"work", 2, work, {"a.xlsx"}}}) {
+    SCOPED_TRACE(c.registered);
+    const std::string registered = std::string(c.registered) == "data"   ? dataFolder
+                                   : std::string(c.registered) == "work" ? work
+                                                                         : "";
+    openWith({{sh::importFolder, registered}, {sh::excelExtensionMode, "1"}});
+    const platform::testing::FileRequests before = platform::testing::fileRequests();
+    ImportScreen& s = reopen();
+    EXPECT_EQ(platform::testing::fileRequests().listings - before.listings, c.listings);
+    EXPECT_EQ(s.importFolderPath(), c.folder);
+    EXPECT_EQ(s.List1.fileNames(), c.workbooks);
+    if (c.folder == dataFolder) {
+      EXPECT_EQ(s.Dir3.subfolders(), std::vector<std::string>{"sub"});
+    }
+  }
+}
+
 TEST_F(ImportFolderTest, DataFolderThatCannotBeShownIsToldAndRegisterThenStoresNothing) {
   openWith();
   std::filesystem::rename(dataFolder, root.path() + "moved");

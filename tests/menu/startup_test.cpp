@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "menu/edition.h"
@@ -215,6 +217,31 @@ TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheM
         << "a start after the files are made takes no lock";
     EXPECT_EQ(messages.shown().size(), shownBefore + 1);
   }
+}
+
+// A first start that finds another PC's step holding the lock says, while it waits, that it waits
+// for it to make the data files, and makes them the moment the lock is let go: no box.
+TEST_F(MenuTest, AFirstStartThatWaitsForAnotherPcSaysWhatItWaitsForAndGoesOnAsTheLockGoes) {
+  writeShared(programFolder, {{shared::subjectCaption, "案件"}});
+  const testsupport::UpdateLockWait wait(60'000);
+  testsupport::UpdateLockHeldElsewhere otherPc(programFolder + std::string(store::fileName::updateLock));
+  std::vector<std::string> words;
+  std::thread releasing;
+  app = std::make_unique<app::OrvaApp>(messages, clock, env);
+  app->screens().onLockWaitChanged = [&] {
+    words.push_back(app->screens().lockWaitWord());
+    if (!releasing.joinable())
+      releasing = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        otherPc.release();
+      });
+  };
+  app->start();
+  if (releasing.joinable()) releasing.join();
+  EXPECT_EQ(words, (std::vector<std::string>{std::string(store::notice::dataFilesWaitForAnotherPc), ""}));
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_TRUE(platform::fileExists(programFolder + "Mas016.dat"));
+  EXPECT_TRUE(app->screens().lockWaitWord().empty());
 }
 
 // A first start in a program folder this PC may only read, beside the shared file of the PCs that

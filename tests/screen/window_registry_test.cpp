@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "screen/application.h"
 #include "support/scripted_messages_check.h"
 
@@ -238,6 +246,64 @@ TEST_F(WindowRegistryTest, WorkLeftUntilThePaintRunsInItsEventBeforeAnyLaterOne)
       app.runAfterPaint();
       EXPECT_EQ(order, expected) << "run once";
     }
+}
+
+// A step that waits for another holder of the update lock carries, while it waits, the words the
+// program set (or what the step names), with the busy pointer; both go as the wait ends, whether
+// the lock came or the wait gave up.
+TEST_F(WindowRegistryTest, AStepThatWaitsForTheLockCarriesItsWordsUntilTheWaitEnds) {
+  char folder[] = "/tmp/orva-lock-word-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string lockPath = std::string(folder) + "/lock";
+  app.setLockWaitWord("waiting for another PC");
+  std::vector<std::string> seen;
+  std::vector<screen::MousePointer> pointers;
+  app.onLockWaitChanged = [&] {
+    seen.push_back(app.lockWaitWord());
+    pointers.push_back(app.mousePointer());
+  };
+  struct Case {
+    const char* named;  // by the step, "" for none
+    bool freed;         // the lock let go during the wait, else the wait gives up
+  };
+  for (const Case& c : {Case{"", true}, Case{"making the data files", true}, Case{"", false}}) {
+    SCOPED_TRACE(std::string(c.named) + (c.freed ? " freed" : " given up"));
+    seen.clear();
+    pointers.clear();
+    std::promise<void> taken, release;
+    std::thread holder([&] {
+      const platform::UpdateLock lock(lockPath);
+      taken.set_value();
+      release.get_future().wait();
+    });
+    taken.get_future().wait();
+    platform::testing::setUpdateLockWaitMs(c.freed ? 60'000 : 200);
+    std::thread releasing;
+    if (c.freed)
+      releasing = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        release.set_value();
+      });
+    bool took = false;
+    app.dispatch([&] {
+      std::optional<screen::LockWaitWord> named;
+      if (*c.named) named.emplace(c.named);
+      try {
+        const platform::UpdateLock lock(lockPath);
+        took = true;
+      } catch (const platform::UpdateLockBusy&) {
+      }
+    });
+    if (!c.freed) release.set_value();
+    holder.join();
+    if (releasing.joinable()) releasing.join();
+    platform::testing::setUpdateLockWaitMs(-1);
+    EXPECT_EQ(took, c.freed);
+    EXPECT_EQ(seen, (std::vector<std::string>{*c.named ? c.named : "waiting for another PC", ""}));
+    EXPECT_EQ(pointers, (std::vector<screen::MousePointer>{screen::MousePointer::Busy, screen::MousePointer::Default}));
+    EXPECT_TRUE(app.lockWaitWord().empty());
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ TEST_F(ItemListsTest, ALoadReadsEachListOnceAndLaterOnlyTheListsWhoseStampChange
     step();
     const platform::testing::FileRequests after = platform::testing::fileRequests();
     return platform::testing::FileRequests{after.opens - before.opens, after.reads - before.reads,
-                                           after.statuses - before.statuses};
+                                           after.statuses - before.statuses, after.listings - before.listings};
   };
 
   auto made = requestsOf([&] { loadAllItemLists(cx); });

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -111,9 +112,14 @@ class UpdateLockHeldElsewhere {
     if (read(ready_[0], &byte, 1) != 1 || byte != 'x') ADD_FAILURE() << "the other process did not take the lock";
     taken_ = byte == 'x';
   }
-  ~UpdateLockHeldElsewhere() {
+  // Lets the lock go (from any thread), once.
+  void release() {
     const char byte = 'x';
-    if (write(release_[1], &byte, 1) != 1) ADD_FAILURE() << "the other process was not released";
+    if (!released_.exchange(true) && write(release_[1], &byte, 1) != 1)
+      ADD_FAILURE() << "the other process was not released";
+  }
+  ~UpdateLockHeldElsewhere() {
+    release();
     int status = 0;
     if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && taken_)
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
@@ -128,6 +134,7 @@ class UpdateLockHeldElsewhere {
   int ready_[2] = {-1, -1}, release_[2] = {-1, -1};
   pid_t pid_ = -1;
   bool taken_ = false;
+  std::atomic<bool> released_{false};
 };
 
 // Where this PC stands frozen while another PC runs its step: just before its hold's check at a
