@@ -114,8 +114,9 @@ class UpdateLockHeldElsewhere {
     const char byte = 'x';
     if (write(release_[1], &byte, 1) != 1) ADD_FAILURE() << "the other process was not released";
     int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && taken_)
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && taken_) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
+    }
     for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) close(fd);
   }
   UpdateLockHeldElsewhere(const UpdateLockHeldElsewhere&) = delete;
@@ -184,8 +185,9 @@ class OtherPcWhileFrozen {
     platform::testing::afterHeldCheck({});
     if (!asked_) (void)!write(go_[1], "n", 1);
     int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_)
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
+    }
     for (int fd : {go_[0], go_[1], done_[0], done_[1]}) close(fd);
   }
   OtherPcWhileFrozen(const OtherPcWhileFrozen&) = delete;
