@@ -4,9 +4,10 @@
 //   list_adds_on_share setup DATA_FOLDER/            the data files of a first start
 //   list_adds_on_share add DATA_FOLDER/ PC SECONDS   words "PC-1", "PC-2", ... every 0.7-0.9 s
 //   list_adds_on_share check DATA_FOLDER/ WORDS...   which of WORDS the list lacks
-// "add" prints each box other than the add's question, then "adds N refusals M" and the words
-// it added, one a line after "added:".
+// "add" prints each box other than the add's question as it comes, then "adds N refusals M" and
+// the words it added after "added:".
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -20,8 +21,11 @@
 #include "platform/files.h"
 #include "screen/runtime.h"
 #include "store/context.h"
+#include "platform/file_lock.h"
 #include "store/data_files.h"
+#include "store/paths.h"
 #include "store/item_lists.h"
+#include "store/settings_entries.h"
 #include "store/settings_files.h"
 
 namespace {
@@ -34,9 +38,13 @@ class AnsweringRuntime : public screen::Runtime {
   int msgBox(std::string_view text, screen::Buttons buttons, std::string_view) override {
     if (text.find("を追加しますか") != std::string_view::npos) return screen::vbYes;
     boxes.emplace_back(text);
+    std::cout << "box: " << text << std::endl;
     return buttons == screen::Buttons::OK ? screen::vbOK : screen::vbNo;
   }
-  [[noreturn]] void endProgram(int status) override { std::exit(status); }
+  [[noreturn]] void endProgram(int status) override {
+    std::cout << "the program ended (" << status << ")" << std::endl;
+    std::exit(status);
+  }
   void show(std::string_view) override {}
   void unload(std::string_view) override {}
   bool isLoaded(std::string_view) const override { return false; }
@@ -59,6 +67,7 @@ int main(int argc, char** argv) {
   store::ProgramState state;
   state.dataFolder = argv[2];
   state.clientFolder = state.dataFolder;
+  state.clientSettings[store::client::dataFolderPath] = state.dataFolder;  // a reload derives it from here
   AnsweringRuntime rt;
   const platform::SystemClock clock;
   const platform::FixedEnvironment env(argc > 3 ? argv[3] : "PC", state.dataFolder);
@@ -72,6 +81,8 @@ int main(int argc, char** argv) {
     return refused ? 1 : 0;
   }
   store::readSharedSettingsFile(state);
+  std::cout << "settings read: " << (state.ioErrorState == 0 ? "whole" : "failed") << ", count of list "
+            << kList << ": " << state.sharedSettings[store::shared::itemListCount(kList)] << std::endl;
   if (mode == "check") {
     const store::ItemListFile list = store::readItemListFile(state, kList);
     std::map<std::string, int> held;
@@ -85,6 +96,37 @@ int main(int argc, char** argv) {
               << " doubled " << doubled << "\n";
     return missing + doubled == 0 && list.whole() ? 0 : 1;
   }
+  if (mode == "locks") {  // the update lock taken again and again, its failures told
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[4]));
+    int takes = 0, failed = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      ++takes;
+      try {
+        const platform::UpdateLock lock(store::updateLockPath(state));
+      } catch (const platform::FileError& e) {
+        ++failed;
+        std::cout << "failed: " << e.number() << " " << e.what() << std::endl;
+      }
+    }
+    std::cout << "takes " << takes << " failed " << failed << "\n";
+    return 0;
+  }
+  if (mode == "reads") {  // the shared settings read again and again, their failures told
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[4]));
+    int reads = 0, failed = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      state.ioErrorState = 0;
+      store::readSharedSettingsFile(state);
+      ++reads;
+      if (state.ioErrorState == 0) continue;
+      ++failed;
+      const auto refusal = store::takeSharedSettingsRefusal();
+      std::cout << "failed: " << (refusal ? static_cast<int>(refusal->kind) : -1) << " "
+                << (refusal ? refusal->subject : "") << std::endl;
+    }
+    std::cout << "reads " << reads << " failed " << failed << "\n";
+    return 0;
+  }
   if (mode != "add" || argc < 5) return 2;
   const std::string pc = argv[3];
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[4]));
@@ -97,11 +139,17 @@ int main(int argc, char** argv) {
     ++rt.event;  // each add a user event of its own, as a click is
     state.currentListNo = kList;
     state.keyWord = pc + "-" + std::to_string(k);
-    const std::size_t boxesBefore = rt.boxes.size();
     try {
       store::addWordToItemList(cx);
     } catch (const platform::FileError& e) {
-      rt.boxes.push_back(std::string("FileError: ") + e.what());
+      rt.msgBox(std::string("FileError: ") + e.what(), screen::Buttons::OK, {});
+    }
+    if (state.wordAddedFlag != 1 && std::getenv("LIST_ADDS_DEBUG")) {
+      const store::ItemListFile f = store::readItemListFile(state, kList);
+      std::cout << "debug: loadFailed " << state.itemListLoadFailed[kList] << " cut " << state.itemListCut[kList]
+                << " count " << state.sharedSettings[store::shared::itemListCount(kList)] << " | now exists "
+                << f.exists << " closed " << f.closed << " follow " << f.wordsFollow << " failed " << f.readFailed
+                << " cut " << f.cut << " entries " << f.entries.size() << std::endl;
     }
     if (state.wordAddedFlag == 1) {
       ++adds;
@@ -109,7 +157,6 @@ int main(int argc, char** argv) {
     } else {
       ++refusals;
     }
-    for (std::size_t b = boxesBefore; b < rt.boxes.size(); ++b) std::cout << "box: " << rt.boxes[b] << "\n";
   }
   std::cout << "adds " << adds << " refusals " << refusals << "\n";
   std::cout << "added:";
