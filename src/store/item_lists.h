@@ -91,8 +91,10 @@ void needItemLists(const Context& cx, std::initializer_list<int> lists);
 // onto the list as its file holds it then (a missing file takes the table in memory), so the
 // word joins the words other PCs added meanwhile. Refused, each with its message:
 // an empty word, a word longer than 28 bytes, a list that is not one of the 26 or could not be
-// read (then or at the reload), a word already in the list, a full list. A list file that cannot
-// be written is a FileError for the calling step, and the table is left as it was.
+// read (then or at the reload), a word already in the list, a full list; a list the share still
+// reads cut short is told as another PC's change (msg::itemListReadCut). A failure of the failure
+// table's kinds at the list's or its count's store is told by the table; any other is a FileError
+// for the calling step, naming the file that failed. The table is then left as it was.
 void addWordToItemList(const Context& cx);
 
 // What a writer makes of a list as its file holds it now: the entries to store, or the message
