@@ -9,7 +9,8 @@ cd "$root"
 
 run_suite() {
   local dir="$1"; shift
-  cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
+  # A warning of the project's own sources fails the build (ORVA_WERROR).
+  cmake -S "$root" -B "$root/$dir" -G Ninja -DORVA_WERROR=ON "$@" >/dev/null
   cmake --build "$root/$dir"
   QT_QPA_PLATFORM=offscreen ctest --test-dir "$root/$dir" --output-on-failure -j "$(nproc)"
 }

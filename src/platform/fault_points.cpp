@@ -40,6 +40,7 @@ bool changeTimesHidden = false;
 bool answersByName = false;
 bool pagesKept = false;
 bool statusKept = false;
+testing::OldSizeReads oldSizeReads = testing::OldSizeReads::None;
 std::int64_t timeTickNs = 0;
 std::size_t readPieceBytes = 0;
 bool sharingRules = false;
@@ -137,8 +138,15 @@ ssize_t readThroughClient(int fd, char* data, std::size_t size, off_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-// The status each mount's client keeps of each file by its path, as the server last told it.
+// The status each mount's client keeps of each file by its path, as the server last told it, and
+// the size of the first it kept (OldSizeReads::PastTheAsk).
 std::map<std::pair<std::uint64_t, std::string>, struct stat> keptStatuses;
+std::map<std::pair<std::uint64_t, std::string>, off_t> firstKeptSizes;
+// A read planned to fail: of the file at this path, after this many more reads of it.
+std::mutex plannedReadMutex;
+std::string plannedReadPath;
+int plannedReadCountdown = 0;
+int plannedReadErrno = 0;
 
 // st, the server's status of the regular file at path now, as this mount's client answers it: the
 // status it keeps, else st, kept from now on.
@@ -147,6 +155,7 @@ void answeredAsKept(const std::string& path, struct stat& st) {
   const std::lock_guard<std::mutex> hold(keptMutex);
   const auto [it, fresh] = keptStatuses.try_emplace({mountNumber, path}, st);
   if (!fresh) st = it->second;
+  firstKeptSizes.try_emplace({mountNumber, path}, it->second.st_size);
 }
 
 // The client keeps st, the status the server told it now of the file at path.
@@ -154,6 +163,7 @@ void keptAnew(const std::string& path, const struct stat& st) {
   if (!statusKept) return;
   const std::lock_guard<std::mutex> hold(keptMutex);
   keptStatuses[{mountNumber, path}] = st;
+  firstKeptSizes.try_emplace({mountNumber, path}, st.st_size);
 }
 
 // This mount's client keeps no status of the file at path (it renamed or removed it), or of the
@@ -162,13 +172,17 @@ void statusForgotten(const std::string& path) {
   if (!statusKept) return;
   const std::lock_guard<std::mutex> hold(keptMutex);
   keptStatuses.erase({mountNumber, path});
+  firstKeptSizes.erase({mountNumber, path});
 }
 void statusForgotten(int fd) {
   struct stat st {};
   if (!statusKept || ::fstat(fd, &st) != 0) return;
   const std::lock_guard<std::mutex> hold(keptMutex);
   std::erase_if(keptStatuses, [&](const auto& kept) {
-    return kept.first.first == mountNumber && kept.second.st_dev == st.st_dev && kept.second.st_ino == st.st_ino;
+    const bool written =
+        kept.first.first == mountNumber && kept.second.st_dev == st.st_dev && kept.second.st_ino == st.st_ino;
+    if (written) firstKeptSizes.erase(kept.first);
+    return written;
   });
 }
 
@@ -279,6 +293,7 @@ void failNth(FaultOp op, int nth, int errnoValue) {
 }
 void clearFaults() {
   for (auto& f : faults) f = Fault{};
+  failNthReadOf({}, 0, 0);
 }
 void shiftFileSystemClock(std::int64_t ns) {
   clockShiftNs = ns;
@@ -302,6 +317,16 @@ void keepClientStatus(bool on) {
   statusKept = on;
   const std::lock_guard<std::mutex> hold(keptMutex);
   keptStatuses.clear();
+  firstKeptSizes.clear();
+}
+void readToKeptSizes(OldSizeReads how) {
+  oldSizeReads = how;
+}
+int failNthReadOf(const std::string& path, int nth, int errnoValue) {
+  const std::lock_guard<std::mutex> hold(plannedReadMutex);
+  plannedReadPath = path;
+  plannedReadErrno = errnoValue;
+  return std::exchange(plannedReadCountdown, nth);
 }
 void keepTimesToTicks(std::int64_t tickNs) {
   timeTickNs = tickNs;
@@ -387,6 +412,35 @@ ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, of
     recordBytes += static_cast<std::uint64_t>(got);
   }
   return got;
+}
+
+ssize_t readableOf(int fd, const std::string& path, std::size_t length, off_t offset) {
+  const auto asked = static_cast<ssize_t>(length);
+  if (!hooked()) return asked;
+  {
+    const std::lock_guard<std::mutex> hold(plannedReadMutex);
+    if (plannedReadCountdown > 0 && path == plannedReadPath && --plannedReadCountdown == 0) {
+      errno = plannedReadErrno;
+      return -1;
+    }
+  }
+  if (!statusKept || oldSizeReads == testing::OldSizeReads::None) return asked;
+  off_t size = 0;
+  {
+    const std::lock_guard<std::mutex> hold(keptMutex);
+    if (oldSizeReads == testing::OldSizeReads::PastTheAsk) {
+      const auto it = firstKeptSizes.find({mountNumber, path});
+      if (it == firstKeptSizes.end()) return asked;
+      size = it->second;
+    } else {
+      const auto it = keptStatuses.find({mountNumber, path});
+      if (it == keptStatuses.end()) return asked;
+      size = it->second.st_size;
+    }
+  }
+  const off_t at = offset >= 0 ? offset : ::lseek(fd, 0, SEEK_CUR);
+  if (at < 0 || at >= size) return 0;
+  return std::min<ssize_t>(asked, static_cast<ssize_t>(size - at));
 }
 
 namespace {

@@ -35,6 +35,10 @@ std::size_t readUpTo(int fd, const std::string& path, char* to, std::size_t leng
 // Up to size bytes at offset of the file open as fd under name (pread): fewer only at the end of
 // the file. Returns the count, or -1 with errno set. Counted as record bytes read.
 ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, off_t offset);
+// How many of length bytes at offset (the file position when negative) of the file open as fd
+// under path a share client a test plays lets a read have (testing::readToKeptSizes), and whether
+// a test planned that read to fail (testing::failNthReadOf: -1, errno set). length otherwise.
+ssize_t readableOf(int fd, const std::string& path, std::size_t length, off_t offset);
 // The bytes each read of a file read as it comes asks for where a test set them
 // (testing::setReadPiece), else 0.
 std::size_t readPieceForTests();

@@ -365,6 +365,10 @@ std::size_t readUpTo(int fd, const std::string& path, char* to, std::size_t leng
   // which fills what it asked for before the end.
   constexpr std::size_t kMostACall = std::size_t{1} << 30;
   std::size_t got = 0;
+  // A share client a test plays may read no further than a size it keeps, or fail the read.
+  const ssize_t readable = readableOf(fd, path, length, offset);
+  if (readable < 0) fail("Cannot read", path, errno);
+  length = static_cast<std::size_t>(readable);
   while (got < length) {
     const std::size_t asked = std::min(length - got, kMostACall);
     const ssize_t n = readNext(fd, to + got, asked, offset < 0 ? -1 : offset + static_cast<off_t>(got));

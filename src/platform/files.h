@@ -256,6 +256,18 @@ void keepClientPages(bool on);
 // detail::statusOf's fromServer, which it keeps anew). Every file is then on a share
 // (onShareFileSystem). Tests only.
 void keepClientStatus(bool on);
+// How a share client that keeps statuses (keepClientStatus) reads a file's bytes, for each mount:
+// as the server holds them (None); no further than the size of the status it keeps of the file's
+// path, as sshfs read a new file another mount renamed in only to the old one's size for about
+// half a second (UntilAsked: until it asks the server, whose status it then keeps); or no further
+// than the size of the first status it kept, even after asking (PastTheAsk: a moment that outlasts
+// the program's tries). Tests only.
+enum class OldSizeReads { None, UntilAsked, PastTheAsk };
+void readToKeptSizes(OldSizeReads how);
+// Fails the nth read, from now on and in any thread, of the file at path (as the read seam of the
+// files read whole or by lines names it) with errnoValue; nth 0 plans none. Returns the reads the
+// plan it replaces still had to go (0: none, or it failed its read). clearFaults ends it. Tests only.
+int failNthReadOf(const std::string& path, int nth, int errnoValue);
 // Plays, for the whole process, a file system that keeps modification times to ticks of this
 // length (0: as they are), so a write within a tick leaves them as they were. Tests only.
 void keepTimesToTicks(std::int64_t tickNs);

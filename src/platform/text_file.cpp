@@ -26,21 +26,21 @@ constexpr std::size_t kBlock = 64 * 1024;
 
 }  // namespace
 
-TextFileLines::TextFileLines(const std::string& path) : path_(path) {
-  open(AT_FDCWD, path);
+TextFileLines::TextFileLines(const std::string& path, bool sizeFromServer) : path_(path) {
+  open(AT_FDCWD, path, sizeFromServer);
 }
 
-TextFileLines::TextFileLines(const HeldFolder& folder, const std::string& name)
+TextFileLines::TextFileLines(const HeldFolder& folder, const std::string& name, bool sizeFromServer)
     : path_(folder.path() + name) {
-  open(folder.fd(), folder.at(name));
+  open(folder.fd(), folder.at(name), sizeFromServer);
 }
 
-void TextFileLines::open(int folderFd, const std::string& name) {
+void TextFileLines::open(int folderFd, const std::string& name, bool sizeFromServer) {
   // Not blocking, so that opening a pipe nobody writes to returns at once and is refused below.
   fd_ = detail::openFile(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) fail(path_, errno);
   struct stat st {};
-  const int err = detail::statusOf(fd_, path_, st) != 0 ? errno
+  const int err = detail::statusOf(fd_, path_, st, sizeFromServer) != 0 ? errno
                   : S_ISDIR(st.st_mode)                 ? EISDIR
                   : S_ISREG(st.st_mode)                 ? 0
                                                         : EINVAL;
@@ -89,6 +89,7 @@ bool TextFileLines::next(std::string_view& line) {
     // shrank meanwhile) was the end.
     const std::size_t asked = std::min(buffer_.size() - end_, unread_);
     const std::size_t n = asked == 0 ? 0 : detail::readUpTo(fd_, path_, buffer_.data() + end_, asked);
+    if (n < asked) endedShort_ = true;
     unread_ = n < asked ? 0 : unread_ - n;
     if (unread_ == 0) endOfFile_ = true;
     end_ += n;

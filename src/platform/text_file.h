@@ -18,10 +18,12 @@ class TextFileLines {
   static constexpr std::size_t kMaxLine = 64 * 1024;
 
   // FileError when the file cannot be opened or is not an ordinary file (a folder, a pipe or a
-  // device, which could block or never end).
-  explicit TextFileLines(const std::string& path);
+  // device, which could block or never end). sizeFromServer: the file's size is asked of the
+  // server, not taken from the status a share's client keeps, which may be that of the file another
+  // PC's new one replaced (sshfs kept it about half a second, and read no further than it).
+  explicit TextFileLines(const std::string& path, bool sizeFromServer = false);
   // The file called name in a folder held open.
-  TextFileLines(const HeldFolder& folder, const std::string& name);
+  TextFileLines(const HeldFolder& folder, const std::string& name, bool sizeFromServer = false);
   ~TextFileLines();
   TextFileLines(const TextFileLines&) = delete;
   TextFileLines& operator=(const TextFileLines&) = delete;
@@ -33,9 +35,12 @@ class TextFileLines {
 
   // The stamp of the file read, as it was when opened (not settled).
   const FileStamp& stamp() const { return stamp_; }
+  // Whether a read ended short of the size the open's status gave: the file was cut short meanwhile,
+  // or the share's client read no further than an older size it kept.
+  bool endedShort() const { return endedShort_; }
 
  private:
-  void open(int folderFd, const std::string& name);
+  void open(int folderFd, const std::string& name, bool sizeFromServer);
 
   std::string path_;
   int fd_ = -1;
@@ -46,6 +51,7 @@ class TextFileLines {
   std::string buffer_;
   std::size_t begin_ = 0, end_ = 0;  // what is held and not yet handed out
   bool endOfFile_ = false;
+  bool endedShort_ = false;
 };
 
 }  // namespace platform

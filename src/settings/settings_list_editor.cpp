@@ -176,7 +176,11 @@ bool InitialSettingsScreen::registerList(int listNo) {
     ask(store::msg::lines(lines), screen::Buttons::OK, store::title::confirm);
   };
   if (s.itemListLoadFailed[listNo] && platform::fileExists(s.dataFolder + store::itemListFileName(listNo))) {
-    notice({text::listNotLoaded1, text::listNotLoaded2});
+    // Read cut short just after another PC changed it: the edits were made on part of the list.
+    if (s.itemListCut[listNo])
+      ask(store::msg::itemListReadCut(text::reopenForOtherPcsWords), screen::Buttons::OK, store::title::confirm);
+    else
+      notice({text::listNotLoaded1, text::listNotLoaded2});
     return false;
   }
 

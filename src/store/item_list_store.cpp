@@ -77,19 +77,39 @@ struct SharedBefore {
   int ioErrorState;
 };
 
+// Why the count's read or write of the shared settings failed, as the failure table tells it: what
+// the file met (a full disk, a read error, a hold lost at its rename), a hold lost meanwhile, else a
+// file that gave too few entries or could not be written in our folders, told as a failed read
+// or write of the shared settings file.
+StepRefusal countFailure(const ProgramState& s) {
+  if (std::optional<StepRefusal> met = takeSharedSettingsRefusal()) return *met;
+  if (std::optional<StepRefusal> lost = holdLostMeanwhile(s)) return *lost;
+  return {StepFailure::ReadError, std::string(fileName::sharedSettings)};
+}
+
 // Stores count n and alsoStore's entries into the shared settings as they are now (the table in
 // memory when the data folder has no shared file yet, as a new data folder has not). The caller
-// holds the update lock. False, with the table in memory as before, when it was not stored.
-bool storeCount(ProgramState& s, int n, std::size_t count,
-                const std::function<void(SharedSettings&)>& alsoStore, const SharedBefore& before) {
+// holds the update lock. The failure, with the table in memory as before, when it was not stored.
+std::optional<StepRefusal> storeCount(ProgramState& s, int n, std::size_t count,
+                                      const std::function<void(SharedSettings&)>& alsoStore,
+                                      const SharedBefore& before) {
+  takeSharedSettingsRefusal();  // a failure of an earlier step is not this one's
   if (before.bytes) {
     readSharedSettingsFile(s);
-    if (s.ioErrorState != before.ioErrorState) return false;
+    if (s.ioErrorState != before.ioErrorState) return countFailure(s);
   }
   s.sharedSettings[shared::itemListCount(n)] = std::to_string(count);
   if (alsoStore) alsoStore(s.sharedSettings);
   writeSharedSettingsFile(s);
-  return s.ioErrorState == before.ioErrorState;
+  if (s.ioErrorState != before.ioErrorState) return countFailure(s);
+  return std::nullopt;
+}
+
+// A failed request of the step, as the failure table tells it where it can; else the error itself,
+// told by number.
+ListStoreOutcome notWritten(const ProgramState& s, const platform::FileError& e) {
+  if (std::optional<StepRefusal> failure = refusalOf(s, e)) return {ListStored::NotWritten, {}, std::move(failure), std::nullopt};
+  return {ListStored::NotWritten, {}, std::nullopt, e};
 }
 
 void restoreShared(ProgramState& s, const SharedBefore& before) {
@@ -113,23 +133,25 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
     platform::UpdateLock lock(updateLockPath(s));
     const ItemListFile now = readItemListFile(s, n);
     if (now.exists && !now.whole()) {
-      // A read the share failed is told as what it was; a file holding no whole list stays refused.
+      // A read the share failed is told as what it was, one the share cut short as another PC's
+      // change; a file holding no whole list stays refused.
       if (now.readFailed)
         if (auto failure = refusalOf(s, platform::FileError(now.readErrorNumber, {}, now.readErrorPath)))
-          return {ListStored::NotWritten, {}, std::move(failure)};
-      return {ListStored::NotLoaded, {}};
+          return {ListStored::NotWritten, {}, std::move(failure), std::nullopt};
+      if (now.cut) return {ListStored::Refused, msg::itemListReadCut(msg::tryAgainShortly), std::nullopt, std::nullopt};
+      return {ListStored::NotLoaded, {}, std::nullopt, std::nullopt};
     }
     ListChange made = change(now);
-    if (!made.refusal.empty()) return {ListStored::Refused, std::move(made.refusal)};
+    if (!made.refusal.empty()) return {ListStored::Refused, std::move(made.refusal), std::nullopt, std::nullopt};
     if (!makesAList(made.entries)) return {};
 
     const std::string bytes = listFileBytes(made.entries);
     platform::HeldBackReplacement list(path, bytes);
     SharedBefore before{std::nullopt, s.sharedSettings, s.sharedSettingsImage, s.ioErrorState};
     if (platform::fileExists(sharedPath)) before.bytes = platform::readWholeFile(sharedPath);
-    if (!storeCount(s, n, made.entries.size(), alsoStore, before)) {
+    if (std::optional<StepRefusal> failure = storeCount(s, n, made.entries.size(), alsoStore, before)) {
       restoreShared(s, before);
-      return {ListStored::NotWritten, {}, holdLostMeanwhile(s)};
+      return {ListStored::NotWritten, {}, std::move(failure), std::nullopt};
     }
     try {
       list.commit();
@@ -144,20 +166,21 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
         // Ahead of its list: the next load of the list corrects it.
       }
       restoreShared(s, before);
-      return {ListStored::NotWritten, {}, refusalOf(s, e)};
+      return notWritten(s, e);
     }
     // The tables take the list as a load of the file gives it.
     stored = readItemListFile(s, n).entries;
   } catch (const platform::FileError& e) {
-    return {ListStored::NotWritten, {}, refusalOf(s, e)};
+    return notWritten(s, e);
   }
   for (std::size_t i = 0; i < stored.size(); ++i) {
     s.listCode(n, static_cast<int>(i) + 1) = stored[i].code;
     s.listText(n, static_cast<int>(i) + 1) = stored[i].word;
   }
   s.itemListLoadFailed[n] = false;
+  s.itemListCut[n] = false;
   s.itemListsRead[n] = {};  // the next load reads the file this one wrote
-  return {ListStored::Stored, {}};
+  return {ListStored::Stored, {}, std::nullopt, std::nullopt};
 }
 
 ForeignListChange foreignListChange(const ListEntries& before, const ListEntries& now) {

@@ -111,13 +111,13 @@ bool wordsFollow(platform::RawValueReader& in, int closing) {
   }
 }
 
-// List n read through folder, once: opened and read to the size it had when opened. stamp, when
-// given, gets the stamp of what was read.
-ItemListFile readListFile(const platform::HeldFolder& folder, int n, platform::FileStamp* stamp) {
+// List n read through folder, once: opened and read to the size the server gives it when opened.
+// stamp, when given, gets the stamp of what was read.
+ItemListFile readListFileOnce(const platform::HeldFolder& folder, int n, platform::FileStamp* stamp) {
   ItemListFile f;
   const std::string name = itemListFileName(n);
   try {
-    platform::TextFileLines file(folder, name);
+    platform::TextFileLines file(folder, name, true);
     f.exists = true;
     if (stamp) *stamp = file.stamp();
     platform::RawValueReader in(file);
@@ -131,9 +131,14 @@ ItemListFile readListFile(const platform::HeldFolder& folder, int n, platform::F
       if (value.bytes.empty()) {
         f.closed = true;
         f.wordsFollow = wordsFollow(in, j);
+        // A line cut short may end in what reads as an empty word: the closing entry is trusted
+        // only where the file was read to its size.
+        f.cut = file.endedShort();
+        if (f.cut) f.closed = f.wordsFollow = false;
         return f;
       }
     }
+    f.cut = file.endedShort();
   } catch (const platform::FileError& e) {
     f.readFailed = true;
     f.readErrorNumber = e.number();
@@ -142,6 +147,14 @@ ItemListFile readListFile(const platform::HeldFolder& folder, int n, platform::F
     // take it for a missing list and write over it.
     if (!f.exists) f.exists = folder.stampOf(name).exists;
   }
+  return f;
+}
+
+// A list read short of its size (a share's client that still reads to the old file's size) is read
+// once more, its size asked of the server again.
+ItemListFile readListFile(const platform::HeldFolder& folder, int n, platform::FileStamp* stamp) {
+  ItemListFile f = readListFileOnce(folder, n, stamp);
+  if (f.cut) f = readListFileOnce(folder, n, stamp);
   return f;
 }
 
@@ -162,6 +175,7 @@ namespace {
 
 // The tables take list n as a load of its file gives it; whether it loaded.
 bool takeLoadedList(ProgramState& s, int n, const ItemListFile& f) {
+  s.itemListCut[n] = f.cut;
   for (std::size_t i = 0; i < f.entries.size(); ++i) {
     s.listCode(n, static_cast<int>(i) + 1) = f.entries[i].code;
     s.listText(n, static_cast<int>(i) + 1) = f.entries[i].word;
@@ -192,7 +206,7 @@ std::shared_ptr<const ItemListFile> listAsItIsNow(ProgramState& s, const platfor
   platform::FileStamp stamp;
   auto file = std::make_shared<const ItemListFile>(readListFile(folder, n, &stamp));
   stamp.takenNs = before;
-  if (file->exists && stamp.exists) held = {folder.path() + name, stamp, file};
+  if (file->exists && !file->cut && stamp.exists) held = {folder.path() + name, stamp, file};
   return file;
 }
 
@@ -269,6 +283,8 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
   if (failure) std::rethrow_exception(failure);
   const std::uint64_t event = cx.rt.userEventToken();
   for (int n : lists) {
+    // A list read cut short is asked again at its next need, in this event too.
+    if (now[n].file && now[n].file->cut) continue;
     s.itemListSeenInEvent[n] = event;
     if (const platform::FileStamp& read = s.itemListsRead[n].stamp; read.exists && !read.settled())
       probeFileSystemTimeAgain(s, read);
@@ -285,6 +301,7 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
       s.listText(n, j).clear();
     }
     s.itemListLoadFailed[n] = false;
+    s.itemListCut[n] = false;
     if (l.onlyWhetherThere || (!l.count && !l.there)) {
       // Left empty, but words in a file the count does not know of (a shared file made anew
       // beside old lists) must not be written over by a save of the empty list.
@@ -397,7 +414,9 @@ void addWordToItemList(const Context& cx) {
   if (s.keyWord.empty()) return notice(msg::emptyWordNotAdded);
   if (platform::cp932Length(s.keyWord) > kListWordBytes) return notice(msg::wordTooLongMessage(s.keyWord));
   needItemLists(cx, {n});
-  if (!isItemList(n) || s.itemListLoadFailed[n]) return notice(msg::itemListNotLoadedMessage());
+  // A list read cut short just after another PC's change is read again under the lock below.
+  if (!isItemList(n) || (s.itemListLoadFailed[n] && !s.itemListCut[n]))
+    return notice(msg::itemListNotLoadedMessage());
   if (ask(cx, msg::addWordQuestion(s.keyWord), screen::Buttons::YesNo, title::confirm) != screen::vbYes)
     return;
 
@@ -419,6 +438,8 @@ void addWordToItemList(const Context& cx) {
       return notice(msg::itemListNotLoadedMessage());
     case ListStored::NotWritten:
       if (tellListStoreFailure(cx, outcome)) return;
+      // Told by number, as the caller tells a failed step: the error as met, naming its file.
+      if (outcome.error) throw platform::FileError(75, outcome.error->what(), outcome.error->filePath());
       throw platform::FileError(75, "Cannot write " + s.dataFolder + itemListFileName(n));
   }
 }
@@ -440,6 +461,11 @@ std::string wordTooLongMessage(std::string_view word) {
 std::string itemListFullMessage() {
   return " 項目リストが一杯のため追加できません。\r"
          "　登録できる語句は2599件までです。";
+}
+
+std::string itemListReadCut(std::string_view advice) {
+  return lines({" 項目リストは他のPCで変更された直後のため、まだ全体を読み込めませんでした。",
+                "　何も書き込んでいません。", advice});
 }
 
 std::string itemListNotLoadedMessage() {

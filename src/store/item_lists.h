@@ -52,6 +52,9 @@ struct ItemListFile {
   bool closed = false;       // its closing empty entry was read and ends entries
   bool wordsFollow = false;  // words, or what could not be read, follow the closing entry
   bool readFailed = false;   // it could not be opened or read before its closing entry
+  // Read short of the size the server gave, twice: the share showed another PC's new list only in
+  // part. Not a damaged file: the step is tried again in a moment.
+  bool cut = false;
   int readErrorNumber = 0;   // why, for the failure table (FileError's number and file)
   std::string readErrorPath;
   ListEntries entries;
@@ -59,6 +62,7 @@ struct ItemListFile {
   bool whole() const { return closed && !wordsFollow; }
   bool operator==(const ItemListFile&) const = default;
 };
+// Its size is asked of the server, and a list read short of it is read once more.
 ItemListFile readItemListFile(const ProgramState& s, int n);
 
 // Entries 1..count of list n as the tables hold them.
@@ -87,8 +91,10 @@ void needItemLists(const Context& cx, std::initializer_list<int> lists);
 // onto the list as its file holds it then (a missing file takes the table in memory), so the
 // word joins the words other PCs added meanwhile. Refused, each with its message:
 // an empty word, a word longer than 28 bytes, a list that is not one of the 26 or could not be
-// read (then or at the reload), a word already in the list, a full list. A list file that cannot
-// be written is a FileError for the calling step, and the table is left as it was.
+// read (then or at the reload), a word already in the list, a full list; a list the share still
+// reads cut short is told as another PC's change (msg::itemListReadCut). A failure of the failure
+// table's kinds at the list's or its count's store is told by the table; any other is a FileError
+// for the calling step, naming the file that failed. The table is then left as it was.
 void addWordToItemList(const Context& cx);
 
 // What a writer makes of a list as its file holds it now: the entries to store, or the message
@@ -108,8 +114,11 @@ struct ListStoreOutcome {
   ListStored result = ListStored::NotWritten;
   std::string refusal;
   // NotWritten by a failure of the failure table's kinds (another PC's hold, a lost hold, a folder
-  // this PC may only read): told as that (tellRefusal), not as a failed write.
+  // this PC may only read, a full disk, a read error), at the list's write or at its count's:
+  // told as that (tellRefusal), not as a failed write.
   std::optional<StepRefusal> failure;
+  // NotWritten by a failure the table tells by number only: the error as it was met, its file named.
+  std::optional<platform::FileError> error;
 };
 
 // The one way a list file is written, with its count (shared settings entry n), so that both
@@ -156,6 +165,10 @@ std::string addWordQuestion(std::string_view word);
 std::string wordTooLongMessage(std::string_view word);
 std::string itemListFullMessage();
 std::string itemListNotLoadedMessage();
+// A list read cut short by the share just after another PC changed it (ItemListFile::cut): nothing
+// written; advice says what to do next.
+std::string itemListReadCut(std::string_view advice);
+inline constexpr std::string_view tryAgainShortly = "　少し待ってから、もう一度実行してください。";
 // A list registration refused since another PC changed the list: says what it did (a word added,
 // changed or removed); advice says what to do next.
 std::string itemListChangedMeanwhile(const ForeignListChange& foreign, std::string_view advice);

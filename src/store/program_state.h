@@ -182,6 +182,9 @@ struct ProgramState {
   ItemListTable<ListCode> listCode;
   ItemListTable<std::string> listText;
   std::array<bool, 31> itemListLoadFailed{};  // the list's file could not be read at the last load
+  // The list's file was read cut short at the last load (ItemListFile::cut): not loaded, but no
+  // damaged file either; it is read again at its next need.
+  std::array<bool, 31> itemListCut{};
   // Each list file as loadAllItemLists last read it: its path, and the stamp its descriptor gave,
   // with the file system's time before it. The next load takes the list from here while the file's
   // stamp is that one, settled, and reads only the files that changed.

@@ -45,8 +45,8 @@ void advanceIoErrorState(ProgramState& s) {
 // following ones up to entry kept, as far as they can be read.
 template <typename Table>
 bool readEntries(const std::string& path, Table& table, int last, std::vector<std::string>* lines = nullptr,
-                 int kept = 0, platform::FileStamp* stamp = nullptr) {
-  platform::TextFileLines file(path);
+                 int kept = 0, platform::FileStamp* stamp = nullptr, bool sizeFromServer = false) {
+  platform::TextFileLines file(path, sizeFromServer);
   if (stamp) *stamp = file.stamp();
   std::string_view line;
   platform::RawValueReader::Value value;
@@ -229,7 +229,7 @@ void readSharedSettingsFile(ProgramState& s) {
   platform::FileStamp stamp;
   try {
     if (!readEntries(sharedSettingsPath(s), s.sharedSettings, shared::kLastRead, &lines, shared::kLastWritten,
-                     &stamp)) {
+                     &stamp, true)) {
       advanceIoErrorState(s);
       return;
     }
@@ -241,6 +241,10 @@ void readSharedSettingsFile(ProgramState& s) {
   fillDetailSpecCaptions(s.sharedSettings);
   s.sharedSettingsImage = {true, std::move(lines), s.sharedSettings};
   s.sharedSettingsStamp = stamp;
+}
+
+std::optional<StepRefusal> takeSharedSettingsRefusal() {
+  return std::exchange(settingsRefusal, std::nullopt);
 }
 
 SharedSettings defaultSharedSettings() {

@@ -9,6 +9,7 @@
 
 #include "platform/file_lock.h"
 #include "store/context.h"
+#include "store/file_errors.h"
 #include "store/program_state.h"
 
 namespace store {
@@ -26,8 +27,14 @@ void loadClientSettings(ProgramState& s);
 // detail-specification captions of the first template are filled. A failure advances
 // ioErrorState (0 -> 1, 1 -> 2) and leaves entries not read with their old values; a file of
 // fewer than 200 values is a failed read.
+// The shared file is read to the size the server gives it: another PC has just replaced it, on
+// every step that stores under the update lock.
 void writeSharedSettingsFile(ProgramState& s);
 void readSharedSettingsFile(ProgramState& s);
+// What the last failed writeSharedSettingsFile or readSharedSettingsFile of this thread met, where
+// it is of the failure table's kinds, taken: nothing once taken, or where the failure was of
+// another kind (a file of too few entries, a link out of the data folder).
+std::optional<StepRefusal> takeSharedSettingsRefusal();
 
 // The table a new installation starts with: the default item captions and detail-specification
 // captions, every switch off.

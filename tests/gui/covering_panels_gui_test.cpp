@@ -77,7 +77,9 @@ TEST(CoveringPanelsGui, EscapeClosesThePanelInFrontAndWhatItLayOverTakesClicksAg
     QApplication::processEvents();
     ASSERT_EQ(p.widget(c.window), top) << "the window stays open";
     EXPECT_FALSE(panel->isVisible()) << "Escape closes the panel";
-    if (*c.behind) EXPECT_TRUE(top->findChild<QWidget*>(c.behind)->isVisible()) << "the panel behind stays";
+    if (*c.behind) {
+      EXPECT_TRUE(top->findChild<QWidget*>(c.behind)->isVisible()) << "the panel behind stays";
+    }
     for (const char* name : c.covered) EXPECT_TRUE(takesClicks(top, top->findChild<QWidget*>(name))) << name;
   }
 }

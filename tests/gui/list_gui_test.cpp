@@ -309,7 +309,9 @@ TEST_F(ListSortBarGui, TheSortPanelAndTheOverviewDrawEveryFourDigitNumberWhole) 
     expectEveryTextWhole(table, 30);
     table->scrollToBottom();  // the picture shows the last numbers
     guitest::drawToPng(top, std::string("list_four_digits_") + c.grid + ".png");
-    if (std::string_view(c.grid) == "f8Grid3") ASSERT_TRUE(guitest::clickButton(top, "Command27"));
+    if (std::string_view(c.grid) == "f8Grid3") {
+      ASSERT_TRUE(guitest::clickButton(top, "Command27"));
+    }
   }
 }
 
@@ -354,7 +356,9 @@ TEST(ListNumberColumnsGui, EachNumberColumnShowsTheLargestRecordNumberWhole) {
             "登録確認",
             upkeepWarning(c.warningLine, c.ledger ? store::fileName::ledger : store::fileName::history),
             screen::vbYes);
-      if (*c.button) ASSERT_TRUE(guitest::clickButton(top, c.button));
+      if (*c.button) {
+        ASSERT_TRUE(guitest::clickButton(top, c.button));
+      }
       p.screens().dispatch([&] {
         auto* grid = dynamic_cast<screen::Grid*>(p.screens().loadedWindow("Form8")->findControl(c.grid));
         ASSERT_NE(grid, nullptr);

@@ -196,7 +196,7 @@ TEST(MainMenuGui, AfterARefusalTheCodeTypedGoesIntoTheRefusedEntry) {
       guitest::BoxAnswerer answers;
       c.refuse(menu, login);
       // As long as a loaded machine needs to show it: the box is what is tested, not how soon.
-      QTest::qWaitFor([&] { return !answers.texts.empty(); }, 30'000);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.texts.empty(); }, 30'000)) << "no box came";
       QApplication::processEvents();
       ASSERT_EQ(answers.texts.size(), 1u);
       EXPECT_EQ(answers.texts.front(), c.refusal);

@@ -13,7 +13,9 @@
 #include "field_entry_fixture.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "store/item_lists.h"
 #include "store/text_routines.h"
+#include "support/failing_steps.h"
 
 namespace history::testing {
 namespace {
@@ -227,6 +229,40 @@ TEST_F(PickList, AddingAddsTheWordTypedIntoTheBox) {
   const auto& lines = f.List1.items();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.find("配管修理") != std::string::npos; }));
+}
+
+class PickListCountFailures : public testsupport::FailingSteps<FieldEntryTest> {};
+
+// A word whose count cannot be stored after it (a full disk, the shared settings unreadable there,
+// the hold taken over): told once as what it was, neither the word nor its count stored, the panel
+// as it stood.
+TEST_F(PickListCountFailures, AWordWhoseCountCannotBeStoredIsToldByTheTableAndNotAdded) {
+  for (testsupport::Failure kind : testsupport::kListCountFailures) {
+    SCOPED_TRACE(testsupport::failureName(kind));
+    freshCaseFolder();
+    writeListsAndSettings({});
+    addHistory({{hf::subject, "件名"}, {hf::workItem, "故障修理"}});
+    HistoryEntryScreen* f = nullptr;
+    const auto look = [&] {
+      std::string shown = std::to_string(f->Picture1.visible) + "|" + state().sharedSettings[sh::itemListCount(17)];
+      for (const std::string& line : f->List1.items()) shown += "|" + line;
+      return shown;
+    };
+    playAgainst(kind,
+                {[&] {
+                   start();
+                   f = &openAsTheMenuDoes(81, 1);
+                   f->SF5Grid3.click(2, 1);
+                   f->Text10.typeText("配管修理");
+                   messages.expect("登録確認",
+                                   "項目リストに 配管修理 を追加しますか？\r※リスト最下部に追加され\r"
+                                   "　登録確認は入力枠再クリックで確認できます。",
+                                   screen::vbYes);
+                 },
+                 [&] { f->Command70.click(); }, look,
+                 testsupport::tableBox(kind, store::msg::itemListStoreStep, dataFolder), ""},
+                2);
+  }
 }
 
 TEST_F(PickList, AddingAWordAppendsItAndRefillsTheList) {

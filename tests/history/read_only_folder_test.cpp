@@ -92,7 +92,9 @@ TEST_F(ReadOnlyFolder, TheHistoryScreensOpeningTellsAMissingRecordFileOnceAsMiss
           open(81, 2, 0, [&](store::ProgramState&) { store::loadSharedSettingsWithRetry(app->context()); });
       messages.finish();
       EXPECT_FALSE(app->screens().programEnded());
-      if (c.histories) EXPECT_EQ(f.Label5.caption, " P-2");
+      if (c.histories) {
+        EXPECT_EQ(f.Label5.caption, " P-2");
+      }
       app.reset();
     });
   }

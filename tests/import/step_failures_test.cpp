@@ -95,5 +95,28 @@ TEST_F(ImportStepFailures, EachStepsFailureIsToldOnceAsWhatItIsNothingChangesAnd
   }
 }
 
+// The list's count, stored into the shared settings after the workbook's words: its failures told
+// by the table too, the list and its count left as they were.
+TEST_F(ImportStepFailures, AListsCountThatCannotBeStoredIsToldByTheTable) {
+  workbookFolder = folderWith("import", {});
+  platform::copyFile(std::string(ORVA_TEST_DATA_DIR) + "/word_list/words.xlsx",
+                     workbookFolder + "Mb設備台帳項目INP.xlsx");
+  const Step& step = steps().front();
+  for (Kind kind : testsupport::kListCountFailures) {
+    SCOPED_TRACE(testsupport::failureName(kind));
+    freshCaseFolder();
+    writeShared({{sh::excelExtensionMode, "1"}, {sh::lastIndexRebuildDate, "2026/04/07"}});
+    playAgainst(kind,
+                {[&] {
+                   start();
+                   reopen();
+                   step.arrive(*this);
+                 },
+                 [&] { step.take(*this); }, [&] { return screenLook(*this); },
+                 testsupport::tableBox(kind, step.stepName, dataFolder), ""},
+                2);
+  }
+}
+
 }  // namespace
 }  // namespace import::testing

@@ -132,7 +132,9 @@ TEST(UpdateLockTest, WaitsForAnotherProcessAWhileTellingItThenGivesUp) {
     EXPECT_EQ(taken, c.letGo);
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
     EXPECT_EQ(updateLocksHeld(), 0);
-    if (!c.letGo) EXPECT_GE(waited, std::chrono::milliseconds(c.waitMs));
+    if (!c.letGo) {
+      EXPECT_GE(waited, std::chrono::milliseconds(c.waitMs));
+    }
     other.reset();
   }
 }

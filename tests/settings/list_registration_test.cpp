@@ -7,6 +7,9 @@
 
 #include "settings/settings_texts.h"
 #include "settings_fixture.h"
+#include "store/item_lists.h"
+#include "store/messages.h"
+#include "store/paths.h"
 #include "support/pc_run.h"
 
 namespace settings::testing {
@@ -114,10 +117,11 @@ TEST_F(ListRegistrationTest, AFailedWriteIsToldAndTheListStaysUnregistered) {
     const char* step;
     FaultOp op;
     int nth;
+    bool count;  // the shared settings failed, not the list's file: the table names that file
   } cases[] = {
-      {"the list's write", FaultOp::Write, 1},    {"the list's flush", FaultOp::Fsync, 1},
-      {"the count's write", FaultOp::Write, 2},   {"the count's flush", FaultOp::Fsync, 2},
-      {"the count's rename", FaultOp::Rename, 1}, {"the list's rename", FaultOp::Rename, 2},
+      {"the list's write", FaultOp::Write, 1, false},   {"the list's flush", FaultOp::Fsync, 1, false},
+      {"the count's write", FaultOp::Write, 2, true},   {"the count's flush", FaultOp::Fsync, 2, true},
+      {"the count's rename", FaultOp::Rename, 1, true}, {"the list's rename", FaultOp::Rename, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
@@ -131,9 +135,12 @@ TEST_F(ListRegistrationTest, AFailedWriteIsToldAndTheListStaysUnregistered) {
     typeInto(w, 1, 2, "振動");
     // A failure no kind of the failure table names (a full disk is told as that, by the table).
     platform::testing::failNth(c.op, c.nth, EINVAL);
-    messages.expect("登録確認",
-                    " 項目リストのファイルに書き込めなかったため登録できません。\r"
-                    "　データフォルダーを確認して、もう一度登録してください。");
+    if (c.count)
+      messages.expect("確認", store::msg::readFailed(store::msg::itemListStoreStep, store::fileName::sharedSettings));
+    else
+      messages.expect("登録確認",
+                      " 項目リストのファイルに書き込めなかったため登録できません。\r"
+                      "　データフォルダーを確認して、もう一度登録してください。");
     w.Command3.click();
     platform::testing::clearFaults();
     EXPECT_EQ(platform::readWholeFile(listPath(20)), before);

@@ -89,5 +89,25 @@ TEST_F(SettingsStepFailures, EachSaveFailureIsToldOnceAsWhatItIsNothingChangesAn
   }
 }
 
+// The list's count, stored into the shared settings after the list: its failures told by the
+// table too, the list and its count left as they were.
+TEST_F(SettingsStepFailures, AListsCountThatCannotBeStoredIsToldByTheTable) {
+  const Step& step = steps().front();
+  for (Kind kind : testsupport::kListCountFailures) {
+    SCOPED_TRACE(testsupport::failureName(kind));
+    freshCaseFolder();
+    prepare({{sh::lastIndexRebuildDate, "2026/04/07"}});
+    app.reset();
+    playAgainst(kind,
+                {[&] {
+                   start({{cl::adminRights, "1"}});
+                   step.arrive(*this);
+                 },
+                 [&] { step.take(*this); }, [&] { return screenLook(*this); },
+                 testsupport::tableBox(kind, step.stepName, dataFolder), ""},
+                2);
+  }
+}
+
 }  // namespace
 }  // namespace settings::testing

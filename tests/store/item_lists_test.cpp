@@ -15,6 +15,7 @@
 #include "store/settings_files.h"
 #include "store_fixture.h"
 #include "support/file_times.h"
+#include "support/share_client.h"
 
 namespace store {
 namespace {
@@ -453,14 +454,50 @@ TEST_F(AddWordTest, AListFileThatCannotBeWrittenKeepsTheWordOutAndReachesTheCall
   const std::string before = readFile(listPath(25));
   state.keyWord = "高橋";
   expectQuestion("高橋", screen::vbYes);
-  platform::testing::failNth(platform::testing::FaultOp::Rename, 1, EACCES);
-  EXPECT_THROW(addWordToItemList(cx), platform::FileError);
+  // The list is renamed in after its count: its rename is the second.
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 2, EACCES);
+  try {
+    addWordToItemList(cx);
+    ADD_FAILURE() << "the failed write was not reported";
+  } catch (const platform::FileError& e) {
+    EXPECT_EQ(e.filePath(), listPath(25)) << "the file that failed is named";
+  }
   platform::testing::clearFaults();
   EXPECT_EQ(state.wordAddedFlag, 0);
   EXPECT_EQ(word(25, 2), "") << "the table is as the file holds it";
   EXPECT_EQ(state.sharedSettings[shared::itemListCount(25)], "2");
   EXPECT_EQ(readFile(listPath(25)), before);
   EXPECT_EQ(rt.pointer, screen::MousePointer::Default);
+}
+
+// A share's client that keeps a list file's old size for a moment after another PC renamed its new
+// list in (sshfs) read no further than that size: the word goes onto the whole list the server
+// holds; where the client still reads it short after asking, the add is told as another PC's
+// change to be tried again, nothing written, and never as a list that cannot be read.
+TEST_F(AddWordTest, AListAnotherPcJustReplacedIsReadWholeOrTheAddIsToldAsThatChange) {
+  using platform::testing::OldSizeReads;
+  const std::string otherPcsList = platform::toCp932(",\"山田\"\r\n,\"佐藤\"\r\n,\"鈴木\"\r\n,\"\"\r\n");
+  for (OldSizeReads how : {OldSizeReads::UntilAsked, OldSizeReads::PastTheAsk}) {
+    const bool stillShort = how == OldSizeReads::PastTheAsk;
+    SCOPED_TRACE(stillShort ? "read short after asking too" : "read short until asked");
+    writeList(25, {",\"山田\"", ",\"\""});
+    {
+      const testsupport::OldSizeKept client(how);
+      ASSERT_TRUE(loadItemList(state));  // this PC's client keeps the list's size from here
+      {
+        const testsupport::OtherMount otherPc;
+        platform::writeWholeFile(listPath(25), otherPcsList);
+      }
+      state.keyWord = "高橋";
+      expectQuestion("高橋", screen::vbYes);
+      if (stillShort) rt.expect("登録確認", msg::itemListReadCut(msg::tryAgainShortly));
+      addWordToItemList(cx);
+    }
+    EXPECT_EQ(state.wordAddedFlag, stillShort ? 0 : 1);
+    EXPECT_EQ(readFile(listPath(25)), stillShort ? otherPcsList
+                                                 : otherPcsList.substr(0, otherPcsList.size() - 5) +
+                                                       platform::toCp932(",\"高橋\"\r\n,\"\"\r\n"));
+  }
 }
 
 TEST_F(AddWordTest, Refusals) {

@@ -824,7 +824,9 @@ TEST_F(LedgerIndexTest, ALookupDuringAnotherPcsLongStepMakesItsRowsUnsavedWaitin
     EXPECT_EQ(waits, 1) << "a reader waits once in an event for a lock it does not get";
     EXPECT_EQ(readFile(indexPath()), index) << "nothing saved without the lock";
     EXPECT_EQ(platform::fileExists(proofPath), proofThere);
-    if (proofThere) EXPECT_EQ(readFile(proofPath), proof);
+    if (proofThere) {
+      EXPECT_EQ(readFile(proofPath), proof);
+    }
   }
 }
 

@@ -456,9 +456,10 @@ TEST_F(SimpleHistoryCacheTest, ANewRunReadsTheCacheFileOnlyWhenItIsCurrent) {
     // A rebuild tells why the file was not taken.
     const std::vector<std::string> notes = takeWholeReadNotes();
     ASSERT_EQ(notes.size(), c.read ? 0u : 1u);
-    if (!c.read)
+    if (!c.read) {
       EXPECT_NE(notes[0].find("the cache file is not the one its proof names"), std::string::npos)
           << notes[0];
+    }
     for (long long j = 1; j <= 3; ++j)
       for (int col = 0; col <= SimpleHistoryCache::kLastColumn; ++col)
         if (col != 8 && col != 34) {

@@ -121,8 +121,9 @@ class UpdateLockHeldElsewhere {
   ~UpdateLockHeldElsewhere() {
     release();
     int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && taken_)
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && taken_) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
+    }
     for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) close(fd);
   }
   UpdateLockHeldElsewhere(const UpdateLockHeldElsewhere&) = delete;
@@ -192,8 +193,9 @@ class OtherPcWhileFrozen {
     platform::testing::afterHeldCheck({});
     if (!asked_) (void)!write(go_[1], "n", 1);
     int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_)
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other PC failed";
+    }
     for (int fd : {go_[0], go_[1], done_[0], done_[1]}) close(fd);
   }
   OtherPcWhileFrozen(const OtherPcWhileFrozen&) = delete;

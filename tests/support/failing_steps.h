@@ -160,6 +160,11 @@ inline std::vector<CopyFailure> copyFailures(std::string_view stepName, const st
           {"a write error", FaultOp::Write, EIO, store::msg::readFailed(stepName, fileName)}};
 }
 
+// The failures a list's registration meets at its count, stored into the shared settings after the
+// list's own file was staged: a full disk at the count's write (the step's second), the shared
+// settings' read there failing, this PC's hold found taken over at the count's rename.
+inline constexpr Failure kListCountFailures[] = {Failure::diskFull, Failure::readError, Failure::holdLost};
+
 struct FailingStep {
   // The program started and brought to the window the step is taken at, what the step asks before
   // it writes planned.
@@ -178,8 +183,11 @@ struct FailingStep {
 template <class Base>
 class FailingSteps : public Base {
  protected:
-  // Plays step against failure, on the data folder as the test made it.
-  void playAgainst(Failure failure, const FailingStep& step) {
+  // Plays step against failure, on the data folder as the test made it. countRead, for a list's
+  // registration, plays failure at the list's count instead (kListCountFailures): a read error at
+  // that read of the shared settings from the step's start (the count's, after the one that keeps
+  // their bytes), a full disk at the step's second write.
+  void playAgainst(Failure failure, const FailingStep& step, int countRead = 0) {
     const testsupport::UpdateLockWait wait(300);
     // A stale time of its own only where a hold taken over is played, long enough that this PC's
     // late beat on a loaded machine does not lapse its own hold first; elsewhere a short one would
@@ -200,13 +208,23 @@ class FailingSteps : public Base {
         std::unique_ptr<HoldTakenOverAtNextWrite> takenOver;
         if (failure == Failure::otherPcUpdating) otherPc = std::make_unique<UpdateLockHeldElsewhere>(lockPath);
         if (failure == Failure::holdLost) takenOver = std::make_unique<HoldTakenOverAtNextWrite>(lockPath);
-        const std::optional<PlayedFault> fault = playedFault(failure);
-        if (fault) platform::testing::failNth(fault->op, 1, fault->errnoValue);
+        std::optional<PlayedFault> fault = playedFault(failure);
+        const std::string settingsPath = this->dataFolder + std::string(store::fileName::sharedSettings);
+        if (countRead > 0 && failure == Failure::readError) {
+          fault.reset();
+          platform::testing::failNthReadOf(settingsPath, countRead, EIO);
+        }
+        if (fault) platform::testing::failNth(fault->op, countRead > 0 ? 2 : 1, fault->errnoValue);
         step.take();
-        if (takenOver) EXPECT_TRUE(takenOver->took()) << "the step wrote nothing under the lock";
+        if (takenOver) {
+          EXPECT_TRUE(takenOver->took()) << "the step wrote nothing under the lock";
+        }
         if (fault) {
           const platform::detail::PlannedFaults left = platform::detail::takePlannedFaults();
           EXPECT_EQ(left.countdown[static_cast<int>(fault->op)], 0) << "the step made no request to fail";
+        }
+        if (countRead > 0 && failure == Failure::readError) {
+          EXPECT_EQ(platform::testing::failNthReadOf(settingsPath, 0, 0), 0) << "the count was not read";
         }
       }
       EXPECT_EQ(this->messages.shown().size(), shownBefore + step.boxes.size()) << "the boxes of the step";

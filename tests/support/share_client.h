@@ -45,6 +45,21 @@ struct PlayedShare {
   PlayedShare& operator=(const PlayedShare&) = delete;
 };
 
+// For its scope, a share's client that keeps a file's old size for a moment after another mount
+// renamed a new file in (sshfs: about half a second): each mount answers a status from the one it
+// kept (PlayedShare's statusKept) and reads a file no further than its size, until it asks the
+// server (UntilAsked) or, where the moment outlasts every try, even after that (PastTheAsk).
+struct OldSizeKept {
+  explicit OldSizeKept(platform::testing::OldSizeReads how = platform::testing::OldSizeReads::UntilAsked)
+      : share(false, false, true) {
+    platform::testing::readToKeptSizes(how);
+  }
+  ~OldSizeKept() { platform::testing::readToKeptSizes(platform::testing::OldSizeReads::None); }
+  OldSizeKept(const OldSizeKept&) = delete;
+  OldSizeKept& operator=(const OldSizeKept&) = delete;
+  PlayedShare share;
+};
+
 // Plays, for its scope, a share's client that keeps byte locks to its own PC (sshfs, a FUSE SMB
 // client) and the owner folders' stale time (the default when negative); set before the processes
 // that take locks are forked.
