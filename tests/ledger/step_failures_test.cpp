@@ -177,7 +177,9 @@ TEST_F(LedgerStepFailures, APageWrittenAfterItsHoldWasLostIsToldAndSavedAsWritte
     }
     messages.finish();
     EXPECT_EQ(records(), stored);
-    if (newPage) EXPECT_EQ(ledgerAt(6).field(lf::machineNo), "N-NEW");
+    if (newPage) {
+      EXPECT_EQ(ledgerAt(6).field(lf::machineNo), "N-NEW");
+    }
     EXPECT_EQ(f.Label6.caption, std::string(text::storedPage));
     EXPECT_EQ(state().currentLedgerNo, page);
     EXPECT_EQ(state().modifiedFlag, 0) << "saved as after any write";
