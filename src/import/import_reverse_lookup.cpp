@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "store/data_files.h"
+#include "store/file_errors.h"
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/messages.h"
@@ -76,8 +77,9 @@ void ImportScreen::searchItemsInRecords() {
         try {
           words = distinctMemberValues(s.files.at(slot), count, memberOf, seed,
                                        static_cast<std::size_t>(s.wordListLimit));
-        } catch (const platform::FileError&) {
-          store::ask(cx, text::recordsUnreadable, screen::Buttons::OK, store::title::confirm);
+        } catch (const platform::FileError& e) {
+          if (!store::tellStepFailure(cx, text::searchStep, e))
+            store::ask(cx, text::recordsUnreadable, screen::Buttons::OK, store::title::confirm);
           words.clear();
         }
       }

@@ -65,6 +65,8 @@ inline constexpr std::string_view listNotWritten =
 inline constexpr std::string_view sparePartsRefused = "予備品は検索登録は出来ません。";
 inline constexpr std::string_view searchItemNotSet = "検索項目が設定されてません。";
 inline constexpr std::string_view noImportData = "インポートデータがありません。";
+inline constexpr std::string_view searchStep = "登録データを検索";
+// Only for a failure the failure table cannot name.
 inline constexpr std::string_view recordsUnreadable =
     "登録データを読み込めませんでした。\r データフォルダーを確認してください。";
 // After a search: the list changed on another PC before its registration.

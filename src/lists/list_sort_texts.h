@@ -115,13 +115,14 @@ inline std::string registerDiskFullNotice(std::string_view fileName) {
   return store::msg::lines({"　ディスクの空き容量が足りないため登録を中止しました。",
                             std::string("　【") + std::string(fileName) + "】は変更していません。　"});
 }
-// derivedName: the index or cache file that follows the registered file.
+// derivedName: the index or cache file that follows the registered file. No cause is named: the
+// save gives none (another PC's hold, a stale proof or the disk), and its next reader makes it again.
 inline std::string registeredIndexNotSavedNotice(std::string_view fileName, long long count,
                                                  std::string_view derivedName) {
   return store::msg::lines({std::string("　【") + std::string(fileName) + "】を " + std::to_string(count) +
                                 " 件で登録しました。　",
                             std::string("　ただし【") + std::string(derivedName) +
-                                "】を保存できませんでした（ディスクの空き容量を確認してください）。",
+                                "】を保存できませんでした。",
                             "　次に画面を開くときに作り直します。　"});
 }
 }  // namespace text

@@ -8,6 +8,7 @@
 #include "import_fixture.h"
 #include "platform/fault_points.h"
 #include "platform/record_file.h"
+#include "store/messages.h"
 #include "store/shared_messages.h"
 #include "support/child_processes.h"
 #include "support/pc_run.h"
@@ -146,6 +147,7 @@ TEST_F(ReverseLookup, Refusals) {
   s.Command51.click();
 }
 
+// Told by the failure table, naming the file the share failed.
 TEST_F(ReverseLookup, UnreadableHistoryReadsNothing) {
   historyWith(hf::phenomenon, {"異音"});
   openWith();
@@ -153,7 +155,8 @@ TEST_F(ReverseLookup, UnreadableHistoryReadsNothing) {
   s.Command50.click();
   s.listButton(17).click();
   platform::testing::failNth(platform::testing::FaultOp::Read, 1, EIO);
-  messages.expect("登録確認", std::string(text::recordsUnreadable));
+  messages.expect(std::string(store::title::notice),
+                  store::msg::readFailed(text::searchStep, store::fileName::history));
   s.Command48.click();
   platform::testing::clearFaults();
   EXPECT_EQ(s.heldCount(), 0);
