@@ -18,15 +18,14 @@ namespace {
 constexpr screen::Color kPanelOpened = 0xC0FFFF;
 }  // namespace
 
-bool ImportScreen::showDataFolderInBrowser() {
+void ImportScreen::showDataFolderInBrowser() {
   const store::ProgramState& s = state();
   if (!Dir3.setPath(s.dataFolder)) {
     Dir3.refresh();  // the folder box stays at the root, shown as it is
     store::ask(context(), text::dataFolderUnknown(s.dataFolder), screen::Buttons::OK, store::title::confirm);
-    return false;
+    return;
   }
   Drive3.setDrive("/");
-  return true;
 }
 
 bool ImportScreen::pointFolderBoxAt(const std::string& folder) {

@@ -38,11 +38,10 @@ void ImportScreen::Form_Load() {
   Label10.caption = registered;
 
   // The folder the imports read: the registered one while it exists, else the data folder, which
-  // the folder box shows already (listed once).
-  const bool dataFolderShown = showDataFolderInBrowser();
+  // the folder box shows already (listed once; one it could not list is not listed again).
+  showDataFolderInBrowser();
   const std::string trimmed = store::trimBlanks(registered);
-  if ((trimmed.empty() || Dir3.shows(trimmed) || !pointFolderBoxAt(trimmed)) && !dataFolderShown)
-    pointFolderBoxAt(s.dataFolder);
+  if (!trimmed.empty() && !Dir3.shows(trimmed)) pointFolderBoxAt(trimmed);
 
   Label1.caption.clear();
   Label9.visible = false;

@@ -60,8 +60,8 @@ class ImportScreen : public screen::Form {
   void koumokuhyouji00();
   void koumokugridcler();
   void setubidaizen();
-  // Points the folder box at the data folder (one listing of it); false, told, when it cannot be read.
-  bool showDataFolderInBrowser();
+  // Points the folder box at the data folder (one listing of it); told when it cannot be read.
+  void showDataFolderInBrowser();
   void toggleReportNumberChange();
   void importListItemsFromExcel();
 
