@@ -191,9 +191,8 @@ HistoryEntryScreen::NewLedgerPage HistoryEntryScreen::appendLedgerRecordFromEntr
       if (!s.files.isOpen(store::slot::ledger) || s.ledgerCount >= s.recordCapacity - 1)
         return NewLedgerPage::None;
       try {
-        lostAfterWrite =
-            store::writtenThoughHoldLost(s, [&] { s.currentLedgerNo = store::appendLedgerRecord(s); });
-        if (lostAfterWrite) s.currentLedgerNo = lostAfterWrite->record;
+        s.currentLedgerNo =
+            store::appendedThoughHoldLost(s, [&] { return store::appendLedgerRecord(s); }, lostAfterWrite);
       } catch (const platform::FileError& e) {
         keep(e, kLedgerRegistration);
       }

@@ -186,8 +186,7 @@ bool HistoryEntryScreen::storeNewPage() {
     try {
       // Appended under the file's lock at the count of this moment: the page takes the number
       // actually written, never a recount that may name another PC's record.
-      lostAfterWrite = store::writtenThoughHoldLost(s, [&] { written = store::appendHistoryRecord(s); });
-      if (lostAfterWrite) written = lostAfterWrite->record;
+      written = store::appendedThoughHoldLost(s, [&] { return store::appendHistoryRecord(s); }, lostAfterWrite);
     } catch (const platform::FileError& e) {
       refused = store::refusalOf(s, e);
       failed = true;

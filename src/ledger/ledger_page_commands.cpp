@@ -245,8 +245,7 @@ bool LedgerScreen::saveNewPage() {
       if (s.files.at(store::slot::ledger).count() >= limit)
         full = true;
       else
-        lostAfterWrite = store::writtenThoughHoldLost(s, [&] { written = store::appendLedgerRecord(s); });
-      if (lostAfterWrite) written = lostAfterWrite->record;
+        written = store::appendedThoughHoldLost(s, [&] { return store::appendLedgerRecord(s); }, lostAfterWrite);
     } catch (const platform::FileError& e) {
       if (store::refusalOf(s, e)) throw;  // told as what it is, not as a failed write
       failed = true;

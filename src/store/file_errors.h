@@ -68,6 +68,15 @@ std::optional<StepRefusal> writtenThoughHoldLost(const ProgramState& s, const Wr
   }
   return std::nullopt;
 }
+// An append run as writtenThoughHoldLost runs a write: the record it went to, also where the write
+// was told lost after it went (the refusal then kept in lost), so that the page takes the number
+// actually written.
+template <typename Append>
+long long appendedThoughHoldLost(const ProgramState& s, const Append& append, std::optional<StepRefusal>& lost) {
+  long long written = 0;
+  lost = writtenThoughHoldLost(s, [&] { written = append(); });
+  return lost ? lost->record : written;
+}
 // Tells error's message in one box when its kind is one of the table's; false, nothing told, for
 // Other.
 bool tellStepFailure(const Context& cx, std::string_view stepName, const platform::FileError& error);
