@@ -34,12 +34,11 @@ namespace {
 
 constexpr int kList = 25;
 
-// Says yes to the add's question and keeps every other box.
+// Says yes to the add's question and prints every other box.
 class AnsweringRuntime : public screen::Runtime {
  public:
   int msgBox(std::string_view text, screen::Buttons buttons, std::string_view) override {
     if (text.find("を追加しますか") != std::string_view::npos) return screen::vbYes;
-    boxes.emplace_back(text);
     std::cout << "box: " << text << std::endl;
     return buttons == screen::Buttons::OK ? screen::vbOK : screen::vbNo;
   }
@@ -55,7 +54,6 @@ class AnsweringRuntime : public screen::Runtime {
   std::uint64_t userEventToken() const override { return event; }
 
   std::uint64_t event = 1;
-  std::vector<std::string> boxes;
 };
 
 }  // namespace
