@@ -4,8 +4,10 @@
 //   list_adds_on_share setup DATA_FOLDER/            the data files of a first start
 //   list_adds_on_share add DATA_FOLDER/ PC SECONDS   words "PC-1", "PC-2", ... every 0.7-0.9 s
 //   list_adds_on_share check DATA_FOLDER/ WORDS...   which of WORDS the list lacks
+//   list_adds_on_share locks DATA_FOLDER/ PC SECONDS the update lock taken again and again
+//   list_adds_on_share reads DATA_FOLDER/ PC SECONDS the shared settings read again and again
 // "add" prints each box other than the add's question as it comes, then "adds N refusals M" and
-// the words it added after "added:".
+// the words it added after "added:"; with LIST_ADDS_DEBUG set, the list's state after each refusal.
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -32,12 +34,11 @@ namespace {
 
 constexpr int kList = 25;
 
-// Says yes to the add's question and keeps every other box.
+// Says yes to the add's question and prints every other box.
 class AnsweringRuntime : public screen::Runtime {
  public:
   int msgBox(std::string_view text, screen::Buttons buttons, std::string_view) override {
     if (text.find("を追加しますか") != std::string_view::npos) return screen::vbYes;
-    boxes.emplace_back(text);
     std::cout << "box: " << text << std::endl;
     return buttons == screen::Buttons::OK ? screen::vbOK : screen::vbNo;
   }
@@ -53,14 +54,13 @@ class AnsweringRuntime : public screen::Runtime {
   std::uint64_t userEventToken() const override { return event; }
 
   std::uint64_t event = 1;
-  std::vector<std::string> boxes;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: list_adds_on_share setup|add|check DATA_FOLDER/ ...\n";
+    std::cerr << "usage: list_adds_on_share setup|add|check|locks|reads DATA_FOLDER/ ...\n";
     return 2;
   }
   const std::string mode = argv[1];
@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
               << " doubled " << doubled << "\n";
     return missing + doubled == 0 && list.whole() ? 0 : 1;
   }
+  if ((mode == "locks" || mode == "reads") && argc < 5) return 2;
   if (mode == "locks") {  // the update lock taken again and again, its failures told
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[4]));
     int takes = 0, failed = 0;

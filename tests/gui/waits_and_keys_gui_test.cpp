@@ -12,7 +12,6 @@
 #include <QTest>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,39 +26,12 @@
 #include "store/ledger_record.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
+#include "support/child_processes.h"
 
 namespace {
 
 using guitest::keysAt;
 using guitest::Program;
-
-// Another PC's step holding the update lock, on a thread of its own, until it is let go.
-class HeldElsewhere {
- public:
-  explicit HeldElsewhere(const std::string& lockPath) {
-    std::promise<void> taken;
-    std::future<void> isTaken = taken.get_future();
-    holder_ = std::thread([this, lockPath, &taken] {
-      const platform::UpdateLock lock(lockPath);
-      taken.set_value();
-      released_.get_future().wait();
-    });
-    isTaken.wait();
-  }
-  ~HeldElsewhere() {
-    release();
-    holder_.join();
-  }
-  void release() {
-    if (!let_) released_.set_value();
-    let_ = true;
-  }
-
- private:
-  std::promise<void> released_;
-  bool let_ = false;
-  std::thread holder_;
-};
 
 void postClick(QWidget* w) {
   const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -79,7 +51,7 @@ TEST(LockWaitGui, ARegistrationThatWaitsSaysSoAndGoesOnAsTheLockGoes) {
   platform::testing::setUpdateLockWaitMs(60'000);
   std::thread releasing;
   {
-    HeldElsewhere otherPc(store::updateLockPath(p.state()));
+    testsupport::UpdateLockHeldOnThread otherPc(store::updateLockPath(p.state()));
     const std::function<void()> frontEnds = p.screens().onLockWaitChanged;
     QElapsedTimer clock;
     qint64 shownAfter = -1;

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <future>
 #include <optional>
 #include <thread>
 #include <functional>
@@ -15,7 +11,9 @@
 
 #include "platform/file_lock.h"
 #include "screen/application.h"
+#include "support/child_processes.h"
 #include "support/scripted_messages_check.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -252,9 +250,8 @@ TEST_F(WindowRegistryTest, WorkLeftUntilThePaintRunsInItsEventBeforeAnyLaterOne)
 // program set (or what the step names), with the busy pointer; both go as the wait ends, whether
 // the lock came or the wait gave up.
 TEST_F(WindowRegistryTest, AStepThatWaitsForTheLockCarriesItsWordsUntilTheWaitEnds) {
-  char folder[] = "/tmp/orva-lock-word-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string lockPath = std::string(folder) + "/lock";
+  const testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("lock");
   app.setLockWaitWord("waiting for another PC");
   std::vector<std::string> seen;
   std::vector<screen::MousePointer> pointers;
@@ -270,19 +267,13 @@ TEST_F(WindowRegistryTest, AStepThatWaitsForTheLockCarriesItsWordsUntilTheWaitEn
     SCOPED_TRACE(std::string(c.named) + (c.freed ? " freed" : " given up"));
     seen.clear();
     pointers.clear();
-    std::promise<void> taken, release;
-    std::thread holder([&] {
-      const platform::UpdateLock lock(lockPath);
-      taken.set_value();
-      release.get_future().wait();
-    });
-    taken.get_future().wait();
+    testsupport::UpdateLockHeldOnThread otherHolder(lockPath);
     platform::testing::setUpdateLockWaitMs(c.freed ? 60'000 : 200);
     std::thread releasing;
     if (c.freed)
       releasing = std::thread([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        release.set_value();
+        otherHolder.release();
       });
     bool took = false;
     app.dispatch([&] {
@@ -294,8 +285,7 @@ TEST_F(WindowRegistryTest, AStepThatWaitsForTheLockCarriesItsWordsUntilTheWaitEn
       } catch (const platform::UpdateLockBusy&) {
       }
     });
-    if (!c.freed) release.set_value();
-    holder.join();
+    otherHolder.release();
     if (releasing.joinable()) releasing.join();
     platform::testing::setUpdateLockWaitMs(-1);
     EXPECT_EQ(took, c.freed);
@@ -303,7 +293,6 @@ TEST_F(WindowRegistryTest, AStepThatWaitsForTheLockCarriesItsWordsUntilTheWaitEn
     EXPECT_EQ(pointers, (std::vector<screen::MousePointer>{screen::MousePointer::Busy, screen::MousePointer::Default}));
     EXPECT_TRUE(app.lockWaitWord().empty());
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <exception>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <utility>
@@ -136,6 +137,38 @@ class UpdateLockHeldElsewhere {
   pid_t pid_ = -1;
   bool taken_ = false;
   std::atomic<bool> released_{false};
+};
+
+// Another PC holding the update lock of lockPath on a thread of this process, from construction
+// until it is let go: where a fork cannot serve (the front end's tests, whose Qt threads a child
+// would not have) or a holder on the spot is all that is needed.
+class UpdateLockHeldOnThread {
+ public:
+  explicit UpdateLockHeldOnThread(const std::string& lockPath) {
+    std::promise<void> taken;
+    std::future<void> isTaken = taken.get_future();
+    holder_ = std::thread([this, lockPath, &taken] {
+      const platform::UpdateLock lock(lockPath);
+      taken.set_value();
+      released_.get_future().wait();
+    });
+    isTaken.wait();
+  }
+  ~UpdateLockHeldOnThread() {
+    release();
+    holder_.join();
+  }
+  UpdateLockHeldOnThread(const UpdateLockHeldOnThread&) = delete;
+  UpdateLockHeldOnThread& operator=(const UpdateLockHeldOnThread&) = delete;
+  // Lets the lock go (from any thread), once.
+  void release() {
+    if (!let_.exchange(true)) released_.set_value();
+  }
+
+ private:
+  std::promise<void> released_;
+  std::atomic<bool> let_{false};
+  std::thread holder_;
 };
 
 // Where this PC stands frozen while another PC runs its step: just before its hold's check at a
