@@ -108,7 +108,7 @@ std::optional<StepRefusal> storeCount(ProgramState& s, int n, std::size_t count,
 // A failed request of the step, as the failure table tells it where it can; else the error itself,
 // told by number.
 ListStoreOutcome notWritten(const ProgramState& s, const platform::FileError& e) {
-  if (std::optional<StepRefusal> failure = refusalOf(s, e)) return {ListStored::NotWritten, {}, std::move(failure), std::nullopt};
+  if (std::optional<StepRefusal> failure = refusalOf(s, e)) return {ListStored::NotWritten, {}, std::move(failure)};
   return {ListStored::NotWritten, {}, std::nullopt, e};
 }
 
@@ -137,12 +137,12 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
       // change; a file holding no whole list stays refused.
       if (now.readFailed)
         if (auto failure = refusalOf(s, platform::FileError(now.readErrorNumber, {}, now.readErrorPath)))
-          return {ListStored::NotWritten, {}, std::move(failure), std::nullopt};
-      if (now.cut) return {ListStored::Refused, msg::itemListReadCut(msg::tryAgainShortly), std::nullopt, std::nullopt};
-      return {ListStored::NotLoaded, {}, std::nullopt, std::nullopt};
+          return {ListStored::NotWritten, {}, std::move(failure)};
+      if (now.cut) return {ListStored::Refused, msg::itemListReadCut(msg::tryAgainShortly)};
+      return {ListStored::NotLoaded, {}};
     }
     ListChange made = change(now);
-    if (!made.refusal.empty()) return {ListStored::Refused, std::move(made.refusal), std::nullopt, std::nullopt};
+    if (!made.refusal.empty()) return {ListStored::Refused, std::move(made.refusal)};
     if (!makesAList(made.entries)) return {};
 
     const std::string bytes = listFileBytes(made.entries);
@@ -151,7 +151,7 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
     if (platform::fileExists(sharedPath)) before.bytes = platform::readWholeFile(sharedPath);
     if (std::optional<StepRefusal> failure = storeCount(s, n, made.entries.size(), alsoStore, before)) {
       restoreShared(s, before);
-      return {ListStored::NotWritten, {}, std::move(failure), std::nullopt};
+      return {ListStored::NotWritten, {}, std::move(failure)};
     }
     try {
       list.commit();
@@ -180,7 +180,7 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
   s.itemListLoadFailed[n] = false;
   s.itemListCut[n] = false;
   s.itemListsRead[n] = {};  // the next load reads the file this one wrote
-  return {ListStored::Stored, {}, std::nullopt, std::nullopt};
+  return {ListStored::Stored, {}};
 }
 
 ForeignListChange foreignListChange(const ListEntries& before, const ListEntries& now) {

@@ -131,14 +131,13 @@ ItemListFile readListFileOnce(const platform::HeldFolder& folder, int n, platfor
       if (value.bytes.empty()) {
         f.closed = true;
         f.wordsFollow = wordsFollow(in, j);
-        // A line cut short may end in what reads as an empty word: the closing entry is trusted
-        // only where the file was read to its size.
-        f.cut = file.endedShort();
-        if (f.cut) f.closed = f.wordsFollow = false;
-        return f;
+        break;
       }
     }
+    // A line cut short may end in what reads as an empty word: the closing entry is trusted only
+    // where the file was read to its size.
     f.cut = file.endedShort();
+    if (f.cut) f.closed = f.wordsFollow = false;
   } catch (const platform::FileError& e) {
     f.readFailed = true;
     f.readErrorNumber = e.number();

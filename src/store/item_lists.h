@@ -116,9 +116,9 @@ struct ListStoreOutcome {
   // NotWritten by a failure of the failure table's kinds (another PC's hold, a lost hold, a folder
   // this PC may only read, a full disk, a read error), at the list's write or at its count's:
   // told as that (tellRefusal), not as a failed write.
-  std::optional<StepRefusal> failure;
+  std::optional<StepRefusal> failure = std::nullopt;
   // NotWritten by a failure the table tells by number only: the error as it was met, its file named.
-  std::optional<platform::FileError> error;
+  std::optional<platform::FileError> error = std::nullopt;
 };
 
 // The one way a list file is written, with its count (shared settings entry n), so that both
