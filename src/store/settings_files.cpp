@@ -128,7 +128,7 @@ void withRetry(const Context& cx, msg::SettingsAccess access, Attempt attempt,
   // Before this run has read the settings once (the start), the retry question stays: without
   // them there is nothing to go on with.
   if (settingsRefusal && (refusedOut || s.sharedSettingsImage.held)) {
-    const StepRefusal refusal = *std::exchange(settingsRefusal, std::nullopt);
+    const StepRefusal refusal = *takeSharedSettingsRefusal();
     if (refusedOut) {
       s.ioErrorState = 0;
       *refusedOut = refusal;
