@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -20,6 +21,10 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How often a take waiting on the byte lock reads the holder line: a stale line is seen within
+// it, and a wait costs the share a request per that while.
+constexpr auto kHolderWatch = std::chrono::milliseconds(500);
 
 // Set by a test between its steps, read by the takes' threads.
 std::atomic<bool> byteLocksCarried{true};
@@ -127,7 +132,8 @@ namespace detail {
   throw FileError(number, "Cannot lock " + path + ": " + std::strerror(err), path);
 }
 
-int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& told) {
+int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& told,
+                 const std::function<bool()>& holderDead) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) failToLock(path, errno);
   struct flock lock = byteRequest(F_WRLCK, 0);
@@ -160,11 +166,22 @@ int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& 
     take->done.notify_all();
   });
   std::unique_lock<std::mutex> hold(take->mutex);
-  if (!take->done.wait_until(hold, deadline, [&] { return take->finished; })) {
+  const auto giveUp = [&](int result) {
     take->abandoned = true;
     hold.unlock();
     GivenUpTakes::get().keep(take, std::move(thread));
-    return -1;
+    return result;
+  };
+  for (bool first = true;; first = false) {
+    if (!first && take->done.wait_until(hold, std::min(deadline, Clock::now() + kHolderWatch),
+                                        [&] { return take->finished; }))
+      break;
+    hold.unlock();
+    const bool dead = holderDead();
+    hold.lock();
+    if (take->finished) break;
+    if (dead) return giveUp(kByteLockPassedBy);
+    if (Clock::now() >= deadline) return giveUp(-1);
   }
   hold.unlock();
   thread.join();

@@ -41,6 +41,7 @@ using detail::WaitTold;
 using detail::holderPrefix;
 using detail::holdsLine;
 using detail::readAfresh;
+using detail::tokenOf;
 using detail::writeLine;
 
 // The update locks this thread holds, by lock file: the descriptor holding the byte lock (closing
@@ -160,6 +161,7 @@ int renameFolder(const std::string& from, const std::string& to) {
     errno = ownerFolderRefusal;
     return -1;
   }
+  if (detail::lockRequestRefused()) return -1;
   return ::rename(from.c_str(), to.c_str());
 }
 
@@ -245,22 +247,36 @@ std::int64_t trustedNs() {
   return std::int64_t{staleMs.load()} * 750'000;
 }
 
+// How long a holder past its trust waits for the breaker another process holds (a waiter breaking
+// a holder, which takes a few requests): an eighth of the stale time.
+Clock::duration breakerWait() {
+  return std::chrono::milliseconds(staleMs.load() / 8);
+}
+
+// Errors by which a share's client tells that its server did not answer, rather than what the
+// server decided of the request.
+bool unanswered(int err) {
+  return err == EIO || err == ETIMEDOUT || err == ENOTCONN || err == EHOSTDOWN || err == EHOSTUNREACH ||
+         err == ENETDOWN || err == ENETUNREACH || err == ECONNRESET || err == ECONNABORTED || err == EAGAIN;
+}
+
 // A holder line beaten while its take holds the owner folder (or its breaker folder).
 struct Beaten {
-  std::string path;  // the holder line's file
+  std::string folder;  // the owner folder (or breaker) it lies in, by its name
+  std::string path;    // the holder line's file
   std::string prefix;
-  std::mutex mutex;  // held over a beat, so that a let-go knows the last
+  std::mutex mutex;  // held over a beat and a renewal, so that a let-go knows the last
   std::uint64_t beat = 0;
   bool gone = false;
   // bootNs just before the last write of the line known to have landed in this take's own folder:
   // no other PC takes the folder away before the stale time from then. Read without the mutex,
   // which a beat holds over its requests to the server.
   std::atomic<std::int64_t> landedNs{0};
-  // Its trust ran out and the line could not be taken back: it may be another's folder's from
-  // then, and is never written again.
+  // Found no longer in its folder, or its folder gone: another PC took the lock away. Never
+  // written again.
   std::atomic<bool> lapsed{false};
-  // Where a line past its trust is staged to be taken back (an owner folder's, inside its folder
-  // for commits); empty where it is never taken back (a breaker's).
+  // Where a line past its trust is staged to be renewed (an owner folder's, inside its folder for
+  // commits); empty where it is never renewed (a breaker's).
   std::string renewVia;
 
   bool trustedAt(std::int64_t now) const { return !lapsed && now - landedNs.load() < trustedNs(); }
@@ -273,28 +289,14 @@ struct Beaten {
   }
 };
 
-// Takes a line whose trust ran out (this PC stopped) back where it is still its own, its mutex
-// held: the next line is staged in the folder for commits, which only this take's owner folder
-// holds, and renamed onto the line, so that the server refuses it once another PC took the folder
-// away; a waiter that took the old line for dead finds the new one when it reads the folder it
-// moved aside, and puts it back. Lapsed for good when it cannot.
-bool takeBackLapsed(Beaten& line) {
-  if (line.lapsed || line.renewVia.empty()) {
-    line.lapsed = true;
-    return false;
-  }
-  const std::int64_t start = bootNs();
-  const std::string next = line.line(line.beat + 1);
-  if (!writeLine(line.renewVia, O_CREAT | O_TRUNC, next) ||
-      detail::retryWhileInUse(false, [&] { return ::rename(line.renewVia.c_str(), line.path.c_str()) == 0; }) != 0) {
-    ::unlink(line.renewVia.c_str());
-    line.lapsed = true;
-    return false;
-  }
-  ++line.beat;
-  line.landedNs = start;
-  return true;
-}
+// What a holder past its trust found when it asked the server under the breaker.
+enum class Renewal {
+  Renewed,     // its line was still in its folder: renewed (or, letting go, moved out)
+  NotOwn,      // another PC took the folder away: lapsed for good
+  Busy,        // another process held the breaker past the wait: asked again later
+  Unanswered,  // the server did not answer: asked again later
+};
+Renewal renewPastTrust(Beaten& line, const std::string* moveOutTo);
 
 // One thread a process beats every line its takes hold, every tenth of the stale time: a thread a
 // take cost 64 us of a local save. Started at the first take (again in a process forked since).
@@ -361,31 +363,24 @@ class Beater {
     }
   }
 
-  // Written in place only over its own line, and only while its trust lasts: past it another PC
-  // may have taken the folder away and put its own in, whose line a write would take for this
-  // one's; the line is taken back then as the server decides.
+  // Written in place only over its own line, and only while its trust lasts: past it a waiter may
+  // be about to take the folder away, so the line is renewed under the breaker, or not at all.
   static void beat(Beaten& line) {
     const std::lock_guard<std::mutex> beating(line.mutex);
     if (line.gone || line.lapsed) return;
     if (!line.trusted()) {
-      takeBackLapsed(line);
+      renewPastTrust(line, nullptr);
       return;
     }
     // A line another waiter wrote is not beaten for it.
     if (!holdsLine(line.path, line.line(line.beat))) return;
     const std::int64_t start = bootNs();
-    if (!line.trustedAt(start)) {
-      takeBackLapsed(line);
-      return;
-    }
+    if (!line.trustedAt(start)) return;
     if (!writeLine(line.path, 0, line.line(line.beat + 1))) return;
-    // Frozen during the write, it may have landed in another's folder: not counted as landed.
-    if (!line.trusted()) {
-      line.lapsed = true;
-      return;
-    }
+    // The line changed, whenever it landed; counted as landed only within the trust, since a write
+    // that came back later may have landed after a waiter read the line before it for the last time.
     ++line.beat;
-    line.landedNs = start;
+    if (line.trustedAt(bootNs())) line.landedNs = start;
   }
 
   std::mutex mutex_;
@@ -396,10 +391,172 @@ class Beater {
   bool stopping_ = false;
 };
 
+void moveAsideIfStale(const std::string& folder, const std::string& staleLine, const Beaten* breaker);
+
+// The breaker: a second folder (the owner folder's name with ".breaker"), taken as the owner folder
+// is, by which one process at a time acts on a holder line it read: a waiter breaking a dead
+// holder, or a holder past its trust renewing its own line or moving its folder out. What either
+// read under it stays as read until it lets go: no other process moves the owner folder meanwhile,
+// no holder renews or moves out past its trust without it, and no PC moves in while the folder is
+// there. Its line is beaten as a holder's, and it acts only while that line is trusted. Beside the
+// line lies a mark named by its take's token: a waiter that finds a breaker's line dead claims its
+// break by removing that mark, which one alone can, and only from that breaker's own folder, so no
+// waiter moves a breaker that came in after it read the dead one's line.
+class Breaker {
+ public:
+  enum class Taken { Yes, Busy, Unanswered };
+  explicit Breaker(const std::string& ownerPath) : path_(ownerPath + ".breaker") {
+    line_->folder = path_;
+    line_->path = path_ + kHolderLine;
+    line_->prefix = holderPrefix();
+  }
+  ~Breaker() { letGo(); }
+  Breaker(const Breaker&) = delete;
+  Breaker& operator=(const Breaker&) = delete;
+
+  // Takes it, waiting up to wait while another live process holds it; a dead one's is broken.
+  Taken take(Clock::duration wait) {
+    const Clock::time_point deadline = Clock::now() + wait;
+    const std::string line = line_->line(0);
+    mine_ = temporaryNameFor(path_);
+    if (detail::lockRequestRefused() || ::mkdir(mine_.c_str(), 0777) != 0 || !writeLine(mine_ + kHolderLine, O_CREAT | O_TRUNC, line) ||
+        !writeLine(mine_ + "/t-" + tokenOf(line), O_CREAT | O_TRUNC, "")) {
+      const int err = errno;
+      removeOwnerFolder(mine_);
+      return unanswered(err) ? Taken::Unanswered : Taken::Busy;
+    }
+    auto pause = std::chrono::milliseconds(2);
+    for (;;) {
+      const std::int64_t start = bootNs();
+      if (renameFolder(mine_, path_) == 0) {
+        line_->landedNs = start;
+        in_ = true;
+        Beater::get().add(line_);
+        return Taken::Yes;
+      }
+      const int err = errno;
+      const std::optional<std::string> other = readAfresh(line_->path);
+      if (other) {
+        if (staleNow(line_->path, *other)) {
+          const std::optional<std::string> whole = readAfresh(line_->path, true);
+          if (whole && staleNow(line_->path, *whole)) {
+            breakDead(*whole);
+            continue;
+          }
+        }
+      } else if (errno == ENOENT) {
+        ::rmdir(path_.c_str());  // emptied by a breaker letting go, or dying doing so
+      } else if (unanswered(err) || unanswered(errno)) {
+        removeOwnerFolder(mine_);
+        return Taken::Unanswered;
+      }
+      if (Clock::now() >= deadline) {
+        removeOwnerFolder(mine_);
+        return Taken::Busy;
+      }
+      std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - Clock::now()));
+      pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+  }
+  bool trusted() const { return in_ && line_->trusted(); }
+  const Beaten* line() const { return line_.get(); }
+
+ private:
+  // Takes away the breaker of a process whose line stayed staleLine for the stale time.
+  void breakDead(const std::string& staleLine) {
+    const std::string token = tokenOf(staleLine);
+    if (!token.empty() && ::unlink((path_ + "/t-" + token).c_str()) == 0) {
+      // Claimed: the folder stays the dead one's until moved (its maker, woken, acts on nothing
+      // past its trust, and no other waiter can claim it), so what is moved is that one.
+      const std::string aside = temporaryNameFor(path_);
+      if (renameFolder(path_, aside) == 0) removeOwnerFolder(aside);
+      forgetSeen(line_->path);
+      return;
+    }
+    // An earlier build's breaker bears no mark: moved aside and checked, as that build does.
+    if (errno != ENOENT) return;
+    const std::vector<std::string> names = namesIn(path_);
+    if (std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.rfind("t-", 0) == 0; }))
+      moveAsideIfStale(path_, staleLine, nullptr);
+  }
+  void letGo() {
+    if (!in_) return;
+    in_ = false;
+    Beater::get().remove(line_);
+    std::uint64_t beat;
+    {
+      const std::lock_guard<std::mutex> hold(line_->mutex);
+      line_->gone = true;
+      beat = line_->beat;
+    }
+    // Only its own, while trusted: one another waiter took for dead (this PC stopped meanwhile) stays,
+    // and one past its trust is left for the others to wait out (this process's next take, which
+    // knows that it acts on it no more, breaks it at once).
+    if (line_->trusted() && holdsLine(line_->path, line_->line(beat)) && renameFolder(path_, mine_) == 0)
+      removeOwnerFolder(mine_);
+    else
+      leaveLine(line_->line(beat));
+  }
+
+  const std::string path_;
+  std::string mine_;
+  std::shared_ptr<Beaten> line_ = std::make_shared<Beaten>();
+  bool in_ = false;
+};
+
+Renewal lapse(Beaten& line) {
+  line.lapsed = true;
+  return Renewal::NotOwn;
+}
+
+// Renews a line past its trust (this PC was stopped, or its server did not answer) where it is
+// still its own, its mutex held, or moves its folder out to moveOutTo (a let-go). Under the breaker,
+// so that no waiter acts on the old line meanwhile: one that finds it dead afterwards reads it
+// again under the breaker first, and finds the new one. The new line is staged in the folder for
+// commits and renamed onto the old, which the server refuses once the folder is another's.
+Renewal renewPastTrust(Beaten& line, const std::string* moveOutTo) {
+  if (line.lapsed || line.renewVia.empty()) return lapse(line);
+  Breaker breaker(line.folder);
+  switch (breaker.take(breakerWait())) {
+    case Breaker::Taken::Yes:
+      break;
+    case Breaker::Taken::Busy:
+      return Renewal::Busy;
+    case Breaker::Taken::Unanswered:
+      return Renewal::Unanswered;
+  }
+  const std::optional<std::string> now = readAfresh(line.path, true);
+  if (!now) return errno == ENOENT || errno == ENOTDIR ? lapse(line) : Renewal::Unanswered;
+  if (*now != line.line(line.beat)) return lapse(line);
+  if (!breaker.trusted()) return Renewal::Unanswered;
+  if (moveOutTo) {
+    if (detail::retryWhileInUse(false, [&] { return renameFolder(line.folder, *moveOutTo) == 0; }) == 0 ||
+        removeOwnerFolder(line.folder))
+      return Renewal::Renewed;
+    return unanswered(errno) ? Renewal::Unanswered : Renewal::Busy;
+  }
+  const std::int64_t start = bootNs();
+  const std::string next = line.line(line.beat + 1);
+  if (!writeLine(line.renewVia, O_CREAT | O_TRUNC, next) ||
+      detail::retryWhileInUse(false, [&] {
+        return !detail::lockRequestRefused() && ::rename(line.renewVia.c_str(), line.path.c_str()) == 0;
+      }) != 0) {
+    const int err = errno;
+    ::unlink(line.renewVia.c_str());
+    return err == ENOENT || err == ENOTDIR ? lapse(line) : Renewal::Unanswered;
+  }
+  ++line.beat;
+  // Came back past the breaker's trust: the new line is there, but counted from no time.
+  if (!breaker.trusted()) return Renewal::Unanswered;
+  line.landedNs = start;
+  return Renewal::Renewed;
+}
+
 // The owner folder a take holds, its line beaten until the take is let go.
 class OwnerFolder {
  public:
   explicit OwnerFolder(std::string path) : path_(std::move(path)) {
+    line_->folder = path_;
     line_->path = path_ + kHolderLine;
     line_->prefix = holderPrefix();
     line_->renewVia = commitFolder() + "holder";
@@ -410,29 +567,27 @@ class OwnerFolder {
       return;
     }
     Beater::get().remove(line_);
-    std::uint64_t beat;
-    bool trusted;
-    {
-      const std::lock_guard<std::mutex> hold(line_->mutex);
-      line_->gone = true;
-      // Past its trust, taken back first where still its own, so that no other PC waits out the
-      // stale time for a line this PC has let go of.
-      trusted = line_->trusted() || takeBackLapsed(*line_);
-      beat = line_->beat;
-    }
-    // Only its own: a folder another waiter took after taking this one for dead stays. Within its
-    // trust (or taken back) none can have (no waiter takes it before it saw the line unchanged for
-    // the stale time), so the line is read back only past it. One that could not be taken back is
-    // left for the others to wait out as a dead holder's: the name may be another's by now.
-    if (!trusted) {
-      if (holdsLine(line_->path, line_->line(beat))) leaveLine(line_->line(beat));
+    const std::lock_guard<std::mutex> hold(line_->mutex);
+    line_->gone = true;
+    // Within its trust no waiter can have taken the folder (none takes it before it saw the line
+    // unchanged for the stale time), so it is moved out without a read. Past it, only under the
+    // breaker, where it is found still its own.
+    if (line_->trusted()) {
+      // A server may refuse for a moment while another PC holds the line open (a waiter reading it).
+      if (detail::retryWhileInUse(false, [&] { return renameFolder(path_, staged_) == 0; }) == 0)
+        StagedFolders::get().giveBack(path_, staged_);
+      else
+        removeOwnerFolder(path_);
       return;
     }
-    // A server may refuse for a moment while another PC holds the line open (a waiter reading it).
-    if (detail::retryWhileInUse(false, [&] { return renameFolder(path_, staged_) == 0; }) == 0)
-      StagedFolders::get().giveBack(path_, staged_);
-    else
-      removeOwnerFolder(path_);
+    const Renewal outcome = renewPastTrust(*line_, &staged_);
+    if (outcome == Renewal::Renewed) {
+      if (folderExists(staged_)) StagedFolders::get().giveBack(path_, staged_);
+      return;
+    }
+    // Not reached under the breaker: left for the others to wait out as a dead holder's; this
+    // process's own next take, which knows no write follows it, breaks it at once.
+    if (outcome != Renewal::NotOwn) leaveLine(line_->line(line_->beat));
   }
   OwnerFolder(const OwnerFolder&) = delete;
   OwnerFolder& operator=(const OwnerFolder&) = delete;
@@ -476,15 +631,16 @@ class OwnerFolder {
   // Whether the owner folder still holds this take's line: false once another PC took it over.
   bool stillOwn() const {
     const std::lock_guard<std::mutex> hold(line_->mutex);
-    return !line_->gone && holdsLine(line_->path, line_->line(line_->beat));
+    return !line_->gone && !line_->lapsed && holdsLine(line_->path, line_->line(line_->beat));
   }
   // Whether the hold is still this take's own by its trust alone: a clock read, no request.
   bool trusted() const { return line_->trusted(); }
-  // Whether the hold is this take's own, by its trust or, past it, by taking its line back.
-  bool trustedOrTakenBack() const {
-    if (line_->trusted()) return true;
+  // Whether the hold is this take's own, by its trust or, past it, by renewing its line.
+  Renewal trustedOrRenewed() const {
+    if (line_->trusted()) return Renewal::Renewed;
     const std::lock_guard<std::mutex> hold(line_->mutex);
-    return !line_->gone && (line_->trusted() || takeBackLapsed(*line_));
+    if (line_->gone) return Renewal::NotOwn;
+    return line_->trusted() ? Renewal::Renewed : renewPastTrust(*line_, nullptr);
   }
   // The folder for commits inside the owner folder, by the owner folder's name.
   std::string commitFolder() const { return path_ + "/" + commitFolderName() + "/"; }
@@ -508,11 +664,10 @@ class OwnerFolder {
 };
 
 // Moves the folder of a dead holder, whose line was staleLine, aside and removes it. One that
-// turns out to hold another line (its holder was alive, frozen, and let go since, or another
-// breaker removed the dead one first) is put back; where another PC renamed its own in meanwhile,
-// it is left aside, never removed: its holder finds its hold gone before it writes, and the day's
-// tidying takes it away. An owner folder (breaker given: the one this waiter holds) moves only
-// while the breaker's hold is trusted.
+// turns out to hold another line (a beat of its holder's that came back too late to count) is put
+// back; where a PC moved its own in meanwhile, it is left aside, never removed: its holder counts
+// no line that landed so late, and the day's tidying takes it away. An owner folder (breaker given:
+// the one this waiter holds) moves only while the breaker's hold is trusted.
 void moveAsideIfStale(const std::string& folder, const std::string& staleLine, const Beaten* breaker) {
   const std::string aside = temporaryNameFor(folder);
   if (breaker && !breaker->trusted()) return;
@@ -523,59 +678,20 @@ void moveAsideIfStale(const std::string& folder, const std::string& staleLine, c
     forgetSeen(folder + kHolderLine);
     return;
   }
-  renameFolder(aside, folder);
+  // A server may refuse for a moment while a file in the folder is still open.
+  detail::retryWhileInUse(false, [&] { return renameFolder(aside, folder) == 0; });
 }
 
-// Takes a dead holder's owner folder away. One waiter at a time: a second folder, the breaker,
-// renamed into place as the owner folder is, under which the holder line is read again before
-// anything moves. Of two waiters that found one holder dead at the same instant, the second thus
-// finds the first's line and moves nothing; without it, it moved the first's live folder aside,
-// and when a third PC came in meanwhile removed it, leaving two holders. A breaker's line is
-// beaten as a holder's while it breaks, and it moves folders only while that hold is trusted: a
-// slow break (a slow share) is not broken by the next waiter, and one frozen past its trust moves
-// nothing once woken. A breaker killed midway is judged as a holder is, by its line. False when
-// another waiter's breaker, alive, kept it from breaking.
+// Takes a dead holder's owner folder away, under the breaker: the holder line is read again there
+// before anything moves, so that of two waiters that found one holder dead at once the second finds
+// the first's line, and a holder that renewed its line past its trust (under the breaker too) is
+// found renewed. False when another live process's breaker kept it from breaking.
 bool breakStale(const std::string& ownerPath, const std::string& staleLine) {
   if (breakingStep) breakingStep(0);
-  const std::string breaker = ownerPath + ".breaker";
-  const std::string breakerLine = breaker + kHolderLine;
-  const std::string mine = temporaryNameFor(breaker);
-  const auto beaten = std::make_shared<Beaten>();
-  beaten->path = breakerLine;
-  beaten->prefix = holderPrefix();
-  if (::mkdir(mine.c_str(), 0777) != 0) return false;
-  const std::int64_t start = bootNs();
-  if (!writeLine(mine + kHolderLine, O_CREAT | O_TRUNC, beaten->line(0)) || renameFolder(mine, breaker) != 0) {
-    removeOwnerFolder(mine);
-    if (const std::optional<std::string> other = readAfresh(breakerLine)) {
-      if (!staleNow(breakerLine, *other)) return false;
-      moveAsideIfStale(breaker, *other, nullptr);
-    } else {
-      ::rmdir(breaker.c_str());  // emptied by a breaker letting go, or dying doing so
-    }
-    return true;
-  }
-  beaten->landedNs = start;
-  Beater::get().add(beaten);
-  struct LetGo {
-    const std::shared_ptr<Beaten>& line;
-    const std::string& breaker;
-    const std::string& mine;
-    ~LetGo() {
-      Beater::get().remove(line);
-      std::uint64_t beat;
-      {
-        const std::lock_guard<std::mutex> hold(line->mutex);
-        line->gone = true;
-        beat = line->beat;
-      }
-      // Only its own, while trusted: one another waiter took for dead (this PC frozen meanwhile) stays.
-      if (holdsLine(line->path, line->line(beat)) && line->trusted() && renameFolder(breaker, mine) == 0)
-        removeOwnerFolder(mine);
-    }
-  } letGo{beaten, breaker, mine};
+  Breaker breaker(ownerPath);
+  if (breaker.take(Clock::duration::zero()) != Breaker::Taken::Yes) return false;
   if (breakingStep) breakingStep(2);
-  if (readAfresh(ownerPath + kHolderLine, true) == staleLine) moveAsideIfStale(ownerPath, staleLine, beaten.get());
+  if (readAfresh(ownerPath + kHolderLine, true) == staleLine) moveAsideIfStale(ownerPath, staleLine, breaker.line());
   return true;
 }
 
@@ -635,6 +751,10 @@ UpdateLockBusy::UpdateLockBusy(const std::string& path)
 
 UpdateLockLost::UpdateLockLost(const std::string& path) : UpdateLockBusy(path) {}
 
+UpdateLockUnanswered::UpdateLockUnanswered(const std::string& path)
+    : FileError(kNumber, "Update lock past its trust, its data folder not answering, before the write of " + path,
+                path) {}
+
 UpdateLockLostAfterWrite::UpdateLockLostAfterWrite(const std::string& path, long long record)
     : FileError(kNumber, "Update lock taken over around the write of record " + std::to_string(record) + " of " +
                              path),
@@ -647,19 +767,30 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// Throws UpdateLockLost for the first update lock this thread holds by an owner folder whose trust
-// ran out and whose line could not be taken back: while trusted a clock read, so that nothing but
-// that read lies between the check and the write.
-void confirmHeld() {
-  for (const auto& [path, lock] : held)
-    if (lock.owner && !lock.owner->trustedOrTakenBack()) throw UpdateLockLost(path);
+// Throws for the first update lock this thread holds by an owner folder whose trust ran out and
+// whose line could not be renewed before the write of the file at path: UpdateLockLost where
+// another PC took it or is taking it, UpdateLockUnanswered where the server did not answer. While
+// trusted a clock read, so that nothing but that read lies between the check and the write.
+void confirmHeld(const std::string& path) {
+  for (const auto& [lockPath, lock] : held) {
+    if (!lock.owner) continue;
+    switch (lock.owner->trustedOrRenewed()) {
+      case Renewal::Renewed:
+        break;
+      case Renewal::Unanswered:
+        throw UpdateLockUnanswered(path);
+      case Renewal::NotOwn:
+      case Renewal::Busy:
+        throw UpdateLockLost(lockPath);
+    }
+  }
 }
 }  // namespace
 
 void confirmUpdateLocksHeld(const std::string& path) {
   if (held.empty()) return;
   if (beforeHeldWriteStep) beforeHeldWriteStep(path);
-  confirmHeld();
+  confirmHeld(path);
   if (afterHeldCheckStep) afterHeldCheckStep(path);
 }
 
@@ -667,7 +798,7 @@ void confirmUpdateLocksHeldAfterWrite(const std::string& path, long long record)
   // Trusted still, the write landed within the trust; else the server tells whether the hold was
   // taken over meanwhile, as long as the line is there to read.
   for (const auto& [lockPath, lock] : held)
-    if (lock.owner && !lock.owner->trustedOrTakenBack() && !lock.owner->stillOwn())
+    if (lock.owner && !lock.owner->trusted() && !lock.owner->stillOwn())
       throw UpdateLockLostAfterWrite(path, record);
 }
 
@@ -679,15 +810,18 @@ int renameUnderHeldLock(const std::string& from, const std::string& to) {
     return entry.second.owner && folderOf(entry.first) == folderOf(to) && folderOf(from) == folderOf(to);
   });
   if (lock == held.end()) {
-    confirmHeld();
+    confirmHeld(to);
     return renameRetrying(from, to);
   }
+  // Past the trust, renewed first as any other write is, so that a step told its hold lost wrote
+  // nothing after its holder stopped; the folder for commits then has the server refuse it too.
+  confirmHeld(to);
   const OwnerFolder& owner = *lock->second.owner;
   const std::string via = owner.commitFolder() + from.substr(folderOf(from).size());
   // Plainly, outside the seams: a test's planned rename failure falls on the commit's own rename.
   if (::rename(from.c_str(), via.c_str()) != 0) {
     if (!owner.stillOwn()) throw UpdateLockLost(lock->first);
-    confirmHeld();
+    confirmHeld(to);
     return renameRetrying(from, to);  // its folder for commits tidied away: checked, then as it is
   }
   const int err = renameRetrying(via, to);
@@ -759,6 +893,9 @@ void afterHeldCheck(std::function<void(const std::string&)> step) {
 void whileBreakingStale(std::function<void(int)> step) {
   breakingStep = std::move(step);
 }
+void failLockRequests(int errnoValue) {
+  detail::failLockRequests(errnoValue);
+}
 void refuseOwnerFolders(int errnoValue) {
   ownerFolderRefusal = errnoValue;
   const std::lock_guard<std::mutex> hold(unkeptMutex);
@@ -775,18 +912,27 @@ UpdateLock::UpdateLock(const std::string& lockFilePath, Wait wait) : path_(lockF
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(wait == Wait::None ? 0 : waitLimitMs.load());
   WaitTold told(wait == Wait::None ? nullptr : waitNotice);
-  const int fd = takeByteLock(path_, deadline, told);
-  if (fd < 0) throw UpdateLockBusy(path_);
+  // A holder whose line stays the same for the stale time is taken over however it holds its byte
+  // lock: a process stopped on this PC keeps that lock for as long as it is stopped.
+  const std::string holder = ownerFolderPath(path_) + kHolderLine;
+  int fd = takeByteLock(path_, deadline, told, [&] {
+    const std::optional<std::string> line = readAfresh(holder);
+    if (!line || !staleNow(holder, *line)) return false;
+    const std::optional<std::string> whole = readAfresh(holder, true);
+    return whole && staleNow(holder, *whole);
+  });
+  if (fd == -1) throw UpdateLockBusy(path_);
+  if (fd == detail::kByteLockPassedBy) fd = -1;
   bool unkept = false;
   std::unique_ptr<OwnerFolder> owner;
   try {
     owner = takeOwnerFolder(ownerFolderPath(path_), deadline, told, unkept);
   } catch (...) {
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
     throw;
   }
-  if (!owner && !unkept) {
-    ::close(fd);
+  if ((!owner && !unkept) || (unkept && fd < 0)) {
+    if (fd >= 0) ::close(fd);
     throw UpdateLockBusy(path_);
   }
   if (unkept) {
@@ -803,7 +949,7 @@ UpdateLock::~UpdateLock() {
   if (it == held.end() || --it->second.depth > 0) return;
   // The owner folder first: a PC waiting on the byte lock finds it gone once it gets that.
   it->second.owner.reset();
-  ::close(it->second.fd);
+  if (it->second.fd >= 0) ::close(it->second.fd);
   held.erase(it);
 }
 

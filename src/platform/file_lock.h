@@ -59,6 +59,16 @@ class UpdateLockLost : public UpdateLockBusy {
   explicit UpdateLockLost(const std::string& path);
 };
 
+// An update lock this thread held past its trust (this PC stopped, or its server silent) whose
+// data folder did not answer when asked whether the hold is still its own: the write of the file
+// at path was not made. A failed request of that file's, to the user: no other PC is known to
+// have taken the lock, and the step may be run again once the share answers.
+class UpdateLockUnanswered : public FileError {
+ public:
+  static constexpr int kNumber = 57;  // a device I/O error, as the system numbers one
+  explicit UpdateLockUnanswered(const std::string& path);
+};
+
 // An update lock this thread held found taken over by another PC right after an in-place write of
 // record `record` of the file at path (this PC frozen between its last check of the hold and the
 // write): the write went, and may have gone over what the other PC wrote there meanwhile. Not an
@@ -118,11 +128,12 @@ bool keptApartByByteLocksAlone(const std::string& lockFilePath);
 // The owner folder of the update lock of lockFilePath.
 std::string ownerFolderPath(const std::string& lockFilePath);
 
-// Throws UpdateLockLost when an update lock this thread holds by its owner folder may no longer be
-// its own: its line last landed longer ago than a margin under the stale time, on a clock that
-// runs through sleep (a beat renews it), so that another PC may have taken it over. A clock read,
-// no request: each write under the lock that replaces no file asks it last before the write of
-// the file at path.
+// Throws when an update lock this thread holds by its owner folder may no longer be its own: its
+// line last landed longer ago than a margin under the stale time, on a clock that runs through
+// sleep (a beat renews it), and could not be renewed under the breaker: UpdateLockLost where
+// another PC took it or is taking it, UpdateLockUnanswered (naming path) where the server did not
+// answer. Within the trust a clock read, no request: each write under the lock that replaces no
+// file asks it last before the write of the file at path.
 void confirmUpdateLocksHeld(const std::string& path);
 // Throws UpdateLockLostAfterWrite (naming path and record) when, after an in-place write of
 // record `record` of the file at path, a lock this thread holds turned out no longer trusted and
@@ -196,6 +207,9 @@ void afterHeldCheck(std::function<void(const std::string&)> step);
 // step), and step(1) once it moved the owner folder aside (two waiters racing played by the
 // step); none when empty. Tests only.
 void whileBreakingStale(std::function<void(int)> step);
+// Plays a data folder whose server answers none of the update lock's own requests (each failed
+// with errnoValue; 0: answers again). Tests only.
+void failLockRequests(int errnoValue);
 // Plays a folder whose server refuses the owner folder's rename with errnoValue (0: takes it).
 // Tests only.
 void refuseOwnerFolders(int errnoValue);

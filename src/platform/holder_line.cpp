@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,9 @@ namespace {
 // A PC of this host name a test process plays (playPcOfThisHostName): its number there, 0 none.
 pid_t playedNumber = 0;
 std::string playedBootId, playedPidNamespace;
+// A data folder whose server answers none of the lock's requests (testing::failLockRequests): the
+// error each is failed with, 0 none. Set by a test between steps, read by the beat thread.
+std::atomic<int> playedLockRequestFailure{0};
 
 using Clock = std::chrono::steady_clock;
 
@@ -149,6 +153,7 @@ bool endedOnThisPc(const std::string& line) {
 // name: sshfs kept the size of the shorter holder line another PC's folder held there before this
 // PC's own took its place, and cut this PC's line short. askStatus asks the server for it first.
 std::optional<std::string> readAfresh(const std::string& path, bool askStatus) {
+  if (lockRequestRefused()) return std::nullopt;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::size_t limit = 4096;
@@ -166,7 +171,14 @@ std::optional<std::string> readAfresh(const std::string& path, bool askStatus) {
   while (bytes.size() < limit) {
     const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (got < 0) {
+      // A read the server failed is no line: a part of one would be taken for another's.
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      return std::nullopt;
+    }
+    if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
@@ -180,6 +192,7 @@ bool holdsLine(const std::string& path, const std::string& line) {
 }
 
 bool writeLine(const std::string& path, int flags, const std::string& line) {
+  if (lockRequestRefused()) return false;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
   if (fd < 0) return false;
   std::size_t done = 0;
@@ -193,6 +206,25 @@ bool writeLine(const std::string& path, int flags, const std::string& line) {
   ::close(fd);
   errno = err;
   return done == line.size();
+}
+
+std::string tokenOf(const std::string& line) {
+  std::istringstream in(line);
+  std::string field;
+  for (int i = 0; i < 4; ++i)
+    if (!std::getline(in, field, '\t')) return "";
+  return field;
+}
+
+bool lockRequestRefused() {
+  const int err = playedLockRequestFailure.load();
+  if (err == 0) return false;
+  errno = err;
+  return true;
+}
+
+void failLockRequests(int errnoValue) {
+  playedLockRequestFailure = errnoValue;
 }
 
 }  // namespace platform::detail

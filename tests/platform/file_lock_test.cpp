@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -759,6 +760,236 @@ TEST(UpdateLockTest, APcWokenPastItsTrustLetsGoOfItsOwnLineWithoutAWrite) {
   }
   testing::beatHolderLines(true);
   EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath)));
+}
+
+// The bytes of the file at path, "" when there is none.
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Another PC's folder moved in under the owner folder's name by hand, holding its line: a PC that
+// came in while a waiter had the dead holder's folder aside.
+void moveInAnotherPcsFolder(const std::string& lockPath, const std::string& name) {
+  std::filesystem::create_directory(name);
+  std::ofstream(name + "/holder", std::ios::binary) << "THIRD-PC\t77\t1\tbeef\t0000000000000000\n";
+  std::filesystem::rename(name, ownerFolderPath(lockPath));
+}
+
+// A holder stopped past its trust wakes in the middle of another PC's break: that PC holds the
+// breaker and read the holder's line as dead; it moves the folder aside, a third PC comes in under
+// the name meanwhile, and its put-back is refused. The woken holder renews nothing while the breaker
+// is another's, writes nothing then or later (the lock is the third PC's), and its let-go leaves the
+// third PC's folder where it is.
+TEST(UpdateLockTest, AHolderWokenInTheMiddleOfABreakWritesNothingAndLeavesTheNextHolderAlone) {
+  const NoByteLocksCarried noLocks(testsupport::kFrozenPcStaleMs);
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  const std::string owner = ownerFolderPath(lockPath);
+  const std::string data = folder.file("data.txt");
+  std::ofstream(data, std::ios::binary) << "before";
+  {
+    const UpdateLock lock(lockPath);
+    testing::beatHolderLines(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(testsupport::kFrozenPcStaleMs));
+    const std::string deadLine = bytesOf(owner + "/holder");
+    // The waiter's breaker, alive to this PC.
+    const std::string breaker = owner + ".breaker";
+    std::filesystem::create_directory(breaker);
+    std::ofstream(breaker + "/holder", std::ios::binary) << "WAITER-PC\t55\t1\tfeed\t0000000000000000\n";
+    testing::beatHolderLines(true);
+    EXPECT_THROW(writeWholeFile(data, "woken"), UpdateLockLost) << "renewed while another PC broke it";
+    // The waiter moves the folder it judged aside; the third PC comes in; the put-back is refused.
+    std::filesystem::rename(owner, folder.file("aside"));
+    EXPECT_EQ(bytesOf(folder.file("aside/holder")), deadLine);
+    moveInAnotherPcsFolder(lockPath, folder.file("third"));
+    std::error_code refused;
+    std::filesystem::rename(folder.file("aside"), owner, refused);
+    EXPECT_TRUE(refused);
+    std::filesystem::remove_all(breaker);
+    EXPECT_THROW(writeWholeFile(data, "later"), UpdateLockLost) << "wrote inside the third PC's hold";
+  }
+  EXPECT_EQ(bytesOf(data), "before");
+  EXPECT_EQ(bytesOf(owner + "/holder").substr(0, 8), "THIRD-PC") << "the let-go moved the third PC's folder";
+}
+
+// The same break by this program's own waiter on a thread of its own (another PC to the lock):
+// the holder woken while the waiter holds its breaker writes nothing; the waiter takes the lock.
+TEST(UpdateLockTest, AHolderWokenWhileItsWaiterHoldsTheBreakerIsTakenOverAndWritesNothing) {
+  const NoByteLocksCarried noLocks(testsupport::kFrozenPcStaleMs);
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  const std::string data = folder.file("data.txt");
+  std::ofstream(data, std::ios::binary) << "before";
+  std::optional<UpdateLock> lock(std::in_place, lockPath);
+  testing::beatHolderLines(false);
+  std::promise<void> woken;
+  std::promise<bool> wrote;
+  std::future<bool> wroteSeen = wrote.get_future();
+  testing::whileBreakingStale([&, done = false](int step) mutable {
+    if (step != 2 || std::exchange(done, true)) return;
+    woken.set_value();
+    if (wroteSeen.wait_for(std::chrono::seconds(60)) != std::future_status::ready) ADD_FAILURE() << "no wake";
+  });
+  std::atomic<bool> waiterTook{false};
+  std::thread waiter([&] {
+    const testsupport::UpdateLockWait wait(30 * testsupport::kFrozenPcStaleMs);
+    const UpdateLock taken(lockPath);
+    waiterTook = true;
+    writeWholeFile(data, "waiter");
+  });
+  woken.get_future().wait();
+  testing::beatHolderLines(true);
+  bool lost = false;
+  try {
+    writeWholeFile(data, "woken");
+  } catch (const UpdateLockLost&) {
+    lost = true;
+  }
+  wrote.set_value(!lost);
+  waiter.join();
+  testing::whileBreakingStale({});
+  EXPECT_TRUE(lost);
+  EXPECT_TRUE(waiterTook);
+  EXPECT_THROW(writeWholeFile(data, "later"), UpdateLockLost);
+  lock.reset();
+  EXPECT_EQ(bytesOf(data), "waiter");
+  EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath))) << "the waiter let go of its own";
+}
+
+// A waiter that finds in the folder it moved aside a line other than the one it judged dead (a beat
+// that landed late) puts the folder back, and tries again while the server refuses for a moment (a
+// file in it still open): never left aside for the next PC to come in beside it.
+TEST(UpdateLockTest, APutBackTheServerRefusesForAMomentIsTriedAgain) {
+  constexpr int kStaleMs = 600;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  const std::string owner = ownerFolderPath(lockPath);
+  std::filesystem::create_directory(owner);
+  std::ofstream(owner + "/holder", std::ios::binary) << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
+  const std::string lateLine = "OTHER-PC\t4242\t99\tcafe\t0000000000000001\n";
+  std::thread answering;
+  testing::whileBreakingStale([&](int step) {
+    if (step != 1 || answering.joinable()) return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file("")))
+      if (entry.path().filename().string().rfind(".Ma更新中.lock.owner", 0) == 0 ||
+          entry.path().filename().string().rfind("Ma更新中.lock.owner.", 0) == 0)
+        if (std::filesystem::exists(entry.path() / "holder") && bytesOf((entry.path() / "holder").string()) != lateLine &&
+            bytesOf((entry.path() / "holder").string()).substr(0, 8) == "OTHER-PC")
+          std::ofstream(entry.path() / "holder", std::ios::binary | std::ios::trunc) << lateLine;
+    testing::refuseOwnerFolders(EBUSY);
+    answering = std::thread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      testing::refuseOwnerFolders(0);
+    });
+  });
+  const testsupport::UpdateLockWait wait(kStaleMs * 3 / 2);
+  bool taken = false;
+  try {
+    const UpdateLock lock(lockPath);
+    taken = true;
+  } catch (const UpdateLockBusy&) {
+  }
+  if (answering.joinable()) answering.join();
+  testing::whileBreakingStale({});
+  testing::refuseOwnerFolders(0);
+  EXPECT_FALSE(taken) << "took the name while the folder with a live line was aside";
+  EXPECT_EQ(bytesOf(owner + "/holder"), lateLine) << "the folder was not put back";
+}
+
+// A data folder whose server answers none of the lock's requests for longer than the hold's trust,
+// with no other PC about: once it answers, the line is still this PC's, is renewed, and the step
+// writes; while it does not, the write is refused as the data folder's failure (not another PC's),
+// nothing written, and the hold is kept for when it answers.
+TEST(UpdateLockTest, AServerSilentPastTheTrustIsWaitedOutAndNeverToldAsAnotherPc) {
+  constexpr int kStaleMs = testsupport::kFrozenPcStaleMs;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  const std::string data = folder.file("data.txt");
+  std::ofstream(data, std::ios::binary) << "before";
+  {
+    const UpdateLock lock(lockPath);
+    testing::failLockRequests(EIO);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs * 9 / 10));
+    try {
+      writeWholeFile(data, "silent");
+      ADD_FAILURE() << "written past the trust without the server's answer";
+    } catch (const UpdateLockUnanswered& e) {
+      EXPECT_EQ(e.filePath(), data);
+    } catch (const UpdateLockBusy&) {
+      ADD_FAILURE() << "told as another PC's";
+    }
+    EXPECT_EQ(bytesOf(data), "before");
+    testing::failLockRequests(0);
+    EXPECT_NO_THROW(writeWholeFile(data, "answered"));
+  }
+  EXPECT_EQ(bytesOf(data), "answered");
+  EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath))) << "no line left for others to wait out";
+}
+
+// A holder on this PC that does not run (another copy of the program stopped, as on a terminal
+// server) keeps its byte lock for as long as it is stopped: it is taken over once its line stayed
+// the same for the stale time, as another PC's is, and once woken it writes nothing.
+TEST(UpdateLockTest, AStoppedHolderOnThisPcIsTakenOverAfterTheStaleTimeAndWritesNothingOnWaking) {
+  constexpr int kStaleMs = testsupport::kFrozenPcStaleMs;
+  platform::testing::setUpdateLockStaleMs(kStaleMs);
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  const std::string data = folder.file("data.txt");
+  std::ofstream(data, std::ios::binary) << "before";
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  testing::stopIdleLockThread();
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    int status = 3;
+    try {
+      const UpdateLock lock(lockPath);
+      char byte = 'r';
+      if (write(ready[1], &byte, 1) == 1 && read(go[0], &byte, 1) == 1) {
+        try {
+          writeWholeFile(data, "stopped");
+          status = 1;
+        } catch (const UpdateLockLost&) {
+          status = 0;
+        }
+      }
+    } catch (...) {
+      status = 2;
+    }
+    testsupport::endChildProcess(status);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(kill(other, SIGSTOP), 0);
+  bool taken = false;
+  {
+    const testsupport::UpdateLockWait wait(10 * kStaleMs);
+    try {
+      const UpdateLock lock(lockPath);
+      taken = true;
+      writeWholeFile(data, "taker");
+      EXPECT_EQ(kill(other, SIGCONT), 0);
+      (void)!write(go[1], &byte, 1);
+      int status = 0;
+      ASSERT_EQ(waitpid(other, &status, 0), other);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the woken holder wrote, or failed otherwise: " << status;
+    } catch (const UpdateLockBusy&) {
+    }
+  }
+  if (!taken) {
+    kill(other, SIGCONT);
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+  }
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  platform::testing::setUpdateLockStaleMs(-1);
+  EXPECT_TRUE(taken) << "kept out by a stopped holder's byte lock";
+  EXPECT_EQ(bytesOf(data), "taker");
 }
 
 }  // namespace

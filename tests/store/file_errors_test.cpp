@@ -84,6 +84,18 @@ TEST_F(FileErrorsTest, APageWrittenWhileTheHoldWasTakenOverIsToldByItsFileAndNum
   EXPECT_FALSE(anyOpen());
 }
 
+// A hold past its trust whose data folder did not answer is the share's failure, not another PC's:
+// told as the file the step was to write failing to be read or written, nothing ended.
+TEST_F(FileErrorsTest, AHoldWhoseDataFolderDidNotAnswerIsToldAsTheFilesFailureNotAnotherPcs) {
+  openFiles();
+  const std::string text = msg::readFailed("次項データ読み込み", "Ma保全履歴.dat");
+  EXPECT_EQ(text.find("他のPC"), std::string::npos);
+  rt.expect(std::string(title::notice), text);
+  EXPECT_NO_THROW(handleFileError(cx, platform::UpdateLockUnanswered(dataFolder + "Ma保全履歴.dat")));
+  EXPECT_FALSE(rt.ended);
+  EXPECT_FALSE(anyOpen());
+}
+
 TEST_F(FileErrorsTest, AdminStopEndsOnlyAClientThatDidNotSetIt) {
   const struct {
     const char *stop, *owner;

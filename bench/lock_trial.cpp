@@ -1,0 +1,260 @@
+// Several PCs registering under the update lock of one data folder at once, their holders stopped
+// at random (and woken in the middle of another PC's break) or killed: whether any write went
+// inside another PC's hold, and whether any acknowledged page was lost. Run by hand, never by the
+// tests, on a local folder (a share that carries no byte locks is played) or on the mounts of one
+// real share, one mount a PC:
+//   lock_trial [--pcs N] [--seconds S] [--stale-ms MS] [--stops] [--mid-break MS] [--kills]
+//              [--byte-locks] FOLDER [FOLDER...]
+// Each PC takes the lock, reads the count file, writes the page it names in place in the pages
+// file (checked as a record write is) and the count plus one as a whole file (through the lock's
+// folder for commits), and counts its step acknowledged once the lock is let go. Hold intervals
+// and writes are timed on this machine's monotonic clock, shared by every PC it plays.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/file_lock.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int kMaxPcs = 16;
+constexpr int kMaxEvents = 1 << 20;
+constexpr int kPageBytes = 32;
+
+enum Kind : int { Take, Write, LetGo };
+struct Event {
+  int pc;
+  int kind;
+  std::int64_t start, end;  // CLOCK_MONOTONIC ns
+};
+struct Ack {
+  int pc;
+  long seq, page;
+};
+struct Shared {
+  std::atomic<int> holding[kMaxPcs];
+  std::atomic<int> breaking;
+  std::atomic<long> events, acks;
+  std::atomic<long> busy, lost, unanswered, lostAfterWrite, other;
+  Event event[kMaxEvents];
+  Ack ack[kMaxEvents];
+};
+Shared* shared = nullptr;
+
+std::int64_t nowNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+void log(int pc, int kind, std::int64_t start, std::int64_t end) {
+  const long i = shared->events++;
+  if (i < kMaxEvents) shared->event[i] = Event{pc, kind, start, end};
+}
+
+std::string pageOf(int pc, long seq) {
+  char text[kPageBytes + 1];
+  std::snprintf(text, sizeof text, "%-31s\n", ("pc" + std::to_string(pc) + ":" + std::to_string(seq)).c_str());
+  return std::string(text, kPageBytes);
+}
+
+// One PC's steps until the deadline.
+[[noreturn]] void runPc(int pc, const std::string& folder, std::int64_t until, int slowBreakMs, bool byteLocks) {
+  platform::testing::carryByteLocks(byteLocks);
+  if (slowBreakMs > 0)
+    platform::testing::whileBreakingStale([pc, slowBreakMs](int step) {
+      if (step != 2) return;
+      shared->breaking = pc + 1;  // the controller wakes a stopped holder now
+      std::this_thread::sleep_for(std::chrono::milliseconds(slowBreakMs));
+      shared->breaking = 0;
+    });
+  const std::string lock = folder + "Ma更新中.lock", count = folder + "count", pages = folder + "pages";
+  std::mt19937 random(static_cast<unsigned>(getpid()));
+  long seq = 0;
+  while (nowNs() < until) {
+    long page = -1;
+    try {
+      {
+        const platform::UpdateLock held(lock);
+        const std::int64_t took = nowNs();
+        shared->holding[pc] = 1;
+        log(pc, Take, took, took);
+        page = std::atol(platform::readWholeFile(count).c_str());
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        const std::string bytes = pageOf(pc, seq);
+        std::int64_t start = nowNs();
+        platform::confirmUpdateLocksHeld(pages);
+        const int fd = ::open(pages.c_str(), O_WRONLY | O_CREAT, 0666);
+        const bool put = fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), page * kPageBytes) == kPageBytes;
+        if (fd >= 0) ::close(fd);
+        log(pc, Write, start, nowNs());
+        if (!put) throw platform::FileError(57, "pages not written", pages);
+        platform::confirmUpdateLocksHeldAfterWrite(pages, page);
+        start = nowNs();
+        platform::writeWholeFile(count, std::to_string(page + 1));
+        log(pc, Write, start, nowNs());
+        shared->holding[pc] = 0;
+      }
+      log(pc, LetGo, nowNs(), nowNs());
+      const long a = shared->acks++;
+      if (a < kMaxEvents) shared->ack[a] = Ack{pc, seq, page};
+      ++seq;
+    } catch (const platform::UpdateLockLost&) {
+      ++shared->lost;
+    } catch (const platform::UpdateLockBusy&) {
+      ++shared->busy;
+    } catch (const platform::UpdateLockUnanswered&) {
+      ++shared->unanswered;
+    } catch (const platform::UpdateLockLostAfterWrite&) {
+      ++shared->lostAfterWrite;
+    } catch (const std::exception& e) {
+      ++shared->other;
+      std::fprintf(stderr, "pc%d: %s\n", pc, e.what());
+    }
+    if (shared->holding[pc]) {
+      shared->holding[pc] = 0;
+      log(pc, LetGo, nowNs(), nowNs());
+    }
+  }
+  platform::testing::letGivenUpTakesGo();
+  _exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int pcs = 3, seconds = 60, staleMs = 2000, slowBreakMs = 0;
+  bool stops = false, kills = false, byteLocks = false;
+  std::vector<std::string> folders;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto next = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
+    if (arg == "--pcs") pcs = next();
+    else if (arg == "--seconds") seconds = next();
+    else if (arg == "--stale-ms") staleMs = next();
+    else if (arg == "--stops") stops = true;
+    else if (arg == "--mid-break") slowBreakMs = next(), stops = true;
+    else if (arg == "--kills") kills = true;
+    else if (arg == "--byte-locks") byteLocks = true;
+    else folders.push_back(arg.back() == '/' ? arg : arg + "/");
+  }
+  if (folders.empty() || pcs < 2 || pcs > kMaxPcs) {
+    std::fprintf(stderr, "usage: lock_trial [--pcs N] [--seconds S] [--stale-ms MS] [--stops] [--mid-break MS] "
+                         "[--kills] [--byte-locks] FOLDER [FOLDER...]\n");
+    return 2;
+  }
+  platform::testing::setUpdateLockStaleMs(staleMs);
+  platform::testing::setUpdateLockWaitMs(10 * staleMs);
+  void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return 1;
+  shared = new (memory) Shared();
+  platform::writeWholeFile(folders[0] + "count", "0");
+  ::unlink((folders[0] + "pages").c_str());
+  const std::int64_t until = nowNs() + std::int64_t{seconds} * 1'000'000'000;
+  std::vector<pid_t> pid(pcs);
+  const auto start = [&](int pc) {
+    pid[pc] = fork();
+    if (pid[pc] == 0) runPc(pc, folders[pc % folders.size()], until, slowBreakMs, byteLocks);
+  };
+  for (int pc = 0; pc < pcs; ++pc) start(pc);
+  std::mt19937 random(42);
+  long stopsMade = 0, killsMade = 0, wokenMidBreak = 0;
+  while (nowNs() < until - std::int64_t{staleMs} * 3'000'000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500 + random() % 1500));
+    int victim = -1;
+    for (int tries = 0; tries < 200 && victim < 0; ++tries) {
+      const int pc = static_cast<int>(random() % pcs);
+      if (shared->holding[pc]) victim = pc;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (victim < 0) continue;
+    if (kills && random() % 4 == 0) {
+      kill(pid[victim], SIGKILL);
+      waitpid(pid[victim], nullptr, 0);
+      if (shared->holding[victim]) log(victim, LetGo, nowNs(), nowNs());
+      shared->holding[victim] = 0;
+      ++killsMade;
+      start(victim);
+      continue;
+    }
+    if (!stops) continue;
+    kill(pid[victim], SIGSTOP);
+    ++stopsMade;
+    // Stopped past the stale time; with a slow break, woken the moment another PC breaks it.
+    const std::int64_t wake = nowNs() + std::int64_t{staleMs} * (1'000'000 + static_cast<std::int64_t>(random() % 1'000'000));
+    while (nowNs() < wake) {
+      if (slowBreakMs > 0 && shared->breaking.load() != 0 && shared->breaking.load() != victim + 1) {
+        ++wokenMidBreak;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid[victim], SIGCONT);
+  }
+  for (int pc = 0; pc < pcs; ++pc) waitpid(pid[pc], nullptr, 0);
+
+  // Writes by a PC inside the hold of another that took the lock after it.
+  const long events = std::min<long>(shared->events, kMaxEvents);
+  struct Hold {
+    int pc;
+    std::int64_t from, to;
+  };
+  std::vector<Hold> holds;
+  std::vector<std::int64_t> openSince(pcs, -1);
+  std::vector<std::int64_t> tookAt(events, 0);
+  for (long i = 0; i < events; ++i) {
+    const Event& e = shared->event[i];
+    if (e.kind == Take) openSince[e.pc] = e.start;
+    if (e.kind == LetGo && openSince[e.pc] >= 0) {
+      holds.push_back({e.pc, openSince[e.pc], e.end});
+      openSince[e.pc] = -1;
+    }
+  }
+  for (int pc = 0; pc < pcs; ++pc)
+    if (openSince[pc] >= 0) holds.push_back({pc, openSince[pc], nowNs()});
+  long inside = 0;
+  for (long i = 0; i < events; ++i) {
+    const Event& w = shared->event[i];
+    if (w.kind != Write) continue;
+    std::int64_t ownTake = -1;
+    for (const Hold& h : holds)
+      if (h.pc == w.pc && h.from <= w.start && w.start <= h.to) ownTake = h.from;
+    for (const Hold& h : holds)
+      if (h.pc != w.pc && h.from > ownTake && h.from < w.end && w.start < h.to) {
+        ++inside;
+        break;
+      }
+  }
+  // Acknowledged pages no longer as their step wrote them.
+  const std::string pages = platform::readWholeFile(folders[0] + "pages");
+  const long acks = std::min<long>(shared->acks, kMaxEvents);
+  long lostPages = 0;
+  for (long i = 0; i < acks; ++i) {
+    const Ack& a = shared->ack[i];
+    const std::size_t at = static_cast<std::size_t>(a.page) * kPageBytes;
+    if (pages.size() < at + kPageBytes || pages.compare(at, kPageBytes, pageOf(a.pc, a.seq)) != 0) ++lostPages;
+  }
+  std::printf("pcs %d, %d s, stale %d ms%s%s%s%s, folders %zu\n", pcs, seconds, staleMs, stops ? ", stops" : "",
+              slowBreakMs ? (", mid-break " + std::to_string(slowBreakMs) + " ms").c_str() : "",
+              kills ? ", kills" : "", byteLocks ? ", byte locks" : "", folders.size());
+  std::printf("acknowledged %ld, busy %ld, lost hold %ld, unanswered %ld, lost after write %ld, other %ld\n", acks,
+              shared->busy.load(), shared->lost.load(), shared->unanswered.load(), shared->lostAfterWrite.load(),
+              shared->other.load());
+  std::printf("stops %ld (woken mid-break %ld), kills %ld\n", stopsMade, wokenMidBreak, killsMade);
+  std::printf("writes inside another PC's later hold: %ld\nacknowledged pages lost: %ld\n", inside, lostPages);
+  return inside == 0 && lostPages == 0 ? 0 : 1;
+}
