@@ -77,10 +77,15 @@ std::string pageOf(int pc, long seq) {
   platform::testing::carryByteLocks(byteLocks);
   if (slowBreakMs > 0)
     platform::testing::whileBreakingStale([pc, slowBreakMs](int step) {
-      if (step != 2) return;
-      shared->breaking = pc + 1;  // the controller wakes a stopped holder now
-      std::this_thread::sleep_for(std::chrono::milliseconds(slowBreakMs));
-      shared->breaking = 0;
+      // A slow move aside, as one request on a slow wire: the stopped holder woken the moment this
+      // PC decided to move its folder, and the folder aside for a while before it is read.
+      if (step == 3) {
+        shared->breaking = pc + 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(slowBreakMs / 2));
+      } else if (step == 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(slowBreakMs / 2));
+        shared->breaking = 0;
+      }
     });
   const std::string lock = folder + "Ma更新中.lock", count = folder + "count", pages = folder + "pages";
   std::mt19937 random(static_cast<unsigned>(getpid()));
@@ -94,17 +99,20 @@ std::string pageOf(int pc, long seq) {
         shared->holding[pc] = 1;
         log(pc, Take, took, took);
         page = std::atol(platform::readWholeFile(count).c_str());
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        // A registration's few record writes, some time apart.
         const std::string bytes = pageOf(pc, seq);
-        std::int64_t start = nowNs();
-        platform::confirmUpdateLocksHeld(pages);
-        const int fd = ::open(pages.c_str(), O_WRONLY | O_CREAT, 0666);
-        const bool put = fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), page * kPageBytes) == kPageBytes;
-        if (fd >= 0) ::close(fd);
-        log(pc, Write, start, nowNs());
-        if (!put) throw platform::FileError(57, "pages not written", pages);
-        platform::confirmUpdateLocksHeldAfterWrite(pages, page);
-        start = nowNs();
+        for (int write = 0; write < 3; ++write) {
+          std::this_thread::sleep_for(std::chrono::microseconds(random() % 10'000));
+          const std::int64_t start = nowNs();
+          platform::confirmUpdateLocksHeld(pages);
+          const int fd = ::open(pages.c_str(), O_WRONLY | O_CREAT, 0666);
+          const bool put = fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), page * kPageBytes) == kPageBytes;
+          if (fd >= 0) ::close(fd);
+          log(pc, Write, start, nowNs());
+          if (!put) throw platform::FileError(57, "pages not written", pages);
+          platform::confirmUpdateLocksHeldAfterWrite(pages, page);
+        }
+        const std::int64_t start = nowNs();
         platform::writeWholeFile(count, std::to_string(page + 1));
         log(pc, Write, start, nowNs());
         shared->holding[pc] = 0;

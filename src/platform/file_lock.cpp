@@ -691,7 +691,9 @@ bool breakStale(const std::string& ownerPath, const std::string& staleLine) {
   Breaker breaker(ownerPath);
   if (breaker.take(Clock::duration::zero()) != Breaker::Taken::Yes) return false;
   if (breakingStep) breakingStep(2);
-  if (readAfresh(ownerPath + kHolderLine, true) == staleLine) moveAsideIfStale(ownerPath, staleLine, breaker.line());
+  if (readAfresh(ownerPath + kHolderLine, true) != staleLine) return true;
+  if (breakingStep) breakingStep(3);
+  moveAsideIfStale(ownerPath, staleLine, breaker.line());
   return true;
 }
 

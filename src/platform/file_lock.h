@@ -204,8 +204,9 @@ void beforeHeldWrite(std::function<void(const std::string&)> step);
 void afterHeldCheck(std::function<void(const std::string&)> step);
 // Runs step(0) when a take found a holder line stale, before it breaks that holder, step(2) once
 // its breaker is in place, before it reads the holder line again (a slow break played by the
-// step), and step(1) once it moved the owner folder aside (two waiters racing played by the
-// step); none when empty. Tests only.
+// step), step(3) once that read found the line still dead, before the owner folder is moved aside
+// (a slow move), and step(1) once it moved the owner folder aside (two waiters racing played by
+// the step); none when empty. Tests only.
 void whileBreakingStale(std::function<void(int)> step);
 // Plays a data folder whose server answers none of the update lock's own requests (each failed
 // with errnoValue; 0: answers again). Tests only.
