@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "screen/runtime.h"
 #include "store/derived_proof.h"
+#include "store/ledger_calendar.h"
 #include "store/ledger_keys.h"
 #include "store/ledger_record.h"
 #include "store/paths.h"
