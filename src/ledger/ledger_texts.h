@@ -39,8 +39,8 @@ inline constexpr std::string_view badCalendarStart3 =
 // A cycle that is not a whole number of months 1..240.
 inline constexpr std::string_view badCycle1 = "周期は 1～240 の整数（ヶ月）で入力してください。";
 inline constexpr std::string_view badCycle2 = "　入力された周期は登録されません。";
+
 // The picture folder label, and the reverse lookup's explanation.
-namespace text {
 inline constexpr std::string_view pictureFolderIs = "画像フォルダー位置は";
 inline constexpr std::string_view pictureFolderTail = " 　";
 inline constexpr std::string_view reverseLookupCaptionsHead = "　　";
@@ -51,8 +51,6 @@ inline constexpr std::string_view reverseLookupHelp3 = "　上位入力枠項目
 inline constexpr std::string_view reverseLookupHelp4 = "　項目を表示しています。";
 inline constexpr std::string_view reverseLookupHelp5 = "　※目的：機器仕様入力時の登録選択を容易にする為";
 inline constexpr std::string_view reverseLookupHelp6 = "　　項目を設備台帳から抽出し表示,この項目から選択登録が可能です。";
-}  // namespace text
-
 }  // namespace text
 
 }  // namespace ledger
