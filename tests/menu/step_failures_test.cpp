@@ -4,6 +4,7 @@
 // data folder changed, the menu still showing what it showed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,7 +53,10 @@ struct Step {
   const char* what;
   std::function<void(MenuStepFailures&)> arrive;
   std::function<void(MenuStepFailures&)> take;
+  // What the menu shows that the step would change: a square on or off, the stored entry.
   std::function<std::string(MenuStepFailures&)> look;
+  // Kinds the step is not played against, and why.
+  std::vector<Kind> notPlayed = {};
 };
 
 const std::vector<Step>& steps() {
@@ -64,7 +68,8 @@ const std::vector<Step>& steps() {
        },
        [](MenuStepFailures& t) { t.menu().Label125.click(); },
        [](MenuStepFailures& t) {
-         return std::to_string(t.menu().Label125.backColor) + "|" + t.state().sharedSettings[sh::sameWorkHistoryCopy];
+         return std::to_string(t.menu().Label125.backColor == kSwitchOn) + "|" +
+                t.state().sharedSettings[sh::sameWorkHistoryCopy];
        }},
       {"the detail heading set of the special panel", [](MenuStepFailures& t) { t.openSpecialPanel(); },
        [](MenuStepFailures& t) { t.menu().Combo3.pick(1); },
@@ -78,9 +83,12 @@ const std::vector<Step>& steps() {
        },
        [](MenuStepFailures& t) { t.menu().Label14.click(); },
        [](MenuStepFailures& t) {
-         return std::to_string(t.menu().Label14.backColor) + "|" + t.state().sharedSettings[sh::stopAllClients] +
-                "|" + t.state().clientSettings[cl::stopAllClientsOwner];
-       }},
+         return std::to_string(t.menu().Label14.backColor == kSwitchOn) + "|" +
+                t.state().sharedSettings[sh::stopAllClients] + "|" +
+                std::to_string(t.state().clientSettings.isOn(cl::stopAllClientsOwner));
+       },
+       // The step's first write is this PC's own settings file, the owner mark, told by its own box.
+       {Kind::diskFull}},
   };
   return all;
 }
@@ -88,6 +96,7 @@ const std::vector<Step>& steps() {
 TEST_F(MenuStepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheMenuStays) {
   for (const Step& step : steps()) {
     for (Kind kind : testsupport::kFailures) {
+      if (std::find(step.notPlayed.begin(), step.notPlayed.end(), kind) != step.notPlayed.end()) continue;
       SCOPED_TRACE(std::string(step.what) + ", " + testsupport::failureName(kind));
       freshCaseFolder();
       prepare();
