@@ -1,6 +1,6 @@
 // Run by hand, never by the tests: one PC adding words to one item list on a real share, as a user
 // does at the pick lists, so that two of these on two mounts of one folder (two PCs) show what a
-// share's client does to the adds (tools: /work/shared/tools/real-shares.sh).
+// share's client does to the adds (the shared tools' real-shares.sh mounts them).
 //   list_adds_on_share setup DATA_FOLDER/            the data files of a first start
 //   list_adds_on_share add DATA_FOLDER/ PC SECONDS   words "PC-1", "PC-2", ... every 0.7-0.9 s
 //   list_adds_on_share check DATA_FOLDER/ WORDS...   which of WORDS the list lacks

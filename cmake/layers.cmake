@@ -2,12 +2,25 @@
 set(ORVA_LAYERS "" CACHE INTERNAL "")
 set(ORVA_EXTRA_LIBS_platform "" CACHE INTERNAL "")
 
+# The layer order (ARCHITECTURE.md, Layers) is checked before any layer compiles: the include path
+# is all of src/, so the compiler would take an include upward or sideways. A fault fails the build
+# with the rule it breaks (cmake/check_layers.cmake).
+file(GLOB_RECURSE ORVA_CHECKED_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/layer_check.stamp
+  COMMAND ${CMAKE_COMMAND} -DORVA_SRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layer_check.stamp
+  DEPENDS ${ORVA_CHECKED_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+  COMMENT "Checking the layer order of src/"
+  VERBATIM)
+add_custom_target(orva_layer_check ALL DEPENDS ${CMAKE_BINARY_DIR}/layer_check.stamp)
+
 function(orva_layer name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_library(orva_${name} STATIC ${sources})
+  add_dependencies(orva_${name} orva_layer_check)
   target_include_directories(orva_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   foreach(dep ${ARGN})
     if(TARGET orva_${dep})

@@ -33,8 +33,13 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The shared tools (the stand-in, real-shares.sh) sit in shared/tools beside the checkout's folder,
+# or where SHARED_TOOLS names; only the stand-in's and the real shares' places need them.
 shared_tools=${SHARED_TOOLS:-$(cd "$here/../.." && pwd)/shared/tools}
-[ -d "$shared_tools" ] || shared_tools=/work/shared/tools
+need_shared_tool() {
+  [ -e "$shared_tools/$1" ] ||
+    { echo "no $shared_tools/$1: set SHARED_TOOLS to the folder of the shared tools" >&2; exit 2; }
+}
 
 usage() { echo "usage: $0 BEFORE_BUILD AFTER_BUILD" >&2; exit 2; }
 
@@ -150,6 +155,7 @@ run_place() {
 # The stand-in over MEASURE_DIR/share at LATENCY_US a request, for one place.
 run_standin_place() {
   local place=$1 latency=$2 mnt="$MEASURE_DIR/mnt-standin" stats="$MEASURE_DIR/standin.stats" pid
+  need_shared_tool share-standin.c
   if [ ! -x "$MEASURE_DIR/share-standin" ] || [ "$shared_tools/share-standin.c" -nt "$MEASURE_DIR/share-standin" ]; then
     pkg-config --exists fuse3 || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq fuse3 libfuse3-dev >/dev/null
     gcc -O2 -o "$MEASURE_DIR/share-standin" "$shared_tools/share-standin.c" $(pkg-config --cflags --libs fuse3)
@@ -171,6 +177,7 @@ run_standin_place() {
 
 # The real shares' places, inside a network namespace of their own.
 run_real_share_places() {
+  need_shared_tool real-shares.sh
   ip link set lo up
   trap '"$shared_tools/real-shares.sh" down "$MEASURE_DIR"' EXIT
   DELAY_US=$WIRE_DELAY_US "$shared_tools/real-shares.sh" up "$MEASURE_DIR" >"$results/real-shares-up.log" 2>&1 ||

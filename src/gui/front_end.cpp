@@ -75,7 +75,7 @@ FrontEnd::FrontEnd(screen::Application& app) : app_(app) {
   // focus itself while the windows are re-read (off a widget hidden, before the model's request
   // is applied): the model learns where it is once they are.
   focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, qApp, [this](QWidget*, QWidget* now) {
-    if (!syncing_ && !heldEventsRun_) noteFocus(now);
+    if (!syncing_ && !heldEventsRun_) guarded([&] { noteFocus(now); });
   });
 }
 

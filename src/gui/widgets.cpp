@@ -359,7 +359,7 @@ ListWidget::ListWidget(screen::Control& c, QWidget* parent) : QListWidget(parent
   connect(this, &QListWidget::currentRowChanged, this, [this](int i) {
     if (rereading_ || !control_ || control_->kind() != screen::ControlKind::ListBox) return;
     auto* list = static_cast<screen::ListBox*>(control_);
-    if (i >= -1 && i < list->listCount()) list->setListIndex(i);
+    if (i >= -1 && i < list->listCount()) guarded([&] { list->setListIndex(i); });
   });
 }
 

@@ -21,12 +21,7 @@ namespace cl = store::client;
 void HistoryEntryScreen::Label1_Click() {
   store::ProgramState& s = state();
   const store::Context cx = context();
-  if (store::ask(cx,
-                 "設備台帳インデックスファイルMa簡易保全履歴.dat を再作成しますか？　\r"
-                 " ①保全履歴リスト一覧表が正しく表示されない。\r"
-                 " ③保全履歴リスト表示画面のリスト切り替え釦が正しく表示されない。\r"
-                 " 　自動作成されます。",
-                 screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
+  if (store::ask(cx, text::cacheRebuildQuestion, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes)
     return;
   const platform::DateTime started = app_.clock().now();
   // Under the step's lock, so that another PC's hold, a read-only folder, a hold lost at the
@@ -52,12 +47,11 @@ void HistoryEntryScreen::Label1_Click() {
   }
   if (!rebuilt) {
     store::ask(cx,
-               "　Ma簡易保全履歴.datを作成できませんでした。\r　" + s.dataFolder +
-                   "\r　データフォルダーと保全履歴ファイルを確認してください。",
+               std::string(text::cacheNotMadeHead) + s.dataFolder + std::string(text::cacheNotMadeTail),
                screen::Buttons::OK, store::title::confirm);
     return;
   }
-  store::ask(cx, "　正常にMa簡易保全履歴.datが作成されました。", screen::Buttons::OK, store::title::confirm);
+  store::ask(cx, text::cacheMade, screen::Buttons::OK, store::title::confirm);
 }
 
 void HistoryEntryScreen::Label2_Click() {

@@ -37,6 +37,9 @@
 //   history_explanations.cpp  the "説明" buttons and the two self-explaining labels
 //   history_workbook_output.cpp  the history workbook's output options
 //   history_cache_label.cpp  the cache rebuild label and the item-list hints
+//   history_search_picks.cpp   a machine picked in the search window's equipment list
+//   history_keypad_values.cpp  the keypad's decided values for the screen's edit codes
+//   equipment_link_rules.cpp  (not a member) the equipment link's rules that need no control
 #include <array>
 #include <optional>
 #include <set>

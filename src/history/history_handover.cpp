@@ -46,7 +46,7 @@ void HistoryEntryScreen::Command7_Click() {
   store::ProgramState& s = state();
   if (!confirmUnsavedChanges()) return;
   if (s.historyCount == 0) {
-    store::ask(context(), "保全履歴のデータがありません、確認してください。", screen::Buttons::OK,
+    store::ask(context(), text::noHistoryToList, screen::Buttons::OK,
                store::title::confirm);
     return;
   }
@@ -89,12 +89,7 @@ void HistoryEntryScreen::Command30_Click() {
     std::string date = occurrenceKeyOf(1);
     if (date.empty()) date = occurrenceKeyOf(2);
     if (date.empty()) {
-      store::ask(cx,
-                 "保全履歴の1ページ期日2ページ期日データがおかしいです\r"
-                 "　見直してください。 \r"
-                 "　※解析開始年の設定は1ページか2ページを確認し\r"
-                 "　　期日設定を行っています。",
-                 screen::Buttons::OK, store::title::confirm);
+      store::ask(cx, text::analysisDatesWrong, screen::Buttons::OK, store::title::confirm);
       return;
     }
     s.timeFrom = characters(date, 0, 4);
@@ -167,14 +162,13 @@ void HistoryEntryScreen::Command33_Click() {
     return;
   }
   if (nonZero(e[hf::opportunityLossAmount]) || nonZero(e[hf::actualLossAmount])) {
-    if (store::ask(cx, "損失金額が既に登録されてますが\r　停止時間と損失金額/Hrから\r　※自動計算しますか？　",
-                   screen::Buttons::YesNo, store::title::confirm) == screen::vbYes)
+    if (store::ask(cx, text::recomputeLossQuestion, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes)
       recomputeLossAmounts();
     return;
   }
   const std::string stop = store::cutAtNulAndTrim(e[hf::stopTime]);
   if (stop.empty() || stop == "00:00") {
-    store::ask(cx, " 保全履歴に停止時間がが登録されてません。", screen::Buttons::OK, store::title::confirm);
+    store::ask(cx, text::noStopTime, screen::Buttons::OK, store::title::confirm);
     return;
   }
   recomputeLossAmounts();
@@ -194,8 +188,7 @@ void HistoryEntryScreen::Command77_Click() {
   hideForm5Pictures();
   Text9.setText(store::cutAtNulAndTrim(state().historyEntry[hf::url]));
   Picture24.visible = true;
-  store::ask(context(), " 件名に1件のURLを登録することが可能です。", screen::Buttons::OK,
-             store::title::confirm);
+  store::ask(context(), text::oneUrlPerSubject, screen::Buttons::OK, store::title::confirm);
 }
 
 void HistoryEntryScreen::Text9_KeyPress(int& keyAscii) {
@@ -205,8 +198,8 @@ void HistoryEntryScreen::Text9_KeyPress(int& keyAscii) {
   // The record keeps 120 bytes: a longer address would be stored cut and open elsewhere.
   if (platform::cp932Length(address) > store::historyFieldWidth(hf::url)) {
     store::ask(context(),
-               "URLが長すぎます。半角" + std::to_string(store::historyFieldWidth(hf::url)) +
-                   "文字までにしてください。\r　URLは登録されていません。",
+               std::string(text::urlTooLongHead) + std::to_string(store::historyFieldWidth(hf::url)) +
+                   std::string(text::urlTooLongTail),
                screen::Buttons::OK, store::title::confirm);
     return;
   }
@@ -228,11 +221,10 @@ void HistoryEntryScreen::Command84_Click() {
   const store::Context cx = context();
   s.keyWord = store::cutAtNulAndTrim(s.historyEntry[hf::url]);
   if (s.keyWord == kChatServiceUrl)
-    store::ask(cx, "チャットGTP　です　ORVA設備保全管理システムと\r　質問を入力してみよう。 ",
-               screen::Buttons::OK, store::title::confirm);
+    store::ask(cx, text::chatServiceNotice, screen::Buttons::OK, store::title::confirm);
   // The opener takes only web addresses and existing files, and never through a shell.
   if (!app_.urlOpener().open(s.keyWord).ok)
-    store::ask(cx, "設定URLに誤りがあります。 ", screen::Buttons::OK, store::title::confirm);
+    store::ask(cx, text::urlNotOpened, screen::Buttons::OK, store::title::confirm);
 }
 
 void HistoryEntryScreen::Command76_Click() {

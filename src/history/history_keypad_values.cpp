@@ -7,6 +7,7 @@
 #include <string>
 
 #include "history/history_entry_screen.h"
+#include "history/history_texts.h"
 #include "platform/cp932.h"
 #include "platform/numbers.h"
 #include "store/field_checks.h"
@@ -89,8 +90,7 @@ bool HistoryEntryScreen::takeKeypadValue(int editCode, std::string_view value) {
         const bool rates =
             platform::val(e[hf::opportunityLossPerHour]) != 0 || platform::val(e[hf::actualLossPerHour]) != 0;
         if (amounts && rates &&
-            store::ask(cx, "損失金額が既に登録されてますが停止時間と損失金額/Hrから\r　※自動計算しますか？　",
-                       screen::Buttons::YesNo, store::title::confirm) == screen::vbYes)
+            store::ask(cx, text::recomputeLossQuestionAfterStop, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes)
           store::calcLossAmounts(cx, MSFlexGrid2);
       }
       SF5Grid2.setFocus();

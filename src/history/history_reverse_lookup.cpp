@@ -105,8 +105,7 @@ void HistoryEntryScreen::Command41_Click() {
   s.jobTypeWord = store::cutAtNulAndTrim(s.historyEntry[hf::jobType]);
   if (s.jobTypeWord.empty()) {
     // Refused before anything changes: the pick list keeps its text box.
-    store::ask(context(), "職種が登録されていません。　　　　", screen::Buttons::OK,
-               store::title::historyCheck);
+    store::ask(context(), text::noJobType, screen::Buttons::OK, store::title::historyCheck);
     return;
   }
   Text10.visible = false;
@@ -131,8 +130,7 @@ void HistoryEntryScreen::buildHistoryReverseLookupList() {
   Label45.caption =
       "履歴検索 " + (lookup ? s.historyColumnTitles[static_cast<std::size_t>(lookup->field)] : "");
   if (s.historyCount == 0) {
-    store::ask(context(), "保全履歴データがありません。　　　　", screen::Buttons::OK,
-               store::title::historyCheck);
+    store::ask(context(), text::noHistoryData, screen::Buttons::OK, store::title::historyCheck);
     return;
   }
   // The rows as the history is now: another PC may have written since they were made.
@@ -147,8 +145,7 @@ void HistoryEntryScreen::Command47_Click() {
   const auto* lookup = findLookup(kLedgerLookups, s.currentListNo);
   s.jobTypeWord = lookup ? store::cutAtNulAndTrim(s.historyEntry[lookup->keyField]) : std::string();
   if (s.jobTypeWord.empty()) {
-    store::ask(context(), "上枠項目が登録されていません。　　　　", screen::Buttons::OK,
-               store::title::historyCheck);
+    store::ask(context(), text::noUpperItem, screen::Buttons::OK, store::title::historyCheck);
     return;
   }
   Text10.visible = false;
@@ -174,7 +171,7 @@ void HistoryEntryScreen::buildLedgerReverseLookupList() {
   // The rows as the ledger is now: another PC may have written since they were made.
   if (s.ledgerCount != 0) store::ensureLedgerIndexOrTell(context());
   if (s.ledgerCount == 0) {
-    store::ask(context(), "設備データがありません。　　　　", screen::Buttons::OK, "設備台帳管理確認");
+    store::ask(context(), text::noLedgerData, screen::Buttons::OK, text::ledgerManagementCheck);
     return;
   }
   fillReverseLookupGrid(lookup ? distinctIndexValues(s.ledgerIndex, s.ledgerCount, lookup->valueColumn,

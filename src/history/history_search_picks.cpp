@@ -4,6 +4,7 @@
 #include <string>
 
 #include "history/history_entry_screen.h"
+#include "history/history_texts.h"
 #include "platform/numbers.h"
 #include "store/equipment_copy.h"
 #include "store/field_checks.h"
@@ -39,7 +40,8 @@ bool HistoryEntryScreen::takeMachine(const store::MachinePick& pick) {
   if (s.distinctCount == 1) {
     store::ask(
         cx,
-        " 同一作業" + s.sharedSettings[sh::machineNumberCaption] + "がダブっています。\r　登録できません。",
+        std::string(text::sameWorkDoubledHead) + s.sharedSettings[sh::machineNumberCaption] +
+            std::string(text::sameWorkDoubledTail),
         screen::Buttons::OK, store::title::historyCheck);
     return false;
   }
@@ -48,10 +50,7 @@ bool HistoryEntryScreen::takeMachine(const store::MachinePick& pick) {
   if (r < 1 || r > store::kSameWorkSlots || r >= MSFlexGrid12.rows()) return true;
   const std::optional<std::string> slot = store::sameWorkSlotText(pick.machineNo);
   if (!slot) {
-    store::ask(
-        cx,
-        " 機器番号が長すぎるため同一作業機器に登録できません。\r　同一作業機器の機器番号は27バイトまでです。",
-        screen::Buttons::OK, store::title::historyCheck);
+    store::ask(cx, text::sameWorkMachineNoTooLong, screen::Buttons::OK, store::title::historyCheck);
     return false;
   }
   screen::BusyPointer busy(app_.screens());

@@ -31,9 +31,6 @@ constexpr int kEditorLeft[] = {160, 2160, 5160, 7160};
 constexpr int kEditorWidth[] = {2000, 3000, 2000, 3000};
 constexpr int kEditorTop[] = {640, 990, 1330, 1680};
 
-constexpr std::string_view kNoEditOnNewPage = "　新規画面では編集出来ません。　";
-constexpr std::string_view kRenameTail = "　項目名称を変更しますか？　";
-
 // Item k (0..7) of a cell, and whether the cell is a caption.
 int itemOf(int row, int col) {
   return 2 * row + (col >= 2 ? 1 : 0);
@@ -71,7 +68,7 @@ void HistoryEntryScreen::Command62_Click() {
   const store::Context cx = context();
   const std::string S = s.sharedSettings[sh::machineNumberCaption];
   if (Label6.caption == text::newPage || s.historyCount < 1) {
-    store::ask(cx, " 保全履歴の登録後かつ設備台帳に" + S + "有でないと\r　編集できません。",
+    store::ask(cx, std::string(text::specNeedsLedgerHead) + S + std::string(text::specNeedsLedgerTail),
                screen::Buttons::OK, store::title::historyCheck);
     return;
   }
@@ -81,8 +78,8 @@ void HistoryEntryScreen::Command62_Click() {
   const std::string machineNo = s.keyWord;
   if (machineNo == "A00000") {
     store::ask(cx,
-               machineNo + " 当設備は" + S + "無しで\r　保全履歴に登録され\r　設備台帳に対象" + S +
-                   "が登録されていません。",
+               machineNo + std::string(text::specNoMachineNo1) + S + std::string(text::specNoMachineNo2) + S +
+                   std::string(text::specNoMachineNo3),
                screen::Buttons::OK, store::title::historyCheck);
     return;
   }
@@ -90,8 +87,7 @@ void HistoryEntryScreen::Command62_Click() {
   if (machineNo.empty() || s.lookupStatus != 2) {
     store::ask(
         cx,
-        machineNo + S + "の設備台帳がありません。\r※" + S +
-            "と主設備仕様を入力【設備台帳登録】で設備台帳追加後\r　 設備の詳細仕様を登録してください。",
+        machineNo + S + std::string(text::specNoLedgerHead) + S + std::string(text::specNoLedgerTail),
         screen::Buttons::OK, store::title::historyCheck);
     return;
   }
@@ -139,7 +135,7 @@ void HistoryEntryScreen::placeSpecEditor(int row, int col) {
 void HistoryEntryScreen::MSFlexGrid11_Click() {
   store::ProgramState& s = state();
   if (Label6.caption != text::storedPage || s.currentHistoryNo > s.historyCount) {
-    store::ask(context(), kNoEditOnNewPage, screen::Buttons::OK, store::title::ledgerCheck);
+    store::ask(context(), text::specNoEditOnNewPage, screen::Buttons::OK, store::title::ledgerCheck);
     return;
   }
   resetHistoryScreen();
@@ -175,7 +171,7 @@ void HistoryEntryScreen::Text7_KeyPress(int& keyAscii) {
   const int item = itemOf(row, col);
   if (isCaptionCell(col)) {
     const int entry = s.specLabelBase + item;
-    confirmCaptionRename(entry, Text7.text(), kRenameTail);
+    confirmCaptionRename(entry, Text7.text(), text::renameItemQuestionTail);
     MSFlexGrid11.setRow(row);
     MSFlexGrid11.setCol(col);
     MSFlexGrid11.setText(s.sharedSettings[entry]);
@@ -268,22 +264,20 @@ bool HistoryEntryScreen::Command63_Click() {
     if (refused)
       store::tellRefusal(cx, text::specRegistrationStep, *refused);
     else
-      store::ask(cx, specPanel_.machineNo + " の設備詳細仕様を設備台帳に登録しました。", screen::Buttons::OK,
+      store::ask(cx, specPanel_.machineNo + std::string(text::specRegisteredTail), screen::Buttons::OK,
                  store::title::confirm);
     return true;
   }
   if (changedMeanwhile) {
     store::ask(cx,
-               "設備台帳の" + std::to_string(n) + "件目の詳細仕様は、開いた後に他のPCで変更されました。\r"
-               "　詳細仕様は登録されていません。\r　機器詳細仕様を開き直してください。",
+               std::string(text::specLedgerPageHead) + std::to_string(n) + std::string(text::specChangedMeanwhileTail),
                screen::Buttons::OK, store::title::ledgerCheck);
     return false;
   }
   if (!sameMachine) {
     store::ask(cx,
-               "設備台帳の" + std::to_string(n) + "件目は" + S + " " + specPanel_.machineNo +
-                   " の設備ではなくなっています。\r　詳細仕様は登録されていません。\r　機器詳細仕様を開き直し"
-                   "てください。",
+               std::string(text::specLedgerPageHead) + std::to_string(n) + std::string(text::specOtherMachine1) + S +
+                   " " + specPanel_.machineNo + std::string(text::specOtherMachine2),
                screen::Buttons::OK, store::title::ledgerCheck);
     return false;
   }
@@ -292,7 +286,7 @@ bool HistoryEntryScreen::Command63_Click() {
     return false;
   }
   std::string path = s.dataFolder + std::string(store::fileName::ledger);
-  store::ask(cx, "設備台帳に書き込めませんでした。\r" + path + "\r　詳細仕様は登録されていません。",
+  store::ask(cx, std::string(text::specNotWrittenHead) + path + std::string(text::specNotWrittenTail),
              screen::Buttons::OK, store::title::ledgerCheck);
   return false;
 }
@@ -303,8 +297,8 @@ void HistoryEntryScreen::Command59_Click() {
 
 void HistoryEntryScreen::Label67_Click() {
   store::ask(context(),
-             " 初期設定登録　" + state().sharedSettings[sh::jobTypeCaption] +
-                 "　の項目リストで登録・変更が可能です。　",
+             std::string(text::jobTypeListHead) + state().sharedSettings[sh::jobTypeCaption] +
+                 std::string(text::jobTypeListTail),
              screen::Buttons::OK, store::title::notice);
 }
 

@@ -91,4 +91,60 @@ inline constexpr std::string_view renameItemQuestionTail = "　項目名称を�
 inline constexpr std::string_view renameDetailQuestionTail = "名称を変更しますか？　";
 }  // namespace text
 
+// Message boxes of the handovers, the cache label, the specification panel, the reverse lookups
+// and the same-work picks. Lines of one message are joined by "\r".
+namespace text {
+inline constexpr std::string_view cacheRebuildQuestion =
+    "設備台帳インデックスファイルMa簡易保全履歴.dat を再作成しますか？　\r"
+    " ①保全履歴リスト一覧表が正しく表示されない。\r"
+    " ③保全履歴リスト表示画面のリスト切り替え釦が正しく表示されない。\r"
+    " 　自動作成されます。";
+inline constexpr std::string_view cacheNotMadeHead = "　Ma簡易保全履歴.datを作成できませんでした。\r　";
+inline constexpr std::string_view cacheNotMadeTail = "\r　データフォルダーと保全履歴ファイルを確認してください。";
+inline constexpr std::string_view cacheMade = "　正常にMa簡易保全履歴.datが作成されました。";
+inline constexpr std::string_view noHistoryToList = "保全履歴のデータがありません、確認してください。";
+inline constexpr std::string_view analysisDatesWrong =
+    "保全履歴の1ページ期日2ページ期日データがおかしいです\r"
+    "　見直してください。 \r"
+    "　※解析開始年の設定は1ページか2ページを確認し\r"
+    "　　期日設定を行っています。";
+inline constexpr std::string_view recomputeLossQuestion = "損失金額が既に登録されてますが\r　停止時間と損失金額/Hrから\r　※自動計算しますか？　";
+inline constexpr std::string_view noStopTime = " 保全履歴に停止時間がが登録されてません。";
+inline constexpr std::string_view oneUrlPerSubject = " 件名に1件のURLを登録することが可能です。";
+inline constexpr std::string_view urlTooLongHead = "URLが長すぎます。半角";
+inline constexpr std::string_view urlTooLongTail = "文字までにしてください。\r　URLは登録されていません。";
+inline constexpr std::string_view chatServiceNotice = "チャットGTP　です　ORVA設備保全管理システムと\r　質問を入力してみよう。 ";
+inline constexpr std::string_view urlNotOpened = "設定URLに誤りがあります。 ";
+inline constexpr std::string_view recomputeLossQuestionAfterStop = "損失金額が既に登録されてますが停止時間と損失金額/Hrから\r　※自動計算しますか？　";
+inline constexpr std::string_view noJobType = "職種が登録されていません。　　　　";
+inline constexpr std::string_view noHistoryData = "保全履歴データがありません。　　　　";
+inline constexpr std::string_view noUpperItem = "上枠項目が登録されていません。　　　　";
+inline constexpr std::string_view noLedgerData = "設備データがありません。　　　　";
+inline constexpr std::string_view ledgerManagementCheck = "設備台帳管理確認";
+inline constexpr std::string_view sameWorkDoubledHead = " 同一作業";
+inline constexpr std::string_view sameWorkDoubledTail = "がダブっています。\r　登録できません。";
+inline constexpr std::string_view sameWorkMachineNoTooLong = " 機器番号が長すぎるため同一作業機器に登録できません。\r　同一作業機器の機器番号は27バイトまでです。";
+inline constexpr std::string_view specNeedsLedgerHead = " 保全履歴の登録後かつ設備台帳に";
+inline constexpr std::string_view specNeedsLedgerTail = "有でないと\r　編集できません。";
+inline constexpr std::string_view specNoMachineNo1 = " 当設備は";
+inline constexpr std::string_view specNoMachineNo2 = "無しで\r　保全履歴に登録され\r　設備台帳に対象";
+inline constexpr std::string_view specNoMachineNo3 = "が登録されていません。";
+inline constexpr std::string_view specNoLedgerHead = "の設備台帳がありません。\r※";
+inline constexpr std::string_view specNoLedgerTail = "と主設備仕様を入力【設備台帳登録】で設備台帳追加後\r　 設備の詳細仕様を登録してください。";
+inline constexpr std::string_view specNoEditOnNewPage = "　新規画面では編集出来ません。　";
+inline constexpr std::string_view specRegisteredTail = " の設備詳細仕様を設備台帳に登録しました。";
+inline constexpr std::string_view specLedgerPageHead = "設備台帳の";
+inline constexpr std::string_view specChangedMeanwhileTail =
+    "件目の詳細仕様は、開いた後に他のPCで変更されました。\r"
+    "　詳細仕様は登録されていません。\r　機器詳細仕様を開き直してください。";
+inline constexpr std::string_view specOtherMachine1 = "件目は";
+inline constexpr std::string_view specOtherMachine2 =
+    " の設備ではなくなっています。\r　詳細仕様は登録されていません。\r　機器詳細仕様を開き直し"
+    "てください。";
+inline constexpr std::string_view specNotWrittenHead = "設備台帳に書き込めませんでした。\r";
+inline constexpr std::string_view specNotWrittenTail = "\r　詳細仕様は登録されていません。";
+inline constexpr std::string_view jobTypeListHead = " 初期設定登録　";
+inline constexpr std::string_view jobTypeListTail = "　の項目リストで登録・変更が可能です。　";
+}  // namespace text
+
 }  // namespace history

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "keypad/keypad_texts.h"
 #include "screen/application.h"
 #include "screen/placement.h"
 #include "store/handovers.h"
@@ -20,10 +21,7 @@ namespace {
 
 constexpr screen::Color kPink = 0xF5F0FF;
 constexpr int kHalfWidthAlphanumeric = 8;
-
-constexpr std::string_view kCaptions[kKeys] = {
-    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "A", "B", "C", "D", "E", "F",  "G",  "H", "I", "J",
-    "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "・", "：", "-", "/"};
+static_assert(std::size(text::keys) == kKeys);
 
 enum class Preload { None, OpenerValue, SerialNo, LabourRate };
 
@@ -55,14 +53,10 @@ constexpr Placement kPlacements[] = {
     {302, store::window::initialSettings, 6000, 4500, Preload::LabourRate},
 };
 
-constexpr std::string_view kHelp =
-    " 電卓表示枠をクリックする事で\r　直接　英文字・数字・全角文字の入力が可能です。\r"
-    "　マウスキー選択でも可能です。\r　※金額入力は半角数字で桁区切りはいりません。";
-
 }  // namespace
 
 KeypadWindow::KeypadWindow(store::AppServices& app) : Form(std::string(store::window::keypad)), app_(app) {
-  caption = "マウス電卓";
+  caption = std::string(text::caption);
   width = 6600;
   height = 3600;
   Readout.move(960, 120, 4800, 375);
@@ -74,7 +68,7 @@ KeypadWindow::KeypadWindow(store::AppServices& app) : Form(std::string(store::wi
   Picture1.move(120, 120, 735, 375);
   for (int i = 0; i < kKeys; ++i) {
     auto b = std::make_unique<screen::CommandButton>(*this, "number", i);
-    b->caption = std::string(kCaptions[i]);
+    b->caption = std::string(text::keys[i]);
     if (i <= 8) {
       b->move(120 + 480 * i, 600, 495, 480);
     } else if (i == 9) {
@@ -92,16 +86,16 @@ KeypadWindow::KeypadWindow(store::AppServices& app) : Form(std::string(store::wi
     b->onClick = [this, i] { number_Click(i); };
     number[static_cast<std::size_t>(i)] = std::move(b);
   }
-  CANCELENTRY.caption = "決 定";
+  CANCELENTRY.caption = std::string(text::enter);
   CANCELENTRY.move(120, 2040, 3135, 975);
-  Command2.caption = "決 定";
+  Command2.caption = std::string(text::enter);
   Command2.move(120, 2040, 3135, 975);
   Command2.visible = false;
-  CENCEL.caption = "取消";
+  CENCEL.caption = std::string(text::cancel);
   CENCEL.move(3240, 2580, 1000, 435);
-  Command1.caption = "閉じる";
+  Command1.caption = std::string(text::close);
   Command1.move(4300, 2580, 1000, 435);
-  Command40.caption = "説明";
+  Command40.caption = std::string(text::help);
   Command40.move(5360, 2580, 1000, 435);
 
   Text1.onClick = [this] { Text1_Click(); };
@@ -215,7 +209,7 @@ void KeypadWindow::Command1_Click() {
 }
 
 void KeypadWindow::Command40_Click() {
-  store::ask(app_.context(), kHelp, screen::Buttons::OK, "入力確認");
+  store::ask(app_.context(), text::helpText, screen::Buttons::OK, text::helpTitle);
 }
 
 void KeypadWindow::withOpenedTarget(const std::function<void(store::KeypadValueTaker&, int editCode)>& step) {

@@ -91,7 +91,7 @@ void LedgerScreen::Command35_Click() {
 void LedgerScreen::Label58_Click() {
   store::ProgramState& s = state();
   store::chooseImageFolder(s);
-  store::ask(context(), store::msg::lines({"画像フォルダー位置は", s.filePath + " 　"}), screen::Buttons::OK,
+  store::ask(context(), store::msg::lines({text::pictureFolderIs, s.filePath + std::string(text::pictureFolderTail)}), screen::Buttons::OK,
              store::title::confirm);
 }
 

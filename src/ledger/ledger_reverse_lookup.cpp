@@ -106,15 +106,14 @@ void LedgerScreen::Command40_Click() {
 
 void LedgerScreen::Command46_Click() {
   const store::SharedSettings& t = state().sharedSettings;
-  const std::string captions = "　　" + t[sh::locationLevel2Caption] + "," + t[sh::locationLevel3Caption] +
-                               "," + t[sh::locationLevel4Caption] + "," + t[sh::middleClassCaption] + "," +
-                               t[sh::minorClassCaption] + "が対象";
+  const std::string captions = std::string(text::reverseLookupCaptionsHead) + t[sh::locationLevel2Caption] +
+                               "," + t[sh::locationLevel3Caption] + "," + t[sh::locationLevel4Caption] + "," +
+                               t[sh::middleClassCaption] + "," + t[sh::minorClassCaption] +
+                               std::string(text::reverseLookupCaptionsTail);
   store::ask(context(),
-             store::msg::lines(
-                 {"逆引き設備仕様項目名称は", "　初期設定で登録された項目ではなく、全設備台帳登録データから",
-                  "　上位入力枠項目下位に登録されているデータ名称を確認抽出し", "　項目を表示しています。",
-                  "　※目的：機器仕様入力時の登録選択を容易にする為", captions,
-                  "　　項目を設備台帳から抽出し表示,この項目から選択登録が可能です。"}),
+             store::msg::lines({text::reverseLookupHelp1, text::reverseLookupHelp2, text::reverseLookupHelp3,
+                                text::reverseLookupHelp4, text::reverseLookupHelp5, captions,
+                                text::reverseLookupHelp6}),
              screen::Buttons::OK, store::title::confirm);
 }
 

@@ -39,6 +39,18 @@ inline constexpr std::string_view badCalendarStart3 =
 // A cycle that is not a whole number of months 1..240.
 inline constexpr std::string_view badCycle1 = "周期は 1～240 の整数（ヶ月）で入力してください。";
 inline constexpr std::string_view badCycle2 = "　入力された周期は登録されません。";
+
+// The picture folder label, and the reverse lookup's explanation.
+inline constexpr std::string_view pictureFolderIs = "画像フォルダー位置は";
+inline constexpr std::string_view pictureFolderTail = " 　";
+inline constexpr std::string_view reverseLookupCaptionsHead = "　　";
+inline constexpr std::string_view reverseLookupCaptionsTail = "が対象";
+inline constexpr std::string_view reverseLookupHelp1 = "逆引き設備仕様項目名称は";
+inline constexpr std::string_view reverseLookupHelp2 = "　初期設定で登録された項目ではなく、全設備台帳登録データから";
+inline constexpr std::string_view reverseLookupHelp3 = "　上位入力枠項目下位に登録されているデータ名称を確認抽出し";
+inline constexpr std::string_view reverseLookupHelp4 = "　項目を表示しています。";
+inline constexpr std::string_view reverseLookupHelp5 = "　※目的：機器仕様入力時の登録選択を容易にする為";
+inline constexpr std::string_view reverseLookupHelp6 = "　　項目を設備台帳から抽出し表示,この項目から選択登録が可能です。";
 }  // namespace text
 
 }  // namespace ledger

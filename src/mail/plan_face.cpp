@@ -326,13 +326,13 @@ void SearchWindow::Command52_Click() {
   }
   const int monthIndex = (12 * year + month) - (12 * startYear + startMonth) + 1;
   if (store::trimBlanks(Label63.caption).empty()) {
-    store::ask(cx, "※設置情報が登録されていません、確認してください。　　　", screen::Buttons::OK,
+    store::ask(cx, text::planNoLocation, screen::Buttons::OK,
                store::title::historyCheck);
     return;
   }
   store::openLedgerFile(cx);
   if (s.ledgerCount == 0) {
-    store::ask(cx, "※設備台帳が登録されていません、確認してください。　　　", screen::Buttons::OK,
+    store::ask(cx, text::planNoLedger, screen::Buttons::OK,
                store::title::historyCheck);
     return;
   }
@@ -376,7 +376,7 @@ void SearchWindow::fillMonthlyPlanGrid(int targetYear, int targetMonth, int mont
   showPlanHeading(chosen, search.everyMachine, start);
   finishPlanFill();
   app_.screens().setMousePointer(screen::MousePointer::Default);
-  store::ask(context(), " 予定出力を完了しました。　", screen::Buttons::OK, store::title::historyCheck);
+  store::ask(context(), text::planFilled, screen::Buttons::OK, store::title::historyCheck);
   MSFlexGrid8.setRow(1);
   MSFlexGrid8.setCol(1);
 }
@@ -409,7 +409,7 @@ void SearchWindow::finishPlanFill() {
 void SearchWindow::refusePlanMonth() {
   for (int c = 1; c < kPlanCols; ++c) MSFlexGrid8.setTextMatrix(1, c, "");
   app_.screens().setMousePointer(screen::MousePointer::Default);
-  store::ask(context(), "※対象カレンダー範囲外です。　　　", screen::Buttons::OK, store::title::historyCheck);
+  store::ask(context(), text::planOutsideCalendar, screen::Buttons::OK, store::title::historyCheck);
   finishPlanFill();
 }
 

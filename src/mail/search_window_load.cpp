@@ -177,7 +177,7 @@ void SearchWindow::openLocationList() {
 }
 
 void SearchWindow::Command34_Click() {
-  store::ask(context(), joined(text::locationHelp), screen::Buttons::OK, "入力確認");
+  store::ask(context(), joined(text::locationHelp), screen::Buttons::OK, text::locationHelpTitle);
 }
 
 void SearchWindow::Command80_Click() {

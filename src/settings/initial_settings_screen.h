@@ -399,6 +399,8 @@ class InitialSettingsScreen : public screen::Form, public store::KeypadValueTake
   void registerChosenFolder(const std::string& chosen);
 
  private:
+  // One transfer to a new data folder, phase by phase (settings_transfer.cpp).
+  struct TransferRun;
   store::ProgramState& state();
   store::Context context();
   int ask(std::string_view text, screen::Buttons buttons, std::string_view title);

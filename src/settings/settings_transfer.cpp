@@ -85,47 +85,62 @@ void InitialSettingsScreen::Command51_Click() {
   transferToNewDataFolder(source, transferTarget);
 }
 
-void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, const std::string& target) {
-  store::ProgramState& s = state();
-  std::string problem = folderProblem(target);
-  if (problem.empty() && !platform::folderExists(source))
-    problem = store::msg::lines({text::transferSourceMissing, source, text::folderCheckTail});
-  // Copying a file onto itself would empty it.
-  if (problem.empty() && sameFolder(source, target))
-    problem = store::msg::lines({text::transferSameFolder, target, text::folderCheckTail});
-  if (!problem.empty()) {
-    ask(problem, screen::Buttons::OK, store::title::confirm);
-    return;
-  }
-  if (sameFolder(source, s.dataFolder)) store::loadAllItemLists(context());
-  const std::string question = joinLines(text::transferQ1Head) + '\r' + source + '\r' +
-                               std::string(text::transferQ1To) + '\r' + target + "\r\r" +
-                               std::string(text::transferQ1Tail);
-  if (ask(question, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) {
-    s.modifiedFlag = 0;
-    return;
-  }
-  chosenFolder = target;
+// One transfer, phase by phase. A phase that meets a failure that would fail every file after it
+// too (a full disk, the share's error) tells it once and sets stopped: the transfer ends there,
+// and the new folder is not registered.
+struct InitialSettingsScreen::TransferRun {
+  InitialSettingsScreen& owner;
+  store::ProgramState& s;
+  const std::string& source;
+  const std::string& target;
   Tally tally;
-  auto notice = [&](std::string_view t) { ask(t, screen::Buttons::OK, store::title::confirm); };
-  auto yes = [&](std::string_view t) {
-    return ask(t, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes;
-  };
+  bool stopped = false;
+
+  TransferRun(InitialSettingsScreen& owner, const std::string& source, const std::string& target)
+      : owner(owner), s(owner.state()), source(source), target(target) {}
+
+  void notice(std::string_view t) { owner.ask(t, screen::Buttons::OK, store::title::confirm); }
+  bool yes(std::string_view t) {
+    return owner.ask(t, screen::Buttons::YesNo, store::title::confirm) == screen::vbYes;
+  }
+
+  // Both folders checked, then the user's Yes to the whole transfer.
+  bool checkFoldersAndAsk() {
+    std::string problem = owner.folderProblem(target);
+    if (problem.empty() && !platform::folderExists(source))
+      problem = store::msg::lines({text::transferSourceMissing, source, text::folderCheckTail});
+    // Copying a file onto itself would empty it.
+    if (problem.empty() && sameFolder(source, target))
+      problem = store::msg::lines({text::transferSameFolder, target, text::folderCheckTail});
+    if (!problem.empty()) {
+      owner.ask(problem, screen::Buttons::OK, store::title::confirm);
+      return false;
+    }
+    if (sameFolder(source, s.dataFolder)) store::loadAllItemLists(owner.context());
+    const std::string question = joinLines(text::transferQ1Head) + '\r' + source + '\r' +
+                                 std::string(text::transferQ1To) + '\r' + target + "\r\r" +
+                                 std::string(text::transferQ1Tail);
+    if (owner.ask(question, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) {
+      s.modifiedFlag = 0;
+      return false;
+    }
+    return true;
+  }
 
   // The folders the files go into, made before any copy.
-  for (std::string_view sub :
-       {store::fileName::templateFolder, store::fileName::imageFolder, store::kReportFolder,
-        store::kSpecWorkbookFolder, store::kInspectionSheetFolder}) {
-    try {
-      platform::makeFolder(target + std::string(sub) + (sub.ends_with('/') ? "" : "/"));
-    } catch (const platform::FileError&) {
+  void makeFolders() {
+    for (std::string_view sub :
+         {store::fileName::templateFolder, store::fileName::imageFolder, store::kReportFolder,
+          store::kSpecWorkbookFolder, store::kInspectionSheetFolder}) {
+      try {
+        platform::makeFolder(target + std::string(sub) + (sub.ends_with('/') ? "" : "/"));
+      } catch (const platform::FileError&) {
+      }
     }
   }
 
-  // Set by a failure that would fail every file after it too (a full disk, the share's error): told
-  // once, the transfer ends there, and the new folder is not registered.
-  bool stopped = false;
-  auto copyGroup = [&](const std::vector<TransferFile>& files) {
+  // One group of files, offered first with the names it would replace; the number copied.
+  int copyGroup(const std::vector<TransferFile>& files) {
     std::vector<std::string> existing;
     for (const TransferFile& f : files)
       if (platform::fileExists(target + f.to)) existing.push_back(f.to);
@@ -162,7 +177,7 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
           notice(store::msg::lines({f.to + std::string(text::transferFileFailed1), text::transferFileFailed2}));
           continue;
         }
-        store::tellRefusal(context(), text::transferStep, *refused);
+        store::tellRefusal(owner.context(), text::transferStep, *refused);
         // A file gone or held open elsewhere fails alone; the others go on.
         if (refused->kind != store::StepFailure::FileMissing && refused->kind != store::StepFailure::FileInUse) {
           stopped = true;
@@ -171,20 +186,22 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
       }
     }
     return copied;
-  };
-  const auto endStopped = [&] {
+  }
+
+  // Whether a phase stopped the transfer; if so, the screen is left showing the new folder.
+  bool endedByStop() {
     if (!stopped) return false;
-    listFolderFiles();
-    chosenFolder = target;
+    owner.listFolderFiles();
+    owner.chosenFolder = target;
     s.modifiedFlag = 0;
     return true;
-  };
+  }
 
-  int listsCopied = 0;
-  {
-    screen::BusyPointer busy(app_.screens());
+  // The item lists and the shared settings; the number copied.
+  int copyListsAndSettings() {
+    screen::BusyPointer busy(owner.app_.screens());
     std::vector<TransferFile> lists;
-    for (const ListButton& b : listButtons()) {
+    for (const ListButton& b : owner.listButtons()) {
       const std::string name = store::itemListFileName(b.listNo);
       const std::vector<std::string> found = platform::listFolder(source, name);  // "mas002.dat" too
       if (!found.empty()) lists.push_back({found.front(), name});
@@ -192,18 +209,23 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     if (platform::fileExists(source + std::string(store::fileName::sharedSettings)))
       lists.push_back(
           {std::string(store::fileName::sharedSettings), std::string(store::fileName::sharedSettings)});
-    listsCopied = copyGroup(lists);
-    listFolderFiles();
+    const int copied = copyGroup(lists);
+    owner.listFolderFiles();
+    return copied;
   }
-  if (endStopped()) return;
-  const std::string ledger(store::fileName::ledger), history(store::fileName::history);
-  if (yes(text::transferLedgerQ)) copyGroup({{ledger, ledger, store::LedgerRecord::kLength}});
-  if (endStopped()) return;
-  listFolderFiles();
-  if (yes(joinLines(text::transferHistoryQ))) copyGroup({{history, history, store::HistoryRecord::kLength}});
-  if (endStopped()) return;
-  listFolderFiles();
-  if (s.clientSettings.number(cl::templateFolderOnDataSide) == 0 && yes(text::transferTemplatesQ)) {
+
+  void copyLedger() {
+    const std::string ledger(store::fileName::ledger);
+    if (yes(text::transferLedgerQ)) copyGroup({{ledger, ledger, store::LedgerRecord::kLength}});
+  }
+
+  void copyHistory() {
+    const std::string history(store::fileName::history);
+    if (yes(joinLines(text::transferHistoryQ))) copyGroup({{history, history, store::HistoryRecord::kLength}});
+  }
+
+  void copyTemplates() {
+    if (s.clientSettings.number(cl::templateFolderOnDataSide) != 0 || !yes(text::transferTemplatesQ)) return;
     const std::string folder = std::string(store::fileName::templateFolder) + "/";
     std::vector<TransferFile> templates;
     for (const std::string& name : {"設備出力台帳" + s.excelExt, "設備出力台帳" + s.excelMacroExt,
@@ -215,8 +237,9 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     }
     copyGroup(templates);
   }
-  if (endStopped()) return;
-  if (yes(text::transferWorkbooksQ)) {
+
+  void copyWorkbooks() {
+    if (!yes(text::transferWorkbooksQ)) return;
     std::vector<TransferFile> workbooks;
     for (std::string_view sub :
          {store::kReportFolder, store::kSpecWorkbookFolder, store::kInspectionSheetFolder}) {
@@ -226,44 +249,68 @@ void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, c
     }
     copyGroup(workbooks);
   }
-  if (endStopped()) return;
 
-  notice(text::transferPicturesNotice);
-  {
-    const std::string ledgerPath = source + ledger;
+  // The default picture and those the ledger names.
+  void copyPictures() {
+    notice(text::transferPicturesNotice);
+    const std::string ledgerPath = source + std::string(store::fileName::ledger);
     if (!platform::fileExists(ledgerPath) ||
         platform::fileSize(ledgerPath) < static_cast<std::int64_t>(store::LedgerRecord::kLength)) {
       notice(joinLines(text::transferNoLedger));
-    } else {
-      screen::BusyPointer busy(app_.screens());
-      const std::string folder(store::fileName::imageFolder);
-      std::vector<TransferFile> pictures;
-      std::vector<std::string> names{std::string(text::defaultPicture)};
-      for (std::string& name : collectPictureNames(ledgerPath)) names.push_back(std::move(name));
-      for (const std::string& name : names) {
-        const std::string file = folder + name + ".jpg";
-        if (platform::fileExists(source + file))
-          pictures.push_back({file, file});
-        else
-          ++tally.skipped;
-      }
-      copyGroup(pictures);
+      return;
+    }
+    screen::BusyPointer busy(owner.app_.screens());
+    const std::string folder(store::fileName::imageFolder);
+    std::vector<TransferFile> pictures;
+    std::vector<std::string> names{std::string(text::defaultPicture)};
+    for (std::string& name : collectPictureNames(ledgerPath)) names.push_back(std::move(name));
+    for (const std::string& name : names) {
+      const std::string file = folder + name + ".jpg";
+      if (platform::fileExists(source + file))
+        pictures.push_back({file, file});
+      else
+        ++tally.skipped;
+    }
+    copyGroup(pictures);
+  }
+
+  // The summary, then the new folder offered as the data folder once it holds the lists and
+  // settings.
+  void tellSummaryAndRegister(int listsCopied) {
+    notice(std::string(text::transferSummaryHead) + '\r' + std::string(text::transferSummaryCopied) +
+           std::to_string(tally.copied) + std::string(text::transferSummarySkipped) +
+           std::to_string(tally.skipped) + std::string(text::transferSummaryFailed) +
+           std::to_string(tally.failed) + std::string(text::transferSummaryTail));
+    if (listsCopied > 0 && yes(text::registerChangesQuestion)) {
+      if (!sameFolder(target, s.clientSettings[cl::dataFolderPath]) && owner.readyToRegister(target))
+        owner.registerChosenFolder(target);
+      owner.writeClientChanges();
     }
   }
-  if (endStopped()) return;
-  notice(std::string(text::transferSummaryHead) + '\r' + std::string(text::transferSummaryCopied) +
-         std::to_string(tally.copied) + std::string(text::transferSummarySkipped) +
-         std::to_string(tally.skipped) + std::string(text::transferSummaryFailed) +
-         std::to_string(tally.failed) + std::string(text::transferSummaryTail));
+};
 
-  // The new folder can be the data folder once it holds the lists and settings.
-  if (listsCopied > 0 && yes(text::registerChangesQuestion)) {
-    if (!sameFolder(target, s.clientSettings[cl::dataFolderPath]) && readyToRegister(target))
-      registerChosenFolder(target);
-    writeClientChanges();
-  }
+void InitialSettingsScreen::transferToNewDataFolder(const std::string& source, const std::string& target) {
+  TransferRun run(*this, source, target);
+  if (!run.checkFoldersAndAsk()) return;
   chosenFolder = target;
-  s.modifiedFlag = 0;
+  run.makeFolders();
+  const int listsCopied = run.copyListsAndSettings();
+  if (run.endedByStop()) return;
+  run.copyLedger();
+  if (run.endedByStop()) return;
+  listFolderFiles();
+  run.copyHistory();
+  if (run.endedByStop()) return;
+  listFolderFiles();
+  run.copyTemplates();
+  if (run.endedByStop()) return;
+  run.copyWorkbooks();
+  if (run.endedByStop()) return;
+  run.copyPictures();
+  if (run.endedByStop()) return;
+  run.tellSummaryAndRegister(listsCopied);
+  chosenFolder = target;
+  state().modifiedFlag = 0;
 }
 
 }  // namespace settings

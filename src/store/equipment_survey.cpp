@@ -234,9 +234,8 @@ bool prepareSurveyStart(const Context& cx, std::string_view installYearMonth) {
   const bool mtbfStartOk = parseYearMonthSetting(s.sharedSettings[shared::mtbfStartYearMonth]).has_value();
   if (!mtbfStartOk || !parseYearMonthSetting(s.sharedSettings[shared::calendarStartYearMonth])) {
     ask(cx,
-        msg::lines({mtbfStartOk ? "初期設定のカレンダー開始年月が年月（yyyy/mm）ではありません。"
-                                : "初期設定のMTBF開始年月が年月（yyyy/mm）ではありません。",
-                    "　初期設定で年月を設定してから調査してください。"}),
+        msg::lines({mtbfStartOk ? msg::surveyCalendarStartNotYearMonth : msg::surveyMtbfStartNotYearMonth,
+                    msg::surveyStartSetFirst}),
         screen::Buttons::OK, title::confirm);
     return false;
   }
@@ -246,10 +245,9 @@ bool prepareSurveyStart(const Context& cx, std::string_view installYearMonth) {
   s.mtbfStartTime = start.mtbfStartTime;
   if (start.notice != SurveyStart::Notice::None)
     ask(cx,
-        msg::lines({start.notice == SurveyStart::Notice::InstallYearEmpty
-                        ? "※設備台帳の設置年記載空欄の為"
-                        : "※設備台帳の設置年の記述がおかしいので",
-                    "　初期設定のMTBFの開始年で算出します。 "}),
+        msg::lines({start.notice == SurveyStart::Notice::InstallYearEmpty ? msg::surveyInstallYearEmpty
+                                                                          : msg::surveyInstallYearWrong,
+                    msg::surveyFromMtbfStart}),
         screen::Buttons::OK, title::historyCheck);
   return true;
 }
@@ -284,9 +282,8 @@ Correction registerSurveyResults(ProgramState& s, long long n, std::string_view 
 
 bool askSurveyRegistration(const Context& cx) {
   return ask(cx,
-             msg::lines({"※調査内容集計結果及び点検カレンダー実績登録", "　①設備稼動状況部登録 ",
-                         "　②機器番号設備の点検カレンダーを検索", "　　実施点検項目全期日に●登録",
-                         "　　故障全期日に★を登録", "　　データの登録を行いますか？ "}),
+             msg::lines({msg::surveyQuestion[0], msg::surveyQuestion[1], msg::surveyQuestion[2],
+                         msg::surveyQuestion[3], msg::surveyQuestion[4], msg::surveyQuestion[5]}),
              screen::Buttons::YesNo, title::confirm) == screen::vbYes;
 }
 

@@ -161,5 +161,17 @@ inline constexpr std::string_view copyCalendarQuestion = "  カレンダーの�
 // The tail of the file-error message for a path that was not found.
 inline constexpr std::string_view fileErrorDriveTail = "初期設定でﾄﾞﾗｲﾌﾞを選択して下さい,終了します。";
 
+// The equipment survey: its start refused or told, and its question.
+inline constexpr std::string_view surveyCalendarStartNotYearMonth = "初期設定のカレンダー開始年月が年月（yyyy/mm）ではありません。";
+inline constexpr std::string_view surveyMtbfStartNotYearMonth = "初期設定のMTBF開始年月が年月（yyyy/mm）ではありません。";
+inline constexpr std::string_view surveyStartSetFirst = "　初期設定で年月を設定してから調査してください。";
+inline constexpr std::string_view surveyInstallYearEmpty = "※設備台帳の設置年記載空欄の為";
+inline constexpr std::string_view surveyInstallYearWrong = "※設備台帳の設置年の記述がおかしいので";
+inline constexpr std::string_view surveyFromMtbfStart = "　初期設定のMTBFの開始年で算出します。 ";
+inline constexpr std::string_view surveyQuestion[] = {
+    "※調査内容集計結果及び点検カレンダー実績登録", "　①設備稼動状況部登録 ",
+    "　②機器番号設備の点検カレンダーを検索",       "　　実施点検項目全期日に●登録",
+    "　　故障全期日に★を登録",                     "　　データの登録を行いますか？ "};
+
 }  // namespace msg
 }  // namespace store

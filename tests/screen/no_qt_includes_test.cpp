@@ -19,7 +19,9 @@ TEST(LayeringTest, NothingOutsideTheFrontEndIncludesQt) {
     for (auto it = fs::recursive_directory_iterator(root / top); it != fs::recursive_directory_iterator();
          ++it) {
       const fs::path rel = fs::relative(it->path(), root);
-      if (it->is_directory() && (rel == "src/gui" || rel == "tests/gui" || rel == "bench/gui")) {
+      // The layer check's cases break the rules on purpose (tests/layer_check/layer_check_test.cmake).
+      if (it->is_directory() &&
+          (rel == "src/gui" || rel == "tests/gui" || rel == "bench/gui" || rel == "tests/layer_check/cases")) {
         it.disable_recursion_pending();
         continue;
       }

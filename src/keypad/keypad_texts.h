@@ -1,0 +1,21 @@
+#pragma once
+// The fixed texts of the on-screen keypad, in one place.
+#include <string_view>
+
+namespace keypad::text {
+
+inline constexpr std::string_view caption = "マウス電卓";
+// The faces of the keys, in the order of the number buttons.
+inline constexpr std::string_view keys[] = {
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "A", "B", "C", "D", "E", "F",  "G",  "H", "I", "J",
+    "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "・", "：", "-", "/"};
+inline constexpr std::string_view enter = "決 定";
+inline constexpr std::string_view cancel = "取消";
+inline constexpr std::string_view close = "閉じる";
+inline constexpr std::string_view help = "説明";
+inline constexpr std::string_view helpText =
+    " 電卓表示枠をクリックする事で\r　直接　英文字・数字・全角文字の入力が可能です。\r"
+    "　マウスキー選択でも可能です。\r　※金額入力は半角数字で桁区切りはいりません。";
+inline constexpr std::string_view helpTitle = "入力確認";
+
+}  // namespace keypad::text

@@ -1,0 +1,1 @@
+#include "gui/front_end.h"

@@ -1,0 +1,2 @@
+#include "history/history_screen.h"
+#include "ledger/ledger_screen.h"

@@ -1,0 +1,3 @@
+#include "history/history_screen.h"
+#include "store/paths.h"
+#include <queue>

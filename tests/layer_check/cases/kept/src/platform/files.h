@@ -1,0 +1,3 @@
+#pragma once
+#include <string>
+#include "platform/digest.h"

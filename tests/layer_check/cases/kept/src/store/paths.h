@@ -1,0 +1,3 @@
+#pragma once
+#include "screen/form.h"
+#include "platform/files.h"

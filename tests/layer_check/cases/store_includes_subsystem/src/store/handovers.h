@@ -1,0 +1,2 @@
+#pragma once
+#include "menu/main_menu.h"
