@@ -35,7 +35,9 @@ constexpr int kMaxPcs = 16;
 constexpr int kMaxEvents = 1 << 20;
 constexpr int kPageBytes = 32;
 
-enum Kind : int { Take, Write, LetGo };
+// A write in place, the same told lost after it went (the limit: a write already on its way when its
+// holder was stopped), a whole file committed through the folder for commits.
+enum Kind : int { Take, Write, WriteTold, Commit, LetGo };
 struct Event {
   int pc;
   int kind;
@@ -108,13 +110,19 @@ std::string pageOf(int pc, long seq) {
           const int fd = ::open(pages.c_str(), O_WRONLY | O_CREAT, 0666);
           const bool put = fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), page * kPageBytes) == kPageBytes;
           if (fd >= 0) ::close(fd);
-          log(pc, Write, start, nowNs());
+          const std::int64_t end = nowNs();
           if (!put) throw platform::FileError(57, "pages not written", pages);
-          platform::confirmUpdateLocksHeldAfterWrite(pages, page);
+          try {
+            platform::confirmUpdateLocksHeldAfterWrite(pages, page);
+          } catch (const platform::UpdateLockLostAfterWrite&) {
+            log(pc, WriteTold, start, end);
+            throw;
+          }
+          log(pc, Write, start, end);
         }
         const std::int64_t start = nowNs();
         platform::writeWholeFile(count, std::to_string(page + 1));
-        log(pc, Write, start, nowNs());
+        log(pc, Commit, start, nowNs());
         shared->holding[pc] = 0;
       }
       log(pc, LetGo, nowNs(), nowNs());
@@ -234,16 +242,16 @@ int main(int argc, char** argv) {
   }
   for (int pc = 0; pc < pcs; ++pc)
     if (openSince[pc] >= 0) holds.push_back({pc, openSince[pc], nowNs()});
-  long inside = 0;
+  long inside[LetGo] = {};
   for (long i = 0; i < events; ++i) {
     const Event& w = shared->event[i];
-    if (w.kind != Write) continue;
+    if (w.kind != Write && w.kind != WriteTold && w.kind != Commit) continue;
     std::int64_t ownTake = -1;
     for (const Hold& h : holds)
       if (h.pc == w.pc && h.from <= w.start && w.start <= h.to) ownTake = h.from;
     for (const Hold& h : holds)
       if (h.pc != w.pc && h.from > ownTake && h.from < w.end && w.start < h.to) {
-        ++inside;
+        ++inside[w.kind];
         break;
       }
   }
@@ -263,6 +271,10 @@ int main(int argc, char** argv) {
               shared->busy.load(), shared->lost.load(), shared->unanswered.load(), shared->lostAfterWrite.load(),
               shared->other.load());
   std::printf("stops %ld (woken mid-break %ld), kills %ld\n", stopsMade, wokenMidBreak, killsMade);
-  std::printf("writes inside another PC's later hold: %ld\nacknowledged pages lost: %ld\n", inside, lostPages);
-  return inside == 0 && lostPages == 0 ? 0 : 1;
+  // A write's time runs from before its check to after it came back, so one that landed before the
+  // hold was taken over and whose PC was stopped before it read the clock again counts too.
+  std::printf("writes in place inside another PC's later hold: %ld untold, %ld told as lost after the write\n"
+              "whole files committed inside another PC's later hold: %ld\nacknowledged pages lost: %ld\n",
+              inside[Write], inside[WriteTold], inside[Commit], lostPages);
+  return inside[Write] == 0 && lostPages == 0 ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iomanip>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -793,10 +794,18 @@ TEST(UpdateLockTest, AHolderWokenInTheMiddleOfABreakWritesNothingAndLeavesTheNex
     testing::beatHolderLines(false);
     std::this_thread::sleep_for(std::chrono::milliseconds(testsupport::kFrozenPcStaleMs));
     const std::string deadLine = bytesOf(owner + "/holder");
-    // The waiter's breaker, alive to this PC.
+    // The waiter's breaker, alive to this PC: its line beaten while it breaks.
     const std::string breaker = owner + ".breaker";
     std::filesystem::create_directory(breaker);
-    std::ofstream(breaker + "/holder", std::ios::binary) << "WAITER-PC\t55\t1\tfeed\t0000000000000000\n";
+    std::atomic<bool> breaking{true};
+    std::thread beatingBreaker([&] {
+      for (int beat = 0; breaking; ++beat) {
+        std::ofstream(breaker + "/holder", std::ios::binary | std::ios::trunc)
+            << "WAITER-PC\t55\t1\tfeed\t" << std::hex << std::setw(16) << std::setfill('0') << beat << "\n";
+        std::this_thread::sleep_for(std::chrono::milliseconds(testsupport::kFrozenPcStaleMs / 20));
+      }
+    });
+    while (!std::filesystem::exists(breaker + "/holder")) std::this_thread::yield();
     testing::beatHolderLines(true);
     EXPECT_THROW(writeWholeFile(data, "woken"), UpdateLockLost) << "renewed while another PC broke it";
     // The waiter moves the folder it judged aside; the third PC comes in; the put-back is refused.
@@ -806,6 +815,8 @@ TEST(UpdateLockTest, AHolderWokenInTheMiddleOfABreakWritesNothingAndLeavesTheNex
     std::error_code refused;
     std::filesystem::rename(folder.file("aside"), owner, refused);
     EXPECT_TRUE(refused);
+    breaking = false;
+    beatingBreaker.join();
     std::filesystem::remove_all(breaker);
     EXPECT_THROW(writeWholeFile(data, "later"), UpdateLockLost) << "wrote inside the third PC's hold";
   }
@@ -861,7 +872,7 @@ TEST(UpdateLockTest, AHolderWokenWhileItsWaiterHoldsTheBreakerIsTakenOverAndWrit
 // that landed late) puts the folder back, and tries again while the server refuses for a moment (a
 // file in it still open): never left aside for the next PC to come in beside it.
 TEST(UpdateLockTest, APutBackTheServerRefusesForAMomentIsTriedAgain) {
-  constexpr int kStaleMs = 600;
+  constexpr int kStaleMs = testsupport::kFrozenPcStaleMs;
   const NoByteLocksCarried noLocks(kStaleMs);
   testsupport::TempFolder folder;
   const std::string lockPath = folder.file("Ma更新中.lock");
@@ -884,7 +895,8 @@ TEST(UpdateLockTest, APutBackTheServerRefusesForAMomentIsTriedAgain) {
       testing::refuseOwnerFolders(0);
     });
   });
-  const testsupport::UpdateLockWait wait(kStaleMs * 3 / 2);
+  // Time to judge the dead line once, never twice: the line put back is waited on anew.
+  const testsupport::UpdateLockWait wait(kStaleMs * 7 / 4);
   bool taken = false;
   try {
     const UpdateLock lock(lockPath);
