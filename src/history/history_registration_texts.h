@@ -134,10 +134,15 @@ inline constexpr std::string_view cleanUpStep = "不要報告書Excelを削除";
 inline std::string cleanUpFailed(int errorNumber) {
   return "不要報告書Excelを削除できませんでした。（エラー番号 " + std::to_string(errorNumber) + "）";
 }
+// At most kCleanUpNamesShown of those that stay are named, the rest counted, so that the box
+// fits the screen when a whole clean-up was refused.
+inline constexpr std::size_t kCleanUpNamesShown = 10;
 inline std::string cleanUpStopped(std::string_view failure, long long deleted, const std::vector<std::string>& left) {
   std::string text = std::string(failure) + "\r　" + std::to_string(deleted) + " 件の不要報告書Excelファイルを削除しました。";
   if (!left.empty()) text += "\r　削除していない報告書Excel：";
-  for (const std::string& name : left) text += "\r　　" + name;
+  for (std::size_t i = 0; i < left.size() && i < kCleanUpNamesShown; ++i) text += "\r　　" + left[i];
+  if (left.size() > kCleanUpNamesShown)
+    text += "\r　　ほか " + std::to_string(left.size() - kCleanUpNamesShown) + " 件";
   return text;
 }
 inline constexpr std::string_view cleanUpNothing =

@@ -11,6 +11,8 @@
 #include "platform/fault_points.h"
 #include "registration_fixture.h"
 #include "store/messages.h"
+#include "store/paths.h"
+#include "support/child_processes.h"
 #include "store/settings_entries.h"
 #include "support/share_client.h"
 
@@ -109,6 +111,36 @@ TEST_F(ReportCleanUp, AWorkbookThatCannotBeDeletedIsToldWithWhatWentAndWhatStays
     EXPECT_FALSE(workbookExists("保全作業報告書20260401000002.xls"));
     app.reset();
   }
+}
+
+// Another PC's update past the wait: nothing deleted, told by the failure table with the workbooks
+// that stay, the first ten by name and the rest counted.
+TEST_F(ReportCleanUp, ACleanUpKeptOutByAnotherPcDeletesNothingAndNamesWhatStays) {
+  const testsupport::UpdateLockWait wait(200);
+  writeShared({{sh::unneededReportMaxKb, "1"}});
+  std::string names;
+  for (int n = 1; n <= 12; ++n) {
+    const std::string number = "202604010000" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    addHistory({{hf::reportNo, number}});
+    putWorkbook("保全作業報告書" + number + ".xls", 10);
+    if (n <= 10) names += "\r　　保全作業報告書" + number + ".xls";
+  }
+  start({{cl::adminRights, "1"}});
+  HistoryEntryScreen& f = open(81, 1);
+  f.Label30.click();
+  messages.expect("登録確認",
+                  " 全保全履歴の不要報告書Excelファイル\r "
+                  "　1キロバイトの指定容量以下のファイルとを削除します。\r　※実行しますか？",
+                  screen::vbYes);
+  messages.expect("確認", store::msg::updateLockBusy("不要報告書Excelを削除") +
+                              "\r　0 件の不要報告書Excelファイルを削除しました。\r　削除していない報告書Excel：" + names +
+                              "\r　　ほか 2 件");
+  {
+    const testsupport::UpdateLockHeldElsewhere otherPc(store::updateLockPath(state()));
+    f.Command72.click();
+  }
+  messages.finish();
+  EXPECT_EQ(platform::listFolder(reportFolder(), "*").size(), 12u);
 }
 
 TEST_F(ReportCleanUp, EnterInTheSizeBoxSavesTheEntryForEveryPc) {
