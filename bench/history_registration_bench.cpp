@@ -110,7 +110,15 @@ void CleanUpWalk(benchmark::State& state) {
   file.open(historyPath(), store::HistoryRecord::kLength);
   long long deleted = 0;
   timedAgainstPlainRead(
-      state, [&] { deleted = store::deleteSmallReportWorkbooks(s, file, 1000); },
+      state,
+      [&] {
+        // The walk finds them; the clean-up deletes each (under the lock, not taken here).
+        deleted = 0;
+        for (const std::string& path : store::smallReportWorkbooks(s, file, 1000)) {
+          platform::deleteFile(path);
+          ++deleted;
+        }
+      },
       [&] {
         // 300 workbooks to examine, half of them small enough to go.
         for (long long k = 0; k < 300; ++k)

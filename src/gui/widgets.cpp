@@ -1,5 +1,7 @@
 #include "gui/widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -300,7 +302,37 @@ void TextBoxWidget::focusOutEvent(QFocusEvent* e) {
 
 // ComboWidget
 
+namespace {
+// Qt on Linux answers a drop-down's name by the value it shows ("2020"), leaving its label to
+// relations a screen reader finds only for a label made its buddy, which the windows' labels are
+// not: the program's drop-downs say the name the window gave them, and their value as the value.
+class SpokenDropDown : public QAccessibleWidget {
+ public:
+  explicit SpokenDropDown(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return static_cast<QComboBox*>(widget())->currentText();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* spokenDropDown(const QString& className, QObject* object) {
+  const bool ours = dynamic_cast<ComboWidget*>(object) || dynamic_cast<DriveWidget*>(object);
+  return ours && className == QLatin1String("QComboBox") ? new SpokenDropDown(static_cast<QComboBox*>(object))
+                                                          : nullptr;
+}
+
+// Before the first drop-down is asked for its name: an interface, once made, is kept.
+void speakDropDownsByTheirNames() {
+  static const bool installed = [] {
+    QAccessible::installFactory(spokenDropDown);
+    return true;
+  }();
+  (void)installed;
+}
+}  // namespace
+
 ComboWidget::ComboWidget(screen::ComboBox& c, QWidget* parent) : QComboBox(parent), Bound(c) {
+  speakDropDownsByTheirNames();
   setEditable(c.style != 2);
   setInsertPolicy(QComboBox::NoInsert);
   // Qt's default completer fills in the first item that starts with what was typed (a month "1"
@@ -344,6 +376,7 @@ OptionWidget::OptionWidget(screen::OptionButton& o, QWidget* parent) : QRadioBut
 }
 
 DriveWidget::DriveWidget(screen::DriveList& d, QWidget* parent) : QComboBox(parent), Bound(d) {
+  speakDropDownsByTheirNames();
   connect(this, &QComboBox::activated, this, [this](int i) {
     if (control_) guarded([&] { static_cast<screen::DriveList*>(control_)->pick(i); });
   });

@@ -94,6 +94,7 @@ void HistoryEntryScreen::layOut() {
   Label6.backColor = colour::white;
   Label6.alignment = 2;
   button(Command25, nullptr, 5345, 620, 255, "", 255);
+  Command25.spokenAs = "報告書番号";  // the square beside the number; the page label above names nothing of it
   label(Label5, nullptr, 5700, 120, 1300, "", 480);
   Label5.fontSize = 12;
   Label5.backColor = colour::white;

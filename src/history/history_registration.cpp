@@ -339,17 +339,7 @@ void HistoryEntryScreen::tellChangedMeanwhile(long long n) {
 void HistoryEntryScreen::tellRegistrationFailed(const std::optional<store::StepRefusal>& refused) {
   store::ProgramState& s = state();
   if (refused) {
-    // Nothing written and nothing wrong: the edits wait on the page for the step run again.
-    using store::StepFailure;
-    if (refused->kind == StepFailure::OtherPcUpdating || refused->kind == StepFailure::HoldLost ||
-        refused->kind == StepFailure::DiskFull || refused->kind == StepFailure::ReadError) {
-      store::ask(context(),
-                 store::msg::lines({store::refusalText(s, text::registrationStep, *refused),
-                                    store::msg::notRegisteredEditsKept}),
-                 screen::Buttons::OK, store::title::historyCheck);
-      return;
-    }
-    store::tellRefusal(context(), text::registrationStep, *refused);
+    store::tellRegistrationRefused(context(), text::registrationStep, *refused, store::title::historyCheck);
     return;
   }
   std::string path;

@@ -3,6 +3,7 @@
 // entry screen. Lines are joined by "\r".
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "history/history_texts.h"
 #include "store/messages.h"
@@ -95,6 +96,26 @@ inline std::string deleteReportsQuestion(std::string_view number) {
          " 付番の報告書Excelを削除します。\r　画面表示の保全履歴の報告書番号消去\r　削除しますか？";
 }
 inline constexpr std::string_view noReportWorkbooks = " 報告書Excelが登録されていません。　";
+// The delete button as the failure table names a step. Its box goes on to say which workbooks went
+// and which are still there (by name), and that the page keeps its number, which still names them.
+inline constexpr std::string_view reportDeleteStep = "報告書Excelを削除";
+// What the table has no kind for, in place of its text.
+inline std::string reportDeleteFailed(int errorNumber) {
+  return "報告書Excelを削除できませんでした。（エラー番号 " + std::to_string(errorNumber) + "）";
+}
+inline std::string reportDeleteStopped(std::string_view failure, const std::vector<std::string>& deleted,
+                                       const std::vector<std::string>& left, std::string_view number) {
+  std::string text(failure);
+  const auto list = [&](std::string_view heading, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    text += "\r" + std::string(heading);
+    for (const std::string& name : names) text += "\r　　" + name;
+  };
+  if (deleted.empty() && left.empty()) text += "\r　報告書Excelは削除していません。";
+  list("　削除した報告書Excel：", deleted);
+  list("　削除していない報告書Excel：", left);
+  return text + "\r　報告書番号 " + std::string(number) + " はそのまま残っています。";
+}
 inline std::string reportButtonHint() {
   return store::msg::lines({"※報告書Excelが登録されていれば", "　コマンドSwの色が薄緑に変化します。"});
 }
@@ -106,6 +127,23 @@ inline std::string cleanUpQuestion(std::string_view kilobytes) {
 }
 inline std::string cleanUpDone(long long count) {
   return " " + std::to_string(count) + " 件の不要報告書Excelファイルを削除しました。 ";
+}
+// The clean-up as the failure table names a step; its box goes on with how many went and the
+// workbooks that stay.
+inline constexpr std::string_view cleanUpStep = "不要報告書Excelを削除";
+inline std::string cleanUpFailed(int errorNumber) {
+  return "不要報告書Excelを削除できませんでした。（エラー番号 " + std::to_string(errorNumber) + "）";
+}
+// At most kCleanUpNamesShown of those that stay are named, the rest counted, so that the box
+// fits the screen when a whole clean-up was refused.
+inline constexpr std::size_t kCleanUpNamesShown = 10;
+inline std::string cleanUpStopped(std::string_view failure, long long deleted, const std::vector<std::string>& left) {
+  std::string text = std::string(failure) + "\r　" + std::to_string(deleted) + " 件の不要報告書Excelファイルを削除しました。";
+  if (!left.empty()) text += "\r　削除していない報告書Excel：";
+  for (std::size_t i = 0; i < left.size() && i < kCleanUpNamesShown; ++i) text += "\r　　" + left[i];
+  if (left.size() > kCleanUpNamesShown)
+    text += "\r　　ほか " + std::to_string(left.size() - kCleanUpNamesShown) + " 件";
+  return text;
 }
 inline constexpr std::string_view cleanUpNothing =
     "設定容量では削除できる不要報告書Excelファイルはありません。 ";

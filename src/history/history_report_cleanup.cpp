@@ -1,6 +1,8 @@
 // The clean-up panel: deletes, over every record, the report workbooks no larger than the size
 // kept in the shared settings (the small files a report closed without saving leaves behind).
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "history/history_entry_screen.h"
 #include "history/history_registration_texts.h"
@@ -8,6 +10,7 @@
 #include "platform/files.h"
 #include "store/file_errors.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/record_files.h"
 #include "store/report_workbooks.h"
 #include "store/settings_entries.h"
@@ -17,6 +20,12 @@
 namespace history {
 
 namespace sh = store::shared;
+
+namespace {
+std::string fileNameOf(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+}  // namespace
 
 void HistoryEntryScreen::Text8_KeyPress(int& keyAscii) {
   if (keyAscii != 13) return;
@@ -40,25 +49,65 @@ void HistoryEntryScreen::houkokushosakujyo() {
   store::ProgramState& s = state();
   const store::Context cx = context();
   if (!recountHistoryFile()) return;
-  long long deleted = 0;
+  const long long limit = store::reportSizeLimitBytes(s.sharedSettings[sh::unneededReportMaxKb]);
+  std::vector<std::string> small;
   app_.screens().setMousePointer(screen::MousePointer::Busy);
   try {
     // The walk reads each record's number into a buffer of its own: the page is left untouched.
-    deleted = store::deleteSmallReportWorkbooks(
-        s, s.files.at(store::slot::history),
-        store::reportSizeLimitBytes(s.sharedSettings[sh::unneededReportMaxKb]));
+    small = store::smallReportWorkbooks(s, s.files.at(store::slot::history), limit);
   } catch (const platform::FileError& e) {
     app_.screens().setMousePointer(screen::MousePointer::Default);
     s.fileErrorContext = s.filePath;
     store::handleFileError(cx, e);
     return;
   }
+  // Deleted under the update lock, as the registrations rename and copy them. A workbook another
+  // program holds open, or the share refuses, stays and is not counted; the first such failure
+  // is told by the table, with what stays. A hold lost, or no hold, stops the deletes.
+  long long deleted = 0;
+  std::vector<std::string> left;
+  std::optional<store::StepRefusal> refused;
+  int failedNumber = 0;
+  const auto keepFailure = [&](const platform::FileError& e) {
+    if (refused || failedNumber != 0) return;
+    refused = store::refusalOf(s, e);
+    if (!refused) failedNumber = e.number();
+  };
+  if (!small.empty()) {
+    std::size_t next = 0;
+    try {
+      const auto lock = store::lockSharedFilesForStep(s);
+      for (; next < small.size(); ++next) {
+        const std::string& path = small[next];
+        try {
+          // Another PC may have saved its report into it since the walk.
+          if (!platform::fileExists(path) || platform::fileSize(path) > limit) continue;
+          platform::deleteFile(path);
+          ++deleted;
+        } catch (const platform::UpdateLockBusy&) {
+          throw;  // a hold lost: nothing more goes
+        } catch (const platform::FileError& e) {
+          keepFailure(e);
+          left.push_back(fileNameOf(path));
+        }
+      }
+    } catch (const platform::FileError& e) {
+      keepFailure(e);
+      for (; next < small.size(); ++next)
+        if (platform::fileExists(small[next])) left.push_back(fileNameOf(small[next]));
+    }
+  }
   app_.screens().setMousePointer(screen::MousePointer::Default);
   Text8.backColor = colour::recommended;
-  if (deleted >= 1)
+  if (refused || failedNumber != 0) {
+    const std::string failure = refused ? store::refusalText(s, text::cleanUpStep, *refused)
+                                        : text::cleanUpFailed(failedNumber);
+    store::ask(cx, text::cleanUpStopped(failure, deleted, left), screen::Buttons::OK, store::title::notice);
+  } else if (deleted >= 1) {
     store::ask(cx, text::cleanUpDone(deleted), screen::Buttons::OK, store::title::confirm);
-  else
+  } else {
     store::ask(cx, text::cleanUpNothing, screen::Buttons::OK, store::title::confirm);
+  }
 }
 
 void HistoryEntryScreen::Command73_Click() {

@@ -4,6 +4,7 @@
 // A number chosen by the program is free: no record has it and no workbook is named by it.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "history/history_entry_screen.h"
 #include "history/history_registration_texts.h"
@@ -12,6 +13,7 @@
 #include "screen/control.h"
 #include "store/file_errors.h"
 #include "store/messages.h"
+#include "store/paths.h"
 #include "store/record_files.h"
 #include "store/report_workbooks.h"
 #include "store/settings_entries.h"
@@ -192,17 +194,34 @@ void HistoryEntryScreen::Command71_Click() {
   if (store::ask(cx, text::deleteReportsQuestion(n), screen::Buttons::YesNo, store::title::confirm) !=
       screen::vbYes)
     return;
-  int deleted = 0;
+  // Under the update lock, as the renumbering renames them, so that no other PC's registration
+  // moves a workbook of this number meanwhile.
+  std::vector<std::string> deleted;
+  std::optional<store::StepRefusal> refused;
+  int failedNumber = 0;
   try {
-    deleted = store::deleteReportWorkbooks(s, n);
-  } catch (const platform::FileError&) {
-    return;  // a workbook held elsewhere: the number stays with what is left
+    const auto lock = store::lockSharedFilesForStep(s);
+    store::deleteReportWorkbooks(s, n, deleted);
+  } catch (const platform::FileError& e) {
+    refused = store::refusalOf(s, e);
+    failedNumber = e.number();
   }
-  if (deleted > 0) Command6.backColor = colour::button;
+  if (!deleted.empty()) Command6.backColor = colour::button;
+  if (refused || failedNumber != 0) {
+    // The page keeps its number, which still names what is left: the user runs it again.
+    std::vector<std::string> deletedNames, left;
+    for (const std::string& path : deleted) deletedNames.push_back(fileNameOf(path));
+    for (const std::string& path : store::reportWorkbooksOf(s, n)) left.push_back(fileNameOf(path));
+    const std::string failure = refused ? store::refusalText(s, text::reportDeleteStep, *refused)
+                                        : text::reportDeleteFailed(failedNumber);
+    store::ask(cx, text::reportDeleteStopped(failure, deletedNames, left, n), screen::Buttons::OK,
+               store::title::notice);
+    return;
+  }
   s.historyEntry[hf::reportNo].clear();
   Label38.caption.clear();
   s.modifiedFlag = 1;
-  if (deleted == 0) store::ask(cx, text::noReportWorkbooks, screen::Buttons::OK, store::title::historyCheck);
+  if (deleted.empty()) store::ask(cx, text::noReportWorkbooks, screen::Buttons::OK, store::title::historyCheck);
 }
 
 void HistoryEntryScreen::Command6_Click() {

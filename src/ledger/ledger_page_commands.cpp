@@ -158,7 +158,10 @@ bool LedgerScreen::saveStoredPage() {
       });
       written = !changed;
     } catch (const platform::FileError& e) {
-      if (store::tellStepFailure(cx, text::registrationStep, e)) return false;
+      if (const std::optional<store::StepRefusal> refused = store::refusalOf(s, e)) {
+        store::tellRegistrationRefused(cx, text::registrationStep, *refused, store::title::ledgerCheck);
+        return false;
+      }
     }
   }
   if (changed) {
@@ -237,7 +240,8 @@ bool LedgerScreen::saveNewPage() {
   bool full = false;
   bool failed = false;
   bool indexed = false;
-  const bool lockTaken = store::tellingOtherPcsHold(cx, text::registrationStep, [&] {
+  std::optional<store::StepRefusal> refused;
+  try {
     // The count is checked, the record appended and the index written under the data folder's
     // update lock, so two PCs cannot both take the last free number.
     const auto lock = store::lockSharedFilesForStep(s);
@@ -251,8 +255,14 @@ bool LedgerScreen::saveNewPage() {
       failed = true;
     }
     if (written > 0 && !lostAfterWrite) indexed = storeIndexRow(written);
-  });
-  if (!lockTaken) return false;
+  } catch (const platform::FileError& e) {
+    refused = store::refusalOf(s, e);
+    if (!refused) throw;
+  }
+  if (refused) {
+    store::tellRegistrationRefused(cx, text::registrationStep, *refused, store::title::ledgerCheck);
+    return false;
+  }
   if (full) {
     store::ask(cx, store::msg::ledgerCapacityMessage(limit), screen::Buttons::OK, store::title::capacity);
     return false;

@@ -753,6 +753,15 @@ FileStamp HeldFolder::stampOf(const std::string& name) const {
   return fileStampAt(fd(), at(name), path_ + name);
 }
 
+FileStamp HeldFolder::stampFromServer(const std::string& name) const {
+  if (!detail::shareStatusPlayed() && !folderOnShareFileSystem(path_)) return stampOf(name);
+  const int file = detail::openFile(fd(), at(name).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (file < 0) return {};
+  const FileStamp stamp = fileStampOf(file, path_ + name, true);
+  detail::closeFile(file);
+  return stamp;
+}
+
 std::vector<std::string> matchingNames(const std::vector<std::string>& files, std::string_view pattern) {
   const auto wanted = characters(pattern);
   std::vector<std::string> names;

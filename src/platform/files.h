@@ -172,6 +172,11 @@ class HeldFolder {
   const std::string& path() const { return path_; }
   // The stamp of the file called name in it (a link followed), not settled.
   FileStamp stampOf(const std::string& name) const;
+  // The same as the server holds it now, where the folder is on a share: asked through a
+  // descriptor of the file opened afresh (detail::statusOf's fromServer), since sshfs answers a
+  // status asked by name, even with AT_STATX_FORCE_SYNC, or of a file just opened, from the one it
+  // keeps for up to 20 s. One open more than stampOf there; elsewhere stampOf.
+  FileStamp stampFromServer(const std::string& name) const;
 
  private:
   std::string path_;

@@ -101,6 +101,10 @@ class Control {
   // "決定" (the daily report's "日報表示"): the first of them shown.
   std::vector<Control*> confirmControls;
 
+  // What a screen reader says for a control that has no caption, where no label beside it says what
+  // it is (the derivation is Form::spokenName's); empty: derived.
+  std::string spokenAs;
+
   // A label clicked as a choice or a switch (the schedule's periods, the analysis' extractions):
   // Tab stops at it as at a field, and Space or Return clicks it.
   bool choiceByKeys = false;

@@ -1,6 +1,8 @@
 #include "screen/form.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <vector>
 
 #include "screen/application.h"
@@ -251,6 +253,29 @@ std::string trimmedCaption(std::string text) {
   return text;
 }
 
+// Whether a caption can name a field: it holds a letter, a digit, kana or a kanji. A mark alone
+// ("＜", "▼", "▶") is a button's face, and names nothing beside it.
+bool namesSomething(std::string_view caption) {
+  for (std::size_t i = 0; i < caption.size();) {
+    const auto c = static_cast<unsigned char>(caption[i]);
+    if (c < 0x80) {
+      if (std::isalnum(c)) return true;
+      ++i;
+      continue;
+    }
+    const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    char32_t code = c & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
+    for (int k = 1; k < length && i + static_cast<std::size_t>(k) < caption.size(); ++k)
+      code = (code << 6) | (static_cast<unsigned char>(caption[i + static_cast<std::size_t>(k)]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    const bool letter = (code >= 0x00C0 && code < 0x2000) || (code >= 0x3040 && code < 0xFF00) ||
+                        (code >= 0xFF10 && code <= 0xFF19) || (code >= 0xFF21 && code <= 0xFF3A) ||
+                        (code >= 0xFF41 && code <= 0xFF5A) || (code >= 0xFF66 && code <= 0xFF9F) || code >= 0x20000;
+    if (letter) return true;
+  }
+  return false;
+}
+
 std::string ownCaption(const Control& c) {
   switch (c.kind()) {
     case ControlKind::Label:
@@ -267,13 +292,15 @@ std::string ownCaption(const Control& c) {
 
 std::string Form::spokenName(const Control& control) const {
   if (std::string own = ownCaption(control); !own.empty()) return own;
+  if (!control.spokenAs.empty()) return control.spokenAs;
   const int left = control.windowLeft(), top = control.windowTop();
   const int right = left + control.width, bottom = top + control.height;
   constexpr int kBeside = 240;  // twips between a field and the label that names it
   const Control *after = nullptr, *before = nullptr, *above = nullptr;
   int afterGap = kBeside + 1, beforeGap = kBeside + 1, aboveGap = 0;
   for (const Control* l : controls_) {
-    if (l == &control || l->kind() != ControlKind::Label || !l->isShown() || ownCaption(*l).empty()) continue;
+    if (l == &control || l->kind() != ControlKind::Label || !l->isShown() || !namesSomething(ownCaption(*l)))
+      continue;
     const int lLeft = l->windowLeft(), lTop = l->windowTop();
     const int lRight = lLeft + l->width, lBottom = lTop + l->height;
     const bool sameLine = lTop < bottom && lBottom > top;
@@ -286,7 +313,7 @@ std::string Form::spokenName(const Control& control) const {
     if (l) return ownCaption(*l);
   for (const Control* p = control.container; p; p = p->container)
     for (const Control* l : controls_)
-      if (l->kind() == ControlKind::Label && l->container == p && !ownCaption(*l).empty()) return ownCaption(*l);
+      if (l->kind() == ControlKind::Label && l->container == p && namesSomething(ownCaption(*l))) return ownCaption(*l);
   return caption.empty() ? control.name() : caption;
 }
 

@@ -86,9 +86,11 @@ class Form {
   // none while a panel worked with the window shows (the click alone feeds it).
   Control* confirmButtonFor(const Control& control) const;
 
-  // What a screen reader says for a control that takes the focus: its caption, else the caption
-  // of the label that names it (the unit just after a box or the caption after a square, the label
-  // just before, the heading above), else its panel's heading, else the window's caption.
+  // What a screen reader says for a control that takes the focus: its caption, else the name the
+  // window gave it (spokenAs), else the caption of the label that names it (the unit just after a
+  // box or the caption after a square, the label just before, the heading above; a mark alone
+  // such as a page button's "＜" names nothing), else its panel's heading, else the window's
+  // caption.
   std::string spokenName(const Control& control) const;
 
   // A short confirmation shown on the window for a moment, without a box (a registration that

@@ -157,6 +157,21 @@ void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal
   ask(cx, refusalText(cx.state, stepName, refusal), screen::Buttons::OK, typed ? title::confirm : title::notice);
 }
 
+void tellRegistrationRefused(const Context& cx, std::string_view stepName, const StepRefusal& refusal,
+                             std::string_view title) {
+  switch (refusal.kind) {
+    case StepFailure::OtherPcUpdating:
+    case StepFailure::HoldLost:
+    case StepFailure::DiskFull:
+    case StepFailure::ReadError:
+      ask(cx, msg::lines({refusalText(cx.state, stepName, refusal), msg::notRegisteredEditsKept}),
+          screen::Buttons::OK, title);
+      return;
+    default:
+      tellRefusal(cx, stepName, refusal);
+  }
+}
+
 std::optional<StepRefusal> holdLostMeanwhile(const ProgramState& s) {
   try {
     platform::confirmUpdateLocksHeld(updateLockPath(s));

@@ -52,6 +52,12 @@ std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::File
 // does ("設備台帳登録").
 std::string refusalText(const ProgramState& s, std::string_view stepName, const StepRefusal& refusal);
 void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal& refusal);
+// A page's registration refused, nothing written: the table's text, and where nothing is wrong
+// but the moment (another PC's hold, a hold lost, a full disk, a read error) the line that the
+// edits wait on the screen for the step run again, in one box titled title; the other kinds as
+// tellRefusal tells them.
+void tellRegistrationRefused(const Context& cx, std::string_view stepName, const StepRefusal& refusal,
+                             std::string_view title);
 // After a write under the update lock failed: a refusal of kind HoldLost when another PC took this
 // PC's hold over meanwhile (the failure is the lost hold's, not the disk's); else nothing.
 std::optional<StepRefusal> holdLostMeanwhile(const ProgramState& s);

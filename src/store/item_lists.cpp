@@ -197,8 +197,10 @@ std::shared_ptr<const ItemListFile> listAsItIsNow(ProgramState& s, const platfor
                                                   const std::function<std::int64_t()>& timeBefore) {
   ProgramState::ItemListRead& held = s.itemListsRead[n];
   const std::string name = itemListFileName(n);
+  // A window that shows the list asks its stamp of the server: sshfs answers one asked by name
+  // from a status it keeps for up to 20 s, and another PC's new word would not show meanwhile.
   if (held.file && held.path == folder.path() + name && held.stamp.settled() &&
-      platform::unchangedSince(held.stamp, folder.stampOf(name)))
+      platform::unchangedSince(held.stamp, s.itemListsAtNeed ? folder.stampFromServer(name) : folder.stampOf(name)))
     return held.file;
   held = {};
   const std::int64_t before = timeBefore();

@@ -138,19 +138,24 @@ std::string existingReportForCopy(const ProgramState& s, std::string_view number
   return {};
 }
 
-int deleteReportWorkbooks(const ProgramState& s, std::string_view number) {
-  int deleted = 0;
+std::vector<std::string> reportWorkbooksOf(const ProgramState& s, std::string_view number) {
+  std::vector<std::string> there;
   for (ReportKind kind : kDeleteOrder) {
     const std::string path = reportWorkbookPath(s, kind, number);
-    if (path.empty() || !platform::fileExists(path)) continue;
-    platform::deleteFile(path);
-    ++deleted;
+    if (!path.empty() && platform::fileExists(path)) there.push_back(path);
   }
-  return deleted;
+  return there;
 }
 
-long long deleteSmallReportWorkbooks(const ProgramState& s, const platform::RecordFile& file,
-                                     long long limitBytes) {
+void deleteReportWorkbooks(const ProgramState& s, std::string_view number, std::vector<std::string>& deleted) {
+  for (const std::string& path : reportWorkbooksOf(s, number)) {
+    platform::deleteFileIfThere(path);
+    deleted.push_back(path);
+  }
+}
+
+std::vector<std::string> smallReportWorkbooks(const ProgramState& s, const platform::RecordFile& file,
+                                              long long limitBytes) {
   // One listing of the folder instead of three look-ups per record: most records have no
   // workbook, and on a file server each look-up is a round trip. The numbers named by the
   // workbooks there are compared with each record's member as it lies in the file.
@@ -166,7 +171,7 @@ long long deleteSmallReportWorkbooks(const ProgramState& s, const platform::Reco
                 name.substr(prefix.size(), name.size() - prefix.size() - s.excelExt.size())))
           named.insert(std::move(*number));
     }
-  long long deleted = 0;
+  std::vector<std::string> small;
   file.forEach(1, file.count(), [&](long long, std::string_view bytes) {
     const std::string_view member =
         cleanedBytes(bytes.substr(HistoryRecord::text28Offset(hf::reportNo), HistoryRecord::kText28Width));
@@ -176,16 +181,14 @@ long long deleteSmallReportWorkbooks(const ProgramState& s, const platform::Reco
       const std::string path = reportWorkbookPath(s, kind, number);
       if (path.empty() || !platform::fileExists(path)) continue;
       try {
-        if (platform::fileSize(path) > limitBytes) continue;
-        platform::deleteFile(path);
-        ++deleted;
+        if (platform::fileSize(path) <= limitBytes) small.push_back(path);
       } catch (const platform::FileError&) {
-        // Open in another program or not ours to delete: it stays, and is not counted.
+        // Gone since it was listed, or not ours to look at: not the clean-up's.
       }
     }
     return true;
   });
-  return deleted;
+  return small;
 }
 
 long long reportSizeLimitBytes(std::string_view kilobytesEntry) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/datetime.h"
 #include "platform/record_file.h"
@@ -57,17 +58,19 @@ std::optional<std::string> freeReportNumber(const ProgramState& s, std::string_v
 // breakdown repair, maintenance work, work request; empty when none exists.
 std::string existingReportForCopy(const ProgramState& s, std::string_view number);
 
-// Deletes the workbooks of a number, kinds in the order maintenance work, breakdown repair,
-// work request; returns how many were deleted. platform::FileError at the first failure (the
-// files deleted before it stay deleted).
-int deleteReportWorkbooks(const ProgramState& s, std::string_view number);
+// The workbooks of a number that are there now, as paths, kinds in the order maintenance work,
+// breakdown repair, work request: the order the delete button deletes them in.
+std::vector<std::string> reportWorkbooksOf(const ProgramState& s, std::string_view number);
+// Deletes the workbooks of a number in that order, adding each path to deleted as it goes (one
+// another PC removed meanwhile counts as deleted). platform::FileError at the first failure: the
+// files deleted before it stay deleted, and deleted names them.
+void deleteReportWorkbooks(const ProgramState& s, std::string_view number, std::vector<std::string>& deleted);
 
-// Walks every record of file and deletes, for its report number, the workbooks of each kind
-// (work request, breakdown repair, maintenance work) whose length is at most limitBytes.
-// A workbook that cannot be deleted is skipped and not counted. Returns the count deleted.
-// platform::FileError when the record file cannot be read.
-long long deleteSmallReportWorkbooks(const ProgramState& s, const platform::RecordFile& file,
-                                     long long limitBytes);
+// Walks every record of file and finds, for its report number, the workbooks of each kind (work
+// request, breakdown repair, maintenance work) whose length is at most limitBytes: the clean-up's
+// to delete, as paths. platform::FileError when the record file cannot be read.
+std::vector<std::string> smallReportWorkbooks(const ProgramState& s, const platform::RecordFile& file,
+                                              long long limitBytes);
 // The limit in bytes of a size entry in kilobytes (its leading number × 1000, 1000 not 1024);
 // never negative, and clamped far below overflow.
 long long reportSizeLimitBytes(std::string_view kilobytesEntry);

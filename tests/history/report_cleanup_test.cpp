@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/fault_points.h"
 #include "registration_fixture.h"
+#include "store/messages.h"
+#include "store/paths.h"
+#include "support/child_processes.h"
 #include "store/settings_entries.h"
 #include "support/share_client.h"
 
@@ -65,10 +70,61 @@ TEST_F(ReportCleanUp, WorkbooksUpToTheSizeAreDeletedOverAllRecordsAndKinds) {
   }
 }
 
-TEST_F(ReportCleanUp, AWorkbookThatCannotBeDeletedIsSkippedAndNotCounted) {
+// A workbook that cannot be deleted (open in another program past the retry, the share failing
+// the request) stays and is not counted; the others go, and the box tells the first failure by the
+// failure table's kind, with the count deleted and the workbooks that stay.
+TEST_F(ReportCleanUp, AWorkbookThatCannotBeDeletedIsToldWithWhatWentAndWhatStays) {
+  const struct {
+    const char* what;
+    int errnoValue;
+    std::string failure;
+  } cases[] = {
+      {"held open elsewhere", EBUSY, store::msg::fileInUseElsewhere("保全作業報告書20260401000001.xls")},
+      {"the share failing it", EIO, store::msg::readFailed("不要報告書Excelを削除", "保全作業報告書20260401000001.xls")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    writeShared({{sh::unneededReportMaxKb, "1"}});
+    addHistory({{hf::reportNo, "20260401000001"}});
+    addHistory({{hf::reportNo, "20260401000002"}});
+    putWorkbook("保全作業報告書20260401000001.xls", 10);
+    putWorkbook("保全作業報告書20260401000002.xls", 10);
+    start({{cl::adminRights, "1"}});
+    HistoryEntryScreen& f = open(81, 1);
+    f.Label30.click();
+    messages.expect("登録確認",
+                    " 全保全履歴の不要報告書Excelファイル\r "
+                    "　1キロバイトの指定容量以下のファイルとを削除します。\r　※実行しますか？",
+                    screen::vbYes);
+    messages.expect("確認", c.failure +
+                                "\r　1 件の不要報告書Excelファイルを削除しました。\r　削除していない報告書Excel：\r　　"
+                                "保全作業報告書20260401000001.xls");
+    {
+      const testsupport::SharingRules noRetry;
+      platform::testing::failNth(platform::testing::FaultOp::Delete, 1, c.errnoValue);
+      f.Command72.click();
+      platform::testing::clearFaults();
+    }
+    messages.finish();
+    EXPECT_TRUE(workbookExists("保全作業報告書20260401000001.xls"));
+    EXPECT_FALSE(workbookExists("保全作業報告書20260401000002.xls"));
+    app.reset();
+  }
+}
+
+// Another PC's update past the wait: nothing deleted, told by the failure table with the workbooks
+// that stay, the first ten by name and the rest counted.
+TEST_F(ReportCleanUp, ACleanUpKeptOutByAnotherPcDeletesNothingAndNamesWhatStays) {
+  const testsupport::UpdateLockWait wait(200);
   writeShared({{sh::unneededReportMaxKb, "1"}});
-  addHistory({{hf::reportNo, "20260401000001"}});
-  putWorkbook("保全作業報告書20260401000001.xls", 10);
+  std::string names;
+  for (int n = 1; n <= 12; ++n) {
+    const std::string number = "202604010000" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    addHistory({{hf::reportNo, number}});
+    putWorkbook("保全作業報告書" + number + ".xls", 10);
+    if (n <= 10) names += "\r　　保全作業報告書" + number + ".xls";
+  }
   start({{cl::adminRights, "1"}});
   HistoryEntryScreen& f = open(81, 1);
   f.Label30.click();
@@ -76,13 +132,15 @@ TEST_F(ReportCleanUp, AWorkbookThatCannotBeDeletedIsSkippedAndNotCounted) {
                   " 全保全履歴の不要報告書Excelファイル\r "
                   "　1キロバイトの指定容量以下のファイルとを削除します。\r　※実行しますか？",
                   screen::vbYes);
-  messages.expect("登録確認", "設定容量では削除できる不要報告書Excelファイルはありません。 ");
-  // Open in another program for longer than the retry.
-  const testsupport::SharingRules noRetry;
-  platform::testing::failNth(platform::testing::FaultOp::Delete, 1, EBUSY);
-  f.Command72.click();
-  platform::testing::clearFaults();
-  EXPECT_TRUE(workbookExists("保全作業報告書20260401000001.xls"));
+  messages.expect("確認", store::msg::updateLockBusy("不要報告書Excelを削除") +
+                              "\r　0 件の不要報告書Excelファイルを削除しました。\r　削除していない報告書Excel：" + names +
+                              "\r　　ほか 2 件");
+  {
+    const testsupport::UpdateLockHeldElsewhere otherPc(store::updateLockPath(state()));
+    f.Command72.click();
+  }
+  messages.finish();
+  EXPECT_EQ(platform::listFolder(reportFolder(), "*").size(), 12u);
 }
 
 TEST_F(ReportCleanUp, EnterInTheSizeBoxSavesTheEntryForEveryPc) {

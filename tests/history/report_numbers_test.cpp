@@ -7,11 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/fault_points.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "store/messages.h"
 #include "registration_fixture.h"
 #include "store/text_routines.h"
+#include "support/share_client.h"
 
 namespace history::testing {
 namespace {
@@ -254,6 +256,71 @@ TEST_F(ReportNumbers, TheDeleteButtonDeletesEveryKindOfTheNumberAndErasesIt) {
   messages.expect("保全履歴管理確認", " 報告書Excelが登録されていません。　");
   screen().Command71.click();
   EXPECT_EQ(screen().Label38.caption, "");
+}
+
+// A workbook the delete cannot remove (another PC's spreadsheet holds it open, or the share fails
+// the request) is told once, by the failure table's kind, with the workbooks deleted before it and
+// those still there; the page keeps the number that still names them, so the button is pressed
+// again once the workbook is free.
+TEST_F(ReportNumbers, AWorkbookTheDeleteCannotRemoveIsToldWithWhatWentAndWhatStays) {
+  const std::string question =
+      "20260407111111 付番の報告書Excelを削除します。\r　画面表示の保全履歴の報告書番号消去\r　削除しますか？";
+  const std::string first = "保全作業報告書20260407111111.xls";   // deleted first
+  const std::string second = "故障修理報告書20260407111111.xls";  // the one that fails
+  const std::string third = "保全作業依頼書20260407111111.xls";
+  const std::string tail = "\r　削除した報告書Excel：\r　　" + first + "\r　削除していない報告書Excel：\r　　" + second +
+                           "\r　　" + third + "\r　報告書番号 20260407111111 はそのまま残っています。";
+  const struct {
+    const char* what;
+    bool heldOpen;  // by another mount, else the share fails the delete
+    std::string told;
+  } cases[] = {
+      {"held open by another PC past the retry", true, store::msg::fileInUseElsewhere(second) + tail},
+      {"the share failing the request", false, store::msg::readFailed("報告書Excelを削除", second) + tail},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshCaseFolder();
+    writeShared({});
+    addHistory({{hf::reportNo, "20260407111111"}});
+    putWorkbook(first);
+    putWorkbook(second);
+    putWorkbook(third);
+    start();
+    HistoryEntryScreen& f = open(81, 1);
+    messages.expect("登録確認", question, screen::vbYes);
+    messages.expect("確認", c.told);
+    {
+      const testsupport::SharingRules noRetry;
+      int held = -1;
+      if (c.heldOpen) {
+        const testsupport::OtherMount otherPc;
+        held = platform::detail::openFile(AT_FDCWD, (reportFolder() + second).c_str(), O_RDWR);
+        ASSERT_GE(held, 0);
+      } else {
+        platform::testing::failNth(platform::testing::FaultOp::Delete, 2, EIO);
+      }
+      f.Command71.click();
+      platform::testing::clearFaults();
+      if (held >= 0) platform::detail::closeFile(held);
+    }
+    messages.finish();
+    EXPECT_FALSE(workbookExists(first));
+    EXPECT_TRUE(workbookExists(second));
+    EXPECT_TRUE(workbookExists(third));
+    EXPECT_EQ(state().historyEntry[hf::reportNo], "20260407111111") << "the number names what stays";
+    EXPECT_EQ(f.Label38.caption, "20260407111111");
+    EXPECT_EQ(state().modifiedFlag, 0);
+
+    // Free again: the next press deletes what stayed and erases the number.
+    messages.expect("登録確認", question, screen::vbYes);
+    f.Command71.click();
+    messages.finish();
+    EXPECT_FALSE(workbookExists(second));
+    EXPECT_FALSE(workbookExists(third));
+    EXPECT_EQ(state().historyEntry[hf::reportNo], "");
+    app.reset();
+  }
 }
 
 TEST_F(ReportNumbers, TheCleanUpPanelOpensOnlyForAnAdministrator) {

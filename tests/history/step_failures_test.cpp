@@ -5,7 +5,10 @@
 // the window it was in; an opening that only stores a default opens without a box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "history/history_texts.h"
 #include "menu/main_menu.h"
 #include "menu/switch_texts.h"
+#include "platform/fault_points.h"
 #include "platform/files.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
@@ -93,6 +97,11 @@ struct Step {
   // The one box (title, text) a failure of the kind shows; none for an opening that only stores a
   // default.
   std::function<Boxes(StepFailures&, Kind)> told;
+  // For a step that neither writes nor reads a file but deletes: the share's failure each kind it
+  // meets plays at its first delete (none for the kinds played otherwise); the kinds it cannot meet
+  // (a full disk, a file gone, which is what it deletes) are left out.
+  std::function<std::optional<testsupport::PlayedFault>(Kind)> playedAs = {};
+  std::vector<Kind> notMet = {};
 };
 
 Boxes tableBox(StepFailures& t, Kind k, const std::string& step);
@@ -155,6 +164,10 @@ std::string specPanelLook(StepFailures& t) {
   std::string look = pageLook(t) + "|" + std::to_string(f.Picture38.visible);
   for (int r = 0; r <= 3; ++r) look += "|" + f.MSFlexGrid11.textMatrix(r, 1) + "|" + f.MSFlexGrid11.textMatrix(r, 3);
   return look;
+}
+
+std::string reportFolderOf(StepFailures& t) {
+  return t.dataFolder + "M報告書/";
 }
 
 menu::MainMenu& mainMenu(StepFailures& t) {
@@ -382,6 +395,50 @@ const std::vector<Step>& steps() {
          if (k == Kind::fileMissing) return {{kNotice, store::msg::missingLedgerFileMessage(t.ledgerPath())}};
          return tableBox(t, k, step);
        }},
+      {"the report workbooks of the page deleted", false,
+       [](StepFailures& t) {
+         t.writeShared({{sh::lastIndexRebuildDate, "2026/04/07"}});
+         t.addHistories(1);
+         t.addHistory({{hf::subject, "報告書あり"}, {hf::reportNo, "20260407111111"}});
+         t.addLedger("M-100");
+         platform::makeFolder(reportFolderOf(t));
+         for (const char* name : {"保全作業報告書20260407111111.xls", "保全作業依頼書20260407111111.xls"})
+           platform::writeWholeFile(reportFolderOf(t) + name, "xx");
+       },
+       [](StepFailures& t) {
+         t.open(81, 2);
+         t.messages.expect(kConfirm, text::deleteReportsQuestion("20260407111111"), screen::vbYes);
+       },
+       [](StepFailures& t) { t.screen().Command71.click(); },
+       [](StepFailures& t) {
+         std::string look = pageLook(t) + "|" + t.screen().Label38.caption;
+         for (const std::string& name : platform::listFolder(reportFolderOf(t), "*")) look += "|" + name;
+         return look;
+       },
+       [](StepFailures& t, Kind k) -> Boxes {
+         const std::string step(text::reportDeleteStep);
+         // Nothing deleted: both workbooks stay, named, and so does the number. A folder this PC
+         // may only read (played with its subfolders closed to it) shows none to name.
+         const std::vector<std::string> both = {"保全作業報告書20260407111111.xls", "保全作業依頼書20260407111111.xls"};
+         const auto stopped = [&](const std::string& failure, const std::vector<std::string>& left) {
+           return Boxes{{kNotice, text::reportDeleteStopped(failure, {}, left, "20260407111111")}};
+         };
+         switch (k) {
+           case Kind::otherPcUpdating:
+             return stopped(store::msg::updateLockBusy(step), both);
+           case Kind::holdLost:
+             return stopped(store::msg::updateLockLost(step), both);
+           case Kind::readError:
+             return stopped(store::msg::readFailed(step, both[0]), both);
+           default:
+             return stopped(store::msg::dataFolderReadOnly(t.dataFolder), {});
+         }
+       },
+       [](Kind k) -> std::optional<testsupport::PlayedFault> {
+         if (k == Kind::readError) return testsupport::PlayedFault{platform::testing::FaultOp::Delete, EIO};
+         return std::nullopt;
+       },
+       {Kind::diskFull, Kind::fileMissing}},
   };
   return all;
 }
@@ -389,6 +446,7 @@ const std::vector<Step>& steps() {
 TEST_F(StepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowStays) {
   for (const Step& step : steps()) {
     for (Kind kind : testsupport::kFailures) {
+      if (std::find(step.notMet.begin(), step.notMet.end(), kind) != step.notMet.end()) continue;
       SCOPED_TRACE(std::string(step.what) + ", " + testsupport::failureName(kind));
       freshCaseFolder();
       this->kind = kind;
@@ -398,7 +456,7 @@ TEST_F(StepFailures, EachFailureIsToldOnceAsWhatItIsNothingChangesAndTheWindowSt
                            step.arrive(*this);
                          },
                          [&] { step.take(*this); }, [&] { return step.look(*this); }, step.told(*this, kind),
-                         step.opening ? "form5" : ""});
+                         step.opening ? "form5" : "", step.playedAs});
     }
   }
 }

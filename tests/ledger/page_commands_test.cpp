@@ -200,7 +200,9 @@ TEST_F(PageCommands, ASaveKeptWaitingByAnotherPcPastTheWaitIsToldWithTheEditKept
     const std::string before = platform::readWholeFile(ledgerPath());
     {
       const testsupport::UpdateLockHeldElsewhere otherPc(store::updateLockPath(state()));
-      messages.expect("確認", store::msg::updateLockBusy("設備台帳を登録"));
+      // Both true, and said as the history screen's registration says them.
+      messages.expect("設備台帳確認",
+                      store::msg::lines({store::msg::updateLockBusy("設備台帳を登録"), store::msg::notRegisteredEditsKept}));
       f.Command5.click();
     }
     EXPECT_EQ(platform::readWholeFile(ledgerPath()), before);

@@ -42,21 +42,27 @@ class LedgerStepFailures : public testsupport::FailingSteps<LedgerEntryTest> {
     typeAndEnter(f.Text1, "点検");
     messages.expect("登録確認", std::string(text::saveEditedQuestion), screen::vbYes);
   }
+  // Where nothing is wrong but the moment, the box says the edits wait on the page, as the history
+  // screen's registration says it.
   testsupport::Boxes told(Failure f) {
     const std::string step(text::registrationStep);
     const std::string notice(store::title::notice);
+    const auto kept = [](const std::string& refusal) {
+      return testsupport::Boxes{
+          {std::string(store::title::ledgerCheck), store::msg::lines({refusal, store::msg::notRegisteredEditsKept})}};
+    };
     switch (f) {
       case Failure::otherPcUpdating:
-        return {{notice, store::msg::updateLockBusy(step)}};
+        return kept(store::msg::updateLockBusy(step));
       case Failure::holdLost:
-        return {{notice, store::msg::updateLockLost(step)}};
+        return kept(store::msg::updateLockLost(step));
       case Failure::readOnlyFolder:
         break;
       case Failure::diskFull:
-        return {{notice, store::msg::diskFull(step, dataFolder)}};
+        return kept(store::msg::diskFull(step, dataFolder));
       // Played at the save's first read: the ledger file's.
       case Failure::readError:
-        return {{notice, store::msg::readFailed(step, store::fileName::ledger)}};
+        return kept(store::msg::readFailed(step, store::fileName::ledger));
       case Failure::fileMissing:
         return {{notice, store::msg::missingLedgerFileMessage(dataFolder + std::string(store::fileName::ledger))}};
     }

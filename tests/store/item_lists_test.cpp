@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -387,6 +388,43 @@ TEST_F(ItemListsTest, AListIsReadAtItsNeedAndItsStampAskedOnceAnEvent) {
   readItemListsAtNeed(ecx);
   needItemLists(ecx, {7});
   EXPECT_EQ(word(7, 1), "登録語") << "a showing window reads it again, in any event";
+}
+
+// On a share whose client keeps each file's status (sshfs, up to 20 s, even for a status asked
+// with AT_STATX_FORCE_SYNC by name), another PC's new word shows at the next showing of the list:
+// the stamp is asked of the server through the file opened afresh, one open and no read while
+// the list stays as it was.
+TEST_F(ItemListsTest, AnotherPcsWordShowsAtTheNextNeedWhereTheClientKeepsTheStatus) {
+  class EventRuntime : public testing::ScriptedRuntime {
+   public:
+    std::uint64_t userEventToken() const override { return token; }
+    std::uint64_t token = 1;
+  } events;
+  const Context ecx{state, events, clock, env};
+  setUpDataFolder();
+  for (int n : kLists) testsupport::ageFile(listPath(n));
+  const testsupport::PlayedShare share(false, false, true);
+  readItemListsAtNeed(ecx);
+  needItemLists(ecx, {7});
+  EXPECT_EQ(word(7, 1), "語7");
+  ++events.token;
+  const auto requestsOf = [](const std::function<void()>& step) {
+    const platform::testing::FileRequests before = platform::testing::fileRequests();
+    step();
+    const platform::testing::FileRequests after = platform::testing::fileRequests();
+    return std::tuple{after.opens - before.opens, after.reads - before.reads, after.statuses - before.statuses};
+  };
+  EXPECT_EQ(requestsOf([&] { needItemLists(ecx, {7}); }), std::tuple(1L, 0L, 0L))
+      << "unchanged: the file opened for its stamp, not read";
+
+  {
+    const testsupport::OtherMount otherPc;
+    platform::writeWholeFile(listPath(7), platform::toCp932(",\"他のPCの語\"\r\n,\"\"\r\n"));
+  }
+  testsupport::ageFile(listPath(7));
+  ++events.token;
+  needItemLists(ecx, {7});
+  EXPECT_EQ(word(7, 1), "他のPCの語") << "another PC's word, at the next showing";
 }
 
 class AddWordTest : public ItemListsTest {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/record_file.h"
@@ -108,8 +109,15 @@ TEST_F(ReportWorkbooksTest, TheCopySourceIsSearchedInItsOrder) {
   putWorkbook("故障修理報告書20260101000000.xls");
   EXPECT_EQ(existingReportForCopy(state, "20260101000000"),
             dataFolder + "M報告書/故障修理報告書20260101000000.xls");
-  EXPECT_EQ(deleteReportWorkbooks(state, "20260101000000"), 3);
-  EXPECT_EQ(deleteReportWorkbooks(state, "20260101000000"), 0);
+  const std::string folder = dataFolder + "M報告書/";
+  EXPECT_EQ(reportWorkbooksOf(state, "20260101000000"),
+            (std::vector<std::string>{folder + "保全作業報告書20260101000000.xls", folder + "故障修理報告書20260101000000.xls",
+                                      folder + "保全作業依頼書20260101000000.xls"}))
+      << "the delete button's order";
+  std::vector<std::string> deleted;
+  deleteReportWorkbooks(state, "20260101000000", deleted);
+  EXPECT_EQ(deleted.size(), 3u);
+  EXPECT_EQ(reportWorkbooksOf(state, "20260101000000"), std::vector<std::string>{});
 }
 
 struct ManualCase {

@@ -177,6 +177,9 @@ struct FailingStep {
   Boxes boxes;
   // For an opening: the window it opens, shown after it whatever failed; the look is not asked.
   std::string opens;
+  // Where the step's requests are other than a write and a read (a delete), the share's failure
+  // each kind plays there, in place of playedFault's.
+  std::function<std::optional<PlayedFault>(Failure)> playedAs = {};
 };
 
 // Base: a testsupport::ProgramTest, or a fixture derived from it.
@@ -208,7 +211,7 @@ class FailingSteps : public Base {
         std::unique_ptr<HoldTakenOverAtNextWrite> takenOver;
         if (failure == Failure::otherPcUpdating) otherPc = std::make_unique<UpdateLockHeldElsewhere>(lockPath);
         if (failure == Failure::holdLost) takenOver = std::make_unique<HoldTakenOverAtNextWrite>(lockPath);
-        std::optional<PlayedFault> fault = playedFault(failure);
+        std::optional<PlayedFault> fault = step.playedAs ? step.playedAs(failure) : playedFault(failure);
         const std::string settingsPath = this->dataFolder + std::string(store::fileName::sharedSettings);
         if (countRead > 0 && failure == Failure::readError) {
           fault.reset();

@@ -1,0 +1,202 @@
+// The names a screen reader speaks: every control of every window that takes the focus, each panel
+// shown in turn, says what it is; never merely the value it holds (an editable drop-down's year),
+// nor a neighbour's caption where its own label exists (the page button beside a list's grid, the
+// comment box's heading over the subject's editor).
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui_support.h"
+#include "history/history_entry_screen.h"
+#include "program_windows.h"
+#include "screen/form.h"
+
+namespace {
+
+using guitest::Program;
+
+QString spokenNameOf(QWidget* w) {
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(w);
+  return spoken ? spoken->text(QAccessible::Name).trimmed() : QString();
+}
+
+// The control a widget draws: its own name, or the one of the control it is a part of (an
+// editable drop-down's line).
+QString controlOf(QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_"))) return w->objectName();
+  return {};
+}
+
+// The value a widget shows, which names nothing.
+QString valueOf(QWidget* w) {
+  if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text().trimmed();
+  if (auto* box = qobject_cast<QComboBox*>(w)) return box->currentText().trimmed();
+  return {};
+}
+
+// The faults of the widgets that take the focus under top: no name, or a name that is only the
+// value shown; each with its control's name.
+std::vector<std::string> unnamed(QWidget* top) {
+  std::vector<std::string> faults;
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    const QString control = controlOf(w);
+    if (control.isEmpty() || control == top->objectName()) continue;  // the window's own parts
+    const QString name = spokenNameOf(w);
+    const QString value = valueOf(w);
+    if (std::getenv("ORVA_DUMP_NAMES"))
+      std::cout << top->objectName().toStdString() << " " << control.toStdString() << " ["
+                << w->metaObject()->className() << "] '" << name.toStdString() << "' value '" << value.toStdString()
+                << "'\n";
+    if (name.isEmpty())
+      faults.push_back(control.toStdString() + " has no name");
+    else if (!value.isEmpty() && name == value)
+      faults.push_back(control.toStdString() + " is named by its value '" + value.toStdString() + "'");
+  }
+  return faults;
+}
+
+// The faults of the window as it opened and with each of its hidden panels shown in turn.
+std::vector<std::string> unnamedWithEachPanel(Program& p, QWidget* top, const std::string& window) {
+  std::vector<std::string> faults = unnamed(top);
+  screen::Form& form = *p.screens().loadedWindow(window);
+  for (screen::Control* panel : form.controls()) {
+    if (panel->kind() != screen::ControlKind::PictureBox || panel->visible ||
+        (panel->container && !panel->container->isShown()))
+      continue;
+    p.screens().dispatch([&] { panel->visible = true; });
+    QApplication::processEvents();
+    for (const std::string& f : unnamed(top)) faults.push_back(panel->name() + ": " + f);
+    p.screens().dispatch([&] { panel->visible = false; });
+  }
+  return faults;
+}
+
+std::string joined(const std::vector<std::string>& faults) {
+  std::string text;
+  for (const std::string& f : faults) text += "\n  " + f;
+  return text;
+}
+
+// The windows the openings table leaves out: the menu, the two entry screens and both lists.
+struct Shown {
+  const char* what;
+  const char* window;
+  std::function<QWidget*(Program&)> open;
+};
+
+QWidget* historyScreen(Program& p) {
+  return p.openFromMenu("Command1", "form5");
+}
+QWidget* ledgerScreen(Program& p) {
+  return p.openFromMenu("Command7", "Form1");
+}
+
+const std::vector<Shown>& shownWindows() {
+  static const std::vector<Shown> all = {
+      {"the menu", "ORVAmenu", [](Program& p) { return p.program.start(); }},
+      {"the history screen", "form5",
+       [](Program& p) { return p.program.start() ? historyScreen(p) : nullptr; }},
+      {"the ledger screen", "Form1", [](Program& p) { return p.program.start() ? ledgerScreen(p) : nullptr; }},
+      {"the history list", "Form8",
+       [](Program& p) -> QWidget* {
+         if (!p.program.start() || !historyScreen(p)) return nullptr;
+         guitest::openHistoryList(p.program);
+         return p.widget("Form8");
+       }},
+      {"the ledger list", "Form8",
+       [](Program& p) -> QWidget* {
+         if (!p.program.start() || !ledgerScreen(p)) return nullptr;
+         return guitest::clickButton(p.widget("Form1"), "Command9") ? p.widget("Form8") : nullptr;
+       }},
+  };
+  return all;
+}
+
+TEST(SpokenNamesGui, EveryControlThatTakesTheFocusSaysWhatItIsOnEveryWindowAndPanel) {
+  for (const Shown& c : shownWindows()) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    QWidget* top = c.open(p);
+    ASSERT_NE(top, nullptr);
+    QApplication::processEvents();
+    const std::vector<std::string> faults = unnamedWithEachPanel(p, top, c.window);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << joined(faults);
+  }
+  for (const guitest::Opening& c : guitest::openings()) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.face);
+    Program p(c.firstStart);
+    QWidget* top = guitest::open(p, c);
+    ASSERT_NE(top, nullptr);
+    const std::vector<std::string> faults = unnamedWithEachPanel(p, top, c.window);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << joined(faults);
+  }
+}
+
+// The names the issue found wrong, each as a user reaches it: the square beside the report
+// number, an editable drop-down's line (said by its unit, not the year it holds), the grid of each
+// list (not its page button "＜"), and the one editor laid over the subject and then the comment
+// (each time named by the line it edits).
+TEST(SpokenNamesGui, EachControlIsNamedByWhatItIsNotByItsValueOrAMarkBesideIt) {
+  {
+    SCOPED_TRACE("the history screen");
+    Program p;
+    ASSERT_NE(p.program.start(), nullptr);
+    QWidget* top = historyScreen(p);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(spokenNameOf(top->findChild<QWidget*>("Command25")), QStringLiteral("報告書番号"));
+    history::HistoryEntryScreen& f = p.history();
+    const auto editorName = [&] {
+      QApplication::processEvents();
+      auto* editor = top->findChild<QLineEdit*>("Text1");
+      // Blanks aside: the caption spaces its two characters as the shared settings name it.
+      return editor && editor->isVisible() ? spokenNameOf(editor).remove(u' ').remove(QChar(0x3000))
+                                           : QStringLiteral("(not shown)");
+    };
+    f.MSFlexGrid3.click(0, 0);
+    EXPECT_EQ(editorName(), QStringLiteral("作業コメント"));
+    f.sf5grid6.click(0, 0);
+    EXPECT_EQ(editorName(), QStringLiteral("件名"));
+  }
+  {
+    SCOPED_TRACE("the ledger screen's date panel");
+    Program p;
+    ASSERT_NE(p.program.start(), nullptr);
+    QWidget* top = ledgerScreen(p);
+    ASSERT_NE(top, nullptr);
+    screen::Form& form = *p.screens().loadedWindow("Form1");
+    p.screens().dispatch([&] { form.findControl("Picture10")->visible = true; });
+    QApplication::processEvents();
+    for (const auto& [box, unit] : {std::pair{"Combo1", "年"}, std::pair{"Combo2", "月"}}) {
+      auto* drop = top->findChild<QComboBox*>(box);
+      ASSERT_NE(drop, nullptr);
+      ASSERT_NE(drop->lineEdit(), nullptr) << "an editable drop-down";
+      EXPECT_FALSE(drop->currentText().isEmpty()) << "it holds a value";
+      EXPECT_EQ(spokenNameOf(drop), QString::fromUtf8(unit)) << box;
+      EXPECT_EQ(spokenNameOf(drop->lineEdit()), QString::fromUtf8(unit)) << box << "'s line";
+    }
+  }
+  for (const Shown& c : {shownWindows().at(3), shownWindows().at(4)}) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    QWidget* top = c.open(p);
+    ASSERT_NE(top, nullptr);
+    QApplication::processEvents();
+    const QString name = spokenNameOf(top->findChild<QWidget*>("f8Grid1"));
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_NE(name, QStringLiteral("＜")) << "named by the page button beside it";
+  }
+}
+
+}  // namespace
