@@ -212,6 +212,7 @@ TEST_F(OpeningRequests, TheFirstOfTheDayTakesTheUpdateLockOnceForItsUpkeepAndIts
 // is listed: nothing is shown from a cache older than the history.
 TEST_F(OpeningRequests, TheAnalysisConditionsAndTheDailyReportReadTheCacheOnlyAfterTheirPaint) {
   namespace hf = store::historyField;
+  const auto twoDigits = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
   // A fresh folder of 400 jobs whose cache file (some 54 kB) an earlier run made and proved, as the
   // folder of an installation holds it; its size.
   const auto folderWithCache = [&] {
@@ -220,7 +221,7 @@ TEST_F(OpeningRequests, TheAnalysisConditionsAndTheDailyReportReadTheCacheOnlyAf
     for (int k = 1; k <= 400; ++k)
       addHistory({{hf::subject, "件名" + std::to_string(k)},
                   {hf::machineNo, "M-" + std::to_string(k % 30 + 1)},
-                  {hf::occurrenceDate, "2025/" + std::string(k % 12 < 9 ? "0" : "") + std::to_string(k % 12 + 1) + "/01"},
+                  {hf::occurrenceDate, "2025/" + twoDigits(k % 12 + 1) + "/01"},
                   {hf::factoryName, "第" + std::to_string(k % 3 + 1) + "工場"},
                   {hf::personInCharge, "担当" + std::to_string(k % 7)}});
     writeFolder("2026/04/07", {{sh::dailyReportFunction, "1"}});
@@ -241,7 +242,8 @@ TEST_F(OpeningRequests, TheAnalysisConditionsAndTheDailyReportReadTheCacheOnlyAf
                   const auto& g = dynamic_cast<const screen::Grid&>(*f.findControl("sf6grid3"));
                   std::vector<std::string> names;
                   for (int k : {0, 4})
-                    for (int r = 1; r < g.rows() && !g.textMatrix(r, k).empty(); ++r) names.push_back(g.textMatrix(r, k));
+                    for (int r = 1; r < g.rows() && !g.textMatrix(r, k).empty(); ++r)
+                      names.push_back(g.textMatrix(r, k));
                   return names;
                 }},
                {"daily report", "Command32", store::window::plannedWork, [](screen::Form& f) {
