@@ -9,7 +9,7 @@
 #   smb-2ms        real SMB (smbnetfs) and real sshfs through a 2 ms wire (1 ms each way), served by
 #   sshfs-2ms      ../shared/tools/real-shares.sh in a network namespace of this script's own
 # and prints, per place and opening, the medians of time to the first paint, processor time, page
-# faults, the second opening's time and (on the stand-in) requests and bytes, for each build, with
+# faults, the second opening's time and (on the stand-in) requests and bytes read, for each build, with
 # the load average at the start and end of each place and of the run.
 #
 #   tools/measure-openings.sh BEFORE_BUILD AFTER_BUILD     (as root: FUSE mounts, a namespace)

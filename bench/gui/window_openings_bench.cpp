@@ -25,9 +25,12 @@
 // names one, such as a mounted share: its record files are made there when they are not the full
 // size already, so a folder made once locally can be mounted and used again; the program folder
 // stays local, as on a PC. On the share stand-in (share-standin.c), ORVA_BENCH_SHARE_STATS=PID:FILE
-// (the stand-in's process and its PFS_STATS file) adds each first opening's bytes and requests
+// (the stand-in's process and its PFS_STATS file) adds each first opening's bytes read and requests
 // over the wire to the table, and keeps the last round's tally of each file of each opening in
 // FILE.first.NAME and FILE.second.NAME; each first opening is printed by file.
+// A program run (--opening=NAME --folder=F, as tools/measure-openings.sh starts it) runs on the data
+// folder F/program/'s settings name, any a first start made: the switches an opening's button needs
+// are stored on first where that folder's shared settings lack them.
 // The time of one request to the data folder (a status of it, median of 21) is printed with the
 // table, so that a run on the stand-in at 200 us and one at 2 ms tell themselves apart.
 #include <benchmark/benchmark.h>
@@ -189,7 +192,7 @@ struct Timing {
   double cpuSeconds = 0;
   double pageFaults = 0;     // the process's, minor and major
   double anonMiB = 0;        // anonymous memory held after it above what the program held before
-  long long wireBytes = -1;  // read and written over the share; -1 when not measured
+  long long wireBytes = -1;  // read over the share; -1 when not measured
   long long requests = -1;
   // Why the opening read a whole record file where a derived file might have served.
   std::vector<std::string> wholeReads;
@@ -207,8 +210,8 @@ class ShareTally {
     path_ = std::string(text.substr(colon + 1));
   }
   bool on() const { return pid_ > 0 && !path_.empty(); }
-  // Bytes and requests since the last call; the stand-in zeroes its counters as it writes them.
-  // keepAs, when given, keeps the tally's lines of each file under that name.
+  // Bytes read and requests since the last call; the stand-in zeroes its counters as it writes
+  // them. keepAs, when given, keeps the tally's lines of each file under that name.
   bool take(long long& bytes, long long& requests, const std::string& keepAs = {}) {
     if (!on()) return false;
     ::unlink(path_.c_str());
@@ -218,7 +221,7 @@ class ShareTally {
       std::string star, total;
       long long rb = 0, rn = 0, wb = 0, wn = 0, other = 0;
       if (in >> star >> total >> rb >> rn >> wb >> wn >> other && star == "*") {
-        bytes = rb + wb;
+        bytes = rb;
         requests = rn + wn + other;
         if (!keepAs.empty())
           std::filesystem::copy_file(path_, path_ + keepAs,
@@ -313,6 +316,7 @@ class ProgramOnData {
   const std::vector<std::string>& wholeReadsBefore() const { return before_; }
 
  private:
+
   // RssAnon of /proc/self/status: the opened window keeps its tables, so what it holds after its
   // first paint is what its opening took.
   static double anonMiB() {
@@ -338,11 +342,30 @@ class ProgramOnData {
   std::vector<std::string> before_;
 };
 
+// The history screen shows the daily report's and the search window's buttons only where the
+// shared settings turn them on, which a first start's do not: on such a data folder (one another
+// program prepared) they are stored on before the program run starts, untimed, so that every
+// opening can be made.
+void turnOpeningSwitchesOn(const std::string& folder) {
+  store::ProgramState s;
+  s.clientFolder = folder + "program/";
+  store::loadClientSettings(s);
+  store::dataFolderFromSettings(s);
+  s.sharedSettings = store::defaultSharedSettings();
+  store::readSharedSettingsFile(s);
+  if (s.ioErrorState != 0) return;  // the program run meets and tells it
+  if (s.sharedSettings.isOn(sh::dailyReportFunction) && s.sharedSettings.isOn(sh::mailFunction)) return;
+  s.sharedSettings[sh::dailyReportFunction] = "1";
+  s.sharedSettings[sh::mailFunction] = "1";
+  store::writeSharedSettingsFile(s);
+}
+
 // Prints "first cpu second cpu" in seconds, the first's "bytes requests" (-1 unmeasured) and
 // page faults, or "failed".
 int runOneOpening(const std::string& name, const std::string& folder, std::size_t warmBytes) {
   for (const Opening& o : openings()) {
     if (name != o.name) continue;
+    turnOpeningSwitchesOn(folder);
     ProgramOnData program(folder);
     Timing first, second;
     const bool opened =
@@ -579,7 +602,7 @@ void Openings(benchmark::State& state) {
       loadAtEnd.c_str());
   std::printf("%-28s %9s %9s %9s %9s %7s %8s %9s %9s  %-8s", "", "first", "(min", "max)", "cpu", "faults",
               "anon", "second", "cpu", "aim");
-  if (tallied) std::printf(" %12s %9s", "first: bytes", "requests");
+  if (tallied) std::printf(" %12s %9s", "first: read", "requests");
   std::printf("\n");
   for (const Opening& o : openings()) {
     const std::vector<double>& firsts = figures[0][o.name];

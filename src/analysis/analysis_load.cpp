@@ -1,5 +1,6 @@
 // The load step of the analysis conditions screen, "取り消し", "解析開始" and the help boxes.
 #include <string>
+#include <utility>
 
 #include "analysis/analysis_screen.h"
 #include "analysis/analysis_texts.h"
@@ -106,11 +107,23 @@ void AnalysisScreen::Form_Load() {
 
   sf6grid1.focusRect = kFocusHeavy;
   sf6grid2.focusRect = kFocusHeavy;
-  store::ensureSimpleHistoryCache(context());
-  fillLocationNameColumns();
-
   colourOptionsAtLoad();
   app_.screens().setMousePointer(screen::MousePointer::Default);
+
+  // The names come from every record's row of the simple-history cache (8.5 MB at full size) and
+  // show only in the location panel, hidden at the paint: they are read after it, before any step
+  // of the user's. The work finds the window by name, since it may have gone before the work runs.
+  namesLeft_ = true;
+  screen::Application& screens = app_.screens();
+  screens.afterPaint([&screens, window = std::string(name())] {
+    if (auto* f = dynamic_cast<AnalysisScreen*>(screens.loadedWindow(window))) f->fillNamesLeft();
+  });
+}
+
+void AnalysisScreen::fillNamesLeft() {
+  if (!std::exchange(namesLeft_, false)) return;
+  store::ensureSimpleHistoryCache(context());
+  fillLocationNameColumns();
 }
 
 void AnalysisScreen::captionKeyButtons() {

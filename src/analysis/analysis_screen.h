@@ -77,6 +77,8 @@ class AnalysisScreen : public screen::Form {
 
   // Location levels (analysis_levels.cpp).
   void fillLocationNameColumns();
+  // The location names the load step left until its paint, once (analysis_load.cpp).
+  void fillNamesLeft();
   void sf6grid1_Click();
   void sf6grid3_Click();
   void MSFlexGrid1_Click();
@@ -228,6 +230,7 @@ class AnalysisScreen : public screen::Form {
   std::vector<KeyButton> itemOneKeys_;
   std::vector<KeyButton> itemTwoKeys_;
   platform::DateTime dateValue_;  // when the load step started
+  bool namesLeft_ = false;        // the location names wait for the work after the paint
 };
 
 }  // namespace analysis

@@ -1,11 +1,13 @@
-// The daily face of the planned-work screen: its load (the simple-history cache rebuilt, the date
-// list, the boxes and the stored start time), the grid set-up, the date and time panel, the
-// column views, closing back to the history screen, help and the workbook button.
+// The daily face of the planned-work screen: its load (the boxes and the stored start time; after
+// the paint the simple-history cache, the date list and the year box), the grid set-up, the date
+// and time panel, the column views, closing back to the history screen, help and the workbook
+// button.
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "calendar/schedule_screen.h"
 #include "calendar/schedule_texts.h"
@@ -65,35 +67,9 @@ void PlannedWorkScreen::loadDailyFace() {
   Picture6.move(120, 240);
   caption = std::string(text::dailyCaption) + s.editionText;
 
-  // Rows built whole whose file another PC's hold or a read-only folder kept from being saved are
-  // the history's as it is: nothing failed that the user could mend. A full disk, a read error or
-  // a file gone is told as that, once; the face opens with what could be read.
-  std::optional<store::StepRefusal> refused;
-  const bool whole = store::ensureSimpleHistoryCache(cx, &refused);
-  const bool keptFromSaving = store::updateLockBusyInThisEvent(s) || store::dataFolderIsReadOnly(s);
-  if (refused)
-    store::tellRefusal(cx, store::msg::cacheRebuildStep, *refused);
-  else if (!whole && !(keptFromSaving && s.simpleHistoryCacheProof.known()))
-    store::ask(cx, store::msg::lines({text::cacheNotRebuilt1, text::cacheNotRebuilt2}), screen::Buttons::OK,
-               store::title::historyCheck);
-  fillHistoryDateList();
   Combo6.visible = true;
-  Label37.caption = " 総数 " + platform::numberText(static_cast<double>(s.historyCount)) + " 件";
-
-  // The year box starts at the year of the first record; without one, at this year.
-  const platform::DateTime today = app_.clock().now();
-  int firstYear = today.year;
   store::openHistoryFile(cx);
-  if (s.historyCount > 0 && s.files.isOpen(store::slot::history)) {
-    try {
-      store::HistoryRecord first;
-      store::readRecord(s.files.at(store::slot::history), 1, first);
-      const std::string key = store::memberText(first.text28(1));
-      const int y = platform::truncateToInt(platform::val(store::firstChars(key, 4)));
-      if (y >= 1 && y <= 9999 - kYearsOffered) firstYear = y;
-    } catch (const platform::FileError&) {
-    }
-  }
+  Label37.caption = " 総数 " + platform::numberText(static_cast<double>(s.historyCount)) + " 件";
   Label12.caption = std::string(s.sharedSettings.isOn(sh::dailyReportDateBasis) ? text::occurrenceDateLabel
                                                                                 : text::workStartDateLabel);
   store::initHistoryListColumns(s);
@@ -112,35 +88,84 @@ void PlannedWorkScreen::loadDailyFace() {
     f4Grid1.setColAlignment(c, c == 2 ? screen::flexAlignCenterCenter : screen::flexAlignLeftCenter);
   setupDailyReportGrid();
 
-  Combo3.clear();
-  for (int y = firstYear; y <= firstYear + kYearsOffered; ++y) Combo3.addItem(std::to_string(y));
   fillNumbers(Combo4, 1, 12);
   fillNumbers(Combo5, 1, 31);
   fillNumbers(Combo7, 0, 23);
   fillNumbers(Combo8, 0, 59);
+  // A missing or malformed start time shows as midnight; the work after the paint stores it.
+  startTimeLeft_ = !isStartTime(s.sharedSettings[sh::dailyReportStartTime]);
+  if (startTimeLeft_) s.sharedSettings[sh::dailyReportStartTime] = std::string(kMidnight);
+  showReportStart();
 
-  // A missing or malformed start time is repaired and stored for every PC.
-  if (!isStartTime(s.sharedSettings[sh::dailyReportStartTime])) {
-    // Only a default: refused, it is kept in memory and the face opens without a box. Behind a
-    // refusal already told nothing more is written: the share that failed the cache would meet
-    // the save as well, and the next opening stores the default.
-    if (!refused)
-      store::updateSharedSettings(
-          cx,
-          [](store::SharedSettings& t) {
-            if (!isStartTime(t[sh::dailyReportStartTime])) t[sh::dailyReportStartTime] = std::string(kMidnight);
-          },
-          store::SharedSettingsUpdate::Quietly);
-    if (!isStartTime(s.sharedSettings[sh::dailyReportStartTime]))
-      s.sharedSettings[sh::dailyReportStartTime] = std::string(kMidnight);
-  }
-  const std::string& startTime = s.sharedSettings[sh::dailyReportStartTime];
+  // The date list comes from every record's row of the simple-history cache (8.5 MB at full size)
+  // and the year box from the first record; both show only in the date and time panel, hidden at
+  // the paint. They are read after it, before any step of the user's, and the start time stored
+  // last; the work finds the window by name, since it may have gone before the work runs.
+  datesLeft_ = true;
+  screen::Application& screens = app_.screens();
+  screens.afterPaint([&screens, window = std::string(name())] {
+    if (auto* f = dynamic_cast<PlannedWorkScreen*>(screens.loadedWindow(window))) f->fillDailyFaceLeft();
+  });
+}
+
+void PlannedWorkScreen::showReportStart() {
+  const std::string& startTime = state().sharedSettings[sh::dailyReportStartTime];
   Combo7.setText(startTime.substr(0, 2));
   Combo8.setText(startTime.substr(3, 2));
-  Label13.caption = platform::formatDate(today) + " " + startTime;
+  Label13.caption = platform::formatDate(app_.clock().now()) + " " + startTime;
   Combo3.setText(Label13.caption.substr(0, 4));
   Combo4.setText(Label13.caption.substr(5, 2));
   Combo5.setText(Label13.caption.substr(8, 2));
+}
+
+void PlannedWorkScreen::fillDailyFaceLeft() {
+  if (!std::exchange(datesLeft_, false)) return;
+  store::ProgramState& s = state();
+  const store::Context cx = context();
+  // Rows built whole whose file another PC's hold or a read-only folder kept from being saved are
+  // the history's as it is: nothing failed that the user could mend. A full disk, a read error or
+  // a file gone is told as that, once; the face shows what could be read.
+  std::optional<store::StepRefusal> refused;
+  const bool whole = store::ensureSimpleHistoryCache(cx, &refused);
+  const bool keptFromSaving = store::updateLockBusyInThisEvent(s) || store::dataFolderIsReadOnly(s);
+  if (refused)
+    store::tellRefusal(cx, store::msg::cacheRebuildStep, *refused);
+  else if (!whole && !(keptFromSaving && s.simpleHistoryCacheProof.known()))
+    store::ask(cx, store::msg::lines({text::cacheNotRebuilt1, text::cacheNotRebuilt2}), screen::Buttons::OK,
+               store::title::historyCheck);
+  fillHistoryDateList();
+
+  // The year box starts at the year of the first record; without one, at this year.
+  int firstYear = app_.clock().now().year;
+  store::openHistoryFile(cx);
+  Label37.caption = " 総数 " + platform::numberText(static_cast<double>(s.historyCount)) + " 件";
+  if (s.historyCount > 0 && s.files.isOpen(store::slot::history)) {
+    try {
+      store::HistoryRecord first;
+      store::readRecord(s.files.at(store::slot::history), 1, first);
+      const std::string key = store::memberText(first.text28(1));
+      const int y = platform::truncateToInt(platform::val(store::firstChars(key, 4)));
+      if (y >= 1 && y <= 9999 - kYearsOffered) firstYear = y;
+    } catch (const platform::FileError&) {
+    }
+  }
+  Combo3.clear();
+  for (int y = firstYear; y <= firstYear + kYearsOffered; ++y) Combo3.addItem(std::to_string(y));
+
+  // Only a default: refused, it is kept in memory and nothing is told. Behind a refusal already
+  // told nothing more is written: the share that failed the cache would meet the save as well,
+  // and the next opening stores the default.
+  if (std::exchange(startTimeLeft_, false) && !refused) {
+    store::updateSharedSettings(
+        cx,
+        [](store::SharedSettings& t) {
+          if (!isStartTime(t[sh::dailyReportStartTime])) t[sh::dailyReportStartTime] = std::string(kMidnight);
+        },
+        store::SharedSettingsUpdate::Quietly);
+    if (!isStartTime(s.sharedSettings[sh::dailyReportStartTime]))
+      s.sharedSettings[sh::dailyReportStartTime] = std::string(kMidnight);
+  }
+  showReportStart();  // the stored start time, another PC's meanwhile too, and the year box's item
 }
 
 void PlannedWorkScreen::fillHistoryDateList() {

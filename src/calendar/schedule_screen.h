@@ -79,6 +79,9 @@ class PlannedWorkScreen : public screen::Form {
 
   // Daily face (daily_report_face.cpp, daily_report_listing.cpp).
   void fillHistoryDateList();
+  // What the daily face's load left until its paint, once: the cache, the date list, the year box
+  // and the start time stored (daily_report_face.cpp).
+  void fillDailyFaceLeft();
   void setupDailyReportGrid();
   void Combo6_Click();
   void Combo7_Click();
@@ -220,6 +223,8 @@ class PlannedWorkScreen : public screen::Form {
 
   // Daily report.
   void writeDailyReportRow();
+  // The start time as stored, in its boxes and the caption, and today in the date boxes.
+  void showReportStart();
 
   store::AppServices& app_;
   int scheduleMode_ = 0;
@@ -230,6 +235,8 @@ class PlannedWorkScreen : public screen::Form {
   int reportFlag_ = 0;
   int listedCount_ = 0;
   int rowToggle_ = 0;
+  bool datesLeft_ = false;      // the daily face's lists wait for the work after the paint
+  bool startTimeLeft_ = false;  // and its start time, shown as midnight, for its storing
 };
 
 }  // namespace calendar

@@ -399,6 +399,10 @@ ssize_t readNext(int fd, char* data, std::size_t size, off_t offset) {
   ssize_t n = 0;
   do n = offset < 0 ? ::read(fd, data, size) : ::pread(fd, data, size, offset);
   while (n < 0 && errno == EINTR);
+  if (n > 0 && hooked()) {
+    const std::lock_guard hold(countsMutex);
+    requestsMade.bytes += n;
+  }
   return n;
 }
 
@@ -410,6 +414,7 @@ ssize_t readAt(int fd, const std::string& name, char* data, std::size_t size, of
   if (got > 0) {
     const std::lock_guard hold(countsMutex);
     recordBytes += static_cast<std::uint64_t>(got);
+    requestsMade.bytes += got;
   }
   return got;
 }

@@ -232,9 +232,11 @@ void numberFilesByName(bool on);
 // text-file reads, the listings and the status look-ups (fileExists, folderExists, fileSize, fileStamp and
 // HeldFolder::stampOf, fileSystemNowNs counted as one open): files opened, read calls, and
 // status requests by name. Each is a round trip to a share. Tests only.
-// Folders listed (listFolder, listSubFolders, listEntries, ...) are counted apart, in listings.
+// Folders listed (listFolder, listSubFolders, listEntries, ...) are counted apart, in listings;
+// bytes counts what those reads and the record files' reads brought, what a share carries.
 struct FileRequests {
   long opens = 0, reads = 0, statuses = 0, listings = 0;
+  long long bytes = 0;
 };
 FileRequests fileRequests();
 // Plays, for the whole process, a file system that keeps no change times (a stamp's changedNs is

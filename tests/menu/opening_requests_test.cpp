@@ -4,10 +4,13 @@
 // when a step needs one, not at the opening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/file_lock.h"
@@ -113,15 +116,19 @@ class OpeningRequests : public testsupport::ProgramTest {
   // round trips: an open is three there (the name's lookup, the open, the close at its end), a read
   // or a status one (a list file read whole is 5, its stamp asked by name 1). The history screen's
   // opening later in the day counts 33 so, as the stand-in tallied it on the bench's folder.
+  // The bytes those requests read are counted beside them, as the stand-in tallies them.
   struct Requests {
     long toPaint = -1;  // up to the window's first paint
     long whole = -1;    // with the work the opening left for after the paint
+    long long bytesToPaint = -1, bytesWhole = -1;
   };
-  Requests requestsOfOpening(const char* button, std::string_view window) {
-    screen::Form* menu = app->screens().loadedWindow(store::window::mainMenu);
+  // The opening by the button of launcher (the menu where not named), shown already.
+  Requests requestsOfOpening(const char* button, std::string_view window,
+                             std::string_view launcher = store::window::mainMenu) {
+    screen::Form* menu = app->screens().loadedWindow(launcher);
     auto* b = menu ? dynamic_cast<screen::CommandButton*>(menu->findControl(button)) : nullptr;
     if (!b) {
-      ADD_FAILURE() << "no menu button " << button;
+      ADD_FAILURE() << "no button " << button << " on " << launcher;
       return {};
     }
     const testsupport::PlayedShare share(true);
@@ -137,7 +144,7 @@ class OpeningRequests : public testsupport::ProgramTest {
     app->screens().runAfterPaint();
     const platform::testing::FileRequests done = platform::testing::fileRequests();
     EXPECT_TRUE(app->screens().isLoaded(window)) << window;
-    return {counted(before, painted), counted(before, done)};
+    return {counted(before, painted), counted(before, done), painted.bytes - before.bytes, done.bytes - before.bytes};
   }
 };
 
@@ -195,6 +202,82 @@ TEST_F(OpeningRequests, TheFirstOfTheDayTakesTheUpdateLockOnceForItsUpkeepAndIts
       EXPECT_EQ(platform::testing::updateLockTakes() - before, firstOfTheDay ? 1 : 0) << firstOfTheDay;
       EXPECT_EQ(store::cutAtNulAndTrim(rawSharedEntry(sh::lastIndexRebuildDate)), "2026/04/07");
     }
+  }
+}
+
+// The analysis conditions list the location names and persons of every record, the daily report
+// the dates of every record, from the simple-history cache (8.5 MB at full size, growing with the
+// records), in panels hidden at their paint: they paint without reading it, and read it after the
+// paint, before any step of the user's. A record another PC adds between the paint and that work
+// is listed: nothing is shown from a cache older than the history.
+TEST_F(OpeningRequests, TheAnalysisConditionsAndTheDailyReportReadTheCacheOnlyAfterTheirPaint) {
+  namespace hf = store::historyField;
+  const auto twoDigits = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  // A fresh folder of 400 jobs whose cache file (some 54 kB) an earlier run made and proved, as the
+  // folder of an installation holds it; its size.
+  const auto folderWithCache = [&] {
+    freshCaseFolder();
+    for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+    for (int k = 1; k <= 400; ++k)
+      addHistory({{hf::subject, "件名" + std::to_string(k)},
+                  {hf::machineNo, "M-" + std::to_string(k % 30 + 1)},
+                  {hf::occurrenceDate, "2025/" + twoDigits(k % 12 + 1) + "/01"},
+                  {hf::factoryName, "第" + std::to_string(k % 3 + 1) + "工場"},
+                  {hf::personInCharge, "担当" + std::to_string(k % 7)}});
+    writeFolder("2026/04/07", {{sh::dailyReportFunction, "1"}});
+    start();
+    requestsOfOpening("Command1", store::window::historyEntry);
+    requestsOfOpening("Command32", store::window::plannedWork, store::window::historyEntry);
+    const std::string cache = dataFolder + std::string(store::fileName::simpleHistoryCache);
+    return platform::fileExists(cache) ? platform::fileSize(cache) : 0;
+  };
+  const struct {
+    const char* what;
+    const char* button;
+    std::string_view window;
+    // What the window lists, read after the work its opening left.
+    std::function<std::vector<std::string>(screen::Form&)> listed;
+  } cases[] = {{"analysis conditions", "Command30", store::window::analysis,
+                [](screen::Form& f) {
+                  const auto& g = dynamic_cast<const screen::Grid&>(*f.findControl("sf6grid3"));
+                  std::vector<std::string> names;
+                  for (int k : {0, 4})
+                    for (int r = 1; r < g.rows() && !g.textMatrix(r, k).empty(); ++r)
+                      names.push_back(g.textMatrix(r, k));
+                  return names;
+                }},
+               {"daily report", "Command32", store::window::plannedWork, [](screen::Form& f) {
+                  return dynamic_cast<const screen::ComboBox&>(*f.findControl("Combo6")).items();
+                }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const long long cacheBytes = folderWithCache();
+    ASSERT_GT(cacheBytes, 40'000);
+    start();
+    requestsOfOpening("Command1", store::window::historyEntry);
+    const Requests r = requestsOfOpening(c.button, c.window, store::window::historyEntry);
+    EXPECT_LT(r.bytesToPaint, cacheBytes / 10) << "read up to the paint";
+    EXPECT_GE(r.bytesWhole - r.bytesToPaint, cacheBytes) << "the work after the paint reads the cache";
+    const std::vector<std::string> before = c.listed(*app->screens().loadedWindow(c.window));
+    EXPECT_FALSE(before.empty());
+
+    // Another PC's record between the paint and the work left until it.
+    start();
+    requestsOfOpening("Command1", store::window::historyEntry);
+    screen::Form* history = app->screens().loadedWindow(store::window::historyEntry);
+    app->screens().onAfterPaint = [] {};
+    history->findControl(c.button)->click();
+    app->screens().onAfterPaint = nullptr;
+    addHistory({{hf::subject, "他のPCの一件"},
+                {hf::occurrenceDate, "2026/04/06"},
+                {hf::factoryName, "新工場"},
+                {hf::personInCharge, "新担当"}});
+    app->screens().runAfterPaint();
+    const std::vector<std::string> after = c.listed(*app->screens().loadedWindow(c.window));
+    EXPECT_EQ(after.size(), before.size() + (c.window == store::window::analysis ? 2 : 1));
+    for (const std::string& name : before) EXPECT_NE(std::find(after.begin(), after.end(), name), after.end()) << name;
+    const std::string added = c.window == store::window::analysis ? "新工場" : "2026/04/06";
+    EXPECT_NE(std::find(after.begin(), after.end(), added), after.end()) << "another PC's record listed";
   }
 }
 
