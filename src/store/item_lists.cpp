@@ -310,16 +310,33 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
     }
     if (!takeLoadedList(s, n, *l.file)) continue;
     newCount[n] = s.sharedSettings[shared::itemListCount(n)];
-    if (newCount[n] != l.before) changed = true;
+    // Against the shared file as last read too: a count corrected in memory only, another PC then
+    // holding the lock, is stored at a later need.
+    const std::string& stored =
+        s.sharedSettingsImage.held ? s.sharedSettingsImage.table[shared::itemListCount(n)] : l.before;
+    if (newCount[n] != l.before || newCount[n] != stored) changed = true;
   }
+  ProgramState::UnstoredListCounts& unstored = s.unstoredListCounts;
+  if (unstored.folder != s.dataFolder) unstored = {s.dataFolder, {}};
+  for (int n : lists) unstored.counts[n].clear();
   if (!changed) return;
 
-  // Store only the counts into the newest table, so that entries another PC saved meanwhile
-  // (an administrator's stop of all clients, say) are not undone.
-  updateSharedSettings(cx, [&](SharedSettings& table) {
-    for (int n : lists)
-      if (!newCount[n].empty()) table[shared::itemListCount(n)] = newCount[n];
-  });
+  // The tables hold each list and its count as its file does: storing the count is bookkeeping the
+  // user never asked for, so it waits for no other PC and tells nothing (an opening or a pick list
+  // held up by another PC's step, then told a save failed). Left, a later need or opening stores it.
+  std::optional<platform::UpdateLock> lock = lockSharedFilesIfFree(s);
+  // Only the counts into the newest table, so that entries another PC saved meanwhile (an
+  // administrator's stop of all clients, say) are not undone.
+  const bool stored = lock && updateSharedSettings(
+                                  cx,
+                                  [&](SharedSettings& table) {
+                                    for (int n : lists)
+                                      if (!newCount[n].empty()) table[shared::itemListCount(n)] = newCount[n];
+                                  },
+                                  SharedSettingsUpdate::Quietly, std::move(lock));
+  // Meanwhile the counts stand for the lists the tables hold over a reload of the shared settings.
+  if (!stored)
+    for (int n : lists) unstored.counts[n] = newCount[n];
 }
 
 }  // namespace

@@ -69,9 +69,11 @@ ItemListFile readItemListFile(const ProgramState& s, int n);
 ListEntries itemListEntries(const ProgramState& s, int n, int count);
 
 // When the data folder is set up (countDataFiles at least 20), empties both tables and loads
-// every list on its own (a list whose count is 0 stays empty). When a count changed, the shared
-// settings are reloaded, the new counts stored in them and the table saved; nothing is written
-// otherwise, so another PC's newer entries are never overwritten with older ones.
+// every list on its own (a list whose count is 0 stays empty). A count other than its file's (or
+// than the shared file's as last read) is stored, the shared settings reloaded and only the counts
+// changed, when the update lock is free; nothing waits or is told, and a count left so stands for
+// its list over reloads of the shared settings until a later load or need stores it. Nothing is
+// written otherwise, so another PC's newer entries are never overwritten with older ones.
 void loadAllItemLists(const Context& cx);
 
 // A window that only shows and checks lists: from its opening on, each list is taken from its file

@@ -203,6 +203,14 @@ struct ProgramState {
   // The user event (screen::Runtime::userEventToken) in which list n was last taken from its file
   // or found unchanged: a need again in that event asks nothing of the file server.
   std::array<std::uint64_t, 31> itemListSeenInEvent{};
+  // The counts a load took from the list files of folder and could not store, another PC holding
+  // the update lock (item_lists.cpp): counts[n] stands for list n over every reload of the shared
+  // settings, as the tables hold that list, until it is stored.
+  struct UnstoredListCounts {
+    std::string folder;
+    std::array<std::string, 31> counts{};
+  };
+  UnstoredListCounts unstoredListCounts;
   int wordAddedFlag = 0;  // 1 when the last add stored its word
   std::array<std::string, 101> historyColumnTitles{};
   std::array<std::string, 61> ledgerColumnTitles{};

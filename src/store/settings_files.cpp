@@ -258,6 +258,17 @@ void saveSharedSettingsWithRetry(const Context& cx) {
   withRetry(cx, msg::SettingsAccess::Write, writeSharedSettingsFile);
 }
 
+namespace {
+// An item list's count a load could not store (another PC held the lock) goes with the list the
+// tables hold, not with the shared file's older count.
+void keepUnstoredListCounts(ProgramState& s) {
+  if (s.unstoredListCounts.folder != s.dataFolder) return;
+  const auto& counts = s.unstoredListCounts.counts;
+  for (std::size_t n = 0; n < counts.size(); ++n)
+    if (!counts[n].empty()) s.sharedSettings[shared::itemListCount(static_cast<int>(n))] = counts[n];
+}
+}  // namespace
+
 void loadSharedSettingsWithRetry(const Context& cx) {
   const std::uint64_t event = cx.rt.userEventToken();
   withRetry(cx, msg::SettingsAccess::Read, [event](ProgramState& s) {
@@ -286,6 +297,7 @@ void loadSharedSettingsWithRetry(const Context& cx) {
     if (s.sharedSettingsStamp.exists && !s.sharedSettingsStamp.settled())
       probeFileSystemTimeAgain(s, s.sharedSettingsStamp);
   });
+  keepUnstoredListCounts(cx.state);
 }
 
 bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change,
