@@ -18,6 +18,7 @@
 #include "platform/numbers.h"
 #include "platform/text_file.h"
 #include "platform/value_file.h"
+#include "store/data_files.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -72,6 +73,12 @@ constexpr int kListAskers = 4;
 
 std::string listPath(ProgramState& s) {
   return itemListFilePath(s, s.filePath);
+}
+
+// The data files of this folder are owed (ProgramState::dataFilesOwed): a missing list is not
+// empty, only not made yet.
+bool dataFilesOwedHere(const ProgramState& s) {
+  return !s.dataFilesOwed.empty() && s.dataFilesOwed == s.dataFolder;
 }
 
 }  // namespace
@@ -289,7 +296,7 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
       probeFileSystemTimeAgain(s, read);
   }
 
-  std::array<std::string, 31> newCount;
+  std::array<std::string, 31> newCount, firstStartCount;
   bool changed = false;
   for (int n : lists) {
     const ListNow& l = now[n];
@@ -301,6 +308,18 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
     }
     s.itemListLoadFailed[n] = false;
     s.itemListCut[n] = false;
+    if (!l.there && dataFilesOwedHere(s)) {
+      // As the first start makes it, stored only by that making: never an empty list shown as
+      // the list, nor a word added to one the making would then lack.
+      const ListEntries entries = firstStartListEntries(n);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        s.listCode(n, static_cast<int>(i) + 1) = entries[i].code;
+        s.listText(n, static_cast<int>(i) + 1) = entries[i].word;
+      }
+      firstStartCount[n] = std::to_string(entries.size());
+      s.sharedSettings[shared::itemListCount(n)] = firstStartCount[n];
+      continue;
+    }
     if (l.onlyWhetherThere || (!l.count && !l.there)) {
       // Left empty, but words in a file the count does not know of (a shared file made anew
       // beside old lists) must not be written over by a save of the empty list.
@@ -318,7 +337,7 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
   }
   ProgramState::UnstoredListCounts& unstored = s.unstoredListCounts;
   if (unstored.folder != s.dataFolder) unstored = {s.dataFolder, {}};
-  for (int n : lists) unstored.counts[n].clear();
+  for (int n : lists) unstored.counts[n] = firstStartCount[n];
   if (!changed) return;
 
   // The tables hold each list and its count as its file does: storing the count is bookkeeping the
@@ -336,7 +355,8 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
                                   SharedSettingsUpdate::Quietly, std::move(lock));
   // Meanwhile the counts stand for the lists the tables hold over a reload of the shared settings.
   if (!stored)
-    for (int n : lists) unstored.counts[n] = newCount[n];
+    for (int n : lists)
+      if (!newCount[n].empty()) unstored.counts[n] = newCount[n];
 }
 
 }  // namespace
@@ -345,7 +365,7 @@ void loadAllItemLists(const Context& cx) {
   ProgramState& s = cx.state;
   countDataFiles(s);
   s.itemListsFolderSetUp = s.datFileCount >= 20;
-  if (!*s.itemListsFolderSetUp) return;
+  if (!*s.itemListsFolderSetUp && !dataFilesOwedHere(s)) return;
   s.lookupStatus = 0;
   s.listCode.clearAll();
   s.listText.clearAll();
@@ -376,7 +396,7 @@ void needItemLists(const Context& cx, std::initializer_list<int> lists) {
     countDataFiles(s);
     s.itemListsFolderSetUp = s.datFileCount >= 20;
   }
-  if (!*s.itemListsFolderSetUp) return;
+  if (!*s.itemListsFolderSetUp && !dataFilesOwedHere(s)) return;
   // The step that needs them goes on with its own list and status, whatever the reads did.
   struct Kept {
     ProgramState& s;

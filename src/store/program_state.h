@@ -251,6 +251,10 @@ struct ProgramState {
   int loginRequired = 0;                   // 1 until a login code is accepted
   int menuLeftOnce = 0;                    // 1 once a main screen has been opened in this run
   bool dataFilesTried = false;             // the menu's load tried to make the missing data files
+  // The data folder whose missing data files a start could not make because another PC held the
+  // update lock: made at the first user event that finds the lock free (makeOwedDataFiles); until
+  // then a list whose file is missing shows as a first start makes it.
+  std::string dataFilesOwed;
   std::array<std::string, 12> mailList{};  // 1..3 daily-report, 4..11 important-work recipients
   std::string mailToText;                  // the recipients of the important-work mail being sent
   OpenedFor searchWindowOpenedFor;         // the last opening of the search and mail window
