@@ -331,9 +331,9 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
     newCount[n] = s.sharedSettings[shared::itemListCount(n)];
     // Against the shared file as last read too: a count corrected in memory only, another PC then
     // holding the lock, is stored at a later need.
-    const std::string& stored =
+    const std::string& inFile =
         s.sharedSettingsImage.held ? s.sharedSettingsImage.table[shared::itemListCount(n)] : l.before;
-    if (newCount[n] != l.before || newCount[n] != stored) changed = true;
+    if (newCount[n] != l.before || newCount[n] != inFile) changed = true;
   }
   ProgramState::UnstoredListCounts& unstored = s.unstoredListCounts;
   if (unstored.folder != s.dataFolder) unstored = {s.dataFolder, {}};
