@@ -296,10 +296,13 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
       probeFileSystemTimeAgain(s, read);
   }
 
-  std::array<std::string, 31> newCount, firstStartCount;
+  std::array<std::string, 31> newCount, firstStartCount, inFile;
   bool changed = false;
   for (int n : lists) {
     const ListNow& l = now[n];
+    // The count as the shared file held it when last read: one corrected in memory only, another
+    // PC then holding the lock, is stored at a later need.
+    inFile[n] = s.sharedSettingsImage.held ? s.sharedSettingsImage.table[shared::itemListCount(n)] : l.before;
     s.currentListNo = n;
     listPath(s);
     for (int j = 0; j <= ItemListTable<std::string>::kLastEntry; ++j) {
@@ -329,15 +332,14 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
     }
     if (!takeLoadedList(s, n, *l.file)) continue;
     newCount[n] = s.sharedSettings[shared::itemListCount(n)];
-    // Against the shared file as last read too: a count corrected in memory only, another PC then
-    // holding the lock, is stored at a later need.
-    const std::string& inFile =
-        s.sharedSettingsImage.held ? s.sharedSettingsImage.table[shared::itemListCount(n)] : l.before;
-    if (newCount[n] != l.before || newCount[n] != inFile) changed = true;
+    if (newCount[n] != l.before || newCount[n] != inFile[n]) changed = true;
   }
   ProgramState::UnstoredListCounts& unstored = s.unstoredListCounts;
-  if (unstored.folder != s.dataFolder) unstored = {s.dataFolder, {}};
-  for (int n : lists) unstored.counts[n] = firstStartCount[n];
+  if (unstored.folder != s.dataFolder) unstored = {s.dataFolder, {}, {}};
+  for (int n : lists) {
+    unstored.counts[n] = firstStartCount[n];
+    unstored.fileHad[n] = inFile[n];
+  }
   if (!changed) return;
 
   // The tables hold each list and its count as its file does: storing the count is bookkeeping the

@@ -204,11 +204,13 @@ struct ProgramState {
   // or found unchanged: a need again in that event asks nothing of the file server.
   std::array<std::uint64_t, 31> itemListSeenInEvent{};
   // The counts a load took from the list files of folder and could not store, another PC holding
-  // the update lock (item_lists.cpp): counts[n] stands for list n over every reload of the shared
-  // settings, as the tables hold that list, until it is stored.
+  // the update lock, or gave a list a first start owes (item_lists.cpp): counts[n] stands for list
+  // n over every reload of the shared settings, as the tables hold that list, while the shared file
+  // still gives the count it had then (fileHad[n]) and until it is stored.
   struct UnstoredListCounts {
     std::string folder;
     std::array<std::string, 31> counts{};
+    std::array<std::string, 31> fileHad{};
   };
   UnstoredListCounts unstoredListCounts;
   int wordAddedFlag = 0;  // 1 when the last add stored its word

@@ -260,12 +260,19 @@ void saveSharedSettingsWithRetry(const Context& cx) {
 
 namespace {
 // An item list's count a load could not store (another PC held the lock) goes with the list the
-// tables hold, not with the shared file's older count.
+// tables hold, not with the shared file's older count; one the file changed since (stored by a step
+// of this PC's or another PC's) is the file's again.
 void keepUnstoredListCounts(ProgramState& s) {
-  if (s.unstoredListCounts.folder != s.dataFolder) return;
-  const auto& counts = s.unstoredListCounts.counts;
-  for (std::size_t n = 0; n < counts.size(); ++n)
-    if (!counts[n].empty()) s.sharedSettings[shared::itemListCount(static_cast<int>(n))] = counts[n];
+  auto& unstored = s.unstoredListCounts;
+  if (unstored.folder != s.dataFolder) return;
+  for (std::size_t n = 0; n < unstored.counts.size(); ++n) {
+    if (unstored.counts[n].empty()) continue;
+    const int k = shared::itemListCount(static_cast<int>(n));
+    if (s.sharedSettingsImage.held && s.sharedSettingsImage.table[k] != unstored.fileHad[n])
+      unstored.counts[n].clear();
+    else
+      s.sharedSettings[k] = unstored.counts[n];
+  }
 }
 }  // namespace
 
@@ -302,6 +309,11 @@ void loadSharedSettingsWithRetry(const Context& cx) {
 
 bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change,
                           SharedSettingsUpdate how, std::optional<platform::UpdateLock> taken) {
+  // The table in memory ends as a reload leaves it; the file gets no count this change did not set.
+  struct CountsKept {
+    ProgramState& s;
+    ~CountsKept() { keepUnstoredListCounts(s); }
+  } countsKept{cx.state};
   // Held from the reload to the rename, so that no other PC saves in between; but never while a
   // question waits for the user: a retry after one reloads under a new lock and applies the
   // change to what it finds then.
