@@ -16,6 +16,7 @@
 #include "menu/main_menu.h"
 #include "menu/output_info_window.h"
 #include "settings/initial_settings_screen.h"
+#include "store/data_files.h"
 #include "store/messages.h"
 #include "store/paths.h"
 
@@ -29,6 +30,9 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
   windows.addEndHook([this] { state().files.closeAll(); });
   // Each user event reads the record files at their paths as the event begins.
   windows.addEventHook([this] { store::beginUserEvent(state()); });
+  // Data files a start could not make for another PC's hold: made by the first event that finds
+  // the lock free, before its step, which may need them.
+  windows.addEventHook([this] { store::makeOwedDataFiles(context()); });
   // No record file stays open while no event runs or a box waits for the user: a share with
   // Windows' sharing rules would refuse every other PC's register of it meanwhile.
   windows.addWaitHook([this] { state().files.releaseDescriptors(); });

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "gui/window.h"
 #include "menu/edition.h"
 #include "menu/menu_texts.h"
+#include "store/messages.h"
 
 namespace gui {
 
@@ -148,6 +150,7 @@ class InputDropped : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
+      case QEvent::InputMethod:  // text an input method commits is typed text as much as a key
       case QEvent::ShortcutOverride:
       case QEvent::Shortcut:
       case QEvent::Wheel:
@@ -188,7 +191,8 @@ void FrontEnd::showLockWait() {
       lockWait_->setAttribute(Qt::WA_ShowWithoutActivating);
     }
   }
-  lockWait_->setText(qs(word));
+  // The step holds the event loop: what the user does meanwhile is dropped, and the words say so.
+  lockWait_->setText(qs(word) + QLatin1Char('\n') + qs(store::notice::inputNotTakenWhileWaiting));
   lockWait_->adjustSize();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = over ? over->rect() : screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
@@ -218,6 +222,8 @@ void FrontEnd::runHeldEventsDroppingInput() {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   heldEventsRun_ = false;
   qApp->removeEventFilter(&dropped);
+  // What an input method composed from the keys typed meanwhile is not committed afterwards.
+  QGuiApplication::inputMethod()->reset();
 }
 
 void FrontEnd::noteFocus(QWidget* now) {

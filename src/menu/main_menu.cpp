@@ -373,10 +373,14 @@ bool MainMenu::createDataFilesIfMissing() {
 
 // Stopped by another PC's long step, a full disk, ...: told once, and the first start stays
 // unfinished, so the next start makes the rest rather than each of them waiting in turn now. Tried
-// once a run: the menu's load runs again at each return to it.
+// once a run: the menu's load runs again at each return to it. Stopped by another PC's hold, the
+// files are owed: the first user event that finds the lock free makes them, quietly, and the lists
+// show meanwhile as they are made.
 bool MainMenu::makeMissingDataFiles() {
-  state().dataFilesTried = true;
+  store::ProgramState& s = state();
+  s.dataFilesTried = true;
   const std::optional<store::StepRefusal> refused = store::createMissingDataFiles(context());
+  if (refused && refused->kind == store::StepFailure::OtherPcUpdating) s.dataFilesOwed = s.dataFolder;
   if (refused) store::tellRefusal(context(), store::msg::dataFilesStep, *refused);
   return !refused;
 }

@@ -23,59 +23,92 @@ bool pathTaken(const std::string& path) {
   return ec ? status.type() != std::filesystem::file_type::not_found : std::filesystem::exists(status);
 }
 
+std::vector<std::string> missingFiles(const ProgramState& s) {
+  static constexpr std::string_view kEmptyFiles[] = {fileName::history, fileName::ledger, fileName::ledgerIndex,
+                                                     fileName::simpleHistoryCache};
+  std::vector<std::string> paths;
+  for (std::string_view name : kEmptyFiles)
+    if (!pathTaken(s.dataFolder + std::string(name))) paths.push_back(s.dataFolder + std::string(name));
+  return paths;
+}
+
+std::vector<int> missingLists(const ProgramState& s) {
+  std::vector<int> lists;
+  for (int n = 0; n <= ItemListTable<std::string>::kLastList; ++n)
+    if (isItemList(n) && !pathTaken(s.dataFolder + itemListFileName(n))) lists.push_back(n);
+  return lists;
+}
+
+bool anyMissing(const ProgramState& s) {
+  return !s.dataFolder.empty() && (!missingFiles(s).empty() || !missingLists(s).empty());
+}
+
+// Under the update lock the caller took.
+std::optional<StepRefusal> makeMissingUnderTheLock(const Context& cx) {
+  ProgramState& s = cx.state;
+  // Looked for again under the lock: one another PC made meanwhile is kept.
+  for (const std::string& path : missingFiles(s)) {
+    try {
+      platform::writeWholeFile(path, {});
+    } catch (const platform::FileError& e) {
+      if (std::optional<StepRefusal> refused = refusalOf(s, e)) return refused;
+    }
+  }
+  // Each list with its count, as every list is stored.
+  for (int n : missingLists(s)) {
+    const ListStoreOutcome outcome = storeItemList(cx, n, [n](const ItemListFile& now) {
+      if (now.exists) return ListChange{{}, "made meanwhile"};
+      return ListChange{firstStartListEntries(n), {}};
+    });
+    if (outcome.failure) return outcome.failure;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+ListEntries firstStartListEntries(int n) {
+  ListEntries entries;
+  if (n == 16)
+    for (std::string_view word : kFirstWorkItems) entries.push_back({ListCode::absent(), std::string(word)});
+  entries.emplace_back();
+  return entries;
+}
 
 std::optional<StepRefusal> createMissingDataFiles(const Context& cx) {
   ProgramState& s = cx.state;
-  static constexpr std::string_view kEmptyFiles[] = {fileName::history, fileName::ledger,
-                                                     fileName::ledgerIndex, fileName::simpleHistoryCache};
-  const auto missingFiles = [&] {
-    std::vector<std::string> paths;
-    for (std::string_view name : kEmptyFiles)
-      if (!pathTaken(s.dataFolder + std::string(name))) paths.push_back(s.dataFolder + std::string(name));
-    return paths;
-  };
-  const auto missingLists = [&] {
-    std::vector<int> lists;
-    for (int n = 0; n <= ItemListTable<std::string>::kLastList; ++n)
-      if (isItemList(n) && !pathTaken(s.dataFolder + itemListFileName(n))) lists.push_back(n);
-    return lists;
-  };
-  if (s.dataFolder.empty() || (missingFiles().empty() && missingLists().empty())) return std::nullopt;
-
+  if (!anyMissing(s)) return std::nullopt;
   try {
     // One take for them all: another PC's long step is waited out once, not once for each list.
     readFromServerUnderTheLock(s);
     const screen::LockWaitWord waitingFor(notice::dataFilesWaitForAnotherPc);
     const platform::UpdateLock lock(updateLockPath(s));
     s.updateLockBusyInEvent = 0;
-    // Looked for again under the lock: one another PC made meanwhile is kept.
-    for (const std::string& path : missingFiles()) {
-      try {
-        platform::writeWholeFile(path, {});
-      } catch (const platform::FileError& e) {
-        if (std::optional<StepRefusal> refused = refusalOf(s, e)) return refused;
-      }
-    }
-    // Each list with its count, as every list is stored.
-    for (int n : missingLists()) {
-      const ListStoreOutcome outcome = storeItemList(cx, n, [n](const ItemListFile& now) {
-        if (now.exists) return ListChange{{}, "made meanwhile"};
-        ListEntries entries;
-        if (n == 16)
-          for (std::string_view word : kFirstWorkItems)
-            entries.push_back({ListCode::absent(), std::string(word)});
-        entries.emplace_back();
-        return ListChange{std::move(entries), {}};
-      });
-      if (outcome.failure) return outcome.failure;
-    }
+    return makeMissingUnderTheLock(cx);
   } catch (const platform::FileError& e) {
     if (dynamic_cast<const platform::UpdateLockBusy*>(&e)) s.updateLockBusyInEvent = s.userEventsBegun;
     if (e.number() == 70) s.readOnlyDataFolder = s.dataFolder;
     return refusalOf(s, e);
   }
-  return std::nullopt;
+}
+
+bool makeOwedDataFiles(const Context& cx) {
+  ProgramState& s = cx.state;
+  if (s.dataFilesOwed.empty() || s.dataFilesOwed != s.dataFolder || platform::updateLocksHeld() != 0) return false;
+  std::optional<StepRefusal> refused;
+  if (anyMissing(s)) {
+    try {
+      const std::optional<platform::UpdateLock> lock = lockSharedFilesIfFree(s);
+      if (!lock && !dataFolderIsReadOnly(s)) return false;  // still held: the next event tries again
+      refused = lock ? makeMissingUnderTheLock(cx) : StepRefusal{StepFailure::ReadOnlyFolder, s.dataFolder};
+    } catch (const platform::FileError& e) {
+      refused = refusalOf(s, e);
+      if (!refused) refused = StepRefusal{};
+    }
+  }
+  s.dataFilesOwed.clear();
+  s.itemListsFolderSetUp.reset();  // the folder is counted again at the lists' next need
+  return !refused;
 }
 
 }  // namespace store

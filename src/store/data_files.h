@@ -5,6 +5,7 @@
 
 #include "store/context.h"
 #include "store/file_errors.h"
+#include "store/item_lists.h"
 #include "store/work_items.h"
 
 namespace store {
@@ -21,5 +22,15 @@ inline constexpr std::string_view kFirstWorkItems[] = {kBreakdownRepair, kShortS
 // not made are made by a later call, or a list by its first store. Another failure leaves its file
 // to the later loads, which report it with their own messages.
 std::optional<StepRefusal> createMissingDataFiles(const Context& cx);
+
+// The data files a start owes (ProgramState::dataFilesOwed, set where another PC's hold stopped
+// createMissingDataFiles), made as it makes them, but only while the update lock is free and
+// quietly: no wait, no word, no box. Run as each user event begins. Another PC's hold leaves them
+// owed; made, or stopped by another failure (left to the next start, which tells it), they are owed
+// no longer. Whether they were made.
+bool makeOwedDataFiles(const Context& cx);
+
+// The entries a first start gives list n: kFirstWorkItems for list 16, then the closing empty entry.
+ListEntries firstStartListEntries(int n);
 
 }  // namespace store

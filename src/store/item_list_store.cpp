@@ -180,6 +180,7 @@ ListStoreOutcome storeItemList(const Context& cx, int n, const ListChanger& chan
   s.itemListLoadFailed[n] = false;
   s.itemListCut[n] = false;
   s.itemListsRead[n] = {};  // the next load reads the file this one wrote
+  s.unstoredListCounts.counts[n].clear();
   return {ListStored::Stored, {}};
 }
 

@@ -18,6 +18,7 @@
 #include "platform/numbers.h"
 #include "platform/text_file.h"
 #include "platform/value_file.h"
+#include "store/data_files.h"
 #include "store/messages.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
@@ -72,6 +73,12 @@ constexpr int kListAskers = 4;
 
 std::string listPath(ProgramState& s) {
   return itemListFilePath(s, s.filePath);
+}
+
+// The data files of this folder are owed (ProgramState::dataFilesOwed): a missing list is not
+// empty, only not made yet.
+bool dataFilesOwedHere(const ProgramState& s) {
+  return !s.dataFilesOwed.empty() && s.dataFilesOwed == s.dataFolder;
 }
 
 }  // namespace
@@ -291,10 +298,13 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
       probeFileSystemTimeAgain(s, read);
   }
 
-  std::array<std::string, 31> newCount;
+  std::array<std::string, 31> newCount, firstStartCount, inFile;
   bool changed = false;
   for (int n : lists) {
     const ListNow& l = now[n];
+    // The count as the shared file held it when last read: one corrected in memory only, another
+    // PC then holding the lock, is stored at a later need.
+    inFile[n] = s.sharedSettingsImage.held ? s.sharedSettingsImage.table[shared::itemListCount(n)] : l.before;
     s.currentListNo = n;
     listPath(s);
     for (int j = 0; j <= ItemListTable<std::string>::kLastEntry; ++j) {
@@ -303,6 +313,18 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
     }
     s.itemListLoadFailed[n] = false;
     s.itemListCut[n] = false;
+    if (!l.there && dataFilesOwedHere(s)) {
+      // As the first start makes it, stored only by that making: never an empty list shown as
+      // the list, nor a word added to one the making would then lack.
+      const ListEntries entries = firstStartListEntries(n);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        s.listCode(n, static_cast<int>(i) + 1) = entries[i].code;
+        s.listText(n, static_cast<int>(i) + 1) = entries[i].word;
+      }
+      firstStartCount[n] = std::to_string(entries.size());
+      s.sharedSettings[shared::itemListCount(n)] = firstStartCount[n];
+      continue;
+    }
     if (l.onlyWhetherThere || (!l.count && !l.there)) {
       // Left empty, but words in a file the count does not know of (a shared file made anew
       // beside old lists) must not be written over by a save of the empty list.
@@ -312,16 +334,33 @@ void takeListsFromFiles(const Context& cx, std::span<const int> lists) {
     }
     if (!takeLoadedList(s, n, *l.file)) continue;
     newCount[n] = s.sharedSettings[shared::itemListCount(n)];
-    if (newCount[n] != l.before) changed = true;
+    if (newCount[n] != l.before || newCount[n] != inFile[n]) changed = true;
+  }
+  ProgramState::UnstoredListCounts& unstored = s.unstoredListCounts;
+  if (unstored.folder != s.dataFolder) unstored = {s.dataFolder, {}, {}};
+  for (int n : lists) {
+    unstored.counts[n] = firstStartCount[n];
+    unstored.fileHad[n] = inFile[n];
   }
   if (!changed) return;
 
-  // Store only the counts into the newest table, so that entries another PC saved meanwhile
-  // (an administrator's stop of all clients, say) are not undone.
-  updateSharedSettings(cx, [&](SharedSettings& table) {
+  // The tables hold each list and its count as its file does: storing the count is bookkeeping the
+  // user never asked for, so it waits for no other PC and tells nothing (an opening or a pick list
+  // held up by another PC's step, then told a save failed). Left, a later need or opening stores it.
+  std::optional<platform::UpdateLock> lock = lockSharedFilesIfFree(s);
+  // Only the counts into the newest table, so that entries another PC saved meanwhile (an
+  // administrator's stop of all clients, say) are not undone.
+  const bool stored = lock && updateSharedSettings(
+                                  cx,
+                                  [&](SharedSettings& table) {
+                                    for (int n : lists)
+                                      if (!newCount[n].empty()) table[shared::itemListCount(n)] = newCount[n];
+                                  },
+                                  SharedSettingsUpdate::Quietly, std::move(lock));
+  // Meanwhile the counts stand for the lists the tables hold over a reload of the shared settings.
+  if (!stored)
     for (int n : lists)
-      if (!newCount[n].empty()) table[shared::itemListCount(n)] = newCount[n];
-  });
+      if (!newCount[n].empty()) unstored.counts[n] = newCount[n];
 }
 
 }  // namespace
@@ -330,7 +369,7 @@ void loadAllItemLists(const Context& cx) {
   ProgramState& s = cx.state;
   countDataFiles(s);
   s.itemListsFolderSetUp = s.datFileCount >= 20;
-  if (!*s.itemListsFolderSetUp) return;
+  if (!*s.itemListsFolderSetUp && !dataFilesOwedHere(s)) return;
   s.lookupStatus = 0;
   s.listCode.clearAll();
   s.listText.clearAll();
@@ -361,7 +400,7 @@ void needItemLists(const Context& cx, std::initializer_list<int> lists) {
     countDataFiles(s);
     s.itemListsFolderSetUp = s.datFileCount >= 20;
   }
-  if (!*s.itemListsFolderSetUp) return;
+  if (!*s.itemListsFolderSetUp && !dataFilesOwedHere(s)) return;
   // The step that needs them goes on with its own list and status, whatever the reads did.
   struct Kept {
     ProgramState& s;

@@ -69,9 +69,13 @@ ItemListFile readItemListFile(const ProgramState& s, int n);
 ListEntries itemListEntries(const ProgramState& s, int n, int count);
 
 // When the data folder is set up (countDataFiles at least 20), empties both tables and loads
-// every list on its own (a list whose count is 0 stays empty). When a count changed, the shared
-// settings are reloaded, the new counts stored in them and the table saved; nothing is written
-// otherwise, so another PC's newer entries are never overwritten with older ones.
+// every list on its own (a list whose count is 0 stays empty). While the folder's data files are
+// owed (ProgramState::dataFilesOwed), it loads too, and a list whose file is missing is taken as
+// the first start makes it (firstStartListEntries), stored by nobody but that making. A count other than its file's (or
+// than the shared file's as last read) is stored, the shared settings reloaded and only the counts
+// changed, when the update lock is free; nothing waits or is told, and a count left so stands for
+// its list over reloads of the shared settings until a later load or need stores it. Nothing is
+// written otherwise, so another PC's newer entries are never overwritten with older ones.
 void loadAllItemLists(const Context& cx);
 
 // A window that only shows and checks lists: from its opening on, each list is taken from its file
@@ -81,7 +85,7 @@ void readItemListsAtNeed(const Context& cx);
 // The tables hold each of lists (those of the 26) as its file holds it now, for a step about to
 // show one or check against it: a list is read, or its stamp asked by name, once in a user event
 // (outside events at every need), and read again only when its file changed; a count that
-// changed is stored as loadAllItemLists stores it. currentListNo, filePath and lookupStatus are
+// changed is stored, and a list of data files owed taken, as loadAllItemLists does. currentListNo, filePath and lookupStatus are
 // left as they were. Nothing is asked after loadAllItemLists: the tables then hold an editor's
 // lists as it loaded and edits them.
 void needItemLists(const Context& cx, std::initializer_list<int> lists);

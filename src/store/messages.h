@@ -41,6 +41,9 @@ inline constexpr std::string_view registered = "登録しました";
 inline constexpr std::string_view waitingForAnotherPc = "他のPCが更新中です。終わるのを待っています…";
 inline constexpr std::string_view dataFilesWaitForAnotherPc =
     "他のPCが更新中です。終わるのを待って、データファイルを作成します…";
+// The line the front end shows under either: what the user types or clicks while it waits is
+// dropped, not run once the wait ends.
+inline constexpr std::string_view inputNotTakenWhileWaiting = "待っている間の入力やクリックは受け付けません。";
 }  // namespace notice
 
 namespace msg {

@@ -104,17 +104,19 @@ void readFromServerUnderTheLock(const ProgramState& s) {
 }
 
 namespace {
-std::optional<platform::UpdateLock> takeUpdateLock(const ProgramState& s, platform::UpdateLock::Wait wait) {
+std::optional<platform::UpdateLock> takeUpdateLock(const ProgramState& s, platform::UpdateLock::Wait wait,
+                                                   bool busyCounts = true) {
   if (s.dataFolder.empty()) return std::nullopt;  // never a lock in the working directory
   try {
     readFromServerUnderTheLock(s);
     // A step that gets the lock finds it let go: the readers that follow take it too.
-    s.updateLockBusyInEvent = 0;
+    if (busyCounts) s.updateLockBusyInEvent = 0;
     std::optional<platform::UpdateLock> lock(std::in_place, updateLockPath(s), wait);
+    s.updateLockBusyInEvent = 0;
     s.readOnlyDataFolder.clear();
     return lock;
   } catch (const platform::UpdateLockBusy&) {
-    s.updateLockBusyInEvent = s.userEventsBegun;
+    if (busyCounts) s.updateLockBusyInEvent = s.userEventsBegun;
     throw;  // reachable, and another PC is changing what the caller would write
   } catch (const platform::FileError& e) {
     // Refused for writing: nothing here may be written; a reader goes on with what it reads.
@@ -153,6 +155,14 @@ std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s
   if (updateLockBusyInThisEvent(s) && platform::updateLocksHeld() == 0) return std::nullopt;
   try {
     return takeUpdateLock(s, quietLockWait(s));
+  } catch (const platform::UpdateLockBusy&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<platform::UpdateLock> lockSharedFilesIfFree(const ProgramState& s) {
+  try {
+    return takeUpdateLock(s, platform::UpdateLock::Wait::None, false);
   } catch (const platform::UpdateLockBusy&) {
     return std::nullopt;
   }

@@ -74,6 +74,11 @@ void readFromServerUnderTheLock(const ProgramState& s);
 // (unless this thread holds the lock): a reader waits once per event for a lock it will not get,
 // and in an event that opened a window not at all (beginOpening).
 std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s);
+// That lock only when no other PC holds it now, for bookkeeping the tables in memory already hold
+// and a later need makes as well (an item list's count its file corrects, the data files a first
+// start owes): it never waits, so no lock-wait word shows, and it does not count as a take of the
+// event that gave up, so a reader later in the event waits as it would.
+std::optional<platform::UpdateLock> lockSharedFilesIfFree(const ProgramState& s);
 // The same for a step the user started and is told of: platform::UpdateLockBusy when another PC
 // held it past the wait, so the step is told to be run again; DataFolderReadOnly when this PC may
 // only read the data folder, so the step is told that. It always waits.

@@ -203,6 +203,16 @@ struct ProgramState {
   // The user event (screen::Runtime::userEventToken) in which list n was last taken from its file
   // or found unchanged: a need again in that event asks nothing of the file server.
   std::array<std::uint64_t, 31> itemListSeenInEvent{};
+  // The counts a load took from the list files of folder and could not store, another PC holding
+  // the update lock, or gave a list a first start owes (item_lists.cpp): counts[n] stands for list
+  // n over every reload of the shared settings, as the tables hold that list, while the shared file
+  // still gives the count it had then (fileHad[n]) and until it is stored.
+  struct UnstoredListCounts {
+    std::string folder;
+    std::array<std::string, 31> counts{};
+    std::array<std::string, 31> fileHad{};
+  };
+  UnstoredListCounts unstoredListCounts;
   int wordAddedFlag = 0;  // 1 when the last add stored its word
   std::array<std::string, 101> historyColumnTitles{};
   std::array<std::string, 61> ledgerColumnTitles{};
@@ -243,6 +253,10 @@ struct ProgramState {
   int loginRequired = 0;                   // 1 until a login code is accepted
   int menuLeftOnce = 0;                    // 1 once a main screen has been opened in this run
   bool dataFilesTried = false;             // the menu's load tried to make the missing data files
+  // The data folder whose missing data files a start could not make because another PC held the
+  // update lock: made at the first user event that finds the lock free (makeOwedDataFiles); until
+  // then a list whose file is missing shows as a first start makes it.
+  std::string dataFilesOwed;
   std::array<std::string, 12> mailList{};  // 1..3 daily-report, 4..11 important-work recipients
   std::string mailToText;                  // the recipients of the important-work mail being sent
   OpenedFor searchWindowOpenedFor;         // the last opening of the search and mail window

@@ -258,6 +258,24 @@ void saveSharedSettingsWithRetry(const Context& cx) {
   withRetry(cx, msg::SettingsAccess::Write, writeSharedSettingsFile);
 }
 
+namespace {
+// An item list's count a load could not store (another PC held the lock) goes with the list the
+// tables hold, not with the shared file's older count; one the file changed since (stored by a step
+// of this PC's or another PC's) is the file's again.
+void keepUnstoredListCounts(ProgramState& s) {
+  auto& unstored = s.unstoredListCounts;
+  if (unstored.folder != s.dataFolder) return;
+  for (std::size_t n = 0; n < unstored.counts.size(); ++n) {
+    if (unstored.counts[n].empty()) continue;
+    const int k = shared::itemListCount(static_cast<int>(n));
+    if (s.sharedSettingsImage.held && s.sharedSettingsImage.table[k] != unstored.fileHad[n])
+      unstored.counts[n].clear();
+    else
+      s.sharedSettings[k] = unstored.counts[n];
+  }
+}
+}  // namespace
+
 void loadSharedSettingsWithRetry(const Context& cx) {
   const std::uint64_t event = cx.rt.userEventToken();
   withRetry(cx, msg::SettingsAccess::Read, [event](ProgramState& s) {
@@ -286,10 +304,16 @@ void loadSharedSettingsWithRetry(const Context& cx) {
     if (s.sharedSettingsStamp.exists && !s.sharedSettingsStamp.settled())
       probeFileSystemTimeAgain(s, s.sharedSettingsStamp);
   });
+  keepUnstoredListCounts(cx.state);
 }
 
 bool updateSharedSettings(const Context& cx, const std::function<void(SharedSettings&)>& change,
                           SharedSettingsUpdate how, std::optional<platform::UpdateLock> taken) {
+  // The table in memory ends as a reload leaves it; the file gets no count this change did not set.
+  struct CountsKept {
+    ProgramState& s;
+    ~CountsKept() { keepUnstoredListCounts(s); }
+  } countsKept{cx.state};
   // Held from the reload to the rename, so that no other PC saves in between; but never while a
   // question waits for the user: a retry after one reloads under a new lock and applies the
   // change to what it finds then.

@@ -44,6 +44,9 @@ SharedSettings defaultSharedSettings();
 // the attempt runs; on failure the user may retry (No ends the program), and after a second
 // failure either end the program (Yes) or go back to the main menu (No: the keypad and search
 // windows are unloaded, the menu is shown and the caller continues with the table in memory).
+// After a load, and after updateSharedSettings, an item list's count a load could not store for
+// another PC's hold stands in the table for the list the tables hold
+// (ProgramState::unstoredListCounts).
 void saveSharedSettingsWithRetry(const Context& cx);
 void loadSharedSettingsWithRetry(const Context& cx);
 

@@ -6,7 +6,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "analysis/analysis_screen.h"
+#include "calendar/calendar_results_screen.h"
 #include "calendar/schedule_screen.h"
 #include "gui_support.h"
 #include "platform/file_lock.h"
@@ -42,12 +45,21 @@ void postClick(QWidget* w) {
 }
 
 // A registration that finds another PC's step holding the lock says so on its window within half
-// a second, drops what the user clicks meanwhile (the window's end button), and registers the
+// a second, and that what the user does meanwhile is not taken; it drops it alike, a click (the
+// window's end button) and text the input method commits into the open editor, and registers the
 // moment the lock is let go, its words gone.
-TEST(LockWaitGui, ARegistrationThatWaitsSaysSoAndGoesOnAsTheLockGoes) {
+TEST(LockWaitGui, ARegistrationThatWaitsSaysSoDropsTheInputMeanwhileAndGoesOnAsTheLockGoes) {
   Program p;
   QWidget* top = guitest::open(p, guitest::openings().at(4));  // the calendar results
   ASSERT_NE(top, nullptr);
+  auto& results = p.screens().window<calendar::CalendarResultsScreen>(store::window::calendarResults);
+  p.screens().dispatch([&] { results.f3Grid1.click(1, 1); });  // the content's editor, with the keys
+  QApplication::processEvents();
+  auto* editor = top->findChild<QLineEdit*>("Text1");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->isVisible());
+  const QString editorBefore = editor->text();
+  const std::string modelBefore = results.Text1.text();
   platform::testing::setUpdateLockWaitMs(60'000);
   std::thread releasing;
   {
@@ -66,6 +78,9 @@ TEST(LockWaitGui, ARegistrationThatWaitsSaysSoAndGoesOnAsTheLockGoes) {
         shownText = word->text();
       }
       postClick(top->findChild<QPushButton*>("Command11"));  // the end button, clicked while it waits
+      QInputMethodEvent* committed = new QInputMethodEvent;
+      committed->setCommitString(QStringLiteral("追記"));
+      QCoreApplication::postEvent(editor, committed);  // Japanese the input method commits meanwhile
       releasing = std::thread([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         otherPc.release();
@@ -79,7 +94,11 @@ TEST(LockWaitGui, ARegistrationThatWaitsSaysSoAndGoesOnAsTheLockGoes) {
     EXPECT_GE(shownAfter, 0) << "the registration waited";
     EXPECT_LT(shownAfter, 500);
     EXPECT_TRUE(visible);
-    EXPECT_EQ(shownText, QString::fromUtf8(store::notice::waitingForAnotherPc.data()));
+    const QStringList shownLines = shownText.split(QLatin1Char('\n'));
+    EXPECT_EQ(shownLines.value(0).toStdString(), store::notice::waitingForAnotherPc);
+    EXPECT_EQ(shownLines.value(1).toStdString(), store::notice::inputNotTakenWhileWaiting)
+        << "it says that what the user does meanwhile is not taken";
+    EXPECT_EQ(shownLines.size(), 2);
     EXPECT_LT(registeredAfter, 30'000) << "it went on as the lock went, not at the end of its wait";
   }
   platform::testing::setUpdateLockWaitMs(-1);
@@ -91,6 +110,9 @@ TEST(LockWaitGui, ARegistrationThatWaitsSaysSoAndGoesOnAsTheLockGoes) {
   ASSERT_NE(notice, nullptr) << "registered";
   EXPECT_EQ(notice->text(), QString::fromUtf8(store::notice::registered.data()));
   EXPECT_NE(p.widget("Form3"), nullptr) << "the click made while it waited did not run after it";
+  EXPECT_EQ(editor->text().toStdString(), editorBefore.toStdString())
+      << "the text committed while it waited did not land";
+  EXPECT_EQ(results.Text1.text(), modelBefore);
 }
 
 // Return in a drop-down box of a date or condition panel presses the panel's decide button, also

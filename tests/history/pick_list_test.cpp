@@ -9,12 +9,15 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "field_entry_fixture.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "store/item_lists.h"
 #include "store/text_routines.h"
+#include "store/paths.h"
+#include "support/child_processes.h"
 #include "support/failing_steps.h"
 
 namespace history::testing {
@@ -109,6 +112,35 @@ TEST_F(PickList, APickFromAListOfMoreThanAThousandWordsStoresThatEntrysWord) {
   EXPECT_EQ(state().historyEntry[hf::majorClass], "");
   EXPECT_EQ(f.SF5Grid2.textMatrix(1, 1), "");
   EXPECT_FALSE(f.Picture1.visible);
+}
+
+// A pick list whose count the list's file corrects while another PC's step holds the lock shows the
+// list at once, waiting for nobody and telling nothing; a later need stores the count once the lock
+// is free.
+TEST_F(PickList, ACountToCorrectUnderAnotherPcsHoldShowsTheListWithoutAWaitAndALaterNeedStoresIt) {
+  writeListsAndSettings({{8, {"大分類1", "大分類2"}}}, {{sh::itemListCount(8), "6"}});
+  addHistory({{hf::subject, "件名"}});
+  start();
+  HistoryEntryScreen& f = openAsTheMenuDoes(81, 1);
+  std::vector<std::string> waitWords;
+  app->screens().onLockWaitChanged = [&] { waitWords.push_back(app->screens().lockWaitWord()); };
+  {
+    const testsupport::UpdateLockWait wait(300);
+    const testsupport::UpdateLockHeldElsewhere otherPc(store::updateLockPath(state()));
+    f.SF5Grid2.click(1, 1);  // no box: an unplanned one fails the test
+    ASSERT_EQ(f.List1.listCount(), 3);
+    EXPECT_EQ(f.List1.list(0), " 1     大分類1");
+    EXPECT_EQ(f.List1.list(1), " 2     大分類2");
+    EXPECT_EQ(f.List1.list(2), " 3     ");
+    EXPECT_EQ(rawSharedEntry(sh::itemListCount(8)), "6") << "nothing stored under another PC's hold";
+  }
+  EXPECT_TRUE(waitWords.empty()) << "the pick list waited for the other PC";
+
+  f.Command3.click();
+  f.SF5Grid2.click(1, 1);
+  EXPECT_EQ(f.List1.listCount(), 3);
+  EXPECT_EQ(rawSharedEntry(sh::itemListCount(8)), "3") << "the next need stores the file's count";
+  EXPECT_TRUE(waitWords.empty());
 }
 
 TEST_F(PickList, OnlyTheWorkItemPickRecomputesTimesAndCosts) {

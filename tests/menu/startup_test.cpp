@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "history/history_entry_screen.h"
 #include "menu/edition.h"
 #include "menu_fixture.h"
 #include "platform/cp932.h"
@@ -217,6 +218,62 @@ TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheM
         << "a start after the files are made takes no lock";
     EXPECT_EQ(messages.shown().size(), shownBefore + 1);
   }
+}
+
+// A first start that another PC's hold kept from making the data files runs on: meanwhile the pick
+// lists show the lists as a first start makes them, never empty numbered rows, and nothing waits
+// for the other PC again; the first event after it lets go (here the screen's close, before the
+// menu and the screen open again) makes the files with the first start's contents, quietly, in the
+// same run.
+TEST_F(MenuTest, AFirstStartKeptFromItsDataFilesShowsTheFirstListsAndMakesThemOnceTheLockGoes) {
+  using testsupport::Failure;
+  const std::string lockPath = programFolder + std::string(store::fileName::updateLock);
+  for (const auto& [title, text] : testsupport::tableBox(Failure::otherPcUpdating, store::msg::dataFilesStep, programFolder))
+    messages.expect(title, text);
+  const testsupport::UpdateLockWait wait(300);
+  auto otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath);
+  app = std::make_unique<app::OrvaApp>(messages, clock, env);
+  ASSERT_TRUE(app->start());
+  messages.finish();
+  ASSERT_NE(menu(), nullptr);
+  ASSERT_FALSE(platform::fileExists(programFolder + "Mas016.dat"));
+  std::vector<std::string> waitWords;
+  app->screens().onLockWaitChanged = [&] { waitWords.push_back(app->screens().lockWaitWord()); };
+
+  const auto pickList = [&](screen::Grid history::HistoryEntryScreen::*grid, int row) {
+    auto& f = app->screens().window<history::HistoryEntryScreen>(store::window::historyEntry);
+    (f.*grid).click(row, 1);
+    std::vector<std::string> shown;
+    for (int i = 0; i < f.List1.listCount(); ++i) shown.push_back(f.List1.list(i));
+    f.Command3.click();
+    return shown;
+  };
+  const std::vector<std::string> workItems{" 1     故障修理", " 2     ちょこ停", " 3     "};
+  menu()->Command1.click();
+  ASSERT_TRUE(app->screens().isLoaded(store::window::historyEntry));
+  EXPECT_EQ(pickList(&history::HistoryEntryScreen::SF5Grid3, 1), workItems);
+  EXPECT_EQ(pickList(&history::HistoryEntryScreen::SF5Grid2, 1), std::vector<std::string>{" 1     "});
+  EXPECT_FALSE(platform::fileExists(programFolder + "Mas016.dat")) << "nothing made while the lock is held";
+  EXPECT_TRUE(waitWords.empty()) << "nothing waited for the other PC again";
+
+  otherPc.reset();
+  app->screens().window<history::HistoryEntryScreen>(store::window::historyEntry).titleBarClose()->click();
+  ASSERT_NE(menu(), nullptr);
+  menu()->Command1.click();
+  ASSERT_TRUE(app->screens().isLoaded(store::window::historyEntry));
+  EXPECT_EQ(pickList(&history::HistoryEntryScreen::SF5Grid3, 1), workItems);
+  EXPECT_EQ(platform::fromCp932(platform::readWholeFile(programFolder + "Mas016.dat")),
+            ",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"\"\r\n");
+  for (int n = 2; n <= 29; ++n) {
+    if (!store::isItemList(n)) continue;
+    EXPECT_TRUE(platform::fileExists(programFolder + store::itemListFileName(n))) << n;
+    EXPECT_EQ(sharedEntry(programFolder, shared::itemListCount(n)), n == 16 ? "3" : "1") << n;
+  }
+  for (std::string_view name : {store::fileName::history, store::fileName::ledger, store::fileName::ledgerIndex,
+                                store::fileName::simpleHistoryCache})
+    EXPECT_TRUE(platform::fileExists(programFolder + std::string(name))) << name;
+  EXPECT_TRUE(waitWords.empty());
+  EXPECT_EQ(messages.shown().size(), 1u) << "made quietly";
 }
 
 // A first start that finds another PC's step holding the lock says, while it waits, that it waits

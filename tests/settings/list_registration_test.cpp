@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "settings/settings_texts.h"
 #include "settings_fixture.h"
 #include "store/item_lists.h"
 #include "store/messages.h"
 #include "store/paths.h"
+#include "support/child_processes.h"
 #include "support/pc_run.h"
 
 namespace settings::testing {
@@ -79,6 +81,32 @@ TEST_F(ListRegistrationTest, ACountOutOfRangeIsTakenFromTheListFile) {
     state().sharedSettings[sh::itemListCount(16)] = count;
     EXPECT_EQ(store::itemListCount(state(), 16), 4);
   }
+}
+
+// A count the list's file corrects while another PC's step holds the lock: the opening waits for
+// nobody, tells nothing and shows the list as its file holds it; the count is stored by a later
+// opening once the lock is free.
+TEST_F(ListRegistrationTest, ACountToCorrectUnderAnotherPcsHoldIsLeftToALaterOpeningWithoutAWait) {
+  prepare();
+  writeList(16, {{"", "故障修理"}, {"", "ちょこ停"}});
+  ASSERT_TRUE(store::updateSharedSettings(app->context(),
+                                          [](store::SharedSettings& t) { t[sh::itemListCount(16)] = "5"; }));
+  std::vector<std::string> waitWords;
+  app->screens().onLockWaitChanged = [&] { waitWords.push_back(app->screens().lockWaitWord()); };
+  {
+    const testsupport::UpdateLockWait wait(300);
+    const testsupport::UpdateLockHeldElsewhere otherPc(store::updateLockPath(state()));
+    InitialSettingsScreen& w = open();  // no box: an unplanned one fails the test
+    w.Command31.click();
+    EXPECT_EQ(gridWords(w), (std::vector<std::string>{"故障修理", "ちょこ停", ""}));
+    EXPECT_EQ(store::itemListCount(state(), 16), 3);
+    EXPECT_EQ(rawSharedEntry(sh::itemListCount(16)), "5") << "nothing stored under another PC's hold";
+  }
+  EXPECT_TRUE(waitWords.empty()) << "the opening waited for the other PC";
+
+  open();
+  EXPECT_EQ(rawSharedEntry(sh::itemListCount(16)), "3") << "a later opening stores the file's count";
+  EXPECT_TRUE(waitWords.empty());
 }
 
 TEST_F(ListRegistrationTest, CodesAndWordsNobodyChangedKeepTheirBytes) {
