@@ -380,8 +380,13 @@ bool MainMenu::makeMissingDataFiles() {
   store::ProgramState& s = state();
   s.dataFilesTried = true;
   const std::optional<store::StepRefusal> refused = store::createMissingDataFiles(context());
-  if (refused && refused->kind == store::StepFailure::OtherPcUpdating) s.dataFilesOwed = s.dataFolder;
-  if (refused) store::tellRefusal(context(), store::msg::dataFilesStep, *refused);
+  if (refused && refused->kind == store::StepFailure::OtherPcUpdating) {
+    // Not a step to run again: the files follow by themselves, so the box says that instead.
+    s.dataFilesOwed = s.dataFolder;
+    store::ask(context(), store::msg::dataFilesOwed(), screen::Buttons::OK, store::title::notice);
+  } else if (refused) {
+    store::tellRefusal(context(), store::msg::dataFilesStep, *refused);
+  }
   return !refused;
 }
 

@@ -92,6 +92,11 @@ std::string updateLockBusy(std::string_view step) {
                 "　しばらくしてからもう一度実行してください。"});
 }
 
+std::string dataFilesOwed() {
+  return lines({"他のPCが更新中のため、データファイルはまだ作成していません。",
+                "　他のPCの更新が終わりしだい作成します。このまま使い続けられます。"});
+}
+
 std::string holdLostAfterWrite(std::string_view fileName, long long record) {
   const std::string number = std::to_string(record);
   return lines({"このPCが止まっている間に、他のPCが更新を引き継ぎました。",

@@ -103,6 +103,8 @@ inline constexpr std::string_view notRegisteredEditsKept =
 // A step given up, nothing done, because another PC held the update lock past the wait; step
 // names it as the file errors' context does ("設備台帳登録").
 std::string updateLockBusy(std::string_view step);
+// A first start's data files another PC's hold kept back: made in this run once it lets go.
+std::string dataFilesOwed();
 // A step given up, nothing written, because another PC took over this PC's hold of the update lock
 // while this PC was stopped (asleep, frozen) past the stale time; it may be run again at once.
 std::string updateLockLost(std::string_view step);

@@ -160,9 +160,11 @@ TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheM
     platform::writeWholeFile(history, std::string(300, 'h'));
     platform::writeWholeFile(ledger, std::string(200, 'l'));
 
-    for (const auto& [title, text] :
-         testsupport::tableBox(failure, store::msg::dataFilesStep, programFolder))
-      messages.expect(title, text);
+    if (failure == Failure::otherPcUpdating)
+      messages.expect(std::string(store::title::notice), store::msg::dataFilesOwed());
+    else
+      for (const auto& [title, text] : testsupport::tableBox(failure, store::msg::dataFilesStep, programFolder))
+        messages.expect(title, text);
     const std::size_t shownBefore = messages.shown().size();
     int waits = 0;
     {
@@ -228,8 +230,7 @@ TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheM
 TEST_F(MenuTest, AFirstStartKeptFromItsDataFilesShowsTheFirstListsAndMakesThemOnceTheLockGoes) {
   using testsupport::Failure;
   const std::string lockPath = programFolder + std::string(store::fileName::updateLock);
-  for (const auto& [title, text] : testsupport::tableBox(Failure::otherPcUpdating, store::msg::dataFilesStep, programFolder))
-    messages.expect(title, text);
+  messages.expect(std::string(store::title::notice), store::msg::dataFilesOwed());
   const testsupport::UpdateLockWait wait(300);
   auto otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath);
   app = std::make_unique<app::OrvaApp>(messages, clock, env);
