@@ -91,7 +91,7 @@ inline constexpr std::string_view renameItemQuestionTail = "　項目名称を�
 inline constexpr std::string_view renameDetailQuestionTail = "名称を変更しますか？　";
 }  // namespace text
 
-// Message boxes of the handovers, the cache label, the specification panel, the reverse lookups
+// Message boxes of the handovers, the cache label, the machine-details panel, the reverse lookups
 // and the same-work picks. Lines of one message are joined by "\r".
 namespace text {
 inline constexpr std::string_view cacheRebuildQuestion =
