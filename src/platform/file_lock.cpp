@@ -144,6 +144,19 @@ bool staleNow(const std::string& path, const std::string& bytes) {
   return now - it->second.since >= std::chrono::milliseconds(staleMs.load());
 }
 
+// The line at path when its holder is dead, else nothing; seen tells whether a line was there
+// (errno says why not). A line that looks dead is read again with its size asked of the server: a
+// client that kept a shorter line's size cuts the beat's last digits off, and a live holder's line
+// then reads the same for the stale time.
+std::optional<std::string> deadHolderLine(const std::string& path, bool& seen) {
+  const std::optional<std::string> line = readAfresh(path);
+  seen = line.has_value();
+  if (!line || !staleNow(path, *line)) return std::nullopt;
+  std::optional<std::string> whole = readAfresh(path, true);
+  if (whole && staleNow(path, *whole)) return whole;
+  return std::nullopt;
+}
+
 void forgetSeen(const std::string& path) {
   const std::lock_guard<std::mutex> hold(seenMutex);
   seenLines.erase(path);
@@ -435,18 +448,14 @@ class Breaker {
         return Taken::Yes;
       }
       const int err = errno;
-      const std::optional<std::string> other = readAfresh(line_->path);
-      if (other) {
-        if (staleNow(line_->path, *other)) {
-          const std::optional<std::string> whole = readAfresh(line_->path, true);
-          if (whole && staleNow(line_->path, *whole)) {
-            breakDead(*whole);
-            continue;
-          }
-        }
-      } else if (errno == ENOENT) {
+      bool seen = false;
+      if (const std::optional<std::string> dead = deadHolderLine(line_->path, seen)) {
+        breakDead(*dead);
+        continue;
+      }
+      if (!seen && errno == ENOENT) {
         ::rmdir(path_.c_str());  // emptied by a breaker letting go, or dying doing so
-      } else if (unanswered(err) || unanswered(errno)) {
+      } else if (!seen && (unanswered(err) || unanswered(errno))) {
         removeOwnerFolder(mine_);
         return Taken::Unanswered;
       }
@@ -509,6 +518,15 @@ Renewal lapse(Beaten& line) {
   return Renewal::NotOwn;
 }
 
+// Moves an owner folder out of the lock's name to staged, its holder's own to keep, or removes it
+// where the server will not rename it. A server may refuse for a moment while another PC holds the
+// line open (a waiter reading it).
+enum class MovedOut { ToStaged, Removed, Stayed };
+MovedOut moveOut(const std::string& folder, const std::string& staged) {
+  if (detail::retryWhileInUse(false, [&] { return renameFolder(folder, staged) == 0; }) == 0) return MovedOut::ToStaged;
+  return removeOwnerFolder(folder) ? MovedOut::Removed : MovedOut::Stayed;
+}
+
 // Renews a line past its trust (this PC was stopped, or its server did not answer) where it is
 // still its own, its mutex held, or moves its folder out to moveOutTo (a let-go). Under the breaker,
 // so that no waiter acts on the old line meanwhile: one that finds it dead afterwards reads it
@@ -530,9 +548,7 @@ Renewal renewPastTrust(Beaten& line, const std::string* moveOutTo) {
   if (*now != line.line(line.beat)) return lapse(line);
   if (!breaker.trusted()) return Renewal::Unanswered;
   if (moveOutTo) {
-    if (detail::retryWhileInUse(false, [&] { return renameFolder(line.folder, *moveOutTo) == 0; }) == 0 ||
-        removeOwnerFolder(line.folder))
-      return Renewal::Renewed;
+    if (moveOut(line.folder, *moveOutTo) != MovedOut::Stayed) return Renewal::Renewed;
     return unanswered(errno) ? Renewal::Unanswered : Renewal::Busy;
   }
   const std::int64_t start = bootNs();
@@ -573,11 +589,7 @@ class OwnerFolder {
     // unchanged for the stale time), so it is moved out without a read. Past it, only under the
     // breaker, where it is found still its own.
     if (line_->trusted()) {
-      // A server may refuse for a moment while another PC holds the line open (a waiter reading it).
-      if (detail::retryWhileInUse(false, [&] { return renameFolder(path_, staged_) == 0; }) == 0)
-        StagedFolders::get().giveBack(path_, staged_);
-      else
-        removeOwnerFolder(path_);
+      if (moveOut(path_, staged_) == MovedOut::ToStaged) StagedFolders::get().giveBack(path_, staged_);
       return;
     }
     const Renewal outcome = renewPastTrust(*line_, &staged_);
@@ -721,19 +733,13 @@ std::unique_ptr<OwnerFolder> takeOwnerFolder(const std::string& ownerPath, Clock
       unkept = true;
       return nullptr;
     }
-    if (const std::optional<std::string> line = readAfresh(holder)) {
-      holderSeen = true;
-      // Another waiter breaking it is waited for as a holder is. A line that looks dead is read
-      // again with its size asked of the server: a client that kept a shorter line's size cuts the
-      // beat's last digits off, and a live holder's line then reads the same for the stale time.
-      if (staleNow(holder, *line)) {
-        const std::optional<std::string> whole = readAfresh(holder, true);
-        if (whole && staleNow(holder, *whole) && breakStale(ownerPath, *whole)) continue;
-      }
-    } else {
-      // Emptied by a holder letting go, or by one that died doing so: only an empty one goes.
-      ::rmdir(ownerPath.c_str());
-    }
+    // Another waiter breaking it is waited for as a holder is.
+    bool seen = false;
+    const std::optional<std::string> dead = deadHolderLine(holder, seen);
+    holderSeen = holderSeen || seen;
+    if (dead && breakStale(ownerPath, *dead)) continue;
+    // Emptied by a holder letting go, or by one that died doing so: only an empty one goes.
+    if (!seen) ::rmdir(ownerPath.c_str());
     if (Clock::now() >= deadline) {
       // Refused the whole wait with no holder to be seen: the server takes no such rename. A take
       // that does not wait judges nothing by one refusal.
@@ -918,10 +924,8 @@ UpdateLock::UpdateLock(const std::string& lockFilePath, Wait wait) : path_(lockF
   // lock: a process stopped on this PC keeps that lock for as long as it is stopped.
   const std::string holder = ownerFolderPath(path_) + kHolderLine;
   int fd = takeByteLock(path_, deadline, told, [&] {
-    const std::optional<std::string> line = readAfresh(holder);
-    if (!line || !staleNow(holder, *line)) return false;
-    const std::optional<std::string> whole = readAfresh(holder, true);
-    return whole && staleNow(holder, *whole);
+    bool seen = false;
+    return deadHolderLine(holder, seen).has_value();
   });
   if (fd == -1) throw UpdateLockBusy(path_);
   if (fd == detail::kByteLockPassedBy) fd = -1;

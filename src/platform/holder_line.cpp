@@ -24,7 +24,8 @@ namespace {
 pid_t playedNumber = 0;
 std::string playedBootId, playedPidNamespace;
 // A data folder whose server answers none of the lock's requests (testing::failLockRequests): the
-// error each is failed with, 0 none. Set by a test between steps, read by the beat thread.
+// error each is failed with, 0 none. Set by a test between steps and read by the beat thread: an
+// atomic for no data race, not for speed.
 std::atomic<int> playedLockRequestFailure{0};
 
 using Clock = std::chrono::steady_clock;
