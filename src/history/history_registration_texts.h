@@ -12,6 +12,12 @@ namespace history::text {
 
 inline constexpr std::string_view historyConfirmTitle = "保全履歴確認";
 
+// A workbook as the boxes name it: its path's last part.
+inline std::string fileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Required fields, in the order they are checked (codes 1..5).
 inline constexpr std::string_view subjectMissing = "件名が登録されてません。";
 inline constexpr std::string_view machineNoMissing = "機器番号が登録されてません。";

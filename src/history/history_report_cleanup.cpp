@@ -21,12 +21,6 @@ namespace history {
 
 namespace sh = store::shared;
 
-namespace {
-std::string fileNameOf(const std::string& path) {
-  return path.substr(path.find_last_of('/') + 1);
-}
-}  // namespace
-
 void HistoryEntryScreen::Text8_KeyPress(int& keyAscii) {
   if (keyAscii != 13) return;
   const std::string kilobytes = store::cutAtNulAndTrim(Text8.text());
@@ -88,13 +82,13 @@ void HistoryEntryScreen::houkokushosakujyo() {
           throw;  // a hold lost: nothing more goes
         } catch (const platform::FileError& e) {
           keepFailure(e);
-          left.push_back(fileNameOf(path));
+          left.push_back(text::fileNameOf(path));
         }
       }
     } catch (const platform::FileError& e) {
       keepFailure(e);
       for (; next < small.size(); ++next)
-        if (platform::fileExists(small[next])) left.push_back(fileNameOf(small[next]));
+        if (platform::fileExists(small[next])) left.push_back(text::fileNameOf(small[next]));
     }
   }
   app_.screens().setMousePointer(screen::MousePointer::Default);

@@ -28,11 +28,6 @@ namespace {
 constexpr screen::Color kRenumbered = 0x400040;
 constexpr int kEnter = 13;
 
-std::string fileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::set<std::string> HistoryEntryScreen::reportNumbersInUse(std::string_view datePart) {
@@ -100,10 +95,10 @@ void HistoryEntryScreen::copyReportWorkbookFile(const CopyPlan& plan) {
     // A kind the failure table names is told by it; a name another PC took meanwhile, or what it
     // cannot name, by the copy's own text.
     const std::optional<store::StepRefusal> refused = store::refusalOf(s, e);
-    const std::string target = fileNameOf(plan.target);
+    const std::string target = text::fileNameOf(plan.target);
     store::ask(cx,
                refused ? text::reportCopyRefused(store::refusalText(s, text::reportCopyStep, *refused), target)
-                       : text::reportCopyFailed(fileNameOf(plan.source), target),
+                       : text::reportCopyFailed(text::fileNameOf(plan.source), target),
                screen::Buttons::OK, text::historyConfirmTitle);
   }
 }
@@ -143,7 +138,7 @@ std::optional<HistoryEntryScreen::Renamed> HistoryEntryScreen::renumberReportsOn
         }
       }
       // The record keeps the number that still names its workbook.
-      unrenamed = fileNameOf(from);
+      unrenamed = text::fileNameOf(from);
       return std::nullopt;
     }
   }
@@ -210,8 +205,8 @@ void HistoryEntryScreen::Command71_Click() {
   if (refused || failedNumber != 0) {
     // The page keeps its number, which still names what is left: the user runs it again.
     std::vector<std::string> deletedNames, left;
-    for (const std::string& path : deleted) deletedNames.push_back(fileNameOf(path));
-    for (const std::string& path : store::reportWorkbooksOf(s, n)) left.push_back(fileNameOf(path));
+    for (const std::string& path : deleted) deletedNames.push_back(text::fileNameOf(path));
+    for (const std::string& path : store::reportWorkbooksOf(s, n)) left.push_back(text::fileNameOf(path));
     const std::string failure = refused ? store::refusalText(s, text::reportDeleteStep, *refused)
                                         : text::reportDeleteFailed(failedNumber);
     store::ask(cx, text::reportDeleteStopped(failure, deletedNames, left, n), screen::Buttons::OK,

@@ -92,9 +92,13 @@ std::optional<StepRefusal> createMissingDataFiles(const Context& cx) {
   }
 }
 
+bool dataFilesOwedHere(const ProgramState& s) {
+  return !s.dataFilesOwed.empty() && s.dataFilesOwed == s.dataFolder;
+}
+
 bool makeOwedDataFiles(const Context& cx) {
   ProgramState& s = cx.state;
-  if (s.dataFilesOwed.empty() || s.dataFilesOwed != s.dataFolder || platform::updateLocksHeld() != 0) return false;
+  if (!dataFilesOwedHere(s) || platform::updateLocksHeld() != 0) return false;
   std::optional<StepRefusal> refused;
   if (anyMissing(s)) {
     try {

@@ -29,6 +29,9 @@ std::optional<StepRefusal> createMissingDataFiles(const Context& cx);
 // owed; made, or stopped by another failure (left to the next start, which tells it), they are owed
 // no longer. Whether they were made.
 bool makeOwedDataFiles(const Context& cx);
+// Whether the data folder's data files are owed: a list whose file is missing is then not empty,
+// only not made yet.
+bool dataFilesOwedHere(const ProgramState& s);
 
 // The entries a first start gives list n: kFirstWorkItems for list 16, then the closing empty entry.
 ListEntries firstStartListEntries(int n);

@@ -75,12 +75,6 @@ std::string listPath(ProgramState& s) {
   return itemListFilePath(s, s.filePath);
 }
 
-// The data files of this folder are owed (ProgramState::dataFilesOwed): a missing list is not
-// empty, only not made yet.
-bool dataFilesOwedHere(const ProgramState& s) {
-  return !s.dataFilesOwed.empty() && s.dataFilesOwed == s.dataFolder;
-}
-
 }  // namespace
 
 int itemListCount(const ProgramState& s, int n) {

@@ -19,7 +19,21 @@
 namespace history::testing {
 namespace {
 
-using ReportCleanUp = RegistrationTest;
+class ReportCleanUp : public RegistrationTest {
+ protected:
+  // An administrator's window on record page, its clean-up panel open, with the clean-up's
+  // question for the size in kilobytes answered Yes: the next click of Command72 runs it.
+  HistoryEntryScreen& cleanUpAnsweredYes(const std::string& kilobytes, long long page) {
+    start({{cl::adminRights, "1"}});
+    HistoryEntryScreen& f = open(81, page);
+    f.Label30.click();
+    messages.expect("登録確認",
+                    " 全保全履歴の不要報告書Excelファイル\r 　" + kilobytes +
+                        "キロバイトの指定容量以下のファイルとを削除します。\r　※実行しますか？",
+                    screen::vbYes);
+    return f;
+  }
+};
 
 struct SizeCase {
   const char* kilobytes;
@@ -36,7 +50,6 @@ TEST_F(ReportCleanUp, WorkbooksUpToTheSizeAreDeletedOverAllRecordsAndKinds) {
       {"5", {"保全作業依頼書20260401000001.xls", "保全作業報告書20260401000009.xls"}, 2},
       {"10", {"保全作業報告書20260401000009.xls"}, 3},
   };
-  const std::string promptTail = "キロバイトの指定容量以下のファイルとを削除します。\r　※実行しますか？";
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.kilobytes);
     writeShared({{sh::unneededReportMaxKb, c.kilobytes}});
@@ -49,12 +62,7 @@ TEST_F(ReportCleanUp, WorkbooksUpToTheSizeAreDeletedOverAllRecordsAndKinds) {
     putWorkbook("故障修理報告書20260401000002.xls", 0);
     putWorkbook("故障修理報告書20260401000003.xls", 0);  // no record has this number: not the clean-up's
     putWorkbook("保全作業報告書20260401000009.xls", 0);  // likewise
-    start({{cl::adminRights, "1"}});
-    HistoryEntryScreen& f = open(81, 2);
-    f.Label30.click();
-    messages.expect("登録確認",
-                    " 全保全履歴の不要報告書Excelファイル\r 　" + std::string(c.kilobytes) + promptTail,
-                    screen::vbYes);
+    HistoryEntryScreen& f = cleanUpAnsweredYes(c.kilobytes, 2);
     messages.expect("登録確認",
                     " " + std::to_string(c.deleted) + " 件の不要報告書Excelファイルを削除しました。 ");
     f.Command72.click();
@@ -90,13 +98,7 @@ TEST_F(ReportCleanUp, AWorkbookThatCannotBeDeletedIsToldWithWhatWentAndWhatStays
     addHistory({{hf::reportNo, "20260401000002"}});
     putWorkbook("保全作業報告書20260401000001.xls", 10);
     putWorkbook("保全作業報告書20260401000002.xls", 10);
-    start({{cl::adminRights, "1"}});
-    HistoryEntryScreen& f = open(81, 1);
-    f.Label30.click();
-    messages.expect("登録確認",
-                    " 全保全履歴の不要報告書Excelファイル\r "
-                    "　1キロバイトの指定容量以下のファイルとを削除します。\r　※実行しますか？",
-                    screen::vbYes);
+    HistoryEntryScreen& f = cleanUpAnsweredYes("1", 1);
     messages.expect("確認", c.failure +
                                 "\r　1 件の不要報告書Excelファイルを削除しました。\r　削除していない報告書Excel：\r　　"
                                 "保全作業報告書20260401000001.xls");
@@ -125,13 +127,7 @@ TEST_F(ReportCleanUp, ACleanUpKeptOutByAnotherPcDeletesNothingAndNamesWhatStays)
     putWorkbook("保全作業報告書" + number + ".xls", 10);
     if (n <= 10) names += "\r　　保全作業報告書" + number + ".xls";
   }
-  start({{cl::adminRights, "1"}});
-  HistoryEntryScreen& f = open(81, 1);
-  f.Label30.click();
-  messages.expect("登録確認",
-                  " 全保全履歴の不要報告書Excelファイル\r "
-                  "　1キロバイトの指定容量以下のファイルとを削除します。\r　※実行しますか？",
-                  screen::vbYes);
+  HistoryEntryScreen& f = cleanUpAnsweredYes("1", 1);
   messages.expect("確認", store::msg::updateLockBusy("不要報告書Excelを削除") +
                               "\r　0 件の不要報告書Excelファイルを削除しました。\r　削除していない報告書Excel：" + names +
                               "\r　　ほか 2 件");

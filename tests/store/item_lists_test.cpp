@@ -45,6 +45,14 @@ class ItemListsTest : public StoreTest {
     writeSharedSettingsFile(state);
   }
   std::string word(int n, int j) const { return state.listText(n, j); }
+  // The requests step makes of the files: on a share a round trip each.
+  static platform::testing::FileRequests requestsBy(const std::function<void()>& step) {
+    const platform::testing::FileRequests before = platform::testing::fileRequests();
+    step();
+    const platform::testing::FileRequests after = platform::testing::fileRequests();
+    return {after.opens - before.opens, after.reads - before.reads, after.statuses - before.statuses,
+            after.listings - before.listings, after.bytes - before.bytes};
+  }
   // Stores the table's entries 1..count of list n over whatever its file holds.
   ListStored storeTable(int n) {
     const ListEntries table = itemListEntries(state, n, itemListCount(state, n));
@@ -265,21 +273,13 @@ TEST_F(ItemListsTest, BulkLoadSavesTheSharedSettingsOnlyWhenACountChanged) {
 TEST_F(ItemListsTest, ALoadReadsEachListOnceAndLaterOnlyTheListsWhoseStampChanged) {
   setUpDataFolder();
   for (int n : kLists) testsupport::ageFile(listPath(n));
-  const auto requestsOf = [](const std::function<void()>& step) {
-    const platform::testing::FileRequests before = platform::testing::fileRequests();
-    step();
-    const platform::testing::FileRequests after = platform::testing::fileRequests();
-    return platform::testing::FileRequests{after.opens - before.opens, after.reads - before.reads,
-                                           after.statuses - before.statuses, after.listings - before.listings};
-  };
-
-  auto made = requestsOf([&] { loadAllItemLists(cx); });
+  auto made = requestsBy([&] { loadAllItemLists(cx); });
   EXPECT_EQ(made.opens, 26 + 1) << "each list, and the probe of the file system's time";
   EXPECT_EQ(made.reads, 26) << "a small list in one read, its end known from its size";
   EXPECT_LE(made.statuses, 1) << "no status asked for a list it opens, nor for a folder's entries";
   EXPECT_EQ(word(5, 1), "語5");
 
-  made = requestsOf([&] { loadAllItemLists(cx); });
+  made = requestsBy([&] { loadAllItemLists(cx); });
   EXPECT_EQ(made.opens, 0);
   EXPECT_EQ(made.reads, 0);
   EXPECT_EQ(made.statuses, 1 + 26) << "the folder's, and one stamp a list";
@@ -289,21 +289,21 @@ TEST_F(ItemListsTest, ALoadReadsEachListOnceAndLaterOnlyTheListsWhoseStampChange
   // Written by another PC (a new stamp), and one written just now, within a tick: read again.
   writeList(9, {",\"新しい語\"", ",\"\""});
   testsupport::ageFile(listPath(9));
-  made = requestsOf([&] { loadAllItemLists(cx); });
+  made = requestsBy([&] { loadAllItemLists(cx); });
   EXPECT_EQ(made.opens, 1) << "list 9 alone; the time probed before still comes before its stamp";
   EXPECT_EQ(word(9, 1), "新しい語");
 
   writeList(10, {",\"今の語\"", ",\"\""});
   for (int load = 0; load < 3; ++load) {
-    made = requestsOf([&] { loadAllItemLists(cx); });
+    made = requestsBy([&] { loadAllItemLists(cx); });
     // A stamp taken within a tick of the change proves nothing: read again, and the time is not
     // probed again before a new one could prove more.
     EXPECT_EQ(made.opens, 1) << load;
     EXPECT_EQ(word(10, 1), "今の語");
   }
   testsupport::ageFile(listPath(10));
-  EXPECT_EQ(requestsOf([&] { loadAllItemLists(cx); }).opens, 1);
-  EXPECT_EQ(requestsOf([&] { loadAllItemLists(cx); }).opens, 0) << "settled at last";
+  EXPECT_EQ(requestsBy([&] { loadAllItemLists(cx); }).opens, 1);
+  EXPECT_EQ(requestsBy([&] { loadAllItemLists(cx); }).opens, 0) << "settled at last";
 
   {
     // Bytes changed under a stamp left exactly as it was (the same file and size, its time put
@@ -339,19 +339,13 @@ TEST_F(ItemListsTest, ALoadReadsEachListOnceAndLaterOnlyTheListsWhoseStampChange
 // next event that shows the list. A list this PC stores is read again at its next need, and after
 // an editor's load of all lists no need touches the tables it edits.
 TEST_F(ItemListsTest, AListIsReadAtItsNeedAndItsStampAskedOnceAnEvent) {
-  class EventRuntime : public testing::ScriptedRuntime {
-   public:
-    std::uint64_t userEventToken() const override { return token; }
-    std::uint64_t token = 1;
-  } events;
+  testing::EventRuntime events(1);
   const Context ecx{state, events, clock, env};
   setUpDataFolder();
   for (int n : kLists) testsupport::ageFile(listPath(n));
   const auto listRequestsOf = [](const std::function<void()>& step) {
-    const platform::testing::FileRequests before = platform::testing::fileRequests();
-    step();
-    const platform::testing::FileRequests after = platform::testing::fileRequests();
-    return std::pair{after.opens - before.opens, after.statuses - before.statuses};
+    const platform::testing::FileRequests made = requestsBy(step);
+    return std::pair{made.opens, made.statuses};
   };
 
   EXPECT_EQ(listRequestsOf([&] { readItemListsAtNeed(ecx); }), std::pair(0L, 0L));
@@ -395,11 +389,7 @@ TEST_F(ItemListsTest, AListIsReadAtItsNeedAndItsStampAskedOnceAnEvent) {
 // the stamp is asked of the server through the file opened afresh, one open and no read while
 // the list stays as it was.
 TEST_F(ItemListsTest, AnotherPcsWordShowsAtTheNextNeedWhereTheClientKeepsTheStatus) {
-  class EventRuntime : public testing::ScriptedRuntime {
-   public:
-    std::uint64_t userEventToken() const override { return token; }
-    std::uint64_t token = 1;
-  } events;
+  testing::EventRuntime events(1);
   const Context ecx{state, events, clock, env};
   setUpDataFolder();
   for (int n : kLists) testsupport::ageFile(listPath(n));
@@ -408,13 +398,8 @@ TEST_F(ItemListsTest, AnotherPcsWordShowsAtTheNextNeedWhereTheClientKeepsTheStat
   needItemLists(ecx, {7});
   EXPECT_EQ(word(7, 1), "語7");
   ++events.token;
-  const auto requestsOf = [](const std::function<void()>& step) {
-    const platform::testing::FileRequests before = platform::testing::fileRequests();
-    step();
-    const platform::testing::FileRequests after = platform::testing::fileRequests();
-    return std::tuple{after.opens - before.opens, after.reads - before.reads, after.statuses - before.statuses};
-  };
-  EXPECT_EQ(requestsOf([&] { needItemLists(ecx, {7}); }), std::tuple(1L, 0L, 0L))
+  const platform::testing::FileRequests made = requestsBy([&] { needItemLists(ecx, {7}); });
+  EXPECT_EQ(std::tuple(made.opens, made.reads, made.statuses), std::tuple(1L, 0L, 0L))
       << "unchanged: the file opened for its stamp, not read";
 
   {

@@ -37,6 +37,7 @@
 namespace store {
 namespace {
 
+using testing::EventRuntime;
 using testing::StoreTest;
 
 class LedgerIndexTest : public StoreTest {
@@ -666,13 +667,6 @@ TEST_F(LedgerIndexTest, AMachineAppendedByAnotherPCAfterTheLoadIsFound) {
   EXPECT_EQ(state.foundLedgerNo, 2);
   EXPECT_EQ(state.ledgerIndex.at(2, 8), " 2");
 }
-
-// A runtime inside user events: each event has its token.
-class EventRuntime : public testing::ScriptedRuntime {
- public:
-  std::uint64_t userEventToken() const override { return token; }
-  std::uint64_t token = 0;
-};
 
 // An import or a painting looks up thousands of machines in one user event: the ledger is counted
 // at the first lookup of the event only. The next event, and any lookup outside events, counts

@@ -4,6 +4,7 @@
 // thrown as screen::ProgramEnded.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <set>
@@ -79,6 +80,14 @@ class ScriptedRuntime : public screen::Runtime {
     int answer;
   };
   std::deque<Planned> script_;
+};
+
+// A runtime inside user events: each event has its token (0: outside any event).
+class EventRuntime : public ScriptedRuntime {
+ public:
+  explicit EventRuntime(std::uint64_t first = 0) : token(first) {}
+  std::uint64_t userEventToken() const override { return token; }
+  std::uint64_t token;
 };
 
 }  // namespace store::testing

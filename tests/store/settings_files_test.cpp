@@ -360,11 +360,7 @@ TEST_F(SettingsFilesTest, ALoadReadsTheSharedFileAgainOnlyWhenItsStampChanged) {
 // one user event: the file is read (or its stamp asked) once in the event. The next event, and any
 // load outside events, asks again and sees another PC's change.
 TEST_F(SettingsFilesTest, ALoadAgainInTheSameUserEventAsksNothingOfTheFile) {
-  class EventRuntime : public testing::ScriptedRuntime {
-   public:
-    std::uint64_t userEventToken() const override { return token; }
-    std::uint64_t token = 0;
-  } events;
+  testing::EventRuntime events;
   const Context ecx{state, events, clock, env};
   state.sharedSettings = defaultSharedSettings();
   state.sharedSettings[shared::stopAllClients] = "0";
