@@ -132,9 +132,9 @@ void PlannedWorkScreen::fillDailyFaceLeft() {
                store::title::historyCheck);
   fillHistoryDateList();
 
-  // The year box starts at the year of the first record; without one, at this year.
+  // The year box starts at the year of the first record; without one, at this year. The date
+  // list's opening of the history has just counted it.
   int firstYear = app_.clock().now().year;
-  store::openHistoryFile(cx);
   Label37.caption = " 総数 " + platform::numberText(static_cast<double>(s.historyCount)) + " 件";
   if (s.historyCount > 0 && s.files.isOpen(store::slot::history)) {
     try {
