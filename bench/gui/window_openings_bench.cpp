@@ -316,7 +316,6 @@ class ProgramOnData {
   const std::vector<std::string>& wholeReadsBefore() const { return before_; }
 
  private:
-
   // RssAnon of /proc/self/status: the opened window keeps its tables, so what it holds after its
   // first paint is what its opening took.
   static double anonMiB() {

@@ -46,7 +46,7 @@ std::vector<std::string> locationNames(const store::SimpleHistoryCache& cache, l
 
 void AnalysisScreen::fillLocationNameColumns() {
   store::ProgramState& s = state();
-  // The rows are those the load step, its one caller, has just made stand for the history.
+  // The rows are those fillNamesLeft, its one caller, has just made stand for the history.
   {
     screen::BusyPointer busy(app_.screens());
     sf6grid3.redraw = false;

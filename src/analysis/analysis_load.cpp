@@ -112,12 +112,9 @@ void AnalysisScreen::Form_Load() {
 
   // The names come from every record's row of the simple-history cache (8.5 MB at full size) and
   // show only in the location panel, hidden at the paint: they are read after it, before any step
-  // of the user's. The work finds the window by name, since it may have gone before the work runs.
+  // of the user's.
   namesLeft_ = true;
-  screen::Application& screens = app_.screens();
-  screens.afterPaint([&screens, window = std::string(name())] {
-    if (auto* f = dynamic_cast<AnalysisScreen*>(screens.loadedWindow(window))) f->fillNamesLeft();
-  });
+  app_.screens().afterPaintOf(*this, &AnalysisScreen::fillNamesLeft);
 }
 
 void AnalysisScreen::fillNamesLeft() {

@@ -100,12 +100,9 @@ void PlannedWorkScreen::loadDailyFace() {
   // The date list comes from every record's row of the simple-history cache (8.5 MB at full size)
   // and the year box from the first record; both show only in the date and time panel, hidden at
   // the paint. They are read after it, before any step of the user's, and the start time stored
-  // last; the work finds the window by name, since it may have gone before the work runs.
+  // last.
   datesLeft_ = true;
-  screen::Application& screens = app_.screens();
-  screens.afterPaint([&screens, window = std::string(name())] {
-    if (auto* f = dynamic_cast<PlannedWorkScreen*>(screens.loadedWindow(window))) f->fillDailyFaceLeft();
-  });
+  app_.screens().afterPaintOf(*this, &PlannedWorkScreen::fillDailyFaceLeft);
 }
 
 void PlannedWorkScreen::showReportStart() {
@@ -135,9 +132,9 @@ void PlannedWorkScreen::fillDailyFaceLeft() {
                store::title::historyCheck);
   fillHistoryDateList();
 
-  // The year box starts at the year of the first record; without one, at this year.
+  // The year box starts at the year of the first record; without one, at this year. The date
+  // list's opening of the history has just counted it.
   int firstYear = app_.clock().now().year;
-  store::openHistoryFile(cx);
   Label37.caption = " 総数 " + platform::numberText(static_cast<double>(s.historyCount)) + " 件";
   if (s.historyCount > 0 && s.files.isOpen(store::slot::history)) {
     try {

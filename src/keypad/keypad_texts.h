@@ -16,6 +16,5 @@ inline constexpr std::string_view help = "説明";
 inline constexpr std::string_view helpText =
     " 電卓表示枠をクリックする事で\r　直接　英文字・数字・全角文字の入力が可能です。\r"
     "　マウスキー選択でも可能です。\r　※金額入力は半角数字で桁区切りはいりません。";
-inline constexpr std::string_view helpTitle = "入力確認";
 
 }  // namespace keypad::text

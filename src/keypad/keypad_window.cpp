@@ -209,7 +209,7 @@ void KeypadWindow::Command1_Click() {
 }
 
 void KeypadWindow::Command40_Click() {
-  store::ask(app_.context(), text::helpText, screen::Buttons::OK, text::helpTitle);
+  store::ask(app_.context(), text::helpText, screen::Buttons::OK, store::title::inputCheck);
 }
 
 void KeypadWindow::withOpenedTarget(const std::function<void(store::KeypadValueTaker&, int editCode)>& step) {

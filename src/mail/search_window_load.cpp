@@ -177,7 +177,7 @@ void SearchWindow::openLocationList() {
 }
 
 void SearchWindow::Command34_Click() {
-  store::ask(context(), joined(text::locationHelp), screen::Buttons::OK, text::locationHelpTitle);
+  store::ask(context(), joined(text::locationHelp), screen::Buttons::OK, store::title::inputCheck);
 }
 
 void SearchWindow::Command80_Click() {

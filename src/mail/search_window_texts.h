@@ -76,11 +76,10 @@ inline constexpr std::string_view workbookMissing =
 inline constexpr std::string_view attachQuestion = "重要メール送信に報告書添付しますか？　";
 inline constexpr std::string_view noAddress = "　送信メールアドレスが設定されてません。";
 
-// The monthly plan's boxes, and the title of the location list's explanation.
+// The monthly plan's boxes.
 inline constexpr std::string_view planNoLocation = "※設置情報が登録されていません、確認してください。　　　";
 inline constexpr std::string_view planNoLedger = "※設備台帳が登録されていません、確認してください。　　　";
 inline constexpr std::string_view planFilled = " 予定出力を完了しました。　";
 inline constexpr std::string_view planOutsideCalendar = "※対象カレンダー範囲外です。　　　";
-inline constexpr std::string_view locationHelpTitle = "入力確認";
 
 }  // namespace mail::text

@@ -47,6 +47,14 @@ class Application : public Runtime {
   // The work left until the paint, in the event that left it (its token, no event hooks), so what
   // that event saw and waited for stands in it; inside an event, there.
   void runAfterPaint();
+  // Leaves work of a window's opening until its paint: run on the window then loaded under its
+  // name, if any, since the window may have gone before the work runs.
+  template <class W>
+  void afterPaintOf(const W& window, void (W::*work)()) {
+    afterPaint([this, name = window.name(), work] {
+      if (auto* w = dynamic_cast<W*>(loadedWindow(name))) (w->*work)();
+    });
+  }
 
   // Loads a window without showing it (running Form_Load); a loaded window is returned as it is.
   // Like the original, reaching into a window that is not loaded loads it.

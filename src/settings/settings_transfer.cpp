@@ -113,14 +113,14 @@ struct InitialSettingsScreen::TransferRun {
     if (problem.empty() && sameFolder(source, target))
       problem = store::msg::lines({text::transferSameFolder, target, text::folderCheckTail});
     if (!problem.empty()) {
-      owner.ask(problem, screen::Buttons::OK, store::title::confirm);
+      notice(problem);
       return false;
     }
     if (sameFolder(source, s.dataFolder)) store::loadAllItemLists(owner.context());
     const std::string question = joinLines(text::transferQ1Head) + '\r' + source + '\r' +
                                  std::string(text::transferQ1To) + '\r' + target + "\r\r" +
                                  std::string(text::transferQ1Tail);
-    if (owner.ask(question, screen::Buttons::YesNo, store::title::confirm) != screen::vbYes) {
+    if (!yes(question)) {
       s.modifiedFlag = 0;
       return false;
     }

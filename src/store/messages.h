@@ -31,6 +31,7 @@ inline constexpr std::string_view capacity = "データ容量確認";
 inline constexpr std::string_view fileError = "異常確認";
 inline constexpr std::string_view notice = "確認";
 inline constexpr std::string_view explanation = "説明";
+inline constexpr std::string_view inputCheck = "入力確認";
 }  // namespace title
 
 // Shown for a moment on the window, without a box.
