@@ -1,10 +1,11 @@
 // Several PCs registering under the update lock of one data folder at once, their holders stopped
-// at random (and woken in the middle of another PC's break) or killed: whether any write went
+// at random or killed, one PC's lock requests held up on their way: whether any write went
 // inside another PC's hold, and whether any acknowledged page was lost. Run by hand, never by the
 // tests, on a local folder (a share that carries no byte locks is played) or on the mounts of one
 // real share, one mount a PC:
-//   lock_trial [--pcs N] [--seconds S] [--stale-ms MS] [--stops] [--mid-break MS] [--kills]
-//              [--byte-locks] FOLDER [FOLDER...]
+//   lock_trial [--pcs N] [--seconds S] [--stale-ms MS] [--stops] [--kills]
+//              [--held PERCENT:MS] [--byte-locks] FOLDER [FOLDER...]
+// --held holds PERCENT of the first PC's lock requests MS before they go (a share that stalls).
 // Each PC takes the lock, reads the count file, writes the page it names in place in the pages
 // file (checked as a record write is) and the count plus one as a whole file (through the lock's
 // folder for commits), and counts its step acknowledged once the lock is let go. Hold intervals
@@ -50,7 +51,6 @@ struct Ack {
 };
 struct Shared {
   std::atomic<int> holding[kMaxPcs];
-  std::atomic<int> breaking;
   std::atomic<long> events, acks;
   std::atomic<long> busy, lost, unanswered, lostAfterWrite, other;
   Event event[kMaxEvents];
@@ -92,19 +92,12 @@ std::string pageOf(int pc, long seq) {
 }
 
 // One PC's steps until the deadline.
-[[noreturn]] void runPc(int pc, const std::string& folder, std::int64_t until, int slowBreakMs, bool byteLocks) {
+[[noreturn]] void runPc(int pc, const std::string& folder, std::int64_t until, int heldPercent, int heldMs,
+                        bool byteLocks) {
   platform::testing::carryByteLocks(byteLocks);
-  if (slowBreakMs > 0)
-    platform::testing::whileBreakingStale([pc, slowBreakMs](int step) {
-      // A slow move aside, as one request on a slow wire: the stopped holder woken the moment this
-      // PC decided to move its folder, and the folder aside for a while before it is read.
-      if (step == 3) {
-        shared->breaking = pc + 1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(slowBreakMs / 2));
-      } else if (step == 1) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(slowBreakMs / 2));
-        shared->breaking = 0;
-      }
+  if (pc == 0 && heldPercent > 0)
+    platform::testing::beforeLockRequest([heldPercent, heldMs, random = std::mt19937(7)]() mutable {
+      if (static_cast<int>(random() % 100) < heldPercent) std::this_thread::sleep_for(std::chrono::milliseconds(heldMs));
     });
   const std::string lock = folder + "Ma更新中.lock", count = folder + "count", pages = folder + "pages";
   std::mt19937 random(static_cast<unsigned>(getpid()));
@@ -171,7 +164,7 @@ std::string pageOf(int pc, long seq) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int pcs = 3, seconds = 60, staleMs = 2000, slowBreakMs = 0;
+  int pcs = 3, seconds = 60, staleMs = 2000, heldPercent = 0, heldMs = 0;
   bool stops = false, kills = false, byteLocks = false;
   std::vector<std::string> folders;
   for (int i = 1; i < argc; ++i) {
@@ -181,14 +174,14 @@ int main(int argc, char** argv) {
     else if (arg == "--seconds") seconds = next();
     else if (arg == "--stale-ms") staleMs = next();
     else if (arg == "--stops") stops = true;
-    else if (arg == "--mid-break") slowBreakMs = next(), stops = true;
+    else if (arg == "--held" && i + 1 < argc) std::sscanf(argv[++i], "%d:%d", &heldPercent, &heldMs);
     else if (arg == "--kills") kills = true;
     else if (arg == "--byte-locks") byteLocks = true;
     else folders.push_back(arg.back() == '/' ? arg : arg + "/");
   }
   if (folders.empty() || pcs < 2 || pcs > kMaxPcs) {
-    std::fprintf(stderr, "usage: lock_trial [--pcs N] [--seconds S] [--stale-ms MS] [--stops] [--mid-break MS] "
-                         "[--kills] [--byte-locks] FOLDER [FOLDER...]\n");
+    std::fprintf(stderr, "usage: lock_trial [--pcs N] [--seconds S] [--stale-ms MS] [--stops] [--kills] "
+                         "[--held PERCENT:MS] [--byte-locks] FOLDER [FOLDER...]\n");
     return 2;
   }
   platform::testing::setUpdateLockStaleMs(staleMs);
@@ -202,11 +195,11 @@ int main(int argc, char** argv) {
   std::vector<pid_t> pid(pcs);
   const auto start = [&](int pc) {
     pid[pc] = fork();
-    if (pid[pc] == 0) runPc(pc, folders[pc % folders.size()], until, slowBreakMs, byteLocks);
+    if (pid[pc] == 0) runPc(pc, folders[pc % folders.size()], until, heldPercent, heldMs, byteLocks);
   };
   for (int pc = 0; pc < pcs; ++pc) start(pc);
   std::mt19937 random(42);
-  long stopsMade = 0, killsMade = 0, wokenMidBreak = 0;
+  long stopsMade = 0, killsMade = 0;
   while (nowNs() < until - std::int64_t{staleMs} * 3'000'000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500 + random() % 1500));
     int victim = -1;
@@ -229,15 +222,8 @@ int main(int argc, char** argv) {
     const std::int64_t stoppedAt = nowNs();
     kill(pid[victim], SIGSTOP);
     ++stopsMade;
-    // Stopped past the stale time; with a slow break, woken the moment another PC breaks it.
-    const std::int64_t wake = nowNs() + std::int64_t{staleMs} * (1'000'000 + static_cast<std::int64_t>(random() % 1'000'000));
-    while (nowNs() < wake) {
-      if (slowBreakMs > 0 && shared->breaking.load() != 0 && shared->breaking.load() != victim + 1) {
-        ++wokenMidBreak;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // Stopped for up to twice the stale time: past its trust, taken over or not.
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % (2 * staleMs)));
     kill(pid[victim], SIGCONT);
     log(victim, Stopped, stoppedAt, nowNs());
   }
@@ -294,12 +280,13 @@ int main(int argc, char** argv) {
     if (pages.size() < at + kPageBytes || pages.compare(at, kPageBytes, pageOf(a.pc, a.seq)) != 0) ++lostPages;
   }
   std::printf("pcs %d, %d s, stale %d ms%s%s%s%s, folders %zu\n", pcs, seconds, staleMs, stops ? ", stops" : "",
-              slowBreakMs ? (", mid-break " + std::to_string(slowBreakMs) + " ms").c_str() : "",
+              heldPercent ? (", " + std::to_string(heldPercent) + "% of one PC's lock requests held " +
+                             std::to_string(heldMs) + " ms").c_str() : "",
               kills ? ", kills" : "", byteLocks ? ", byte locks" : "", folders.size());
   std::printf("acknowledged %ld, busy %ld, lost hold %ld, unanswered %ld, lost after write %ld, other %ld\n", acks,
               shared->busy.load(), shared->lost.load(), shared->unanswered.load(), shared->lostAfterWrite.load(),
               shared->other.load());
-  std::printf("stops %ld (woken mid-break %ld), kills %ld\n", stopsMade, wokenMidBreak, killsMade);
+  std::printf("stops %ld, kills %ld\n", stopsMade, killsMade);
   // A write's time runs from before its check to after it came back, so one that landed before the
   // hold was taken over and whose PC was stopped before it read the clock again counts too.
   std::printf("writes in place inside another PC's later hold: %ld untold, %ld told as lost after the write\n"

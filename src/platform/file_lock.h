@@ -85,24 +85,36 @@ class UpdateLockLostAfterWrite : public FileError {
   long long record_;
 };
 
+// An owner folder holding what no take of this program makes (another program's layout, or a
+// damaged one): no take goes on while it is there, and the user is told the folder to look at.
+class UpdateLockUnknownLayout : public FileError {
+ public:
+  static constexpr int kNumber = 75;  // a path/file access error, as the system numbers one
+  explicit UpdateLockUnknownLayout(const std::string& folder);
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
 // How long a take of an update lock waits for another process before UpdateLockBusy: a window
 // must not stay dead behind another PC's step.
 inline constexpr int kUpdateLockWaitMs = 5000;
 
-// How long an owner folder's holder line must stay the same, to a PC waiting on it, before its holder is
-// taken for dead: a live holder writes it anew ten times in that while, whatever its step.
+// How long an owner folder's holder line must stay the same, to a PC waiting on it, before its
+// take is judged dead: a live holder renews it ten times in that while, whatever its step.
 inline constexpr int kUpdateLockStaleMs = 20000;
 
 // Serializes a read-change-replace of files that several PCs share: holds the lock file at
 // lockFilePath (made when missing) for as long as it lives, by a byte lock and by its owner folder
-// (ownerFolderPath), renamed into place and its holder line beaten on a thread of its own; one a
-// dead holder left (the same line for kUpdateLockStaleMs, or a process of this PC that ended) is
-// taken away. Where the folder's server takes no such folder, the byte lock alone holds
+// (ownerFolderPath), renamed into place and its holder line renewed on a thread of its own; one a
+// dead take left (the same line for kUpdateLockStaleMs, or a process of this PC that ended) is
+// claimed and taken away (lock_core.h). Where the folder's server takes no such folder, the byte lock alone holds
 // (keptApartByByteLocksAlone). In one thread the locks of the same
 // lock file nest (the inner one shares the outer), so an update may run another update inside
 // it. While another process holds it, the take waits, told to this thread's LockWaitNotice, and
 // gives up with UpdateLockBusy after the wait allowed. FileError when the lock
-// file cannot be opened or locked.
+// file cannot be opened or locked; UpdateLockUnknownLayout when the owner folder is none of its.
 class UpdateLock {
  public:
   // How long a take waits for another process: up to kUpdateLockWaitMs, or not at all (an
@@ -129,10 +141,10 @@ bool keptApartByByteLocksAlone(const std::string& lockFilePath);
 std::string ownerFolderPath(const std::string& lockFilePath);
 
 // Throws when an update lock this thread holds by its owner folder may no longer be its own: its
-// line last landed longer ago than a margin under the stale time, on a clock that runs through
-// sleep (a beat renews it), and could not be renewed under the breaker: UpdateLockLost where
-// another PC took it or is taking it, UpdateLockUnanswered (naming path) where the server did not
-// answer. Within the trust a clock read, no request: each write under the lock that replaces no
+// line last renewed longer ago than a margin under the stale time, on a clock that runs through
+// sleep, and could not be renewed now: UpdateLockLost where another PC claimed it while this PC was
+// stopped, UpdateLockUnanswered (naming path) where the server did not answer (or did not while
+// this PC tried, and another PC claimed it meanwhile). Within the trust a clock read, no request: each write under the lock that replaces no
 // file asks it last before the write of the file at path.
 void confirmUpdateLocksHeld(const std::string& path);
 // Throws UpdateLockLostAfterWrite (naming path and record) when, after an in-place write of
@@ -142,10 +154,10 @@ void confirmUpdateLocksHeldAfterWrite(const std::string& path, long long record)
 
 namespace detail {
 // Renames the new file from over to, as renameRetrying does (its error returned), where this
-// thread holds an update lock: through a folder inside the owner folder where to lies in the lock
-// file's folder, so that the server refuses the rename once another PC took the lock over (its
-// owner folder has no such folder), else after confirmUpdateLocksHeld. UpdateLockLost when the
-// hold is gone: from then stays where it was, or went with the folder the taker took away.
+// thread holds an update lock: through the take's own folder inside the owner folder where to lies
+// in the lock file's folder, so that the server refuses the rename once another PC claimed the
+// take, else after confirmUpdateLocksHeld. UpdateLockLost when the hold is gone: from then stays
+// where it was, or went with the folder the claimer took away.
 int renameUnderHeldLock(const std::string& from, const std::string& to);
 }  // namespace detail
 
@@ -202,12 +214,9 @@ void beforeHeldWrite(std::function<void(const std::string&)> step);
 // Runs step(path) once the hold was found this thread's own, between that check and the write of
 // the file at path (a freeze there played by the step); none when empty. Tests only.
 void afterHeldCheck(std::function<void(const std::string&)> step);
-// Runs step(0) when a take found a holder line stale, before it breaks that holder, step(2) once
-// its breaker is in place, before it reads the holder line again (a slow break played by the
-// step), step(3) once that read found the line still dead, before the owner folder is moved aside
-// (a slow move), and step(1) once it moved the owner folder aside (two waiters racing played by
-// the step); none when empty. Tests only.
-void whileBreakingStale(std::function<void(int)> step);
+// Runs step before each of the update lock's own requests (a share that holds some up: played by
+// the step); none when empty. Tests and trials only.
+void beforeLockRequest(std::function<void()> step);
 // Plays a data folder whose server answers none of the update lock's own requests (each failed
 // with errnoValue; 0: answers again). Tests only.
 void failLockRequests(int errnoValue);

@@ -820,8 +820,7 @@ int removeStaleTemporaryFiles(const std::string& folder, long long maxAgeSeconds
 namespace {
 // Not the update lock's working folders: they are no place a user keeps anything.
 bool offeredFolder(const std::string& name, const struct stat& st) {
-  return S_ISDIR(st.st_mode) && !temporaryName(name) && !name.ends_with(".lock.owner") &&
-         !name.ends_with(".lock.owner.breaker");
+  return S_ISDIR(st.st_mode) && !temporaryName(name) && !name.ends_with(".lock.owner");
 }
 }  // namespace
 

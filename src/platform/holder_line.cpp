@@ -105,37 +105,27 @@ ThisPc thisPc() {
 
 }  // namespace
 
-// This process as a holder line names it, with a token of the take's own. The first field is the
-// host's name with the running system and the numbering after it, which no host name equals: an
-// earlier build of this program, which takes a line naming its own host and a process it cannot
-// find for a dead holder's, waits out the beat of this one.
-std::string holderPrefix() {
+// This process as a holder line names it. The first field is the host's name with the running
+// system and the numbering after it, which no host name equals.
+std::string processFields() {
   // Asked again in a process forked since (tests play PCs so).
   static std::mutex selfMutex;
   static pid_t selfPid = 0;
   static std::string self;
-  static std::uint64_t takes = 0;
   const std::lock_guard<std::mutex> hold(selfMutex);
   if (selfPid != getpid()) {
     selfPid = getpid();
     const ThisPc pc = thisPc();
     self = thisHost() + "/" + pc.bootId + "/" + pc.pidNamespace + "\t" +
-           std::to_string(playedNumber ? playedNumber : selfPid) + "\t" + processStart(selfPid) + "\t";
+           std::to_string(playedNumber ? playedNumber : selfPid) + "\t" + processStart(selfPid);
   }
-  // Unique among this process's takes; the process is named before it. Of one width, so that a
-  // line is written over the last without cutting the file (a cut a local disk flushes at close).
-  char token[40];
-  std::snprintf(token, sizeof token, "%016llx-%08llx",
-                static_cast<unsigned long long>(Clock::now().time_since_epoch().count()),
-                static_cast<unsigned long long>(++takes & 0xffffffffu));
-  return self + token + "\t";
+  return self;
 }
 
-// Whether the holder line names a process of this PC that has ended: no need to wait out its beat.
-// Only a line naming this running system and numbering does; one an earlier build wrote names the
-// host alone, which another PC or a sandbox may share, and is left to its beat.
-bool endedOnThisPc(const std::string& line) {
-  std::istringstream in(line);
+// Whether the process named by fields is one of this PC that has ended: only where they name this
+// running system and numbering.
+bool endedOnThisPc(const std::string& fields) {
+  std::istringstream in(fields + "\t");
   std::string pcName, pid, start;
   if (!std::getline(in, pcName, '\t') || !std::getline(in, pid, '\t') || !std::getline(in, start, '\t'))
     return false;
@@ -186,12 +176,6 @@ std::optional<std::string> readAfresh(const std::string& path, bool askStatus) {
   return bytes;
 }
 
-// Whether the file at path holds line, its size asked of the server before saying no: a line of
-// this PC's own read short is not taken for another's (on sshfs 1-3 steps in 300 were refused so).
-bool holdsLine(const std::string& path, const std::string& line) {
-  return readAfresh(path) == line || readAfresh(path, true) == line;
-}
-
 bool writeLine(const std::string& path, int flags, const std::string& line) {
   if (lockRequestRefused()) return false;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
@@ -207,14 +191,6 @@ bool writeLine(const std::string& path, int flags, const std::string& line) {
   ::close(fd);
   errno = err;
   return done == line.size();
-}
-
-std::string tokenOf(const std::string& line) {
-  std::istringstream in(line);
-  std::string field;
-  for (int i = 0; i < 4; ++i)
-    if (!std::getline(in, field, '\t')) return "";
-  return field;
 }
 
 bool lockRequestRefused() {

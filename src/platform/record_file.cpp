@@ -262,6 +262,10 @@ void RecordFile::write(long long n, std::string_view record) {
     return;
   }
   const int err = errno;
+  // The write may have landed though its answer was lost: where the hold was taken over meanwhile,
+  // it is told as a write that may have gone over another PC's page, and nothing more is written
+  // (a put-back or a cut would go over what that PC wrote since).
+  detail::checkAfterHeldWrite(path_, n);
   if (!old.empty()) {
     // Best effort: the bytes go back where they were, which needs no new space.
     for (std::size_t done = 0; done < old.size();) {

@@ -69,6 +69,7 @@ bool fileErrorEndsProgram(int errorNumber) {
 StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& error) {
   if (dynamic_cast<const platform::UpdateLockLostAfterWrite*>(&error)) return StepFailure::HoldLostAfterWrite;
   if (dynamic_cast<const platform::UpdateLockLost*>(&error)) return StepFailure::HoldLost;
+  if (dynamic_cast<const platform::UpdateLockUnknownLayout*>(&error)) return StepFailure::LockFolderUnknown;
   if (error.number() == platform::UpdateLockBusy::kNumber) return StepFailure::OtherPcUpdating;
   if (dynamic_cast<const DataFolderReadOnly*>(&error)) return StepFailure::ReadOnlyFolder;
   // A write refused by a data folder this PC may only read: nothing was written, nothing is broken.
@@ -111,6 +112,8 @@ std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::File
     }
     case StepFailure::DiskFull:
       return StepRefusal{kind, folderOf(error.filePath())};
+    case StepFailure::LockFolderUnknown:
+      return StepRefusal{kind, error.filePath()};
     case StepFailure::ReadError:
       return StepRefusal{kind, nameOf(error.filePath())};
     case StepFailure::FileMissing:
@@ -145,6 +148,8 @@ std::string refusalText(const ProgramState& s, std::string_view stepName, const 
       if (name == fileName::ledger || name == fileName::ledgerTemp) return msg::missingLedgerFileMessage(refusal.subject);
       return msg::fileMissing(refusal.subject);
     }
+    case StepFailure::LockFolderUnknown:
+      return msg::updateLockFolderUnknown(refusal.subject);
     case StepFailure::Other:
       break;
   }

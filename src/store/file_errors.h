@@ -34,6 +34,7 @@ enum class StepFailure {
   DiskFull,         // no room on the disk of the file written: the folder named, run again once freed
   ReadError,        // the file could not be read or written (I/O error, share gone): run again
   FileMissing,      // a file or folder the step needs is not there: named
+  LockFolderUnknown,  // the update lock's folder holds what this program does not make: named
   Other,            // told by number, as handleFileError does
 };
 StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& error);
@@ -41,7 +42,7 @@ StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& erro
 // would lose its type).
 struct StepRefusal {
   StepFailure kind = StepFailure::Other;
-  // The folder (ReadOnlyFolder, DiskFull), the file's name (FileInUse, HoldLostAfterWrite,
+  // The folder (ReadOnlyFolder, DiskFull, LockFolderUnknown), the file's name (FileInUse, HoldLostAfterWrite,
   // ReadError) or its path (FileMissing; a folder's ends in "/").
   std::string subject;
   long long record = 0;  // the page written (HoldLostAfterWrite)

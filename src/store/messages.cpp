@@ -117,6 +117,12 @@ std::string pcsNotKeptApart(std::string_view folder) {
                 "　他のPCで更新していないことを確かめてから、もう一度実行してください。"});
 }
 
+std::string updateLockFolderUnknown(std::string_view folder) {
+  return lines({"更新用フォルダー　" + std::string(folder),
+                "　このプログラムが作らないものがあるため、更新を始められません。何も書き込んでいません。",
+                "　他のPCで更新していないことを確かめてから、このフォルダーを削除して、もう一度実行してください。"});
+}
+
 std::string dataFolderReadOnly(std::string_view folder) {
   return lines({"データフォルダー　" + std::string(folder),
                 "　このPCにはこのフォルダーへの書き込みが許可されていません（読み取り専用）。",

@@ -123,6 +123,8 @@ inline constexpr std::string_view dataFilesStep = "データファイルを作�
 // The first step on a data folder whose server takes no owner folder of the update lock, given up: only byte
 // locks, which a share's client may keep to its own PC, keep PCs apart there. Told once a run.
 std::string pcsNotKeptApart(std::string_view folder);
+// The update lock's folder holds what no copy of this program makes: no step writes until it goes.
+std::string updateLockFolderUnknown(std::string_view folder);
 
 // A step given up, nothing changed, because this PC may only read the data folder (a share that
 // gives it read rights only).

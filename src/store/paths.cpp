@@ -105,7 +105,7 @@ void readFromServerUnderTheLock(const ProgramState& s) {
 
 namespace {
 std::optional<platform::UpdateLock> takeUpdateLock(const ProgramState& s, platform::UpdateLock::Wait wait,
-                                                   bool busyCounts = true) {
+                                                   bool busyCounts = true, bool forStep = false) {
   if (s.dataFolder.empty()) return std::nullopt;  // never a lock in the working directory
   try {
     readFromServerUnderTheLock(s);
@@ -120,7 +120,12 @@ std::optional<platform::UpdateLock> takeUpdateLock(const ProgramState& s, platfo
     throw;  // reachable, and another PC is changing what the caller would write
   } catch (const platform::FileError& e) {
     // Refused for writing: nothing here may be written; a reader goes on with what it reads.
-    if (e.number() == 70) s.readOnlyDataFolder = s.dataFolder;
+    if (e.number() == 70) {
+      s.readOnlyDataFolder = s.dataFolder;
+      return std::nullopt;
+    }
+    // Any other failure of the take: a step writes nothing without the lock, and is told why.
+    if (forStep) throw;
     return std::nullopt;
   }
 }
@@ -131,7 +136,7 @@ bool dataFolderIsReadOnly(const ProgramState& s) {
 }
 
 std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s) {
-  std::optional<platform::UpdateLock> lock = takeUpdateLock(s, platform::UpdateLock::Wait::UpToTheLimit);
+  std::optional<platform::UpdateLock> lock = takeUpdateLock(s, platform::UpdateLock::Wait::UpToTheLimit, true, true);
   if (!lock && dataFolderIsReadOnly(s)) throw DataFolderReadOnly(s.dataFolder);
   // Once a run, the first step on a folder whose PCs only byte locks keep apart is given up and
   // told, so that the user knows before writing; later steps go on as the folder allows.

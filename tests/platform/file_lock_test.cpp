@@ -1,34 +1,47 @@
 #include "platform/file_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
-#include <iomanip>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/holder_line.h"
+#include "platform/lock_core.h"
 #include "support/child_processes.h"
+#include "support/read_only_folder.h"
 #include "support/share_client.h"
 #include "support/temp_folder.h"
 
 namespace platform {
 namespace {
+
+namespace fs = std::filesystem;
+using lockcore::HolderLine;
+using lockcore::LockNames;
 
 // Whether another open file holds the update lock of path, asked without waiting.
 bool heldElsewhere(const std::string& path) {
@@ -43,6 +56,206 @@ bool heldElsewhere(const std::string& path) {
   ::close(fd);
   return held;
 }
+
+// The bytes of the file at path, "" when there is none.
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The fields naming another PC's process in a holder line.
+constexpr const char* kOtherPc = "OTHER-PC\t4242\t99";
+
+// How far a take of another PC that never renewed again got, as it left the owner folder: holding
+// it, or claimed by a waiter killed midway (its folder moved to the claim's name, its line still at
+// the owner folder or already moved into the claimed folder).
+enum class Left { Holding, Claimed, ClaimedLineMoved };
+
+// A token no take of this process met before: a process keeps the takes it judged dead for good.
+std::string freshToken() {
+  static int taken = 0;
+  return "cafe" + std::to_string(++taken);
+}
+
+// Leaves at the owner folder of lockPath a take of another PC (process, token), its line naming
+// generation 0, as far as `left` says. Its token.
+std::string leaveTake(const std::string& lockPath, Left left = Left::Holding, const std::string& process = kOtherPc,
+                      const std::string& token = freshToken()) {
+  constexpr std::uint64_t generation = 0;
+  const LockNames names{ownerFolderPath(lockPath)};
+  const std::string line = HolderLine{process, token, generation}.text();
+  fs::create_directory(names.owner);
+  if (left == Left::Holding) {
+    fs::create_directory(names.generation(token, generation));
+  } else {
+    fs::create_directory(names.claimed(token));
+  }
+  writeBytes(left == Left::ClaimedLineMoved ? names.claimed(token) + "/line" : names.holder(), line);
+  return token;
+}
+
+// Renews a live take of another PC as the lock renews one: its folder renamed from generation
+// `from` to `to` (its token changed too where a take comes in its place), then the line naming it
+// renamed into place, so that no waiter reads a line half written.
+void renewLiveTake(const LockNames& names, const std::string& process, const std::string& fromToken,
+                   std::uint64_t from, const std::string& token, std::uint64_t to) {
+  std::error_code claimed;  // by a waiter that took it for dead: the test tells
+  fs::rename(names.generation(fromToken, from), names.generation(token, to), claimed);
+  const std::string next = names.generation(token, to) + "/next";
+  writeBytes(next, HolderLine{process, token, to}.text());
+  fs::rename(next, names.holder(), claimed);
+}
+
+// The holder line at the owner folder of lockPath, none where it holds none of this layout.
+std::optional<HolderLine> holderOf(const std::string& lockPath) {
+  return HolderLine::parse(bytesOf(LockNames{ownerFolderPath(lockPath)}.holder()));
+}
+
+// The process number a holder line names, 0 where there is none.
+long numberOf(const std::optional<HolderLine>& line) {
+  if (!line) return 0;
+  const std::size_t tab = line->process.find('\t');
+  return tab == std::string::npos ? 0 : std::atol(line->process.c_str() + tab + 1);
+}
+
+// The names in a folder, none where it is not there.
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code gone;
+  for (const auto& entry : fs::directory_iterator(folder, gone)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A PC running the lock's own protocol (lock_core.h) on real files, on a clock of the test's (one
+// for every PC, moved on by the test alone). One request of its may be held back while other PCs
+// go on, landing once they are done (a client that sends it late, a share that stalls it), and the
+// answer to one may be lost after the server made it.
+class PlayedPc final : public lockcore::LockSystem {
+ public:
+  PlayedPc(std::string name, std::int64_t& clock) : name_(std::move(name)), clock_(clock) {}
+  PlayedPc(const PlayedPc&) = delete;
+  PlayedPc& operator=(const PlayedPc&) = delete;
+
+  // others() runs just before this PC's first request of kind `what` whose path holds part (a
+  // rename's path is "from>to"; '|' marks the path's end), and then the request lands.
+  void holdRequest(std::string what, std::string part, std::function<void()> others) {
+    hold_ = {std::move(what), std::move(part)};
+    others_ = std::move(others);
+    landedLate_ = false;
+  }
+  bool landedLate() const { return landedLate_; }
+  // The first such request is made, and its answer lost: EIO.
+  void loseAnswer(std::string what, std::string part) { lost_ = {std::move(what), std::move(part)}; }
+
+  int makeFolder(const std::string& path) override {
+    return request("makeFolder", path, [&] { return ::mkdir(path.c_str(), 0777) == 0; });
+  }
+  int rename(const std::string& from, const std::string& to) override {
+    return request("rename", from + ">" + to, [&] { return ::rename(from.c_str(), to.c_str()) == 0; });
+  }
+  int replaceFile(const std::string& from, const std::string& to) override {
+    return request("replaceFile", from + ">" + to, [&] { return ::rename(from.c_str(), to.c_str()) == 0; });
+  }
+  int removeFolder(const std::string& path) override {
+    return request("removeFolder", path, [&] { return ::rmdir(path.c_str()) == 0; });
+  }
+  int removeFile(const std::string& path) override {
+    return request("removeFile", path, [&] { return ::unlink(path.c_str()) == 0; });
+  }
+  int writeFile(const std::string& path, const std::string& bytes) override {
+    return request("writeFile", path, [&] {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd < 0) return false;
+      const bool all = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+      ::close(fd);
+      return all;
+    });
+  }
+  int readFile(const std::string& path, bool, std::string& bytes) override {
+    return request("readFile", path, [&] {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return false;
+      bytes.clear();
+      char buffer[512];
+      for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(got));
+      ::close(fd);
+      return true;
+    });
+  }
+  int folderExists(const std::string& path) override {
+    return request("folderExists", path, [&] {
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0) return false;
+      errno = ENOTDIR;
+      return S_ISDIR(st.st_mode);
+    });
+  }
+  int listFolder(const std::string& path, std::vector<std::string>& names) override {
+    return request("listFolder", path, [&] {
+      DIR* dir = ::opendir(path.c_str());
+      if (!dir) return false;
+      while (const dirent* entry = ::readdir(dir))
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.push_back(entry->d_name);
+      ::closedir(dir);
+      return true;
+    });
+  }
+  std::int64_t bootNs() override { return clock_; }
+  std::int64_t steadyNs() override { return clock_; }
+  void sleepNs(std::int64_t ns) override { clock_ += ns; }
+  void lock(lockcore::LockMutex& mutex) override { mutex.real.lock(); }
+  void unlock(lockcore::LockMutex& mutex) override { mutex.real.unlock(); }
+  std::string processName() override { return name_ + "\t1\t1"; }
+  bool endedOnThisPc(const std::string&) override { return false; }
+  std::uint64_t randomBits() override {
+    static std::uint64_t next = 0;
+    return ++next;
+  }
+
+ private:
+  struct Match {
+    std::string what, part;
+    bool operator()(const char* kind, const std::string& path) const {
+      return what == kind && (path + "|").find(part) != std::string::npos;
+    }
+  };
+  int request(const char* what, const std::string& path, const std::function<bool()>& make) {
+    if (others_ && hold_(what, path)) {
+      std::exchange(others_, {})();
+      landedLate_ = true;
+    }
+    const int err = make() ? 0 : errno;
+    if (err == 0 && !lost_.what.empty() && lost_(what, path)) {
+      lost_ = {};
+      return EIO;
+    }
+    return err;
+  }
+  std::string name_;
+  std::int64_t& clock_;
+  Match hold_, lost_;
+  std::function<void()> others_;
+  bool landedLate_ = false;
+};
+
+// Another PC takes the hold at the owner folder of lockPath over, as a waiter does once its line
+// stayed the same for the stale time: claimed and taken away by the lock's own dismantling, and a
+// take of the other PC's moved in.
+void takeOverAsAnotherPc(const std::string& lockPath) {
+  const LockNames names{ownerFolderPath(lockPath)};
+  const std::optional<HolderLine> line = holderOf(lockPath);
+  ASSERT_TRUE(line);
+  std::int64_t clock = 0;
+  PlayedPc other("OTHER-PC", clock);
+  ASSERT_EQ(other.rename(names.generation(line->token, line->generation), names.claimed(line->token)), 0);
+  ASSERT_TRUE(lockcore::dismantle(other, names, line->token));
+  leaveTake(lockPath);
+}
+
 
 TEST(UpdateLockTest, NestsInOneThreadExcludesOthersAndEndsWithItsProcess) {
   testsupport::TempFolder folder;
@@ -216,20 +429,15 @@ TEST(UpdateLockTest, KeepsPcsApartWhereTheirClientCarriesNoByteLocks) {
 
 // An owner folder that a dead holder left is taken away: at once when its process on this PC has
 // ended, after the stale time when it names another PC and stays the same. One that its holder
-// keeps beating is never taken, however long it is held.
+// keeps renewing is never taken, however long it is held.
 TEST(UpdateLockTest, TakesADeadHoldersOwnerFolderAwayAndNeverALiveOnes) {
   testsupport::TempFolder folder;
   constexpr int kStaleMs = 1000;
   const NoByteLocksCarried noLocks(kStaleMs);
-  const auto beatLine = [](int beat) {
-    char line[128];
-    std::snprintf(line, sizeof line, "OTHER-PC\t4242\t99\tcafe\t%016x\n", beat);
-    return std::string(line);
-  };
   const struct {
     const char* what;
     bool endedHere;  // left by a process of this PC that ended holding the lock
-    bool beaten;     // another PC's holder that keeps writing its beat
+    bool renewed;    // another PC's holder that keeps renewing its line
     bool taken;
     int atLeastMs;  // the take waited at least this long
   } cases[] = {{"this PC's ended holder", true, false, true, 0},
@@ -238,55 +446,52 @@ TEST(UpdateLockTest, TakesADeadHoldersOwnerFolderAwayAndNeverALiveOnes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string lockPath = folder.file(std::string(c.what) + ".lock");
-    const std::string owner = ownerFolderPath(lockPath) + "/holder";
+    const LockNames names{ownerFolderPath(lockPath)};
+    std::string token;
     if (c.endedHere) {
       testsupport::runInChildProcesses(1, [&](int) {
         new UpdateLock(lockPath);  // never let go: the process ends holding it
       });
     } else {
-      std::filesystem::create_directory(ownerFolderPath(lockPath));
-      std::ofstream(owner, std::ios::binary | std::ios::trunc) << beatLine(0);
+      token = leaveTake(lockPath);
     }
-    ASSERT_TRUE(std::filesystem::exists(owner));
+    ASSERT_TRUE(fs::exists(names.holder()));
     std::atomic<bool> stop{false};
-    std::thread beating([&] {
-      for (int beat = 1; c.beaten && !stop; ++beat) {
-        std::ofstream(owner, std::ios::binary | std::ios::trunc) << beatLine(beat);
+    std::thread renewing([&] {
+      // As a live take renews: its folder renamed to the next generation, then the line naming it.
+      for (std::uint64_t gen = 1; c.renewed && !stop; ++gen) {
+        renewLiveTake(names, kOtherPc, token, gen - 1, token, gen);
         std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs / 20));
       }
     });
-    const testsupport::UpdateLockWait wait(c.beaten ? 3 * kStaleMs : 60'000);
+    const testsupport::UpdateLockWait wait(c.renewed ? 3 * kStaleMs : 60'000);
     const auto start = std::chrono::steady_clock::now();
     bool taken = false;
     try {
       const UpdateLock lock(lockPath);
       taken = true;
-      std::ifstream made(owner, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
+      const std::string bytes = bytesOf(names.holder());
       EXPECT_EQ(bytes.find("OTHER-PC"), std::string::npos) << "the owner folder is this take's: " << bytes;
     } catch (const UpdateLockBusy&) {
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     stop = true;
-    beating.join();
+    renewing.join();
     EXPECT_EQ(taken, c.taken);
     EXPECT_GE(waited, std::chrono::milliseconds(c.atLeastMs));
-    EXPECT_EQ(std::filesystem::exists(owner), !c.taken) << "a live holder's line stays, a take's own goes";
+    EXPECT_EQ(fs::exists(names.holder()), !c.taken) << "a live holder's line stays, a take's own goes";
+    if (c.renewed) {
+      const std::optional<HolderLine> line = holderOf(lockPath);
+      ASSERT_TRUE(line);
+      EXPECT_TRUE(fs::exists(names.generation(token, line->generation))) << "the live take's folder claimed";
+    }
   }
-}
-
-// The holder line's process number of the owner folder of lockPath, 0 when there is none.
-long holderNumber(const std::string& lockPath) {
-  std::ifstream in(ownerFolderPath(lockPath) + "/holder", std::ios::binary);
-  std::string first, number;
-  if (!std::getline(in, first, '\t') || !std::getline(in, number, '\t')) return 0;
-  return std::atol(number.c_str());
 }
 
 // A PC of this host name is this PC only where it runs in this running system with this process
 // numbering: a live holder on a PC made from the same image, or in a sandbox numbering its
-// processes apart, is judged by its beat alone, however its number looks here. A line an earlier
-// build wrote names nothing but the host, so even a number that ended here waits the stale time.
+// processes apart, is judged by its line alone, however its number looks here; and a dead take of
+// another running system of this host name whose number ended here waits the stale time.
 TEST(UpdateLockTest, APcOfThisHostNameIsThisPcOnlyInItsOwnRunningSystemAndNumbering) {
   testsupport::TempFolder folder;
   constexpr int kStaleMs = 500;
@@ -294,30 +499,31 @@ TEST(UpdateLockTest, APcOfThisHostNameIsThisPcOnlyInItsOwnRunningSystemAndNumber
   const testsupport::UpdateLockWait wait(1200);
   const struct {
     const char* what;
-    const char* bootId;         // of the other PC; "" for an earlier build's line
-    const char* pidNamespace;   // "" this PC's own
-  } cases[] = {{"another PC made from the same image", "boot-of-another-pc", ""},
-               {"a sandbox numbering its processes apart", "", "pid:[1]"},
-               {"an earlier build's line naming this host", nullptr, nullptr}};
+    const char* bootId;        // of the other PC
+    const char* pidNamespace;  // "" this PC's own
+    bool live;                 // else a dead take of that PC's, named by a number that ended here
+  } cases[] = {{"another PC made from the same image", "boot-of-another-pc", "", true},
+               {"a sandbox numbering its processes apart", "", "pid:[1]", true},
+               {"a dead take of another running system of this host name", "boot-of-another-pc", "", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string lockPath = folder.file(std::string(c.what) + ".lock");
     std::unique_ptr<testsupport::UpdateLockHeldElsewhere> other;
-    if (c.bootId) {
+    if (c.live) {
       // In its numbering it is process 1, which is another process here.
       other = std::make_unique<testsupport::UpdateLockHeldElsewhere>(
           lockPath, [&] { testing::playPcOfThisHostName(c.bootId, c.pidNamespace, 1); });
     } else {
-      // A process of this host's that ended, named as an earlier build names it.
       int status = 0;
       const pid_t pid = fork();
       if (pid == 0) _exit(0);
       ASSERT_EQ(waitpid(pid, &status, 0), pid);
-      char host[256] = {};
-      gethostname(host, sizeof host - 1);
-      std::filesystem::create_directory(ownerFolderPath(lockPath));
-      std::ofstream(ownerFolderPath(lockPath) + "/holder", std::ios::binary)
-          << host << "\t" << pid << "\t12345\t0000000000000001-00000001\t0000000000000000\n";
+      // This process's own fields with the running system's part changed ("host/boot/numbering").
+      const std::string own = detail::processFields();
+      const std::string pc = own.substr(0, own.find('\t'));
+      const std::size_t boot = pc.find('/') + 1;
+      const std::string otherPc = pc.substr(0, boot) + c.bootId + pc.substr(pc.find('/', boot));
+      leaveTake(lockPath, Left::Holding, otherPc + "\t" + std::to_string(pid) + "\t12345");
     }
     const auto start = std::chrono::steady_clock::now();
     bool taken = false;
@@ -329,7 +535,7 @@ TEST(UpdateLockTest, APcOfThisHostNameIsThisPcOnlyInItsOwnRunningSystemAndNumber
     const auto waited = std::chrono::steady_clock::now() - start;
     if (other) {
       EXPECT_FALSE(taken) << "a live holder taken for dead after " << waited.count() / 1000000 << " ms";
-      EXPECT_EQ(holderNumber(lockPath), 1) << "its owner folder stays";
+      EXPECT_EQ(numberOf(holderOf(lockPath)), 1) << "its owner folder stays";
     } else {
       EXPECT_TRUE(taken);
       EXPECT_GE(waited, std::chrono::milliseconds(kStaleMs)) << "taken on the strength of a name";
@@ -337,144 +543,67 @@ TEST(UpdateLockTest, APcOfThisHostNameIsThisPcOnlyInItsOwnRunningSystemAndNumber
   }
 }
 
-// Two PCs find one dead holder at the same instant: while the second breaks it, the first has
-// broken it and taken the lock, and a third PC comes in whenever the owner folder's name is free.
-// The one who came first keeps the lock alone, and the second gives up.
-TEST(UpdateLockTest, TwoPcsBreakingOneDeadHolderAtOnceLeaveOneHolder) {
-  testsupport::TempFolder folder;
-  constexpr int kStaleMs = 300;
-  const NoByteLocksCarried noLocks(kStaleMs);
-  const testsupport::UpdateLockWait wait(1000);
-  const std::string lockPath = folder.file("Ma更新中.lock");
-  std::filesystem::create_directory(ownerFolderPath(lockPath));
-  std::ofstream(ownerFolderPath(lockPath) + "/holder", std::ios::binary)
-      << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
-  std::unique_ptr<testsupport::UpdateLockHeldElsewhere> first, third;
-  const auto alone = [] { testing::whileBreakingStale({}); };
-  testing::whileBreakingStale([&](int step) {
-    if (step == 0 && !first) first = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath, alone);
-    if (step == 1 && !third) third = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath, alone);
-  });
-  bool taken = false;
-  try {
-    const UpdateLock lock(lockPath);
-    taken = true;
-  } catch (const UpdateLockBusy&) {
-  }
-  testing::whileBreakingStale({});
-  ASSERT_TRUE(first && first->taken());
-  EXPECT_FALSE(taken);
-  EXPECT_FALSE(third) << "the first's live owner folder was moved aside";
-  EXPECT_EQ(holderNumber(lockPath), first->pid()) << "the first holds the lock alone";
-}
-
-// A waiter killed while it broke a dead holder leaves its breaker behind: the breaker is judged by
-// its line as a holder is, broken in turn, and the lock taken; no folder of either stays.
-TEST(UpdateLockTest, ABreakerKilledMidwayIsBrokenAsAHolderIs) {
-  testsupport::TempFolder folder;
+// A waiter killed while it took a dead take away leaves that take's folder claimed, its line at
+// the owner folder or already moved into the claimed folder: the next waiter finishes the taking
+// away and takes the lock, and no folder of either stays after its let-go.
+TEST(UpdateLockTest, AClaimerKilledMidwayIsFinishedByTheNextWaiter) {
   constexpr int kStaleMs = 300;
   const NoByteLocksCarried noLocks(kStaleMs);
   const testsupport::UpdateLockWait wait(10'000);
-  const std::string lockPath = folder.file("Ma更新中.lock");
-  for (const std::string& left : {ownerFolderPath(lockPath), ownerFolderPath(lockPath) + ".breaker"}) {
-    std::filesystem::create_directory(left);
-    std::ofstream(left + "/holder", std::ios::binary) << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
+  const struct {
+    const char* what;
+    Left left;
+  } cases[] = {{"its line still at the owner folder", Left::Claimed},
+               {"its line moved into the claimed folder", Left::ClaimedLineMoved}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder folder;
+    const std::string lockPath = folder.file("Ma更新中.lock");
+    const LockNames names{ownerFolderPath(lockPath)};
+    const std::string token = leaveTake(lockPath, c.left);
+    {
+      const UpdateLock lock(lockPath);
+      EXPECT_NE(numberOf(holderOf(lockPath)), 4242) << "the owner folder is this take's";
+      EXPECT_FALSE(fs::exists(names.claimed(token))) << "the claimed folder left beside this take's";
+    }
+    EXPECT_FALSE(fs::exists(names.owner));
   }
-  const auto start = std::chrono::steady_clock::now();
-  { const UpdateLock lock(lockPath); }
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kStaleMs));
-  EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath)));
-  EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath) + ".breaker"));
 }
 
-// A waiter whose break of a dead holder is slow (a slow share, twice the stale time between
-// taking its breaker and moving the holder's folder) beats its breaker's line meanwhile: another
-// waiter finds the break alive and waits, rather than breaking the breaker and taking the lock in
-// the middle of the break; the slow one takes the lock (after the waiter, should that one rename in
-// first once the break is done).
-TEST(UpdateLockTest, ASlowBreakIsNotBrokenByTheNextWaiter) {
+// What a process killed while it held the lock left (its take at the owner folder, and folders
+// staged beside it by takes of its that never moved in) holds no later take up: its take is taken
+// away at once, its process having ended on this PC, and the let-go leaves no owner folder.
+TEST(UpdateLockTest, FoldersAKilledProcessLeftHoldNoLaterTakeUp) {
   testsupport::TempFolder folder;
-  // Long enough that a loaded machine's late beat is not taken for a dead breaker's.
-  constexpr int kStaleMs = 2000;
-  const NoByteLocksCarried noLocks(kStaleMs);
-  // The slow breaker's own take waits as long as a stalled machine may need; the next waiter's
-  // wait, set in its own process, ends while the lock is held.
-  const testsupport::UpdateLockWait wait(30 * kStaleMs);
   const std::string lockPath = folder.file("Ma更新中.lock");
-  std::filesystem::create_directory(ownerFolderPath(lockPath));
-  std::ofstream(ownerFolderPath(lockPath) + "/holder", std::ios::binary)
-      << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
-  int go[2], told[2];
-  ASSERT_EQ(pipe(go), 0);
-  ASSERT_EQ(pipe(told), 0);
+  const LockNames names{ownerFolderPath(lockPath)};
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   testing::stopIdleLockThread();
-  const pid_t other = fork();  // the next waiter, from a process of one thread
-  ASSERT_GE(other, 0);
-  if (other == 0) {
-    char byte = 'f';
-    if (read(go[0], &byte, 1) == 1) {
-      const testsupport::UpdateLockWait waiterWait(5 * kStaleMs / 2);
-      // Its own breaker taken means the slow one's was broken: once that one is done, the dead
-      // folder is gone and the name is free to whichever waiter renames in first.
-      bool brokeTheBreak = false;
-      testing::whileBreakingStale([&](int step) { brokeTheBreak = brokeTheBreak || step == 2; });
-      try {
-        const UpdateLock lock(lockPath);
-        byte = 't';
-      } catch (const UpdateLockBusy&) {
-        byte = 'b';
-      } catch (const std::exception&) {
-        byte = 'f';
-      }
-      if (brokeTheBreak) byte = 'x';
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const std::string fields = detail::processFields();
+    for (int n = 0; n < 20; ++n) {
+      const std::string token = std::to_string(getpid()) + "-" + std::to_string(n);
+      fs::create_directory(names.staged(token));
+      fs::create_directory(names.staged(token) + "/k-" + token + "-0000000000000000");
+      writeBytes(names.staged(token) + "/holder", HolderLine{fields, token, 0}.text());
     }
-    (void)!write(told[1], &byte, 1);
-    _exit(0);
+    new UpdateLock(lockPath);
+    (void)!write(ready[1], "x", 1);
+    for (;;) pause();
   }
-  bool slowed = false;
-  testing::whileBreakingStale([&](int step) {
-    if (step != 2 || std::exchange(slowed, true)) return;
-    const char byte = 'x';
-    if (write(go[1], &byte, 1) != 1) ADD_FAILURE() << "the next waiter";
-    std::this_thread::sleep_for(std::chrono::milliseconds(2 * kStaleMs));
-  });
-  bool taken = false;
-  char otherTook = 'f';
-  try {
-    const UpdateLock lock(lockPath);
-    taken = true;
-    if (read(told[0], &otherTook, 1) != 1) ADD_FAILURE() << "the next waiter told nothing";
-  } catch (const UpdateLockBusy&) {
-    if (read(told[0], &otherTook, 1) != 1) ADD_FAILURE() << "the next waiter told nothing";
-  }
-  testing::whileBreakingStale({});
-  int status = 0;
-  ASSERT_EQ(waitpid(other, &status, 0), other);
-  for (int fd : {go[0], go[1], told[0], told[1]}) close(fd);
-  EXPECT_TRUE(slowed);
-  EXPECT_TRUE(taken) << "the slow breaker never took the lock";
-  EXPECT_NE(otherTook, 'x') << "the next waiter broke the slow one's break";
-  EXPECT_NE(otherTook, 'f') << "the next waiter's take failed";
-}
-
-// A process whose number a killed one had finds that one's folders of its own where it makes
-// its own: it takes them as they are, its line cut to its own, and lets go leaving no owner folder.
-TEST(UpdateLockTest, FoldersAKilledProcessOfTheSameNumberLeftAreTakenAsTheyAre) {
-  testsupport::TempFolder folder;
-  const std::string lockPath = folder.file("Ma更新中.lock");
-  testsupport::runInChildProcesses(1, [&](int) {
-    const std::string name = "." + std::filesystem::path(ownerFolderPath(lockPath)).filename().string() +
-                             ".~" + std::to_string(getpid()) + "-";
-    for (int n = 0; n <= 500; ++n) {
-      const std::string left = folder.file(name + std::to_string(n));
-      std::filesystem::create_directory(left);
-      std::ofstream(left + "/holder", std::ios::binary) << std::string(300, 'x') << "\n";
-    }
-    { const UpdateLock lock(lockPath); }
-    if (std::filesystem::exists(ownerFolderPath(lockPath))) throw std::runtime_error("owner folder left");
-  });
-  const testsupport::UpdateLockWait wait(1000);
-  EXPECT_NO_THROW({ const UpdateLock lock(lockPath); }) << "let go, not left for the stale time";
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  kill(pid, SIGKILL);
+  ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_EQ(numberOf(holderOf(lockPath)), pid);
+  const testsupport::UpdateLockWait wait(1000);  // well under the stale time
+  EXPECT_NO_THROW({ const UpdateLock lock(lockPath); }) << "waited out as another PC's";
+  EXPECT_FALSE(fs::exists(names.owner));
 }
 
 // A test's child process that gave up a take ends with that take's thread let go: one that had
@@ -547,8 +676,7 @@ TEST(UpdateLockTest, AHolderLineReadShortThroughAKeptSizeIsStillOnesOwn) {
     const std::string owner = ownerFolderPath(lockPath);
     const std::string data = folder.file("data.txt");
     std::ofstream(data, std::ios::binary) << "old";
-    std::filesystem::create_directory(owner);
-    std::ofstream(owner + "/holder", std::ios::binary) << "OTHER-PC\t7\t99\tcafe\t0000000000000000\n";
+    leaveTake(lockPath, Left::Holding, "OTHER-PC\t7\t99");
     const testsupport::PlayedShare share(false, false, true);
     // The other PC lets go once this one has read its line and waits.
     const LockWaitNotice notice([&](bool waiting) {
@@ -572,49 +700,43 @@ TEST(UpdateLockTest, AHolderLineReadShortThroughAKeptSizeIsStillOnesOwn) {
 }
 
 // A live holder's line read through a client that kept the size of a shorter line there before
-// (sshfs) loses the beat's last digits, so it reads the same for the stale time: a waiter asks
-// the server for the size before it takes the holder for dead, and moves no live folder aside
-// (where a third PC could take its place meanwhile).
+// (sshfs) is cut short, however it changes: a waiter asks the server for the size before it judges
+// the line, and claims no live take's folder (where a third PC could take its place meanwhile).
 TEST(UpdateLockTest, ALiveHoldersLineReadShortIsNotTakenForDead) {
   testsupport::TempFolder folder;
   const std::string lockPath = folder.file("Ma更新中.lock");
-  const std::string owner = ownerFolderPath(lockPath);
-  const std::string prefix = "OTHER-PC\t7\t99\tcafe\t";
-  std::filesystem::create_directory(owner);
-  std::ofstream(owner + "/holder", std::ios::binary) << prefix;  // the shorter line kept
+  const LockNames names{ownerFolderPath(lockPath)};
+  const std::string process = "OTHER-PC\t7\t99";
+  const std::string earlier = leaveTake(lockPath, Left::Holding, process);  // a shorter line, its size kept
+  const std::string live = earlier + "-live";
   const NoByteLocksCarried played(200);
   testing::setUpdateLockWaitMs(1000);
   const testsupport::PlayedShare share(false, false, true);
-  std::atomic<bool> beating{false}, stop{false};
+  std::atomic<bool> renewing{false}, stop{false};
+  std::atomic<std::uint64_t> generation{0};
   std::thread holder;
-  const auto beatLine = [&](unsigned beat) {
-    char digits[20];
-    std::snprintf(digits, sizeof digits, "%016x\n", beat);
-    std::ofstream(owner + "/holder", std::ios::binary) << prefix << digits;
-  };
-  // The live holder's own line, beaten every 20 ms, from the moment this PC has read the short one:
-  // its first beat lands before this PC goes on waiting, however late a loaded machine starts the
-  // holder's thread.
+  // The live take in place of the earlier one from the moment this PC has read the short line, and
+  // renewed every 20 ms: its first line lands before this PC goes on waiting, however late a loaded
+  // machine starts the holder's thread.
   const LockWaitNotice notice([&](bool waiting) {
-    if (!waiting || beating.exchange(true)) return;
-    beatLine(0);
+    if (!waiting || renewing.exchange(true)) return;
+    renewLiveTake(names, process, earlier, 0, live, 0);
     holder = std::thread([&] {
-      for (unsigned beat = 1; !stop; ++beat) {
+      for (std::uint64_t gen = 1; !stop; ++gen) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        beatLine(beat);
+        renewLiveTake(names, process, live, gen - 1, live, gen);
+        generation = gen;
       }
     });
   });
-  int movedAside = 0;
-  testing::whileBreakingStale([&](int step) { movedAside += step == 1 ? 1 : 0; });
   EXPECT_THROW(UpdateLock{lockPath}, UpdateLockBusy) << "a live holder taken for dead";
-  testing::whileBreakingStale({});
-  EXPECT_EQ(movedAside, 0) << "a live holder's folder moved aside";
   stop = true;
   if (holder.joinable()) holder.join();
   testing::setUpdateLockWaitMs(-1);
-  std::ifstream line(owner + "/holder", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(line), {}).substr(0, prefix.size()), prefix);
+  EXPECT_TRUE(renewing);
+  EXPECT_EQ(namesIn(names.owner), (std::set<std::string>{"holder", fs::path(names.generation(live, generation)).filename().string()}))
+      << "the live take's folder claimed";
+  EXPECT_EQ(bytesOf(names.holder()), (HolderLine{process, live, generation.load()}.text()));
 }
 
 // The regular files under folder (its sub-folders too, the lock's own left out) with their bytes.
@@ -666,17 +788,12 @@ TEST(UpdateLockTest, EveryWriteOfAHoldTakenOverIsRefusedAndChangesNothing) {
       const UpdateLock lock(lockPath);
       testing::beatHolderLines(false);
       std::this_thread::sleep_for(std::chrono::milliseconds(2 * kStaleMs));
-      // The other PC broke the line that stayed the same and holds the lock now.
-      std::filesystem::rename(owner, folder.file("broken"));
-      std::filesystem::remove_all(folder.file("broken"));
-      std::filesystem::create_directory(owner);
-      std::ofstream(owner + "/holder", std::ios::binary) << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
+      takeOverAsAnotherPc(lockPath);
       EXPECT_THROW(c.step(data, reports), UpdateLockLost);
       testing::beatHolderLines(true);
     }
     EXPECT_EQ(filesIn(data), before);
-    std::ifstream line(owner + "/holder", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(line), {}).substr(0, 8), "OTHER-PC") << "the taker's stays";
+    EXPECT_EQ(numberOf(holderOf(lockPath)), 4242) << "the taker's stays";
   }
 }
 
@@ -718,35 +835,6 @@ TEST(UpdateLockTest, APcWokenPastItsTrustWithItsLineStillThereWritesAndLetsGoAtO
   }
 }
 
-// Woken past its trust while another PC, taking its line for dead, has its folder moved aside: the
-// line is not taken back (the server finds no folder for commits under the owner folder's name),
-// nothing is written, and the line in the folder moved aside stays the dead one, which the other
-// PC then removes.
-TEST(UpdateLockTest, APcWokenWhileAnotherMovesItsFolderAsideIsRefused) {
-  constexpr int kStaleMs = 400;
-  const NoByteLocksCarried noLocks(kStaleMs);
-  testsupport::TempFolder folder;
-  const std::string lockPath = folder.file("Ma更新中.lock");
-  const std::string owner = ownerFolderPath(lockPath);
-  const std::string data = folder.file("data.txt");
-  std::ofstream(data, std::ios::binary) << "old";
-  std::string deadLine;
-  {
-    const UpdateLock lock(lockPath);
-    testing::beatHolderLines(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs));
-    std::ifstream dead(owner + "/holder", std::ios::binary);
-    deadLine.assign(std::istreambuf_iterator<char>(dead), {});
-    std::filesystem::rename(owner, folder.file("aside"));
-    testing::beatHolderLines(true);
-    EXPECT_THROW(writeWholeFile(data, "new"), UpdateLockLost);
-  }
-  std::ifstream written(data, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "old");
-  std::ifstream aside(folder.file("aside/holder"), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), deadLine) << "the line the other PC took for dead is still the one it read";
-}
-
 // Woken past its trust, a PC that let go without a write finds its line still its own all the
 // same: its let-go takes the line back and removes the folder, so no PC waits on it.
 TEST(UpdateLockTest, APcWokenPastItsTrustLetsGoOfItsOwnLineWithoutAWrite) {
@@ -763,182 +851,64 @@ TEST(UpdateLockTest, APcWokenPastItsTrustLetsGoOfItsOwnLineWithoutAWrite) {
   EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath)));
 }
 
-// The bytes of the file at path, "" when there is none.
-std::string bytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Another PC's folder moved in under the owner folder's name by hand, holding its line: a PC that
-// came in while a waiter had the dead holder's folder aside.
-void moveInAnotherPcsFolder(const std::string& lockPath, const std::string& name) {
-  std::filesystem::create_directory(name);
-  std::ofstream(name + "/holder", std::ios::binary) << "THIRD-PC\t77\t1\tbeef\t0000000000000000\n";
-  std::filesystem::rename(name, ownerFolderPath(lockPath));
-}
-
-// A holder stopped past its trust wakes in the middle of another PC's break: that PC holds the
-// breaker and read the holder's line as dead; it moves the folder aside, a third PC comes in under
-// the name meanwhile, and its put-back is refused. The woken holder renews nothing while the breaker
-// is another's, writes nothing then or later (the lock is the third PC's), and its let-go leaves the
-// third PC's folder where it is.
-TEST(UpdateLockTest, AHolderWokenInTheMiddleOfABreakWritesNothingAndLeavesTheNextHolderAlone) {
-  const NoByteLocksCarried noLocks(testsupport::kFrozenPcStaleMs);
-  testsupport::TempFolder folder;
-  const std::string lockPath = folder.file("Ma更新中.lock");
-  const std::string owner = ownerFolderPath(lockPath);
-  const std::string data = folder.file("data.txt");
-  std::ofstream(data, std::ios::binary) << "before";
-  {
-    const UpdateLock lock(lockPath);
-    testing::beatHolderLines(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(testsupport::kFrozenPcStaleMs));
-    const std::string deadLine = bytesOf(owner + "/holder");
-    // The waiter's breaker, alive to this PC: its line beaten while it breaks.
-    const std::string breaker = owner + ".breaker";
-    std::filesystem::create_directory(breaker);
-    std::atomic<bool> breaking{true};
-    std::thread beatingBreaker([&] {
-      for (int beat = 0; breaking; ++beat) {
-        std::ofstream(breaker + "/holder", std::ios::binary | std::ios::trunc)
-            << "WAITER-PC\t55\t1\tfeed\t" << std::hex << std::setw(16) << std::setfill('0') << beat << "\n";
-        std::this_thread::sleep_for(std::chrono::milliseconds(testsupport::kFrozenPcStaleMs / 20));
+// A data folder whose server answers none of the lock's requests, or refuses them (a full disk, no
+// rights, a read-only share), past the hold's trust, whether this PC ran meanwhile or was stopped:
+// the write is refused as the data folder's failure, never as another PC's nor as this PC's stop,
+// and nothing is written. With no other PC about, the line is still this PC's once the server
+// answers, and the step writes; where another PC took the lock over while this PC tried, the write
+// stays refused as the folder's failure, and the other PC's folder stays.
+TEST(UpdateLockTest, AServerSilentOrRefusingPastTheTrustIsToldAsTheFoldersFailure) {
+  constexpr int kStaleMs = testsupport::kFrozenPcStaleMs;
+  const NoByteLocksCarried noLocks(kStaleMs);
+  const struct {
+    const char* what;
+    int refusal;
+    bool stopped;     // this PC stopped meanwhile, its renewals refused once woken
+    bool takenOver;   // by another PC while the server did not answer this one
+  } cases[] = {{"silent", EIO, false, false},
+               {"silent while another PC took over", EIO, false, true},
+               {"a full disk", ENOSPC, true, false},
+               {"no rights", EACCES, true, false},
+               {"a read-only share", EROFS, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder folder;
+    const std::string lockPath = folder.file("Ma更新中.lock");
+    const std::string data = folder.file("data.txt");
+    std::ofstream(data, std::ios::binary) << "before";
+    {
+      const UpdateLock lock(lockPath);
+      testing::beatHolderLines(!c.stopped);
+      testing::failLockRequests(c.refusal);
+      std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs * 9 / 10));
+      testing::beatHolderLines(true);
+      if (c.takenOver) takeOverAsAnotherPc(lockPath);
+      const auto expectToldAsTheFolders = [&](const char* bytes) {
+        try {
+          writeWholeFile(data, bytes);
+          ADD_FAILURE() << "written past the trust without the server's answer";
+        } catch (const UpdateLockUnanswered& e) {
+          EXPECT_EQ(e.filePath(), data);
+        } catch (const UpdateLockBusy&) {
+          ADD_FAILURE() << "told as another PC's or as this PC's stop";
+        }
+      };
+      expectToldAsTheFolders("refused");
+      EXPECT_EQ(bytesOf(data), "before");
+      testing::failLockRequests(0);
+      if (c.takenOver) {
+        expectToldAsTheFolders("answered");
+      } else {
+        EXPECT_NO_THROW(writeWholeFile(data, "answered"));
       }
-    });
-    while (!std::filesystem::exists(breaker + "/holder")) std::this_thread::yield();
-    testing::beatHolderLines(true);
-    EXPECT_THROW(writeWholeFile(data, "woken"), UpdateLockLost) << "renewed while another PC broke it";
-    // The waiter moves the folder it judged aside; the third PC comes in; the put-back is refused.
-    std::filesystem::rename(owner, folder.file("aside"));
-    EXPECT_EQ(bytesOf(folder.file("aside/holder")), deadLine);
-    moveInAnotherPcsFolder(lockPath, folder.file("third"));
-    std::error_code refused;
-    std::filesystem::rename(folder.file("aside"), owner, refused);
-    EXPECT_TRUE(refused);
-    breaking = false;
-    beatingBreaker.join();
-    std::filesystem::remove_all(breaker);
-    EXPECT_THROW(writeWholeFile(data, "later"), UpdateLockLost) << "wrote inside the third PC's hold";
-  }
-  EXPECT_EQ(bytesOf(data), "before");
-  EXPECT_EQ(bytesOf(owner + "/holder").substr(0, 8), "THIRD-PC") << "the let-go moved the third PC's folder";
-}
-
-// The same break by this program's own waiter on a thread of its own (another PC to the lock):
-// the holder woken while the waiter holds its breaker writes nothing; the waiter takes the lock.
-TEST(UpdateLockTest, AHolderWokenWhileItsWaiterHoldsTheBreakerIsTakenOverAndWritesNothing) {
-  const NoByteLocksCarried noLocks(testsupport::kFrozenPcStaleMs);
-  testsupport::TempFolder folder;
-  const std::string lockPath = folder.file("Ma更新中.lock");
-  const std::string data = folder.file("data.txt");
-  std::ofstream(data, std::ios::binary) << "before";
-  std::optional<UpdateLock> lock(std::in_place, lockPath);
-  testing::beatHolderLines(false);
-  std::promise<void> woken;
-  std::promise<bool> wrote;
-  std::future<bool> wroteSeen = wrote.get_future();
-  testing::whileBreakingStale([&, done = false](int step) mutable {
-    if (step != 2 || std::exchange(done, true)) return;
-    woken.set_value();
-    if (wroteSeen.wait_for(std::chrono::seconds(60)) != std::future_status::ready) ADD_FAILURE() << "no wake";
-  });
-  std::atomic<bool> waiterTook{false};
-  std::thread waiter([&] {
-    const testsupport::UpdateLockWait wait(30 * testsupport::kFrozenPcStaleMs);
-    const UpdateLock taken(lockPath);
-    waiterTook = true;
-    writeWholeFile(data, "waiter");
-  });
-  woken.get_future().wait();
-  testing::beatHolderLines(true);
-  bool lost = false;
-  try {
-    writeWholeFile(data, "woken");
-  } catch (const UpdateLockLost&) {
-    lost = true;
-  }
-  wrote.set_value(!lost);
-  waiter.join();
-  testing::whileBreakingStale({});
-  EXPECT_TRUE(lost);
-  EXPECT_TRUE(waiterTook);
-  EXPECT_THROW(writeWholeFile(data, "later"), UpdateLockLost);
-  lock.reset();
-  EXPECT_EQ(bytesOf(data), "waiter");
-  EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath))) << "the waiter let go of its own";
-}
-
-// A waiter that finds in the folder it moved aside a line other than the one it judged dead (a beat
-// that landed late) puts the folder back, and tries again while the server refuses for a moment (a
-// file in it still open): never left aside for the next PC to come in beside it.
-TEST(UpdateLockTest, APutBackTheServerRefusesForAMomentIsTriedAgain) {
-  constexpr int kStaleMs = testsupport::kFrozenPcStaleMs;
-  const NoByteLocksCarried noLocks(kStaleMs);
-  testsupport::TempFolder folder;
-  const std::string lockPath = folder.file("Ma更新中.lock");
-  const std::string owner = ownerFolderPath(lockPath);
-  std::filesystem::create_directory(owner);
-  std::ofstream(owner + "/holder", std::ios::binary) << "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";
-  const std::string lateLine = "OTHER-PC\t4242\t99\tcafe\t0000000000000001\n";
-  std::thread answering;
-  testing::whileBreakingStale([&](int step) {
-    if (step != 1 || answering.joinable()) return;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.file("")))
-      if (entry.path().filename().string().rfind(".Ma更新中.lock.owner", 0) == 0 ||
-          entry.path().filename().string().rfind("Ma更新中.lock.owner.", 0) == 0)
-        if (std::filesystem::exists(entry.path() / "holder") && bytesOf((entry.path() / "holder").string()) != lateLine &&
-            bytesOf((entry.path() / "holder").string()).substr(0, 8) == "OTHER-PC")
-          std::ofstream(entry.path() / "holder", std::ios::binary | std::ios::trunc) << lateLine;
-    testing::refuseOwnerFolders(EBUSY);
-    answering = std::thread([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      testing::refuseOwnerFolders(0);
-    });
-  });
-  // Time to judge the dead line once, never twice: the line put back is waited on anew.
-  const testsupport::UpdateLockWait wait(kStaleMs * 7 / 4);
-  bool taken = false;
-  try {
-    const UpdateLock lock(lockPath);
-    taken = true;
-  } catch (const UpdateLockBusy&) {
-  }
-  if (answering.joinable()) answering.join();
-  testing::whileBreakingStale({});
-  testing::refuseOwnerFolders(0);
-  EXPECT_FALSE(taken) << "took the name while the folder with a live line was aside";
-  EXPECT_EQ(bytesOf(owner + "/holder"), lateLine) << "the folder was not put back";
-}
-
-// A data folder whose server answers none of the lock's requests for longer than the hold's trust,
-// with no other PC about: once it answers, the line is still this PC's, is renewed, and the step
-// writes; while it does not, the write is refused as the data folder's failure (not another PC's),
-// nothing written, and the hold is kept for when it answers.
-TEST(UpdateLockTest, AServerSilentPastTheTrustIsWaitedOutAndNeverToldAsAnotherPc) {
-  constexpr int kStaleMs = testsupport::kFrozenPcStaleMs;
-  const NoByteLocksCarried noLocks(kStaleMs);
-  testsupport::TempFolder folder;
-  const std::string lockPath = folder.file("Ma更新中.lock");
-  const std::string data = folder.file("data.txt");
-  std::ofstream(data, std::ios::binary) << "before";
-  {
-    const UpdateLock lock(lockPath);
-    testing::failLockRequests(EIO);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs * 9 / 10));
-    try {
-      writeWholeFile(data, "silent");
-      ADD_FAILURE() << "written past the trust without the server's answer";
-    } catch (const UpdateLockUnanswered& e) {
-      EXPECT_EQ(e.filePath(), data);
-    } catch (const UpdateLockBusy&) {
-      ADD_FAILURE() << "told as another PC's";
     }
-    EXPECT_EQ(bytesOf(data), "before");
-    testing::failLockRequests(0);
-    EXPECT_NO_THROW(writeWholeFile(data, "answered"));
+    EXPECT_EQ(bytesOf(data), c.takenOver ? "before" : "answered");
+    if (c.takenOver) {
+      EXPECT_EQ(numberOf(holderOf(lockPath)), 4242) << "the other PC's folder taken away";
+    } else {
+      EXPECT_FALSE(fs::exists(ownerFolderPath(lockPath))) << "no line left for others to wait out";
+    }
   }
-  EXPECT_EQ(bytesOf(data), "answered");
-  EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath))) << "no line left for others to wait out";
 }
 
 // A holder on this PC that does not run (another copy of the program stopped, as on a terminal
@@ -1002,6 +972,307 @@ TEST(UpdateLockTest, AStoppedHolderOnThisPcIsTakenOverAfterTheStaleTimeAndWrites
   platform::testing::setUpdateLockStaleMs(-1);
   EXPECT_TRUE(taken) << "kept out by a stopped holder's byte lock";
   EXPECT_EQ(bytesOf(data), "taker");
+}
+
+// An owner folder that holds what no take of this program makes (a line of another layout, an
+// earlier build's among them, or names of its own) is no lock to wait on or take away: the take is
+// refused at once naming the folder, holds nothing, and leaves the folder as it was.
+TEST(UpdateLockTest, AnOwnerFolderOfAnUnknownLayoutIsRefusedNamingItAndLeftAsItWas) {
+  const struct {
+    const char* what;
+    const char* name;  // in the owner folder
+    const char* bytes;
+  } cases[] = {{"an earlier build's holder line", "holder", "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n"},
+               {"names this program does not make", "notes.txt", "kept"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder folder;
+    const std::string lockPath = folder.file("Ma更新中.lock");
+    const std::string owner = ownerFolderPath(lockPath);
+    fs::create_directory(owner);
+    writeBytes(owner + "/" + c.name, c.bytes);
+    try {
+      const UpdateLock lock(lockPath);
+      ADD_FAILURE() << "taken";
+    } catch (const UpdateLockUnknownLayout& e) {
+      EXPECT_EQ(e.folder(), owner);
+    }
+    EXPECT_EQ(updateLocksHeld(), 0);
+    EXPECT_FALSE(heldElsewhere(lockPath)) << "its byte lock kept";
+    EXPECT_EQ(namesIn(owner), std::set<std::string>{c.name});
+    EXPECT_EQ(bytesOf(owner + "/" + c.name), c.bytes);
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"Ma更新中.lock", "Ma更新中.lock.owner"}))
+        << "its staged folder left";
+  }
+}
+
+// An owner folder whose dead take this PC cannot take away (the share refuses it: a folder it may
+// not change) holds a take up no longer than its wait: it gives up, told as the folder's failure,
+// naming the owner folder (no other PC is updating).
+TEST(UpdateLockTest, AnOwnerFolderThatCannotBeTakenAwayHoldsATakeUpNoLongerThanItsWait) {
+  const struct {
+    const char* what;
+    Left left;
+  } cases[] = {{"a dead take's folder that cannot be claimed", Left::Holding},
+               {"a claimed folder its line cannot be moved into", Left::Claimed},
+               {"a claimed folder that cannot be emptied", Left::ClaimedLineMoved}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder folder;
+    const std::string data = folder.file("data");
+    fs::create_directory(data);
+    const std::string lockPath = data + "/Ma更新中.lock";
+    leaveTake(lockPath, c.left);
+    testsupport::runWhereFolderIsReadOnly(ownerFolderPath(lockPath), data, [&] {
+      alarm(60);  // a take that never gives up is ended here
+      testing::setUpdateLockStaleMs(300);
+      const testsupport::UpdateLockWait wait(1000);
+      try {
+        const UpdateLock lock(lockPath);
+        ADD_FAILURE() << "taken";
+      } catch (const UpdateLockBusy&) {
+        ADD_FAILURE() << "told as another PC's update";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.filePath(), ownerFolderPath(lockPath));
+      }
+    });
+  }
+}
+
+// A copy of the program stopped on this PC while it holds the lock keeps its byte lock for as long
+// as it is stopped: once the first take passed it by and took its owner folder away, every later
+// take finds no owner folder behind the byte lock and passes it by as well, long before its wait.
+TEST(UpdateLockTest, AfterAStoppedCopysByteLockIsPassedByLaterTakesAreNotHeldTheWholeWait) {
+  constexpr int kStaleMs = 1000;
+  testing::setUpdateLockStaleMs(kStaleMs);
+  testsupport::TempFolder folder;
+  const std::string lockPath = folder.file("Ma更新中.lock");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  testing::stopIdleLockThread();
+  const pid_t stopped = fork();
+  ASSERT_GE(stopped, 0);
+  if (stopped == 0) {
+    const UpdateLock lock(lockPath);
+    (void)!write(ready[1], "x", 1);
+    for (;;) pause();
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+  {
+    const testsupport::UpdateLockWait wait(10 * kStaleMs);
+    EXPECT_NO_THROW({ const UpdateLock first(lockPath); }) << "kept out by the stopped copy";
+  }
+  EXPECT_TRUE(heldElsewhere(lockPath)) << "the stopped copy's byte lock";
+  EXPECT_FALSE(fs::exists(ownerFolderPath(lockPath)));
+  {
+    const testsupport::UpdateLockWait wait(kUpdateLockWaitMs);
+    for (int take = 0; take < 3; ++take) {
+      SCOPED_TRACE(take);
+      EXPECT_NO_THROW({ const UpdateLock later(lockPath); }) << "held the whole wait by the stopped copy";
+    }
+  }
+  kill(stopped, SIGKILL);
+  kill(stopped, SIGCONT);
+  waitpid(stopped, nullptr, 0);
+  for (int fd : ready) close(fd);
+  testing::setUpdateLockStaleMs(-1);
+}
+
+// A played share of lock_core PCs: one owner folder, one clock, a stale time of a played second.
+struct PlayedLock {
+  testsupport::TempFolder folder;
+  std::int64_t clock = std::int64_t{1'000'000} * 1'000'000'000;
+  lockcore::Times times{1'000'000'000};
+  LockNames names{folder.file("Ma更新中.lock.owner")};
+};
+
+using lockcore::HoldState;
+using lockcore::TakeTry;
+
+// A PC taking the played lock, one take at a time: the take in progress, then the one it holds.
+struct LockPc {
+  LockPc(const std::string& name, PlayedLock& lock) : sys(name, lock.clock), lock(lock) {}
+  // One try of the take, begun at the first.
+  TakeTry::Outcome tryTake() {
+    if (!taking) {
+      taking = std::make_unique<lockcore::Taking>(sys, process, lock.times, lock.names);
+      EXPECT_EQ(taking->stage(), 0);
+    }
+    const TakeTry tried = taking->tryOnce();
+    if (tried.outcome == TakeTry::Taken) {
+      held = taking->release();
+      taking.reset();
+    }
+    return tried.outcome;
+  }
+  PlayedPc sys;
+  PlayedLock& lock;
+  lockcore::LockProcess process;
+  std::unique_ptr<lockcore::Taking> taking;
+  std::unique_ptr<lockcore::HeldTake> held;
+};
+
+// The owner folder holds pc's take alone: its line, naming its generation, and that folder.
+void expectHeldBy(LockPc& pc) {
+  ASSERT_TRUE(pc.held);
+  const LockNames& names = pc.lock.names;
+  const std::string own = names.generation(pc.held->token(), pc.held->generation());
+  EXPECT_EQ(namesIn(names.owner), (std::set<std::string>{"holder", fs::path(own).filename().string()}));
+  EXPECT_EQ(bytesOf(names.holder()), (HolderLine{pc.sys.processName(), pc.held->token(), pc.held->generation()}.text()));
+}
+
+// Two waiters that judged one dead take at the same time both take it away, and one's request
+// lands late: after the other finished the taking away and a take moved in (that other's, or a
+// third PC's, or, at a removal of the emptied owner folder, the late one's fellow waiter). The late
+// request finds nothing of the dead take's and moves nothing, and the take that moved in holds
+// alone: its line and folder as it made them, waited on by both.
+TEST(UpdateLockProtocolTest, OfTwoWaitersTakingOneDeadTakeAwayTheLateOneTouchesNothingOfTheNextHolder) {
+  const struct {
+    const char* what;
+    bool firstLate;  // else the second waiter's request lands late
+    const char* request;  // as PlayedPc::holdRequest matches it
+    const char* part;
+    bool thirdMovesIn;  // as soon as the name is free; else a waiter does
+  } cases[] = {
+      {"a claim, the other claimer moved in", false, "rename", "/x-", false},
+      {"a claim, a third PC moved in", false, "rename", "/x-", true},
+      {"a move of the dead line into the claim, a third PC moved in", true, "rename", "/holder>", true},
+      {"a removal of the emptied owner folder", true, "removeFolder", ".owner|", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayedLock lock;
+    LockPc dead("DEAD-PC", lock), first("FIRST-PC", lock), second("SECOND-PC", lock), third("THIRD-PC", lock);
+    ASSERT_EQ(dead.tryTake(), TakeTry::Taken);  // and never renewed
+    EXPECT_EQ(first.tryTake(), TakeTry::Held);
+    EXPECT_EQ(second.tryTake(), TakeTry::Held);
+    lock.clock += lock.times.staleNs;
+    LockPc& late = c.firstLate ? first : second;
+    LockPc& early = c.firstLate ? second : first;
+    LockPc* mover = nullptr;
+    late.sys.holdRequest(c.request, c.part, [&] {
+      for (int i = 0; i < 4 && !mover; ++i) {
+        if (early.tryTake() == TakeTry::Taken) {
+          mover = &early;
+        } else if (c.thirdMovesIn && !fs::exists(lock.names.owner) && third.tryTake() == TakeTry::Taken) {
+          mover = &third;
+        }
+      }
+    });
+    EXPECT_EQ(late.tryTake(), TakeTry::Held);
+    ASSERT_TRUE(late.sys.landedLate());
+    ASSERT_NE(mover, nullptr) << "no take moved in";
+    expectHeldBy(*mover);
+    lock.clock += lock.times.staleNs / 2;
+    for (LockPc* waiter : {&first, &second}) {
+      if (waiter != mover) {
+        EXPECT_EQ(waiter->tryTake(), TakeTry::Held) << "a waiter moved in beside the holder";
+      }
+    }
+    expectHeldBy(*mover);
+    EXPECT_TRUE(mover->held->letGo());
+    EXPECT_FALSE(fs::exists(lock.names.owner));
+  }
+}
+
+// A take stopped with a request in flight that it made while it trusted its hold: a waiter waits
+// its line out and claims it, another take moves in, and only then the request lands. It finds
+// nothing of its take's and does nothing; woken, the take writes nothing, and neither that request
+// nor its later renewal, commit or let-go touches the new holder's folder or line or the data file.
+TEST(UpdateLockProtocolTest, ALapsedTakesRequestsLandingLateTouchNothingOfTheNextHolder) {
+  enum class Step { Renew, Commit, LetGo };
+  const struct {
+    const char* what;
+    Step step;
+    const char* request;  // the request held in flight, as PlayedPc::holdRequest matches it
+    const char* part;
+  } cases[] = {
+      {"a renewal's next line written in its folder", Step::Renew, "writeFile", "/next|"},
+      {"a renewal's rename of its folder", Step::Renew, "rename", "0000000000000000>"},
+      {"a renewal's line renamed into place", Step::Renew, "rename", "/next>"},
+      {"a commit's move of the new file into its folder", Step::Commit, "rename", ".new>"},
+      {"a commit's rename onto the data file", Step::Commit, "replaceFile", ""},
+      {"a let-go's claim of its own folder", Step::LetGo, "rename", "0000000000000000>"},
+      {"a let-go's move of its line into the claimed folder", Step::LetGo, "rename", "/holder>"},
+      {"a let-go's removal of the claimed folder", Step::LetGo, "removeFolder", "/x-"},
+      {"a let-go's removal of the owner folder", Step::LetGo, "removeFolder", ".owner|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayedLock lock;
+    const std::string data = lock.folder.file("data.txt"), next = lock.folder.file("data.txt.new");
+    writeBytes(data, "old");
+    LockPc stopped("STOPPED-PC", lock), waiter("WAITER-PC", lock), third("THIRD-PC", lock);
+    ASSERT_EQ(stopped.tryTake(), TakeTry::Taken);
+    lockcore::HeldTake& take = *stopped.held;
+    LockPc* mover = nullptr;
+    stopped.sys.holdRequest(c.request, c.part, [&] {
+      // The waiter waits the line out and takes the take away; whoever finds the name free moves in.
+      for (int i = 0; i < 20 && !mover; ++i) {
+        if (waiter.tryTake() == TakeTry::Taken) {
+          mover = &waiter;
+        } else if (!fs::exists(lock.names.owner) && third.tryTake() == TakeTry::Taken) {
+          mover = &third;
+        }
+        lock.clock += lock.times.staleNs / 2;
+      }
+    });
+    writeBytes(next, "stopped");
+    HoldState state = HoldState::Held;
+    switch (c.step) {
+      case Step::Renew:
+        take.renew();
+        break;
+      case Step::Commit:
+        take.commit(next, data, state);
+        EXPECT_NE(state, HoldState::Held) << "committed under a take claimed";
+        break;
+      case Step::LetGo:
+        take.letGo();
+        break;
+    }
+    ASSERT_TRUE(stopped.sys.landedLate());
+    ASSERT_NE(mover, nullptr) << "no take moved in";
+    EXPECT_NE(take.check(), HoldState::Held) << "a write allowed under a take claimed";
+    writeBytes(next, "stopped");
+    take.commit(next, data, state);
+    EXPECT_NE(state, HoldState::Held) << "committed under a take claimed";
+    take.letGo();
+    EXPECT_EQ(bytesOf(data), "old");
+    expectHeldBy(*mover);
+    EXPECT_TRUE(mover->held->letGo());
+    EXPECT_FALSE(fs::exists(lock.names.owner)) << "the new holder's folder not as it left it";
+  }
+}
+
+// A request of a take's own that the server made though its answer was lost (EIO) is recognised
+// as its own at the next try: the move in as the take made, however late that try comes, never
+// waited on or claimed as another's; a renewal as renewed, never taken for another's claim.
+TEST(UpdateLockProtocolTest, ARequestWhoseAnswerWasLostIsRecognisedAsOnesOwn) {
+  const struct {
+    const char* what;
+    const char* request;  // the request whose answer is lost, as PlayedPc::loseAnswer matches it
+    const char* part;
+  } cases[] = {{"the move in", "rename", ".owner|"}, {"a renewal's rename of its folder", "rename", "0000000000000000>"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayedLock lock;
+    LockPc pc("THIS-PC", lock);
+    pc.sys.loseAnswer(c.request, c.part);
+    for (int tries = 0; tries < 2 && pc.tryTake() != TakeTry::Taken; ++tries) lock.clock += lock.times.staleNs;
+    ASSERT_TRUE(pc.held) << "its own take waited on as another's";
+    expectHeldBy(pc);
+    EXPECT_NE(pc.held->renew(), HoldState::Lost);
+    EXPECT_FALSE(pc.held->lapsed());
+    lock.clock += lock.times.trustNs();  // a write past the trust
+    EXPECT_EQ(pc.held->check(), HoldState::Held);
+    EXPECT_FALSE(pc.held->lapsed());
+    expectHeldBy(pc);
+    EXPECT_TRUE(pc.held->letGo());
+    EXPECT_FALSE(fs::exists(lock.names.owner));
+  }
 }
 
 }  // namespace

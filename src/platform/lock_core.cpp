@@ -1,0 +1,419 @@
+#include "platform/lock_core.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace platform::lockcore {
+namespace {
+
+constexpr const char* kLayout = "ORVA-LOCK\t2";
+
+std::string hex16(std::uint64_t n) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(n));
+  return digits;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path) {
+  return path.substr(folderOf(path).size());
+}
+
+}  // namespace
+
+std::string HolderLine::text() const {
+  return std::string(kLayout) + "\t" + process + "\t" + token + "\t" + hex16(generation) + "\n";
+}
+
+std::optional<HolderLine> HolderLine::parse(const std::string& bytes) {
+  const std::string head = std::string(kLayout) + "\t";
+  if (bytes.rfind(head, 0) != 0 || bytes.empty() || bytes.back() != '\n') return std::nullopt;
+  const std::string rest = bytes.substr(head.size(), bytes.size() - head.size() - 1);
+  const std::size_t genTab = rest.find_last_of('\t');
+  if (genTab == std::string::npos) return std::nullopt;
+  const std::size_t tokenTab = rest.find_last_of('\t', genTab - 1);
+  if (tokenTab == std::string::npos || genTab == 0) return std::nullopt;
+  HolderLine line;
+  line.process = rest.substr(0, tokenTab);
+  line.token = rest.substr(tokenTab + 1, genTab - tokenTab - 1);
+  const std::string gen = rest.substr(genTab + 1);
+  if (line.token.empty() || gen.size() != 16 || line.token.find('/') != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  line.generation = std::strtoull(gen.c_str(), &end, 16);
+  if (end != gen.c_str() + gen.size()) return std::nullopt;
+  return line;
+}
+
+std::string LockNames::staged(const std::string& token) const {
+  return folderOf(owner) + "." + nameOf(owner) + ".~" + token;
+}
+std::string LockNames::generation(const std::string& token, std::uint64_t generation) const {
+  return owner + "/k-" + token + "-" + hex16(generation);
+}
+std::string LockNames::claimed(const std::string& token) const {
+  return owner + "/x-" + token;
+}
+
+namespace {
+
+// Empties a folder of the lock's own (a staged or claimed one) and removes it; missing is gone.
+int removeOwnFolder(LockSystem& sys, const std::string& folder, std::initializer_list<const char*> known) {
+  for (const char* name : known) sys.removeFile(folder + "/" + name);
+  int err = sys.removeFolder(folder);
+  if (err == 0 || err == ENOENT) return 0;
+  if (err != ENOTEMPTY && err != EEXIST) return err;
+  // What a take left staged there (a commit cut short): only names in a folder of that take's.
+  std::vector<std::string> names;
+  if (sys.listFolder(folder, names) != 0) return err;
+  for (const std::string& name : names) {
+    const std::string inner = folder + "/" + name;
+    if (sys.removeFile(inner) == 0) continue;
+    std::vector<std::string> deeper;
+    if (sys.listFolder(inner, deeper) == 0)
+      for (const std::string& d : deeper) sys.removeFile(inner + "/" + d);
+    sys.removeFolder(inner);
+  }
+  err = sys.removeFolder(folder);
+  return err == ENOENT ? 0 : err;
+}
+
+}  // namespace
+
+bool dismantle(LockSystem& sys, const LockNames& names, const std::string& token, int* refused) {
+  const auto fail = [&](int err) {
+    if (refused) *refused = err;
+    return false;
+  };
+  const std::string claimed = names.claimed(token);
+  // The line goes into the claimed folder, which only this take's folder holds: at N where that
+  // folder still is, never another take's line.
+  const int moved = sys.rename(names.holder(), claimed + "/line");
+  if (moved != 0 && moved != ENOENT) return fail(moved);
+  // Anything else there (a renewal's or a commit's file staged when its take stopped) is found by
+  // a listing, which only a take stopped midway costs.
+  if (const int err = removeOwnFolder(sys, claimed, {"line"}); err != 0) return fail(err);
+  const int err = sys.removeFolder(names.owner);  // only an empty N, which holds nothing
+  // Not empty: another take moved in meanwhile, or a claimed folder another dismantles.
+  return err == 0 || err == ENOENT || err == ENOTEMPTY || err == EEXIST || fail(err);
+}
+
+HeldTake::HeldTake(LockSystem& sys, Times times, LockNames names, std::string token, std::string process,
+                   std::int64_t landedNs)
+    : sys_(sys),
+      times_(times),
+      names_(std::move(names)),
+      token_(std::move(token)),
+      process_(std::move(process)),
+      landedNs_(landedNs),
+      lastReturnNs_(sys.bootNs()) {}
+
+bool HeldTake::trusted() const {
+  return !lapsed_ && !gone_ && sys_.bootNs() - landedNs_ < times_.trustNs();
+}
+
+void HeldTake::noteGap() {
+  // Three beats with no request of the hold's in progress: the process did not run. Decided once
+  // the hold lapsed: what came after is no cause of it.
+  if (lapsed_) return;
+  if (!requesting_ && sys_.bootNs() - lastReturnNs_ > 3 * times_.beatNs()) stopped_ = true;
+}
+
+// For as long as it lives, the hold's requests are in progress (its mutex held): a wait on the
+// server, not a stop.
+class HeldTake::Requesting {
+ public:
+  explicit Requesting(HeldTake& take) : take_(take), hold_(take.sys_, take.mutex_) { take_.requesting_ = true; }
+  ~Requesting() {
+    take_.lastReturnNs_ = take_.sys_.bootNs();
+    take_.requesting_ = false;
+  }
+  Requesting(const Requesting&) = delete;
+  Requesting& operator=(const Requesting&) = delete;
+
+ private:
+  HeldTake& take_;
+  MutexHold hold_;
+};
+
+bool HeldTake::stoppedWhileHeld() {
+  noteGap();
+  return stopped_;
+}
+
+HoldState HeldTake::renew() {
+  noteGap();
+  Requesting hold(*this);
+  return renewLocked();
+}
+
+int HeldTake::ownFolder() {
+  const int there = sys_.folderExists(names_.generation(token_, generation_));
+  if (there != ENOENT) return there;
+  // A renewal whose answer was lost may have landed: the next generation is this take's too.
+  const int next = sys_.folderExists(names_.generation(token_, generation_ + 1));
+  if (next == 0) {
+    ++generation_;
+    return 0;
+  }
+  if (next == ENOENT) lapsed_ = true;
+  return next;
+}
+
+HoldState HeldTake::renewLocked() {
+  if (lapsed_ || gone_) return HoldState::Lost;
+  const std::int64_t start = sys_.bootNs();
+  // The earliest renewal whose landing is not known: one whose answer was lost landed after it.
+  if (unansweredSinceNs_ < 0) unansweredSinceNs_ = start;
+  const std::string current = names_.generation(token_, generation_);
+  const std::string next = names_.generation(token_, generation_ + 1);
+  int err = sys_.writeFile(current + "/next", HolderLine{process_, token_, generation_ + 1}.text());
+  // Missing: its folder claimed, or renewed by a rename whose answer was lost (the rename below
+  // then finds nothing to move, and the next generation's folder is there).
+  if (err == 0 || err == ENOENT) err = sys_.rename(current, next);
+  bool found = false;
+  if (err == ENOENT) {
+    const std::uint64_t before = generation_;
+    const int own = ownFolder();
+    if (lapsed_) return HoldState::Lost;
+    // Found one further on: the rename landed though its answer was lost.
+    err = own != 0 ? own : generation_ == before + 1 ? 0 : EIO;
+    found = err == 0;
+  } else if (err == 0) {
+    ++generation_;
+  }
+  if (err != 0) return HoldState::Unanswered;
+  // Whenever the rename landed, it was after it was sent, and no waiter claims the folder it made
+  // before it saw that folder's line unchanged for the stale time. One found landed though its
+  // answer was lost was sent by an earlier renewal, no earlier than the first unanswered one.
+  landedNs_ = found ? unansweredSinceNs_ : start;
+  unansweredSinceNs_ = -1;
+  stopped_ = false;
+  // The line naming it, for the waiters to see a change; where it fails but for a claim, a
+  // waiter's claim of the old generation fails and it finds this one.
+  const int line = sys_.rename(names_.generation(token_, generation_) + "/next", names_.holder());
+  if (line == ENOENT && ownFolder() == ENOENT) return HoldState::Lost;
+  return HoldState::Held;
+}
+
+HoldState HeldTake::check() {
+  if (trusted()) return HoldState::Held;
+  noteGap();
+  Requesting hold(*this);
+  return heldNow();
+}
+
+HoldState HeldTake::heldNow() {
+  if (trusted()) return HoldState::Held;
+  // A renewal that came back past its own trust proves nothing for a write that follows: once
+  // more, and that one must come back in time.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const HoldState state = renewLocked();
+    if (state != HoldState::Held) return state;
+    if (trusted()) return HoldState::Held;
+  }
+  return HoldState::Unanswered;
+}
+
+HeldTake::AfterWrite HeldTake::afterWrite() {
+  if (trusted()) return AfterWrite::Made;
+  Requesting hold(*this);
+  if (lapsed_) return AfterWrite::Lost;
+  // Its folder still at N: no other take held between its trust and now.
+  const int own = ownFolder();
+  return own == 0 ? AfterWrite::Made : lapsed_ ? AfterWrite::Lost : AfterWrite::Unanswered;
+}
+
+int HeldTake::commit(const std::string& from, const std::string& to, HoldState& state) {
+  Requesting hold(*this);
+  state = heldNow();
+  if (state != HoldState::Held) return 0;
+  const auto via = [&] { return names_.generation(token_, generation_) + "/" + nameOf(from); };
+  int err = sys_.rename(from, via());
+  if (err == ENOENT) {
+    const int own = ownFolder();
+    if (lapsed_) {
+      state = HoldState::Lost;
+      return 0;
+    }
+    if (own != 0) {
+      state = HoldState::Unanswered;
+      return 0;
+    }
+    err = sys_.rename(from, via());  // its own generation found one further on
+  }
+  if (err != 0) return err;
+  err = sys_.replaceFile(via(), to);
+  if (err == 0) return 0;
+  if (sys_.rename(via(), from) != 0) sys_.removeFile(via());
+  if (err == ENOENT && ownFolder() == ENOENT) {
+    state = HoldState::Lost;
+    return 0;
+  }
+  return err;
+}
+
+bool HeldTake::letGo() {
+  Requesting hold(*this);
+  if (gone_) return true;
+  gone_ = true;
+  if (lapsed_) return true;  // claimed by another, who takes it away
+  int err = sys_.rename(names_.generation(token_, generation_), names_.claimed(token_));
+  if (err == ENOENT && sys_.folderExists(names_.claimed(token_)) != 0 && ownFolder() == 0)
+    err = sys_.rename(names_.generation(token_, generation_), names_.claimed(token_));
+  if (err != 0 && err != ENOENT) return false;
+  // Missing: claimed by another, or this rename landed though its answer was lost; dismantled
+  // either way (a claimer's own dismantling and this one touch the same names alike).
+  if (err == ENOENT && sys_.folderExists(names_.claimed(token_)) != 0) return true;
+  return dismantle(sys_, names_, token_);
+}
+
+Taking::Taking(LockSystem& sys, LockProcess& process, Times times, LockNames names)
+    : sys_(sys), process_(process), times_(times), names_(std::move(names)) {
+  // Two numbers joined by "-": the staged folder's name is then a temporary one, which a day's
+  // tidying takes away where a take died before it moved in.
+  token_ = std::to_string(sys_.randomBits()) + "-" + std::to_string(sys_.randomBits());
+  processName_ = sys_.processName();
+}
+
+Taking::~Taking() {
+  if (staged_ && !held_) removeOwnFolder(sys_, names_.staged(token_), {"holder"});
+}
+
+int Taking::stage() {
+  const std::string staged = names_.staged(token_);
+  int err = sys_.makeFolder(staged);
+  if (err != 0) return err;
+  staged_ = true;
+  err = sys_.makeFolder(staged + "/" + nameOf(names_.generation(token_, 0)));
+  if (err == 0) err = sys_.writeFile(staged + "/holder", HolderLine{processName_, token_, 0}.text());
+  return err;
+}
+
+std::unique_ptr<HeldTake> Taking::release() {
+  return std::move(held_);
+}
+
+bool Taking::holderDead() {
+  std::string bytes;
+  const std::int64_t asked = sys_.steadyNs();
+  if (sys_.readFile(names_.holder(), false, bytes) != 0) return false;
+  std::optional<HolderLine> line = HolderLine::parse(bytes);
+  if (!line && sys_.readFile(names_.holder(), true, bytes) == 0) line = HolderLine::parse(bytes);
+  if (!line) return false;
+  if (sys_.endedOnThisPc(bytes)) return true;
+  const std::lock_guard<std::mutex> keep(process_.mutex);
+  if (process_.deadTokens.count(line->token) > 0) return true;
+  auto [it, fresh] = process_.seen.try_emplace(names_.owner, LockProcess::Seen{bytes, sys_.steadyNs(), line->generation});
+  if (!fresh && it->second.bytes != bytes) it->second = LockProcess::Seen{bytes, sys_.steadyNs(), line->generation};
+  // From the answer of the first read of these bytes to the asking of this one: the server read
+  // them unchanged at least that long.
+  return !fresh && asked - it->second.since >= times_.staleNs;
+}
+
+int Taking::takeAway(const HolderLine& dead, std::uint64_t generation) {
+  const int err = sys_.rename(names_.generation(dead.token, generation), names_.claimed(dead.token));
+  if (err == 0 || sys_.folderExists(names_.claimed(dead.token)) == 0) {
+    {
+      const std::lock_guard<std::mutex> keep(process_.mutex);
+      process_.deadTokens.insert(dead.token);
+      process_.seen.erase(names_.owner);
+    }
+    int refused = 0;
+    dismantle(sys_, names_, dead.token, &refused);
+    return refused;
+  }
+  // Refused by the server: the folder's failure, told as such once the wait is over.
+  if (err != ENOENT) return err;
+  // Renewed meanwhile (its line not yet renamed in): watched from now by the folder it renewed to.
+  if (sys_.folderExists(names_.generation(dead.token, generation + 1)) == 0) {
+    const std::lock_guard<std::mutex> keep(process_.mutex);
+    auto it = process_.seen.find(names_.owner);
+    if (it != process_.seen.end()) {
+      it->second.since = sys_.steadyNs();
+      it->second.generation = generation + 1;
+    }
+  }
+  return 0;
+}
+
+TakeTry Taking::tryOnce() {
+  const std::int64_t start = sys_.bootNs();
+  if (firstTryNs_ < 0) firstTryNs_ = start;
+  const int err = sys_.rename(names_.staged(token_), names_.owner);
+  // Missing: its folder moved in by a rename whose answer was lost, sent by an earlier try, no
+  // earlier than the first: its line may have stood unchanged since.
+  if (err == 0 || (err == ENOENT && sys_.folderExists(names_.generation(token_, 0)) == 0)) {
+    staged_ = false;
+    held_ = std::make_unique<HeldTake>(sys_, times_, names_, token_, processName_, err == 0 ? start : firstTryNs_);
+    const std::lock_guard<std::mutex> keep(process_.mutex);
+    process_.seen.erase(names_.owner);
+    return {TakeTry::Taken, 0};
+  }
+  std::string bytes;
+  const std::int64_t asked = sys_.steadyNs();
+  const int read = sys_.readFile(names_.holder(), false, bytes);
+  if (read == ENOENT || read == ENOTDIR) {
+    // No line: the name free (taken again at the next try), or a folder being taken away, whose
+    // claimed folders are finished here (a claimer stopped midway).
+    std::vector<std::string> inside;
+    int refused = 0;
+    if (sys_.listFolder(names_.owner, inside) == 0) {
+      for (const std::string& name : inside)
+        if (name.rfind("x-", 0) == 0) dismantle(sys_, names_, name.substr(2), &refused);
+      if (refused != 0) return {TakeTry::Unanswered, refused};
+      if (!inside.empty() && std::none_of(inside.begin(), inside.end(), [](const std::string& n) {
+            return n.rfind("x-", 0) == 0 || n.rfind("k-", 0) == 0 || n == "holder";
+          }))
+        return {TakeTry::UnknownLayout, 0};
+    }
+    sys_.removeFolder(names_.owner);
+    return {TakeTry::NotTaken, err};
+  }
+  if (read != 0) return {TakeTry::Unanswered, read};
+  std::optional<HolderLine> line = HolderLine::parse(bytes);
+  if (!line) {
+    // Read short through a size a client kept of another line: read again, its size asked.
+    const int again = sys_.readFile(names_.holder(), true, bytes);
+    if (again == ENOENT) return {TakeTry::NotTaken, err};
+    if (again != 0) return {TakeTry::Unanswered, again};
+    line = HolderLine::parse(bytes);
+    if (!line) return {TakeTry::UnknownLayout, 0};
+  }
+  bool dead = sys_.endedOnThisPc(bytes);
+  bool probe = false;
+  std::uint64_t generation = line->generation;
+  {
+    const std::lock_guard<std::mutex> keep(process_.mutex);
+    dead = dead || process_.deadTokens.count(line->token) > 0;
+    auto [it, fresh] = process_.seen.try_emplace(names_.owner, LockProcess::Seen{bytes, sys_.steadyNs(), generation});
+    if (!fresh && it->second.bytes != bytes) {
+      it->second = LockProcess::Seen{bytes, sys_.steadyNs(), generation};
+      fresh = true;
+    }
+    dead = dead || (!fresh && asked - it->second.since >= times_.staleNs);
+    generation = it->second.generation;
+    probe = !dead && !it->second.probed && asked - it->second.since >= times_.staleNs / 2;
+    if (probe) it->second.probed = true;
+  }
+  if (dead) {
+    if (const int refused = takeAway(*line, generation); refused != 0) return {TakeTry::Unanswered, refused};
+  } else if (probe && sys_.folderExists(names_.generation(line->token, generation + 1)) == 0) {
+    // A holder that died between its renewal's two renames leaves its line one generation behind
+    // its folder: found halfway through the stale time, not at its end, so that it is taken away
+    // within two stale times of its death.
+    const std::lock_guard<std::mutex> keep(process_.mutex);
+    auto it = process_.seen.find(names_.owner);
+    if (it != process_.seen.end() && it->second.bytes == bytes)
+      it->second = LockProcess::Seen{bytes, sys_.steadyNs(), generation + 1, false};
+  }
+  return {TakeTry::Held, err};
+}
+
+}  // namespace platform::lockcore
