@@ -31,7 +31,6 @@ namespace sh = store::shared;
 
 namespace {
 
-constexpr int kDailyColumns = 13;
 constexpr int kDailyRowHeight = 400;
 constexpr int kDailyGridRows = 50;
 constexpr int kYearsOffered = 20;

@@ -35,6 +35,8 @@ namespace calendar {
 // callerMode that opens the daily face, and the output code "Excel予定出力" hands to Form20.
 inline constexpr int kDailyReportMode = 61;
 inline constexpr int kScheduleOutputCode = 107;
+// The daily report's columns: its number, then the twelve a history record fills.
+inline constexpr int kDailyColumns = 13;
 
 // Width of the content column: the stored width to the nearest twip, kept within 0..30000.
 int contentColumnWidth(const store::SharedSettings& settings);
