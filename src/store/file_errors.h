@@ -23,7 +23,8 @@ void handleFileError(const Context& cx, int errorNumber, std::string_view descri
 void handleFileError(const Context& cx, const platform::FileError& error);
 
 // What a failed step on the shared files meets, as far as the user is told it apart: each kind
-// below Other has one message, the same at every step (tellStepFailure).
+// below Other has its message, the same at every step (refusalText); but a missing record file has
+// a text of its own, and another PC's update, once a run, says the folder cannot keep PCs apart.
 enum class StepFailure {
   OtherPcUpdating,  // another PC held the update lock past the wait: run it again later
   HoldLost,         // this PC's hold was taken over while it was stopped: nothing written, run again
