@@ -19,7 +19,8 @@ namespace store {
 // folder at all) end the program; for the rest it returns after the message.
 void handleFileError(const Context& cx, int errorNumber, std::string_view description);
 // The same for a caught error, whose type and file the table reads (another PC's hold, a lost
-// hold, a read-only folder, a file in use, a full disk, a read error, a missing file).
+// hold, a read-only folder, a file in use, a full disk, a read error, a missing file, a refused
+// change).
 void handleFileError(const Context& cx, const platform::FileError& error);
 
 // What a failed step on the shared files meets, as far as the user is told it apart: each kind
@@ -35,6 +36,7 @@ enum class StepFailure {
   DiskFull,         // no room on the disk of the file written: the folder named, run again once freed
   ReadError,        // the file could not be read or written (I/O error, share gone): run again
   FileMissing,      // a file or folder the step needs is not there: named
+  AccessRefused,    // the share refused a change (70) where the data folder takes writes: named
   Other,            // told by number, as handleFileError does
 };
 StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& error);
@@ -43,7 +45,7 @@ StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& erro
 struct StepRefusal {
   StepFailure kind = StepFailure::Other;
   // The folder (ReadOnlyFolder, DiskFull), the file's name (FileInUse, HoldLostAfterWrite,
-  // ReadError) or its path (FileMissing; a folder's ends in "/").
+  // ReadError) or its path (FileMissing, a folder's ending in "/"; AccessRefused).
   std::string subject;
   long long record = 0;  // the page written (HoldLostAfterWrite)
 };
