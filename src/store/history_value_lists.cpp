@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/cp932.h"
@@ -150,6 +151,7 @@ std::optional<std::pair<StoredProof, HistoryValueLists>> HistoryValueLists::ofFi
   text.remove_prefix(proofEnd + 2);
   HistoryValueLists lists;
   for (std::vector<Value>& values : lists.columns_) {
+    std::unordered_set<std::string_view> listed;
     long long count = 0;
     if (!nextNumber(text, count, '\r') || !text.starts_with('\n') || count < 0) return std::nullopt;
     text.remove_prefix(1);
@@ -161,6 +163,8 @@ std::optional<std::pair<StoredProof, HistoryValueLists>> HistoryValueLists::ofFi
           text.substr(static_cast<std::size_t>(bytes), 2) != "\r\n")
         return std::nullopt;
       v.bytes = text.substr(0, static_cast<std::size_t>(bytes));
+      // A value listed twice is no list of distinct values.
+      if (!listed.insert(text.substr(0, v.bytes.size())).second) return std::nullopt;
       text.remove_prefix(static_cast<std::size_t>(bytes) + 2);
       values.push_back(std::move(v));
     }
