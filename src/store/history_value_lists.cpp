@@ -268,13 +268,14 @@ HistoryValueListsNow historyValueListsNow(const Context& cx, std::optional<StepR
   if (!s.dataFolder.empty()) {
     if (heldSimpleHistoryCacheStands(cx)) return {HistoryValueLists::of(s.simpleHistoryCache, s.historyCount), true};
     if (std::optional<HistoryValueLists> lists = listsFromFile(cx)) return {std::move(*lists), true};
-    noteWholeRead(kCache, "the value lists: no lists file made for the cache's proof as it stands");
+    noteWholeRead(kCache, "the value lists: none made for a cache proof that stands, or the records written since "
+                          "cannot tell them");
   }
   HistoryValueListsNow now;
   now.whole = ensureSimpleHistoryCache(cx, refused);
   now.lists = HistoryValueLists::of(s.simpleHistoryCache, s.historyCount);
   // Stored for the next reader when the rows are the stored proof's: a rebuild's save stored them
-  // already, a cache file read with the records written since did not.
+  // already, a cache file read (with the records written since) did not.
   if (s.dataFolder.empty() || !s.simpleHistoryCacheProof.known()) return now;
   if (const auto lock = lockSharedFilesQuietly(s)) {
     const std::optional<StoredProof> stored = readStoredProof(s, kCache);
