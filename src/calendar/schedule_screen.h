@@ -29,6 +29,7 @@
 #include "screen/grid.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/history_value_lists.h"
 
 namespace calendar {
 
@@ -80,9 +81,9 @@ class PlannedWorkScreen : public screen::Form {
   void Command16_Click();  // "5年間出力"
 
   // Daily face (daily_report_face.cpp, daily_report_listing.cpp).
-  void fillHistoryDateList();
-  // What the daily face's load left until its paint, once: the cache, the date list, the year box
-  // and the start time stored (daily_report_face.cpp).
+  void fillHistoryDateList(const store::HistoryValueLists& lists);
+  // What the daily face's load left until its paint, once: the history's value lists, the date
+  // list, the year box and the start time stored (daily_report_face.cpp).
   void fillDailyFaceLeft();
   void setupDailyReportGrid();
   void Combo6_Click();
