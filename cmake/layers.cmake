@@ -2,19 +2,44 @@
 set(ORVA_LAYERS "" CACHE INTERNAL "")
 set(ORVA_EXTRA_LIBS_platform "" CACHE INTERNAL "")
 
-# The layer order (ARCHITECTURE.md, Layers) is checked before any layer compiles: the include path
-# is all of src/, so the compiler would take an include upward or sideways. A fault fails the build
-# with the rule it breaks (cmake/check_layers.cmake).
+# The layer order (ARCHITECTURE.md, Layers) is what the layers are declared to use: orva_layer's
+# arguments, and the front end's in src/gui/CMakeLists.txt. The build writes them to
+# layers_declared.cmake and checks every include against them before any layer compiles: the
+# include path is all of src/, so the compiler would take an include upward or sideways. A fault
+# fails the build with the rule it breaks (cmake/check_layers.cmake).
+set(ORVA_LAYER_ORDER "" CACHE INTERNAL "")
+set(ORVA_LAYERS_DECLARED ${CMAKE_BINARY_DIR}/layers_declared.cmake)
 file(GLOB_RECURSE ORVA_CHECKED_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/layer_check.stamp
-  COMMAND ${CMAKE_COMMAND} -DORVA_SRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+  COMMAND ${CMAKE_COMMAND} -DORVA_SRC=${CMAKE_SOURCE_DIR}/src -DORVA_LAYERS_DECLARED=${ORVA_LAYERS_DECLARED}
+          -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layer_check.stamp
-  DEPENDS ${ORVA_CHECKED_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+  DEPENDS ${ORVA_CHECKED_SOURCES} ${ORVA_LAYERS_DECLARED} ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
   COMMENT "Checking the layer order of src/"
   VERBATIM)
 add_custom_target(orva_layer_check ALL DEPENDS ${CMAKE_BINARY_DIR}/layer_check.stamp)
 
+# Declares the layer of folder src/<name> and what it uses: the layers below it (their own uses
+# follow), and Qt where it uses Qt. Whether or not the folder builds a library.
+function(orva_declare_layer name)
+  set(ORVA_LAYER_USES_${name} "${ARGN}" CACHE INTERNAL "")
+  set(ORVA_LAYER_ORDER ${ORVA_LAYER_ORDER} ${name} CACHE INTERNAL "")
+endfunction()
+
+# Written once every layer is declared, at the end of the top directory; rewritten only when it
+# changes, so that the check runs again only then or when a source changes.
+function(orva_write_declared_layers)
+  set(text "# The layers declared by orva_layer (cmake/layers.cmake); read by cmake/check_layers.cmake.\n")
+  string(APPEND text "set(ORVA_LAYER_ORDER \"${ORVA_LAYER_ORDER}\")\n")
+  foreach(name IN LISTS ORVA_LAYER_ORDER)
+    string(APPEND text "set(ORVA_LAYER_USES_${name} \"${ORVA_LAYER_USES_${name}}\")\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${ORVA_LAYERS_DECLARED} CONTENT "${text}" @ONLY)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orva_write_declared_layers)
+
 function(orva_layer name)
+  orva_declare_layer(${name} ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
   if(NOT sources)
     return()

@@ -51,6 +51,7 @@ void ledgerRecord(std::string_view data);
 void itemListReader(std::string_view data);
 void ledgerIndexReader(std::string_view data);
 void derivedProofLine(std::string_view data);
+void historyValueLists(std::string_view data);
 void ledgerKeys(std::string_view data);
 void xlsxWorkbook(std::string_view data);
 void xlsWorkbook(std::string_view data);

@@ -17,6 +17,7 @@
 #include "store/context.h"
 #include "store/derived_proof.h"
 #include "store/history_record.h"
+#include "store/history_value_lists.h"
 #include "store/item_lists.h"
 #include "store/ledger_index.h"
 #include "store/ledger_keys.h"
@@ -349,6 +350,21 @@ void derivedProofLine(std::string_view data) {
   for (long long row : proof->pending)
     require(row >= 1 && row <= proof->of.records.count, "pending row within the count");
   require(store::storedProofOf(store::storedProofText(*proof)) == proof, "a proof survives its line");
+}
+
+void historyValueLists(std::string_view data) {
+  // Any bytes are lists or none; lists read back from their own file as they were, and both orders
+  // list the same values.
+  const auto file = store::HistoryValueLists::ofFileText(data);
+  if (!file) return;
+  const auto& [proof, lists] = *file;
+  require(store::HistoryValueLists::ofFileText(lists.fileText(proof)) == file, "lists survive their file");
+  for (int c : store::kListedCacheColumns) {
+    std::vector<std::string> oldest = lists.oldestFirst(c), newest = lists.newestFirst(c);
+    std::ranges::sort(oldest);
+    std::ranges::sort(newest);
+    require(oldest == newest, "both orders list the same values");
+  }
 }
 
 void ledgerKeys(std::string_view data) {

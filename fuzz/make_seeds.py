@@ -73,3 +73,6 @@ put("ledger_index", "three", b"\x03" + index)
 put("ledger_index", "short", b"\x05" + index)
 
 put("ledger_keys", "numbers", "\n".join(["A001", "B002", "A001", "", "Q＂1", "C003"]).encode("utf-8"))
+
+# The history's value lists (seeds/history_value_lists/four_jobs.lst) carry a digest of their own
+# bytes that this script cannot make: that seed was written by HistoryValueLists::fileText.

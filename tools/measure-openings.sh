@@ -9,8 +9,10 @@
 #   smb-2ms        real SMB (smbnetfs) and real sshfs through a 2 ms wire (1 ms each way), served by
 #   sshfs-2ms      ../shared/tools/real-shares.sh in a network namespace of this script's own
 # and prints, per place and opening, the medians of time to the first paint, processor time, page
-# faults, the second opening's time and (on the stand-in) requests and bytes read, for each build, with
-# the load average at the start and end of each place and of the run.
+# faults, the second opening's time and (on the stand-in) requests and bytes read, and, for a build
+# whose bench prints them, the time and the bytes read until the window settled (its work left
+# until the paint done), for each build, with the load average at the start and end of each place
+# and of the run.
 #
 #   tools/measure-openings.sh BEFORE_BUILD AFTER_BUILD     (as root: FUSE mounts, a namespace)
 #
@@ -134,7 +136,9 @@ run_place() {
         out=$(env ${stats_pid:+ORVA_BENCH_SHARE_STATS=$stats_pid:$stats_file} timeout 600 ${CPUS:+taskset -c $CPUS} "${exe_of[$side]}" \
           --opening="$opening" --folder="$MEASURE_DIR/prog-$side/" --warm="$warm" 2>/dev/null) || true
         line=$(head -n1 <<<"$out")
-        if [[ $line =~ ^[0-9.]+\ [0-9.]+\ [0-9.]+\ [0-9.]+\ -?[0-9]+\ -?[0-9]+\ [0-9]+\ -?[0-9.]+$ ]]; then
+        # A build from before the settled figures prints none: -1 stands for them.
+        if [[ $line =~ ^([0-9.]+\ [0-9.]+\ [0-9.]+\ [0-9.]+\ -?[0-9]+\ -?[0-9]+\ [0-9]+\ -?[0-9.]+)(\ settled=(-?[0-9]+)kB\ settledMs=([0-9.]+))?$ ]]; then
+          line="${BASH_REMATCH[1]} ${BASH_REMATCH[3]:--1} ${BASH_REMATCH[4]:--1}"
           printf '%s\t%s\t%s\t%s\t%s\n' "$place" "$round" "$opening" "$side" "${line// /$'\t'}" >>"$results/runs.tsv"
         else
           printf '%s\t%s\t%s\t%s\tfailed\n' "$place" "$round" "$opening" "$side" >>"$results/runs.tsv"
@@ -252,8 +256,10 @@ for place in order_places:
     start, end, secs = loads.get(place, ["?", "?", "0"])
     print("\n%s (load average %s at the start, %s at the end; %s s)" % (looks.get(place, place), start, end, secs))
     tallied = any(r[5] >= 0 for (p, _, _), rows in figures.items() if p == place for r in rows)
+    settles = any(r[8] >= 0 for (p, _, _), rows in figures.items() if p == place for r in rows)
     print("%-28s %-6s %8s %8s %8s %8s %7s %9s" % ("", "", "first", "(min", "max)", "cpu", "faults", "second")
-          + (" %8s %9s" % ("requests", "bytes") if tallied else "") + "  after/before")
+          + (" %8s %9s" % ("requests", "bytes") if tallied else "")
+          + (" %10s %9s" % ("settled", "read") if settles else "") + "  after/before")
     for opening in order_openings:
         medians = {}
         for side in ("before", "after"):
@@ -270,6 +276,10 @@ for place in order_places:
                 med(rows, 2) * 1e3)
             if tallied:
                 text += " %8.0f %9.0f" % (med(rows, 5), med(rows, 4))
+            if settles:
+                # The first opening until its window settled, the work left until its paint done.
+                text += (" %7.1f ms %6.0f kB" % (med(rows, 9), med(rows, 8)) if all(r[8] >= 0 for r in rows)
+                         else " %10s %9s" % ("-", "-"))
             if side == "after" and "before" in medians:
                 text += "  %.2f" % (medians["after"] / medians["before"])
             print(text + note)

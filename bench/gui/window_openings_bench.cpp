@@ -30,7 +30,10 @@
 // FILE.first.NAME and FILE.second.NAME; each first opening is printed by file.
 // A program run (--opening=NAME --folder=F, as tools/measure-openings.sh starts it) runs on the data
 // folder F/program/'s settings name, any a first start made: the switches an opening's button needs
-// are stored on first where that folder's shared settings lack them.
+// are stored on first where that folder's shared settings lack them. Beside its figures it prints
+// the bytes read from the click until the window settled, the work left until its paint done
+// ("settled=<N>kB": on the stand-in its tally, elsewhere what the process read), and the time to
+// then ("settledMs=<T>").
 // The time of one request to the data folder (a status of it, median of 21) is printed with the
 // table, so that a run on the stand-in at 200 us and one at 2 ms tell themselves apart.
 #include <benchmark/benchmark.h>
@@ -194,6 +197,10 @@ struct Timing {
   double anonMiB = 0;        // anonymous memory held after it above what the program held before
   long long wireBytes = -1;  // read over the share; -1 when not measured
   long long requests = -1;
+  // Read from the click until the window settled (the work left until its paint done), and the
+  // time to then: over the share on the stand-in, else what the process read.
+  long long settledBytes = -1;
+  double settledSeconds = 0;
   // Why the opening read a whole record file where a derived file might have served.
   std::vector<std::string> wholeReads;
 };
@@ -279,6 +286,7 @@ class ProgramOnData {
     const double cpu0 = bench::InterleavedRounds::processCpuSeconds();
     const long long faults0 = pageFaults();
     const double anon0 = anonMiB();
+    const long long read0 = processBytesRead();
     paints_.clear();
     const auto t0 = std::chrono::steady_clock::now();
     // Taken at the window's first paint: what runs after it is no part of the opening.
@@ -305,9 +313,15 @@ class ProgramOnData {
     if (!clicked) return false;
     take();
     QApplication::processEvents();  // the work left until the paint
+    t.settledSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const long long readBy = processBytesRead() - read0;
     // What that work asked of the share, kept apart: the user no longer waits for it.
     long long afterBytes = 0, afterRequests = 0;
-    if (tallied && firstOpening_) share_.take(afterBytes, afterRequests, ".after." + std::string(o.name));
+    if (tallied && firstOpening_ && t.wireBytes >= 0 &&
+        share_.take(afterBytes, afterRequests, ".after." + std::string(o.name)))
+      t.settledBytes = t.wireBytes + afterBytes;
+    else if (!tallied)
+      t.settledBytes = readBy;
     firstOpening_ = false;
     return w && app_.screens().isLoaded(o.window);
   }
@@ -324,7 +338,15 @@ class ProgramOnData {
       if (line.rfind("RssAnon:", 0) == 0) return std::atof(line.c_str() + 8) / 1024.0;
     return 0;
   }
-  static long long pageFaults() {
+  // What the process read through its read calls (rchar of /proc/self/io), its own reads of /proc
+  // included (a few kilobytes).
+  static long long processBytesRead() {
+    std::ifstream in("/proc/self/io");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("rchar:", 0) == 0) return std::atoll(line.c_str() + 6);
+    return 0;
+  }
+    static long long pageFaults() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt + u.ru_majflt;
@@ -359,8 +381,8 @@ void turnOpeningSwitchesOn(const std::string& folder) {
   store::writeSharedSettingsFile(s);
 }
 
-// Prints "first cpu second cpu" in seconds, the first's "bytes requests" (-1 unmeasured) and
-// page faults, or "failed".
+// Prints "first cpu second cpu" in seconds, the first's "bytes requests" (-1 unmeasured), page
+// faults and memory, and its settled bytes and time, or "failed".
 int runOneOpening(const std::string& name, const std::string& folder, std::size_t warmBytes) {
   for (const Opening& o : openings()) {
     if (name != o.name) continue;
@@ -373,8 +395,10 @@ int runOneOpening(const std::string& name, const std::string& folder, std::size_
       std::printf("failed\n");
       return 1;
     }
-    std::printf("%.6f %.6f %.6f %.6f %lld %lld %.0f %.2f\n", first.seconds, first.cpuSeconds, second.seconds,
-                second.cpuSeconds, first.wireBytes, first.requests, first.pageFaults, first.anonMiB);
+    std::printf("%.6f %.6f %.6f %.6f %lld %lld %.0f %.2f settled=%lldkB settledMs=%.1f\n", first.seconds,
+                first.cpuSeconds, second.seconds, second.cpuSeconds, first.wireBytes, first.requests,
+                first.pageFaults, first.anonMiB, first.settledBytes < 0 ? -1 : (first.settledBytes + 512) / 1024,
+                first.settledSeconds * 1e3);
     // One line a whole read, after the figures.
     using Notes = std::pair<const char*, const std::vector<std::string>*>;
     for (const auto& [when, notes] : {Notes{"before", &program.wholeReadsBefore()},

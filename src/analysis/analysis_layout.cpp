@@ -127,6 +127,11 @@ void AnalysisScreen::layOutConditionPanel() {
   grid(sf6grid2, &Picture4, 120, 1560, 3780, 440);
   grid(MSFlexGrid2, &Picture4, 120, 2120, 3780, 440);
   grid(sf6grid1, &Picture4, 120, 2760, 3780, 1640);
+  // Under one heading, which names none of them alone.
+  MSFlexGrid1.spokenAs = "集計期間";
+  sf6grid2.spokenAs = "集計項目①";
+  MSFlexGrid2.spokenAs = "集計項目②";
+  sf6grid1.spokenAs = "集計階層";
 
   optionPanel(Picture8, &Picture4, 4560, {Label20, Label14, "全件名抽出"},
               {Label21, Label7, "故障件名のみ抽出"});

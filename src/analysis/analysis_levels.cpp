@@ -11,7 +11,7 @@
 #include "screen/palette.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
-#include "store/simple_history_cache.h"
+#include "store/history_value_lists.h"
 #include "store/text_routines.h"
 
 namespace analysis {
@@ -37,16 +37,15 @@ bool isDamaged(const std::string& value) {
 
 }  // namespace
 
-std::vector<std::string> locationNames(const store::SimpleHistoryCache& cache, long long count,
-                                       int cacheColumn) {
-  std::vector<std::string> names = store::distinctCacheValues(cache, count, cacheColumn);
+std::vector<std::string> locationNames(const store::HistoryValueLists& lists, int cacheColumn) {
+  std::vector<std::string> names = lists.oldestFirst(cacheColumn);
   std::erase_if(names, isDamaged);
   return names;
 }
 
-void AnalysisScreen::fillLocationNameColumns() {
+void AnalysisScreen::fillLocationNameColumns(const store::HistoryValueLists& lists) {
   store::ProgramState& s = state();
-  // The rows are those fillNamesLeft, its one caller, has just made stand for the history.
+  // The lists are those fillNamesLeft, its one caller, has just made stand for the history.
   {
     screen::BusyPointer busy(app_.screens());
     sf6grid3.redraw = false;
@@ -54,7 +53,7 @@ void AnalysisScreen::fillLocationNameColumns() {
     sf6grid3.setRows(longest + 2);
     for (int k = 0; k < kListColumns && s.historyCount > 0; ++k) {
       const int cacheColumn = k == kPersonColumn ? kPersonCacheColumn : k + 2;
-      const std::vector<std::string> names = locationNames(s.simpleHistoryCache, s.historyCount, cacheColumn);
+      const std::vector<std::string> names = locationNames(lists, cacheColumn);
       longest = std::max(longest, static_cast<int>(names.size()));
       sf6grid3.setRows(longest + 2);
       for (std::size_t i = 0; i < names.size(); ++i)

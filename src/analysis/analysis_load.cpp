@@ -9,7 +9,7 @@
 #include "store/heading_tables.h"
 #include "store/messages.h"
 #include "store/settings_entries.h"
-#include "store/simple_history_cache.h"
+#include "store/history_value_lists.h"
 #include "store/text_routines.h"
 
 namespace analysis {
@@ -110,17 +110,15 @@ void AnalysisScreen::Form_Load() {
   colourOptionsAtLoad();
   app_.screens().setMousePointer(screen::MousePointer::Default);
 
-  // The names come from every record's row of the simple-history cache (8.5 MB at full size) and
-  // show only in the location panel, hidden at the paint: they are read after it, before any step
-  // of the user's.
+  // The names of every record show only in the location panel, hidden at the paint: they are
+  // read after it, before any step of the user's, from the history's value lists.
   namesLeft_ = true;
   app_.screens().afterPaintOf(*this, &AnalysisScreen::fillNamesLeft);
 }
 
 void AnalysisScreen::fillNamesLeft() {
   if (!std::exchange(namesLeft_, false)) return;
-  store::ensureSimpleHistoryCache(context());
-  fillLocationNameColumns();
+  fillLocationNameColumns(store::historyValueListsNow(context()).lists);
 }
 
 void AnalysisScreen::captionKeyButtons() {

@@ -23,6 +23,7 @@
 #include "screen/grid.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/history_value_lists.h"
 
 namespace analysis {
 
@@ -41,8 +42,7 @@ std::optional<StartMonth> parseSavedStart(std::string_view saved);
 
 // The names of one list column: the distinct values of a cache column in first-seen order,
 // without blanks and without values that hold bytes of a damaged record.
-std::vector<std::string> locationNames(const store::SimpleHistoryCache& cache, long long count,
-                                       int cacheColumn);
+std::vector<std::string> locationNames(const store::HistoryValueLists& lists, int cacheColumn);
 
 class AnalysisScreen : public screen::Form {
  public:
@@ -76,7 +76,7 @@ class AnalysisScreen : public screen::Form {
   void MSFlexGrid2_Click();
 
   // Location levels (analysis_levels.cpp).
-  void fillLocationNameColumns();
+  void fillLocationNameColumns(const store::HistoryValueLists& lists);
   // The location names the load step left until its paint, once (analysis_load.cpp).
   void fillNamesLeft();
   void sf6grid1_Click();

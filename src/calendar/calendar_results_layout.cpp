@@ -85,6 +85,7 @@ void CalendarResultsScreen::layOutControls() {
   }
 
   panel(Picture9, {nullptr, 120, 3560, 8600, 480}, kTitle, true);
+  Picture9.spokenAs = std::string(screen::spoken::calendarMarks);
   option(Option1, {&Picture9, 60, 60, 1200, 360}, "○ 計画　");
   option(Option2, {&Picture9, 1300, 60, 1200, 360}, "● 実施");
   option(Option3, {&Picture9, 2540, 60, 1500, 360}, "△ 非計画　　");

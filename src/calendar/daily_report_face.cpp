@@ -1,12 +1,10 @@
 // The daily face of the planned-work screen: its load (the boxes and the stored start time; after
-// the paint the simple-history cache, the date list and the year box), the grid set-up, the date
-// and time panel, the column views, closing back to the history screen, help and the workbook
-// button.
+// the paint the date list and the year box), the grid set-up, the date and time panel, the column
+// views, closing back to the history screen, help and the workbook button.
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "calendar/schedule_screen.h"
@@ -22,7 +20,7 @@
 #include "store/record_files.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
-#include "store/simple_history_cache.h"
+#include "store/history_value_lists.h"
 #include "store/text_routines.h"
 
 namespace calendar {
@@ -31,12 +29,12 @@ namespace sh = store::shared;
 
 namespace {
 
-constexpr int kDailyColumns = 13;
 constexpr int kDailyRowHeight = 400;
 constexpr int kDailyGridRows = 50;
 constexpr int kYearsOffered = 20;
 constexpr std::string_view kMidnight = "00:00";
 constexpr std::string_view kNoDate = "     ";
+constexpr int kDateColumn = 1;  // of the simple-history cache: the record's key date
 
 std::string twoDigits(int n) {
   return (n < 10 ? "0" : "") + std::to_string(n);
@@ -97,10 +95,9 @@ void PlannedWorkScreen::loadDailyFace() {
   if (startTimeLeft_) s.sharedSettings[sh::dailyReportStartTime] = std::string(kMidnight);
   showReportStart();
 
-  // The date list comes from every record's row of the simple-history cache (8.5 MB at full size)
-  // and the year box from the first record; both show only in the date and time panel, hidden at
-  // the paint. They are read after it, before any step of the user's, and the start time stored
-  // last.
+  // The date list comes from every record (the history's value lists) and the year box from the
+  // first record; both show only in the date and time panel, hidden at the paint. They are read
+  // after it, before any step of the user's, and the start time stored last.
   datesLeft_ = true;
   app_.screens().afterPaintOf(*this, &PlannedWorkScreen::fillDailyFaceLeft);
 }
@@ -123,14 +120,15 @@ void PlannedWorkScreen::fillDailyFaceLeft() {
   // the history's as it is: nothing failed that the user could mend. A full disk, a read error or
   // a file gone is told as that, once; the face shows what could be read.
   std::optional<store::StepRefusal> refused;
-  const bool whole = store::ensureSimpleHistoryCache(cx, &refused);
+  const store::HistoryValueListsNow lists = store::historyValueListsNow(cx, &refused);
+  const bool whole = lists.whole;
   const bool keptFromSaving = store::updateLockBusyInThisEvent(s) || store::dataFolderIsReadOnly(s);
   if (refused)
     store::tellRefusal(cx, store::msg::cacheRebuildStep, *refused);
   else if (!whole && !(keptFromSaving && s.simpleHistoryCacheProof.known()))
     store::ask(cx, store::msg::lines({text::cacheNotRebuilt1, text::cacheNotRebuilt2}), screen::Buttons::OK,
                store::title::historyCheck);
-  fillHistoryDateList();
+  fillHistoryDateList(lists.lists);
 
   // The year box starts at the year of the first record; without one, at this year. The date
   // list's opening of the history has just counted it.
@@ -165,12 +163,12 @@ void PlannedWorkScreen::fillDailyFaceLeft() {
   showReportStart();  // the stored start time, another PC's meanwhile too, and the year box's item
 }
 
-void PlannedWorkScreen::fillHistoryDateList() {
+void PlannedWorkScreen::fillHistoryDateList(const store::HistoryValueLists& lists) {
   store::ProgramState& s = state();
   const store::Context cx = context();
   store::openHistoryFile(cx);
   const screen::BusyPointer busy(app_.screens());
-  // The rows are those the opening, its one caller, has just made stand for the history.
+  // The lists are those the opening, its one caller, has just made stand for the history.
   Combo6.clear();
   if (s.historyCount == 0 || !s.files.isOpen(store::slot::history)) {
     Combo6.setText(kNoDate);
@@ -178,11 +176,7 @@ void PlannedWorkScreen::fillHistoryDateList() {
     return;
   }
   // Every distinct occurrence date once, in the order of its latest record, newest first.
-  std::unordered_set<std::string_view> seen;
-  for (long long j = std::min<long long>(s.historyCount, store::SimpleHistoryCache::kLastRow); j >= 1; --j) {
-    const std::string_view date = store::cleanedBytes(s.simpleHistoryCache.bytes(j, 1));
-    if (!date.empty() && seen.insert(date).second) Combo6.addItem(platform::fromCp932(date));
-  }
+  for (const std::string& date : lists.newestFirst(kDateColumn)) Combo6.addItem(date);
   Combo6.setText(platform::formatDate(app_.clock().now()));
 }
 

@@ -164,7 +164,7 @@ void PlannedWorkScreen::writeDailyReportRow() {
   const bool special = s.sharedSettings.isOn(sh::userSpecialRegistration);
   f4Grid1.redraw = false;
   const int r = listedCount_;
-  const std::string cells[] = {platform::numberText(listedCount_),
+  const std::string cells[kDailyColumns] = {platform::numberText(listedCount_),
                                e[byOccurrence ? hf::occurrenceDateKey : hf::workStartDate],
                                e[byOccurrence ? hf::occurrenceTime : hf::workStartTime],
                                e[hf::subject],
@@ -178,7 +178,7 @@ void PlannedWorkScreen::writeDailyReportRow() {
                                e[special ? hf::contractor : hf::personInCharge],
                                s.workCommentText};
   f4Grid1.setTextMatrix(r, 0, cells[0]);
-  for (int c = 1; c <= 12; ++c) f4Grid1.setTextMatrix(r, c, store::cutAtNulAndTrim(cells[c]));
+  for (int c = 1; c < kDailyColumns; ++c) f4Grid1.setTextMatrix(r, c, store::cutAtNulAndTrim(cells[c]));
   Label19.caption = " 対象件数 " + platform::numberText(listedCount_) + " 件";
   if (rowToggle_ == 1) {
     const int fill = f4Grid1.fillStyle;
@@ -186,7 +186,7 @@ void PlannedWorkScreen::writeDailyReportRow() {
     f4Grid1.setRow(r);
     f4Grid1.setCol(1);
     f4Grid1.setRowSel(r);
-    f4Grid1.setColSel(12);
+    f4Grid1.setColSel(kDailyColumns - 1);
     f4Grid1.setCellBackColor(colour::band);
     f4Grid1.fillStyle = fill;
   }

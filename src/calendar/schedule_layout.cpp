@@ -187,21 +187,11 @@ void PlannedWorkScreen::wireEvents() {
   Command1.onClick = [this] { Command1_Click(); };
   Picture15.onClick = [this] { Picture15_Click(); };
   Picture16.onClick = [this] { Picture16_Click(); };
-  // The picture buttons carry a mark, so that a user sees what they do.
-  const auto mark = [](screen::Label& l, screen::PictureBox& on, const char* text,
-                       std::function<void()> click) {
-    place(l, &on, 0, 0, on.width, on.height);
-    l.caption = text;
-    l.alignment = 2;
-    l.backColor = 0xFFFFFF;
-    l.choiceByKeys = true;
-    l.onClick = std::move(click);
-  };
-  mark(levelMark, Picture36, "▶", [this] { Picture36_Click(); });
-  mark(narrowMark, Picture15, "＜", [this] { Picture15_Click(); });
-  mark(restoreMark, Picture16, "＞", [this] { Picture16_Click(); });
-  mark(compactMark, Picture12, "＜", [this] { Picture12_Click(); });
-  mark(fullMark, Picture13, "＞", [this] { Picture13_Click(); });
+  screen::markPictureButton(levelMark, Picture36, "▶", screen::spoken::nextLevel);
+  screen::markPictureButton(narrowMark, Picture15, "＜", screen::spoken::narrowColumns);
+  screen::markPictureButton(restoreMark, Picture16, "＞", screen::spoken::restoreColumns);
+  screen::markPictureButton(compactMark, Picture12, "＜", screen::spoken::compactView);
+  screen::markPictureButton(fullMark, Picture13, "＞", screen::spoken::fullView);
   Label1.onClick = [this] { Label1_Click(); };
   Command56.onClick = [this] { Command56_Click(); };
   Command49.onClick = [this] { Command49_Click(); };

@@ -29,12 +29,15 @@
 #include "screen/grid.h"
 #include "store/app_services.h"
 #include "store/context.h"
+#include "store/history_value_lists.h"
 
 namespace calendar {
 
 // callerMode that opens the daily face, and the output code "Excel予定出力" hands to Form20.
 inline constexpr int kDailyReportMode = 61;
 inline constexpr int kScheduleOutputCode = 107;
+// The daily report's columns: its number, then the twelve a history record fills.
+inline constexpr int kDailyColumns = 13;
 
 // Width of the content column: the stored width to the nearest twip, kept within 0..30000.
 int contentColumnWidth(const store::SharedSettings& settings);
@@ -78,9 +81,9 @@ class PlannedWorkScreen : public screen::Form {
   void Command16_Click();  // "5年間出力"
 
   // Daily face (daily_report_face.cpp, daily_report_listing.cpp).
-  void fillHistoryDateList();
-  // What the daily face's load left until its paint, once: the cache, the date list, the year box
-  // and the start time stored (daily_report_face.cpp).
+  void fillHistoryDateList(const store::HistoryValueLists& lists);
+  // What the daily face's load left until its paint, once: the history's value lists, the date
+  // list, the year box and the start time stored (daily_report_face.cpp).
   void fillDailyFaceLeft();
   void setupDailyReportGrid();
   void Combo6_Click();

@@ -97,7 +97,12 @@ void paintKeysFrame(QWidget* w) {
 
 }  // namespace
 
+namespace {
+void speakAsTheModelsSay();
+}  // namespace
+
 ClickLabel::ClickLabel(screen::Control& c, QWidget* parent) : QLabel(parent), Bound(c) {
+  speakAsTheModelsSay();
   if (c.choiceByKeys) setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -162,6 +167,7 @@ void ButtonWidget::keyPressEvent(QKeyEvent* e) {
 // PanelWidget
 
 PanelWidget::PanelWidget(screen::PictureBox& p, QWidget* parent) : QLabel(parent), Bound(p) {
+  speakAsTheModelsSay();
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setProperty("orvaPanel", true);  // a container: it may lie over other controls
   if (p.choiceByKeys) setFocusPolicy(Qt::StrongFocus);
@@ -315,14 +321,63 @@ class SpokenDropDown : public QAccessibleWidget {
   }
 };
 
+// A label or panel clicked by keys acts as a button, and a screen reader is told so: as a label,
+// its "＜" was read as text beside the grid. Press clicks it as Space does.
+class SpokenButton : public QAccessibleWidget {
+ public:
+  explicit SpokenButton(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+  QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+  void doAction(const QString& action) override {
+    if (action != pressAction()) return QAccessibleWidget::doAction(action);
+    if (auto* bound = dynamic_cast<Bound*>(widget()); bound && bound->control())
+      guarded([&] { bound->control()->pressByKeys(); });
+  }
+};
+
+// An option is one choice of its panel's several: a radio button in a named group, though Qt's own
+// exclusiveness is off (the model decides which is chosen) and Qt would call it a check box.
+class SpokenOption : public QAccessibleWidget {
+ public:
+  explicit SpokenOption(QRadioButton* o) : QAccessibleWidget(o, QAccessible::RadioButton) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+      return static_cast<QRadioButton*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State st = QAccessibleWidget::state();
+    st.checkable = true;
+    st.checked = static_cast<QRadioButton*>(widget())->isChecked();
+    return st;
+  }
+  QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+  void doAction(const QString& action) override {
+    if (action != pressAction()) return QAccessibleWidget::doAction(action);
+    static_cast<QRadioButton*>(widget())->click();
+  }
+};
+
 QAccessibleInterface* spokenDropDown(const QString& className, QObject* object) {
-  const bool ours = dynamic_cast<ComboWidget*>(object) || dynamic_cast<DriveWidget*>(object);
-  return ours && className == QLatin1String("QComboBox") ? new SpokenDropDown(static_cast<QComboBox*>(object))
-                                                          : nullptr;
+  if (className == QLatin1String("QComboBox") && (dynamic_cast<ComboWidget*>(object) || dynamic_cast<DriveWidget*>(object)))
+    return new SpokenDropDown(static_cast<QComboBox*>(object));
+  if (auto* option = dynamic_cast<OptionWidget*>(object); option && className == QLatin1String("QRadioButton"))
+    return new SpokenOption(option);
+  if (className != QLatin1String("QLabel")) return nullptr;  // ClickLabel, PanelWidget
+  auto* bound = dynamic_cast<Bound*>(object);
+  if (!bound || !bound->control()) return nullptr;
+  screen::Control& c = *bound->control();
+  auto* w = static_cast<QWidget*>(object);
+  if (c.choiceByKeys) return new SpokenButton(w);
+  const auto& all = c.form().controls();
+  const bool options = std::any_of(all.begin(), all.end(), [&](const screen::Control* o) {
+    return o->container == &c && o->kind() == screen::ControlKind::OptionButton;
+  });
+  return options ? new QAccessibleWidget(w, QAccessible::Grouping) : nullptr;
+  return nullptr;
 }
 
-// Before the first drop-down is asked for its name: an interface, once made, is kept.
-void speakDropDownsByTheirNames() {
+// Before the first widget of a window is asked for its name: an interface, once made, is kept.
+void speakAsTheModelsSay() {
   static const bool installed = [] {
     QAccessible::installFactory(spokenDropDown);
     return true;
@@ -332,7 +387,7 @@ void speakDropDownsByTheirNames() {
 }  // namespace
 
 ComboWidget::ComboWidget(screen::ComboBox& c, QWidget* parent) : QComboBox(parent), Bound(c) {
-  speakDropDownsByTheirNames();
+  speakAsTheModelsSay();
   setEditable(c.style != 2);
   setInsertPolicy(QComboBox::NoInsert);
   // Qt's default completer fills in the first item that starts with what was typed (a month "1"
@@ -369,6 +424,7 @@ void ComboWidget::keyPressEvent(QKeyEvent* e) {
 // OptionWidget, DriveWidget
 
 OptionWidget::OptionWidget(screen::OptionButton& o, QWidget* parent) : QRadioButton(parent), Bound(o) {
+  speakAsTheModelsSay();
   setAutoExclusive(false);
   connect(this, &QRadioButton::clicked, this, [this] {
     if (control_) guarded([&] { static_cast<screen::OptionButton*>(control_)->pick(); });
@@ -376,7 +432,7 @@ OptionWidget::OptionWidget(screen::OptionButton& o, QWidget* parent) : QRadioBut
 }
 
 DriveWidget::DriveWidget(screen::DriveList& d, QWidget* parent) : QComboBox(parent), Bound(d) {
-  speakDropDownsByTheirNames();
+  speakAsTheModelsSay();
   connect(this, &QComboBox::activated, this, [this](int i) {
     if (control_) guarded([&] { static_cast<screen::DriveList*>(control_)->pick(i); });
   });

@@ -366,6 +366,7 @@ void Window::reread() {
   // Editors over grid cells once the grids have their rows and scroll positions.
   for (auto& [c, w] : widgets_)
     if (c->overCell.grid && c->visible) layOverCell(*c, w);
+  nameForScreenReader();
   applyTabOrder();
   applyStacking();
   const bool appearing = !top_->isVisible() && f.visible;
@@ -417,59 +418,23 @@ void Window::applyNotice() {
   noticeTimer_->start(kNoticeMilliseconds);
 }
 
-namespace {
-// Where a control stood when the front end named it: its place in the window, and the cell it lies
-// over.
-const char* const kNamedAt = "orvaNamedAt";
-
-QString placeOf(const screen::Control& c) {
-  return QStringLiteral("%1,%2,%3,%4,%5,%6,%7")
-      .arg(c.windowLeft())
-      .arg(c.windowTop())
-      .arg(c.width)
-      .arg(c.height)
-      .arg(reinterpret_cast<quintptr>(c.overCell.grid))
-      .arg(c.overCell.row)
-      .arg(c.overCell.col);
-}
-
-bool speaksOwnCaption(const screen::Control& c) {
-  using K = screen::ControlKind;
-  switch (c.kind()) {
-    case K::Label:
-      return !static_cast<const screen::Label&>(c).caption.empty();
-    case K::CommandButton:
-      return !static_cast<const screen::CommandButton&>(c).caption.empty();
-    case K::OptionButton:
-      return !static_cast<const screen::OptionButton&>(c).caption.empty();
-    default:
-      return false;
+void Window::nameForScreenReader() {
+  // Every control that takes the focus says the name the model gives it as the window stands now:
+  // one editor laid over the subject and then over the comment is named by each in turn, and a
+  // "説明" is told from another by the panel it serves only while both show. An editable
+  // drop-down's own line takes its box's name, never the value it holds; a panel of options is
+  // their named group.
+  const auto name = [](QWidget* w, const QString& spoken) {
+    if (w->accessibleName() != spoken) w->setAccessibleName(spoken);
+  };
+  for (const auto& [c, spoken] : form_->spokenNames()) {
+    QWidget* w = widgetOf(c);
+    if (!w) continue;
+    name(w, qs(spoken));
+    if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit()) name(box->lineEdit(), qs(spoken));
+    if (c->kind() == screen::ControlKind::OptionButton && c->container && c->container->isShown())
+      if (QWidget* group = widgetOf(c->container)) name(group, qs(form_->spokenName(*c->container)));
   }
-}
-}  // namespace
-
-void Window::nameForScreenReader(const screen::Control& c, QWidget* w) {
-  // A screen reader says a button's or a label's own caption. Any other control that takes the
-  // focus (a box, a list, a grid, a square, a button without a caption) is named by the model as
-  // it shows, and again wherever it moves: one editor laid over the subject and then over the
-  // comment is named by each in turn. An editable drop-down's own line takes its box's name, never
-  // the value it holds.
-  const bool named = w->property(kNamedAt).isValid();
-  if (speaksOwnCaption(c)) {
-    if (named) {
-      w->setAccessibleName({});
-      w->setProperty(kNamedAt, QVariant());
-    }
-    return;
-  }
-  if (w->focusPolicy() == Qt::NoFocus || !c.isShown()) return;
-  const QString place = placeOf(c);
-  if (named && w->property(kNamedAt).toString() == place) return;
-  if (!named && !w->accessibleName().isEmpty()) return;  // a name the front end gave it otherwise
-  const QString name = qs(form_->spokenName(c));
-  w->setAccessibleName(name);
-  w->setProperty(kNamedAt, place);
-  if (auto* box = qobject_cast<QComboBox*>(w); box && box->lineEdit()) box->lineEdit()->setAccessibleName(name);
 }
 
 void Window::rereadControl(screen::Control& c, QWidget* w) {
@@ -484,7 +449,6 @@ void Window::rereadControl(screen::Control& c, QWidget* w) {
   if (c.overCell.grid && w->size() != geometry.size()) w->setGeometry(geometry);
   if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
-  nameForScreenReader(c, w);
   QFont wanted = top_->font();
   if (c.fontSize > 0) wanted.setPointSize(c.fontSize);
   wanted.setBold(c.fontBold);

@@ -67,8 +67,8 @@ class Window {
  private:
   static QWidget* make(screen::Control& c, QWidget* parent);
   void rereadControl(screen::Control& c, QWidget* w);
-  // The name a screen reader speaks for a control without a caption of its own, as it stands now.
-  void nameForScreenReader(const screen::Control& c, QWidget* w);
+  // The names a screen reader speaks for the controls that take the focus, as they stand now.
+  void nameForScreenReader();
   void layOverCell(const screen::Control& c, QWidget* w);
   void applyStacking();
   void applyTabOrder();

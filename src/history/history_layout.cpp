@@ -270,6 +270,7 @@ void HistoryEntryScreen::layOut() {
   label(Label29, &Picture13, 2260, 40, 700, "");
   label(Label10, &Picture13, 3000, 40, 560, "");
   button(Command29, &Picture13, 3600, 40, 300, "-");
+  Command29.spokenAs = std::string(screen::spoken::insertHyphens);
   button(Command18, &Picture13, 40, 420, 2200, " 反映");
   button(Command26, &Picture13, 2280, 420, 800, "取消");
 
@@ -347,6 +348,7 @@ void HistoryEntryScreen::layOut() {
   label(Label67, &Picture37, 80, 80, 2300, "", 375);
   Label67.backColor = colour::title;
   grid(MSFlexGrid11, &Picture37, 120, 600, 10040, 1440);
+  MSFlexGrid11.spokenAs = "機器詳細仕様";
   editor(Text7, &Picture37, 160, 640, 2000, 330);
   button(Command63, &Picture37, 120, 2160, 1000, "登　録");
   button(Command55, &Picture37, 1180, 2160, 1000, "取消");

@@ -105,10 +105,6 @@ inline constexpr std::string_view noReportWorkbooks = " 報告書Excelが登録�
 // The delete button as the failure table names a step. Its box goes on to say which workbooks went
 // and which are still there (by name), and that the page keeps its number, which still names them.
 inline constexpr std::string_view reportDeleteStep = "報告書Excelを削除";
-// What the table has no kind for, in place of its text.
-inline std::string reportDeleteFailed(int errorNumber) {
-  return "報告書Excelを削除できませんでした。（エラー番号 " + std::to_string(errorNumber) + "）";
-}
 inline std::string reportDeleteStopped(std::string_view failure, const std::vector<std::string>& deleted,
                                        const std::vector<std::string>& left, std::string_view number) {
   std::string text(failure);
@@ -137,9 +133,6 @@ inline std::string cleanUpDone(long long count) {
 // The clean-up as the failure table names a step; its box goes on with how many went and the
 // workbooks that stay.
 inline constexpr std::string_view cleanUpStep = "不要報告書Excelを削除";
-inline std::string cleanUpFailed(int errorNumber) {
-  return "不要報告書Excelを削除できませんでした。（エラー番号 " + std::to_string(errorNumber) + "）";
-}
 // At most kCleanUpNamesShown of those that stay are named, the rest counted, so that the box
 // fits the screen when a whole clean-up was refused.
 inline constexpr std::size_t kCleanUpNamesShown = 10;

@@ -61,11 +61,11 @@ void HistoryEntryScreen::houkokushosakujyo() {
   long long deleted = 0;
   std::vector<std::string> left;
   std::optional<store::StepRefusal> refused;
-  int failedNumber = 0;
+  std::optional<platform::FileError> failed;  // what the table has no kind for, told by number
   const auto keepFailure = [&](const platform::FileError& e) {
-    if (refused || failedNumber != 0) return;
+    if (refused || failed) return;
     refused = store::refusalOf(s, e);
-    if (!refused) failedNumber = e.number();
+    if (!refused) failed = e;
   };
   if (!small.empty()) {
     std::size_t next = 0;
@@ -93,9 +93,10 @@ void HistoryEntryScreen::houkokushosakujyo() {
   }
   app_.screens().setMousePointer(screen::MousePointer::Default);
   Text8.backColor = colour::recommended;
-  if (refused || failedNumber != 0) {
-    const std::string failure = refused ? store::refusalText(s, text::cleanUpStep, *refused)
-                                        : text::cleanUpFailed(failedNumber);
+  if (refused || failed) {
+    const std::string failure =
+        refused ? store::refusalText(s, text::cleanUpStep, *refused)
+                : store::msg::stepFailedByNumber(text::cleanUpStep, failed->filePath(), failed->number());
     store::ask(cx, text::cleanUpStopped(failure, deleted, left), screen::Buttons::OK, store::title::notice);
   } else if (deleted >= 1) {
     store::ask(cx, text::cleanUpDone(deleted), screen::Buttons::OK, store::title::confirm);

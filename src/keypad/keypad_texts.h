@@ -9,6 +9,11 @@ inline constexpr std::string_view caption = "マウス電卓";
 inline constexpr std::string_view keys[] = {
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "A", "B", "C", "D", "E", "F",  "G",  "H", "I", "J",
     "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "・", "：", "-", "/"};
+// What a screen reader says for the keys whose face is a mark, in the order of keys.
+inline constexpr std::string_view spokenMarks[][2] = {
+    {",", "カンマ"}, {"・", "中点"}, {"：", "コロン"}, {"-", "ハイフン"}, {"/", "スラッシュ"}};
+// The box's name when the window it serves names no field.
+inline constexpr std::string_view valueBox = "入力値";
 inline constexpr std::string_view enter = "決 定";
 inline constexpr std::string_view cancel = "取消";
 inline constexpr std::string_view close = "閉じる";

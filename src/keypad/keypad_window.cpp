@@ -69,6 +69,8 @@ KeypadWindow::KeypadWindow(store::AppServices& app) : Form(std::string(store::wi
   for (int i = 0; i < kKeys; ++i) {
     auto b = std::make_unique<screen::CommandButton>(*this, "number", i);
     b->caption = std::string(text::keys[i]);
+    for (const auto& [mark, spoken] : text::spokenMarks)
+      if (mark == text::keys[i]) b->spokenAs = std::string(spoken);
     if (i <= 8) {
       b->move(120 + 480 * i, 600, 495, 480);
     } else if (i == 9) {
@@ -159,6 +161,15 @@ void KeypadWindow::Form_Load() {
                                                         wantedLeft, wantedTop);
     left = place.left;
     top = place.top;
+  }
+  // The box says the field it fills in the window it serves: the cell it was opened on, else the
+  // box that had the keys there.
+  Text1.spokenAs = std::string(text::valueBox);
+  if (const screen::Control* field = served ? served->focusedControl() : nullptr) {
+    if (field->kind() == screen::ControlKind::Grid)
+      Text1.spokenAs = served->spokenCellName(*field, openedFor.row, openedFor.col);
+    else if (field->kind() != screen::ControlKind::CommandButton)
+      Text1.spokenAs = served->spokenName(*field);
   }
   Text1.setText(Readout.caption);
   // Selected, so that what is typed replaces the value shown, as the first key button does.

@@ -196,6 +196,7 @@ void LedgerScreen::layOut() {
   button(Command16, {&Picture7, 2020, 3300, 1450, kButtonHeight}, "行削除");
   button(Command17, {&Picture7, 3540, 3300, 1450, kButtonHeight}, "ｶﾚﾝﾀﾞｰ全消去");
   panel(Picture9, {&Picture7, 5080, 3300, 5600, 800}, colour::title, true);
+  Picture9.spokenAs = std::string(screen::spoken::calendarMarks);
   option(Option1, {&Picture9, 60, 40, 1000, 330}, "○ 計画");
   option(Option2, {&Picture9, 1100, 40, 1000, 330}, "● 実施　");
   option(Option3, {&Picture9, 2140, 40, 1300, 330}, "△ 非計画　　");
@@ -207,8 +208,8 @@ void LedgerScreen::layOut() {
   panel(Picture11, {&Picture7, 10800, 3300, 900, 400}, colour::title, true);
   panel(Picture36, {&Picture11, 40, 40, 380, 320}, colour::white, true);
   panel(Picture37, {&Picture11, 460, 40, 380, 320}, colour::white, true);
-  screen::markPictureButton(shrinkMark, Picture36, "＜");
-  screen::markPictureButton(restoreMark, Picture37, "＞");
+  screen::markPictureButton(shrinkMark, Picture36, "＜", screen::spoken::narrowColumns);
+  screen::markPictureButton(restoreMark, Picture37, "＞", screen::spoken::restoreColumns);
 
   // Cycle panel.
   panel(Picture8, {nullptr, 13440, 4440, 3200, 900}, colour::title);
@@ -238,6 +239,7 @@ void LedgerScreen::layOut() {
   button(Command37, {&Picture25, 1160, 480, 1000, kButtonHeight}, "閉じる");
   // Beside "反映" they compose with, clear of the paging bar.
   button(Command32, {nullptr, 10480, 1300, 400, kButtonHeight}, "-");
+  Command32.spokenAs = std::string(screen::spoken::insertHyphens);
   button(Command28, {nullptr, 10940, 1300, 660, kButtonHeight}, "取消");
   label(Label38, {nullptr, 120, 7990, 4170, 300}, "設備稼動状況", colour::title);
   button(Command27, {nullptr, 5600, 2680, 1000, kButtonHeight}, "新 規");
@@ -261,8 +263,8 @@ void LedgerScreen::layOut() {
   MSFlexGrid7.setColWidth(1, 3500);
   panel(Picture29, {&Picture28, 40, 6900, 380, 320}, colour::white);
   panel(Picture31, {&Picture28, 460, 6900, 380, 320}, colour::white);
-  screen::markPictureButton(nextPageMark, Picture29, "▼");
-  screen::markPictureButton(firstPageMark, Picture31, "▲");
+  screen::markPictureButton(nextPageMark, Picture29, "▼", screen::spoken::nextPage);
+  screen::markPictureButton(firstPageMark, Picture31, "▲", screen::spoken::firstPage);
   button(Command40, {&Picture28, 900, 6900, 900, kButtonHeight}, "閉じる");
   button(Command46, {&Picture28, 1860, 6900, 700, kButtonHeight}, "説明");
   label(Label29, {&Picture21, 100, 4900, 1000, 330}, "　画像番号", colour::title);

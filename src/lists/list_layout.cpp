@@ -134,8 +134,8 @@ void ListScreen::layOut() {
   put(Picture9, &Picture27, 500, 60, 400, 360);
   Picture10.backColor = colour::white;
   Picture9.backColor = colour::white;
-  screen::markPictureButton(shrinkMark, Picture10, "＜");
-  screen::markPictureButton(restoreMark, Picture9, "＞");
+  screen::markPictureButton(shrinkMark, Picture10, "＜", screen::spoken::narrowColumns);
+  screen::markPictureButton(restoreMark, Picture9, "＞", screen::spoken::restoreColumns);
 
   grid(f8Grid1, frame, 120, 900, 17520, 8680, colour::fixedCell);
 
@@ -181,6 +181,8 @@ void ListScreen::layOut() {
   put(Picture19, &Picture18, 1400, 1200, 300, 300);
   put(Picture23, &Picture18, 1760, 1200, 300, 300);
   Picture19.choiceByKeys = Picture23.choiceByKeys = true;  // the panel off the rows a user reads
+  Picture19.spokenAs = "条件枠を上へ";
+  Picture23.spokenAs = "条件枠を下へ";
 
   panel(Picture41, frame, 1900, 200, 14400, 9300);
   grid(f5Grid9, &Picture41, 120, 600, 14160, 7900);

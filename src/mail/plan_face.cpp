@@ -219,9 +219,9 @@ void SearchWindow::layOutPlanFace() {
   screen::place(MSFlexGrid8, &Picture24, 120, 600, 14600, 9000);
   Label59.move(120, 7150, 2000, 300);
 
-  screen::markPictureButton(levelMark, Picture36, "▶");
-  screen::markPictureButton(compactMark, Picture33, "＜");
-  screen::markPictureButton(fullMark, Picture32, "＞");
+  screen::markPictureButton(levelMark, Picture36, "▶", screen::spoken::nextLevel);
+  screen::markPictureButton(compactMark, Picture33, "＜", screen::spoken::compactView);
+  screen::markPictureButton(fullMark, Picture32, "＞", screen::spoken::fullView);
 
   Command57.onClick = [this] { Command57_Click(); };
   Picture36.onClick = [this] { Picture36_Click(); };

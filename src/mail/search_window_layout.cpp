@@ -104,10 +104,10 @@ SearchWindow::SearchWindow(store::AppServices& app)
   screen::place(Command34, &Picture2, 1440, 6540, 1200, 480);
   Command34.caption = "説明";
   // The item before and after, the next page and the first.
-  screen::markPictureButton(previousItemMark, Picture3, "＜");
-  screen::markPictureButton(nextItemMark, Picture4, "＞");
-  screen::markPictureButton(nextPageMark, Picture28, "▼");
-  screen::markPictureButton(firstPageMark, Picture27, "▲");
+  screen::markPictureButton(previousItemMark, Picture3, "＜", screen::spoken::previousColumn);
+  screen::markPictureButton(nextItemMark, Picture4, "＞", screen::spoken::nextColumn);
+  screen::markPictureButton(nextPageMark, Picture28, "▼", screen::spoken::nextPage);
+  screen::markPictureButton(firstPageMark, Picture27, "▲", screen::spoken::firstPage);
 
   // Events.
   Command34.onClick = [this] { Command34_Click(); };

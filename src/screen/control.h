@@ -101,8 +101,8 @@ class Control {
   // "決定" (the daily report's "日報表示"): the first of them shown.
   std::vector<Control*> confirmControls;
 
-  // What a screen reader says for a control that has no caption, where no label beside it says what
-  // it is (the derivation is Form::spokenName's); empty: derived.
+  // What a screen reader says for the control where neither its caption nor a label beside it says
+  // what it is (a mark such as "-", a key's face ","); empty: derived (Form::spokenName).
   std::string spokenAs;
 
   // A label clicked as a choice or a switch (the schedule's periods, the analysis' extractions):
@@ -142,6 +142,9 @@ class Label : public Control {
   std::string caption;
   int borderStyle = 0;  // 1 = single line
   int alignment = 0;    // 0 left, 1 right, 2 centre
+  // The caption is a value the label shows (a date, a folder), not a name: it names neither itself
+  // nor a control beside it.
+  bool showsValue = false;
 };
 
 class CommandButton : public Control {

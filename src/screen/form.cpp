@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/application.h"
+#include "screen/grid.h"
 
 namespace screen {
 
@@ -279,7 +280,7 @@ bool namesSomething(std::string_view caption) {
 std::string ownCaption(const Control& c) {
   switch (c.kind()) {
     case ControlKind::Label:
-      return trimmedCaption(static_cast<const Label&>(c).caption);
+      return static_cast<const Label&>(c).showsValue ? std::string() : trimmedCaption(static_cast<const Label&>(c).caption);
     case ControlKind::CommandButton:
       return trimmedCaption(static_cast<const CommandButton&>(c).caption);
     case ControlKind::OptionButton:
@@ -288,19 +289,107 @@ std::string ownCaption(const Control& c) {
       return {};
   }
 }
+
+// A label whose caption can name a control beside it.
+bool namingLabel(const Control& l) {
+  return l.kind() == ControlKind::Label && l.isShown() && namesSomething(ownCaption(l));
+}
+
+// A grid's own headings: its heading row's texts, else its heading column's, first "～" last.
+std::string gridHeading(const Grid& g) {
+  std::vector<std::string> heads;
+  const auto take = [&](int r, int c) {
+    std::string text = trimmedCaption(g.textMatrix(r, c));
+    if (namesSomething(text) && std::find(heads.begin(), heads.end(), text) == heads.end()) heads.push_back(text);
+  };
+  if (g.fixedRows() > 0)
+    for (int c = 0; c < g.cols(); ++c) take(0, c);
+  if (heads.size() < 2 && g.fixedCols() > 0) {
+    heads.clear();
+    constexpr int kHeadingRows = 64;  // a list's rows are values, not headings
+    for (int r = 0; r < std::min(g.rows(), kHeadingRows); ++r) take(r, 0);
+  }
+  if (heads.empty()) return {};
+  if (heads.size() == 1) return heads.front();
+  return heads.front() + (heads.size() == 2 ? "・" : "～") + heads.back();
+}
+
+// What a control is, in a word, for two that nothing else tells apart.
+std::string_view kindWord(const Control& c) {
+  switch (c.kind()) {
+    case ControlKind::Grid:
+      return "表";
+    case ControlKind::TextBox:
+      return "入力欄";
+    case ControlKind::ComboBox:
+    case ControlKind::DriveList:
+      return "選択欄";
+    case ControlKind::ListBox:
+    case ControlKind::DirList:
+    case ControlKind::FileList:
+      return "一覧";
+    case ControlKind::OptionButton:
+      return "選択肢";
+    default:
+      return "ボタン";
+  }
+}
+
+// The heading of a cell's field: its row's heading where that is a word, not a row number, else
+// its column's.
+std::string cellHeading(const Grid& g, int row, int col) {
+  if (row < 0 || row >= g.rows()) return {};
+  if (g.fixedCols() > 0 && row >= g.fixedRows()) {
+    std::string text = trimmedCaption(g.textMatrix(row, 0));
+    if (namesSomething(text) && text.find_first_not_of("0123456789") != std::string::npos) return text;
+  }
+  if (g.fixedRows() > 0 && col >= 0 && col < g.cols()) {
+    std::string text = trimmedCaption(g.textMatrix(0, col));
+    if (namesSomething(text)) return text;
+  }
+  return {};
+}
 }  // namespace
 
-std::string Form::spokenName(const Control& control) const {
-  if (std::string own = ownCaption(control); !own.empty()) return own;
+bool Form::takesFocus(const Control& control) {
+  switch (control.kind()) {
+    case ControlKind::Label:
+    case ControlKind::PictureBox:
+      return control.choiceByKeys;
+    default:
+      return true;
+  }
+}
+
+std::string Form::ownSpokenName(const Control& control) const {
   if (!control.spokenAs.empty()) return control.spokenAs;
+  if (std::string own = ownCaption(control); namesSomething(own)) return own;
+  switch (control.kind()) {
+    case ControlKind::Grid:
+      if (std::string heading = gridHeading(static_cast<const Grid&>(control)); !heading.empty()) return heading;
+      break;
+    case ControlKind::DriveList:
+      return "ドライブ";
+    case ControlKind::DirList:
+      return "フォルダー";
+    case ControlKind::FileList:
+      return "ファイル";
+    default:
+      break;
+  }
+  if (control.overCell.grid && control.overCell.grid->kind() == ControlKind::Grid) {
+    // An editor over a cell: the field it edits.
+    const auto& grid = static_cast<const Grid&>(*control.overCell.grid);
+    if (std::string field = cellHeading(grid, control.overCell.row, control.overCell.col); !field.empty())
+      return field;
+  }
   const int left = control.windowLeft(), top = control.windowTop();
   const int right = left + control.width, bottom = top + control.height;
   constexpr int kBeside = 240;  // twips between a field and the label that names it
   const Control *after = nullptr, *before = nullptr, *above = nullptr;
   int afterGap = kBeside + 1, beforeGap = kBeside + 1, aboveGap = 0;
   for (const Control* l : controls_) {
-    if (l == &control || l->kind() != ControlKind::Label || !l->isShown() || !namesSomething(ownCaption(*l)))
-      continue;
+    if (l == &control || !namingLabel(*l)) continue;
     const int lLeft = l->windowLeft(), lTop = l->windowTop();
     const int lRight = lLeft + l->width, lBottom = lTop + l->height;
     const bool sameLine = lTop < bottom && lBottom > top;
@@ -309,12 +398,110 @@ std::string Form::spokenName(const Control& control) const {
     if (lLeft < right && lRight > left && lBottom <= top + 60 && (!above || lBottom > aboveGap))
       above = l, aboveGap = lBottom;
   }
+  // A square between "有" and "無" is named by the nearer; a box by the unit after it ("年").
+  const bool square = control.kind() == ControlKind::Label || control.kind() == ControlKind::PictureBox;
+  if (after && before && square) return ownCaption(beforeGap < afterGap ? *before : *after);
   for (const Control* l : {after, before, above})
     if (l) return ownCaption(*l);
   for (const Control* p = control.container; p; p = p->container)
     for (const Control* l : controls_)
-      if (l->kind() == ControlKind::Label && l->container == p && namesSomething(ownCaption(*l))) return ownCaption(*l);
+      if (l->container == p && namingLabel(*l)) return ownCaption(*l);
   return caption.empty() ? control.name() : caption;
+}
+
+std::vector<std::string> Form::servedHeadings(const Control& control, const std::string& name) const {
+  // Looked for among the controls of its own panel first, then outwards: a panel's "説明" serves
+  // that panel, not the window's heading above it. On each level the heading on its line before
+  // it, the label above it, the grid above it, the button before it on its line.
+  std::vector<std::string> headings;
+  const auto add = [&](const Control* o) {
+    if (!o) return;
+    std::string served = ownSpokenName(*o);
+    if (served != name && namesSomething(served) && std::find(headings.begin(), headings.end(), served) == headings.end())
+      headings.push_back(std::move(served));
+  };
+  const int left = control.windowLeft(), top = control.windowTop();
+  const int right = left + control.width, bottom = top + control.height;
+  for (const Control* p = control.container;; p = p->container) {
+    const Control *before = nullptr, *above = nullptr, *grid = nullptr, *button = nullptr, *panelGrid = nullptr;
+    int beforeRight = 0, aboveBottom = 0, gridBottom = 0, buttonRight = 0;
+    for (const Control* o : controls_) {
+      if (o == &control || !o->isShown() || (p && !inside(*o, p))) continue;
+      const bool label = namingLabel(*o), isGrid = o->kind() == ControlKind::Grid;
+      const bool captioned = o->kind() == ControlKind::CommandButton && namesSomething(ownCaption(*o));
+      if (!label && !isGrid && !captioned) continue;
+      const int oLeft = o->windowLeft(), oTop = o->windowTop();
+      const int oRight = oLeft + o->width, oBottom = oTop + o->height;
+      const bool sameLine = oTop < bottom && oBottom > top, beforeIt = sameLine && oRight <= left + 60;
+      const bool aboveIt = oLeft < right && oRight > left && oBottom <= top + 60;
+      if (label && beforeIt && (!before || oRight > beforeRight)) before = o, beforeRight = oRight;
+      if (label && aboveIt && (!above || oBottom > aboveBottom)) above = o, aboveBottom = oBottom;
+      if (isGrid && aboveIt && (!grid || oBottom > gridBottom)) grid = o, gridBottom = oBottom;
+      if (isGrid && p && !panelGrid) panelGrid = o;
+      if (captioned && beforeIt && (!button || oRight > buttonRight)) button = o, buttonRight = oRight;
+    }
+    for (const Control* o : {before, above, grid, button, panelGrid}) add(o);
+    if (!p) break;
+  }
+  if (namesSomething(caption) && caption != name) headings.push_back(caption);
+  return headings;
+}
+
+std::vector<std::pair<const Control*, std::string>> Form::spokenNames() const {
+  std::vector<std::pair<const Control*, std::string>> names;
+  for (const Control* c : controls_)
+    if (takesFocus(*c) && c->isShown()) names.emplace_back(c, ownSpokenName(*c));
+  // Each name that others share is told apart by the first of its served headings that leaves it
+  // alone, taken in rounds: two "説明" under one heading go on to the next one each.
+  // An editor over a grid's cell is that grid's field: it may say the grid's name.
+  const auto fieldOf = [](const Control* editor, const Control* grid) {
+    if (editor->overCell.grid == grid) return true;
+    const int left = editor->windowLeft(), top = editor->windowTop();
+    const int gLeft = grid->windowLeft(), gTop = grid->windowTop();
+    return editor->kind() == ControlKind::TextBox && grid->kind() == ControlKind::Grid && left >= gLeft &&
+           top >= gTop && left + editor->width <= gLeft + grid->width && top + editor->height <= gTop + grid->height;
+  };
+  const auto shared = [&](std::size_t i, const std::vector<std::string>& now) {
+    for (std::size_t k = 0; k < now.size(); ++k)
+      if (k != i && now[k] == now[i] && !fieldOf(names[i].first, names[k].first) &&
+          !fieldOf(names[k].first, names[i].first))
+        return true;
+    return false;
+  };
+  std::vector<std::string> told;
+  for (const auto& n : names) told.push_back(n.second);
+  std::vector<std::vector<std::string>> headings(names.size());
+  std::vector<std::size_t> next(names.size(), 0);
+  for (int round = 0; round < 4; ++round) {
+    std::vector<std::size_t> clashing;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (shared(i, told)) clashing.push_back(i);
+    if (clashing.empty()) break;
+    for (std::size_t i : clashing) {
+      if (round == 0) headings[i] = servedHeadings(*names[i].first, names[i].second);
+      if (next[i] < headings[i].size()) told[i] = names[i].second + "（" + headings[i][next[i]++] + "）";
+    }
+  }
+  // Two served by the same headings are told apart by what they are.
+  std::vector<std::size_t> clashing;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (shared(i, told)) clashing.push_back(i);
+  for (std::size_t i : clashing) told[i] += kindWord(*names[i].first);
+  for (std::size_t i = 0; i < names.size(); ++i) names[i].second = std::move(told[i]);
+  return names;
+}
+
+std::string Form::spokenCellName(const Control& grid, int row, int col) const {
+  if (grid.kind() == ControlKind::Grid)
+    if (std::string field = cellHeading(static_cast<const Grid&>(grid), row, col); !field.empty()) return field;
+  return ownSpokenName(grid);
+}
+
+std::string Form::spokenName(const Control& control) const {
+  if (takesFocus(control) && control.isShown())
+    for (auto& [c, name] : spokenNames())
+      if (c == &control) return name;
+  return ownSpokenName(control);
 }
 
 void Form::showNotice(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen/control.h"
@@ -86,12 +87,21 @@ class Form {
   // none while a panel worked with the window shows (the click alone feeds it).
   Control* confirmButtonFor(const Control& control) const;
 
-  // What a screen reader says for a control that takes the focus: its caption, else the name the
-  // window gave it (spokenAs), else the caption of the label that names it (the unit just after a
-  // box or the caption after a square, the label just before, the heading above; a mark alone
-  // such as a page button's "＜" names nothing), else its panel's heading, else the window's
-  // caption.
+  // What a screen reader says for a control: the name the window gave it (spokenAs), else its
+  // caption where that is a name (not a mark such as "＜", not a value it shows), else a grid's own
+  // headings ("作業項目～実績費用"), a drive, folder or file list by its kind, else the label that
+  // names it (the nearer of those just after and just before it on its line, else the heading
+  // above), else its panel's heading, else the window's caption. A control that takes the focus
+  // whose name another shown one has is told apart by what it serves: "説明（作業実施年月日）".
   std::string spokenName(const Control& control) const;
+  // The name of the field a grid's cell holds: its row's heading, else its column's, else the
+  // grid's name.
+  std::string spokenCellName(const Control& grid, int row, int col) const;
+  // The names of every shown control that takes the focus, each as spokenName gives it.
+  std::vector<std::pair<const Control*, std::string>> spokenNames() const;
+  // Whether a control takes the focus on screen: an input, list, grid or button, or a label or a
+  // panel clicked by keys (Control::choiceByKeys).
+  static bool takesFocus(const Control& control);
 
   // A short confirmation shown on the window for a moment, without a box (a registration that
   // succeeded); the front end shows each new one.
@@ -117,6 +127,11 @@ class Form {
   // Lies over a control of the window outside it that takes the keys: a panel over the window,
   // not a bar of buttons beside its fields.
   bool liesOverOthers(const Control& panel) const;
+  // A control's name before it is told apart from another's (spokenName).
+  std::string ownSpokenName(const Control& control) const;
+  // What tells a control apart from another of its name: the headings of what it serves, the
+  // nearest first.
+  std::vector<std::string> servedHeadings(const Control& control, const std::string& name) const;
   std::string name_;
   std::vector<Control*> controls_;
   Control* focused_ = nullptr;

@@ -55,6 +55,7 @@ void valueBox(screen::Label& l, screen::PictureBox* in, int left, int top, int w
   label(l, in, left, top, width, "", 300);
   l.borderStyle = 1;
   l.backColor = colour::valueBox;
+  l.showsValue = true;
 }
 
 void panel(screen::PictureBox& p, screen::PictureBox* in, int left, int top, int width, int height,
@@ -250,6 +251,7 @@ void InitialSettingsScreen::layOut() {
   label(Label18, &Picture16, 240, 600, 8175, "", 330);
   Label18.backColor = colour::entryBox;
   Label18.borderStyle = 1;
+  Label18.showsValue = true;
   entryBox(Text4, &Picture16, 240, 600, 8175);
   put(Drive2, &Picture16, 240, 1080, 4000, 330);
   put(Dir2, &Picture16, 240, 1500, 4000, 5000);

@@ -173,7 +173,8 @@ struct InitialSettingsScreen::TransferRun {
       } catch (const platform::FileError& e) {
         ++tally.failed;
         const std::optional<store::StepRefusal> refused = store::refusalOf(s, e);
-        if (!refused) {
+        // A refused copy keeps the transfer's own text, which says what to check (the folder's rights).
+        if (!refused || refused->kind == store::StepFailure::AccessRefused) {
           notice(store::msg::lines({f.to + std::string(text::transferFileFailed1), text::transferFileFailed2}));
           continue;
         }

@@ -99,20 +99,29 @@ bool dataFilesOwedHere(const ProgramState& s) {
 bool makeOwedDataFiles(const Context& cx) {
   ProgramState& s = cx.state;
   if (!dataFilesOwedHere(s) || platform::updateLocksHeld() != 0) return false;
-  std::optional<StepRefusal> refused;
   if (anyMissing(s)) {
+    std::optional<StepRefusal> refused;
     try {
       const std::optional<platform::UpdateLock> lock = lockSharedFilesIfFree(s);
       if (!lock && !dataFolderIsReadOnly(s)) return false;  // still held: the next event tries again
       refused = lock ? makeMissingUnderTheLock(cx) : StepRefusal{StepFailure::ReadOnlyFolder, s.dataFolder};
     } catch (const platform::FileError& e) {
       refused = refusalOf(s, e);
-      if (!refused) refused = StepRefusal{};
+      if (!refused) return false;  // the loads tell what their files met
+    }
+    if (refused) {
+      // Still owed, so the lists go on showing as the making would leave them, and the next event
+      // tries again; told once a run, not once an event while the disk stays full.
+      if (s.dataFilesOwedFailureTold != s.dataFolder) {
+        s.dataFilesOwedFailureTold = s.dataFolder;
+        tellRefusal(cx, msg::dataFilesStep, *refused);
+      }
+      return false;
     }
   }
   s.dataFilesOwed.clear();
   s.itemListsFolderSetUp.reset();  // the folder is counted again at the lists' next need
-  return !refused;
+  return true;
 }
 
 }  // namespace store

@@ -24,10 +24,10 @@ inline constexpr std::string_view kFirstWorkItems[] = {kBreakdownRepair, kShortS
 std::optional<StepRefusal> createMissingDataFiles(const Context& cx);
 
 // The data files a start owes (ProgramState::dataFilesOwed, set where another PC's hold stopped
-// createMissingDataFiles), made as it makes them, but only while the update lock is free and
-// quietly: no wait, no word, no box. Run as each user event begins. Another PC's hold leaves them
-// owed; made, or stopped by another failure (left to the next start, which tells it), they are owed
-// no longer. Whether they were made.
+// createMissingDataFiles), made as it makes them, but only while the update lock is free: no wait,
+// no word. Run as each user event begins, before its step. Another PC's hold leaves them owed, and
+// so does a failure of the table's kinds, told once a run as msg::dataFilesStep after the lock is
+// let go; they are owed no longer once made. Whether they were made.
 bool makeOwedDataFiles(const Context& cx);
 // Whether the data folder's data files are owed: a list whose file is missing is then not empty,
 // only not made yet.

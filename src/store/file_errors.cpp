@@ -88,6 +88,8 @@ StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& erro
     case kFileNotFound:
     case kPathNotFound:
       return StepFailure::FileMissing;
+    case kPermissionDenied:
+      return StepFailure::AccessRefused;
     default:
       return StepFailure::Other;
   }
@@ -118,6 +120,8 @@ std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::File
       return StepRefusal{kind, nameOf(error.filePath())};
     case StepFailure::FileMissing:
       return StepRefusal{kind, missingSubject(error.filePath())};
+    case StepFailure::AccessRefused:
+      return StepRefusal{kind, error.filePath()};
     default:
       return StepRefusal{kind, {}};
   }
@@ -150,6 +154,8 @@ std::string refusalText(const ProgramState& s, std::string_view stepName, const 
     }
     case StepFailure::LockFolderUnknown:
       return msg::updateLockFolderUnknown(refusal.subject);
+    case StepFailure::AccessRefused:
+      return msg::accessRefused(stepName, refusal.subject);
     case StepFailure::Other:
       break;
   }
@@ -165,8 +171,11 @@ void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal
 void tellRegistrationRefused(const Context& cx, std::string_view stepName, const StepRefusal& refusal,
                              std::string_view title) {
   switch (refusal.kind) {
-    case StepFailure::OtherPcUpdating:
     case StepFailure::HoldLost:
+      // Its own text says nothing was written: said once, with the edits kept.
+      ask(cx, msg::updateLockLostEditsKept(stepName), screen::Buttons::OK, title);
+      return;
+    case StepFailure::OtherPcUpdating:
     case StepFailure::DiskFull:
     case StepFailure::ReadError:
       ask(cx, msg::lines({refusalText(cx.state, stepName, refusal), msg::notRegisteredEditsKept}),

@@ -19,11 +19,13 @@ namespace store {
 // folder at all) end the program; for the rest it returns after the message.
 void handleFileError(const Context& cx, int errorNumber, std::string_view description);
 // The same for a caught error, whose type and file the table reads (another PC's hold, a lost
-// hold, a read-only folder, a file in use, a full disk, a read error, a missing file).
+// hold, a read-only folder, a file in use, a full disk, a read error, a missing file, a refused
+// change).
 void handleFileError(const Context& cx, const platform::FileError& error);
 
 // What a failed step on the shared files meets, as far as the user is told it apart: each kind
-// below Other has one message, the same at every step (tellStepFailure).
+// below Other has its message, the same at every step (refusalText); but a missing record file has
+// a text of its own, and another PC's update, once a run, says the folder cannot keep PCs apart.
 enum class StepFailure {
   OtherPcUpdating,  // another PC held the update lock past the wait: run it again later
   HoldLost,         // this PC's hold was taken over while it was stopped: nothing written, run again
@@ -35,6 +37,7 @@ enum class StepFailure {
   ReadError,        // the file could not be read or written (I/O error, share gone): run again
   FileMissing,      // a file or folder the step needs is not there: named
   LockFolderUnknown,  // the update lock's folder holds what this program does not make: named
+  AccessRefused,    // the share refused a change (70) where the data folder takes writes: named
   Other,            // told by number, as handleFileError does
 };
 StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& error);
@@ -42,8 +45,8 @@ StepFailure stepFailureOf(const ProgramState& s, const platform::FileError& erro
 // would lose its type).
 struct StepRefusal {
   StepFailure kind = StepFailure::Other;
-  // The folder (ReadOnlyFolder, DiskFull, LockFolderUnknown), the file's name (FileInUse, HoldLostAfterWrite,
-  // ReadError) or its path (FileMissing; a folder's ends in "/").
+  // The folder (ReadOnlyFolder, DiskFull, LockFolderUnknown), the file's name (FileInUse,
+  // HoldLostAfterWrite, ReadError) or its path (FileMissing, a folder's ending in "/"; AccessRefused).
   std::string subject;
   long long record = 0;  // the page written (HoldLostAfterWrite)
 };

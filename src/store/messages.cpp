@@ -105,10 +105,18 @@ std::string holdLostAfterWrite(std::string_view fileName, long long record) {
                 "　" + number + " 番目のページを開いて、内容を確かめてください。"});
 }
 
+namespace {
+std::string holdLostLine(std::string_view step) {
+  return "このPCが止まっている間に他のPCが更新を始めたため、" + stepOrProcess(step) + "できませんでした。";
+}
+}  // namespace
+
 std::string updateLockLost(std::string_view step) {
-  return lines({"このPCが止まっている間に他のPCが更新を始めたため、" + stepOrProcess(step) +
-                    "できませんでした。",
-                "　何も書き込んでいません。もう一度実行してください。"});
+  return lines({holdLostLine(step), "　何も書き込んでいません。もう一度実行してください。"});
+}
+
+std::string updateLockLostEditsKept(std::string_view step) {
+  return lines({holdLostLine(step), "　もう一度実行してください。", notRegisteredEditsKept});
 }
 
 std::string pcsNotKeptApart(std::string_view folder) {
@@ -143,6 +151,19 @@ std::string readFailed(std::string_view step, std::string_view fileName) {
 std::string fileMissing(std::string_view path) {
   if (path.ends_with('/')) return lines({path, "このフォルダーが見つかりません。", "データの有無を確認してください。"});
   return lines({path, "このファイルがありません。", "データの有無を確認してください。"});
+}
+
+std::string accessRefused(std::string_view step, std::string_view path) {
+  return lines({path, "　このPCからの変更を拒否されたため、" + stepOrProcess(step) + "できませんでした。",
+                "　他のPCやExcelでこのファイルを開いていないか、フォルダーのアクセス権を確かめてから、"
+                "もう一度実行してください。"});
+}
+
+std::string stepFailedByNumber(std::string_view step, std::string_view path, int errorNumber) {
+  const std::string failed = stepOrProcess(step) + "できませんでした。（エラー番号 " + std::to_string(errorNumber) + "）";
+  const std::string_view check = "　共有フォルダーへの接続とこのファイルを確かめてから、もう一度実行してください。";
+  if (path.empty()) return lines({failed, "　共有フォルダーへの接続を確かめてから、もう一度実行してください。"});
+  return lines({failed, "　" + std::string(path), check});
 }
 
 std::string ledgerIndexNotStored(std::string_view indexPath) {

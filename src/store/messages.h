@@ -109,6 +109,8 @@ std::string dataFilesOwed();
 // A step given up, nothing written, because another PC took over this PC's hold of the update lock
 // while this PC was stopped (asleep, frozen) past the stale time; it may be run again at once.
 std::string updateLockLost(std::string_view step);
+// The same for a registration whose edits stay on the screen: said once, with notRegisteredEditsKept.
+std::string updateLockLostEditsKept(std::string_view step);
 // The step a change of the shared settings is told as, when it is given up.
 inline constexpr std::string_view settingsUpdateStep = "設定を保存";
 // The step a reload of the shared settings is told as, when a full disk, a read error or a missing
@@ -149,6 +151,12 @@ std::string readFailed(std::string_view step, std::string_view fileName);
 // A file a step needs that is not there (path); the history and ledger files are told by their own
 // texts (missingHistoryFileMessage, missingLedgerFileMessage). A path ending in "/" is a folder.
 std::string fileMissing(std::string_view path);
+// A step given up because the share refused this PC's change of the file or folder at path (a
+// file another PC or program holds open, the folder's rights) while the data folder takes writes.
+std::string accessRefused(std::string_view step, std::string_view path);
+// A step given up for a failure none of the above names: the system's number beside what to check.
+// path, where known, is the file the request was made of.
+std::string stepFailedByNumber(std::string_view step, std::string_view path, int errorNumber);
 
 // A ledger record registered whose row of the index file could not be stored.
 std::string ledgerIndexNotStored(std::string_view indexPath);

@@ -24,6 +24,9 @@ inline constexpr std::string_view simpleHistoryCache = "Ma簡易保全履歴.dat
 // Beside each of those two: what its rows were made from (see derived_proof.h).
 inline constexpr std::string_view ledgerIndexProof = "Ma機器番号.src";
 inline constexpr std::string_view simpleHistoryCacheProof = "Ma簡易保全履歴.src";
+// Beside the cache: the distinct values of the columns some windows list, with the cache's proof
+// they were made for, this program's own (history_value_lists.h).
+inline constexpr std::string_view historyValueLists = "Ma簡易保全履歴.lst";
 // Beside the ledger index: its machine numbers keyed, this program's own (ledger_keys.h).
 inline constexpr std::string_view ledgerKeys = "Ma機器番号.key";
 // Held while a PC rewrites a shared file whole; not a data file, so it is not counted as one.

@@ -257,6 +257,8 @@ struct ProgramState {
   // update lock: made at the first user event that finds the lock free (makeOwedDataFiles); until
   // then a list whose file is missing shows as a first start makes it.
   std::string dataFilesOwed;
+  // The data folder whose owed files' making failed and was told: told once a run, tried again.
+  std::string dataFilesOwedFailureTold;
   std::array<std::string, 12> mailList{};  // 1..3 daily-report, 4..11 important-work recipients
   std::string mailToText;                  // the recipients of the important-work mail being sent
   OpenedFor searchWindowOpenedFor;         // the last opening of the search and mail window

@@ -162,16 +162,31 @@ void writeUnderProof(ProgramState& s, int slotNo, platform::RecordFile& file, lo
     s.ledgerIndexProof = stored->of;
 }
 
+// A record found changed, or gone, under this PC's hold: where another PC took the hold over while
+// this one was stopped, that PC wrote it, and the step is told its hold was lost (UpdateLockLost),
+// as a write under the lost hold is, on every screen.
+void confirmHoldOverChangedRecord(const ProgramState& s) {
+  try {
+    platform::confirmUpdateLocksHeld(updateLockPath(s));
+  } catch (const platform::UpdateLockUnanswered&) {
+    // The share did not say whose the change was: told as found.
+  }
+}
+
 template <typename Record>
 Correction correct(ProgramState& s, int slotNo, long long n, const Record& record, std::string_view asShown) {
   const auto lock = lockForRecordWrite(s);
   platform::RecordFile& file = currentFile(s, slotNo);
-  if (n < 1 || n > file.count()) return Correction::ChangedMeanwhile;
+  const auto changed = [&] {
+    confirmHoldOverChangedRecord(s);
+    return Correction::ChangedMeanwhile;
+  };
+  if (n < 1 || n > file.count()) return changed();
   std::string now;
   file.read(n, now);
   std::string shown(asShown.substr(0, now.size()));
   shown.resize(now.size(), '\0');
-  if (now != shown) return Correction::ChangedMeanwhile;
+  if (now != shown) return changed();
   writeUnderProof(s, slotNo, file, n, record.bytes(), &now);
   return Correction::Written;
 }
@@ -329,12 +344,16 @@ Correction correctLedgerRecord(ProgramState& s, long long n, std::string_view as
 bool updateLedgerRecord(ProgramState& s, long long n, const std::function<bool(LedgerRecord&)>& change) {
   const auto lock = lockForRecordWrite(s);
   platform::RecordFile& file = currentFile(s, slot::ledger);
-  if (n < 1 || n > file.count()) return false;
+  const auto declined = [&] {
+    confirmHoldOverChangedRecord(s);
+    return false;
+  };
+  if (n < 1 || n > file.count()) return declined();
   std::string before;
   file.read(n, before);
   LedgerRecord record;
   record.assign(before);
-  if (!change(record)) return false;
+  if (!change(record)) return declined();
   writeUnderProof(s, slot::ledger, file, n, record.bytes(), &before);
   return true;
 }

@@ -73,14 +73,16 @@ long long appendLedgerRecord(ProgramState& s);
 // A correction: the buffer is written over record n only when record n, read under the lock in
 // the file at its path now, still has the bytes asShown (the record as the page read it, or as
 // it last wrote it). ChangedMeanwhile (nothing written) when another PC corrected it, or a sort
-// or row delete renumbered the file, or the file no longer holds record n. FileError on failure.
+// or row delete renumbered the file, or the file no longer holds record n; UpdateLockLost instead
+// where that other PC took this PC's hold over while it was stopped. FileError on failure.
 enum class Correction { Written, ChangedMeanwhile };
 Correction correctHistoryRecord(ProgramState& s, long long n, std::string_view asShown);
 Correction correctLedgerRecord(ProgramState& s, long long n, std::string_view asShown);
 
 // A read-change-write of ledger record n under the lock on the file at its path now: change gets
 // the record as stored and says whether it is to be written. False, nothing written, when the
-// file no longer holds record n or change declines. FileError on failure.
+// file no longer holds record n or change declines; UpdateLockLost instead where another PC took
+// this PC's hold over meanwhile (its write the change found). FileError on failure.
 bool updateLedgerRecord(ProgramState& s, long long n, const std::function<bool(LedgerRecord&)>& change);
 
 // updateLedgerRecord that applies change only while the record still holds machine machineNo

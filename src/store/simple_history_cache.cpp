@@ -19,6 +19,7 @@
 #include "store/derived_proof.h"
 #include "store/file_errors.h"
 #include "store/history_record.h"
+#include "store/history_value_lists.h"
 #include "store/history_whereabouts.h"
 #include "store/paths.h"
 #include "store/record_files.h"
@@ -107,9 +108,19 @@ void appendCacheLine(const SimpleHistoryCache::CellBytes& cells, std::string& ou
   *p++ = '\n';
 }
 
-// The cells of a row from its record's bytes: number, then each member as cleanedBytes cuts it.
-// The cells lie in number and record.
-SimpleHistoryCache::CellBytes recordCells(std::string_view number, std::string_view record) {
+// Row j of the cache from its record's bytes; returns its cells, which lie in number (the
+// caller's, kept from record to record) and record.
+SimpleHistoryCache::CellBytes takeRecord(SimpleHistoryCache& cache, long long j, std::string_view record,
+                                         std::string& number) {
+  number = rowNumberText(j);  // ASCII, the same in CP932
+  const SimpleHistoryCache::CellBytes cells = simpleHistoryCellsOf(number, record);
+  cache.setRowBytes(j, cells);
+  return cells;
+}
+
+}  // namespace
+
+SimpleHistoryCache::CellBytes simpleHistoryCellsOf(std::string_view number, std::string_view record) {
   SimpleHistoryCache::CellBytes cells;
   cells[0] = number;
   for (int c = 1; c < SimpleHistoryCache::kLastColumn; ++c)
@@ -117,18 +128,6 @@ SimpleHistoryCache::CellBytes recordCells(std::string_view number, std::string_v
   cells[SimpleHistoryCache::kLastColumn] = cleanedBytes(subjectMember(record));
   return cells;
 }
-
-// Row j of the cache from its record's bytes; returns its cells, which lie in number (the
-// caller's, kept from record to record) and record.
-SimpleHistoryCache::CellBytes takeRecord(SimpleHistoryCache& cache, long long j, std::string_view record,
-                                         std::string& number) {
-  number = rowNumberText(j);  // ASCII, the same in CP932
-  const SimpleHistoryCache::CellBytes cells = recordCells(number, record);
-  cache.setRowBytes(j, cells);
-  return cells;
-}
-
-}  // namespace
 
 void readHistoryIndexRow(HistoryIndex& index, long long j, std::string_view record) {
   auto& row = index.row(j);
@@ -248,9 +247,12 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     if (out && out->failed) std::rethrow_exception(out->failed);
     if (out && s.simpleHistoryCacheProof.known()) {
       out->file.commit(kCache.durable);
-      writeStoredProof(
-          s, kCache,
-          {s.simpleHistoryCacheProof, out->bytes, out->digest.value(), s.historyCount, {}, {}, {}});
+      const StoredProof stored{s.simpleHistoryCacheProof, out->bytes, out->digest.value(), s.historyCount,
+                               {},
+                               {},
+                               {}};
+      writeStoredProof(s, kCache, stored);
+      saveHistoryValueLists(s, stored);
       saved = true;
     }
   } catch (const platform::FileError& e) {
@@ -430,25 +432,36 @@ bool followLastWrite(const Context& cx, SourceProof& proof, const DerivedWitness
 
 }  // namespace
 
+namespace {
+
+// heldSimpleHistoryCacheStands, with what it saw of the history and the proof, where it looked.
+bool heldRowsStand(const Context& cx, std::optional<DerivedWitness>& seen) {
+  ProgramState& s = cx.state;
+  // Rows in memory stand while their file does too: a file gone is made again.
+  if (!s.simpleHistoryCacheProof.known() || !platform::fileExists(cachePath(s))) return false;
+  seen = witnessNow(s, kCache);
+  if (standsFor(s.simpleHistoryCacheProof, s, kCache, *seen)) {
+    openHistoryFileQuietly(cx);
+    return s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count;
+  }
+  std::string number;
+  return followLastWrite(cx, s.simpleHistoryCacheProof, *seen, [&](long long n, std::string_view record) {
+    takeRecord(s.simpleHistoryCache, n, record, number);
+  });
+}
+
+}  // namespace
+
+bool heldSimpleHistoryCacheStands(const Context& cx) {
+  std::optional<DerivedWitness> seen;
+  return heldRowsStand(cx, seen);
+}
+
 bool ensureSimpleHistoryCache(const Context& cx, std::optional<StepRefusal>* refused) {
   ProgramState& s = cx.state;
   if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx, false, nullptr, refused);
-  // Rows in memory stand while their file does too: a file gone is made again.
   std::optional<DerivedWitness> seen;
-  if (s.simpleHistoryCacheProof.known() && platform::fileExists(cachePath(s))) {
-    seen = witnessNow(s, kCache);
-    if (standsFor(s.simpleHistoryCacheProof, s, kCache, *seen)) {
-      openHistoryFileQuietly(cx);
-      if (s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count)
-        return true;
-    } else {
-      std::string number;
-      if (followLastWrite(cx, s.simpleHistoryCacheProof, *seen, [&](long long n, std::string_view record) {
-            takeRecord(s.simpleHistoryCache, n, record, number);
-          }))
-        return true;
-    }
-  }
+  if (heldRowsStand(cx, seen)) return true;
   s.simpleHistoryCacheProof = {};
   return readCurrentCacheFile(cx, seen ? &*seen : nullptr) || rebuildSimpleHistoryCache(cx, false, nullptr, refused);
 }
@@ -515,7 +528,9 @@ bool saveSimpleHistoryCache(const Context& cx, StagedDerivedFile* staged) {
       for (long long j = 1; j <= s.historyCount; ++j)
         if (const std::string number = rowNumberText(j); cache.bytes(j, 0) != number) cache.setBytes(j, 0, number);
       staged->file.commit(kCache.durable);
-      writeStoredProof(s, kCache, {proof, staged->bytes, staged->digest.value(), s.historyCount, {}, {}, {}});
+      const StoredProof stored{proof, staged->bytes, staged->digest.value(), s.historyCount, {}, {}, {}};
+      writeStoredProof(s, kCache, stored);
+      saveHistoryValueLists(s, stored);
       return true;
     }
     // The lines are made in parts side by side and go to the file in row order as they come.
@@ -534,7 +549,9 @@ bool saveSimpleHistoryCache(const Context& cx, StagedDerivedFile* staged) {
     }
     if (out.failed) std::rethrow_exception(out.failed);
     out.file.commit(kCache.durable);
-    writeStoredProof(s, kCache, {proof, out.bytes, out.digest.value(), s.historyCount, {}, {}, {}});
+    const StoredProof stored{proof, out.bytes, out.digest.value(), s.historyCount, {}, {}, {}};
+    writeStoredProof(s, kCache, stored);
+    saveHistoryValueLists(s, stored);
   } catch (const platform::FileError&) {
     return false;
   }

@@ -43,6 +43,13 @@ bool refreshSimpleHistoryCacheIfOlder(const Context& cx);
 // rebuildSimpleHistoryCache. No write but for the rebuild (and a proof proven for good). Returns
 // false when a rebuild was needed and failed; refused as the rebuild sets it.
 bool ensureSimpleHistoryCache(const Context& cx, std::optional<StepRefusal>* refused = nullptr);
+// Whether the rows in memory stand for the history as it is now, after following the last write of
+// this program where they stood for the history before it (reading the records it wrote). Reads
+// no cache file.
+bool heldSimpleHistoryCacheStands(const Context& cx);
+// The cells of a cache row from its record's bytes: number, then each member as cleanedBytes cuts
+// it. The cells lie in number and record.
+SimpleHistoryCache::CellBytes simpleHistoryCellsOf(std::string_view number, std::string_view record);
 
 // Writes rows 1..historyCount (recounted), numbering column 0: 34 quoted values per line
 // (columns 0..7, 9..33 and 35), CR LF; the file is replaced whole, its proof taken off first and

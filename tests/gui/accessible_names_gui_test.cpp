@@ -8,17 +8,23 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gui_support.h"
 #include "history/history_entry_screen.h"
+#include "layout_check.h"
 #include "program_windows.h"
+#include "window_states.h"
 #include "screen/form.h"
 
 namespace {
@@ -45,31 +51,70 @@ QString valueOf(QWidget* w) {
   return {};
 }
 
-// The faults of the widgets that take the focus under top: no name, or a name that is only the
-// value shown; each with its control's name.
-std::vector<std::string> unnamed(QWidget* top) {
+// Whether a name says something: a letter, a digit, kana or a kanji; a mark alone ("＜", "-")
+// says nothing.
+bool saysSomething(const QString& name) {
+  return std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// What a screen reader is told a widget is, where it could mislead: a label that takes the focus
+// and acts is a button, and a one-of-several option a radio button.
+std::string roleFault(QWidget* w, QAccessibleInterface* spoken) {
+  const QAccessible::Role role = spoken->role();
+  if (qobject_cast<QRadioButton*>(w) && role != QAccessible::RadioButton) return "is no radio button";
+  if (role == QAccessible::StaticText || role == QAccessible::Client) return "acts but is told a label";
+  return {};
+}
+
+// The faults of the widgets that take the focus under top: no name, a mark or the value shown for
+// a name, a name another of them has, a role that misleads; each with its control's name. Counts
+// the widgets walked. A panel shown by the walk alone (over) hides what lies under it, as the
+// panels that show in its place hide it for a user: their names are not counted as shared.
+std::vector<std::string> unnamed(QWidget* top, int& walked, QWidget* over = nullptr) {
+  const auto placeOf = [&](QWidget* w) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); };
   std::vector<std::string> faults;
+  std::multimap<QString, std::string> byName;
   for (QWidget* w : top->findChildren<QWidget*>()) {
     if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
     const QString control = controlOf(w);
     if (control.isEmpty() || control == top->objectName()) continue;  // the window's own parts
+    // An editable drop-down's line is spoken with its box, as one control.
+    if (qobject_cast<QComboBox*>(w->parentWidget()) && controlOf(w->parentWidget()) == control) continue;
+    ++walked;
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(w);
     const QString name = spokenNameOf(w);
     const QString value = valueOf(w);
     if (std::getenv("ORVA_DUMP_NAMES"))
       std::cout << top->objectName().toStdString() << " " << control.toStdString() << " ["
-                << w->metaObject()->className() << "] '" << name.toStdString() << "' value '" << value.toStdString()
-                << "'\n";
+                << w->metaObject()->className() << " " << (spoken ? spoken->role() : 0) << "] '"
+                << name.toStdString() << "' value '" << value.toStdString() << "'\n";
+    const std::string at = control.toStdString() + " '" + name.toStdString() + "'";
     if (name.isEmpty())
       faults.push_back(control.toStdString() + " has no name");
+    else if (!saysSomething(name))
+      faults.push_back(at + " is named by a mark");
     else if (!value.isEmpty() && name == value)
-      faults.push_back(control.toStdString() + " is named by its value '" + value.toStdString() + "'");
+      faults.push_back(at + " is named by its value");
+    if (const std::string role = spoken ? roleFault(w, spoken) : "has no interface"; !role.empty())
+      faults.push_back(at + " " + role);
+    const bool hidden = over && !over->isAncestorOf(w) && placeOf(over).contains(placeOf(w));
+    if (!name.isEmpty() && !hidden) byName.emplace(name, control.toStdString());
+  }
+  for (auto it = byName.begin(); it != byName.end();) {
+    const auto same = byName.equal_range(it->first);
+    if (std::distance(same.first, same.second) > 1) {
+      std::string who;
+      for (auto s = same.first; s != same.second; ++s) who += " " + s->second;
+      faults.push_back("'" + it->first.toStdString() + "' names" + who);
+    }
+    it = same.second;
   }
   return faults;
 }
 
-// The faults of the window as it opened and with each of its hidden panels shown in turn.
-std::vector<std::string> unnamedWithEachPanel(Program& p, QWidget* top, const std::string& window) {
-  std::vector<std::string> faults = unnamed(top);
+// The faults of the window as it is and with each of its hidden panels shown in turn.
+std::vector<std::string> unnamedWithEachPanel(Program& p, QWidget* top, const std::string& window, int& walked) {
+  std::vector<std::string> faults = unnamed(top, walked);
   screen::Form& form = *p.screens().loadedWindow(window);
   for (screen::Control* panel : form.controls()) {
     if (panel->kind() != screen::ControlKind::PictureBox || panel->visible ||
@@ -77,16 +122,11 @@ std::vector<std::string> unnamedWithEachPanel(Program& p, QWidget* top, const st
       continue;
     p.screens().dispatch([&] { panel->visible = true; });
     QApplication::processEvents();
-    for (const std::string& f : unnamed(top)) faults.push_back(panel->name() + ": " + f);
+    QWidget* shown = top->findChild<QWidget*>(QString::fromStdString(panel->name()));
+    for (const std::string& f : unnamed(top, walked, shown)) faults.push_back(panel->name() + ": " + f);
     p.screens().dispatch([&] { panel->visible = false; });
   }
   return faults;
-}
-
-std::string joined(const std::vector<std::string>& faults) {
-  std::string text;
-  for (const std::string& f : faults) text += "\n  " + f;
-  return text;
 }
 
 // The windows the openings table leaves out: the menu, the two entry screens and both lists.
@@ -124,24 +164,32 @@ const std::vector<Shown>& shownWindows() {
   return all;
 }
 
-TEST(SpokenNamesGui, EveryControlThatTakesTheFocusSaysWhatItIsOnEveryWindowAndPanel) {
+// Every state of every window the tests reach, each hidden panel shown in turn: each control that
+// takes the focus has a name of its own that says what it is, and a role that does not mislead.
+TEST(SpokenNamesGui, EveryControlThatTakesTheFocusHasANameOfItsOwnInEveryWindowState) {
+  int walked = 0;
+  const auto walk = [&](Program& p, QWidget* top, const std::string& window) {
+    ASSERT_NE(top, nullptr);
+    QApplication::processEvents();
+    const std::vector<std::string> faults = unnamedWithEachPanel(p, top, window, walked);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << guitest::joined(faults);
+  };
   for (const Shown& c : shownWindows()) {
     SCOPED_TRACE(c.what);
     Program p;
-    QWidget* top = c.open(p);
-    ASSERT_NE(top, nullptr);
-    QApplication::processEvents();
-    const std::vector<std::string> faults = unnamedWithEachPanel(p, top, c.window);
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << joined(faults);
+    walk(p, c.open(p), c.window);
   }
   for (const guitest::Opening& c : guitest::openings()) {
     SCOPED_TRACE(std::string(c.window) + " " + c.face);
     Program p(c.firstStart);
-    QWidget* top = guitest::open(p, c);
-    ASSERT_NE(top, nullptr);
-    const std::vector<std::string> faults = unnamedWithEachPanel(p, top, c.window);
-    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << joined(faults);
+    walk(p, guitest::open(p, c), c.window);
   }
+  for (const guitest::states::State& c : guitest::states::states()) {
+    SCOPED_TRACE(c.name);
+    Program p(c.firstStart, c.shared);
+    walk(p, c.open(p), c.window);
+  }
+  std::cout << "controls walked: " << walked << "\n";
 }
 
 // The names the issue found wrong, each as a user reaches it: the square beside the report

@@ -258,11 +258,12 @@ TEST_F(ReportNumbers, TheDeleteButtonDeletesEveryKindOfTheNumberAndErasesIt) {
   EXPECT_EQ(screen().Label38.caption, "");
 }
 
-// A workbook the delete cannot remove (another PC's spreadsheet holds it open, or the share fails
-// the request) is told once, by the failure table's kind, with the workbooks deleted before it and
-// those still there; the page keeps the number that still names them, so the button is pressed
-// again once the workbook is free.
-TEST_F(ReportNumbers, AWorkbookTheDeleteCannotRemoveIsToldWithWhatWentAndWhatStays) {
+// A workbook the delete cannot remove (another PC's spreadsheet holds it open, the share refuses or
+// fails the request) is told once, by the failure table's kind, with what to check, the workbooks
+// deleted before it and those still there; a failure of no kind gives its number beside what to
+// check. The page keeps the number that still names them, so the button is pressed again once the
+// workbook is free.
+TEST_F(ReportNumbers, AWorkbookTheDeleteCannotRemoveIsToldByKindWithWhatWentAndWhatStays) {
   const std::string question =
       "20260407111111 付番の報告書Excelを削除します。\r　画面表示の保全履歴の報告書番号消去\r　削除しますか？";
   const std::string first = "保全作業報告書20260407111111.xls";   // deleted first
@@ -270,17 +271,27 @@ TEST_F(ReportNumbers, AWorkbookTheDeleteCannotRemoveIsToldWithWhatWentAndWhatSta
   const std::string third = "保全作業依頼書20260407111111.xls";
   const std::string tail = "\r　削除した報告書Excel：\r　　" + first + "\r　削除していない報告書Excel：\r　　" + second +
                            "\r　　" + third + "\r　報告書番号 20260407111111 はそのまま残っています。";
+  const std::string step = "報告書Excelを削除";
   const struct {
     const char* what;
-    bool heldOpen;  // by another mount, else the share fails the delete
-    std::string told;
+    int errnoValue;  // of the failed delete; 0, held open by another mount past the retry
+    std::function<std::string(const std::string& failing)> told;
   } cases[] = {
-      {"held open by another PC past the retry", true, store::msg::fileInUseElsewhere(second) + tail},
-      {"the share failing the request", false, store::msg::readFailed("報告書Excelを削除", second) + tail},
+      {"held open by another PC past the retry", 0,
+       [&](const std::string&) { return store::msg::fileInUseElsewhere(second) + tail; }},
+      {"the share failing the request", EIO, [&](const std::string&) { return store::msg::readFailed(step, second) + tail; }},
+      {"the share refusing the request", EACCES,
+       [&](const std::string& failing) { return store::msg::accessRefused(step, failing) + tail; }},
+      {"a failure of no kind", ELOOP,
+       [&](const std::string& failing) {
+         return "報告書Excelを削除できませんでした。（エラー番号 75）\r　" + failing +
+                "\r　共有フォルダーへの接続とこのファイルを確かめてから、もう一度実行してください。" + tail;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     freshCaseFolder();
+    const std::string failing = reportFolder() + second;
     writeShared({});
     addHistory({{hf::reportNo, "20260407111111"}});
     putWorkbook(first);
@@ -289,22 +300,23 @@ TEST_F(ReportNumbers, AWorkbookTheDeleteCannotRemoveIsToldWithWhatWentAndWhatSta
     start();
     HistoryEntryScreen& f = open(81, 1);
     messages.expect("登録確認", question, screen::vbYes);
-    messages.expect("確認", c.told);
+    messages.expect("確認", c.told(failing));
     {
       const testsupport::SharingRules noRetry;
       int held = -1;
-      if (c.heldOpen) {
+      if (c.errnoValue == 0) {
         const testsupport::OtherMount otherPc;
-        held = platform::detail::openFile(AT_FDCWD, (reportFolder() + second).c_str(), O_RDWR);
+        held = platform::detail::openFile(AT_FDCWD, failing.c_str(), O_RDWR);
         ASSERT_GE(held, 0);
       } else {
-        platform::testing::failNth(platform::testing::FaultOp::Delete, 2, EIO);
+        platform::testing::failNth(platform::testing::FaultOp::Delete, 2, c.errnoValue);
       }
       f.Command71.click();
       platform::testing::clearFaults();
       if (held >= 0) platform::detail::closeFile(held);
     }
     messages.finish();
+    EXPECT_FALSE(app->screens().programEnded());
     EXPECT_FALSE(workbookExists(first));
     EXPECT_TRUE(workbookExists(second));
     EXPECT_TRUE(workbookExists(third));

@@ -113,7 +113,7 @@ Boxes registrationBox(StepFailures& t, Kind k) {
     case Kind::otherPcUpdating:
       return {{kHistoryCheck, store::msg::lines({store::msg::updateLockBusy(step), store::msg::notRegisteredEditsKept})}};
     case Kind::holdLost:
-      return {{kHistoryCheck, store::msg::lines({store::msg::updateLockLost(step), store::msg::notRegisteredEditsKept})}};
+      return {{kHistoryCheck, store::msg::updateLockLostEditsKept(step)}};
     case Kind::readOnlyFolder:
       break;
     case Kind::diskFull:

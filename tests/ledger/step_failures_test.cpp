@@ -55,7 +55,7 @@ class LedgerStepFailures : public testsupport::FailingSteps<LedgerEntryTest> {
       case Failure::otherPcUpdating:
         return kept(store::msg::updateLockBusy(step));
       case Failure::holdLost:
-        return kept(store::msg::updateLockLost(step));
+        return {{std::string(store::title::ledgerCheck), store::msg::updateLockLostEditsKept(step)}};
       case Failure::readOnlyFolder:
         break;
       case Failure::diskFull:

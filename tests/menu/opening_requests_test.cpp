@@ -9,18 +9,22 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/datetime.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "screen/control.h"
 #include "screen/form.h"
 #include "screen/grid.h"
+#include "store/history_record.h"
 #include "store/item_lists.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
+#include "store/simple_history_cache.h"
 #include "store/text_routines.h"
 #include "store/messages.h"
 #include "support/child_processes.h"
@@ -206,11 +210,12 @@ TEST_F(OpeningRequests, TheFirstOfTheDayTakesTheUpdateLockOnceForItsUpkeepAndIts
 }
 
 // The analysis conditions list the location names and persons of every record, the daily report
-// the dates of every record, from the simple-history cache (8.5 MB at full size, growing with the
-// records), in panels hidden at their paint: they paint without reading it, and read it after the
-// paint, before any step of the user's. A record another PC adds between the paint and that work
-// is listed: nothing is shown from a cache older than the history.
-TEST_F(OpeningRequests, TheAnalysisConditionsAndTheDailyReportReadTheCacheOnlyAfterTheirPaint) {
+// the dates of every record, in panels hidden at their paint: they paint without reading them, and
+// read them after the paint, before any step of the user's, from the history's value lists, not
+// from the simple-history cache (8.5 MB at full size, growing with the records). A record another
+// PC adds between the paint and that work is listed: nothing is shown from lists older than the
+// history.
+TEST_F(OpeningRequests, TheAnalysisConditionsAndTheDailyReportReadTheirListsOnlyAfterTheirPaint) {
   namespace hf = store::historyField;
   const auto twoDigits = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
   // A fresh folder of 400 jobs whose cache file (some 54 kB) an earlier run made and proved, as the
@@ -257,7 +262,7 @@ TEST_F(OpeningRequests, TheAnalysisConditionsAndTheDailyReportReadTheCacheOnlyAf
     requestsOfOpening("Command1", store::window::historyEntry);
     const Requests r = requestsOfOpening(c.button, c.window, store::window::historyEntry);
     EXPECT_LT(r.bytesToPaint, cacheBytes / 10) << "read up to the paint";
-    EXPECT_GE(r.bytesWhole - r.bytesToPaint, cacheBytes) << "the work after the paint reads the cache";
+    EXPECT_LT(r.bytesWhole, cacheBytes / 4) << "the work after the paint reads the lists, not the cache";
     const std::vector<std::string> before = c.listed(*app->screens().loadedWindow(c.window));
     EXPECT_FALSE(before.empty());
 
@@ -278,6 +283,105 @@ TEST_F(OpeningRequests, TheAnalysisConditionsAndTheDailyReportReadTheCacheOnlyAf
     for (const std::string& name : before) EXPECT_NE(std::find(after.begin(), after.end(), name), after.end()) << name;
     const std::string added = c.window == store::window::analysis ? "新工場" : "2026/04/06";
     EXPECT_NE(std::find(after.begin(), after.end(), added), after.end()) << "another PC's record listed";
+  }
+}
+
+// At full size (50,008 records over seven years of days, with the location levels and persons of
+// a large works; one short of the capacity, whose notice every opening of a full history shows) the
+// two windows read at most 256 kB from their button to the window settled (the
+// work left until the paint done) and through the first showing of each of their panels, on a
+// played share, where the whole cache is 8.5 MB; and list what the whole cache gives.
+TEST_F(OpeningRequests, AtFullSizeTheListingWindowsReadAQuarterMegabyteAtMost) {
+  namespace hf = store::historyField;
+  constexpr long long kFullSize = 50'008;
+  constexpr long long kMostBytes = 256 * 1024;
+  freshCaseFolder();
+  for (int k = 1; k <= 30; ++k) addLedger("M-" + std::to_string(k));
+  {
+    std::string all;
+    all.reserve(static_cast<std::size_t>(kFullSize) * store::HistoryRecord::kLength);
+    for (long long n = 1; n <= kFullSize; ++n) {
+      store::HistoryEntry e;
+      e[hf::occurrenceDate] = platform::formatDate(platform::addDays(platform::DateTime{2019, 4, 1}, n * 2555 / kFullSize));
+      e[hf::factoryName] = "第" + std::to_string(n % 6 + 1) + "工場";
+      e[hf::processName] = "工程" + std::to_string(n % 40);
+      e[hf::deviceName] = "設備" + std::to_string(n % 200);
+      e[hf::machineName] = "機械" + std::to_string(n % 700);
+      e[hf::personInCharge] = "担当者" + std::to_string(n % 300);
+      e[hf::subject] = "件名" + std::to_string(n);
+      store::HistoryRecord r;
+      store::packHistoryRecord(e, "", r);
+      all += r.bytes();
+    }
+    platform::writeWholeFile(historyPath(), all);
+  }
+  writeFolder("2026/04/07", {{sh::dailyReportFunction, "1"}});
+  // An earlier run made the cache, as the daily report's first opening does.
+  start();
+  requestsOfOpening("Command1", store::window::historyEntry);
+  requestsOfOpening("Command32", store::window::plannedWork, store::window::historyEntry);
+  const std::string cache = dataFolder + std::string(store::fileName::simpleHistoryCache);
+  ASSERT_GT(platform::fileSize(cache), 20 * kMostBytes);
+
+  const struct {
+    const char* what;
+    const char* button;
+    std::string_view window;
+    // Shows each of the window's panels in turn.
+    std::function<void(screen::Form&)> showPanels;
+    // What it lists, and what the whole cache's rows give for it.
+    std::function<std::vector<std::string>(screen::Form&)> listed;
+    std::function<std::vector<std::string>(const store::SimpleHistoryCache&, long long)> whole;
+  } cases[] = {
+      {"analysis conditions", "Command30", store::window::analysis,
+       [](screen::Form& f) {
+         auto& levels = dynamic_cast<screen::Grid&>(*f.findControl("sf6grid1"));
+         for (int r = 1; r <= 3; ++r) levels.click(r, 1);
+         levels.click(0, 0);  // the persons
+         dynamic_cast<screen::Grid&>(*f.findControl("MSFlexGrid1")).click(0, 1);
+       },
+       [](screen::Form& f) {
+         const auto& g = dynamic_cast<const screen::Grid&>(*f.findControl("sf6grid3"));
+         std::vector<std::string> names;
+         for (int k = 0; k <= 4; ++k)
+           for (int r = 1; r < g.rows() && !g.textMatrix(r, k).empty(); ++r) names.push_back(g.textMatrix(r, k));
+         return names;
+       },
+       [](const store::SimpleHistoryCache& rows, long long count) {
+         std::vector<std::string> names;
+         for (int c : {2, 3, 4, 5, 14})
+           for (std::string& v : store::distinctCacheValues(rows, count, c)) names.push_back(std::move(v));
+         return names;
+       }},
+      {"daily report", "Command32", store::window::plannedWork,
+       [](screen::Form& f) { f.findControl("Command2")->click(); },
+       [](screen::Form& f) { return dynamic_cast<const screen::ComboBox&>(*f.findControl("Combo6")).items(); },
+       [](const store::SimpleHistoryCache& rows, long long count) {
+         std::vector<std::string> dates;
+         std::set<std::string> seen;
+         for (long long j = count; j >= 1; --j)
+           if (const std::string d(store::cleanedBytes(rows.bytes(j, 1))); !d.empty() && seen.insert(d).second)
+             dates.push_back(platform::fromCp932(d));
+         return dates;
+       }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    requestsOfOpening("Command1", store::window::historyEntry);
+    const Requests r = requestsOfOpening(c.button, c.window, store::window::historyEntry);
+    screen::Form& window = *app->screens().loadedWindow(c.window);
+    long long panels = 0;
+    {
+      const testsupport::PlayedShare share(true);
+      const long long before = platform::testing::fileRequests().bytes;
+      c.showPanels(window);
+      panels = platform::testing::fileRequests().bytes - before;
+    }
+    EXPECT_LE(r.bytesWhole + panels, kMostBytes) << "to the settled window " << r.bytesWhole << ", panels " << panels;
+    const std::vector<std::string> listed = c.listed(window);
+    ASSERT_TRUE(store::ensureSimpleHistoryCache(app->context()));
+    EXPECT_EQ(listed, c.whole(app->state().simpleHistoryCache, app->state().historyCount));
+    EXPECT_GT(listed.size(), 500u);
   }
 }
 

@@ -277,6 +277,60 @@ TEST_F(MenuTest, AFirstStartKeptFromItsDataFilesShowsTheFirstListsAndMakesThemOn
   EXPECT_EQ(messages.shown().size(), 1u) << "made quietly";
 }
 
+// The owed files' making met by a full disk, once the other PC let go: told once by the table as
+// the data files' step, however many events then find the disk still full; meanwhile the pick lists
+// go on showing the lists as a first start makes them, and the first event with room makes them.
+TEST_F(MenuTest, OwedDataFilesMetByAFullDiskAreToldOnceAndTheListsShowAsAFirstStartMakesThem) {
+  using testsupport::Failure;
+  const std::string lockPath = programFolder + std::string(store::fileName::updateLock);
+  messages.expect(std::string(store::title::notice), store::msg::dataFilesOwed());
+  const testsupport::UpdateLockWait wait(300);
+  auto otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath);
+  app = std::make_unique<app::OrvaApp>(messages, clock, env);
+  ASSERT_TRUE(app->start());
+  otherPc.reset();
+
+  bool diskFull = true;
+  const auto click = [&](screen::Control& c) {
+    if (diskFull) platform::testing::failNth(platform::testing::FaultOp::ShortWrite, 1, ENOSPC);
+    c.click();
+    const platform::detail::PlannedFaults left = platform::detail::takePlannedFaults();
+    EXPECT_EQ(left.countdown[static_cast<int>(platform::testing::FaultOp::ShortWrite)], 0) << "no write failed";
+  };
+  const auto workItems = [&] {
+    auto& f = app->screens().window<history::HistoryEntryScreen>(store::window::historyEntry);
+    if (diskFull) platform::testing::failNth(platform::testing::FaultOp::ShortWrite, 1, ENOSPC);
+    f.SF5Grid3.click(1, 1);
+    std::vector<std::string> shown;
+    for (int i = 0; i < f.List1.listCount(); ++i) shown.push_back(f.List1.list(i));
+    click(f.Command3);
+    return shown;
+  };
+  const std::vector<std::string> firstWorkItems{" 1     故障修理", " 2     ちょこ停", " 3     "};
+  for (const auto& [title, text] : testsupport::tableBox(Failure::diskFull, store::msg::dataFilesStep, programFolder))
+    messages.expect(title, text);
+  ASSERT_NE(menu(), nullptr);
+  click(menu()->Command1);
+  ASSERT_TRUE(app->screens().isLoaded(store::window::historyEntry));
+  messages.finish();
+  EXPECT_EQ(messages.shown().size(), 2u);
+  EXPECT_FALSE(platform::fileExists(programFolder + "Mas016.dat"));
+  EXPECT_EQ(workItems(), firstWorkItems);
+  EXPECT_EQ(workItems(), firstWorkItems);
+  EXPECT_EQ(messages.shown().size(), 2u) << "told once";
+
+  diskFull = false;
+  EXPECT_EQ(workItems(), firstWorkItems);
+  EXPECT_EQ(platform::fromCp932(platform::readWholeFile(programFolder + "Mas016.dat")),
+            ",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"\"\r\n");
+  for (int n = 2; n <= 29; ++n) {
+    if (!store::isItemList(n)) continue;
+    EXPECT_TRUE(platform::fileExists(programFolder + store::itemListFileName(n))) << n;
+    EXPECT_EQ(sharedEntry(programFolder, shared::itemListCount(n)), n == 16 ? "3" : "1") << n;
+  }
+  EXPECT_EQ(messages.shown().size(), 2u);
+}
+
 // A first start that finds another PC's step holding the lock says, while it waits, that it waits
 // for it to make the data files, and makes them the moment the lock is let go: no box.
 TEST_F(MenuTest, AFirstStartThatWaitsForAnotherPcSaysWhatItWaitsForAndGoesOnAsTheLockGoes) {

@@ -159,8 +159,8 @@ TEST_F(TransferTest, ExistingFilesAreNamedAndAFailingCopyLeavesTheOldFileWhole) 
   messages.expect("登録確認", std::string(text::transferLedgerQ), screen::vbYes);
   messages.expect("登録確認", "転送先に同じ名前のファイルがあります。\rMa設備台帳.dat\r　上書きしますか？　",
                   screen::vbYes);
-  // The destination's write check renames once; the ledger's copy is the second rename. A refusal
-  // in a folder other than the data folder is none the failure table names: the copy's own text.
+  // The destination's write check renames once; the ledger's copy is the second rename. A refused
+  // copy is told by the copy's own text, which names the rights to check.
   platform::testing::failNth(platform::testing::FaultOp::Rename, 2, EACCES);
   messages.expect("登録確認",
                   "Ma設備台帳.datのファイル転送が出来ません、\r　送信元フォルダーのUsersセキュリテー等確認");

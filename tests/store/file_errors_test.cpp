@@ -96,6 +96,29 @@ TEST_F(FileErrorsTest, AHoldWhoseDataFolderDidNotAnswerIsToldAsTheFilesFailureNo
   EXPECT_FALSE(anyOpen());
 }
 
+// A change the share refused where the data folder itself takes writes (a workbook open in another
+// PC's spreadsheet, a folder's rights) names the file and what to check, and ends nothing; without
+// a file to name it stays a number that ends the program (SeriousErrors... above).
+TEST_F(FileErrorsTest, AChangeTheShareRefusedNamesTheFileAndWhatToCheck) {
+  openFiles();
+  const std::string path = dataFolder + "M報告書/保全作業報告書20260407111111.xls";
+  rt.expect(std::string(title::notice),
+            path + "\r　このPCからの変更を拒否されたため、次項データ読み込みできませんでした。\r　他のPCやExcelでこのファイルを"
+                   "開いていないか、フォルダーのアクセス権を確かめてから、もう一度実行してください。");
+  EXPECT_NO_THROW(handleFileError(cx, platform::FileError(70, "Cannot delete", path)));
+  EXPECT_FALSE(rt.ended);
+  EXPECT_FALSE(anyOpen());
+}
+
+// A registration refused keeps its edits on the screen and says so once: a lost hold's "nothing
+// written" is that same line, not a second one beside it.
+TEST_F(FileErrorsTest, ARegistrationRefusedForALostHoldSaysOnceThatNothingWasRegistered) {
+  rt.expect("保全履歴確認",
+            "このPCが止まっている間に他のPCが更新を始めたため、保全履歴を登録できませんでした。\r"
+            "　もう一度実行してください。\r　登録していません。画面の内容はそのまま残っています。");
+  tellRegistrationRefused(cx, "保全履歴を登録", StepRefusal{StepFailure::HoldLost, {}}, "保全履歴確認");
+}
+
 TEST_F(FileErrorsTest, AdminStopEndsOnlyAClientThatDidNotSetIt) {
   const struct {
     const char *stop, *owner;

@@ -21,6 +21,7 @@ TEST(FuzzRegression, EveryKeptInputPassesItsTarget) {
       {"item_list", fuzz::itemListReader},
       {"ledger_index", fuzz::ledgerIndexReader},
       {"derived_proof", fuzz::derivedProofLine},
+      {"history_value_lists", fuzz::historyValueLists},
       {"ledger_keys", fuzz::ledgerKeys},
       {"xlsx", fuzz::xlsxWorkbook},
       {"xls", fuzz::xlsWorkbook}};

@@ -477,8 +477,9 @@ TEST_F(AddWordTest, AListFileThatCannotBeWrittenKeepsTheWordOutAndReachesTheCall
   const std::string before = readFile(listPath(25));
   state.keyWord = "高橋";
   expectQuestion("高橋", screen::vbYes);
-  // The list is renamed in after its count: its rename is the second.
-  platform::testing::failNth(platform::testing::FaultOp::Rename, 2, EACCES);
+  // The list is renamed in after its count: its rename is the second, failing as no kind of the
+  // failure table.
+  platform::testing::failNth(platform::testing::FaultOp::Rename, 2, ELOOP);
   try {
     addWordToItemList(cx);
     ADD_FAILURE() << "the failed write was not reported";

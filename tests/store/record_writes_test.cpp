@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -379,6 +380,86 @@ TEST_F(RecordWritesTest, APcFrozenBetweenItsHoldCheckAndItsWriteTellsWhichPageIt
     const std::string bytes = readFile(path);
     EXPECT_EQ(timesIn(bytes, "PAGE-ONE") + timesIn(bytes, "PAGE-TWO"), 2u);
     EXPECT_EQ(timesIn(bytes, "OTHER-PCS-PAGE") + timesIn(bytes, "WOKEN-PCS-PAGE"), 1u);
+    std::filesystem::remove(path);
+  }
+}
+
+// Another PC's correction of page 1, by a program run of its own on cx's data folder.
+void correctOtherPcsPage(const Context& cx, RecordKind kind) {
+  ProgramState s;
+  s.dataFolder = cx.state.dataFolder;
+  testing::ScriptedRuntime quiet;
+  const Context other{s, quiet, cx.clock, cx.env};
+  if (kind == RecordKind::History) {
+    openHistoryFile(other);
+    readHistoryRecord(s, 1);
+    const std::string asRead(s.historyRecord.bytes());
+    unpackHistoryRecord(s);
+    s.historyEntry[hf::subject] = "OTHER-PCS-PAGE";
+    packHistoryRecord(s);
+    if (correctHistoryRecord(s, 1, asRead) != Correction::Written) throw std::runtime_error("not corrected");
+  } else {
+    openLedgerFile(other);
+    readLedgerRecord(s, 1);
+    const std::string asRead(s.ledgerRecord.bytes());
+    s.ledgerRecord.setField(lf::machineNo, "OTHER-PCS-PAGE");
+    if (correctLedgerRecord(s, 1, asRead) != Correction::Written) throw std::runtime_error("not corrected");
+  }
+}
+
+// A PC frozen past the stale time under its hold, before its correction reads the page to compare:
+// another PC takes the lock over and corrects that page meanwhile. Woken, the first finds the page
+// changed, and is told what happened, its hold lost (nothing written, run it again), as a write
+// under the lost hold is told; not that some PC changed the page since it was shown.
+TEST_F(RecordWritesTest, APageChangedWhileThisPcsHoldWasTakenOverIsToldAsTheHoldLost) {
+  const testsupport::NoByteLocksCarried played(testsupport::kFrozenPcStaleMs);
+  const struct {
+    const char* what;
+    RecordKind kind;
+    bool update;  // a read-change-write of the machine's page, else a correction
+  } cases[] = {{"a history page's correction", RecordKind::History, false},
+               {"a ledger page's correction", RecordKind::Ledger, false},
+               {"a ledger page's update", RecordKind::Ledger, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.kind == RecordKind::History ? historyPath() : ledgerPath();
+    appendPage(cx, c.kind, "PAGE-ONE");
+    std::string shown;
+    if (c.kind == RecordKind::History) {
+      readHistoryRecord(state, 1);
+      shown = state.historyRecord.bytes();
+    } else {
+      readLedgerRecord(state, 1);
+      shown = state.ledgerRecord.bytes();
+    }
+    state.files.closeAll();
+    // This PC stops at a write under its hold, the first request it makes once it wakes.
+    const std::string stoppedAt = dataFolder + "stopped-here";
+    bool lost = false;
+    {
+      const testsupport::OtherPcWhileFrozen other([&] { correctOtherPcsPage(cx, c.kind); },
+                                                  testsupport::FrozenAt::beforeTheCheck, stoppedAt);
+      const platform::UpdateLock hold(updateLockPath(state));
+      EXPECT_THROW(platform::deleteFileIfThere(stoppedAt), platform::UpdateLockLost);
+      EXPECT_TRUE(other.ran()) << "the other PC's correction while this PC was frozen";
+      try {
+        if (c.kind == RecordKind::History) {
+          openHistoryFile(cx);
+          correctHistoryRecord(state, 1, shown);
+        } else if (!c.update) {
+          openLedgerFile(cx);
+          correctLedgerRecord(state, 1, shown);
+        } else {
+          openLedgerFile(cx);
+          updateLedgerRecordOfMachine(state, 1, "PAGE-ONE", [](LedgerRecord&) { return true; });
+        }
+      } catch (const platform::UpdateLockLost&) {
+        lost = true;
+      }
+    }
+    state.files.closeAll();
+    EXPECT_TRUE(lost) << "told as a page some PC changed, not as this PC's hold lost";
+    EXPECT_EQ(timesIn(readFile(path), "OTHER-PCS-PAGE"), 1u);
     std::filesystem::remove(path);
   }
 }

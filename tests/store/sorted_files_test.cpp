@@ -901,10 +901,10 @@ TEST_F(SortedFilesTest, RegisterRefusesAndLeavesTheFileAsItWas) {
       {"no record", {0}, false, 0, 50010, RegisterResult::BadSelection},
       {"a record named twice", {2, 2}, false, 0, 50010, RegisterResult::BadSelection},
       {"more records than the capacity", {1, 2}, false, 0, 3, RegisterResult::BadSelection},
-      // A full disk and a failed write are thrown on to the caller's failure table (Failed: none
-      // returned).
+      // A full disk, a refused and a failed write are thrown on to the caller's failure table
+      // (Failed: none returned).
       {"the disk is full", {2, 1}, false, ENOSPC, 50010, RegisterResult::Failed, false, 61},
-      {"the data folder is read-only", {2, 1}, false, EROFS, 50010, RegisterResult::Failed},
+      {"the share refuses the write", {2, 1}, false, EROFS, 50010, RegisterResult::Failed, false, 70},
       {"a write fails", {2, 1}, false, EIO, 50010, RegisterResult::Failed, false, 57},
       {"another PC corrected a record within the tick",
        {2, 1},

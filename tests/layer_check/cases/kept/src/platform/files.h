@@ -1,3 +1,4 @@
 #pragma once
 #include <string>
 #include "platform/digest.h"
+#include "digest.h"

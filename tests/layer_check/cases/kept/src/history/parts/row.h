@@ -1,0 +1,3 @@
+#pragma once
+#include "../history_screen.h"
+#include "../../store/paths.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "base/files.h"
+#include "loose/notes.h"

@@ -1,0 +1,2 @@
+#pragma once
+#include "platform/../store/paths.h"
