@@ -110,6 +110,32 @@ TEST_F(FileErrorsTest, AChangeTheShareRefusedNamesTheFileAndWhatToCheck) {
   EXPECT_FALSE(anyOpen());
 }
 
+// An owner folder of a layout this program does not make stops every step's take: the step is told
+// the folder to look at (never another PC's update), nothing ends, nothing in the folder changes;
+// a reader's quiet take goes on without the lock, telling nothing.
+TEST_F(FileErrorsTest, AnUpdateLocksFolderOfAnUnknownLayoutIsToldNamingItAndLeftAsItWas) {
+  const std::string owner = platform::ownerFolderPath(updateLockPath(state));
+  platform::makeFolder(owner);
+  const std::string line = "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n";  // an earlier build's
+  platform::writeWholeFile(owner + "/holder", line);
+  EXPECT_FALSE(lockSharedFilesQuietly(state).has_value());
+  try {
+    const auto lock = lockSharedFilesForStep(state);
+    ADD_FAILURE() << "taken";
+  } catch (const platform::FileError& e) {
+    const std::optional<StepRefusal> refusal = refusalOf(state, e);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->kind, StepFailure::LockFolderUnknown);
+    const std::string text = refusalText(state, "設備台帳登録", *refusal);
+    EXPECT_EQ(text, msg::updateLockFolderUnknown(owner));
+    EXPECT_EQ(text.find("他のPCが更新中"), std::string::npos);
+    rt.expect(std::string(title::notice), text);
+    EXPECT_TRUE(tellStepFailure(cx, "設備台帳登録", e));
+  }
+  EXPECT_FALSE(rt.ended);
+  EXPECT_EQ(platform::readWholeFile(owner + "/holder"), line);
+}
+
 // A registration refused keeps its edits on the screen and says so once: a lost hold's "nothing
 // written" is that same line, not a second one beside it.
 TEST_F(FileErrorsTest, ARegistrationRefusedForALostHoldSaysOnceThatNothingWasRegistered) {
