@@ -52,6 +52,7 @@ void itemListReader(std::string_view data);
 void ledgerIndexReader(std::string_view data);
 void derivedProofLine(std::string_view data);
 void ledgerKeys(std::string_view data);
+void overwriteNotices(std::string_view data);
 void xlsxWorkbook(std::string_view data);
 void xlsWorkbook(std::string_view data);
 

@@ -21,6 +21,7 @@
 #include "store/ledger_index.h"
 #include "store/ledger_keys.h"
 #include "store/ledger_record.h"
+#include "store/overwrite_notices.h"
 #include "store/paths.h"
 #include "store/program_state.h"
 #include "store/settings_entries.h"
@@ -349,6 +350,26 @@ void derivedProofLine(std::string_view data) {
   for (long long row : proof->pending)
     require(row >= 1 && row <= proof->of.records.count, "pending row within the count");
   require(store::storedProofOf(store::storedProofText(*proof)) == proof, "a proof survives its line");
+}
+
+void overwriteNotices(std::string_view data) {
+  // Any bytes as the data folder's notices: each read is a page of a named notice, and the file a
+  // writer makes of them reads back the same, but for the texts its format cannot hold as they are
+  // (a double quote, a line end inside a value).
+  const std::vector<store::OverwriteNotice> read = store::parseOverwriteNotices(data);
+  for (const store::OverwriteNotice& n : read) require(!n.id.empty() && n.record >= 1, "a notice names a page");
+  std::string bytes;
+  try {
+    bytes = store::overwriteNoticeBytes(read);
+  } catch (const platform::NotInCodePage&) {
+    return;
+  }
+  const std::vector<store::OverwriteNotice> again = store::parseOverwriteNotices(bytes);
+  require(again.size() == read.size(), "every notice written reads back");
+  const auto plain = [](const std::string& text) { return text.find_first_of("\"\r") == std::string::npos; };
+  for (std::size_t i = 0; i < read.size() && i < again.size(); ++i)
+    if (plain(read[i].id) && plain(read[i].fileName) && plain(read[i].when))
+      require(again[i] == read[i], "a notice survives its line");
 }
 
 void ledgerKeys(std::string_view data) {

@@ -13,7 +13,6 @@
 #include "store/messages.h"
 #include "store/overwrite_notices.h"
 #include "store/paths.h"
-#include "store/settings_files.h"
 #include "support/failing_steps.h"
 #include "support/file_times.h"
 #include "support/pc_run.h"
@@ -62,12 +61,7 @@ class OverwriteNotices : public HistoryScreenTest {
   }
   // window opened afresh on pc, as its menu opens it; the boxes it shows are those planned.
   static void openOn(testsupport::PcRun& pc, std::string_view window) {
-    pc.app().screens().dispatch([&] {
-      store::loadSharedSettingsWithRetry(pc.app().context());
-      pc.app().state().callerMode = 0;
-      pc.app().screens().unload(window);
-      pc.app().screens().show(window);
-    });
+    pc.openAfresh(window);
     EXPECT_NO_THROW(pc.expectNoMessage()) << window;
   }
 };

@@ -13,7 +13,6 @@
 #include "store/messages.h"
 #include "store/overwrite_notices.h"
 #include "store/paths.h"
-#include "store/settings_files.h"
 #include "support/failing_steps.h"
 #include "support/pc_run.h"
 
@@ -46,12 +45,7 @@ TEST_F(LedgerOverwriteNotices, EveryOtherPcOpeningTheLedgerIsToldOnceAndTheWrite
 
   testsupport::PcRun other(root.path(), 2, dataFolder, clock);
   const auto openOn = [&](std::string_view window) {
-    other.app().screens().dispatch([&] {
-      store::loadSharedSettingsWithRetry(other.app().context());
-      other.app().state().callerMode = 0;
-      other.app().screens().unload(window);
-      other.app().screens().show(window);
-    });
+    other.openAfresh(window);
     EXPECT_NO_THROW(other.expectNoMessage()) << window;
   };
   openOn(store::window::historyEntry);  // a notice of another file

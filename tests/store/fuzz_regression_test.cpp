@@ -22,6 +22,7 @@ TEST(FuzzRegression, EveryKeptInputPassesItsTarget) {
       {"ledger_index", fuzz::ledgerIndexReader},
       {"derived_proof", fuzz::derivedProofLine},
       {"ledger_keys", fuzz::ledgerKeys},
+      {"overwrite_notices", fuzz::overwriteNotices},
       {"xlsx", fuzz::xlsxWorkbook},
       {"xls", fuzz::xlsWorkbook}};
   const std::filesystem::path root = std::filesystem::path(ORVA_TEST_DATA_DIR) / "fuzz";
