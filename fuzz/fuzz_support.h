@@ -53,6 +53,7 @@ void ledgerIndexReader(std::string_view data);
 void derivedProofLine(std::string_view data);
 void historyValueLists(std::string_view data);
 void ledgerKeys(std::string_view data);
+void overwriteNotices(std::string_view data);
 void xlsxWorkbook(std::string_view data);
 void xlsWorkbook(std::string_view data);
 

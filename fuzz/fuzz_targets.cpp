@@ -22,6 +22,7 @@
 #include "store/ledger_index.h"
 #include "store/ledger_keys.h"
 #include "store/ledger_record.h"
+#include "store/overwrite_notices.h"
 #include "store/paths.h"
 #include "store/program_state.h"
 #include "store/settings_entries.h"
@@ -365,6 +366,30 @@ void historyValueLists(std::string_view data) {
     std::ranges::sort(newest);
     require(oldest == newest, "both orders list the same values");
   }
+}
+
+void overwriteNotices(std::string_view data) {
+  // Any bytes as the data folder's notices: each read is a page of a named notice, and the file a
+  // writer makes of them reads back the same, but for the texts its format cannot hold as they are
+  // (a double quote or a control character inside a value, bytes the code page reads as a text
+  // it writes otherwise).
+  const std::vector<store::OverwriteNotice> read = store::parseOverwriteNotices(data);
+  for (const store::OverwriteNotice& n : read) require(!n.id.empty() && n.record >= 1, "a notice names a page");
+  std::string bytes;
+  try {
+    bytes = store::overwriteNoticeBytes(read);
+  } catch (const platform::NotInCodePage&) {
+    return;
+  }
+  const std::vector<store::OverwriteNotice> again = store::parseOverwriteNotices(bytes);
+  require(again.size() == read.size(), "every notice written reads back");
+  const auto plain = [](const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return c == '"' || (c >= 0 && c < ' '); }) &&
+           platform::fromCp932(platform::toCp932(text)) == text;
+  };
+  for (std::size_t i = 0; i < read.size() && i < again.size(); ++i)
+    if (plain(read[i].id) && plain(read[i].fileName) && plain(read[i].when))
+      require(again[i] == read[i], "a notice survives its line");
 }
 
 void ledgerKeys(std::string_view data) {

@@ -72,6 +72,9 @@ index = values([["M" + str(j), "第" + str(j) + "工場", "", "", "", "", "1", "
 put("ledger_index", "three", b"\x03" + index)
 put("ledger_index", "short", b"\x05" + index)
 
+put("overwrite_notices", "two", values([["20260407093000-00ab", "Ma保全履歴.dat", 2, "2026/04/07 09:30"],
+                                        ["20260407093100-00cd", "Ma設備台帳.dat", 17, "2026/04/07 09:31"]])
+    + b'"cut","Ma')
 put("ledger_keys", "numbers", "\n".join(["A001", "B002", "A001", "", "Q＂1", "C003"]).encode("utf-8"))
 
 # The history's value lists (seeds/history_value_lists/four_jobs.lst) carry a digest of their own

@@ -18,6 +18,7 @@
 #include "settings/initial_settings_screen.h"
 #include "store/data_files.h"
 #include "store/messages.h"
+#include "store/overwrite_notices.h"
 #include "store/paths.h"
 
 namespace app {
@@ -33,6 +34,8 @@ OrvaApp::OrvaApp(screen::MessageService& messages, const platform::Clock& clock,
   // Data files a start could not make for another PC's hold: made by the first event that finds
   // the lock free, before its step, which may need them.
   windows.addEventHook([this] { store::makeOwedDataFiles(context()); });
+  // A notice of a page maybe written over that its step could not leave: left the same way.
+  windows.addEventHook([this] { store::leaveOwedOverwriteNotices(context()); });
   // No record file stays open while no event runs or a box waits for the user: a share with
   // Windows' sharing rules would refuse every other PC's register of it meanwhile.
   windows.addWaitHook([this] { state().files.releaseDescriptors(); });

@@ -15,6 +15,8 @@
 #include "store/heading_tables.h"
 #include "store/item_lists.h"
 #include "store/ledger_index.h"
+#include "store/overwrite_notices.h"
+#include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -77,6 +79,7 @@ void HistoryEntryScreen::Form_Load() {
   fillCombos();
   paintPeriodLabels();
   store::rebuildOrLoadLedgerIndexAfterPaint(cx);
+  store::tellOverwriteNoticesAfterPaint(cx, name(), store::fileName::history);
 
   if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {
     Label58.foreColor = colour::white;

@@ -15,6 +15,7 @@
 #include "store/ledger_calendar.h"
 #include "store/ledger_index.h"
 #include "store/messages.h"
+#include "store/overwrite_notices.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_entries.h"
@@ -72,6 +73,7 @@ void LedgerScreen::Form_Load() {
     const screen::BusyPointer busy(app_.screens());
     store::readItemListsAtNeed(cx);
     store::rebuildOrLoadLedgerIndexAfterPaint(cx);
+    store::tellOverwriteNoticesAfterPaint(cx, name(), store::fileName::ledger);
     if (s.clientSettings.isOn(cl::elapsedTimeDisplay)) {
       Label44.foreColor = colour::white;
       const long long seconds = platform::diffSeconds(s.timingStart, app_.clock().now());

@@ -6,6 +6,7 @@
 
 #include "platform/cp932.h"
 #include "store/messages.h"
+#include "store/overwrite_notices.h"
 #include "store/paths.h"
 #include "store/settings_entries.h"
 #include "store/settings_files.h"
@@ -163,6 +164,9 @@ std::string refusalText(const ProgramState& s, std::string_view stepName, const 
 }
 
 void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal& refusal) {
+  // Every write told lost after it went is told here: the PCs whose page it may have gone over
+  // learn of it from the data folder, first, since this box may wait long for its user.
+  leaveOverwriteNotice(cx, refusal);
   // A text that would be stored changed is the typist's to mend, asked as the entry checks ask.
   const bool typed = refusal.kind == StepFailure::NotInCodePage;
   ask(cx, refusalText(cx.state, stepName, refusal), screen::Buttons::OK, typed ? title::confirm : title::notice);

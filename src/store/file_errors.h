@@ -55,6 +55,8 @@ std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::File
 // The one message of the refusal's kind, stepName naming the step as the update lock's message
 // does ("設備台帳登録").
 std::string refusalText(const ProgramState& s, std::string_view stepName, const StepRefusal& refusal);
+// Tells refusal in one box; one of kind HoldLostAfterWrite leaves its notice in the data folder
+// first (leaveOverwriteNotice), under a take of the lock's own, so the caller holds none.
 void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal& refusal);
 // A page's registration refused, nothing written: the table's text, and where nothing is wrong
 // but the moment (another PC's hold, a hold lost, a full disk, a read error) the line that the

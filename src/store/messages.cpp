@@ -110,6 +110,13 @@ std::string holdLostLine(std::string_view step) {
   return "このPCが止まっている間に他のPCが更新を始めたため、" + stepOrProcess(step) + "できませんでした。";
 }
 }  // namespace
+std::string pagesMayBeOverwritten(std::string_view fileName, const std::vector<OverwriteNotice>& notices) {
+  std::string text = "他のPCの書き込みで、登録済みのページが上書きされた可能性があります。";
+  for (const OverwriteNotice& n : notices)
+    text += "\r　【" + std::string(fileName) + "】の " + std::to_string(n.record) + " 番目のページ（" + n.when +
+            " の書き込み）";
+  return lines({text, "　ページを開いて、内容を確かめてください。"});
+}
 
 std::string updateLockLost(std::string_view step) {
   return lines({holdLostLine(step), "　何も書き込んでいません。もう一度実行してください。"});

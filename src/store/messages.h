@@ -3,6 +3,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "store/overwrite_notices.h"
 
 namespace store {
 
@@ -141,6 +144,9 @@ std::string fileInUseElsewhere(std::string_view fileName);
 // update lock's stale time, had its hold taken over by another PC: the page went, and may have gone
 // over one the other PC registered meanwhile.
 std::string holdLostAfterWrite(std::string_view fileName, long long record);
+// The other side of it, told on every PC that opens the file: the pages of the file fileName that
+// such a write may have gone over, with when each was written.
+std::string pagesMayBeOverwritten(std::string_view fileName, const std::vector<OverwriteNotice>& notices);
 
 // A step given up because the disk that holds folder had no room for what it wrote: nothing was
 // left half written, and it may be run again once room is made.

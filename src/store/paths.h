@@ -29,6 +29,10 @@ inline constexpr std::string_view simpleHistoryCacheProof = "Ma簡易保全履�
 inline constexpr std::string_view historyValueLists = "Ma簡易保全履歴.lst";
 // Beside the ledger index: its machine numbers keyed, this program's own (ledger_keys.h).
 inline constexpr std::string_view ledgerKeys = "Ma機器番号.key";
+// The pages a write under a lost hold may have gone over (overwrite_notices.h), and in the program
+// folder, those this PC has told.
+inline constexpr std::string_view overwriteNotices = "Ma上書き注意.dat";
+inline constexpr std::string_view overwriteNoticesTold = "Mb上書き注意.dat";  // program folder
 // Held while a PC rewrites a shared file whole; not a data file, so it is not counted as one.
 inline constexpr std::string_view updateLock = "Ma更新中.lock";
 // Folder names under the template or picture base folder and the data folder.

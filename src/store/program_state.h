@@ -18,6 +18,7 @@
 #include "store/history_record.h"
 #include "store/ledger_record.h"
 #include "store/lookup_tables.h"
+#include "store/overwrite_notices.h"
 #include "store/settings_table.h"
 
 namespace store {
@@ -259,6 +260,9 @@ struct ProgramState {
   std::string dataFilesOwed;
   // The data folder whose owed files' making failed and was told: told once a run, tried again.
   std::string dataFilesOwedFailureTold;
+  // The notices of pages a write under a lost hold may have gone over: read, told, owed
+  // (overwrite_notices.h).
+  OverwriteNoticesKept overwriteNotices;
   std::array<std::string, 12> mailList{};  // 1..3 daily-report, 4..11 important-work recipients
   std::string mailToText;                  // the recipients of the important-work mail being sent
   OpenedFor searchWindowOpenedFor;         // the last opening of the search and mail window

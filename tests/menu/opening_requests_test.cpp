@@ -165,8 +165,8 @@ TEST_F(OpeningRequests, HistoryAndLedgerScreensOpenWithinTheirRequests) {
     long firstOfTheDay, later;
     long firstDayExtra;  // cap: the first of the day's requests over a later opening's
     // Caps of the whole opening, the work after the paint with it, counted so (the history
-    // screen 33 and 19, the ledger screen 23 and 9), so that the upkeep moved past the paint
-    // does not grow unseen.
+    // screen 34 and 20, the ledger screen 24 and 10, one of them the status of the notice file of
+    // pages maybe written over), so that the upkeep moved past the paint does not grow unseen.
     long wholeFirstOfTheDay, wholeLater;
   } cases[] = {{"history screen", "Command1", store::window::historyEntry, 25, 25, 2, 40, 25},
                {"ledger screen", "Command7", store::window::ledger, 15, 15, 2, 28, 15}};

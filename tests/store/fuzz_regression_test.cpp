@@ -23,6 +23,7 @@ TEST(FuzzRegression, EveryKeptInputPassesItsTarget) {
       {"derived_proof", fuzz::derivedProofLine},
       {"history_value_lists", fuzz::historyValueLists},
       {"ledger_keys", fuzz::ledgerKeys},
+      {"overwrite_notices", fuzz::overwriteNotices},
       {"xlsx", fuzz::xlsxWorkbook},
       {"xls", fuzz::xlsWorkbook}};
   const std::filesystem::path root = std::filesystem::path(ORVA_TEST_DATA_DIR) / "fuzz";

@@ -43,6 +43,15 @@ class PcRun {
     });
     return app_->screens().window<Window>(name);
   }
+  // A window opened afresh on this PC, as its menu opens one with nothing handed over.
+  void openAfresh(std::string_view name) {
+    app_->screens().dispatch([&] {
+      store::loadSharedSettingsWithRetry(app_->context());
+      app_->state().callerMode = 0;
+      app_->screens().unload(name);
+      app_->screens().show(name);
+    });
+  }
   // The boxes this PC's step is to show, with their answers.
   screen::ScriptedMessages& messages() { return quiet_; }
   // Throws the first box that was shown unplanned, or planned and not shown.
