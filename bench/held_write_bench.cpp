@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "bench_support.h"
 #include "platform/file_lock.h"
@@ -75,10 +77,14 @@ void PlainRecordWrite(benchmark::State& state) {
 }
 BENCHMARK(PlainRecordWrite);
 
+// Takes a user makes are apart: a pause between them, untimed, as between two registrations.
 void TakeAndLetGo(benchmark::State& state) {
   const std::string lock = takeFolder() + "Ma更新中.lock";
   for (auto _ : state) {
-    const platform::UpdateLock held(lock);
+    { const platform::UpdateLock held(lock); }
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    state.ResumeTiming();
   }
 }
 BENCHMARK(TakeAndLetGo);

@@ -296,6 +296,16 @@ int Taking::stage() {
   return err;
 }
 
+void Taking::adoptStaged(const std::string& token) {
+  token_ = token;
+  staged_ = true;
+}
+
+std::string Taking::keepStaged() {
+  staged_ = false;
+  return token_;
+}
+
 std::unique_ptr<HeldTake> Taking::release() {
   return std::move(held_);
 }
@@ -355,6 +365,17 @@ TakeTry Taking::tryOnce() {
     const std::lock_guard<std::mutex> keep(process_.mutex);
     process_.seen.erase(names_.owner);
     return {TakeTry::Taken, 0};
+  }
+  // A folder staged before and gone meanwhile (tidied away a day later): staged anew.
+  if (err == ENOENT && sys_.folderExists(names_.staged(token_)) == ENOENT) {
+    // Under a token of its own anew: the old one may have moved in and been claimed meanwhile,
+    // and a take judged dead stays dead.
+    staged_ = false;
+    token_ = std::to_string(sys_.randomBits()) + "-" + std::to_string(sys_.randomBits());
+    firstTryNs_ = -1;
+    const int restaged = stage();
+    if (restaged != 0) return {TakeTry::Unanswered, restaged};
+    return {TakeTry::NotTaken, 0};
   }
   std::string bytes;
   const std::int64_t asked = sys_.steadyNs();
