@@ -277,10 +277,46 @@ bool namesSomething(std::string_view caption) {
   return false;
 }
 
+// A text without its blanks, half- or full-width: a screen reader does not speak them, so "説  明"
+// and "説明" are heard as one name.
+std::string heard(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') ++i;
+    else if (text.substr(i, 3) == "　") i += 3;
+    else out += text[i++];
+  }
+  return out;
+}
+
+// Whether a caption is a value rather than a name: a date, a time or a number, a count ("0件",
+// "総数  1 件", "1台"), a page ("P-1", "Max P 1"), a month's column ("2040/3月"), or a program's
+// version ("ORVA Ver 1.0 (2026.12)").
+bool isValue(std::string_view caption) {
+  const std::string plain = heard(caption);
+  std::string_view text = plain;
+  if (text.find("Ver") != std::string_view::npos && text.find_first_of("0123456789") != std::string_view::npos)
+    return true;
+  for (std::string_view prefix : {"総数", "MaxP", "P-", "P"})
+    if (text.substr(0, prefix.size()) == prefix) {
+      text.remove_prefix(prefix.size());
+      break;
+    }
+  for (std::string_view unit : {"件", "台", "年", "月", "日"})
+    if (text.size() > unit.size() && text.substr(text.size() - unit.size()) == unit) {
+      text.remove_suffix(unit.size());
+      break;
+    }
+  return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) &&
+         text.find_first_not_of("0123456789/.:,-") == std::string_view::npos;
+}
+
 std::string ownCaption(const Control& c) {
   switch (c.kind()) {
-    case ControlKind::Label:
-      return static_cast<const Label&>(c).showsValue ? std::string() : trimmedCaption(static_cast<const Label&>(c).caption);
+    case ControlKind::Label: {
+      const auto& label = static_cast<const Label&>(c);
+      return label.showsValue || isValue(label.caption) ? std::string() : trimmedCaption(label.caption);
+    }
     case ControlKind::CommandButton:
       return trimmedCaption(static_cast<const CommandButton&>(c).caption);
     case ControlKind::OptionButton:
@@ -300,7 +336,8 @@ std::string gridHeading(const Grid& g) {
   std::vector<std::string> heads;
   const auto take = [&](int r, int c) {
     std::string text = trimmedCaption(g.textMatrix(r, c));
-    if (namesSomething(text) && std::find(heads.begin(), heads.end(), text) == heads.end()) heads.push_back(text);
+    if (namesSomething(text) && !isValue(text) && std::find(heads.begin(), heads.end(), text) == heads.end())
+      heads.push_back(text);
   };
   if (g.fixedRows() > 0)
     for (int c = 0; c < g.cols(); ++c) take(0, c);
@@ -417,7 +454,7 @@ std::vector<std::string> Form::servedHeadings(const Control& control, const std:
   const auto add = [&](const Control* o) {
     if (!o) return;
     std::string served = ownSpokenName(*o);
-    if (served != name && namesSomething(served) && std::find(headings.begin(), headings.end(), served) == headings.end())
+    if (heard(served) != heard(name) && namesSomething(served) && std::find(headings.begin(), headings.end(), served) == headings.end())
       headings.push_back(std::move(served));
   };
   const int left = control.windowLeft(), top = control.windowTop();
@@ -443,7 +480,7 @@ std::vector<std::string> Form::servedHeadings(const Control& control, const std:
     for (const Control* o : {before, above, grid, button, panelGrid}) add(o);
     if (!p) break;
   }
-  if (namesSomething(caption) && caption != name) headings.push_back(caption);
+  if (namesSomething(caption) && !isValue(caption) && heard(caption) != heard(name)) headings.push_back(caption);
   return headings;
 }
 
@@ -451,9 +488,8 @@ std::vector<std::pair<const Control*, std::string>> Form::spokenNames() const {
   std::vector<std::pair<const Control*, std::string>> names;
   for (const Control* c : controls_)
     if (takesFocus(*c) && c->isShown()) names.emplace_back(c, ownSpokenName(*c));
-  // Each name that others share is told apart by the first of its served headings that leaves it
-  // alone, taken in rounds: two "説明" under one heading go on to the next one each.
-  // An editor over a grid's cell is that grid's field: it may say the grid's name.
+  // An editor over a grid's cell is named by the field it edits; where that is the grid's own
+  // name, the grid is told apart by what it is ("件 名" and "件 名表"), as both show at once.
   const auto fieldOf = [](const Control* editor, const Control* grid) {
     if (editor->overCell.grid == grid) return true;
     const int left = editor->windowLeft(), top = editor->windowTop();
@@ -461,15 +497,22 @@ std::vector<std::pair<const Control*, std::string>> Form::spokenNames() const {
     return editor->kind() == ControlKind::TextBox && grid->kind() == ControlKind::Grid && left >= gLeft &&
            top >= gTop && left + editor->width <= gLeft + grid->width && top + editor->height <= gTop + grid->height;
   };
-  const auto shared = [&](std::size_t i, const std::vector<std::string>& now) {
-    for (std::size_t k = 0; k < now.size(); ++k)
-      if (k != i && now[k] == now[i] && !fieldOf(names[i].first, names[k].first) &&
-          !fieldOf(names[k].first, names[i].first))
-        return true;
-    return false;
-  };
   std::vector<std::string> told;
   for (const auto& n : names) told.push_back(n.second);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t k = 0; k < names.size(); ++k)
+      if (k != i && names[k].first->kind() == ControlKind::Grid && fieldOf(names[i].first, names[k].first) &&
+          heard(names[i].second) == heard(names[k].second) && told[k] == names[k].second) {
+        names[k].second += kindWord(*names[k].first);
+        told[k] = names[k].second;
+      }
+  // Each name that others share, blanks aside, is told apart by the first of its served headings
+  // that leaves it alone, taken in rounds: two "説明" under one heading go on to the next one each.
+  const auto shared = [&](std::size_t i, const std::vector<std::string>& now) {
+    for (std::size_t k = 0; k < now.size(); ++k)
+      if (k != i && heard(now[k]) == heard(now[i])) return true;
+    return false;
+  };
   std::vector<std::vector<std::string>> headings(names.size());
   std::vector<std::size_t> next(names.size(), 0);
   for (int round = 0; round < 4; ++round) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <algorithm>
 #include <cstdlib>
@@ -57,6 +59,32 @@ bool saysSomething(const QString& name) {
   return std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// A name as it is heard: blanks, half- or full-width, are not spoken, so "説  明" and "説明" are
+// one name.
+QString heard(QString name) {
+  return name.remove(u' ').remove(QChar(0x3000));
+}
+
+// Whether a name is a value a label or a cell shows rather than what the control is: a date, a
+// number, a count ("0件", "総数  1"), a page ("P-1") or a version ("Ver 1.0"), as the name or as a
+// piece of what tells it apart ("説明（1台）", "閉じる（No～2040/3月）"). A key's own face ("1") is
+// what the key is.
+bool holdsValue(QWidget* w, const QString& name) {
+  static const QRegularExpression value(
+      QStringLiteral("^(総数|MaxP|P-?)?[0-9０-９][0-9０-９/／.．:：,，\\-]*(件|台|年|月|日)?$"));
+  static const QRegularExpression version(QStringLiteral("Ver\\s*[0-9]"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression part(QStringLiteral("（([^（）]*)）"));
+  const auto isValue = [](const QString& text) {
+    const QStringList pieces = heard(text).split(QRegularExpression(QStringLiteral("[～・]")));
+    return std::any_of(pieces.begin(), pieces.end(), [](const QString& p) { return value.match(p).hasMatch(); });
+  };
+  if (version.match(name).hasMatch()) return true;
+  for (auto m = part.globalMatch(name); m.hasNext();)
+    if (isValue(m.next().captured(1))) return true;
+  if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text().trimmed() == name) return false;
+  return isValue(QString(name).remove(part));
+}
+
 // What a screen reader is told a widget is, where it could mislead: a label that takes the focus
 // and acts is a button, and a one-of-several option a radio button.
 std::string roleFault(QWidget* w, QAccessibleInterface* spoken) {
@@ -73,7 +101,7 @@ std::string roleFault(QWidget* w, QAccessibleInterface* spoken) {
 std::vector<std::string> unnamed(QWidget* top, int& walked, QWidget* over = nullptr) {
   const auto placeOf = [&](QWidget* w) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); };
   std::vector<std::string> faults;
-  std::multimap<QString, std::string> byName;
+  std::multimap<QString, std::string> byName;  // by the name as heard
   for (QWidget* w : top->findChildren<QWidget*>()) {
     if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
     const QString control = controlOf(w);
@@ -93,12 +121,12 @@ std::vector<std::string> unnamed(QWidget* top, int& walked, QWidget* over = null
       faults.push_back(control.toStdString() + " has no name");
     else if (!saysSomething(name))
       faults.push_back(at + " is named by a mark");
-    else if (!value.isEmpty() && name == value)
-      faults.push_back(at + " is named by its value");
+    else if ((!value.isEmpty() && name == value) || holdsValue(w, name))
+      faults.push_back(at + " is named by a value");
     if (const std::string role = spoken ? roleFault(w, spoken) : "has no interface"; !role.empty())
       faults.push_back(at + " " + role);
     const bool hidden = over && !over->isAncestorOf(w) && placeOf(over).contains(placeOf(w));
-    if (!name.isEmpty() && !hidden) byName.emplace(name, control.toStdString());
+    if (!name.isEmpty() && !hidden) byName.emplace(heard(name), at);
   }
   for (auto it = byName.begin(); it != byName.end();) {
     const auto same = byName.equal_range(it->first);
@@ -112,14 +140,26 @@ std::vector<std::string> unnamed(QWidget* top, int& walked, QWidget* over = null
   return faults;
 }
 
-// The faults of the window as it is and with each of its hidden panels shown in turn.
+// An editor laid over a shown grid's cells: one of its own (over a cell) or a box within it.
+bool editsAGrid(const screen::Form& form, const screen::Control& box) {
+  if (box.kind() != screen::ControlKind::TextBox) return false;
+  if (box.overCell.grid) return box.overCell.grid->isShown();
+  const int left = box.windowLeft(), top = box.windowTop();
+  return std::any_of(form.controls().begin(), form.controls().end(), [&](const screen::Control* g) {
+    return g->kind() == screen::ControlKind::Grid && g->isShown() && left >= g->windowLeft() &&
+           top >= g->windowTop() && left + box.width <= g->windowLeft() + g->width &&
+           top + box.height <= g->windowTop() + g->height;
+  });
+}
+
+// The faults of the window as it is and with each of its hidden panels, and each hidden editor
+// over a grid, shown in turn.
 std::vector<std::string> unnamedWithEachPanel(Program& p, QWidget* top, const std::string& window, int& walked) {
   std::vector<std::string> faults = unnamed(top, walked);
   screen::Form& form = *p.screens().loadedWindow(window);
   for (screen::Control* panel : form.controls()) {
-    if (panel->kind() != screen::ControlKind::PictureBox || panel->visible ||
-        (panel->container && !panel->container->isShown()))
-      continue;
+    if (panel->visible || (panel->container && !panel->container->isShown())) continue;
+    if (panel->kind() != screen::ControlKind::PictureBox && !editsAGrid(form, *panel)) continue;
     p.screens().dispatch([&] { panel->visible = true; });
     QApplication::processEvents();
     QWidget* shown = top->findChild<QWidget*>(QString::fromStdString(panel->name()));
