@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -186,13 +185,8 @@ struct Held {
 thread_local std::map<std::string, Held> held;
 thread_local const std::function<void(bool)>* waitNotice = nullptr;
 
-bool removeLockFolderTree(const std::string& folder);
-
 // One thread a process renews every hold its takes have, every tenth of the stale time: a thread
 // a take cost 64 us of a local save. Started at the first take (again in a process forked since).
-// Between its renewals it stages the next take's folder of each lock file once a take let go, so
-// that a take asks the share for its move in alone: staging a folder of a token of its own costs
-// three requests more, a sixth of a registration's wait on a share.
 class Beater {
  public:
   static Beater& get() {
@@ -204,44 +198,27 @@ class Beater {
     pthread_atfork([] { get().mutex_.lock(); }, [] { get().mutex_.unlock(); }, [] { get().mutex_.unlock(); });
   }
   ~Beater() {
-    if (pid_ != getpid()) return;
-    if (thread_) {
-      {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        stopping_ = true;
-      }
-      wake_.notify_all();
-      thread_->join();
+    if (!thread_ || pid_ != getpid()) return;
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      stopping_ = true;
     }
-    // Staged and never moved in: gone with the process.
-    for (const auto& [lockPath, token] : stagedAhead_)
-      removeLockFolderTree(lockcore::LockNames{ownerFolderPath(lockPath)}.staged(token));
+    wake_.notify_all();
+    thread_->join();
   }
   void add(std::shared_ptr<HeldTake> take) {
     const std::lock_guard<std::mutex> hold(mutex_);
     takes_.push_back(std::move(take));
-    startLocked();
+    if (pid_ != getpid()) {
+      thread_.release();  // the parent's, which this process does not have
+      pid_ = getpid();
+      stopping_ = false;
+      thread_ = std::make_unique<std::thread>([this] { run(); });
+    }
   }
   void remove(const std::shared_ptr<HeldTake>& take) {
     const std::lock_guard<std::mutex> hold(mutex_);
     takes_.erase(std::remove(takes_.begin(), takes_.end(), take), takes_.end());
-  }
-  // The token of a folder staged ahead for the lock file, taken for one take.
-  std::optional<std::string> stagedFor(const std::string& lockPath) {
-    const std::lock_guard<std::mutex> hold(mutex_);
-    if (pid_ != getpid()) return std::nullopt;
-    const auto it = stagedAhead_.find(lockPath);
-    if (it == stagedAhead_.end()) return std::nullopt;
-    std::string token = std::move(it->second);
-    stagedAhead_.erase(it);
-    return token;
-  }
-  // Stages a folder for the next take of the lock file, on the thread.
-  void stageAhead(const std::string& lockPath) {
-    const std::lock_guard<std::mutex> hold(mutex_);
-    if (pid_ != getpid() || stagedAhead_.count(lockPath) > 0) return;
-    toStage_.insert(lockPath);
-    wake_.notify_all();
   }
   // Ends the thread while it renews no hold; the next take starts it again.
   void stopIdle() {
@@ -256,39 +233,16 @@ class Beater {
     thread->join();
     const std::lock_guard<std::mutex> hold(mutex_);
     stopping_ = false;
-    toStage_.clear();
     pid_ = 0;
   }
 
  private:
-  void startLocked() {
-    if (pid_ == getpid()) return;
-    thread_.release();  // the parent's, which this process does not have
-    stagedAhead_.clear();
-    toStage_.clear();
-    pid_ = getpid();
-    stopping_ = false;
-    thread_ = std::make_unique<std::thread>([this] { run(); });
-  }
   void run() {
     std::unique_lock<std::mutex> hold(mutex_);
-    auto nextBeat = Clock::now();
     for (;;) {
-      nextBeat += std::chrono::milliseconds(std::max(1, staleMs.load() / 10));
-      while (!stopping_ && Clock::now() < nextBeat) {
-        wake_.wait_until(hold, nextBeat, [this] { return stopping_ || !toStage_.empty(); });
-        while (!stopping_ && !toStage_.empty()) {
-          const std::string lockPath = *toStage_.begin();
-          toStage_.erase(toStage_.begin());
-          hold.unlock();
-          lockcore::Taking ahead(posix(), thisProcess(), times(), lockcore::LockNames{ownerFolderPath(lockPath)});
-          const bool staged = ahead.stage() == 0;
-          hold.lock();
-          if (staged) stagedAhead_[lockPath] = ahead.keepStaged();
-        }
-      }
+      wake_.wait_for(hold, std::chrono::milliseconds(std::max(1, staleMs.load() / 10)),
+                     [this] { return stopping_; });
       if (stopping_) return;
-      nextBeat = std::max(nextBeat, Clock::now() - std::chrono::milliseconds(std::max(1, staleMs.load() / 10)));
       if (!beatsOn) continue;
       const std::vector<std::shared_ptr<HeldTake>> takes = takes_;
       hold.unlock();
@@ -300,8 +254,6 @@ class Beater {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<std::shared_ptr<HeldTake>> takes_;
-  std::map<std::string, std::string> stagedAhead_;  // lock file -> token of its folder staged
-  std::set<std::string> toStage_;
   std::unique_ptr<std::thread> thread_;
   pid_t pid_ = 0;
   bool stopping_ = false;
@@ -524,9 +476,7 @@ UpdateLock::UpdateLock(const std::string& lockFilePath, Wait wait) : path_(lockF
     throw error;
   };
   bool unkept = false;
-  if (const std::optional<std::string> token = Beater::get().stagedFor(path_)) {
-    taking.adoptStaged(*token);
-  } else if (const int err = taking.stage(); err != 0) {
+  if (const int err = taking.stage(); err != 0) {
     if (!notTaken(err)) {
       if (fd >= 0) ::close(fd);
       failToLock(path_, err);
@@ -589,9 +539,7 @@ UpdateLock::~UpdateLock() {
     }
   }
   if (it->second.fd >= 0) ::close(it->second.fd);
-  const bool byFolder = it->second.take != nullptr;
   held.erase(it);
-  if (byFolder) Beater::get().stageAhead(path_);
 }
 
 }  // namespace platform

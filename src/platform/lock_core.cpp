@@ -288,22 +288,20 @@ Taking::~Taking() {
 
 int Taking::stage() {
   const std::string staged = names_.staged(token_);
-  int err = sys_.makeFolder(staged);
-  if (err != 0) return err;
-  staged_ = true;
-  err = sys_.makeFolder(staged + "/" + nameOf(names_.generation(token_, 0)));
+  const std::string generation = staged + "/" + nameOf(names_.generation(token_, 0));
+  // Its own names: one there already was made by a request of its own whose answer was lost.
+  const auto made = [&](const std::string& folder) {
+    const int err = sys_.makeFolder(folder);
+    return err == 0 || err == EEXIST || sys_.folderExists(folder) == 0 ? 0 : err;
+  };
+  int err = made(staged);
+  if (err == 0) err = made(generation);
   if (err == 0) err = sys_.writeFile(staged + "/holder", HolderLine{processName_, token_, 0}.text());
+  // Only a whole folder moves in: one without its line or its generation folder would hold the
+  // name with nothing to renew or claim.
+  staged_ = err == 0;
+  if (err != 0) removeOwnFolder(sys_, staged, {"holder"});
   return err;
-}
-
-void Taking::adoptStaged(const std::string& token) {
-  token_ = token;
-  staged_ = true;
-}
-
-std::string Taking::keepStaged() {
-  staged_ = false;
-  return token_;
 }
 
 std::unique_ptr<HeldTake> Taking::release() {
@@ -354,6 +352,9 @@ int Taking::takeAway(const HolderLine& dead, std::uint64_t generation) {
 }
 
 TakeTry Taking::tryOnce() {
+  if (!staged_) {
+    if (const int err = stage(); err != 0) return {TakeTry::Unanswered, err};
+  }
   const std::int64_t start = sys_.bootNs();
   if (firstTryNs_ < 0) firstTryNs_ = start;
   const int err = sys_.rename(names_.staged(token_), names_.owner);
@@ -366,16 +367,16 @@ TakeTry Taking::tryOnce() {
     process_.seen.erase(names_.owner);
     return {TakeTry::Taken, 0};
   }
-  // A folder staged before and gone meanwhile (tidied away a day later): staged anew.
+  // Its staged folder gone: moved in by a move whose answer was lost and claimed since as a take
+  // that never renewed, or tidied away: staged anew.
   if (err == ENOENT && sys_.folderExists(names_.staged(token_)) == ENOENT) {
     // Under a token of its own anew: the old one may have moved in and been claimed meanwhile,
     // and a take judged dead stays dead.
-    staged_ = false;
     token_ = std::to_string(sys_.randomBits()) + "-" + std::to_string(sys_.randomBits());
     firstTryNs_ = -1;
     const int restaged = stage();
     if (restaged != 0) return {TakeTry::Unanswered, restaged};
-    return {TakeTry::NotTaken, 0};
+    return tryOnce();  // staged now: its move in is this try's
   }
   std::string bytes;
   const std::int64_t asked = sys_.steadyNs();

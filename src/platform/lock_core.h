@@ -203,11 +203,6 @@ class Taking {
   Taking& operator=(const Taking&) = delete;
   // Stages the folder. 0, or the server's error.
   int stage();
-  // Takes a folder staged before by a Taking of this process that never moved in (its token), so
-  // that the take asks no more than its move in; one the server no longer holds is staged anew.
-  void adoptStaged(const std::string& token);
-  // The token of the folder staged, kept for a later take (adoptStaged): this one removes it not.
-  std::string keepStaged();
   // One try: moves in, else watches the holder and takes a dead one away.
   TakeTry tryOnce();
   // Whether the holder watched is dead by now (the byte lock's wait asks it between its tries).

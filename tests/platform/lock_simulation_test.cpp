@@ -747,6 +747,13 @@ void World::registration(Process& p) {
   if (call(a, "stage", [&] { return take.stage(); }) == 0) {
     for (;;) {
       t = call(a, "tryOnce", [&] { return take.tryOnce(); });
+      // A take whose staged folder went (moved in by a move whose answer was lost, then claimed)
+      // stages anew under a token of its own.
+      if (take.token() != a.ctx) {
+        tokenProcess_[take.token()] = p.id;
+        a.ctx = take.token();
+        trace("P%d takes anew as %s", p.id, take.token().c_str());
+      }
       if (t.outcome == lc::TakeTry::Taken) break;
       if (t.outcome == lc::TakeTry::UnknownLayout) {
         fault("P%d finds a layout it does not know, where only the lock's own are", p.id);

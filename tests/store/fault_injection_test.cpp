@@ -69,10 +69,12 @@ class FaultInjectionTest : public testing::StoreTest, public ::testing::WithPara
     }
     return w.bytes();
   }
+  // The update lock's own files aside: the next take's folder is staged between takes.
   std::set<std::string> folderContents() const {
     std::set<std::string> names;
     for (const auto& folder : {clientFolder, dataFolder})
-      for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().string());
+      for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().find("Ma更新中.lock") == std::string::npos) names.insert(e.path().string());
     return names;
   }
   // The state of a fresh run, as the writer is given it.
