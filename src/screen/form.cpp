@@ -521,16 +521,17 @@ std::vector<std::pair<const Control*, std::string>> Form::spokenNames() const {
       if (k != i && heard(now[k]) == heard(now[i])) return true;
     return false;
   };
-  // What tells nothing: a label that names the control before it in its panel (a box's unit "月",
+  // What tells nothing: a label that names the control (a box, a square) before it in its panel (a box's unit "月",
   // a square's "無し") is that control's, and a button others share the name of ("説明") tells none apart.
   std::vector<const Control*> tellsNothing;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const Control& c = *names[i].first;
-    if (const Control* l = besideLabel(c, true);
-        l && l->container == c.container && l->windowLeft() >= c.windowLeft() + c.width - 60)
+  for (const Control* c : controls_) {
+    if (!c->isShown() || namingLabel(*c) || c->kind() == ControlKind::CommandButton) continue;
+    if (const Control* l = besideLabel(*c, true);
+        l && l->container == c->container && l->windowLeft() >= c->windowLeft() + c->width - 60)
       tellsNothing.push_back(l);
-    if (names[i].first->kind() == ControlKind::CommandButton && shared(i, told)) tellsNothing.push_back(names[i].first);
   }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i].first->kind() == ControlKind::CommandButton && shared(i, told)) tellsNothing.push_back(names[i].first);
   std::vector<std::vector<std::string>> headings(names.size());
   std::vector<std::size_t> next(names.size(), 0);
   for (int round = 0; round < 4; ++round) {
