@@ -366,6 +366,7 @@ std::string_view kindWord(const Control& c) {
     case ControlKind::FileList:
       return "一覧";
     case ControlKind::OptionButton:
+    case ControlKind::Label:  // a square picked by keys
       return "選択肢";
     default:
       return "ボタン";
@@ -398,6 +399,29 @@ bool Form::takesFocus(const Control& control) {
   }
 }
 
+const Control* Form::besideLabel(const Control& control, bool onItsLine) const {
+  const int left = control.windowLeft(), top = control.windowTop();
+  const int right = left + control.width, bottom = top + control.height;
+  constexpr int kBeside = 240;  // twips between a field and the label that names it
+  const Control *after = nullptr, *before = nullptr, *above = nullptr;
+  int afterGap = kBeside + 1, beforeGap = kBeside + 1, aboveGap = 0;
+  for (const Control* l : controls_) {
+    if (l == &control || !namingLabel(*l)) continue;
+    const int lLeft = l->windowLeft(), lTop = l->windowTop();
+    const int lRight = lLeft + l->width, lBottom = lTop + l->height;
+    const bool sameLine = lTop < bottom && lBottom > top;
+    if (sameLine && lLeft >= right - 60 && lLeft - right < afterGap) after = l, afterGap = lLeft - right;
+    if (sameLine && lRight <= left + 60 && left - lRight < beforeGap) before = l, beforeGap = left - lRight;
+    if (lLeft < right && lRight > left && lBottom <= top + 60 && (!above || lBottom > aboveGap))
+      above = l, aboveGap = lBottom;
+  }
+  // A square between "有" and "無" is named by the nearer; a box by the unit after it ("年").
+  const bool square = control.kind() == ControlKind::Label || control.kind() == ControlKind::PictureBox;
+  if (after && before && square) return beforeGap < afterGap ? before : after;
+  if (after || before) return after ? after : before;
+  return onItsLine ? nullptr : above;
+}
+
 std::string Form::ownSpokenName(const Control& control) const {
   if (!control.spokenAs.empty()) return control.spokenAs;
   if (std::string own = ownCaption(control); namesSomething(own)) return own;
@@ -420,36 +444,19 @@ std::string Form::ownSpokenName(const Control& control) const {
     if (std::string field = cellHeading(grid, control.overCell.row, control.overCell.col); !field.empty())
       return field;
   }
-  const int left = control.windowLeft(), top = control.windowTop();
-  const int right = left + control.width, bottom = top + control.height;
-  constexpr int kBeside = 240;  // twips between a field and the label that names it
-  const Control *after = nullptr, *before = nullptr, *above = nullptr;
-  int afterGap = kBeside + 1, beforeGap = kBeside + 1, aboveGap = 0;
-  for (const Control* l : controls_) {
-    if (l == &control || !namingLabel(*l)) continue;
-    const int lLeft = l->windowLeft(), lTop = l->windowTop();
-    const int lRight = lLeft + l->width, lBottom = lTop + l->height;
-    const bool sameLine = lTop < bottom && lBottom > top;
-    if (sameLine && lLeft >= right - 60 && lLeft - right < afterGap) after = l, afterGap = lLeft - right;
-    if (sameLine && lRight <= left + 60 && left - lRight < beforeGap) before = l, beforeGap = left - lRight;
-    if (lLeft < right && lRight > left && lBottom <= top + 60 && (!above || lBottom > aboveGap))
-      above = l, aboveGap = lBottom;
-  }
-  // A square between "有" and "無" is named by the nearer; a box by the unit after it ("年").
-  const bool square = control.kind() == ControlKind::Label || control.kind() == ControlKind::PictureBox;
-  if (after && before && square) return ownCaption(beforeGap < afterGap ? *before : *after);
-  for (const Control* l : {after, before, above})
-    if (l) return ownCaption(*l);
+  if (const Control* l = besideLabel(control)) return ownCaption(*l);
   for (const Control* p = control.container; p; p = p->container)
     for (const Control* l : controls_)
       if (l->container == p && namingLabel(*l)) return ownCaption(*l);
   return caption.empty() ? control.name() : caption;
 }
 
-std::vector<std::string> Form::servedHeadings(const Control& control, const std::string& name) const {
+std::vector<std::string> Form::servedHeadings(const Control& control, const std::string& name,
+                                               const std::vector<const Control*>& tellsNothing) const {
   // Looked for among the controls of its own panel first, then outwards: a panel's "説明" serves
   // that panel, not the window's heading above it. On each level the heading on its line before
-  // it, the label above it, the grid above it, the button before it on its line.
+  // it, the label above it, the grid above it, the button before it on its line; none of the ones
+  // that tell nothing (passed).
   std::vector<std::string> headings;
   const auto add = [&](const Control* o) {
     if (!o) return;
@@ -464,6 +471,7 @@ std::vector<std::string> Form::servedHeadings(const Control& control, const std:
     int beforeRight = 0, aboveBottom = 0, gridBottom = 0, buttonRight = 0;
     for (const Control* o : controls_) {
       if (o == &control || !o->isShown() || (p && !inside(*o, p))) continue;
+      if (std::find(tellsNothing.begin(), tellsNothing.end(), o) != tellsNothing.end()) continue;
       const bool label = namingLabel(*o), isGrid = o->kind() == ControlKind::Grid;
       const bool captioned = o->kind() == ControlKind::CommandButton && namesSomething(ownCaption(*o));
       if (!label && !isGrid && !captioned) continue;
@@ -513,6 +521,17 @@ std::vector<std::pair<const Control*, std::string>> Form::spokenNames() const {
       if (k != i && heard(now[k]) == heard(now[i])) return true;
     return false;
   };
+  // What tells nothing: a label that names the control (a box, a square) before it in its panel (a box's unit "月",
+  // a square's "無し") is that control's, and a button others share the name of ("説明") tells none apart.
+  std::vector<const Control*> tellsNothing;
+  for (const Control* c : controls_) {
+    if (!c->isShown() || namingLabel(*c) || c->kind() == ControlKind::CommandButton) continue;
+    if (const Control* l = besideLabel(*c, true);
+        l && l->container == c->container && l->windowLeft() >= c->windowLeft() + c->width - 60)
+      tellsNothing.push_back(l);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i].first->kind() == ControlKind::CommandButton && shared(i, told)) tellsNothing.push_back(names[i].first);
   std::vector<std::vector<std::string>> headings(names.size());
   std::vector<std::size_t> next(names.size(), 0);
   for (int round = 0; round < 4; ++round) {
@@ -521,7 +540,7 @@ std::vector<std::pair<const Control*, std::string>> Form::spokenNames() const {
       if (shared(i, told)) clashing.push_back(i);
     if (clashing.empty()) break;
     for (std::size_t i : clashing) {
-      if (round == 0) headings[i] = servedHeadings(*names[i].first, names[i].second);
+      if (round == 0) headings[i] = servedHeadings(*names[i].first, names[i].second, tellsNothing);
       if (next[i] < headings[i].size()) told[i] = names[i].second + "（" + headings[i][next[i]++] + "）";
     }
   }

@@ -129,9 +129,13 @@ class Form {
   bool liesOverOthers(const Control& panel) const;
   // A control's name before it is told apart from another's (spokenName).
   std::string ownSpokenName(const Control& control) const;
+  // The label that names a control beside it (its unit, its state), else the one above it unless
+  // onItsLine.
+  const Control* besideLabel(const Control& control, bool onItsLine = false) const;
   // What tells a control apart from another of its name: the headings of what it serves, the
-  // nearest first.
-  std::vector<std::string> servedHeadings(const Control& control, const std::string& name) const;
+  // nearest first, none of those that tell nothing.
+  std::vector<std::string> servedHeadings(const Control& control, const std::string& name,
+                                          const std::vector<const Control*>& tellsNothing) const;
   std::string name_;
   std::vector<Control*> controls_;
   Control* focused_ = nullptr;

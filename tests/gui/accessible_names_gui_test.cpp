@@ -85,6 +85,17 @@ bool holdsValue(QWidget* w, const QString& name) {
   return isValue(QString(name).remove(part));
 }
 
+// Whether what tells a name apart is a neighbour that says nothing of it: a unit ("月"), a state
+// ("無し") or the face of a button the window has more than one of ("説明（月）", "取消（無し）",
+// "取消（説明）"). ("年" may be a grid's own heading.)
+bool toldByANeighbour(const QString& name) {
+  static const QStringList neighbours = {"月", "日", "時", "分", "件", "台", "無し", "有り", "説明", "取消"};
+  static const QRegularExpression part(QStringLiteral("（([^（）]*)）"));
+  for (auto m = part.globalMatch(name); m.hasNext();)
+    if (neighbours.contains(heard(m.next().captured(1)))) return true;
+  return false;
+}
+
 // What a screen reader is told a widget is, where it could mislead: a label that takes the focus
 // and acts is a button, and a one-of-several option a radio button.
 std::string roleFault(QWidget* w, QAccessibleInterface* spoken) {
@@ -95,7 +106,8 @@ std::string roleFault(QWidget* w, QAccessibleInterface* spoken) {
 }
 
 // The faults of the widgets that take the focus under top: no name, a mark or the value shown for
-// a name, a name another of them has, a role that misleads; each with its control's name. Counts
+// a name, a name another of them has, a neighbour's unit, state or face telling it apart, a role
+// that misleads; each with its control's name. Counts
 // the widgets walked. A panel shown by the walk alone (over) hides what lies under it, as the
 // panels that show in its place hide it for a user: their names are not counted as shared.
 std::vector<std::string> unnamed(QWidget* top, int& walked, QWidget* over = nullptr) {
@@ -123,6 +135,8 @@ std::vector<std::string> unnamed(QWidget* top, int& walked, QWidget* over = null
       faults.push_back(at + " is named by a mark");
     else if ((!value.isEmpty() && name == value) || holdsValue(w, name))
       faults.push_back(at + " is named by a value");
+    else if (toldByANeighbour(name))
+      faults.push_back(at + " is told apart by a neighbour's unit, state or face");
     if (const std::string role = spoken ? roleFault(w, spoken) : "has no interface"; !role.empty())
       faults.push_back(at + " " + role);
     const bool hidden = over && !over->isAncestorOf(w) && placeOf(over).contains(placeOf(w));
