@@ -133,7 +133,7 @@ namespace detail {
 }
 
 int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& told,
-                 const std::function<bool()>& holderDead) {
+                 const std::function<bool()>& passBy) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) failToLock(path, errno);
   struct flock lock = byteRequest(F_WRLCK, 0);
@@ -177,7 +177,7 @@ int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& 
                                         [&] { return take->finished; }))
       break;
     hold.unlock();
-    const bool dead = holderDead();
+    const bool dead = passBy();
     hold.lock();
     if (take->finished) break;
     if (dead) return giveUp(kByteLockPassedBy);

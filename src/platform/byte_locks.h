@@ -32,13 +32,13 @@ class WaitTold {
 };
 
 // A descriptor of the lock file at path holding byte 0, or -1 when another holder kept it past
-// the deadline (told to told once the take has to wait), or kByteLockPassedBy when holderDead(),
+// the deadline (told to told once the take has to wait), or kByteLockPassedBy when passBy(),
 // asked as the wait begins and every half second of it, found the update lock's holder dead: a
 // process that does not run (stopped on this PC, or a PC whose client carries its lock) keeps its
 // byte lock for as long as it is stopped, so the byte lock queues takes but is no proof of a hold.
 inline constexpr int kByteLockPassedBy = -2;
 int takeByteLock(const std::string& path, std::chrono::steady_clock::time_point deadline, WaitTold& told,
-                 const std::function<bool()>& holderDead);
+                 const std::function<bool()>& passBy);
 
 // Joins the threads of takes given up whose take finished, after waiting up to wait for the others.
 void joinGivenUpByteTakes(std::chrono::milliseconds wait);

@@ -144,11 +144,11 @@ class PosixLockSystem final : public lockcore::LockSystem {
   std::uint64_t randomBits() override {
     static std::mutex mutex;
     static std::random_device device;
-    static std::atomic<std::uint64_t> counter{0};
+    static std::uint64_t counter = 0;
     const std::lock_guard<std::mutex> hold(mutex);
     return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
            static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()) ^
-           (static_cast<std::uint64_t>(getpid()) << 40) ^ counter.fetch_add(1);
+           (static_cast<std::uint64_t>(getpid()) << 40) ^ ++counter;
   }
 };
 
@@ -266,14 +266,22 @@ bool notTaken(int err) {
   return err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS || err == EXDEV;
 }
 
-// The folders where no owner folder could be taken: only byte locks keep their PCs apart there.
+// What takes learned of the folders: where no owner folder could be taken (only byte locks keep
+// PCs apart there), and whether the last take passed by a byte lock whose holder held no owner
+// folder (a copy of the program stopped on this PC, or a PC whose client carries its lock): until a
+// byte lock is got again, a take waits on it no longer than it takes to see that no folder is there.
 std::mutex unkeptMutex;
 std::set<std::string> unkeptFolders;
+bool byteHolderStopped = false;
 
-// Set once a take passed by a byte lock whose holder held no owner folder (a copy of the program
-// stopped on this PC, or a PC whose client carries its lock): until a byte lock is got again, a
-// take waits on it no longer than it takes to see that no folder is there.
-std::atomic<bool> byteHolderStopped{false};
+bool byteHolderWasStopped() {
+  const std::lock_guard<std::mutex> hold(unkeptMutex);
+  return byteHolderStopped;
+}
+void byteHolderWasStopped(bool stopped) {
+  const std::lock_guard<std::mutex> hold(unkeptMutex);
+  byteHolderStopped = stopped;
+}
 
 // Removes a folder of the lock's (a take's staged folder a day old) with what it holds.
 bool removeLockFolderTree(const std::string& folder) {
@@ -458,19 +466,16 @@ UpdateLock::UpdateLock(const std::string& lockFilePath, Wait wait) : path_(lockF
   // once its holder's line is dead, or no owner folder is there to show a holder at all (twice in a
   // row, a half second apart, or once after such a pass).
   int noLine = 0;
+  const bool stoppedBefore = byteHolderWasStopped();
   int fd = takeByteLock(path_, deadline, told, [&] {
-    if (taking.holderDead()) return true;
-    std::string line;
-    noLine = posix().readFile(ownerFolderPath(path_) + "/holder", false, line) == ENOENT ? noLine + 1 : 0;
-    return noLine >= (byteHolderStopped ? 1 : 2);
+    const lockcore::Taking::Holder holder = taking.watchHolder();
+    noLine = holder == lockcore::Taking::Holder::None ? noLine + 1 : 0;
+    return holder == lockcore::Taking::Holder::Dead || noLine >= (stoppedBefore ? 1 : 2);
   });
   if (fd == -1) throw UpdateLockBusy(path_);
-  if (fd == detail::kByteLockPassedBy) {
-    fd = -1;
-    byteHolderStopped = noLine > 0;
-  } else {
-    byteHolderStopped = false;
-  }
+  const bool passedBy = fd == detail::kByteLockPassedBy;
+  if (passedBy) fd = -1;
+  byteHolderWasStopped(passedBy && noLine > 0);
   const auto giveUp = [&](auto&& error) {
     if (fd >= 0) ::close(fd);
     throw error;

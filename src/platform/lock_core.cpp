@@ -26,6 +26,12 @@ std::string nameOf(const std::string& path) {
   return path.substr(folderOf(path).size());
 }
 
+// Two numbers joined by "-": a staged folder's name is then a temporary one, which a day's tidying
+// takes away where a take died before it moved in.
+std::string newToken(LockSystem& sys) {
+  return std::to_string(sys.randomBits()) + "-" + std::to_string(sys.randomBits());
+}
+
 }  // namespace
 
 std::string HolderLine::text() const {
@@ -115,23 +121,46 @@ HeldTake::HeldTake(LockSystem& sys, Times times, LockNames names, std::string to
       lastReturnNs_(sys.bootNs()) {}
 
 bool HeldTake::trusted() const {
-  return !lapsed_ && !gone_ && sys_.bootNs() - landedNs_ < times_.trustNs();
+  const std::int64_t now = sys_.bootNs();
+  const std::lock_guard<std::mutex> state(stateMutex_);
+  return !lapsed_ && !gone_ && now - landedNs_ < times_.trustNs();
+}
+
+bool HeldTake::lapsed() const {
+  const std::lock_guard<std::mutex> state(stateMutex_);
+  return lapsed_;
+}
+
+void HeldTake::lapse() {
+  const std::lock_guard<std::mutex> state(stateMutex_);
+  lapsed_ = true;
 }
 
 void HeldTake::noteGap() {
-  // Three beats with no request of the hold's in progress: the process did not run. Decided once
-  // the hold lapsed: what came after is no cause of it.
-  if (lapsed_) return;
-  if (!requesting_ && sys_.bootNs() - lastReturnNs_ > 3 * times_.beatNs()) stopped_ = true;
+  const std::int64_t now = sys_.bootNs();
+  const std::lock_guard<std::mutex> state(stateMutex_);
+  // Decided once the hold lapsed: what came after is no cause of it.
+  if (!lapsed_ && !requesting_ && now - lastReturnNs_ > 3 * times_.beatNs()) stopped_ = true;
+}
+
+bool HeldTake::stoppedWhileHeld() {
+  noteGap();
+  const std::lock_guard<std::mutex> state(stateMutex_);
+  return stopped_;
 }
 
 // For as long as it lives, the hold's requests are in progress (its mutex held): a wait on the
 // server, not a stop.
 class HeldTake::Requesting {
  public:
-  explicit Requesting(HeldTake& take) : take_(take), hold_(take.sys_, take.mutex_) { take_.requesting_ = true; }
+  explicit Requesting(HeldTake& take) : take_(take), hold_(take.sys_, take.mutex_) {
+    const std::lock_guard<std::mutex> state(take_.stateMutex_);
+    take_.requesting_ = true;
+  }
   ~Requesting() {
-    take_.lastReturnNs_ = take_.sys_.bootNs();
+    const std::int64_t now = take_.sys_.bootNs();
+    const std::lock_guard<std::mutex> state(take_.stateMutex_);
+    take_.lastReturnNs_ = now;
     take_.requesting_ = false;
   }
   Requesting(const Requesting&) = delete;
@@ -141,11 +170,6 @@ class HeldTake::Requesting {
   HeldTake& take_;
   MutexHold hold_;
 };
-
-bool HeldTake::stoppedWhileHeld() {
-  noteGap();
-  return stopped_;
-}
 
 HoldState HeldTake::renew() {
   noteGap();
@@ -162,12 +186,16 @@ int HeldTake::ownFolder() {
     ++generation_;
     return 0;
   }
-  if (next == ENOENT) lapsed_ = true;
+  if (next == ENOENT) lapse();
   return next;
 }
 
 HoldState HeldTake::renewLocked() {
-  if (lapsed_ || gone_) return HoldState::Lost;
+  if (lapsed()) return HoldState::Lost;
+  {
+    const std::lock_guard<std::mutex> state(stateMutex_);
+    if (gone_) return HoldState::Lost;
+  }
   const std::int64_t start = sys_.bootNs();
   // The earliest renewal whose landing is not known: one whose answer was lost landed after it.
   if (unansweredSinceNs_ < 0) unansweredSinceNs_ = start;
@@ -181,7 +209,7 @@ HoldState HeldTake::renewLocked() {
   if (err == ENOENT) {
     const std::uint64_t before = generation_;
     const int own = ownFolder();
-    if (lapsed_) return HoldState::Lost;
+    if (own == ENOENT) return HoldState::Lost;
     // Found one further on: the rename landed though its answer was lost.
     err = own != 0 ? own : generation_ == before + 1 ? 0 : EIO;
     found = err == 0;
@@ -189,12 +217,15 @@ HoldState HeldTake::renewLocked() {
     ++generation_;
   }
   if (err != 0) return HoldState::Unanswered;
-  // Whenever the rename landed, it was after it was sent, and no waiter claims the folder it made
-  // before it saw that folder's line unchanged for the stale time. One found landed though its
-  // answer was lost was sent by an earlier renewal, no earlier than the first unanswered one.
-  landedNs_ = found ? unansweredSinceNs_ : start;
+  {
+    // Whenever the rename landed, it was after it was sent, and no waiter claims the folder it
+    // made before it saw that folder's line unchanged for the stale time. One found landed though
+    // its answer was lost was sent by an earlier renewal, no earlier than the first unanswered one.
+    const std::lock_guard<std::mutex> state(stateMutex_);
+    landedNs_ = found ? unansweredSinceNs_ : start;
+    stopped_ = false;
+  }
   unansweredSinceNs_ = -1;
-  stopped_ = false;
   // The line naming it, for the waiters to see a change; where it fails but for a claim, a
   // waiter's claim of the old generation fails and it finds this one.
   const int line = sys_.rename(names_.generation(token_, generation_) + "/next", names_.holder());
@@ -224,10 +255,10 @@ HoldState HeldTake::heldNow() {
 HeldTake::AfterWrite HeldTake::afterWrite() {
   if (trusted()) return AfterWrite::Made;
   Requesting hold(*this);
-  if (lapsed_) return AfterWrite::Lost;
+  if (lapsed()) return AfterWrite::Lost;
   // Its folder still at N: no other take held between its trust and now.
   const int own = ownFolder();
-  return own == 0 ? AfterWrite::Made : lapsed_ ? AfterWrite::Lost : AfterWrite::Unanswered;
+  return own == 0 ? AfterWrite::Made : own == ENOENT ? AfterWrite::Lost : AfterWrite::Unanswered;
 }
 
 int HeldTake::commit(const std::string& from, const std::string& to, HoldState& state) {
@@ -238,12 +269,8 @@ int HeldTake::commit(const std::string& from, const std::string& to, HoldState& 
   int err = sys_.rename(from, via());
   if (err == ENOENT) {
     const int own = ownFolder();
-    if (lapsed_) {
-      state = HoldState::Lost;
-      return 0;
-    }
     if (own != 0) {
-      state = HoldState::Unanswered;
+      state = own == ENOENT ? HoldState::Lost : HoldState::Unanswered;
       return 0;
     }
     err = sys_.rename(from, via());  // its own generation found one further on
@@ -261,9 +288,12 @@ int HeldTake::commit(const std::string& from, const std::string& to, HoldState& 
 
 bool HeldTake::letGo() {
   Requesting hold(*this);
-  if (gone_) return true;
-  gone_ = true;
-  if (lapsed_) return true;  // claimed by another, who takes it away
+  {
+    const std::lock_guard<std::mutex> state(stateMutex_);
+    if (gone_) return true;
+    gone_ = true;
+    if (lapsed_) return true;  // claimed by another, who takes it away
+  }
   int err = sys_.rename(names_.generation(token_, generation_), names_.claimed(token_));
   if (err == ENOENT && sys_.folderExists(names_.claimed(token_)) != 0 && ownFolder() == 0)
     err = sys_.rename(names_.generation(token_, generation_), names_.claimed(token_));
@@ -276,9 +306,7 @@ bool HeldTake::letGo() {
 
 Taking::Taking(LockSystem& sys, LockProcess& process, Times times, LockNames names)
     : sys_(sys), process_(process), times_(times), names_(std::move(names)) {
-  // Two numbers joined by "-": the staged folder's name is then a temporary one, which a day's
-  // tidying takes away where a take died before it moved in.
-  token_ = std::to_string(sys_.randomBits()) + "-" + std::to_string(sys_.randomBits());
+  token_ = newToken(sys_);
   processName_ = sys_.processName();
 }
 
@@ -308,21 +336,58 @@ std::unique_ptr<HeldTake> Taking::release() {
   return std::move(held_);
 }
 
-bool Taking::holderDead() {
+int Taking::readLine(std::string& bytes, std::optional<HolderLine>& line) {
+  int err = sys_.readFile(names_.holder(), false, bytes);
+  if (err != 0) return err;
+  line = HolderLine::parse(bytes);
+  if (line) return 0;
+  // Read short through a size a client kept of another line: read again, its size asked.
+  err = sys_.readFile(names_.holder(), true, bytes);
+  if (err == 0) line = HolderLine::parse(bytes);
+  return err;
+}
+
+Taking::Watched Taking::watch(const std::string& bytes, const HolderLine& line, std::int64_t asked) {
+  Watched w;
+  const bool ended = sys_.endedOnThisPc(bytes);
+  bool probe = false;
+  {
+    const std::lock_guard<std::mutex> keep(process_.mutex);
+    auto [it, fresh] = process_.seen.try_emplace(names_.owner, LockProcess::Seen{bytes, sys_.steadyNs(), line.generation});
+    if (!fresh && it->second.bytes != bytes) {
+      it->second = LockProcess::Seen{bytes, sys_.steadyNs(), line.generation};
+      fresh = true;
+    }
+    // From the answer of the first read of these bytes to the asking of this one: the server read
+    // them unchanged at least that long.
+    // A process of this PC that ended is dead once its line stood an eighth of the stale time:
+    // a write it sent just before it ended may still be on its way to the server until then.
+    const std::int64_t stood = fresh ? 0 : asked - it->second.since;
+    w.dead = process_.deadTokens.count(line.token) > 0 || stood >= times_.staleNs ||
+             (ended && stood >= times_.staleNs / 8);
+    w.generation = it->second.generation;
+    probe = !w.dead && !it->second.probed && asked - it->second.since >= times_.staleNs / 2;
+    if (probe) it->second.probed = true;
+  }
+  if (probe && sys_.folderExists(names_.generation(line.token, w.generation + 1)) == 0) {
+    // A holder that died between its renewal's two renames leaves its line one generation behind
+    // its folder: found halfway through the stale time, not at its end, so that it is taken away
+    // within two stale times of its death.
+    const std::lock_guard<std::mutex> keep(process_.mutex);
+    auto it = process_.seen.find(names_.owner);
+    if (it != process_.seen.end() && it->second.bytes == bytes)
+      it->second = LockProcess::Seen{bytes, sys_.steadyNs(), w.generation + 1, false};
+  }
+  return w;
+}
+
+Taking::Holder Taking::watchHolder() {
   std::string bytes;
+  std::optional<HolderLine> line;
   const std::int64_t asked = sys_.steadyNs();
-  if (sys_.readFile(names_.holder(), false, bytes) != 0) return false;
-  std::optional<HolderLine> line = HolderLine::parse(bytes);
-  if (!line && sys_.readFile(names_.holder(), true, bytes) == 0) line = HolderLine::parse(bytes);
-  if (!line) return false;
-  if (sys_.endedOnThisPc(bytes)) return true;
-  const std::lock_guard<std::mutex> keep(process_.mutex);
-  if (process_.deadTokens.count(line->token) > 0) return true;
-  auto [it, fresh] = process_.seen.try_emplace(names_.owner, LockProcess::Seen{bytes, sys_.steadyNs(), line->generation});
-  if (!fresh && it->second.bytes != bytes) it->second = LockProcess::Seen{bytes, sys_.steadyNs(), line->generation};
-  // From the answer of the first read of these bytes to the asking of this one: the server read
-  // them unchanged at least that long.
-  return !fresh && asked - it->second.since >= times_.staleNs;
+  const int read = readLine(bytes, line);
+  if (read == ENOENT || read == ENOTDIR) return Holder::None;
+  return read == 0 && line && watch(bytes, *line, asked).dead ? Holder::Dead : Holder::Live;
 }
 
 int Taking::takeAway(const HolderLine& dead, std::uint64_t generation) {
@@ -372,15 +437,16 @@ TakeTry Taking::tryOnce() {
   if (err == ENOENT && sys_.folderExists(names_.staged(token_)) == ENOENT) {
     // Under a token of its own anew: the old one may have moved in and been claimed meanwhile,
     // and a take judged dead stays dead.
-    token_ = std::to_string(sys_.randomBits()) + "-" + std::to_string(sys_.randomBits());
+    token_ = newToken(sys_);
     firstTryNs_ = -1;
     const int restaged = stage();
     if (restaged != 0) return {TakeTry::Unanswered, restaged};
     return tryOnce();  // staged now: its move in is this try's
   }
   std::string bytes;
+  std::optional<HolderLine> line;
   const std::int64_t asked = sys_.steadyNs();
-  const int read = sys_.readFile(names_.holder(), false, bytes);
+  const int read = readLine(bytes, line);
   if (read == ENOENT || read == ENOTDIR) {
     // No line: the name free (taken again at the next try), or a folder being taken away, whose
     // claimed folders are finished here (a claimer stopped midway).
@@ -399,41 +465,10 @@ TakeTry Taking::tryOnce() {
     return {TakeTry::NotTaken, err};
   }
   if (read != 0) return {TakeTry::Unanswered, read};
-  std::optional<HolderLine> line = HolderLine::parse(bytes);
-  if (!line) {
-    // Read short through a size a client kept of another line: read again, its size asked.
-    const int again = sys_.readFile(names_.holder(), true, bytes);
-    if (again == ENOENT) return {TakeTry::NotTaken, err};
-    if (again != 0) return {TakeTry::Unanswered, again};
-    line = HolderLine::parse(bytes);
-    if (!line) return {TakeTry::UnknownLayout, 0};
-  }
-  bool dead = sys_.endedOnThisPc(bytes);
-  bool probe = false;
-  std::uint64_t generation = line->generation;
-  {
-    const std::lock_guard<std::mutex> keep(process_.mutex);
-    dead = dead || process_.deadTokens.count(line->token) > 0;
-    auto [it, fresh] = process_.seen.try_emplace(names_.owner, LockProcess::Seen{bytes, sys_.steadyNs(), generation});
-    if (!fresh && it->second.bytes != bytes) {
-      it->second = LockProcess::Seen{bytes, sys_.steadyNs(), generation};
-      fresh = true;
-    }
-    dead = dead || (!fresh && asked - it->second.since >= times_.staleNs);
-    generation = it->second.generation;
-    probe = !dead && !it->second.probed && asked - it->second.since >= times_.staleNs / 2;
-    if (probe) it->second.probed = true;
-  }
-  if (dead) {
-    if (const int refused = takeAway(*line, generation); refused != 0) return {TakeTry::Unanswered, refused};
-  } else if (probe && sys_.folderExists(names_.generation(line->token, generation + 1)) == 0) {
-    // A holder that died between its renewal's two renames leaves its line one generation behind
-    // its folder: found halfway through the stale time, not at its end, so that it is taken away
-    // within two stale times of its death.
-    const std::lock_guard<std::mutex> keep(process_.mutex);
-    auto it = process_.seen.find(names_.owner);
-    if (it != process_.seen.end() && it->second.bytes == bytes)
-      it->second = LockProcess::Seen{bytes, sys_.steadyNs(), generation + 1, false};
+  if (!line) return {TakeTry::UnknownLayout, 0};
+  const Watched w = watch(bytes, *line, asked);
+  if (w.dead) {
+    if (const int refused = takeAway(*line, w.generation); refused != 0) return {TakeTry::Unanswered, refused};
   }
   return {TakeTry::Held, err};
 }

@@ -8,7 +8,6 @@
 // one that is not empty fails everywhere). Every request a take makes, and every request a waiter
 // makes to take a dead take away, names that take's own token: a request landing however late
 // finds no such name in another take's folder and does nothing. See docs/update-lock.md.
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -147,42 +146,46 @@ class HeldTake {
   // False when the server did not answer (the folder stays for others to wait out).
   bool letGo();
   // Whether the last renewal found the hold claimed (told apart from the server not answering).
-  bool lapsed() const { return lapsed_; }
+  bool lapsed() const;
   // Whether this process stopped (or its machine slept) since the hold last renewed: its renewals
   // (every tenth of the stale time) left a gap with none in progress. A hold lost while they were
   // in progress, failing or unanswered, was lost to the server, not to this PC's stop.
   bool stoppedWhileHeld();
   const std::string& token() const { return token_; }
-  LockMutex& mutex() { return mutex_; }
   std::uint64_t generation() const { return generation_; }
   bool trusted() const;
 
  private:
+  class Requesting;
   HoldState renewLocked();
   // Trusted, or renewed so that it is (the mutex held).
   HoldState heldNow();
   // 0 where its generation folder is at N (one further on found and taken: a renewal whose answer
   // was lost), ENOENT (and lapsed) where it is gone, else the server's error.
   int ownFolder();
+  void lapse();
+  // Three beats with no request of the hold's in progress: the process did not run.
+  void noteGap();
+
   LockSystem& sys_;
   Times times_;
   LockNames names_;
   std::string token_;
   std::string process_;
-  std::uint64_t generation_ = 0;
-  std::int64_t landedNs_;
-  std::int64_t unansweredSinceNs_ = -1;
-  // The gap evidence: when the last renewal returned, whether one is in progress, and whether a
-  // gap was seen since the last that landed. Atomics: a step's check reads them while the beat
-  // renews.
-  void noteGap();
-  class Requesting;
-  std::atomic<std::int64_t> lastReturnNs_;
-  std::atomic<bool> requesting_{false};
-  std::atomic<bool> stopped_{false};
-  std::atomic<bool> lapsed_{false};  // read by a step's check while the beat renews
-  bool gone_ = false;
+  // Held over the hold's requests (a renewal, a commit, a check past the trust, the let-go).
   LockMutex mutex_;
+  std::uint64_t generation_ = 0;
+  std::int64_t unansweredSinceNs_ = -1;
+  // What a step's check reads while the renewing thread renews, never held over a request: when
+  // the last renewal began, when a request of the hold last came back, whether one is in
+  // progress, whether a gap was seen since the last renewal, whether the hold lapsed or went.
+  mutable std::mutex stateMutex_;
+  std::int64_t landedNs_;
+  std::int64_t lastReturnNs_;
+  bool requesting_ = false;
+  bool stopped_ = false;
+  bool lapsed_ = false;
+  bool gone_ = false;
 };
 
 // The result of one try to take the lock.
@@ -205,14 +208,24 @@ class Taking {
   int stage();
   // One try: moves in, else watches the holder and takes a dead one away.
   TakeTry tryOnce();
-  // Whether the holder watched is dead by now (the byte lock's wait asks it between its tries).
-  bool holderDead();
+  // What the holder line at N tells by now (the byte lock's wait asks it between its tries): no
+  // line there, a live take's (or one the server did not let be read), or a dead take's.
+  enum class Holder { None, Live, Dead };
+  Holder watchHolder();
   // The take made (after Taken): the hold, its folder now at N.
-  HeldTake* held() { return held_.get(); }
   std::unique_ptr<HeldTake> release();
   const std::string& token() const { return token_; }
 
  private:
+  // The line at N read afresh, read again with its size asked where it does not parse: 0 with
+  // line set, or empty where what is there is no line this program makes; else the read's error.
+  int readLine(std::string& bytes, std::optional<HolderLine>& line);
+  // What watching the line tells: whether its take is dead, and the generation a claim of it names.
+  struct Watched {
+    bool dead = false;
+    std::uint64_t generation = 0;
+  };
+  Watched watch(const std::string& bytes, const HolderLine& line, std::int64_t asked);
   // 0, or the server's refusal of what taking it away needed.
   int takeAway(const HolderLine& dead, std::uint64_t generation);
   LockSystem& sys_;

@@ -601,7 +601,9 @@ TEST(UpdateLockTest, FoldersAKilledProcessLeftHoldNoLaterTakeUp) {
   ::close(ready[0]);
   ::close(ready[1]);
   ASSERT_EQ(numberOf(holderOf(lockPath)), pid);
-  const testsupport::UpdateLockWait wait(1000);  // well under the stale time
+  // Well under the stale time: the ended process's line stands an eighth of it (2.5 s), in which
+  // a write it sent before it ended still lands.
+  const testsupport::UpdateLockWait wait(4000);
   EXPECT_NO_THROW({ const UpdateLock lock(lockPath); }) << "waited out as another PC's";
   EXPECT_FALSE(fs::exists(names.owner));
 }

@@ -318,7 +318,7 @@ struct Process {
 
 class World {
  public:
-  World(std::uint64_t seed, bool keepTrace, SimThreads* threads = nullptr);
+  World(std::uint64_t seed, bool keepTrace, SimThreads* threads = nullptr, bool allFaults = false);
   ~World();
   ScheduleOutcome run();
 
@@ -388,6 +388,7 @@ class World {
   void stepBody(Process& p);
   void beaterBody(Process& p);
   void registration(Process& p);
+  bool checked(Process& p, lc::HeldTake& h);
   bool writeInPlace(Process& p, lc::HeldTake& h);
   bool writeReplacing(Process& p, lc::HeldTake& h);
   void toldState(Process& p, lc::HeldTake& h, lc::HoldState st, const char* where);

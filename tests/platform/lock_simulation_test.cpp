@@ -7,6 +7,8 @@
 //   LOCK_SIM_SEED=x       the first schedule's seed (schedule i plays seed x+i); alone, it replays
 //                         that one schedule and prints its whole trace
 //   LOCK_SIM_THREADS=n    schedules run side by side (default 2)
+//   LOCK_SIM_ALL_FAULTS=1 every schedule with every kind of fault on (none calm); a replay of such a
+//                         schedule needs it too
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
@@ -116,7 +118,7 @@ class SimSystem : public lc::LockSystem {
 // ---------------------------------------------------------------------------------------------
 // The world.
 
-World::World(std::uint64_t seed, bool keepTrace, SimThreads* threads)
+World::World(std::uint64_t seed, bool keepTrace, SimThreads* threads, bool allFaults)
     : threads_(threads ? *threads : ownThreads_), rng_(seed), keepTrace_(keepTrace) {
   s_.pcs = 2 + static_cast<int>(rng_.below(4));
   s_.calm = rng_.chance(0.3);
@@ -129,6 +131,17 @@ World::World(std::uint64_t seed, bool keepTrace, SimThreads* threads)
     s_.refuse = rng_.chance(0.5) ? 0.02 : 0;
     s_.silent = rng_.chance(0.4) ? 0.004 : 0;
     s_.staleSizes = rng_.chance(0.3);
+  }
+  if (allFaults) {
+    s_.calm = false;
+    s_.kill = 0.002;
+    s_.stop = 0.01;
+    s_.sleep = 0.003;
+    s_.late = 0.02;
+    s_.lostAnswer = 0.01;
+    s_.refuse = 0.02;
+    s_.silent = 0.004;
+    s_.staleSizes = true;
   }
   s_.existForNotEmpty = rng_.chance(0.5);
   s_.restartAfterKill = rng_.chance(0.5);
@@ -782,7 +795,7 @@ void World::registration(Process& p) {
     sys.sleepNs(work < 50   ? rng_.between(0, s_.staleNs / 10)
                 : work < 85 ? rng_.between(s_.staleNs / 10, s_.staleNs)
                             : rng_.between(s_.staleNs, 2 * s_.staleNs));
-    ok = rng_.chance(0.7) ? writeInPlace(p, h) : writeReplacing(p, h);
+    ok = checked(p, h) && (rng_.chance(0.7) ? writeInPlace(p, h) : writeReplacing(p, h));
   }
   p.held.erase(std::find(p.held.begin(), p.held.end(), &h));
   p.handles.clear();
@@ -799,13 +812,15 @@ void World::toldState(Process& p, lc::HeldTake& h, lc::HoldState st, const char*
     fault("(d) P%d told its hold lost to its own stop at %s, though it never stopped", p.id, where);
 }
 
+// The check every write under a hold makes first.
+bool World::checked(Process& p, lc::HeldTake& h) {
+  const lc::HoldState st = call(p.step, "check", [&] { return h.check(); });
+  if (st != lc::HoldState::Held) toldState(p, h, st, "a check");
+  return st == lc::HoldState::Held;
+}
+
 bool World::writeInPlace(Process& p, lc::HeldTake& h) {
   Actor& a = p.step;
-  const lc::HoldState st = call(a, "check", [&] { return h.check(); });
-  if (st != lc::HoldState::Held) {
-    toldState(p, h, st, "a check");
-    return false;
-  }
   const long id = nextWrite_++;
   Write& w = writes_[id];
   w.token = h.token();
@@ -851,11 +866,6 @@ bool World::writeInPlace(Process& p, lc::HeldTake& h) {
 
 bool World::writeReplacing(Process& p, lc::HeldTake& h) {
   Actor& a = p.step;
-  const lc::HoldState st = call(a, "check", [&] { return h.check(); });
-  if (st != lc::HoldState::Held) {
-    toldState(p, h, st, "a check");
-    return false;
-  }
   const int f = static_cast<int>(rng_.below(dataPaths_.size()));
   const std::string path = dataPaths_[static_cast<std::size_t>(f)];
   std::string bytes;
@@ -904,8 +914,12 @@ std::uint64_t lockSimEnv(const char* name, std::uint64_t fallback, bool* given =
   return std::strtoull(text, nullptr, 0);
 }
 
+bool lockSimAllFaults() {
+  return lockSimEnv("LOCK_SIM_ALL_FAULTS", 0) != 0;
+}
+
 std::string lockSimReplay(std::uint64_t seed) {
-  return "LOCK_SIM_SEED=" + std::to_string(seed) +
+  return std::string(lockSimAllFaults() ? "LOCK_SIM_ALL_FAULTS=1 " : "") + "LOCK_SIM_SEED=" + std::to_string(seed) +
          " build/tests/platform_tests --gtest_filter=LockSimulation.SchedulesKeepHoldsApart";
 }
 
@@ -921,6 +935,7 @@ TEST(LockSimulation, SchedulesKeepHoldsApart) {
   const bool replay = seedGiven && !countGiven && !secondsGiven;
   if (replay) count = 1;
   const unsigned threads = std::max<unsigned>(1, static_cast<unsigned>(lockSimEnv("LOCK_SIM_THREADS", 2)));
+  const bool allFaults = lockSimAllFaults();
 
   const auto start = std::chrono::steady_clock::now();
   std::atomic<std::uint64_t> next{0}, done{0};
@@ -954,7 +969,7 @@ TEST(LockSimulation, SchedulesKeepHoldsApart) {
         }
         const std::uint64_t i = next++;
         if (!secondsGiven && i >= count) return;
-        World world(first + i, replay, &pool);
+        World world(first + i, replay, &pool, allFaults);
         ScheduleOutcome out = world.run();
         ++done;
         const std::lock_guard<std::mutex> hold(keep);
@@ -970,9 +985,10 @@ TEST(LockSimulation, SchedulesKeepHoldsApart) {
   for (std::thread& w : workers) w.join();
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
-      "lock simulation: seeds %llu to %llu, %llu schedules in %.1f s: %ld requests, %ld holds, %ld kills, %ld late "
+      "lock simulation%s: seeds %llu to %llu, %llu schedules in %.1f s: %ld requests, %ld holds, %ld kills, %ld late "
       "writes told to their writers, %ld late writes of killed PCs\n",
-      static_cast<unsigned long long>(first), static_cast<unsigned long long>(first + done.load() - 1),
+      allFaults ? " (every fault on)" : "", static_cast<unsigned long long>(first),
+      static_cast<unsigned long long>(first + done.load() - 1),
       static_cast<unsigned long long>(done.load()), took, requests, holds, kills, lateTold, untellable);
   std::sort(failed.begin(), failed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::printf("lock simulation: %zu schedules failed\n", failed.size());
@@ -988,7 +1004,7 @@ TEST(LockSimulation, SchedulesKeepHoldsApart) {
                 static_cast<unsigned long long>(seen.second - first + 1), kind.c_str());
   for (std::size_t i = 0; i < failed.size() && i < 5; ++i) {
     const std::uint64_t seed = failed[i].first;
-    const ScheduleOutcome out = World(seed, true).run();
+    const ScheduleOutcome out = World(seed, true, nullptr, allFaults).run();
     std::string faults;
     for (const std::string& f : out.faults) faults += "  " + f + "\n";
     ADD_FAILURE() << "schedule seed " << seed << " (" << out.describe << "):\n"
