@@ -1,18 +1,13 @@
 // The window between a write's check of the update lock's hold and the write, on the local disk:
 // the check as it is (its trust, a clock read) beside the read of the holder line from the file
 // system that it replaced (one open, read and close: a round trip each on a share), and a record's
-// write under the hold with its checks before and after beside the same write made plainly, and a
-// whole take and let-go (what the lock adds to every registration) beside one file's creation and
-// removal. Each is timed in interleaved repetitions and given as a ratio to its floor.
-// ORVA_LOCK_FOLDER=DIR times the take and its floor in DIR (a share's mount) instead.
+// write under the hold with its checks before and after beside the same write made plainly. Each is
+// timed in interleaved repetitions and given as a ratio to its floor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "bench_support.h"
 #include "platform/file_lock.h"
@@ -29,12 +24,6 @@ const std::string& runFolder() {
 
 std::string lockPath() {
   return runFolder() + "Ma更新中.lock";
-}
-
-// Where a take is timed: a share's mount where one is given.
-std::string takeFolder() {
-  const char* given = std::getenv("ORVA_LOCK_FOLDER");
-  return given && *given ? std::string(given) + "/" : runFolder();
 }
 
 void HoldCheckByTrust(benchmark::State& state) {
@@ -77,35 +66,11 @@ void PlainRecordWrite(benchmark::State& state) {
 }
 BENCHMARK(PlainRecordWrite);
 
-// Takes a user makes are apart: a pause between them, untimed, as between two registrations.
-void TakeAndLetGo(benchmark::State& state) {
-  const std::string lock = takeFolder() + "Ma更新中.lock";
-  for (auto _ : state) {
-    { const platform::UpdateLock held(lock); }
-    state.PauseTiming();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(TakeAndLetGo);
-
-// Its floor: a file made and removed in the same folder, two round trips on a share.
-void FileMadeAndRemoved(benchmark::State& state) {
-  const std::string path = takeFolder() + "held-bench-floor";
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    ::close(fd);
-    ::unlink(path.c_str());
-  }
-}
-BENCHMARK(FileMadeAndRemoved);
-
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench::runWithRatioTable(
       argc, argv, "step", "HoldCheckByReadingTheLine",
       {{"HoldCheckByTrust", "far under the read of the line it replaced"},
-       {"RecordWriteUnderHold", "under the 16-29 us it took with the line read", "PlainRecordWrite"},
-       {"TakeAndLetGo", "a registration over a 2-ms wire pays at most 50 ms more than before", "FileMadeAndRemoved"}});
+       {"RecordWriteUnderHold", "under the 16-29 us it took with the line read", "PlainRecordWrite"}});
 }
