@@ -18,6 +18,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "platform/byte_locks.h"
 #include "platform/fault_points.h"
@@ -61,10 +62,14 @@ int answer(bool done) {
   return done ? 0 : errno;
 }
 
-// Whether a test plays a server that answers none of the lock's requests (errno set), after the
-// hold-up a trial plays.
-bool refused() {
+// A request held up on its way, as a trial plays a share that stalls.
+void heldUp() {
   if (beforeLockRequestStep) beforeLockRequestStep();
+}
+
+// Whether a test plays a server that answers none of the lock's requests (errno set).
+bool refused() {
+  heldUp();
   return detail::lockRequestRefused();
 }
 
@@ -89,7 +94,7 @@ class PosixLockSystem final : public lockcore::LockSystem {
     return detail::retryWhileInUse(false, [&] { return ::rename(from.c_str(), to.c_str()) == 0; });
   }
   int replaceFile(const std::string& from, const std::string& to) override {
-    if (beforeLockRequestStep) beforeLockRequestStep();
+    heldUp();
     return detail::renameRetrying(from, to);
   }
   int removeFolder(const std::string& path) override {
@@ -101,11 +106,11 @@ class PosixLockSystem final : public lockcore::LockSystem {
     return detail::retryWhileInUse(false, [&] { return ::unlink(path.c_str()) == 0; });
   }
   int writeFile(const std::string& path, const std::string& bytes) override {
-    if (beforeLockRequestStep) beforeLockRequestStep();
-    return answer(detail::writeLine(path, O_CREAT | O_TRUNC, bytes));
+    heldUp();  // the line's writing asks whether the server answers
+    return answer(detail::writeLine(path, bytes));
   }
   int readFile(const std::string& path, bool askStatus, std::string& bytes) override {
-    if (beforeLockRequestStep) beforeLockRequestStep();
+    heldUp();  // the reading asks whether the server answers
     std::optional<std::string> read = detail::readAfresh(path, askStatus);
     if (!read) return errno ? errno : EIO;
     bytes = std::move(*read);
@@ -285,17 +290,7 @@ void byteHolderWasStopped(bool stopped) {
 
 // Removes a folder of the lock's (a take's staged folder a day old) with what it holds.
 bool removeLockFolderTree(const std::string& folder) {
-  std::vector<std::string> names;
-  posix().listFolder(folder, names);
-  for (const std::string& name : names) {
-    const std::string inner = folder + "/" + name;
-    if (::unlink(inner.c_str()) == 0) continue;
-    std::vector<std::string> deeper;
-    posix().listFolder(inner, deeper);
-    for (const std::string& d : deeper) ::unlink((inner + "/" + d).c_str());
-    ::rmdir(inner.c_str());
-  }
-  return ::rmdir(folder.c_str()) == 0;
+  return lockcore::removeOwnFolder(posix(), folder) == 0;
 }
 
 }  // namespace
@@ -474,18 +469,17 @@ UpdateLock::UpdateLock(const std::string& lockFilePath, Wait wait) : path_(lockF
   });
   if (fd == -1) throw UpdateLockBusy(path_);
   const bool passedBy = fd == detail::kByteLockPassedBy;
-  if (passedBy) fd = -1;
   byteHolderWasStopped(passedBy && noLine > 0);
-  const auto giveUp = [&](auto&& error) {
-    if (fd >= 0) ::close(fd);
-    throw error;
-  };
+  // The byte lock let go again where the take throws.
+  struct ByteHeld {
+    int fd;
+    ~ByteHeld() {
+      if (fd >= 0) ::close(fd);
+    }
+  } byte{passedBy ? -1 : fd};
   bool unkept = false;
   if (const int err = taking.stage(); err != 0) {
-    if (!notTaken(err)) {
-      if (fd >= 0) ::close(fd);
-      failToLock(path_, err);
-    }
+    if (!notTaken(err)) failToLock(path_, err);
     unkept = true;
   }
   bool holderSeen = false;
@@ -493,7 +487,7 @@ UpdateLock::UpdateLock(const std::string& lockFilePath, Wait wait) : path_(lockF
   for (auto pause = std::chrono::milliseconds(2); !unkept;) {
     const TakeTry tried = taking.tryOnce();
     if (tried.outcome == TakeTry::Taken) break;
-    if (tried.outcome == TakeTry::UnknownLayout) giveUp(UpdateLockUnknownLayout(ownerFolderPath(path_)));
+    if (tried.outcome == TakeTry::UnknownLayout) throw UpdateLockUnknownLayout(ownerFolderPath(path_));
     if (notTaken(tried.err)) {
       unkept = true;
       break;
@@ -507,7 +501,6 @@ UpdateLock::UpdateLock(const std::string& lockFilePath, Wait wait) : path_(lockF
         unkept = true;
         break;
       }
-      if (fd >= 0) ::close(fd);
       // The server refused what the take needed (a line's read, a dead take's removal): the
       // folder's failure, never another PC's update.
       if (lastErr != 0) failToLock(ownerFolderPath(path_), lastErr);
@@ -517,14 +510,14 @@ UpdateLock::UpdateLock(const std::string& lockFilePath, Wait wait) : path_(lockF
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - Clock::now()));
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
-  if (unkept && fd < 0) throw UpdateLockBusy(path_);
+  if (unkept && byte.fd < 0) throw UpdateLockBusy(path_);
   if (unkept) {
     const std::lock_guard<std::mutex> hold(unkeptMutex);
     unkeptFolders.insert(path_);
   }
   std::shared_ptr<HeldTake> take = taking.release();
   if (take) Beater::get().add(take);
-  held.emplace(path_, Held{fd, 1, std::move(take)});
+  held.emplace(path_, Held{std::exchange(byte.fd, -1), 1, std::move(take)});
   ++takesMade;
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,8 +26,6 @@ std::string playedBootId, playedPidNamespace;
 // error each is failed with, 0 none. Set by a test between steps and read by the beat thread: an
 // atomic for no data race, not for speed.
 std::atomic<int> playedLockRequestFailure{0};
-
-using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -176,9 +173,9 @@ std::optional<std::string> readAfresh(const std::string& path, bool askStatus) {
   return bytes;
 }
 
-bool writeLine(const std::string& path, int flags, const std::string& line) {
+bool writeLine(const std::string& path, const std::string& line) {
   if (lockRequestRefused()) return false;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < line.size()) {

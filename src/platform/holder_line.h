@@ -16,8 +16,8 @@ bool endedOnThisPc(const std::string& fields);
 // The bytes of the file at path as the server holds them, or nullopt when there is none or the
 // server failed the read (errno tells which); askStatus asks the server for its size first.
 std::optional<std::string> readAfresh(const std::string& path, bool askStatus = false);
-// Writes line at the start of the file at path (opened with flags added); whether all of it went.
-bool writeLine(const std::string& path, int flags, const std::string& line);
+// Writes line as the whole file at path, made where missing; whether all of it went.
+bool writeLine(const std::string& path, const std::string& line);
 
 // Whether a test plays a server that answers none of the lock's requests (errno then set to the
 // error it fails them with), and the setter (testing::failLockRequests).

@@ -67,9 +67,6 @@ std::string LockNames::claimed(const std::string& token) const {
   return owner + "/x-" + token;
 }
 
-namespace {
-
-// Empties a folder of the lock's own (a staged or claimed one) and removes it; missing is gone.
 int removeOwnFolder(LockSystem& sys, const std::string& folder, std::initializer_list<const char*> known) {
   for (const char* name : known) sys.removeFile(folder + "/" + name);
   int err = sys.removeFolder(folder);
@@ -89,8 +86,6 @@ int removeOwnFolder(LockSystem& sys, const std::string& folder, std::initializer
   err = sys.removeFolder(folder);
   return err == ENOENT ? 0 : err;
 }
-
-}  // namespace
 
 bool dismantle(LockSystem& sys, const LockNames& names, const std::string& token, int* refused) {
   const auto fail = [&](int err) {

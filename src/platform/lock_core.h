@@ -9,6 +9,7 @@
 // makes to take a dead take away, names that take's own token: a request landing however late
 // finds no such name in another take's folder and does nothing. See docs/update-lock.md.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -238,6 +239,10 @@ class Taking {
   std::int64_t firstTryNs_ = -1;
   std::unique_ptr<HeldTake> held_;
 };
+
+// Empties a folder of a take's own (staged, or claimed) and removes it: the known names first,
+// anything else found by a listing; 0 where it is gone, else the server's error.
+int removeOwnFolder(LockSystem& sys, const std::string& folder, std::initializer_list<const char*> known = {});
 
 // Takes away the folder of a claimed take: its line moved into the claimed folder (which only that
 // take's folder holds), what lies there removed, then N if empty. Only names of that take's, and N
