@@ -1049,19 +1049,9 @@ TEST(UpdateLockTest, AfterAStoppedCopysByteLockIsPassedByLaterTakesAreNotHeldThe
   testing::setUpdateLockStaleMs(kStaleMs);
   testsupport::TempFolder folder;
   const std::string lockPath = folder.file("Ma更新中.lock");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  testing::stopIdleLockThread();
-  const pid_t stopped = fork();
-  ASSERT_GE(stopped, 0);
-  if (stopped == 0) {
-    const UpdateLock lock(lockPath);
-    (void)!write(ready[1], "x", 1);
-    for (;;) pause();
-  }
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  ASSERT_EQ(kill(stopped, SIGSTOP), 0);
+  testsupport::UpdateLockHeldElsewhere copy(lockPath);
+  ASSERT_TRUE(copy.taken());
+  ASSERT_EQ(kill(copy.pid(), SIGSTOP), 0);
   {
     const testsupport::UpdateLockWait wait(10 * kStaleMs);
     EXPECT_NO_THROW({ const UpdateLock first(lockPath); }) << "kept out by the stopped copy";
@@ -1075,10 +1065,7 @@ TEST(UpdateLockTest, AfterAStoppedCopysByteLockIsPassedByLaterTakesAreNotHeldThe
       EXPECT_NO_THROW({ const UpdateLock later(lockPath); }) << "held the whole wait by the stopped copy";
     }
   }
-  kill(stopped, SIGKILL);
-  kill(stopped, SIGCONT);
-  waitpid(stopped, nullptr, 0);
-  for (int fd : ready) close(fd);
+  kill(copy.pid(), SIGCONT);  // woken, it finds its take claimed and lets go of nothing
   testing::setUpdateLockStaleMs(-1);
 }
 
