@@ -118,6 +118,14 @@ SimpleHistoryCache::CellBytes takeRecord(SimpleHistoryCache& cache, long long j,
   return cells;
 }
 
+// Proves the cache file just committed, of the rows in memory for the history of proof of, and
+// stores their value lists beside it.
+void proveCacheFile(const ProgramState& s, const SourceProof& of, std::int64_t bytes, std::uint64_t digest) {
+  const StoredProof stored{of, bytes, digest, s.historyCount, {}, {}, {}};
+  writeStoredProof(s, kCache, stored);
+  saveHistoryValueLists(s, stored);
+}
+
 }  // namespace
 
 SimpleHistoryCache::CellBytes simpleHistoryCellsOf(std::string_view number, std::string_view record) {
@@ -247,12 +255,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     if (out && out->failed) std::rethrow_exception(out->failed);
     if (out && s.simpleHistoryCacheProof.known()) {
       out->file.commit(kCache.durable);
-      const StoredProof stored{s.simpleHistoryCacheProof, out->bytes, out->digest.value(), s.historyCount,
-                               {},
-                               {},
-                               {}};
-      writeStoredProof(s, kCache, stored);
-      saveHistoryValueLists(s, stored);
+      proveCacheFile(s, s.simpleHistoryCacheProof, out->bytes, out->digest.value());
       saved = true;
     }
   } catch (const platform::FileError& e) {
@@ -528,9 +531,7 @@ bool saveSimpleHistoryCache(const Context& cx, StagedDerivedFile* staged) {
       for (long long j = 1; j <= s.historyCount; ++j)
         if (const std::string number = rowNumberText(j); cache.bytes(j, 0) != number) cache.setBytes(j, 0, number);
       staged->file.commit(kCache.durable);
-      const StoredProof stored{proof, staged->bytes, staged->digest.value(), s.historyCount, {}, {}, {}};
-      writeStoredProof(s, kCache, stored);
-      saveHistoryValueLists(s, stored);
+      proveCacheFile(s, proof, staged->bytes, staged->digest.value());
       return true;
     }
     // The lines are made in parts side by side and go to the file in row order as they come.
@@ -549,9 +550,7 @@ bool saveSimpleHistoryCache(const Context& cx, StagedDerivedFile* staged) {
     }
     if (out.failed) std::rethrow_exception(out.failed);
     out.file.commit(kCache.durable);
-    const StoredProof stored{proof, out.bytes, out.digest.value(), s.historyCount, {}, {}, {}};
-    writeStoredProof(s, kCache, stored);
-    saveHistoryValueLists(s, stored);
+    proveCacheFile(s, proof, out.bytes, out.digest.value());
   } catch (const platform::FileError&) {
     return false;
   }
