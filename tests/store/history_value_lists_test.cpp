@@ -55,6 +55,13 @@ class HistoryValueListsTest : public StoreTest {
     other.state.historyRecord.assign(bytes);
     ASSERT_EQ(correctHistoryRecord(other.state, n, shown), Correction::Written);
   }
+  // Another PC's rebuild of the cache, whose lists file a run stopped short of writing.
+  void remakeCacheLeavingItsLists() {
+    const std::string lists = readFile(listsPath());
+    OtherRun other(state);
+    ASSERT_TRUE(rebuildSimpleHistoryCache(other.cx));
+    writeFile(listsPath(), lists);
+  }
   void append(const std::string& bytes) {
     OtherRun other(state);
     openHistoryFileQuietly(other.cx);
@@ -133,6 +140,12 @@ TEST_F(HistoryValueListsTest, ListsAreTheWholeCachesAfterEveryWriteOfAnotherPc) 
        },
        true},
       {"the lists file gone", [](HistoryValueListsTest& t) { platform::deleteFile(t.listsPath()); }, true},
+      {"the cache made again after a correction, its lists left from before",
+       [](HistoryValueListsTest& t) {
+         t.correct(17, job(17, {}, "担当2"));
+         t.remakeCacheLeavingItsLists();
+       },
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
