@@ -175,6 +175,25 @@ TEST_F(HistoryValueListsTest, ListsAreTheWholeCachesAfterEveryWriteOfAnotherPc) 
   }
 }
 
+// A run that holds the cache's rows follows another PC's write by the records it wrote, with no
+// lists file to help it, and lists what the whole cache gives.
+TEST_F(HistoryValueListsTest, RowsHeldInMemoryFollowAnotherPcsWrite) {
+  std::string all;
+  for (long long n = 1; n <= kJobs; ++n) all += job(n);
+  writeFile(historyPath(), all);
+  OtherRun holder(state);
+  ASSERT_TRUE(rebuildSimpleHistoryCache(holder.cx));
+  const std::int64_t cacheBytes = platform::fileSize(dataFolder + std::string(fileName::simpleHistoryCache));
+  platform::deleteFile(listsPath());
+  correct(17, job(17, "2024/05/01", "担当2"));  // the only record of its person
+
+  const long long before = platform::testing::fileRequests().bytes;
+  const HistoryValueListsNow now = historyValueListsNow(holder.cx);
+  EXPECT_LT(platform::testing::fileRequests().bytes - before, cacheBytes / 10) << "the records written only";
+  EXPECT_TRUE(now.whole);
+  EXPECT_EQ(shown(now.lists), wholeCacheLists());
+}
+
 // The file holds every value byte for byte (a line break in a damaged record's cell too) and is
 // taken only whole and unchanged.
 TEST_F(HistoryValueListsTest, TheFileGivesBackItsListsAndRefusesAnyChange) {
