@@ -346,7 +346,7 @@ class ProgramOnData {
       if (line.rfind("rchar:", 0) == 0) return std::atoll(line.c_str() + 6);
     return 0;
   }
-    static long long pageFaults() {
+  static long long pageFaults() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt + u.ru_majflt;

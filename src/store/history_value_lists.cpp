@@ -44,7 +44,8 @@ std::vector<std::string> inUtf8(std::vector<const HistoryValueLists::Value*> val
 
 bool nextNumber(std::string_view& rest, long long& n, char end) {
   const auto [stop, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
-  if (ec != std::errc() || stop == rest.data() || stop == rest.data() + rest.size() || *stop != end) return false;
+  if (ec != std::errc() || stop == rest.data() || stop == rest.data() + rest.size() || *stop != end)
+    return false;
   rest.remove_prefix(static_cast<std::size_t>(stop - rest.data()) + 1);
   return true;
 }
@@ -88,7 +89,8 @@ bool HistoryValueLists::take(long long n, const SimpleHistoryCache::CellBytes& c
     const std::string_view now = cleanedBytes(cells[static_cast<std::size_t>(kListedCacheColumns[k])]);
     // The value the row held is known only where the row is its first or last: elsewhere its
     // first and last rows stay whatever the row holds now.
-    const auto held = std::ranges::find_if(values, [n](const Value& v) { return v.first == n || v.last == n; });
+    const auto held =
+        std::ranges::find_if(values, [n](const Value& v) { return v.first == n || v.last == n; });
     if (held != values.end() && held->bytes != now) {
       if (held->first != held->last) return false;
       values.erase(held);
@@ -126,13 +128,14 @@ std::string HistoryValueLists::fileText(const StoredProof& madeFor) const {
   for (const std::vector<Value>& values : columns_) {
     rest += std::to_string(values.size()) + "\r\n";
     for (const Value& v : values)
-      rest += std::to_string(v.first) + ' ' + std::to_string(v.last) + ' ' + std::to_string(v.bytes.size()) + ' ' +
-              v.bytes + "\r\n";
+      rest += std::to_string(v.first) + ' ' + std::to_string(v.last) + ' ' + std::to_string(v.bytes.size()) +
+              ' ' + v.bytes + "\r\n";
   }
   return std::string(kListsTag) + ' ' + check(rest) + ' ' + std::to_string(rest.size()) + "\r\n" + rest;
 }
 
-std::optional<std::pair<StoredProof, HistoryValueLists>> HistoryValueLists::ofFileText(std::string_view text) {
+std::optional<std::pair<StoredProof, HistoryValueLists>> HistoryValueLists::ofFileText(
+    std::string_view text) {
   if (!text.starts_with(kListsTag) || text.size() <= kListsTag.size() || text[kListsTag.size()] != ' ')
     return std::nullopt;
   text.remove_prefix(kListsTag.size() + 1);
@@ -143,7 +146,8 @@ std::optional<std::pair<StoredProof, HistoryValueLists>> HistoryValueLists::ofFi
   long long size = 0;
   if (!nextNumber(text, size, '\r') || !text.starts_with('\n')) return std::nullopt;
   text.remove_prefix(1);
-  if (size < 0 || static_cast<std::size_t>(size) != text.size() || check(text) != checked) return std::nullopt;
+  if (size < 0 || static_cast<std::size_t>(size) != text.size() || check(text) != checked)
+    return std::nullopt;
   const std::size_t proofEnd = text.find("\r\n");
   if (proofEnd == std::string_view::npos) return std::nullopt;
   std::optional<StoredProof> proof = storedProofOf(text.substr(0, proofEnd + 2));
@@ -158,8 +162,9 @@ std::optional<std::pair<StoredProof, HistoryValueLists>> HistoryValueLists::ofFi
     for (long long i = 0; i < count; ++i) {
       Value v;
       long long bytes = 0;
-      if (!nextNumber(text, v.first, ' ') || !nextNumber(text, v.last, ' ') || !nextNumber(text, bytes, ' ') ||
-          v.first < 1 || v.last < v.first || bytes < 1 || text.size() < static_cast<std::size_t>(bytes) + 2 ||
+      if (!nextNumber(text, v.first, ' ') || !nextNumber(text, v.last, ' ') ||
+          !nextNumber(text, bytes, ' ') || v.first < 1 || v.last < v.first || bytes < 1 ||
+          text.size() < static_cast<std::size_t>(bytes) + 2 ||
           text.substr(static_cast<std::size_t>(bytes), 2) != "\r\n")
         return std::nullopt;
       v.bytes = text.substr(0, static_cast<std::size_t>(bytes));
@@ -240,24 +245,27 @@ bool followToNow(ProgramState& s, const StoredProof& made, const StoredProof& no
   }
 }
 
+// Stores lists for the next reader, which then reads no record, for the cache's stored proof as it
+// is under the lock while it stands for the rows the lists were made of; only while the lock is free.
+void storeForNextReader(ProgramState& s, const SourceProof& madeOf, const HistoryValueLists& lists) {
+  if (const auto lock = lockSharedFilesQuietly(s)) {
+    const std::optional<StoredProof> stored = readStoredProof(s, kCache);
+    if (stored && stored->of == madeOf) writeListsFile(s, *stored, lists);
+  }
+}
+
 // The lists from the lists file, brought to the cache's stored proof as seen: nothing when that
 // proof does not stand for the history, or the lists cannot be brought to it.
-std::optional<HistoryValueLists> listsFromFile(const Context& cx) {
+std::optional<HistoryValueLists> listsFromFile(const Context& cx, const DerivedWitness& seen) {
   ProgramState& s = cx.state;
-  const DerivedWitness seen = witnessNow(s, kCache);
-  if (!seen.stored) return std::nullopt;
+  if (!seen.stored || whyStoredCacheProofFails(cx, seen)) return std::nullopt;
   const StoredProof& now = *seen.stored;
-  openHistoryFileQuietly(cx);
-  if (!s.files.isOpen(slot::history) || now.of.records.count != s.historyCount ||
-      s.historyCount > SimpleHistoryCache::kLastRow || !standsFor(now.of, s, kCache, seen))
-    return std::nullopt;
   std::optional<std::pair<StoredProof, HistoryValueLists>> file = readListsFile(s);
   if (!file) return std::nullopt;
   auto& [made, lists] = *file;
   if (made == now) return std::move(lists);
   if (!followToNow(s, made, now, lists)) return std::nullopt;
-  // Stored for the next reader, which then reads no record; only while the lock is free.
-  if (const auto lock = lockSharedFilesQuietly(s)) writeListsFile(s, now, lists);
+  storeForNextReader(s, now.of, lists);
   return std::move(lists);
 }
 
@@ -265,21 +273,28 @@ std::optional<HistoryValueLists> listsFromFile(const Context& cx) {
 
 HistoryValueListsNow historyValueListsNow(const Context& cx, std::optional<StepRefusal>* refused) {
   ProgramState& s = cx.state;
-  if (!s.dataFolder.empty()) {
-    if (heldSimpleHistoryCacheStands(cx)) return {HistoryValueLists::of(s.simpleHistoryCache, s.historyCount), true};
-    if (std::optional<HistoryValueLists> lists = listsFromFile(cx)) return {std::move(*lists), true};
-    noteWholeRead(kCache, "the value lists: none made for a cache proof that stands, or the records written since "
-                          "cannot tell them");
-  }
   HistoryValueListsNow now;
-  now.whole = ensureSimpleHistoryCache(cx, refused);
-  now.lists = HistoryValueLists::of(s.simpleHistoryCache, s.historyCount);
-  // Stored for the next reader when the rows are the stored proof's: a rebuild's save stored them
-  // already, a cache file read (with the records written since) did not.
-  if (s.dataFolder.empty() || !s.simpleHistoryCacheProof.known()) return now;
-  if (const auto lock = lockSharedFilesQuietly(s)) {
-    const std::optional<StoredProof> stored = readStoredProof(s, kCache);
-    if (stored && stored->of == s.simpleHistoryCacheProof) writeListsFile(s, *stored, now.lists);
+  if (s.dataFolder.empty()) {
+    now.whole = ensureSimpleHistoryCache(cx, refused);
+    now.lists = HistoryValueLists::of(s.simpleHistoryCache, s.historyCount);
+    return now;
+  }
+  // The steps of ensureSimpleHistoryCache, with the lists file tried before the cache file.
+  std::optional<DerivedWitness> seen;
+  if (heldSimpleHistoryCacheStands(cx, seen))
+    return {HistoryValueLists::of(s.simpleHistoryCache, s.historyCount), true};
+  if (!seen) seen = witnessNow(s, kCache);
+  if (std::optional<HistoryValueLists> lists = listsFromFile(cx, *seen)) return {std::move(*lists), true};
+  noteWholeRead(kCache,
+                "the value lists: none made for a cache proof that stands, or the records written since "
+                "cannot tell them");
+  if (readSimpleHistoryCacheFile(cx, &*seen)) {
+    now.lists = HistoryValueLists::of(s.simpleHistoryCache, s.historyCount);
+    storeForNextReader(s, s.simpleHistoryCacheProof, now.lists);
+  } else {
+    // A rebuild's save stores the lists with the cache.
+    now.whole = rebuildSimpleHistoryCache(cx, false, nullptr, refused);
+    now.lists = HistoryValueLists::of(s.simpleHistoryCache, s.historyCount);
   }
   return now;
 }

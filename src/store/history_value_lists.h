@@ -51,9 +51,9 @@ class HistoryValueLists {
 // The lists for the history as it is now. From the rows in memory where they stand; else from the
 // lists file when it was made for the cache's stored proof, and that proof stands for the history
 // (the records written since the lists were made, which the proof names, read from the history);
-// else from the whole cache (ensureSimpleHistoryCache), and stored for the next reader. whole is
-// false when the cache had to be rebuilt and could not be; refused as ensureSimpleHistoryCache sets
-// it.
+// else from the whole cache (ensureSimpleHistoryCache's later steps), and stored for the next
+// reader. whole is false when the cache had to be rebuilt and could not be; refused as the rebuild
+// sets it.
 struct HistoryValueListsNow {
   HistoryValueLists lists;
   bool whole = true;

@@ -118,6 +118,14 @@ SimpleHistoryCache::CellBytes takeRecord(SimpleHistoryCache& cache, long long j,
   return cells;
 }
 
+// Proves the cache file just committed, of the rows in memory for the history of proof of, and
+// stores their value lists beside it.
+void proveCacheFile(const ProgramState& s, const SourceProof& of, std::int64_t bytes, std::uint64_t digest) {
+  const StoredProof stored{of, bytes, digest, s.historyCount, {}, {}, {}};
+  writeStoredProof(s, kCache, stored);
+  saveHistoryValueLists(s, stored);
+}
+
 }  // namespace
 
 SimpleHistoryCache::CellBytes simpleHistoryCellsOf(std::string_view number, std::string_view record) {
@@ -247,12 +255,7 @@ bool rebuildSimpleHistoryCache(const Context& cx, bool withIndex, RecordsRead* r
     if (out && out->failed) std::rethrow_exception(out->failed);
     if (out && s.simpleHistoryCacheProof.known()) {
       out->file.commit(kCache.durable);
-      const StoredProof stored{s.simpleHistoryCacheProof, out->bytes, out->digest.value(), s.historyCount,
-                               {},
-                               {},
-                               {}};
-      writeStoredProof(s, kCache, stored);
-      saveHistoryValueLists(s, stored);
+      proveCacheFile(s, s.simpleHistoryCacheProof, out->bytes, out->digest.value());
       saved = true;
     }
   } catch (const platform::FileError& e) {
@@ -360,13 +363,22 @@ bool readPendingRows(ProgramState& s, const StoredProof& proof) {
   return true;
 }
 
-// Fills the rows from the cache file when its proof stands for the history as it is now and for
-// the file's bytes, which hold one line of the right number for each row the file was made with
-// and no text whose double quote the file had to replace (the rows would then differ from a
-// rebuild's); the records written since, which the proof names, are read from the history.
-// False when the file does not qualify; the rows are then rebuilt, every one the file filled.
-// seen, where given, is what the caller saw of the history and the proof in this event.
-bool readCurrentCacheFile(const Context& cx, const DerivedWitness* seen) {
+}  // namespace
+
+std::optional<std::string> whyStoredCacheProofFails(const Context& cx, const DerivedWitness& seen) {
+  ProgramState& s = cx.state;
+  const std::optional<StoredProof>& proof = seen.stored;
+  if (!proof) return whyNoStoredProof(s, kCache);
+  openHistoryFileQuietly(cx);
+  if (!s.files.isOpen(slot::history)) return "the history could not be opened";
+  if (s.historyCount > SimpleHistoryCache::kLastRow || proof->of.records.count != s.historyCount)
+    return "the proof names " + std::to_string(proof->of.records.count) + " records, the history holds " +
+           std::to_string(s.historyCount);
+  if (!standsFor(proof->of, s, kCache, seen)) return whyNotStanding(proof->of, seen);
+  return std::nullopt;
+}
+
+bool readSimpleHistoryCacheFile(const Context& cx, const DerivedWitness* seen) {
   ProgramState& s = cx.state;
   const DerivedWitness witness = seen && seen->stored ? *seen : witnessAfterWriters(s, kCache);
   const std::optional<StoredProof>& proof = witness.stored;
@@ -374,13 +386,7 @@ bool readCurrentCacheFile(const Context& cx, const DerivedWitness* seen) {
     noteWholeRead(kCache, why);
     return false;
   };
-  if (!proof) return notSo(whyNoStoredProof(s, kCache));
-  openHistoryFileQuietly(cx);
-  if (!s.files.isOpen(slot::history)) return notSo("the history could not be opened");
-  if (s.historyCount > SimpleHistoryCache::kLastRow || proof->of.records.count != s.historyCount)
-    return notSo("the proof names " + std::to_string(proof->of.records.count) +
-                 " records, the history holds " + std::to_string(s.historyCount));
-  if (!standsFor(proof->of, s, kCache, witness)) return notSo(whyNotStanding(proof->of, witness));
+  if (const std::optional<std::string> why = whyStoredCacheProofFails(cx, witness)) return notSo(*why);
   screen::BusyPointer busy(cx.rt);
   try {
     if (!readCacheLines(s, *proof, proof->derivedRows, s.simpleHistoryCache))
@@ -395,8 +401,6 @@ bool readCurrentCacheFile(const Context& cx, const DerivedWitness* seen) {
   if (proof->pending.size() > kCache.mostPending / 2) saveSimpleHistoryCache(cx);
   return true;
 }
-
-}  // namespace
 
 namespace {
 
@@ -432,38 +436,32 @@ bool followLastWrite(const Context& cx, SourceProof& proof, const DerivedWitness
 
 }  // namespace
 
-namespace {
-
-// heldSimpleHistoryCacheStands, with what it saw of the history and the proof, where it looked.
-bool heldRowsStand(const Context& cx, std::optional<DerivedWitness>& seen) {
+bool heldSimpleHistoryCacheStands(const Context& cx, std::optional<DerivedWitness>& seen) {
   ProgramState& s = cx.state;
-  // Rows in memory stand while their file does too: a file gone is made again.
-  if (!s.simpleHistoryCacheProof.known() || !platform::fileExists(cachePath(s))) return false;
-  seen = witnessNow(s, kCache);
-  if (standsFor(s.simpleHistoryCacheProof, s, kCache, *seen)) {
-    openHistoryFileQuietly(cx);
-    return s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count;
-  }
-  std::string number;
-  return followLastWrite(cx, s.simpleHistoryCacheProof, *seen, [&](long long n, std::string_view record) {
-    takeRecord(s.simpleHistoryCache, n, record, number);
-  });
-}
-
-}  // namespace
-
-bool heldSimpleHistoryCacheStands(const Context& cx) {
-  std::optional<DerivedWitness> seen;
-  return heldRowsStand(cx, seen);
+  const auto stand = [&] {
+    // Rows in memory stand while their file does too: a file gone is made again.
+    if (!s.simpleHistoryCacheProof.known() || !platform::fileExists(cachePath(s))) return false;
+    seen = witnessNow(s, kCache);
+    if (standsFor(s.simpleHistoryCacheProof, s, kCache, *seen)) {
+      openHistoryFileQuietly(cx);
+      return s.files.isOpen(slot::history) && s.historyCount == s.simpleHistoryCacheProof.records.count;
+    }
+    std::string number;
+    return followLastWrite(cx, s.simpleHistoryCacheProof, *seen, [&](long long n, std::string_view record) {
+      takeRecord(s.simpleHistoryCache, n, record, number);
+    });
+  };
+  if (stand()) return true;
+  s.simpleHistoryCacheProof = {};
+  return false;
 }
 
 bool ensureSimpleHistoryCache(const Context& cx, std::optional<StepRefusal>* refused) {
-  ProgramState& s = cx.state;
-  if (s.dataFolder.empty()) return rebuildSimpleHistoryCache(cx, false, nullptr, refused);
+  if (cx.state.dataFolder.empty()) return rebuildSimpleHistoryCache(cx, false, nullptr, refused);
   std::optional<DerivedWitness> seen;
-  if (heldRowsStand(cx, seen)) return true;
-  s.simpleHistoryCacheProof = {};
-  return readCurrentCacheFile(cx, seen ? &*seen : nullptr) || rebuildSimpleHistoryCache(cx, false, nullptr, refused);
+  if (heldSimpleHistoryCacheStands(cx, seen)) return true;
+  return readSimpleHistoryCacheFile(cx, seen ? &*seen : nullptr) ||
+         rebuildSimpleHistoryCache(cx, false, nullptr, refused);
 }
 
 void followHistoryWrite(ProgramState& s, long long n, std::string_view record, const SourceProof& before,
@@ -480,7 +478,8 @@ void followHistoryWrite(ProgramState& s, long long n, std::string_view record, c
   }
 }
 
-std::unique_ptr<StagedDerivedFile> stageSimpleHistoryCache(const ProgramState& s, const std::vector<long long>& from) {
+std::unique_ptr<StagedDerivedFile> stageSimpleHistoryCache(const ProgramState& s,
+                                                           const std::vector<long long>& from) {
   const SimpleHistoryCache& cache = s.simpleHistoryCache;
   std::unordered_set<long long> taken;
   for (long long n : from)
@@ -526,11 +525,10 @@ bool saveSimpleHistoryCache(const Context& cx, StagedDerivedFile* staged) {
       // The lines were written before the history was replaced, from these very rows, numbered so.
       SimpleHistoryCache& cache = s.simpleHistoryCache;
       for (long long j = 1; j <= s.historyCount; ++j)
-        if (const std::string number = rowNumberText(j); cache.bytes(j, 0) != number) cache.setBytes(j, 0, number);
+        if (const std::string number = rowNumberText(j); cache.bytes(j, 0) != number)
+          cache.setBytes(j, 0, number);
       staged->file.commit(kCache.durable);
-      const StoredProof stored{proof, staged->bytes, staged->digest.value(), s.historyCount, {}, {}, {}};
-      writeStoredProof(s, kCache, stored);
-      saveHistoryValueLists(s, stored);
+      proveCacheFile(s, proof, staged->bytes, staged->digest.value());
       return true;
     }
     // The lines are made in parts side by side and go to the file in row order as they come.
@@ -549,9 +547,7 @@ bool saveSimpleHistoryCache(const Context& cx, StagedDerivedFile* staged) {
     }
     if (out.failed) std::rethrow_exception(out.failed);
     out.file.commit(kCache.durable);
-    const StoredProof stored{proof, out.bytes, out.digest.value(), s.historyCount, {}, {}, {}};
-    writeStoredProof(s, kCache, stored);
-    saveHistoryValueLists(s, stored);
+    proveCacheFile(s, proof, out.bytes, out.digest.value());
   } catch (const platform::FileError&) {
     return false;
   }

@@ -43,10 +43,21 @@ bool refreshSimpleHistoryCacheIfOlder(const Context& cx);
 // rebuildSimpleHistoryCache. No write but for the rebuild (and a proof proven for good). Returns
 // false when a rebuild was needed and failed; refused as the rebuild sets it.
 bool ensureSimpleHistoryCache(const Context& cx, std::optional<StepRefusal>* refused = nullptr);
-// Whether the rows in memory stand for the history as it is now, after following the last write of
-// this program where they stood for the history before it (reading the records it wrote). Reads
-// no cache file.
-bool heldSimpleHistoryCacheStands(const Context& cx);
+// ensureSimpleHistoryCache's first step: whether the rows in memory stand for the history as it is
+// now, after following the last write of this program where they stood for the history before it
+// (reading the records it wrote). Rows that do not stand lose their proof. seen is set to what it
+// saw of the history and the cache's proof, where it looked. Reads no cache file.
+bool heldSimpleHistoryCacheStands(const Context& cx, std::optional<DerivedWitness>& seen);
+// Its second: the rows from the cache file when its proof stands for the history as it is now and
+// for the file's bytes, which hold one line of the right number for each row the file was made
+// with and no text whose double quote the file had to replace (the rows would then differ from a
+// rebuild's); the records written since, which the proof names, are read from the history. False
+// when the file does not qualify (noted by noteWholeRead), the rows then to be rebuilt. seen, where
+// given, is what the caller saw of the history and the proof in this event.
+bool readSimpleHistoryCacheFile(const Context& cx, const DerivedWitness* seen);
+// Why the cache's stored proof as seen does not stand for the history as it is now (opened under
+// its slot), as noteWholeRead takes it; nothing when it stands.
+std::optional<std::string> whyStoredCacheProofFails(const Context& cx, const DerivedWitness& seen);
 // The cells of a cache row from its record's bytes: number, then each member as cleanedBytes cuts
 // it. The cells lie in number and record.
 SimpleHistoryCache::CellBytes simpleHistoryCellsOf(std::string_view number, std::string_view record);
@@ -62,7 +73,8 @@ bool saveSimpleHistoryCache(const Context& cx, StagedDerivedFile* staged = nullp
 // writes it before the history it stands for takes the history's place. Nothing when from names a
 // row twice or one not filled, or the file would leave our folders. FileError when it cannot be
 // written (a full disk).
-std::unique_ptr<StagedDerivedFile> stageSimpleHistoryCache(const ProgramState& s, const std::vector<long long>& from);
+std::unique_ptr<StagedDerivedFile> stageSimpleHistoryCache(const ProgramState& s,
+                                                           const std::vector<long long>& from);
 
 // Removes the cache file and its proof, under the update lock, before a new history file is
 // renamed into place: nothing is then left standing for the old history. FileError on failure.

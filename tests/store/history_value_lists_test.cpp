@@ -55,6 +55,13 @@ class HistoryValueListsTest : public StoreTest {
     other.state.historyRecord.assign(bytes);
     ASSERT_EQ(correctHistoryRecord(other.state, n, shown), Correction::Written);
   }
+  // Another PC's rebuild of the cache, whose lists file a run stopped short of writing.
+  void remakeCacheLeavingItsLists() {
+    const std::string lists = readFile(listsPath());
+    OtherRun other(state);
+    ASSERT_TRUE(rebuildSimpleHistoryCache(other.cx));
+    writeFile(listsPath(), lists);
+  }
   void append(const std::string& bytes) {
     OtherRun other(state);
     openHistoryFileQuietly(other.cx);
@@ -133,6 +140,12 @@ TEST_F(HistoryValueListsTest, ListsAreTheWholeCachesAfterEveryWriteOfAnotherPc) 
        },
        true},
       {"the lists file gone", [](HistoryValueListsTest& t) { platform::deleteFile(t.listsPath()); }, true},
+      {"the cache made again after a correction, its lists left from before",
+       [](HistoryValueListsTest& t) {
+         t.correct(17, job(17, {}, "担当2"));
+         t.remakeCacheLeavingItsLists();
+       },
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,6 +173,25 @@ TEST_F(HistoryValueListsTest, ListsAreTheWholeCachesAfterEveryWriteOfAnotherPc) 
     EXPECT_EQ(shown(readInFreshRun(read)), shown(lists));
     EXPECT_LE(read, listsBytes + 4096);
   }
+}
+
+// A run that holds the cache's rows follows another PC's write by the records it wrote, with no
+// lists file to help it, and lists what the whole cache gives.
+TEST_F(HistoryValueListsTest, RowsHeldInMemoryFollowAnotherPcsWrite) {
+  std::string all;
+  for (long long n = 1; n <= kJobs; ++n) all += job(n);
+  writeFile(historyPath(), all);
+  OtherRun holder(state);
+  ASSERT_TRUE(rebuildSimpleHistoryCache(holder.cx));
+  const std::int64_t cacheBytes = platform::fileSize(dataFolder + std::string(fileName::simpleHistoryCache));
+  platform::deleteFile(listsPath());
+  correct(17, job(17, "2024/05/01", "担当2"));  // the only record of its person
+
+  const long long before = platform::testing::fileRequests().bytes;
+  const HistoryValueListsNow now = historyValueListsNow(holder.cx);
+  EXPECT_LT(platform::testing::fileRequests().bytes - before, cacheBytes / 10) << "the records written only";
+  EXPECT_TRUE(now.whole);
+  EXPECT_EQ(shown(now.lists), wholeCacheLists());
 }
 
 // The file holds every value byte for byte (a line break in a damaged record's cell too) and is
