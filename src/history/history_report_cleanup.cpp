@@ -60,12 +60,9 @@ void HistoryEntryScreen::houkokushosakujyo() {
   // is told by the table, with what stays. A hold lost, or no hold, stops the deletes.
   long long deleted = 0;
   std::vector<std::string> left;
-  std::optional<store::StepRefusal> refused;
-  std::optional<platform::FileError> failed;  // what the table has no kind for, told by number
+  std::optional<std::string> failure;  // the first, told once
   const auto keepFailure = [&](const platform::FileError& e) {
-    if (refused || failed) return;
-    refused = store::refusalOf(s, e);
-    if (!refused) failed = e;
+    if (!failure) failure = store::stepFailureText(s, text::cleanUpStep, e);
   };
   if (!small.empty()) {
     std::size_t next = 0;
@@ -93,11 +90,8 @@ void HistoryEntryScreen::houkokushosakujyo() {
   }
   app_.screens().setMousePointer(screen::MousePointer::Default);
   Text8.backColor = colour::recommended;
-  if (refused || failed) {
-    const std::string failure =
-        refused ? store::refusalText(s, text::cleanUpStep, *refused)
-                : store::msg::stepFailedByNumber(text::cleanUpStep, failed->filePath(), failed->number());
-    store::ask(cx, text::cleanUpStopped(failure, deleted, left), screen::Buttons::OK, store::title::notice);
+  if (failure) {
+    store::ask(cx, text::cleanUpStopped(*failure, deleted, left), screen::Buttons::OK, store::title::notice);
   } else if (deleted >= 1) {
     store::ask(cx, text::cleanUpDone(deleted), screen::Buttons::OK, store::title::confirm);
   } else {

@@ -192,25 +192,20 @@ void HistoryEntryScreen::Command71_Click() {
   // Under the update lock, as the renumbering renames them, so that no other PC's registration
   // moves a workbook of this number meanwhile.
   std::vector<std::string> deleted;
-  std::optional<store::StepRefusal> refused;
-  std::optional<platform::FileError> failed;  // what the table has no kind for, told by number
+  std::optional<std::string> failure;
   try {
     const auto lock = store::lockSharedFilesForStep(s);
     store::deleteReportWorkbooks(s, n, deleted);
   } catch (const platform::FileError& e) {
-    refused = store::refusalOf(s, e);
-    if (!refused) failed = e;
+    failure = store::stepFailureText(s, text::reportDeleteStep, e);
   }
   if (!deleted.empty()) Command6.backColor = colour::button;
-  if (refused || failed) {
+  if (failure) {
     // The page keeps its number, which still names what is left: the user runs it again.
     std::vector<std::string> deletedNames, left;
     for (const std::string& path : deleted) deletedNames.push_back(text::fileNameOf(path));
     for (const std::string& path : store::reportWorkbooksOf(s, n)) left.push_back(text::fileNameOf(path));
-    const std::string failure =
-        refused ? store::refusalText(s, text::reportDeleteStep, *refused)
-                : store::msg::stepFailedByNumber(text::reportDeleteStep, failed->filePath(), failed->number());
-    store::ask(cx, text::reportDeleteStopped(failure, deletedNames, left, n), screen::Buttons::OK,
+    store::ask(cx, text::reportDeleteStopped(*failure, deletedNames, left, n), screen::Buttons::OK,
                store::title::notice);
     return;
   }

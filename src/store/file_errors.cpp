@@ -115,12 +115,11 @@ std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::File
     }
     case StepFailure::DiskFull:
       return StepRefusal{kind, folderOf(error.filePath())};
-    case StepFailure::LockFolderUnknown:
-      return StepRefusal{kind, error.filePath()};
     case StepFailure::ReadError:
       return StepRefusal{kind, nameOf(error.filePath())};
     case StepFailure::FileMissing:
       return StepRefusal{kind, missingSubject(error.filePath())};
+    case StepFailure::LockFolderUnknown:
     case StepFailure::AccessRefused:
       return StepRefusal{kind, error.filePath()};
     default:
@@ -161,6 +160,13 @@ std::string refusalText(const ProgramState& s, std::string_view stepName, const 
       break;
   }
   return {};
+}
+
+std::string stepFailureText(const ProgramState& s, std::string_view stepName,
+                            const platform::FileError& error) {
+  const std::optional<StepRefusal> refused = refusalOf(s, error);
+  if (refused) return refusalText(s, stepName, *refused);
+  return msg::stepFailedByNumber(stepName, error.filePath(), error.number());
 }
 
 void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal& refusal) {

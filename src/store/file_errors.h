@@ -55,6 +55,11 @@ std::optional<StepRefusal> refusalOf(const ProgramState& s, const platform::File
 // The one message of the refusal's kind, stepName naming the step as the update lock's message
 // does ("設備台帳登録").
 std::string refusalText(const ProgramState& s, std::string_view stepName, const StepRefusal& refusal);
+// The failure of a step whose own box goes on to say what it did and what is left: the table's text
+// for error, or where the table has no kind for it, its number beside what to check
+// (msg::stepFailedByNumber). Taken where it is caught: a copy of the error would lose its type.
+std::string stepFailureText(const ProgramState& s, std::string_view stepName,
+                            const platform::FileError& error);
 // Tells refusal in one box; one of kind HoldLostAfterWrite leaves its notice in the data folder
 // first (leaveOverwriteNotice), under a take of the lock's own, so the caller holds none.
 void tellRefusal(const Context& cx, std::string_view stepName, const StepRefusal& refusal);

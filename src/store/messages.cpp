@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "platform/numbers.h"
+#include "store/overwrite_notices.h"
 
 namespace store::msg {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "store/overwrite_notices.h"
-
 namespace store {
+
+struct OverwriteNotice;  // overwrite_notices.h
 
 // Registered names of the windows. Windows know one another only by these names.
 namespace window {

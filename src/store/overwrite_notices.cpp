@@ -118,19 +118,6 @@ bool addOwedUnderTheLock(const ProgramState& s) {
   return platform::writeWholeFileWithin(path, overwriteNoticeBytes(notices), ourFolders(s));
 }
 
-// A step's take, but for the once-a-run telling that this folder's PCs are not kept apart: that
-// belongs to a step the user started, not to a notice the user never asked for.
-std::optional<platform::UpdateLock> lockForTheNotice(ProgramState& s) {
-  const std::string told = s.unkeptFolderTold, toTell = s.unkeptFolderToTell;
-  try {
-    return lockSharedFilesForStep(s);
-  } catch (const platform::UpdateLockBusy&) {
-    s.unkeptFolderTold = told;
-    s.unkeptFolderToTell = toTell;
-    throw;
-  }
-}
-
 // The owed notices left under take's lock; they stay owed where that fails.
 template <typename Take>
 void leaveOwed(ProgramState& s, const Take& take) {
@@ -221,7 +208,7 @@ void leaveOverwriteNotice(const Context& cx, const StepRefusal& refusal) {
                     platform::formatDate(now) + " " + platform::formatHourMinute(now)});
   // This PC's user is told by the refusal's own box.
   storeTold(s, {k.owed.back().id});
-  leaveOwed(s, [&] { return lockForTheNotice(s); });
+  leaveOwed(s, [&] { return lockSharedFilesUnasked(s); });
 }
 
 void leaveOwedOverwriteNotices(const Context& cx) {

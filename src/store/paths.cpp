@@ -135,9 +135,14 @@ bool dataFolderIsReadOnly(const ProgramState& s) {
   return !s.dataFolder.empty() && s.readOnlyDataFolder == s.dataFolder;
 }
 
-std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s) {
+std::optional<platform::UpdateLock> lockSharedFilesUnasked(const ProgramState& s) {
   std::optional<platform::UpdateLock> lock = takeUpdateLock(s, platform::UpdateLock::Wait::UpToTheLimit, true, true);
   if (!lock && dataFolderIsReadOnly(s)) throw DataFolderReadOnly(s.dataFolder);
+  return lock;
+}
+
+std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s) {
+  std::optional<platform::UpdateLock> lock = lockSharedFilesUnasked(s);
   // Once a run, the first step on a folder whose PCs only byte locks keep apart is given up and
   // told, so that the user knows before writing; later steps go on as the folder allows.
   const std::string path = updateLockPath(s);

@@ -88,8 +88,13 @@ std::optional<platform::UpdateLock> lockSharedFilesQuietly(const ProgramState& s
 std::optional<platform::UpdateLock> lockSharedFilesIfFree(const ProgramState& s);
 // The same for a step the user started and is told of: platform::UpdateLockBusy when another PC
 // held it past the wait, so the step is told to be run again; DataFolderReadOnly when this PC may
-// only read the data folder, so the step is told that. It always waits.
+// only read the data folder, so the step is told that. It always waits. The first such take of a
+// run on a folder whose PCs only byte locks keep apart is given up as another PC's hold, so that the
+// user is told before writing (updateLockBusyText).
 std::optional<platform::UpdateLock> lockSharedFilesForStep(const ProgramState& s);
+// lockSharedFilesForStep for a write the user never asked for and is not told of (an overwrite
+// notice): it waits and throws alike, but leaves that telling to the next step the user takes.
+std::optional<platform::UpdateLock> lockSharedFilesUnasked(const ProgramState& s);
 // A step given up because the data folder refused the update lock's file for writing (EACCES,
 // EROFS, EPERM: a share that gives this PC read rights only), nothing written. Numbered as any
 // refused write.

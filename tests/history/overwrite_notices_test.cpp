@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "history_fixture.h"
 #include "platform/files.h"
+#include "registration_fixture.h"
 #include "store/messages.h"
 #include "store/overwrite_notices.h"
 #include "store/paths.h"
@@ -20,32 +20,24 @@
 namespace history::testing {
 namespace {
 
-class OverwriteNotices : public HistoryScreenTest {
+class OverwriteNotices : public RegistrationTest {
  protected:
   std::string noticePath() const { return dataFolder + std::string(store::fileName::overwriteNotices); }
   std::vector<store::OverwriteNotice> notices() const {
     if (!platform::fileExists(noticePath())) return {};
     return store::parseOverwriteNotices(platform::readWholeFile(noticePath()));
   }
-  // Three jobs and a machine; this PC started on them with the history screen at job 2.
+  // Three jobs; this PC started on them with the history screen at job 2.
   void startAtJob2() {
     writeShared({{sh::calendarStartYearMonth, "2026/04"}});
     addHistories(3);
-    addLedger("M-100");
     start();
     open(81, 2);
   }
-  // Job 2 corrected; with takenOver, written while another PC takes this PC's hold over.
+  // Job 2 corrected, its machine in the ledger; with takenOver, written while another PC takes this
+  // PC's hold over.
   void correctJob2(bool takenOver) {
-    run([&](HistoryEntryScreen&) {
-      store::HistoryEntry& e = state().historyEntry;
-      e[hf::subject] = "訂正した件名";
-      e[hf::machineNo] = "M-100";
-      e[hf::workItem] = "故障修理";
-      e[hf::occurrenceDate] = "2026/04/07";
-      e[hf::personInCharge] = "山田太郎";
-      state().modifiedFlag = 1;
-    });
+    fillRequired("訂正した件名");
     if (!takenOver) {
       screen().Command5.click();
       return;
@@ -153,8 +145,10 @@ TEST_F(OverwriteNotices, AnOpeningsCheckAsksOneStatusUnlessTheNoticesChanged) {
     const platform::testing::FileRequests before = platform::testing::fileRequests();
     app->screens().dispatch([] {});
     const platform::testing::FileRequests idle = platform::testing::fileRequests();
-    app->screens().dispatch(
-        [&] { store::tellOverwriteNoticesAfterPaint(app->context(), "form5", store::fileName::history); });
+    app->screens().dispatch([&] {
+      store::tellOverwriteNoticesAfterPaint(app->context(), store::window::historyEntry,
+                                            store::fileName::history);
+    });
     const platform::testing::FileRequests checked = platform::testing::fileRequests();
     return (counted(checked) - counted(idle)) - (counted(idle) - counted(before));
   };

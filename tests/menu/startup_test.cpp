@@ -1,8 +1,10 @@
 // The menu's load step: first and later starts, the data folder, the indicators and the buttons.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,21 @@ namespace {
 
 namespace client = store::client;
 namespace shared = store::shared;
+
+// Every item list a first start makes, in folder, each with its count in the shared settings: list
+// 16 with its two work items, the others with their closing entry.
+void expectFirstStartsLists(const std::string& folder) {
+  EXPECT_EQ(platform::fromCp932(platform::readWholeFile(folder + "Mas016.dat")),
+            ",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"\"\r\n");
+  store::ProgramState s;
+  s.dataFolder = folder;
+  store::readSharedSettingsFile(s);
+  for (int n = 2; n <= 29; ++n) {
+    if (!store::isItemList(n)) continue;
+    EXPECT_TRUE(platform::fileExists(folder + store::itemListFileName(n))) << n;
+    EXPECT_EQ(s.sharedSettings[shared::itemListCount(n)], n == 16 ? "3" : "1") << n;
+  }
+}
 
 TEST_F(MenuTest, FirstStartOnAnEmptyProgramFolderWritesBothFilesAndShowsTheMenu) {
   start();  // no message box: a missing shared file is created, not asked about
@@ -200,13 +217,7 @@ TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheM
     start();
     EXPECT_EQ(messages.shown().size(), shownBefore + 1);
     EXPECT_EQ(platform::testing::updateLockTakes() - takesBefore, 1);
-    EXPECT_EQ(platform::fromCp932(platform::readWholeFile(programFolder + "Mas016.dat")),
-              ",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"\"\r\n");
-    for (int n = 2; n <= 29; ++n) {
-      if (!store::isItemList(n)) continue;
-      EXPECT_TRUE(platform::fileExists(programFolder + store::itemListFileName(n))) << n;
-      EXPECT_EQ(sharedEntry(programFolder, shared::itemListCount(n)), n == 16 ? "3" : "1") << n;
-    }
+    expectFirstStartsLists(programFolder);
     for (std::string_view name : {store::fileName::ledgerIndex, store::fileName::simpleHistoryCache})
       EXPECT_TRUE(platform::fileExists(programFolder + std::string(name))) << name;
     EXPECT_EQ(sharedEntry(programFolder, shared::subjectCaption), "案件");
@@ -222,38 +233,57 @@ TEST_F(MenuTest, AFirstStartStoppedByAFailureTellsItOnceAndTheNextStartMakesTheM
   }
 }
 
+// A first start that another PC's hold kept from making its data files, and the lists it shows
+// until a later event makes them.
+class OwedDataFilesTest : public MenuTest {
+ protected:
+  // The program started while another PC holds the update lock: the files are owed, which its one
+  // box says. otherPc holds on until reset.
+  void startKeptFromDataFiles() {
+    messages.expect(std::string(store::title::notice), store::msg::dataFilesOwed());
+    otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(
+        programFolder + std::string(store::fileName::updateLock));
+    app = std::make_unique<app::OrvaApp>(messages, clock, env);
+    ASSERT_TRUE(app->start());
+  }
+  // A click, and what a case does around it.
+  using ClickAs = std::function<void(const std::function<void()>& click)>;
+  // The pick list the history screen shows for its grid's first row, closed again; each click goes
+  // through clickAs where given.
+  std::vector<std::string> pickList(screen::Grid history::HistoryEntryScreen::*grid,
+                                    const ClickAs& clickAs = {}) {
+    auto& f = app->screens().window<history::HistoryEntryScreen>(store::window::historyEntry);
+    const auto click = [&](const std::function<void()>& c) { clickAs ? clickAs(c) : c(); };
+    click([&] { (f.*grid).click(1, 1); });
+    std::vector<std::string> shown;
+    for (int i = 0; i < f.List1.listCount(); ++i) shown.push_back(f.List1.list(i));
+    click([&] { f.Command3.click(); });
+    return shown;
+  }
+  static inline const std::vector<std::string> firstWorkItems{" 1     故障修理", " 2     ちょこ停",
+                                                              " 3     "};
+
+  const testsupport::UpdateLockWait wait{300};
+  std::unique_ptr<testsupport::UpdateLockHeldElsewhere> otherPc;
+};
+
 // A first start that another PC's hold kept from making the data files runs on: meanwhile the pick
 // lists show the lists as a first start makes them, never empty numbered rows, and nothing waits
 // for the other PC again; the first event after it lets go (here the screen's close, before the
 // menu and the screen open again) makes the files with the first start's contents, quietly, in the
 // same run.
-TEST_F(MenuTest, AFirstStartKeptFromItsDataFilesShowsTheFirstListsAndMakesThemOnceTheLockGoes) {
-  using testsupport::Failure;
-  const std::string lockPath = programFolder + std::string(store::fileName::updateLock);
-  messages.expect(std::string(store::title::notice), store::msg::dataFilesOwed());
-  const testsupport::UpdateLockWait wait(300);
-  auto otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath);
-  app = std::make_unique<app::OrvaApp>(messages, clock, env);
-  ASSERT_TRUE(app->start());
+TEST_F(OwedDataFilesTest, AFirstStartKeptFromItsDataFilesShowsTheFirstListsAndMakesThemOnceTheLockGoes) {
+  ASSERT_NO_FATAL_FAILURE(startKeptFromDataFiles());
   messages.finish();
   ASSERT_NE(menu(), nullptr);
   ASSERT_FALSE(platform::fileExists(programFolder + "Mas016.dat"));
   std::vector<std::string> waitWords;
   app->screens().onLockWaitChanged = [&] { waitWords.push_back(app->screens().lockWaitWord()); };
 
-  const auto pickList = [&](screen::Grid history::HistoryEntryScreen::*grid, int row) {
-    auto& f = app->screens().window<history::HistoryEntryScreen>(store::window::historyEntry);
-    (f.*grid).click(row, 1);
-    std::vector<std::string> shown;
-    for (int i = 0; i < f.List1.listCount(); ++i) shown.push_back(f.List1.list(i));
-    f.Command3.click();
-    return shown;
-  };
-  const std::vector<std::string> workItems{" 1     故障修理", " 2     ちょこ停", " 3     "};
   menu()->Command1.click();
   ASSERT_TRUE(app->screens().isLoaded(store::window::historyEntry));
-  EXPECT_EQ(pickList(&history::HistoryEntryScreen::SF5Grid3, 1), workItems);
-  EXPECT_EQ(pickList(&history::HistoryEntryScreen::SF5Grid2, 1), std::vector<std::string>{" 1     "});
+  EXPECT_EQ(pickList(&history::HistoryEntryScreen::SF5Grid3), firstWorkItems);
+  EXPECT_EQ(pickList(&history::HistoryEntryScreen::SF5Grid2), std::vector<std::string>{" 1     "});
   EXPECT_FALSE(platform::fileExists(programFolder + "Mas016.dat")) << "nothing made while the lock is held";
   EXPECT_TRUE(waitWords.empty()) << "nothing waited for the other PC again";
 
@@ -262,14 +292,8 @@ TEST_F(MenuTest, AFirstStartKeptFromItsDataFilesShowsTheFirstListsAndMakesThemOn
   ASSERT_NE(menu(), nullptr);
   menu()->Command1.click();
   ASSERT_TRUE(app->screens().isLoaded(store::window::historyEntry));
-  EXPECT_EQ(pickList(&history::HistoryEntryScreen::SF5Grid3, 1), workItems);
-  EXPECT_EQ(platform::fromCp932(platform::readWholeFile(programFolder + "Mas016.dat")),
-            ",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"\"\r\n");
-  for (int n = 2; n <= 29; ++n) {
-    if (!store::isItemList(n)) continue;
-    EXPECT_TRUE(platform::fileExists(programFolder + store::itemListFileName(n))) << n;
-    EXPECT_EQ(sharedEntry(programFolder, shared::itemListCount(n)), n == 16 ? "3" : "1") << n;
-  }
+  EXPECT_EQ(pickList(&history::HistoryEntryScreen::SF5Grid3), firstWorkItems);
+  expectFirstStartsLists(programFolder);
   for (std::string_view name : {store::fileName::history, store::fileName::ledger, store::fileName::ledgerIndex,
                                 store::fileName::simpleHistoryCache})
     EXPECT_TRUE(platform::fileExists(programFolder + std::string(name))) << name;
@@ -280,37 +304,24 @@ TEST_F(MenuTest, AFirstStartKeptFromItsDataFilesShowsTheFirstListsAndMakesThemOn
 // The owed files' making met by a full disk, once the other PC let go: told once by the table as
 // the data files' step, however many events then find the disk still full; meanwhile the pick lists
 // go on showing the lists as a first start makes them, and the first event with room makes them.
-TEST_F(MenuTest, OwedDataFilesMetByAFullDiskAreToldOnceAndTheListsShowAsAFirstStartMakesThem) {
+TEST_F(OwedDataFilesTest, OwedDataFilesMetByAFullDiskAreToldOnceAndTheListsShowAsAFirstStartMakesThem) {
   using testsupport::Failure;
-  const std::string lockPath = programFolder + std::string(store::fileName::updateLock);
-  messages.expect(std::string(store::title::notice), store::msg::dataFilesOwed());
-  const testsupport::UpdateLockWait wait(300);
-  auto otherPc = std::make_unique<testsupport::UpdateLockHeldElsewhere>(lockPath);
-  app = std::make_unique<app::OrvaApp>(messages, clock, env);
-  ASSERT_TRUE(app->start());
+  ASSERT_NO_FATAL_FAILURE(startKeptFromDataFiles());
   otherPc.reset();
 
   bool diskFull = true;
-  const auto click = [&](screen::Control& c) {
+  // Each click with the disk full while diskFull: the event's making of the files meets it.
+  const auto onFullDisk = [&](const std::function<void()>& click) {
     if (diskFull) platform::testing::failNth(platform::testing::FaultOp::ShortWrite, 1, ENOSPC);
-    c.click();
+    click();
     const platform::detail::PlannedFaults left = platform::detail::takePlannedFaults();
     EXPECT_EQ(left.countdown[static_cast<int>(platform::testing::FaultOp::ShortWrite)], 0) << "no write failed";
   };
-  const auto workItems = [&] {
-    auto& f = app->screens().window<history::HistoryEntryScreen>(store::window::historyEntry);
-    if (diskFull) platform::testing::failNth(platform::testing::FaultOp::ShortWrite, 1, ENOSPC);
-    f.SF5Grid3.click(1, 1);
-    std::vector<std::string> shown;
-    for (int i = 0; i < f.List1.listCount(); ++i) shown.push_back(f.List1.list(i));
-    click(f.Command3);
-    return shown;
-  };
-  const std::vector<std::string> firstWorkItems{" 1     故障修理", " 2     ちょこ停", " 3     "};
+  const auto workItems = [&] { return pickList(&history::HistoryEntryScreen::SF5Grid3, onFullDisk); };
   for (const auto& [title, text] : testsupport::tableBox(Failure::diskFull, store::msg::dataFilesStep, programFolder))
     messages.expect(title, text);
   ASSERT_NE(menu(), nullptr);
-  click(menu()->Command1);
+  onFullDisk([&] { menu()->Command1.click(); });
   ASSERT_TRUE(app->screens().isLoaded(store::window::historyEntry));
   messages.finish();
   EXPECT_EQ(messages.shown().size(), 2u);
@@ -321,13 +332,7 @@ TEST_F(MenuTest, OwedDataFilesMetByAFullDiskAreToldOnceAndTheListsShowAsAFirstSt
 
   diskFull = false;
   EXPECT_EQ(workItems(), firstWorkItems);
-  EXPECT_EQ(platform::fromCp932(platform::readWholeFile(programFolder + "Mas016.dat")),
-            ",\"故障修理\"\r\n,\"ちょこ停\"\r\n,\"\"\r\n");
-  for (int n = 2; n <= 29; ++n) {
-    if (!store::isItemList(n)) continue;
-    EXPECT_TRUE(platform::fileExists(programFolder + store::itemListFileName(n))) << n;
-    EXPECT_EQ(sharedEntry(programFolder, shared::itemListCount(n)), n == 16 ? "3" : "1") << n;
-  }
+  expectFirstStartsLists(programFolder);
   EXPECT_EQ(messages.shown().size(), 2u);
 }
 

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/file_lock.h"
+#include "platform/files.h"
 #include "store/messages.h"
+#include "store/overwrite_notices.h"
 #include "store/paths.h"
 #include "store/record_files.h"
 #include "store/settings_files.h"
@@ -143,6 +150,26 @@ TEST_F(FileErrorsTest, ARegistrationRefusedForALostHoldSaysOnceThatNothingWasReg
             "このPCが止まっている間に他のPCが更新を始めたため、保全履歴を登録できませんでした。\r"
             "　もう一度実行してください。\r　登録していません。画面の内容はそのまま残っています。");
   tellRegistrationRefused(cx, "保全履歴を登録", StepRefusal{StepFailure::HoldLost, {}}, "保全履歴確認");
+}
+
+// On a folder whose PCs only byte locks keep apart, a write told lost after it went leaves its
+// notice at once, quietly; the telling that the folder cannot keep PCs apart is kept for the first
+// step the user then runs.
+TEST_F(FileErrorsTest, AnOverwriteNoticeLeavesTheUnkeptFoldersTellingToTheUsersNextStep) {
+  struct Refused {
+    Refused() { platform::testing::refuseOwnerFolders(ENOTSUP); }
+    ~Refused() { platform::testing::refuseOwnerFolders(0); }
+  } refused;
+  rt.expect(std::string(title::notice), msg::holdLostAfterWrite(fileName::history, 2));
+  tellRefusal(cx, "保全履歴を登録",
+              StepRefusal{StepFailure::HoldLostAfterWrite, std::string(fileName::history), 2});
+  const std::string path = dataFolder + std::string(fileName::overwriteNotices);
+  ASSERT_TRUE(platform::fileExists(path)) << "left at once, not owed";
+  const std::vector<OverwriteNotice> left = parseOverwriteNotices(platform::readWholeFile(path));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].record, 2);
+  EXPECT_THROW(lockSharedFilesForStep(state), platform::UpdateLockBusy);
+  EXPECT_EQ(updateLockBusyText(state, "設備台帳登録"), msg::pcsNotKeptApart(dataFolder));
 }
 
 TEST_F(FileErrorsTest, AdminStopEndsOnlyAClientThatDidNotSetIt) {
