@@ -70,13 +70,20 @@ bool liesOver(const Control& upper, const Control& lower) {
          drawnOver(upper, lower);
 }
 
-// A button's caption without its blanks: "決 定" and "決　定" are one button.
+// A text without its blanks, half- or full-width: a screen reader does not speak them, so "説  明"
+// and "説明" are heard as one name, and "決 定" and "決　定" are one button.
+std::string heard(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') ++i;
+    else if (text.substr(i, 3) == "　") i += 3;
+    else out += text[i++];
+  }
+  return out;
+}
+
 std::string bareCaption(const Control& c) {
-  std::string caption;
-  for (char ch : static_cast<const CommandButton&>(c).caption)
-    if (ch != ' ') caption += ch;
-  while (caption.find("　") != std::string::npos) caption.erase(caption.find("　"), std::string("　").size());
-  return caption;
+  return heard(static_cast<const CommandButton&>(c).caption);
 }
 
 }  // namespace
@@ -275,18 +282,6 @@ bool namesSomething(std::string_view caption) {
     if (letter) return true;
   }
   return false;
-}
-
-// A text without its blanks, half- or full-width: a screen reader does not speak them, so "説  明"
-// and "説明" are heard as one name.
-std::string heard(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == ' ') ++i;
-    else if (text.substr(i, 3) == "　") i += 3;
-    else out += text[i++];
-  }
-  return out;
 }
 
 // Whether a caption is a value rather than a name: a date, a time or a number, a count ("0件",
