@@ -373,7 +373,6 @@ QAccessibleInterface* spokenDropDown(const QString& className, QObject* object) 
     return o->container == &c && o->kind() == screen::ControlKind::OptionButton;
   });
   return options ? new QAccessibleWidget(w, QAccessible::Grouping) : nullptr;
-  return nullptr;
 }
 
 // Before the first widget of a window is asked for its name: an interface, once made, is kept.

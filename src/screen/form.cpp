@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -70,13 +71,20 @@ bool liesOver(const Control& upper, const Control& lower) {
          drawnOver(upper, lower);
 }
 
-// A button's caption without its blanks: "決 定" and "決　定" are one button.
+// A text without its blanks, half- or full-width: a screen reader does not speak them, so "説  明"
+// and "説明" are heard as one name, and "決 定" and "決　定" are one button.
+std::string heard(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') ++i;
+    else if (text.substr(i, 3) == "　") i += 3;
+    else out += text[i++];
+  }
+  return out;
+}
+
 std::string bareCaption(const Control& c) {
-  std::string caption;
-  for (char ch : static_cast<const CommandButton&>(c).caption)
-    if (ch != ' ') caption += ch;
-  while (caption.find("　") != std::string::npos) caption.erase(caption.find("　"), std::string("　").size());
-  return caption;
+  return heard(static_cast<const CommandButton&>(c).caption);
 }
 
 }  // namespace
@@ -275,18 +283,6 @@ bool namesSomething(std::string_view caption) {
     if (letter) return true;
   }
   return false;
-}
-
-// A text without its blanks, half- or full-width: a screen reader does not speak them, so "説  明"
-// and "説明" are heard as one name.
-std::string heard(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == ' ') ++i;
-    else if (text.substr(i, 3) == "　") i += 3;
-    else out += text[i++];
-  }
-  return out;
 }
 
 // Whether a caption is a value rather than a name: a date, a time or a number, a count ("0件",
@@ -516,13 +512,20 @@ std::vector<std::pair<const Control*, std::string>> Form::spokenNames() const {
       }
   // Each name that others share, blanks aside, is told apart by the first of its served headings
   // that leaves it alone, taken in rounds: two "説明" under one heading go on to the next one each.
-  const auto shared = [&](std::size_t i, const std::vector<std::string>& now) {
-    for (std::size_t k = 0; k < now.size(); ++k)
-      if (k != i && heard(now[k]) == heard(now[i])) return true;
-    return false;
+  // Each name is heard once a round: on every re-read of a window, not once for each pair.
+  const auto clashing = [](const std::vector<std::string>& now) {
+    std::vector<std::string> plain;
+    plain.reserve(now.size());
+    std::map<std::string, int> count;
+    for (const std::string& n : now) ++count[plain.emplace_back(heard(n))];
+    std::vector<std::size_t> shared;
+    for (std::size_t i = 0; i < now.size(); ++i)
+      if (count[plain[i]] > 1) shared.push_back(i);
+    return shared;
   };
-  // What tells nothing: a label that names the control (a box, a square) before it in its panel (a box's unit "月",
-  // a square's "無し") is that control's, and a button others share the name of ("説明") tells none apart.
+  // What tells nothing: a label that names the control (a box, a square) before it in its panel
+  // (a box's unit "月", a square's "無し") is that control's, and a button others share the name of
+  // ("説明") tells none apart.
   std::vector<const Control*> tellsNothing;
   for (const Control* c : controls_) {
     if (!c->isShown() || namingLabel(*c) || c->kind() == ControlKind::CommandButton) continue;
@@ -530,25 +533,20 @@ std::vector<std::pair<const Control*, std::string>> Form::spokenNames() const {
         l && l->container == c->container && l->windowLeft() >= c->windowLeft() + c->width - 60)
       tellsNothing.push_back(l);
   }
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i].first->kind() == ControlKind::CommandButton && shared(i, told)) tellsNothing.push_back(names[i].first);
+  for (std::size_t i : clashing(told))
+    if (names[i].first->kind() == ControlKind::CommandButton) tellsNothing.push_back(names[i].first);
   std::vector<std::vector<std::string>> headings(names.size());
   std::vector<std::size_t> next(names.size(), 0);
   for (int round = 0; round < 4; ++round) {
-    std::vector<std::size_t> clashing;
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (shared(i, told)) clashing.push_back(i);
-    if (clashing.empty()) break;
-    for (std::size_t i : clashing) {
+    const std::vector<std::size_t> shared = clashing(told);
+    if (shared.empty()) break;
+    for (std::size_t i : shared) {
       if (round == 0) headings[i] = servedHeadings(*names[i].first, names[i].second, tellsNothing);
       if (next[i] < headings[i].size()) told[i] = names[i].second + "（" + headings[i][next[i]++] + "）";
     }
   }
   // Two served by the same headings are told apart by what they are.
-  std::vector<std::size_t> clashing;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (shared(i, told)) clashing.push_back(i);
-  for (std::size_t i : clashing) told[i] += kindWord(*names[i].first);
+  for (std::size_t i : clashing(told)) told[i] += kindWord(*names[i].first);
   for (std::size_t i = 0; i < names.size(); ++i) names[i].second = std::move(told[i]);
   return names;
 }

@@ -91,10 +91,12 @@ inline QWidget* historyPickList(Program& p) {
   return top;
 }
 
-inline QWidget* ledgerPickList(Program& p) {
+// The ledger's pick list on an item row: row 1 the location's first level ("工場名"), row 2 its
+// second.
+inline QWidget* ledgerPickList(Program& p, int row) {
   QWidget* top = fromMenu(p, "Command7", "Form1");
   if (!top) return nullptr;
-  step(p, [&] { model<ledger::LedgerScreen>(p, "Form1").f1grid2.click(2, 1); });
+  step(p, [&] { model<ledger::LedgerScreen>(p, "Form1").f1grid2.click(row, 1); });
   return top;
 }
 
@@ -174,7 +176,9 @@ inline const std::vector<State>& states() {
       {"history", "form5", [](Program& p) { return fromMenu(p, "Command1", "form5"); }, "Command4", false},
       {"history pick list", "form5", historyPickList, "Command3", true},
       {"ledger", "Form1", [](Program& p) { return fromMenu(p, "Command7", "Form1"); }, "Command4", false},
-      {"ledger pick list", "Form1", ledgerPickList, "pickListClose", true},
+      {"ledger pick list", "Form1", [](Program& p) { return ledgerPickList(p, 2); }, "pickListClose", true},
+      {"ledger factory pick list", "Form1", [](Program& p) { return ledgerPickList(p, 1); }, "pickListClose",
+       true},
       {"output information", "Form20", [](Program& p) { return outputInformation(p, false); }, "Command1",
        true},
       {"output explanation", "Form20", [](Program& p) { return outputInformation(p, true); }, "Command3",
