@@ -271,7 +271,24 @@ int main(int argc, char** argv) {
       }
   }
   // Acknowledged pages no longer as their step wrote them.
-  const std::string pages = serverBytes(folders[0] + "pages");
+  // Through any mount that answers: a client may refuse a read for a while after its peers' kills.
+  std::string pages;
+  bool read = false;
+  for (int attempt = 0; attempt < 20 && !read; ++attempt) {
+    for (const std::string& folder : folders) {
+      try {
+        pages = serverBytes(folder + "pages");
+        read = true;
+        break;
+      } catch (const platform::FileError&) {
+      }
+    }
+    if (!read) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  if (!read) {
+    std::fprintf(stderr, "the pages file could not be read through any mount: no count of lost pages\n");
+    return 1;
+  }
   const long acks = std::min<long>(shared->acks, kMaxEvents);
   long lostPages = 0;
   for (long i = 0; i < acks; ++i) {

@@ -43,6 +43,7 @@ std::atomic<int> waitLimitMs{kUpdateLockWaitMs};
 std::atomic<int> staleMs{kUpdateLockStaleMs};
 std::atomic<int> ownerFolderRefusal{0};
 std::atomic<bool> beatsOn{true};
+std::atomic<bool> letGosAtOnce{false};
 // The outermost takes that got the lock, for a test that counts a step's takes.
 std::atomic<long> takesMade{0};
 // Test steps, each set by a test while no lock thread runs.
@@ -199,8 +200,16 @@ class Beater {
     return beater;
   }
   Beater() {
-    // A process forked while the thread held the list's mutex would find it held for ever.
-    pthread_atfork([] { get().mutex_.lock(); }, [] { get().mutex_.unlock(); }, [] { get().mutex_.unlock(); });
+    // A process forked while the thread held the list's mutex would find it held for ever. The
+    // parent's let-gos are the parent's to finish; the child lets go of its copies of their byte
+    // locks, which would otherwise hold them for as long as it lives.
+    pthread_atfork([] { get().mutex_.lock(); }, [] { get().mutex_.unlock(); },
+                   [] {
+                     Beater& beater = get();
+                     for (const Owed& owed : beater.owed_) ::close(owed.fd);
+                     beater.owed_.clear();
+                     beater.mutex_.unlock();
+                   });
   }
   ~Beater() {
     if (!thread_ || pid_ != getpid()) return;
@@ -209,27 +218,48 @@ class Beater {
       stopping_ = true;
     }
     wake_.notify_all();
-    thread_->join();
+    thread_->join();  // after the let-gos still owed
   }
   void add(std::shared_ptr<HeldTake> take) {
     const std::lock_guard<std::mutex> hold(mutex_);
     takes_.push_back(std::move(take));
-    if (pid_ != getpid()) {
-      thread_.release();  // the parent's, which this process does not have
-      pid_ = getpid();
-      stopping_ = false;
-      thread_ = std::make_unique<std::thread>([this] { run(); });
-    }
+    startHere();
   }
   void remove(const std::shared_ptr<HeldTake>& take) {
     const std::lock_guard<std::mutex> hold(mutex_);
     takes_.erase(std::remove(takes_.begin(), takes_.end(), take), takes_.end());
   }
-  // Ends the thread while it renews no hold; the next take starts it again.
+  // A let-go's last requests (its claimed folder and N removed), made after the step returns, so
+  // that a user waits for none of their round trips. Its byte lock is kept until then: a take
+  // queued on it finds N gone.
+  void owe(const std::string& path, std::shared_ptr<HeldTake> take, int fd) {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      owed_.push_back(Owed{path, std::move(take), fd});
+      startHere();
+    }
+    wake_.notify_all();
+  }
+  // This thread's next take of the path makes them itself rather than meet them half made (every
+  // path's where none is given).
+  void finishOwed(const std::string& path = {}) {
+    const auto ours = [&](const std::string& p) { return path.empty() || p == path; };
+    std::vector<Owed> mine;
+    {
+      std::unique_lock<std::mutex> hold(mutex_);
+      finished_.wait(hold, [&] { return finishing_.empty() || !ours(finishing_); });
+      const auto it = std::stable_partition(owed_.begin(), owed_.end(), [&](const Owed& o) { return !ours(o.path); });
+      mine.assign(std::make_move_iterator(it), std::make_move_iterator(owed_.end()));
+      owed_.erase(it, owed_.end());
+    }
+    for (const Owed& owed : mine) finish(owed);
+  }
+  // Ends the thread while it renews no hold and owes no let-go; the next take starts it again.
   void stopIdle() {
     std::unique_ptr<std::thread> thread;
     {
-      const std::lock_guard<std::mutex> hold(mutex_);
+      std::unique_lock<std::mutex> hold(mutex_);
+      finished_.wait(hold, [&] { return owed_.empty() && finishing_.empty(); });
       if (!thread_ || pid_ != getpid() || !takes_.empty()) return;
       stopping_ = true;
       thread = std::move(thread_);
@@ -242,11 +272,37 @@ class Beater {
   }
 
  private:
+  struct Owed {
+    std::string path;
+    std::shared_ptr<HeldTake> take;
+    int fd;
+  };
+  static void finish(const Owed& owed) {
+    owed.take->removeClaimed();  // where refused, a waiter finds N without a line and removes it
+    if (owed.fd >= 0) ::close(owed.fd);
+  }
+  void startHere() {
+    if (pid_ == getpid()) return;
+    thread_.release();  // the parent's, which this process does not have
+    pid_ = getpid();
+    stopping_ = false;
+    thread_ = std::make_unique<std::thread>([this] { run(); });
+  }
   void run() {
     std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
       wake_.wait_for(hold, std::chrono::milliseconds(std::max(1, staleMs.load() / 10)),
-                     [this] { return stopping_; });
+                     [this] { return stopping_ || !owed_.empty(); });
+      while (!owed_.empty()) {
+        const Owed owed = owed_.front();
+        owed_.erase(owed_.begin());
+        finishing_ = owed.path;
+        hold.unlock();
+        finish(owed);
+        hold.lock();
+        finishing_.clear();
+        finished_.notify_all();
+      }
       if (stopping_) return;
       if (!beatsOn) continue;
       const std::vector<std::shared_ptr<HeldTake>> takes = takes_;
@@ -257,8 +313,10 @@ class Beater {
   }
 
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_, finished_;
   std::vector<std::shared_ptr<HeldTake>> takes_;
+  std::vector<Owed> owed_;
+  std::string finishing_;  // the path of the let-go the thread is finishing
   std::unique_ptr<std::thread> thread_;
   pid_t pid_ = 0;
   bool stopping_ = false;
@@ -413,6 +471,12 @@ long updateLockTakes() {
 void setUpdateLockWaitMs(int ms) {
   waitLimitMs = ms < 0 ? kUpdateLockWaitMs : ms;
 }
+void finishLetGos() {
+  Beater::get().finishOwed();
+}
+void finishLetGosAtOnce(bool atOnce) {
+  letGosAtOnce = atOnce;
+}
 void stopIdleLockThread() {
   Beater::get().stopIdle();
   detail::joinGivenUpByteTakes(std::chrono::seconds(10));
@@ -451,6 +515,7 @@ UpdateLock::UpdateLock(const std::string& lockFilePath, Wait wait) : path_(lockF
     ++it->second.depth;
     return;
   }
+  Beater::get().finishOwed(path_);
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(wait == Wait::None ? 0 : waitLimitMs.load());
   const bool waits = Clock::now() < deadline;
@@ -528,9 +593,16 @@ UpdateLock::~UpdateLock() {
   // The owner folder first: a PC waiting on the byte lock finds it gone once it gets that.
   if (const std::shared_ptr<HeldTake> take = it->second.take) {
     Beater::get().remove(take);
+    const HeldTake::LetGo gone = take->letGo();
+    if (gone == HeldTake::LetGo::ClaimedLeft && !letGosAtOnce) {
+      Beater::get().owe(path_, take, it->second.fd);
+      held.erase(it);
+      return;
+    }
+    if (gone == HeldTake::LetGo::ClaimedLeft) take->removeClaimed();
     // Not answered: left for the others to wait out; this process's next take, which knows that
     // no write of this one follows, takes it away at once.
-    if (!take->letGo()) {
+    if (gone == HeldTake::LetGo::Unanswered) {
       lockcore::LockProcess& process = thisProcess();
       const std::lock_guard<std::mutex> keep(process.mutex);
       process.deadTokens.insert(take->token());

@@ -187,6 +187,13 @@ void setUpdateLockWaitMs(int ms);
 // Sets how long a holder line must stay the same before it is taken for a dead holder's
 // (kUpdateLockStaleMs when negative); a holder beats every tenth of it. Tests only.
 void setUpdateLockStaleMs(int ms);
+// Makes the last requests of this process's let-gos that the lock's thread has not made yet (the
+// claimed folder and the owner folder removed), so that a test finds the folder as a let-go
+// leaves it. Tests only.
+void finishLetGos();
+// Whether a let-go makes its last requests before it returns rather than on the lock's thread:
+// tests read and remove the data folder as soon as a step returns. Tests only.
+void finishLetGosAtOnce(bool atOnce);
 // Ends the thread that beats the holder lines while no take holds one (a later take starts it
 // again), and the threads of blocking takes once they end (one given up ends when its lock is let
 // go: it is waited for a while), so that a test forks its PCs from a process of one thread: a

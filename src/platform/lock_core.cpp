@@ -87,22 +87,36 @@ int removeOwnFolder(LockSystem& sys, const std::string& folder, std::initializer
   return err == ENOENT ? 0 : err;
 }
 
-bool dismantle(LockSystem& sys, const LockNames& names, const std::string& token, int* refused) {
+namespace {
+
+// The line goes into the claimed folder, which only this take's folder holds: at N where that
+// folder still is, never another take's line.
+int moveLineIn(LockSystem& sys, const LockNames& names, const std::string& token) {
+  const int moved = sys.rename(names.holder(), names.claimed(token) + "/line");
+  return moved == ENOENT ? 0 : moved;
+}
+
+bool removeClaimedFolder(LockSystem& sys, const LockNames& names, const std::string& token, int* refused) {
   const auto fail = [&](int err) {
     if (refused) *refused = err;
     return false;
   };
-  const std::string claimed = names.claimed(token);
-  // The line goes into the claimed folder, which only this take's folder holds: at N where that
-  // folder still is, never another take's line.
-  const int moved = sys.rename(names.holder(), claimed + "/line");
-  if (moved != 0 && moved != ENOENT) return fail(moved);
   // Anything else there (a renewal's or a commit's file staged when its take stopped) is found by
   // a listing, which only a take stopped midway costs.
-  if (const int err = removeOwnFolder(sys, claimed, {"line"}); err != 0) return fail(err);
+  if (const int err = removeOwnFolder(sys, names.claimed(token), {"line"}); err != 0) return fail(err);
   const int err = sys.removeFolder(names.owner);  // only an empty N, which holds nothing
   // Not empty: another take moved in meanwhile, or a claimed folder another dismantles.
   return err == 0 || err == ENOENT || err == ENOTEMPTY || err == EEXIST || fail(err);
+}
+
+}  // namespace
+
+bool dismantle(LockSystem& sys, const LockNames& names, const std::string& token, int* refused) {
+  if (const int moved = moveLineIn(sys, names, token); moved != 0) {
+    if (refused) *refused = moved;
+    return false;
+  }
+  return removeClaimedFolder(sys, names, token, refused);
 }
 
 HeldTake::HeldTake(LockSystem& sys, Times times, LockNames names, std::string token, std::string process,
@@ -281,22 +295,26 @@ int HeldTake::commit(const std::string& from, const std::string& to, HoldState& 
   return err;
 }
 
-bool HeldTake::letGo() {
+HeldTake::LetGo HeldTake::letGo() {
   Requesting hold(*this);
   {
     const std::lock_guard<std::mutex> state(stateMutex_);
-    if (gone_) return true;
+    if (gone_) return LetGo::Done;
     gone_ = true;
-    if (lapsed_) return true;  // claimed by another, who takes it away
+    if (lapsed_) return LetGo::Done;  // claimed by another, who takes it away
   }
   int err = sys_.rename(names_.generation(token_, generation_), names_.claimed(token_));
   if (err == ENOENT && sys_.folderExists(names_.claimed(token_)) != 0 && ownFolder() == 0)
     err = sys_.rename(names_.generation(token_, generation_), names_.claimed(token_));
-  if (err != 0 && err != ENOENT) return false;
-  // Missing: claimed by another, or this rename landed though its answer was lost; dismantled
+  if (err != 0 && err != ENOENT) return LetGo::Unanswered;
+  // Missing: claimed by another, or this rename landed though its answer was lost; taken away
   // either way (a claimer's own dismantling and this one touch the same names alike).
-  if (err == ENOENT && sys_.folderExists(names_.claimed(token_)) != 0) return true;
-  return dismantle(sys_, names_, token_);
+  if (err == ENOENT && sys_.folderExists(names_.claimed(token_)) != 0) return LetGo::Done;
+  return moveLineIn(sys_, names_, token_) == 0 ? LetGo::ClaimedLeft : LetGo::Unanswered;
+}
+
+bool HeldTake::removeClaimed() {
+  return removeClaimedFolder(sys_, names_, token_, nullptr);
 }
 
 Taking::Taking(LockSystem& sys, LockProcess& process, Times times, LockNames names)
@@ -412,6 +430,14 @@ int Taking::takeAway(const HolderLine& dead, std::uint64_t generation) {
 }
 
 TakeTry Taking::tryOnce() {
+  freed_ = false;
+  const TakeTry tried = moveIn();
+  // N found with no line and removed (a let-go's last requests not made yet, or a claimer stopped
+  // midway): the name is free for a move in now rather than at the next try.
+  return freed_ ? moveIn() : tried;
+}
+
+TakeTry Taking::moveIn() {
   if (!staged_) {
     if (const int err = stage(); err != 0) return {TakeTry::Unanswered, err};
   }
@@ -436,7 +462,7 @@ TakeTry Taking::tryOnce() {
     firstTryNs_ = -1;
     const int restaged = stage();
     if (restaged != 0) return {TakeTry::Unanswered, restaged};
-    return tryOnce();  // staged now: its move in is this try's
+    return moveIn();  // staged now: its move in is this try's
   }
   std::string bytes;
   std::optional<HolderLine> line;
@@ -456,7 +482,8 @@ TakeTry Taking::tryOnce() {
           }))
         return {TakeTry::UnknownLayout, 0};
     }
-    sys_.removeFolder(names_.owner);
+    const int removed = sys_.removeFolder(names_.owner);
+    freed_ = removed == 0 || removed == ENOENT;
     return {TakeTry::NotTaken, err};
   }
   if (read != 0) return {TakeTry::Unanswered, read};

@@ -143,9 +143,17 @@ class HeldTake {
   // refuses the second rename once the folder is claimed. 0 or the error; Lost or Unanswered
   // through state when the hold could not be used.
   int commit(const std::string& from, const std::string& to, HoldState& state);
-  // Takes its own folder away: a claim of its own, then the dismantling. Nothing but its own names.
-  // False when the server did not answer (the folder stays for others to wait out).
-  bool letGo();
+  // Takes its own folder away: a claim of its own, then its line moved into the claimed folder.
+  // From then no request of the take can act on a later take's names. Nothing but its own names.
+  enum class LetGo {
+    Done,
+    ClaimedLeft,  // its claimed folder still in N, and N: removeClaimed, or a waiter, removes them
+    Unanswered,   // the server did not answer: the folder stays for others to wait out
+  };
+  LetGo letGo();
+  // The let-go's last requests, which no user need wait for: a waiter finding N without a line
+  // makes them as well. False where the server refused them.
+  bool removeClaimed();
   // Whether the last renewal found the hold claimed (told apart from the server not answering).
   bool lapsed() const;
   // Whether this process stopped (or its machine slept) since the hold last renewed: its renewals
@@ -227,6 +235,7 @@ class Taking {
     std::uint64_t generation = 0;
   };
   Watched watch(const std::string& bytes, const HolderLine& line, std::int64_t asked);
+  TakeTry moveIn();
   // 0, or the server's refusal of what taking it away needed.
   int takeAway(const HolderLine& dead, std::uint64_t generation);
   LockSystem& sys_;
@@ -236,6 +245,7 @@ class Taking {
   std::string token_;
   std::string processName_;
   bool staged_ = false;
+  bool freed_ = false;  // the try found N with no line and removed it
   std::int64_t firstTryNs_ = -1;
   std::unique_ptr<HeldTake> held_;
 };

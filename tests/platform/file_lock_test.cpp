@@ -265,6 +265,7 @@ TEST(UpdateLockTest, NestsInOneThreadExcludesOthersAndEndsWithItsProcess) {
     UpdateLock inner(path);  // an update inside an update shares the lock instead of waiting
     EXPECT_TRUE(heldElsewhere(path));
   }
+  testing::finishLetGos();
   EXPECT_FALSE(heldElsewhere(path)) << "let go when the outer lock ends";
 
   // A process holding the lock is killed: the lock goes with it.
@@ -566,6 +567,7 @@ TEST(UpdateLockTest, AClaimerKilledMidwayIsFinishedByTheNextWaiter) {
       EXPECT_NE(numberOf(holderOf(lockPath)), 4242) << "the owner folder is this take's";
       EXPECT_FALSE(fs::exists(names.claimed(token))) << "the claimed folder left beside this take's";
     }
+    testing::finishLetGos();
     EXPECT_FALSE(fs::exists(names.owner));
   }
 }
@@ -605,6 +607,7 @@ TEST(UpdateLockTest, FoldersAKilledProcessLeftHoldNoLaterTakeUp) {
   // a write it sent before it ended still lands.
   const testsupport::UpdateLockWait wait(4000);
   EXPECT_NO_THROW({ const UpdateLock lock(lockPath); }) << "waited out as another PC's";
+  testing::finishLetGos();
   EXPECT_FALSE(fs::exists(names.owner));
 }
 
@@ -697,6 +700,7 @@ TEST(UpdateLockTest, AHolderLineReadShortThroughAKeptSizeIsStillOnesOwn) {
     }
     std::ifstream written(data, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new");
+    testing::finishLetGos();
     EXPECT_FALSE(std::filesystem::exists(owner)) << "let go as its own";
   }
 }
@@ -828,6 +832,7 @@ TEST(UpdateLockTest, APcWokenPastItsTrustWithItsLineStillThereWritesAndLetsGoAtO
       EXPECT_NO_THROW(writeWholeFile(data, "new"));
       EXPECT_NO_THROW(confirmUpdateLocksHeld(data)) << "trusted again once taken back";
     }
+    testing::finishLetGos();
     EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath))) << "no line left for others to wait out";
     std::ifstream written(data, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new");
@@ -850,6 +855,7 @@ TEST(UpdateLockTest, APcWokenPastItsTrustLetsGoOfItsOwnLineWithoutAWrite) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kStaleMs));
   }
   testing::beatHolderLines(true);
+  testing::finishLetGos();
   EXPECT_FALSE(std::filesystem::exists(ownerFolderPath(lockPath)));
 }
 
@@ -908,6 +914,7 @@ TEST(UpdateLockTest, AServerSilentOrRefusingPastTheTrustIsToldAsTheFoldersFailur
     if (c.takenOver) {
       EXPECT_EQ(numberOf(holderOf(lockPath)), 4242) << "the other PC's folder taken away";
     } else {
+      testing::finishLetGos();
       EXPECT_FALSE(fs::exists(ownerFolderPath(lockPath))) << "no line left for others to wait out";
     }
   }
@@ -1056,6 +1063,7 @@ TEST(UpdateLockTest, AfterAStoppedCopysByteLockIsPassedByLaterTakesAreNotHeldThe
     const testsupport::UpdateLockWait wait(10 * kStaleMs);
     EXPECT_NO_THROW({ const UpdateLock first(lockPath); }) << "kept out by the stopped copy";
   }
+  testing::finishLetGos();
   EXPECT_TRUE(heldElsewhere(lockPath)) << "the stopped copy's byte lock";
   EXPECT_FALSE(fs::exists(ownerFolderPath(lockPath)));
   {
@@ -1067,6 +1075,23 @@ TEST(UpdateLockTest, AfterAStoppedCopysByteLockIsPassedByLaterTakesAreNotHeldThe
   }
   kill(copy.pid(), SIGCONT);  // woken, it finds its take claimed and lets go of nothing
   testing::setUpdateLockStaleMs(-1);
+}
+
+// A let-go returns before its last requests, which the lock's thread makes: this thread's next take,
+// however soon and though it does not wait, is not kept out by them (nor by the byte lock they
+// keep), and nothing of the takes is left once they are made.
+TEST(UpdateLockTest, ALetGoFinishedByTheLocksThreadKeepsNoTakeOut) {
+  struct Later {
+    Later() { testing::finishLetGosAtOnce(false); }
+    ~Later() { testing::finishLetGosAtOnce(true); }
+  } later;
+  testsupport::TempFolder folder;
+  const std::string path = folder.file("Ma更新中.lock");
+  for (int take = 0; take < 20; ++take)
+    EXPECT_NO_THROW({ const UpdateLock lock(path, UpdateLock::Wait::None); }) << "take " << take;
+  testing::finishLetGos();
+  EXPECT_FALSE(heldElsewhere(path));
+  EXPECT_FALSE(fs::exists(ownerFolderPath(path)));
 }
 
 // A played share of lock_core PCs: one owner folder, one clock, a stale time of a played second.
@@ -1102,6 +1127,13 @@ struct LockPc {
   std::unique_ptr<lockcore::Taking> taking;
   std::unique_ptr<lockcore::HeldTake> held;
 };
+
+// A let-go whole, its last requests made at once rather than by the renewing thread.
+bool letGoWhole(lockcore::HeldTake& take) {
+  using LetGo = lockcore::HeldTake::LetGo;
+  const LetGo gone = take.letGo();
+  return gone == LetGo::Done || (gone == LetGo::ClaimedLeft && take.removeClaimed());
+}
 
 // The owner folder holds pc's take alone: its line, naming its generation, and that folder.
 void expectHeldBy(LockPc& pc) {
@@ -1161,7 +1193,7 @@ TEST(UpdateLockProtocolTest, OfTwoWaitersTakingOneDeadTakeAwayTheLateOneTouchesN
       }
     }
     expectHeldBy(*mover);
-    EXPECT_TRUE(mover->held->letGo());
+    EXPECT_TRUE(letGoWhole(*mover->held));
     EXPECT_FALSE(fs::exists(lock.names.owner));
   }
 }
@@ -1219,7 +1251,7 @@ TEST(UpdateLockProtocolTest, ALapsedTakesRequestsLandingLateTouchNothingOfTheNex
         EXPECT_NE(state, HoldState::Held) << "committed under a take claimed";
         break;
       case Step::LetGo:
-        take.letGo();
+        letGoWhole(take);
         break;
     }
     ASSERT_TRUE(stopped.sys.landedLate());
@@ -1228,10 +1260,10 @@ TEST(UpdateLockProtocolTest, ALapsedTakesRequestsLandingLateTouchNothingOfTheNex
     writeBytes(next, "stopped");
     take.commit(next, data, state);
     EXPECT_NE(state, HoldState::Held) << "committed under a take claimed";
-    take.letGo();
+    letGoWhole(take);
     EXPECT_EQ(bytesOf(data), "old");
     expectHeldBy(*mover);
-    EXPECT_TRUE(mover->held->letGo());
+    EXPECT_TRUE(letGoWhole(*mover->held));
     EXPECT_FALSE(fs::exists(lock.names.owner)) << "the new holder's folder not as it left it";
   }
 }
@@ -1259,9 +1291,26 @@ TEST(UpdateLockProtocolTest, ARequestWhoseAnswerWasLostIsRecognisedAsOnesOwn) {
     EXPECT_EQ(pc.held->check(), HoldState::Held);
     EXPECT_FALSE(pc.held->lapsed());
     expectHeldBy(pc);
-    EXPECT_TRUE(pc.held->letGo());
+    EXPECT_TRUE(letGoWhole(*pc.held));
     EXPECT_FALSE(fs::exists(lock.names.owner));
   }
+}
+
+// A let-go's last requests not made (its process ended first, or its thread has not come to them)
+// keep no take waiting: the next try finds the owner folder with no line, removes it and moves in;
+// those requests, made late, touch nothing of the new holder's.
+TEST(UpdateLockProtocolTest, ALetGoWhoseLastRequestsAreNotMadeHoldsNoTakeUp) {
+  PlayedLock lock;
+  LockPc first("THIS-PC", lock), second("OTHER-PC", lock);
+  ASSERT_EQ(first.tryTake(), TakeTry::Taken);
+  ASSERT_EQ(first.held->letGo(), lockcore::HeldTake::LetGo::ClaimedLeft);
+  ASSERT_TRUE(fs::exists(lock.names.owner));
+  EXPECT_EQ(second.tryTake(), TakeTry::Taken) << "a let-go waited on";
+  expectHeldBy(second);
+  EXPECT_TRUE(first.held->removeClaimed());
+  expectHeldBy(second);
+  EXPECT_TRUE(letGoWhole(*second.held));
+  EXPECT_FALSE(fs::exists(lock.names.owner));
 }
 
 }  // namespace

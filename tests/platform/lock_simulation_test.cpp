@@ -799,7 +799,12 @@ void World::registration(Process& p) {
   }
   p.held.erase(std::find(p.held.begin(), p.held.end(), &h));
   p.handles.clear();
-  call(a, "letGo", [&] { return h.letGo(); });
+  // Its last requests, which the renewing thread makes after the step returns, as the step's
+  // own: the same requests in the same order, which a stop or a kill can cut anywhere.
+  call(a, "letGo", [&] {
+    const lc::HeldTake::LetGo gone = h.letGo();
+    return gone == lc::HeldTake::LetGo::Done || (gone == lc::HeldTake::LetGo::ClaimedLeft && h.removeClaimed());
+  });
   p.finished.push_back(std::move(held));
 }
 

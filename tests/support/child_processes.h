@@ -24,6 +24,7 @@ namespace testsupport {
 // the threads of the update lock's takes it gave up let go: ThreadSanitizer tells one that ended
 // unjoined as a leak.
 [[noreturn]] inline void endChildProcess(int status) {
+  platform::testing::finishLetGos();  // as a process that ends by returning from main does
   platform::testing::letGivenUpTakesGo();
   _exit(status);
 }
