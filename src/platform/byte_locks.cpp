@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -132,10 +133,22 @@ namespace detail {
   throw FileError(number, "Cannot lock " + path + ": " + std::strerror(err), path);
 }
 
+// An sshfs client now and then answers "no such file" to an open that creates the file, while
+// another mount of the share is busy with the folder: asked again a few times before it is told.
+int openLockFile(const std::string& path) {
+  int fd = -1;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != ENOENT) break;
+  }
+  if (fd < 0) failToLock(path, errno);
+  return fd;
+}
+
 int takeByteLock(const std::string& path, Clock::time_point deadline, WaitTold& told,
                  const std::function<bool()>& passBy) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) failToLock(path, errno);
+  const int fd = openLockFile(path);
   struct flock lock = byteRequest(F_WRLCK, 0);
   int rc;
   do rc = lockByte(fd, F_OFD_SETLK, lock);
@@ -223,8 +236,7 @@ ByteLock::~ByteLock() {
 }
 
 HeldByte::HeldByte(const std::string& lockFilePath, off_t offset) {
-  fd_ = ::open(lockFilePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) failToLock(lockFilePath, errno);
+  fd_ = detail::openLockFile(lockFilePath);
   struct flock lock = byteRequest(F_WRLCK, offset);
   int rc;
   do rc = lockByte(fd_, F_OFD_SETLK, lock);
