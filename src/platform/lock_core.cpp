@@ -425,8 +425,23 @@ int Taking::takeAway(const HolderLine& dead, std::uint64_t generation) {
       it->second.since = sys_.steadyNs();
       it->second.generation = generation + 1;
     }
+    return 0;
   }
-  return 0;
+  return lineWithoutItsTake(dead) ? kLineWithoutItsTake : 0;
+}
+
+// A line that still stands with no folder of its take's beside it (renewed further on, or
+// claimed): nothing this program leaves, and nothing a take may remove by a name of its own, so
+// never waited out.
+bool Taking::lineWithoutItsTake(const HolderLine& dead) {
+  std::vector<std::string> inside;
+  if (sys_.listFolder(names_.owner, inside) != 0) return false;
+  const std::string generations = "k-" + dead.token + "-", claimed = "x-" + dead.token;
+  for (const std::string& name : inside)
+    if (name.rfind(generations, 0) == 0 || name == claimed) return false;
+  std::string bytes;
+  std::optional<HolderLine> line;
+  return readLine(bytes, line) == 0 && line && line->text() == dead.text();
 }
 
 TakeTry Taking::tryOnce() {
@@ -490,7 +505,9 @@ TakeTry Taking::moveIn() {
   if (!line) return {TakeTry::UnknownLayout, 0};
   const Watched w = watch(bytes, *line, asked);
   if (w.dead) {
-    if (const int refused = takeAway(*line, w.generation); refused != 0) return {TakeTry::Unanswered, refused};
+    const int refused = takeAway(*line, w.generation);
+    if (refused == kLineWithoutItsTake) return {TakeTry::UnknownLayout, 0};
+    if (refused != 0) return {TakeTry::Unanswered, refused};
   }
   return {TakeTry::Held, err};
 }

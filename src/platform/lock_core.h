@@ -236,8 +236,10 @@ class Taking {
   };
   Watched watch(const std::string& bytes, const HolderLine& line, std::int64_t asked);
   TakeTry moveIn();
-  // 0, or the server's refusal of what taking it away needed.
+  // 0, or the server's refusal of what taking it away needed, or kLineWithoutItsTake.
   int takeAway(const HolderLine& dead, std::uint64_t generation);
+  static constexpr int kLineWithoutItsTake = -1;
+  bool lineWithoutItsTake(const HolderLine& dead);
   LockSystem& sys_;
   LockProcess& process_;
   Times times_;
