@@ -10,8 +10,6 @@
 //   LOCK_SIM_ALL_FAULTS=1 every schedule with every kind of fault on (none calm); a replay of such a
 //                         schedule needs it too
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -948,23 +946,8 @@ TEST(LockSimulation, SchedulesKeepHoldsApart) {
   std::vector<std::pair<std::uint64_t, ScheduleOutcome>> failed;
   long requests = 0, holds = 0, lateTold = 0, untellable = 0, kills = 0;
   std::vector<std::thread> workers;
-  cpu_set_t usable;
-  CPU_ZERO(&usable);
-  sched_getaffinity(0, sizeof usable, &usable);
   for (unsigned t = 0; t < threads; ++t)
-    workers.emplace_back([&, t] {
-      // A world's threads pass the baton a hundred thousand times a second: on one processor
-      // each pass is a plain switch, across processors a wake-up of another one (five times the
-      // time, most of it in the kernel). Threads inherit the processor of their maker.
-      int seen = 0;
-      for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &usable) && seen++ == static_cast<int>(t % static_cast<unsigned>(CPU_COUNT(&usable)))) {
-          cpu_set_t one;
-          CPU_ZERO(&one);
-          CPU_SET(cpu, &one);
-          pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-          break;
-        }
+    workers.emplace_back([&] {
       SimThreads pool;
       for (;;) {
         if (secondsGiven) {
