@@ -1,4 +1,5 @@
-// What the update lock adds to every registration: a take and its let-go, on a given folder (a
+// What the update lock adds to every registration: a take and its let-go, alone and around a small
+// file's write, on a given folder (a
 // share's mount, ORVA_LOCK_FOLDER=DIR; else a folder of the run's own), in interleaved rounds with
 // its floor, a small file copied to a new name in the same folder (the fewest requests a write
 // under no lock makes), every step after the same settling (bench_support.h). Run it before and
@@ -13,6 +14,7 @@
 
 #include "bench_support.h"
 #include "platform/file_lock.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
   const std::string run = bench::makeRunFolder("orva-lock-take-bench");
@@ -33,10 +35,21 @@ int main(int argc, char** argv) {
               },
               1u << 20});
   rounds.add({"TakeAndLetGo", {}, [&] { const platform::UpdateLock held(lock); }, 1u << 20});
+  // A registration's least: one small file replaced under the lock, as a step's whole-file write is.
+  const std::string file = folder + "lock-bench-file";
+  rounds.add({"TakeWriteLetGo",
+              [&] { ::unlink(file.c_str()); },
+              [&] {
+                const platform::UpdateLock held(lock);
+                platform::writeWholeFile(file, line);
+              },
+              1u << 20});
   rounds.run(argc > 1 ? std::atoi(argv[1]) : 21, run);
   ::unlink(copy.c_str());
-  rounds.printTable("a take of the update lock and its let-go against a small file copied to a new name",
-                    {{"TakeAndLetGo", "CopyToNewName",
+  ::unlink(file.c_str());
+  rounds.printTable("a take of the update lock and its let-go, alone and around a small file's write, against that file copied to a new name",
+                    {{"TakeAndLetGo", "CopyToNewName", "what the lock adds: before and after, in turns"},
+                     {"TakeWriteLetGo", "CopyToNewName",
                       "a registration over a 2-ms wire at most 50 ms more than before the change"}});
   std::printf("folder %s\n", folder.c_str());
   return 0;

@@ -4,7 +4,10 @@
 // tests, on a local folder (a share that carries no byte locks is played) or on the mounts of one
 // real share, one mount a PC:
 //   lock_trial [--pcs N] [--seconds S] [--stale-ms MS] [--stops] [--kills]
-//              [--held PERCENT:MS] [--byte-locks] FOLDER [FOLDER...]
+//              [--held PERCENT:MS] [--byte-locks] [--join] FOLDER [FOLDER...]
+// --join leaves the count and pages as they are: a second trial started beside a first on the same
+// folder, for PCs the first does not play (one in a process namespace of its own, as a PC set up
+// from the same image with the same host name is), whose lost pages each trial counts.
 // --held holds PERCENT of the first PC's lock requests MS before they go (a share that stalls).
 // Each PC takes the lock, reads the count file, writes the page it names in place in the pages
 // file (checked as a record write is) and the count plus one as a whole file (through the lock's
@@ -165,7 +168,7 @@ std::string pageOf(int pc, long seq) {
 
 int main(int argc, char** argv) {
   int pcs = 3, seconds = 60, staleMs = 2000, heldPercent = 0, heldMs = 0;
-  bool stops = false, kills = false, byteLocks = false;
+  bool stops = false, kills = false, byteLocks = false, join = false;
   std::vector<std::string> folders;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -177,11 +180,12 @@ int main(int argc, char** argv) {
     else if (arg == "--held" && i + 1 < argc) std::sscanf(argv[++i], "%d:%d", &heldPercent, &heldMs);
     else if (arg == "--kills") kills = true;
     else if (arg == "--byte-locks") byteLocks = true;
+    else if (arg == "--join") join = true;
     else folders.push_back(arg.back() == '/' ? arg : arg + "/");
   }
   if (folders.empty() || pcs < 2 || pcs > kMaxPcs) {
     std::fprintf(stderr, "usage: lock_trial [--pcs N] [--seconds S] [--stale-ms MS] [--stops] [--kills] "
-                         "[--held PERCENT:MS] [--byte-locks] FOLDER [FOLDER...]\n");
+                         "[--held PERCENT:MS] [--byte-locks] [--join] FOLDER [FOLDER...]\n");
     return 2;
   }
   platform::testing::setUpdateLockStaleMs(staleMs);
@@ -189,8 +193,10 @@ int main(int argc, char** argv) {
   void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return 1;
   shared = new (memory) Shared();
-  platform::writeWholeFile(folders[0] + "count", "0");
-  ::unlink((folders[0] + "pages").c_str());
+  if (!join) {
+    platform::writeWholeFile(folders[0] + "count", "0");
+    ::unlink((folders[0] + "pages").c_str());
+  }
   const std::int64_t until = nowNs() + std::int64_t{seconds} * 1'000'000'000;
   std::vector<pid_t> pid(pcs);
   const auto start = [&](int pc) {
