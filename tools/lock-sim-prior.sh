@@ -22,9 +22,9 @@ mkdir -p "$out"
 
 for f in file_lock.h file_lock.cpp byte_locks.h byte_locks.cpp holder_line.h holder_line.cpp held_writes.h; do
   git -C "$root" show "$commit:src/platform/$f" | sed -f "$here/shim.sed" >"$out/$f.new"
+  if [[ $f == file_lock.cpp ]]; then cat "$here/prior_access.inc" >>"$out/$f.new"; fi
   cmp -s "$out/$f.new" "$out/$f" && rm "$out/$f.new" || mv "$out/$f.new" "$out/$f"
 done
-if ! grep -q priorHoldTrusted "$out/file_lock.cpp"; then cat "$here/prior_access.inc" >>"$out/file_lock.cpp"; fi
 
 build() {  # source object [extra flags]
   local src=$1 obj=$2

@@ -141,9 +141,25 @@ class PriorWorld : public World {
   // that moved it holds again for the take it held for.
   int renameFolder(const std::string& from, const std::string& to) {
     const std::string by = current().ctx;
-    return ask("rename", from + " -> " + to, [this, from, to, by](World&, Request&) {
+    const Process& p = proc();
+    const bool letGo = letGoSince_.count(p.id) > 0;
+    const Ns letGoSince = letGo ? letGoSince_[p.id] : 0;
+    return ask("rename", from + " -> " + to, [this, from, to, by, letGo, letGoSince](World&, Request&) {
       const int e = share_.rename(from, to);
       if (e != 0) return e;
+      const std::string breaker = names_.owner + ".breaker";
+      if (to == breaker) breakerTake_ = by;
+      if (from == breaker) breakerTake_.clear();
+      if (from == names_.owner && !ownerTake_.empty() && ownerTake_ != by) {
+        const Hold& h = holds_[ownerTake_];
+        if (letGo && letGoSince < h.began)
+          sign("a let-go begun before another take's hold moved that take's folder away");
+        else if (letGo)
+          sign("a let-go moved the folder of another take, at the owner folder since its own");
+        else if (now_ - h.began < s_.staleNs && !processes_[static_cast<std::size_t>(h.process)]->killed)
+          sign("a waiter moved aside the folder of a live take younger than the stale time");
+        if (!letGo && breakerTake_ != by) sign("a waiter moved the owner folder aside, the breaker another's");
+      }
       if (from == names_.owner) {
         aside_[to] = {ownerTake_, by};
         ownerTake_.clear();
@@ -172,6 +188,13 @@ class PriorWorld : public World {
       return e;
     });
   }
+  // What a schedule showed of the known ways the earlier build fails, noted as they land.
+  void sign(const char* what) {
+    trace("SIGN %s", what);
+    signs_.insert(what);
+  }
+  std::set<std::string> signs_;
+
   std::set<std::string> takesAtOwner() const override {
     if (ownerTake_.empty() || share_.folderExists(names_.owner) != 0) return {};
     return {ownerTake_};
@@ -288,6 +311,13 @@ class PriorWorld : public World {
   unsigned random() { return static_cast<unsigned>(randomBits()); }
 
   void registration(Process& p) override;
+  void beatLanded(const std::string& path, const std::shared_ptr<SimFile>& file, int writer) {
+    if (path != names_.holder() || ownerTake_.empty()) return;
+    std::shared_ptr<SimFile> there;
+    if (share_.open(path, there) != 0 || there != file) return;
+    if (tokenProcess_[ownerTake_] != writer)
+      sign("a holder line written by path over the line of another process's take");
+  }
 
  private:
   // A thread of the lock's own whose process's step ended: the process exits, and the thread with it.
@@ -320,7 +350,8 @@ class PriorWorld : public World {
   std::string lockFile_;
   Process* loaded_ = nullptr;
   std::map<int, PcState> pcs_;
-  std::string ownerTake_;
+  std::string ownerTake_, breakerTake_;
+  std::map<int, Ns> letGoSince_;
   std::map<std::string, std::pair<std::string, std::string>> aside_;  // folder: the take it held for, who moved it
   std::map<std::pair<int, std::string>, std::pair<Ofd*, int>> byteHolders_;
   std::map<std::pair<int, std::string>, std::vector<Actor*>> byteWaiters_;
@@ -366,6 +397,7 @@ void PriorWorld::registration(Process& p) {
   PriorHold h(*this, p, token, lockFile_);
   writesUnder(p, h);
   p.handles.clear();
+  letGoSince_[p.id] = now_;
   call(a, "letGo", [&] {
     enter(p);
     try {
@@ -375,6 +407,7 @@ void PriorWorld::registration(Process& p) {
     }
     return 0;
   });
+  letGoSince_.erase(p.id);
 }
 
 lc::HoldState PriorHold::check() {
@@ -532,7 +565,9 @@ ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset) {
   if (!d) return answer(EBADF);
   const std::string bytes(static_cast<const char*>(data), size);
   const std::size_t at = static_cast<std::size_t>(offset);
-  const int e = W().ask("pwrite", d->path, [d, bytes, at](World&, Request&) {
+  const int writer = W().proc().id;
+  const int e = W().ask("pwrite", d->path, [d, bytes, at, writer](World&, Request&) {
+    W().beatLanded(d->path, d->file, writer);
     std::string& file = d->file->bytes;  // written by its handle, wherever the file went
     if (file.size() < at + bytes.size()) file.resize(at + bytes.size());
     file.replace(at, bytes.size(), bytes);
@@ -728,14 +763,16 @@ int main() {
   if (replay) count = 1;
   const bool allFaults = envNumber("LOCK_SIM_ALL_FAULTS", 0) != 0;
   locksim::SimThreads pool;
-  std::map<std::string, std::pair<long, std::uint64_t>> kinds;  // schedules, the first seed
+  std::map<std::string, std::pair<long, std::uint64_t>> kinds, signs;  // schedules, the first seed
   long failed = 0, holds = 0, requests = 0;
   std::uint64_t lastFailed = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
     locksim::ScheduleOutcome out;
+    std::set<std::string> signed_;
     {
       locksim::PriorWorld world(first + i, replay, &pool, allFaults);
       out = world.run();
+      signed_ = world.signs_;
     }
     holds += out.holds;
     requests += out.requests;
@@ -745,6 +782,10 @@ int main() {
     lastFailed = first + i;
     for (const std::string& kind : out.faultKinds) {
       auto [it, fresh] = kinds.try_emplace(kind, 0, first + i);
+      ++it->second.first;
+    }
+    for (const std::string& sign : signed_) {
+      auto [it, fresh] = signs.try_emplace(sign, 0, first + i);
       ++it->second.first;
     }
     if (replay)
@@ -759,6 +800,12 @@ int main() {
                 1e4 * static_cast<double>(seen.first) / static_cast<double>(count),
                 static_cast<unsigned long long>(seen.second),
                 static_cast<unsigned long long>(seen.second - first + 1), kind.c_str());
+  std::printf("  seen in the failed schedules:\n");
+  for (const auto& [sign, seen] : signs)
+    std::printf("  %6ld schedules (%.1f per 10,000), first seed %llu (schedule %llu): %s\n", seen.first,
+                1e4 * static_cast<double>(seen.first) / static_cast<double>(count),
+                static_cast<unsigned long long>(seen.second),
+                static_cast<unsigned long long>(seen.second - first + 1), sign.c_str());
   if (failed > 0 && !replay)
     std::printf("replay one: %sLOCK_SIM_SEED=%llu tools/lock-sim-prior.sh\n", allFaults ? "LOCK_SIM_ALL_FAULTS=1 " : "",
                 static_cast<unsigned long long>(lastFailed));
