@@ -282,11 +282,9 @@ class PriorWorld : public World {
     pause(std::clamp<Ns>(left, 1, 5 * kMs));
     return true;
   }
+  // Never thrown out of: a sleep may be a destructor's (a let-go's retry).
   void sleepFor(Ns ns) {
-    if (ending_ || processEnded()) {
-      if (current().body) throw SimAbort{};
-      return;
-    }
+    if (ending_ || processEnded()) return;
     if (ns <= 0) return;
     current().callRequests = 0;  // a call that sleeps between its tries polls: its bound counts a try
     pause(ns);
