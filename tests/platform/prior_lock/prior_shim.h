@@ -71,9 +71,6 @@ class Mutex {
   void lock();
   void unlock();
   bool try_lock();
-
- private:
-  platform::lockcore::LockMutex mutex_;
 };
 
 // A wait is a sleep of a few milliseconds at a time until its condition holds or its time ends:

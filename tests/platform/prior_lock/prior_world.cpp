@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <map>
 #include <optional>
 #include <random>
@@ -51,6 +52,9 @@ struct PcState {
   std::map<int, std::shared_ptr<Ofd>> fds;
   int nextFd = 3;
   unsigned temporaries = 0;
+  // The world's mutex for each of the lock's, by its address: a mutex among the globals has one
+  // address for every process's copy.
+  std::map<const void*, std::unique_ptr<lc::LockMutex>> mutexes;
 };
 
 class PriorWorld;
@@ -129,9 +133,16 @@ class PriorWorld : public World {
     World::sleep(p, ns);
     enter(p);
   }
+  // At the world's end a thread that waits for a mutex no one will let go is let through, as every
+  // request then fails: its wait may be a destructor's, out of which nothing may be thrown.
   void lockMutex(lc::LockMutex& m) {
     Process& p = proc();
-    World::lock(p, m);
+    try {
+      World::lock(p, m);
+    } catch (const SimAbort&) {
+      if (!ending_) throw;
+      current().abort = false;
+    }
     enter(p);
   }
   void unlockMutex(lc::LockMutex& m) { World::unlock(proc(), m); }
@@ -666,11 +677,20 @@ SteadyClock::time_point SteadyClock::now() { return time_point(duration(W().stea
 
 void sleepNs(std::int64_t ns) { W().sleepFor(ns); }
 
-void Mutex::lock() { W().lockMutex(mutex_); }
-void Mutex::unlock() { W().unlockMutex(mutex_); }
+namespace {
+platform::lockcore::LockMutex& worldMutex(const Mutex* m) {
+  auto& slot = W().pc(W().proc()).mutexes[m];
+  if (!slot) slot = std::make_unique<platform::lockcore::LockMutex>();
+  return *slot;
+}
+}  // namespace
+
+void Mutex::lock() { W().lockMutex(worldMutex(this)); }
+void Mutex::unlock() { W().unlockMutex(worldMutex(this)); }
 bool Mutex::try_lock() {
-  if (mutex_.owner != nullptr) return false;
-  mutex_.owner = &W().current();
+  platform::lockcore::LockMutex& m = worldMutex(this);
+  if (m.owner != nullptr) return false;
+  m.owner = &W().current();
   return true;
 }
 
@@ -750,8 +770,14 @@ std::uint64_t envNumber(const char* name, std::uint64_t fallback, bool* given = 
 
 }  // namespace
 
+std::uint64_t runningSeed = 0;
+
 int main() {
   locksim::PriorWorld::keepPristine();
+  std::set_terminate([] {
+    std::fprintf(stderr, "schedule seed %llu ended the run\n", static_cast<unsigned long long>(runningSeed));
+    std::abort();
+  });
   bool seedGiven = false, countGiven = false;
   std::random_device device;
   const std::uint64_t drawn = (static_cast<std::uint64_t>(device()) << 32) | device();
@@ -767,6 +793,7 @@ int main() {
   for (std::uint64_t i = 0; i < count; ++i) {
     locksim::ScheduleOutcome out;
     std::set<std::string> signed_;
+    runningSeed = first + i;
     {
       locksim::PriorWorld world(first + i, replay, &pool, allFaults);
       out = world.run();
