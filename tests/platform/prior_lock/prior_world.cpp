@@ -141,7 +141,10 @@ class PriorWorld : public World {
       World::lock(p, m);
     } catch (const SimAbort&) {
       if (!ending_) throw;
-      current().abort = false;
+      Actor* a = &current();
+      a->abort = false;
+      auto& waiting = mutexWaiters_[&m];
+      waiting.erase(std::remove(waiting.begin(), waiting.end(), a), waiting.end());
     }
     enter(p);
   }
