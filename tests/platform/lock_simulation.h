@@ -205,6 +205,20 @@ struct ScheduleOutcome {
   long requests = 0, holds = 0, lateTold = 0, untellable = 0, kills = 0;
 };
 
+// What the world asks of a take that holds, whichever lock is under test (the core's HeldTake, or
+// an earlier build's lock played by tools/lock-sim-prior.sh).
+class HoldUnderTest {
+ public:
+  virtual ~HoldUnderTest() = default;
+  virtual const std::string& token() const = 0;
+  virtual lc::HoldState check() = 0;  // before a write
+  virtual bool trusted() const = 0;
+  virtual lc::HeldTake::AfterWrite afterWrite() = 0;
+  virtual int commit(const std::string& from, const std::string& to, lc::HoldState& state) = 0;
+  // Whether a hold told Lost is told as this PC's stop.
+  virtual bool stoppedWhileHeld() = 0;
+};
+
 // Thrown into a thread of a process killed at the end of the world that never stops asking, or
 // blocked on a mutex no one will unlock, so that the thread can be joined.
 struct SimAbort {};
@@ -284,6 +298,7 @@ struct Actor {
   int callRequests = 0;
   long endingRequests = 0;
   bool abort = false;
+  std::function<void()> body;  // a thread of the lock's own, where it makes any; else the step or the beater
 };
 
 struct Machine {
@@ -314,12 +329,18 @@ struct Process {
   std::map<int, std::shared_ptr<SimFile>> handles;
   std::map<std::string, std::pair<std::shared_ptr<SimFile>, std::size_t>> sizesKept;
   int temps = 0;
+  std::deque<Actor> threads;  // the lock's own, where it makes any
+  std::vector<Actor*> actors() {
+    std::vector<Actor*> all{&step, &beater};
+    for (Actor& t : threads) all.push_back(&t);
+    return all;
+  }
 };
 
 class World {
  public:
   World(std::uint64_t seed, bool keepTrace, SimThreads* threads = nullptr, bool allFaults = false);
-  ~World();
+  virtual ~World();
   ScheduleOutcome run();
 
   // What the PCs' systems ask; called on the thread that holds the baton.
@@ -340,7 +361,7 @@ class World {
   void lockNamesChanged(const std::string& by);
   void dataPageLanded(Process& p, const std::shared_ptr<SimFile>& file, int page, long id);
 
- private:
+ protected:
   friend class SimSystem;
   struct Event {
     Ns at;
@@ -387,11 +408,16 @@ class World {
 
   void stepBody(Process& p);
   void beaterBody(Process& p);
-  void registration(Process& p);
-  bool checked(Process& p, lc::HeldTake& h);
-  bool writeInPlace(Process& p, lc::HeldTake& h);
-  bool writeReplacing(Process& p, lc::HeldTake& h);
-  void toldState(Process& p, lc::HeldTake& h, lc::HoldState st, const char* where);
+  // A take, the writes under it and its let-go.
+  virtual void registration(Process& p);
+  // The takes whose holds are open by what the share holds now.
+  virtual std::set<std::string> takesAtOwner() const;
+  virtual void killed(Process&) {}
+  void writesUnder(Process& p, HoldUnderTest& h);
+  bool checked(Process& p, HoldUnderTest& h);
+  bool writeInPlace(Process& p, HoldUnderTest& h);
+  bool writeReplacing(Process& p, HoldUnderTest& h);
+  void toldState(Process& p, HoldUnderTest& h, lc::HoldState st, const char* where);
   void checkClaimedByAnother(const std::string& token, const char* where);
   bool pausedBetween(const Process& p, Ns from, Ns to) const;
   void freeStateChanged();
