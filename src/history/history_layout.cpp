@@ -109,6 +109,7 @@ void HistoryEntryScreen::layOut() {
   button(Command34, nullptr, 11960, 120, 1200, text::unfinished, 480);
   button(Command7, nullptr, 13220, 120, 1400, "履歴リスト", 480);
   button(Command39, nullptr, 14680, 120, 700, "説明", 480);
+  Command39.spokenAs = "説明（保全履歴登録）";  // the screen's own explanation
   label(Label58, nullptr, 15440, 200, 900, "");
   Label58.backColor = 0x400000;
   Label58.visible = false;
@@ -143,6 +144,7 @@ void HistoryEntryScreen::layOut() {
   button(Command49, nullptr, 7880, 1200, 1200, "直近計画");
   button(Command15, nullptr, 9140, 1200, 900, "調査");
   button(Command14, nullptr, 10100, 1200, 700, "説明");
+  Command14.spokenAs = std::string(screen::spoken::investigationHelp);
   button(Command62, nullptr, 10860, 1200, 1600, "機器詳細仕様");
   Command62.visible = false;
   button(Command50, nullptr, 12520, 1200, 1600, "作業機器選択");

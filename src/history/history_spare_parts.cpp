@@ -35,8 +35,7 @@ void HistoryEntryScreen::placeSparePartsEditor(int left, int top) {
 void HistoryEntryScreen::sf5grid8_Click() {
   store::ProgramState& s = state();
   resetHistoryScreen();
-  Picture1.move(8400, 2100);
-  Picture1.height = 7700;
+  placePickListPanel(8400, 2100);  // tall enough for its word box under the list
   Text2.left = sf5grid8.left - kAreaGridLeft + 120;
   Text2.width = 3080;
   Text2.height = 300;

@@ -114,13 +114,16 @@ void LedgerScreen::layOut() {
   button(Command7, {nullptr, 5600, 1300, 2000, kButtonHeight}, text::reflect);
   button(Command10, {nullptr, 7660, 1300, 2000, kButtonHeight}, text::search);
   button(Command20, {nullptr, 9720, 1300, 700, kButtonHeight}, "説明");
+  Command20.spokenAs = std::string(screen::spoken::calendarHelp);
   button(Command18, {nullptr, 5600, 1760, 2000, kButtonHeight}, "設備仕様Excel");
   button(Command22, {nullptr, 7660, 1760, 2000, kButtonHeight}, "ｶﾚﾝﾀﾞｰExcel");
   Command22.visible = false;
   button(Command23, {nullptr, 9720, 1760, 700, kButtonHeight}, "説明");
+  Command23.spokenAs = "説明（設備損失・稼動状況算定基礎）";
   button(Command69, {nullptr, 5600, 2220, 1000, kButtonHeight}, "複 写");
   Command69.visible = false;
   button(Command25, {nullptr, 9720, 2220, 700, kButtonHeight}, "説明");
+  Command25.spokenAs = std::string(screen::spoken::investigationHelp);
   button(Command34, {nullptr, 9720, 2680, 700, kButtonHeight}, "説明");
 
   // Button bar: register, end, detail specification.
@@ -241,9 +244,11 @@ void LedgerScreen::layOut() {
   button(Command32, {nullptr, 10480, 1300, 400, kButtonHeight}, "-");
   Command32.spokenAs = std::string(screen::spoken::insertHyphens);
   button(Command28, {nullptr, 10940, 1300, 660, kButtonHeight}, "取消");
+  Command28.spokenAs = "取消（機器番号）";  // clears the number's parts
   label(Label38, {nullptr, 120, 7990, 4170, 300}, "設備稼動状況", colour::title);
   button(Command27, {nullptr, 5600, 2680, 1000, kButtonHeight}, "新 規");
   button(Command36, {nullptr, 6660, 2680, 1000, kButtonHeight}, "取 消");
+  Command36.spokenAs = "取消（設備台帳仕様）";  // clears the ledger's specification part
   button(Command50, {nullptr, 7720, 2680, 1940, kButtonHeight}, "設備一覧表リスト");
 
   // Calendar editor, detail specification, reverse lookup, picture, outputs and help: their

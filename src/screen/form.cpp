@@ -207,10 +207,11 @@ const Control* Form::focusPanel() const {
   return closable;
 }
 
-bool Form::liesOverOthers(const Control& panel) const {
+bool Form::liesOverOthers(const Control& panel, bool withinItsPanel) const {
   return std::any_of(controls_.begin(), controls_.end(), [&](const Control* o) {
-    return o != &panel && takesKeys(*o) && !inside(*o, &panel) && o->kind() != ControlKind::PictureBox &&
-           o->kind() != ControlKind::Label && liesOver(panel, *o);
+    return o != &panel && takesKeys(*o) && !inside(*o, &panel) &&
+           (!withinItsPanel || !panel.container || inside(*o, panel.container)) &&
+           o->kind() != ControlKind::PictureBox && o->kind() != ControlKind::Label && liesOver(panel, *o);
   });
 }
 
@@ -395,20 +396,43 @@ bool Form::takesFocus(const Control& control) {
   }
 }
 
+const Control* Form::panelOver(const Control& control) const {
+  // A frame inside a panel lies over what its panel covers, but is part of that panel: only one
+  // that covers its own panel's controls (the reverse lookup over its pick list) is a panel of
+  // its own.
+  for (const Control* p = control.container; p; p = p->container)
+    if (liesOverOthers(*p, true)) return p;
+  return nullptr;
+}
+
+bool Form::unitOfAnother(const Control& label) const {
+  // A unit ("年" after the year's box) belongs to the box before it on its line, not to what lies
+  // under it.
+  return std::any_of(controls_.begin(), controls_.end(), [&](const Control* c) {
+    if (c == &label || !c->isShown() || c->container != label.container || c->kind() == ControlKind::Label ||
+        c->kind() == ControlKind::CommandButton || c->kind() == ControlKind::PictureBox)
+      return false;
+    const int gap = label.windowLeft() - (c->windowLeft() + c->width);
+    return gap >= -60 && gap <= 240 && label.windowTop() < c->windowTop() + c->height &&
+           label.windowTop() + label.height > c->windowTop();
+  });
+}
+
 const Control* Form::besideLabel(const Control& control, bool onItsLine) const {
   const int left = control.windowLeft(), top = control.windowTop();
   const int right = left + control.width, bottom = top + control.height;
   constexpr int kBeside = 240;  // twips between a field and the label that names it
   const Control *after = nullptr, *before = nullptr, *above = nullptr;
   int afterGap = kBeside + 1, beforeGap = kBeside + 1, aboveGap = 0;
+  const Control* over = panelOver(control);
   for (const Control* l : controls_) {
-    if (l == &control || !namingLabel(*l)) continue;
+    if (l == &control || !namingLabel(*l) || (over && !inside(*l, over))) continue;
     const int lLeft = l->windowLeft(), lTop = l->windowTop();
     const int lRight = lLeft + l->width, lBottom = lTop + l->height;
     const bool sameLine = lTop < bottom && lBottom > top;
     if (sameLine && lLeft >= right - 60 && lLeft - right < afterGap) after = l, afterGap = lLeft - right;
     if (sameLine && lRight <= left + 60 && left - lRight < beforeGap) before = l, beforeGap = left - lRight;
-    if (lLeft < right && lRight > left && lBottom <= top + 60 && (!above || lBottom > aboveGap))
+    if (lLeft < right && lRight > left && lBottom <= top + 60 && (!above || lBottom > aboveGap) && !unitOfAnother(*l))
       above = l, aboveGap = lBottom;
   }
   // A square between "有" and "無" is named by the nearer; a box by the unit after it ("年").
@@ -441,36 +465,49 @@ std::string Form::ownSpokenName(const Control& control) const {
       return field;
   }
   if (const Control* l = besideLabel(control)) return ownCaption(*l);
-  for (const Control* p = control.container; p; p = p->container)
+  const Control* over = panelOver(control);
+  for (const Control* p = control.container; p; p = p == over ? nullptr : p->container)
     for (const Control* l : controls_)
       if (l->container == p && namingLabel(*l)) return ownCaption(*l);
-  return caption.empty() ? control.name() : caption;
+  // Nothing names it but the window: its caption, where that is no value (a version), else what it is.
+  if (caption.empty() || isValue(caption)) return std::string(kindWord(control));
+  return caption;
 }
 
 std::vector<std::string> Form::servedHeadings(const Control& control, const std::string& name,
                                                const std::vector<const Control*>& tellsNothing) const {
   // Looked for among the controls of its own panel first, then outwards: a panel's "説明" serves
   // that panel, not the window's heading above it. On each level the heading on its line before
-  // it, the label above it, the grid above it, the button before it on its line; none of the ones
-  // that tell nothing (passed).
+  // it, the label above it, the grid above it; none of the ones that tell nothing (passed). A
+  // button beside it serves something else, so the face of one says nothing ("取消（閉じる）"),
+  // but where a label reads the same ("開始" over a date and the button that starts).
+  const auto buttonFace = [&](const std::string& text) {
+    const std::string plain = heard(text);
+    const auto shownAs = [&](const Control* o, bool button) {
+      return o != &control && o->isShown() &&
+             (button ? o->kind() == ControlKind::CommandButton && bareCaption(*o) == plain
+                     : namingLabel(*o) && heard(ownCaption(*o)) == plain);
+    };
+    return std::any_of(controls_.begin(), controls_.end(), [&](const Control* o) { return shownAs(o, true); }) &&
+           std::none_of(controls_.begin(), controls_.end(), [&](const Control* o) { return shownAs(o, false); });
+  };
   std::vector<std::string> headings;
-  const auto add = [&](const Control* o) {
-    if (!o) return;
-    std::string served = ownSpokenName(*o);
-    if (heard(served) != heard(name) && namesSomething(served) && std::find(headings.begin(), headings.end(), served) == headings.end())
+  const auto add = [&](std::string served) {
+    if (heard(served) != heard(name) && namesSomething(served) && !isValue(served) && !buttonFace(served) &&
+        std::find(headings.begin(), headings.end(), served) == headings.end())
       headings.push_back(std::move(served));
   };
   const int left = control.windowLeft(), top = control.windowTop();
   const int right = left + control.width, bottom = top + control.height;
+  const Control* over = panelOver(control);  // what lies outside it serves another
   for (const Control* p = control.container;; p = p->container) {
-    const Control *before = nullptr, *above = nullptr, *grid = nullptr, *button = nullptr, *panelGrid = nullptr;
-    int beforeRight = 0, aboveBottom = 0, gridBottom = 0, buttonRight = 0;
+    const Control *before = nullptr, *above = nullptr, *grid = nullptr, *panelGrid = nullptr;
+    int beforeRight = 0, aboveBottom = 0, gridBottom = 0;
     for (const Control* o : controls_) {
       if (o == &control || !o->isShown() || (p && !inside(*o, p))) continue;
       if (std::find(tellsNothing.begin(), tellsNothing.end(), o) != tellsNothing.end()) continue;
       const bool label = namingLabel(*o), isGrid = o->kind() == ControlKind::Grid;
-      const bool captioned = o->kind() == ControlKind::CommandButton && namesSomething(ownCaption(*o));
-      if (!label && !isGrid && !captioned) continue;
+      if (!label && !isGrid) continue;
       const int oLeft = o->windowLeft(), oTop = o->windowTop();
       const int oRight = oLeft + o->width, oBottom = oTop + o->height;
       const bool sameLine = oTop < bottom && oBottom > top, beforeIt = sameLine && oRight <= left + 60;
@@ -479,12 +516,12 @@ std::vector<std::string> Form::servedHeadings(const Control& control, const std:
       if (label && aboveIt && (!above || oBottom > aboveBottom)) above = o, aboveBottom = oBottom;
       if (isGrid && aboveIt && (!grid || oBottom > gridBottom)) grid = o, gridBottom = oBottom;
       if (isGrid && p && !panelGrid) panelGrid = o;
-      if (captioned && beforeIt && (!button || oRight > buttonRight)) button = o, buttonRight = oRight;
     }
-    for (const Control* o : {before, above, grid, button, panelGrid}) add(o);
-    if (!p) break;
+    for (const Control* o : {before, above, grid, panelGrid})
+      if (o && ownSpokenName(*o) != kindWord(*o)) add(ownSpokenName(*o));  // "表" alone says nothing
+    if (!p || p == over) break;
   }
-  if (namesSomething(caption) && !isValue(caption) && heard(caption) != heard(name)) headings.push_back(caption);
+  if (!over) add(caption);
   return headings;
 }
 

@@ -92,13 +92,19 @@ class Form {
   // headings ("作業項目～実績費用"), a drive, folder or file list by its kind, else the label that
   // names it (the nearer of those just after and just before it on its line, else the heading
   // above), else its panel's heading, else the window's caption. A control that takes the focus
-  // whose name another shown one has is told apart by what it serves: "説明（作業実施年月日）".
+  // whose name another shown one has is told apart by what it serves: "説明（作業実施年月日）". In a
+  // panel over the window (a pick list), only what the panel holds names it and tells it apart,
+  // never a label or grid it covers or lies beside: "工場名一覧", "工場名入力欄".
   std::string spokenName(const Control& control) const;
   // The name of the field a grid's cell holds: its row's heading, else its column's, else the
   // grid's name.
   std::string spokenCellName(const Control& grid, int row, int col) const;
   // The names of every shown control that takes the focus, each as spokenName gives it.
   std::vector<std::pair<const Control*, std::string>> spokenNames() const;
+  // The nearest panel around a control that lies over the window or over the rest of its own
+  // panel (a pick list over the fields); nullptr on the window itself and in a frame of the
+  // window's or of a panel's. Only what lies inside it names a control there.
+  const Control* panelOver(const Control& control) const;
   // Whether a control takes the focus on screen: an input, list, grid or button, or a label or a
   // panel clicked by keys (Control::choiceByKeys).
   static bool takesFocus(const Control& control);
@@ -125,13 +131,15 @@ class Form {
   friend class Application;
   void noteEscapeButtons();
   // Lies over a control of the window outside it that takes the keys: a panel over the window,
-  // not a bar of buttons beside its fields.
-  bool liesOverOthers(const Control& panel) const;
+  // not a bar of buttons beside its fields; withinItsPanel: over one of its own panel's.
+  bool liesOverOthers(const Control& panel, bool withinItsPanel = false) const;
   // A control's name before it is told apart from another's (spokenName).
   std::string ownSpokenName(const Control& control) const;
   // The label that names a control beside it (its unit, its state), else the one above it unless
-  // onItsLine.
+  // onItsLine; within the panel it shows in over the window, if any.
   const Control* besideLabel(const Control& control, bool onItsLine = false) const;
+  // Whether a label is the unit just after another control on its line ("年" after a box).
+  bool unitOfAnother(const Control& label) const;
   // What tells a control apart from another of its name: the headings of what it serves, the
   // nearest first, none of those that tell nothing.
   std::vector<std::string> servedHeadings(const Control& control, const std::string& name,

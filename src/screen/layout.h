@@ -43,6 +43,10 @@ inline constexpr std::string_view nextPage = "次頁";              // "▼"
 inline constexpr std::string_view firstPage = "先頭頁";           // "▲"
 inline constexpr std::string_view insertHyphens = "ハイフン挿入";  // "-" between the codes
 inline constexpr std::string_view calendarMarks = "カレンダー記号"; // the group of "○ 計画" ... "⇒ 延期"
+// Explanation buttons in a strip of buttons, which say what they explain: the button beside one
+// serves something else.
+inline constexpr std::string_view investigationHelp = "説明（保全履歴調査）";
+inline constexpr std::string_view calendarHelp = "説明（カレンダー管理）";
 }  // namespace spoken
 
 // A mark drawn on a picture button, so that a user sees what it does; a click on the mark is a

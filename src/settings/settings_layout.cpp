@@ -128,6 +128,7 @@ void InitialSettingsScreen::layOut() {
   panel(Picture25, frame, 14280, 8520, 1455, 1455, true);
   button(Command59, &Picture25, 120, 480, 1215, 450, "説  明");
   Command59.backColor = colour::helpButton;
+  Command59.spokenAs = "説明（初期設定＆保全項目登録）";  // the screen's own explanation
   helpButton(Command41, frame, 15000, 120);
   panel(Picture23, frame, 3360, 3240, 3135, 735);
   label(Label32, &Picture23, 120, 180, 2895, " Excel出力中　", 375);

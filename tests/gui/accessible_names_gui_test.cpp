@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -96,6 +98,73 @@ bool toldByANeighbour(const QString& name) {
   return false;
 }
 
+// The qualifiers of a name that are the face of another button of the window ("取消（閉じる）",
+// "閉じる（決定）"): a button beside it, which says nothing of what it serves.
+std::vector<QString> toldByAnotherButton(QWidget* top, QWidget* w, const QString& name) {
+  static const QRegularExpression part(QStringLiteral("（([^（）]*)）"));
+  const auto shownFace = [&](const QString& qualifier, auto* kind) {
+    using Kind = std::remove_pointer_t<decltype(kind)>;
+    for (Kind* o : top->findChildren<Kind*>())
+      if (o != w && o->isVisible() && controlOf(o) != controlOf(w) && heard(o->text().trimmed()) == qualifier)
+        return true;
+    return false;
+  };
+  std::vector<QString> found;
+  for (auto m = part.globalMatch(name); m.hasNext();) {
+    const QString qualifier = heard(m.next().captured(1));
+    // A heading that happens to read as a button elsewhere ("開始" over a date and the button that
+    // starts) still says what the control serves.
+    if (shownFace(qualifier, static_cast<QAbstractButton*>(nullptr)) &&
+        !shownFace(qualifier, static_cast<QLabel*>(nullptr)))
+      found.push_back(qualifier);
+  }
+  return found;
+}
+
+// The pieces of a name a screen reader hears: what it is, without the kind word that tells it from
+// a namesake ("工場名一覧" is "工場名"), and each bracket that tells it apart.
+QStringList piecesOf(const QString& name) {
+  static const QRegularExpression part(QStringLiteral("（([^（）]*)）"));
+  static const QRegularExpression kind(QStringLiteral("(表|入力欄|選択欄|一覧|選択肢|ボタン)$"));
+  QStringList pieces = {heard(QString(name).remove(part)).remove(kind)};
+  for (auto m = part.globalMatch(name); m.hasNext();) pieces.push_back(heard(m.next().captured(1)));
+  return pieces;
+}
+
+// The panel lying over the window that a widget's control is in (a pick list over the fields),
+// with its widget; none on the window itself or in a frame of it.
+std::pair<const screen::Control*, QWidget*> panelOver(const screen::Form& form, QWidget* top, QWidget* w) {
+  const QString name = controlOf(w);
+  const auto open = name.indexOf(u'(');
+  const screen::Control* c = form.findControl(name.left(open).toStdString(),
+                                              open < 0 ? -1 : name.mid(open + 1).chopped(1).toInt());
+  const screen::Control* p = c ? form.panelOver(*c) : nullptr;
+  if (!p) return {nullptr, nullptr};
+  QString panel = QString::fromStdString(p->name());
+  if (p->index() >= 0) panel += QStringLiteral("(%1)").arg(p->index());
+  return {p, top->findChild<QWidget*>(panel)};
+}
+
+// The piece of a name inside a panel over the window taken from a label outside it, which says
+// nothing of what the panel holds ("開始年月" for a pick list's box); empty when none.
+QString namedFromOutside(const screen::Form& form, QWidget* top, QWidget* w, const QString& name) {
+  const auto [panel, drawn] = panelOver(form, top, w);
+  if (!panel || !drawn) return {};
+  const auto shows = [&](bool within, const QString& piece) {
+    for (QWidget* o : top->findChildren<QWidget*>()) {
+      if (!o->isVisible() || drawn->isAncestorOf(o) != within) continue;
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(o)) text = label->text();
+      else if (auto* button = qobject_cast<QAbstractButton*>(o); button && within) text = button->text();
+      if (!text.isEmpty() && heard(text.trimmed()) == piece) return true;
+    }
+    return false;
+  };
+  for (const QString& piece : piecesOf(name))
+    if (!piece.isEmpty() && shows(false, piece) && !shows(true, piece)) return piece;
+  return {};
+}
+
 // What a screen reader is told a widget is, where it could mislead: a label that takes the focus
 // and acts is a button, and a one-of-several option a radio button.
 std::string roleFault(QWidget* w, QAccessibleInterface* spoken) {
@@ -110,7 +179,7 @@ std::string roleFault(QWidget* w, QAccessibleInterface* spoken) {
 // that misleads; each with its control's name. Counts
 // the widgets walked. A panel shown by the walk alone (over) hides what lies under it, as the
 // panels that show in its place hide it for a user: their names are not counted as shared.
-std::vector<std::string> unnamed(QWidget* top, int& walked, QWidget* over = nullptr) {
+std::vector<std::string> unnamed(const screen::Form& form, QWidget* top, int& walked, QWidget* over = nullptr) {
   const auto placeOf = [&](QWidget* w) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); };
   std::vector<std::string> faults;
   std::multimap<QString, std::string> byName;  // by the name as heard
@@ -127,7 +196,8 @@ std::vector<std::string> unnamed(QWidget* top, int& walked, QWidget* over = null
     if (std::getenv("ORVA_DUMP_NAMES"))
       std::cout << top->objectName().toStdString() << " " << control.toStdString() << " ["
                 << w->metaObject()->className() << " " << (spoken ? spoken->role() : 0) << "] '"
-                << name.toStdString() << "' value '" << value.toStdString() << "'\n";
+                << name.toStdString() << "' value '" << value.toStdString() << "' over '"
+                << (panelOver(form, top, w).first ? panelOver(form, top, w).first->name() : "") << "'\n";
     const std::string at = control.toStdString() + " '" + name.toStdString() + "'";
     if (name.isEmpty())
       faults.push_back(control.toStdString() + " has no name");
@@ -137,6 +207,11 @@ std::vector<std::string> unnamed(QWidget* top, int& walked, QWidget* over = null
       faults.push_back(at + " is named by a value");
     else if (toldByANeighbour(name))
       faults.push_back(at + " is told apart by a neighbour's unit, state or face");
+    for (const QString& face : toldByAnotherButton(top, w, name))
+      faults.push_back(at + " is told apart by the button '" + face.toStdString() + "'");
+    if (const QString outside = namedFromOutside(form, top, w, name); !outside.isEmpty())
+      faults.push_back(at + " lies in a panel over the window but is named by the label '" +
+                       outside.toStdString() + "' outside it");
     if (const std::string role = spoken ? roleFault(w, spoken) : "has no interface"; !role.empty())
       faults.push_back(at + " " + role);
     const bool hidden = over && !over->isAncestorOf(w) && placeOf(over).contains(placeOf(w));
@@ -169,15 +244,15 @@ bool editsAGrid(const screen::Form& form, const screen::Control& box) {
 // The faults of the window as it is and with each of its hidden panels, and each hidden editor
 // over a grid, shown in turn.
 std::vector<std::string> unnamedWithEachPanel(Program& p, QWidget* top, const std::string& window, int& walked) {
-  std::vector<std::string> faults = unnamed(top, walked);
   screen::Form& form = *p.screens().loadedWindow(window);
+  std::vector<std::string> faults = unnamed(form, top, walked);
   for (screen::Control* panel : form.controls()) {
     if (panel->visible || (panel->container && !panel->container->isShown())) continue;
     if (panel->kind() != screen::ControlKind::PictureBox && !editsAGrid(form, *panel)) continue;
     p.screens().dispatch([&] { panel->visible = true; });
     QApplication::processEvents();
     QWidget* shown = top->findChild<QWidget*>(QString::fromStdString(panel->name()));
-    for (const std::string& f : unnamed(top, walked, shown)) faults.push_back(panel->name() + ": " + f);
+    for (const std::string& f : unnamed(form, top, walked, shown)) faults.push_back(panel->name() + ": " + f);
     p.screens().dispatch([&] { panel->visible = false; });
   }
   return faults;
@@ -240,6 +315,7 @@ TEST(SpokenNamesGui, EveryControlThatTakesTheFocusHasANameOfItsOwnInEveryWindowS
   }
   for (const guitest::states::State& c : guitest::states::states()) {
     SCOPED_TRACE(c.name);
+    if (std::getenv("ORVA_DUMP_NAMES")) std::cout << "== " << c.name << "\n";
     Program p(c.firstStart, c.shared);
     walk(p, c.open(p), c.window);
   }

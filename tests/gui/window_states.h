@@ -3,6 +3,7 @@
 // the explanation of an output), each reached as a user reaches it, for the tests that walk them.
 #include <QApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -84,10 +85,20 @@ inline QWidget* importFolder(Program& p) {
   return top;
 }
 
+// A pick list opens by a click on its cell, which gives the cell's grid the keys first, as a
+// user's click does: the list picks for that cell.
 inline QWidget* historyPickList(Program& p) {
   QWidget* top = fromMenu(p, "Command1", "form5");
   if (!top) return nullptr;
-  step(p, [&] { p.history().SF5grid1.click(3, 1); });  // location level 2: with "設備台帳紐付"
+  clickCell(top->findChild<QTableView*>("SF5grid1"), 3, 1);  // location level 2: with "設備台帳紐付"
+  return top;
+}
+
+// The spare parts' pick list, with the editor over the grid's first row.
+inline QWidget* sparePartPickList(Program& p) {
+  QWidget* top = fromMenu(p, "Command1", "form5");
+  if (!top) return nullptr;
+  clickCell(top->findChild<QTableView*>("sf5grid8"), 0, 0);
   return top;
 }
 
@@ -96,14 +107,14 @@ inline QWidget* historyPickList(Program& p) {
 inline QWidget* ledgerPickList(Program& p, int row) {
   QWidget* top = fromMenu(p, "Command7", "Form1");
   if (!top) return nullptr;
-  step(p, [&] { model<ledger::LedgerScreen>(p, "Form1").f1grid2.click(row, 1); });
+  clickCell(top->findChild<QTableView*>("f1grid2"), row, 1);
   return top;
 }
 
 inline QWidget* calendarPickList(Program& p) {
   QWidget* top = opened(p, 4);
   if (!top) return nullptr;
-  step(p, [&] { model<calendar::CalendarResultsScreen>(p, "Form3").f3Grid1.click(1, 2); });
+  clickCell(top->findChild<QTableView*>("f3Grid1"), 1, 2);
   return top;
 }
 
@@ -175,6 +186,7 @@ inline const std::vector<State>& states() {
   static const std::vector<State> cases = {
       {"history", "form5", [](Program& p) { return fromMenu(p, "Command1", "form5"); }, "Command4", false},
       {"history pick list", "form5", historyPickList, "Command3", true},
+      {"history spare-part pick list", "form5", sparePartPickList, "Command3", true},
       {"ledger", "Form1", [](Program& p) { return fromMenu(p, "Command7", "Form1"); }, "Command4", false},
       {"ledger pick list", "Form1", [](Program& p) { return ledgerPickList(p, 2); }, "pickListClose", true},
       {"ledger factory pick list", "Form1", [](Program& p) { return ledgerPickList(p, 1); }, "pickListClose",

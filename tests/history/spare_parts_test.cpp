@@ -43,7 +43,7 @@ TEST_F(SpareParts, AClickOpensTheListAndTheEditorOverTheRow) {
     EXPECT_TRUE(f.Picture1.visible);
     EXPECT_EQ(f.Picture1.left, 8400);
     EXPECT_EQ(f.Picture1.top, 2100);
-    EXPECT_EQ(f.Picture1.height, 7700);
+    EXPECT_GE(f.Picture1.height, f.Text10.top + f.Text10.height) << "the word box under the list shows whole";
     EXPECT_EQ(state().callerMode, 55);
     EXPECT_EQ(state().currentListNo, 27);
     EXPECT_EQ(state().clickedRow, row);

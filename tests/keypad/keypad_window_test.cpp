@@ -66,6 +66,25 @@ TEST_F(KeypadTest, EachCodeSitsOverItsReferenceWindowAndStartsFromTheTargetsValu
   EXPECT_EQ(other.Readout.caption, "");
 }
 
+// A screen reader names the keypad's box after the field it fills, the ledger's row the user
+// clicked: never the keypad window, nor the row that had been current before.
+TEST_F(KeypadTest, TheBoxIsNamedAfterTheLedgerRowItFills) {
+  startWith();
+  ledger::LedgerScreen& ledger = openLedger();
+  const struct {
+    int row;
+    std::string_view field;
+  } cases[] = {{13, "ﾒｰｶｰ型式"}, {14, "製造番号"}, {16, "固定資産番号"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ledger.noteFocus(&ledger.f1grid2);  // the user's click gives the grid the keys
+    ledger.f1grid2.click(c.row, 1);
+    ASSERT_TRUE(keypadLoaded());
+    EXPECT_EQ(keypad().spokenName(keypad().Text1), c.field);
+    app->screens().dispatch([&] { app->screens().unload(store::window::keypad); });
+  }
+}
+
 TEST_F(KeypadTest, KeysReplaceThePreloadThenAppendAndClearStartsAgain) {
   startWith();
   openEntry();
