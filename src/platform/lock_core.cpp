@@ -405,16 +405,7 @@ Taking::Holder Taking::watchHolder() {
 
 int Taking::takeAway(const HolderLine& dead, std::uint64_t generation) {
   const int err = sys_.rename(names_.generation(dead.token, generation), names_.claimed(dead.token));
-  if (err == 0 || sys_.folderExists(names_.claimed(dead.token)) == 0) {
-    {
-      const std::lock_guard<std::mutex> keep(process_.mutex);
-      process_.deadTokens.insert(dead.token);
-      process_.seen.erase(names_.owner);
-    }
-    int refused = 0;
-    dismantle(sys_, names_, dead.token, &refused);
-    return refused;
-  }
+  if (err == 0 || sys_.folderExists(names_.claimed(dead.token)) == 0) return dismantleDead(dead);
   // Refused by the server: the folder's failure, told as such once the wait is over.
   if (err != ENOENT) return err;
   // Renewed meanwhile (its line not yet renamed in): watched from now by the folder it renewed to.
@@ -427,12 +418,28 @@ int Taking::takeAway(const HolderLine& dead, std::uint64_t generation) {
     }
     return 0;
   }
-  return lineWithoutItsTake(dead) ? kLineWithoutItsTake : 0;
+  if (!lineWithoutItsTake(dead)) return 0;
+  // Its claimed folder made again, for the line to be moved into: a FUSE SMB client was seen to
+  // answer a claim as made while the claimed folder was gone at the server a moment later. Made
+  // late, an empty folder of that name keeps N from being removed until a waiter finds no line and
+  // removes it; a live take's own folders are never touched by it.
+  const int made = sys_.makeFolder(names_.claimed(dead.token));
+  return made == 0 || made == EEXIST ? dismantleDead(dead) : made;
 }
 
-// A line that still stands with no folder of its take's beside it (renewed further on, or
-// claimed): nothing this program leaves, and nothing a take may remove by a name of its own, so
-// never waited out.
+int Taking::dismantleDead(const HolderLine& dead) {
+  {
+    const std::lock_guard<std::mutex> keep(process_.mutex);
+    process_.deadTokens.insert(dead.token);
+    process_.seen.erase(names_.owner);
+  }
+  int refused = 0;
+  dismantle(sys_, names_, dead.token, &refused);
+  return refused;
+}
+
+// A dead line that still stands with no folder of its take's beside it (neither renewed further
+// on nor claimed), read again unchanged: nothing would ever take it away.
 bool Taking::lineWithoutItsTake(const HolderLine& dead) {
   std::vector<std::string> inside;
   if (sys_.listFolder(names_.owner, inside) != 0) return false;
@@ -505,9 +512,7 @@ TakeTry Taking::moveIn() {
   if (!line) return {TakeTry::UnknownLayout, 0};
   const Watched w = watch(bytes, *line, asked);
   if (w.dead) {
-    const int refused = takeAway(*line, w.generation);
-    if (refused == kLineWithoutItsTake) return {TakeTry::UnknownLayout, 0};
-    if (refused != 0) return {TakeTry::Unanswered, refused};
+    if (const int refused = takeAway(*line, w.generation); refused != 0) return {TakeTry::Unanswered, refused};
   }
   return {TakeTry::Held, err};
 }

@@ -236,9 +236,9 @@ class Taking {
   };
   Watched watch(const std::string& bytes, const HolderLine& line, std::int64_t asked);
   TakeTry moveIn();
-  // 0, or the server's refusal of what taking it away needed, or kLineWithoutItsTake.
+  // 0, or the server's refusal of what taking it away needed.
   int takeAway(const HolderLine& dead, std::uint64_t generation);
-  static constexpr int kLineWithoutItsTake = -1;
+  int dismantleDead(const HolderLine& dead);
   bool lineWithoutItsTake(const HolderLine& dead);
   LockSystem& sys_;
   LockProcess& process_;

@@ -984,20 +984,15 @@ TEST(UpdateLockTest, AStoppedHolderOnThisPcIsTakenOverAfterTheStaleTimeAndWrites
 }
 
 // An owner folder that holds what no take of this program makes (a line of another layout, an
-// earlier build's among them, names of its own, or a line of this layout standing with no folder
-// of its take's, which no request of a take may remove) is no lock to wait on or take away: the
-// take is refused naming the folder (at once, or once that line stood the stale time), holds
-// nothing, and leaves the folder as it was.
+// earlier build's among them, or names of its own) is no lock to wait on or take away: the take is
+// refused at once naming the folder, holds nothing, and leaves the folder as it was.
 TEST(UpdateLockTest, AnOwnerFolderOfAnUnknownLayoutIsRefusedNamingItAndLeftAsItWas) {
-  const std::string lineAlone = HolderLine{"OTHER-PC\t4242", "cafe-1", 3}.text();
   const struct {
     const char* what;
     const char* name;  // in the owner folder
     const char* bytes;
   } cases[] = {{"an earlier build's holder line", "holder", "OTHER-PC\t4242\t99\tcafe\t0000000000000000\n"},
-               {"names this program does not make", "notes.txt", "kept"},
-               {"a line with no folder of its take's", "holder", lineAlone.c_str()}};
-  testing::setUpdateLockStaleMs(300);
+               {"names this program does not make", "notes.txt", "kept"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TempFolder folder;
@@ -1018,7 +1013,6 @@ TEST(UpdateLockTest, AnOwnerFolderOfAnUnknownLayoutIsRefusedNamingItAndLeftAsItW
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"Ma更新中.lock", "Ma更新中.lock.owner"}))
         << "its staged folder left";
   }
-  testing::setUpdateLockStaleMs(-1);
 }
 
 // An owner folder whose dead take this PC cannot take away (the share refuses it: a folder it may
@@ -1317,6 +1311,21 @@ TEST(UpdateLockProtocolTest, ALetGoWhoseLastRequestsAreNotMadeHoldsNoTakeUp) {
   expectHeldBy(second);
   EXPECT_TRUE(letGoWhole(*second.held));
   EXPECT_FALSE(fs::exists(lock.names.owner));
+}
+
+// A dead line left with no folder of its take's beside it (a FUSE SMB client answered a claim as
+// made and the claimed folder was gone a moment later) is taken away once it stood the stale time:
+// the take moves in and holds the folder alone.
+TEST(UpdateLockProtocolTest, ALineLeftWithoutItsTakesFolderIsTakenAwayOnceDead) {
+  PlayedLock lock;
+  fs::create_directory(lock.names.owner);
+  writeBytes(lock.names.holder(), HolderLine{"OTHER-PC\t4242", "cafe-1", 3}.text());
+  LockPc pc("THIS-PC", lock);
+  EXPECT_EQ(pc.tryTake(), TakeTry::Held) << "a line taken for dead before it stood the stale time";
+  lock.clock += lock.times.staleNs;
+  for (int tries = 0; tries < 3 && pc.tryTake() != TakeTry::Taken; ++tries) {
+  }
+  expectHeldBy(pc);
 }
 
 }  // namespace
