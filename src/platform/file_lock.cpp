@@ -208,6 +208,9 @@ class Beater {
                      Beater& beater = get();
                      for (const Owed& owed : beater.owed_) ::close(owed.fd);
                      beater.owed_.clear();
+                     if (beater.finishingFd_ >= 0) ::close(beater.finishingFd_);
+                     beater.finishing_.clear();  // the parent's thread's, which this process has not
+                     beater.finishingFd_ = -1;
                      beater.mutex_.unlock();
                    });
   }
@@ -297,10 +300,12 @@ class Beater {
         const Owed owed = owed_.front();
         owed_.erase(owed_.begin());
         finishing_ = owed.path;
+        finishingFd_ = owed.fd;
         hold.unlock();
         finish(owed);
         hold.lock();
         finishing_.clear();
+        finishingFd_ = -1;
         finished_.notify_all();
       }
       if (stopping_) return;
@@ -316,7 +321,8 @@ class Beater {
   std::condition_variable wake_, finished_;
   std::vector<std::shared_ptr<HeldTake>> takes_;
   std::vector<Owed> owed_;
-  std::string finishing_;  // the path of the let-go the thread is finishing
+  std::string finishing_;  // the path of the let-go the thread is finishing, and its byte lock
+  int finishingFd_ = -1;
   std::unique_ptr<std::thread> thread_;
   pid_t pid_ = 0;
   bool stopping_ = false;
