@@ -451,6 +451,8 @@ int World::request(Process& p, const char* what, const std::string& path,
     if (a.callRequests == kCallBound + 1)
       fault("(e) P%d's %s made more than %d requests", p.id, a.call, kCallBound);
     if (a.callRequests > 20 * kCallBound) {
+      fault("(e) P%d's %s spins: %d requests with no pause, %.1f stale times after its take began; parked", p.id,
+            a.call, a.callRequests, static_cast<double>(now_ - p.waitBegan) / static_cast<double>(s_.staleNs));
       p.hung = true;  // parked for good: the rest of the world goes on
       kill(p);
     }

@@ -158,12 +158,24 @@ class PriorWorld : public World {
     const Process& p = proc();
     const bool letGo = letGoSince_.count(p.id) > 0;
     const Ns letGoSince = letGo ? letGoSince_[p.id] : 0;
-    return ask("rename", from + " -> " + to, [this, from, to, by, letGo, letGoSince](World&, Request&) {
+    const int mover = p.id;
+    return ask("rename", from + " -> " + to, [this, from, to, by, mover, letGo, letGoSince](World&, Request&) {
       const int e = share_.rename(from, to);
       if (e != 0) return e;
       const std::string breaker = names_.owner + ".breaker";
-      if (to == breaker) breakerTake_ = by;
-      if (from == breaker) breakerTake_.clear();
+      if (from == breaker) {
+        if (breakerYoungAndLive(mover))
+          fault("(g) P%d moved away the breaker %s took %.3f s before, its PC alive", mover, breakerTake_.c_str(),
+                static_cast<double>(now_ - breakerSince_) / 1e9);
+        breakerTake_.clear();
+      }
+      if (to == breaker) {
+        breakerTake_ = by;
+        breakerSince_ = now_;
+      }
+      if (from == names_.owner && !letGo && breakerYoungAndLive(mover))
+        fault("(g) P%d moved the owner folder aside under the breaker %s took %.3f s before, its PC alive", mover,
+              breakerTake_.c_str(), static_cast<double>(now_ - breakerSince_) / 1e9);
       if (from == names_.owner && !ownerTake_.empty() && ownerTake_ != by) {
         const Hold& h = holds_[ownerTake_];
         if (letGo && letGoSince < h.began)
@@ -353,6 +365,17 @@ class PriorWorld : public World {
     for (Actor* a : byteWaiters_[key]) push(now_, a);
     byteWaiters_[key].clear();
   }
+  // Whether the breaker there was taken by a live PC's take too lately for any waiter to have seen
+  // its line stand the stale time: no other process may move it, nor act while it is there (its own
+  // process knows a breaker of a take given up for one it acts on no more).
+  bool breakerYoungAndLive(int mover) {
+    if (breakerTake_.empty()) return false;
+    const auto taker = tokenProcess_.find(breakerTake_);
+    if (taker == tokenProcess_.end() || taker->second == mover ||
+        processes_[static_cast<std::size_t>(taker->second)]->killed)
+      return false;
+    return now_ - breakerSince_ < s_.staleNs - s_.staleNs / 10;
+  }
   bool heldByAnotherDuring(const std::string& token, Ns from, Ns to) const {
     for (const auto& [t, h] : holds_)
       if (t != token && h.began <= to && (h.ended < 0 || h.ended >= from)) return true;
@@ -363,6 +386,7 @@ class PriorWorld : public World {
   Process* loaded_ = nullptr;
   std::map<int, PcState> pcs_;
   std::string ownerTake_, breakerTake_;
+  Ns breakerSince_ = 0;  // when the breaker there landed
   std::map<int, Ns> letGoSince_;
   std::map<std::string, std::pair<std::string, std::string>> aside_;  // folder: the take it held for, who moved it
   std::map<std::pair<int, std::string>, std::pair<Ofd*, int>> byteHolders_;
