@@ -84,6 +84,18 @@ class PriorWorld : public World {
       : World(seed, keepTrace, threads, allFaults) {
     theWorld = this;
     lockFile_ = "/d/Ma更新中.lock";
+    // Some schedules crowd waiters around breakers whose takers die: two waiters breaking one dead
+    // breaker at once is rare otherwise. Drawn from numbers of their own, leaving the rest as drawn.
+    SimRng crowd(seed ^ 0xbb67ae8584caa73bULL);
+    if (!s_.calm && crowd.chance(0.3)) {
+      s_.pcs = 4 + static_cast<int>(crowd.below(3));
+      breakerDeath_ = 0.3;
+      ownerDeath_ = 0.2;
+      crowdWait_ = 8 * s_.staleNs;  // long enough to wait out a dead holder and its dead breaker
+      char text[64];
+      std::snprintf(text, sizeof text, "; crowded, %.2f of takes and %.2f of breakers' takers die as they land", ownerDeath_, breakerDeath_);
+      out_.describe += text;
+    }
   }
   ~PriorWorld() override { theWorld = nullptr; }
 
@@ -159,19 +171,28 @@ class PriorWorld : public World {
     const bool letGo = letGoSince_.count(p.id) > 0;
     const Ns letGoSince = letGo ? letGoSince_[p.id] : 0;
     const int mover = p.id;
-    return ask("rename", from + " -> " + to, [this, from, to, by, mover, letGo, letGoSince](World&, Request&) {
+    const int e = ask("rename", from + " -> " + to, [this, from, to, by, mover, letGo, letGoSince](World&, Request&) {
       const int e = share_.rename(from, to);
       if (e != 0) return e;
       const std::string breaker = names_.owner + ".breaker";
       if (from == breaker) {
-        if (breakerYoungAndLive(mover))
+        if (breakerClaimedBy_ >= 0 && breakerClaimedBy_ != mover &&
+            !processes_[static_cast<std::size_t>(breakerClaimedBy_)]->killed)
+          fault("(g) P%d moved away the breaker P%d claimed by removing its mark", mover, breakerClaimedBy_);
+        else if (breakerYoungAndLive(mover))
           fault("(g) P%d moved away the breaker %s took %.3f s before, its PC alive", mover, breakerTake_.c_str(),
                 static_cast<double>(now_ - breakerSince_) / 1e9);
         breakerTake_.clear();
       }
+      if (from == breaker || to == breaker) breakerClaimedBy_ = -1;
       if (to == breaker) {
         breakerTake_ = by;
         breakerSince_ = now_;
+        Process& taker = *processes_[static_cast<std::size_t>(mover)];
+        if (!taker.killed && rng_.chance(breakerDeath_)) {
+          trace("P%d dies as its breaker lands", mover);
+          kill(taker);
+        }
       }
       if (from == names_.owner && !letGo && breakerYoungAndLive(mover))
         fault("(g) P%d moved the owner folder aside under the breaker %s took %.3f s before, its PC alive", mover,
@@ -197,11 +218,30 @@ class PriorWorld : public World {
           trace("the folder of %s put back by %s", ownerTake_.c_str(), by.c_str());
         } else {
           ownerTake_ = by;
+          Process& taker = *processes_[static_cast<std::size_t>(mover)];
+          if (!taker.killed && rng_.chance(ownerDeath_)) {
+            trace("P%d dies as its owner folder lands", mover);
+            kill(taker);
+          }
         }
       }
       lockNamesChanged(by);
       return 0;
     });
+    if (from == names_.owner + ".breaker" && breakerClaimedBy_ == mover) breakerClaimedBy_ = -1;
+    return e;
+  }
+  // A mark in the breaker removed: the breaker there claimed by the remover, to move aside alone,
+  // from the landing until its remover is told otherwise or has tried its move.
+  int removeFile(const std::string& path) {
+    const int mover = proc().id;
+    const int e = ask("unlink", path, [this, path, mover](World&, Request&) {
+      const int e = share_.removeFile(path);
+      if (e == 0 && SimShare::startsWith(path, names_.owner + ".breaker/t-")) breakerClaimedBy_ = mover;
+      return e;
+    });
+    if (e != 0 && breakerClaimedBy_ == mover) breakerClaimedBy_ = -1;
+    return e;
   }
   int removeFolder(const std::string& path) {
     const std::string by = current().ctx;
@@ -387,6 +427,10 @@ class PriorWorld : public World {
   std::map<int, PcState> pcs_;
   std::string ownerTake_, breakerTake_;
   Ns breakerSince_ = 0;  // when the breaker there landed
+  int breakerClaimedBy_ = -1;  // the process that removed the mark of the breaker there
+  double breakerDeath_ = 0;  // the chance that a breaker's taker dies as it lands
+  double ownerDeath_ = 0;    // the chance that a take dies as its owner folder lands
+  Ns crowdWait_ = 0;         // every take's wait, where crowded
   std::map<int, Ns> letGoSince_;
   std::map<std::string, std::pair<std::string, std::string>> aside_;  // folder: the take it held for, who moved it
   std::map<std::pair<int, std::string>, std::pair<Ofd*, int>> byteHolders_;
@@ -401,7 +445,7 @@ void PriorWorld::registration(Process& p) {
   a.ctx = token;
   p.waiting = true;
   p.waitBegan = now_;
-  const Ns waitNs = rng_.between(s_.staleNs, 4 * s_.staleNs);
+  const Ns waitNs = crowdWait_ > 0 ? crowdWait_ : rng_.between(s_.staleNs, 4 * s_.staleNs);
   trace("P%d takes as %s", p.id, token.c_str());
   std::optional<pp::UpdateLock> lock;
   int outcome = 0;  // 0 taken, 1 busy, 2 another failure
@@ -518,12 +562,7 @@ using locksim::World;
 
 int rename(const char* from, const char* to) { return answer(W().renameFolder(from, to)); }
 
-int unlink(const char* path) {
-  locksim::Process& p = W().proc();
-  const int e = p.sys->removeFile(path);
-  W().enter(p);
-  return answer(e);
-}
+int unlink(const char* path) { return answer(W().removeFile(path)); }
 
 int rmdir(const char* path) { return answer(W().removeFolder(path)); }
 
