@@ -92,8 +92,9 @@ class PriorWorld : public World {
       breakerDeath_ = 0.3;
       ownerDeath_ = 0.2;
       crowdWait_ = 8 * s_.staleNs;  // long enough to wait out a dead holder and its dead breaker
-      char text[64];
-      std::snprintf(text, sizeof text, "; crowded, %.2f of takes and %.2f of breakers' takers die as they land", ownerDeath_, breakerDeath_);
+      char text[128];
+      std::snprintf(text, sizeof text, "; crowded, %.2f of takes and %.2f of breakers' takers die as they land",
+                    ownerDeath_, breakerDeath_);
       out_.describe += text;
     }
   }
@@ -171,7 +172,7 @@ class PriorWorld : public World {
     const bool letGo = letGoSince_.count(p.id) > 0;
     const Ns letGoSince = letGo ? letGoSince_[p.id] : 0;
     const int mover = p.id;
-    const int e = ask("rename", from + " -> " + to, [this, from, to, by, mover, letGo, letGoSince](World&, Request&) {
+    return ask("rename", from + " -> " + to, [this, from, to, by, mover, letGo, letGoSince](World&, Request&) {
       const int e = share_.rename(from, to);
       if (e != 0) return e;
       const std::string breaker = names_.owner + ".breaker";
@@ -188,11 +189,7 @@ class PriorWorld : public World {
       if (to == breaker) {
         breakerTake_ = by;
         breakerSince_ = now_;
-        Process& taker = *processes_[static_cast<std::size_t>(mover)];
-        if (!taker.killed && rng_.chance(breakerDeath_)) {
-          trace("P%d dies as its breaker lands", mover);
-          kill(taker);
-        }
+        mayDieAsItLands(mover, breakerDeath_, "breaker");
       }
       if (from == names_.owner && !letGo && breakerYoungAndLive(mover))
         fault("(g) P%d moved the owner folder aside under the breaker %s took %.3f s before, its PC alive", mover,
@@ -218,18 +215,16 @@ class PriorWorld : public World {
           trace("the folder of %s put back by %s", ownerTake_.c_str(), by.c_str());
         } else {
           ownerTake_ = by;
-          Process& taker = *processes_[static_cast<std::size_t>(mover)];
-          if (!taker.killed && rng_.chance(ownerDeath_)) {
-            trace("P%d dies as its owner folder lands", mover);
-            kill(taker);
-          }
+          mayDieAsItLands(mover, ownerDeath_, "owner folder");
         }
       }
       lockNamesChanged(by);
       return 0;
     });
-    if (from == names_.owner + ".breaker" && breakerClaimedBy_ == mover) breakerClaimedBy_ = -1;
-    return e;
+  }
+  // The rename of a folder answered: a claimer's move of the breaker tried, its claim over.
+  void renameAnswered(const std::string& from) {
+    if (from == names_.owner + ".breaker" && breakerClaimedBy_ == proc().id) breakerClaimedBy_ = -1;
   }
   // A mark in the breaker removed: the breaker there claimed by the remover, to move aside alone,
   // from the landing until its remover is told otherwise or has tried its move.
@@ -405,6 +400,12 @@ class PriorWorld : public World {
     for (Actor* a : byteWaiters_[key]) push(now_, a);
     byteWaiters_[key].clear();
   }
+  void mayDieAsItLands(int taker, double chance, const char* what) {
+    Process& p = *processes_[static_cast<std::size_t>(taker)];
+    if (p.killed || !rng_.chance(chance)) return;
+    trace("P%d dies as its %s lands", taker, what);
+    kill(p);
+  }
   // Whether the breaker there was taken by a live PC's take too lately for any waiter to have seen
   // its line stand the stale time: no other process may move it, nor act while it is there (its own
   // process knows a breaker of a take given up for one it acts on no more).
@@ -560,7 +561,11 @@ using locksim::Request;
 using locksim::SimFile;
 using locksim::World;
 
-int rename(const char* from, const char* to) { return answer(W().renameFolder(from, to)); }
+int rename(const char* from, const char* to) {
+  const int e = W().renameFolder(from, to);
+  W().renameAnswered(from);
+  return answer(e);
+}
 
 int unlink(const char* path) { return answer(W().removeFile(path)); }
 
