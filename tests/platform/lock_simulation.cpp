@@ -146,6 +146,13 @@ World::World(std::uint64_t seed, bool keepTrace, SimThreads* threads, bool allFa
   }
   s_.existForNotEmpty = rng_.chance(0.5);
   s_.restartAfterKill = rng_.chance(0.5);
+  SimRng refusal(seed ^ 0x6a09e667f3bcc908ULL);
+  s_.refusedName = allFaults || (!s_.calm && refusal.chance(0.3));
+  if (s_.refusedName) {
+    s_.refusedFrom = refusal.between(0, 8 * s_.staleNs);
+    s_.refusedUntil = s_.refusedFrom + refusal.between(3 * s_.staleNs, 12 * s_.staleNs);
+    s_.refusedErr = refusal.chance(0.5) ? EACCES : EPERM;
+  }
   share_.existForNotEmpty = s_.existForNotEmpty;
   times_.staleNs = s_.staleNs;
   names_.owner = "/d/Ma更新中.lock.owner";
@@ -160,6 +167,11 @@ World::World(std::uint64_t seed, bool keepTrace, SimThreads* threads, bool allFa
                 s_.silent, s_.staleSizes ? ", stale sizes" : "", s_.existForNotEmpty ? ", EEXIST" : "",
                 s_.restartAfterKill ? ", restarts" : "");
   out_.describe = text;
+  if (s_.refusedName) {
+    std::snprintf(text, sizeof text, "; a name refused from %.3f to %.3f ms", static_cast<double>(s_.refusedFrom) / 1e6,
+                  static_cast<double>(s_.refusedUntil) / 1e6);
+    out_.describe += text;
+  }
 }
 
 World::~World() {
@@ -405,6 +417,26 @@ void World::interfere(Process& p, Ns& send) {
   }
 }
 
+// Whether this request renames or removes the name refused in the stretch (chosen as the first of
+// the lock's names asked so in it).
+bool World::refusedForGood(const char* what, const std::string& path) {
+  if (!s_.refusedName || now_ < s_.refusedFrom || now_ >= s_.refusedUntil) return false;
+  const std::string w = what;
+  std::string name;
+  if (w == "rename" || w == "replace")
+    name = path.substr(0, path.find(" -> "));
+  else if (w == "rmdir" || w == "unlink")
+    name = path;
+  else
+    return false;
+  if (refusedPath_.empty() && SimShare::startsWith(name, names_.owner)) {
+    refusedPath_ = name;
+    trace("the server refuses every rename and removal of %s until %.3f", name.c_str(),
+          static_cast<double>(s_.refusedUntil) / 1e6);
+  }
+  return !refusedPath_.empty() && name == refusedPath_;
+}
+
 int World::request(Process& p, const char* what, const std::string& path,
                    std::function<int(World&, Request&)> apply, std::string* bytes, std::vector<std::string>* names) {
   Actor& a = *current_;
@@ -419,6 +451,8 @@ int World::request(Process& p, const char* what, const std::string& path,
     if (a.callRequests == kCallBound + 1)
       fault("(e) P%d's %s made more than %d requests", p.id, a.call, kCallBound);
     if (a.callRequests > 20 * kCallBound) {
+      fault("(e) P%d's %s spins: %d requests with no pause, %.1f stale times after its take began; parked", p.id,
+            a.call, a.callRequests, static_cast<double>(now_ - p.waitBegan) / static_cast<double>(s_.staleNs));
       p.hung = true;  // parked for good: the rest of the world goes on
       kill(p);
     }
@@ -438,7 +472,12 @@ int World::request(Process& p, const char* what, const std::string& path,
     }
   }
   const auto latency = [this] { return rng_.between(kMs / 10, 3 * kMs); };
-  if (sent && rng_.chance(s_.refuse)) {
+  if (sent && refusedForGood(what, path)) {
+    r->answer = s_.refusedErr;
+    r->answered = true;
+    if (keepTrace_) trace("P%d %s %s refused %d, as ever in the stretch", p.id, what, path.c_str(), r->answer);
+    push(send + latency(), &a);
+  } else if (sent && rng_.chance(s_.refuse)) {
     r->answer = drawRefusal();
     r->answered = true;
     trace("P%d %s %s refused %d", p.id, what, path.c_str(), r->answer);

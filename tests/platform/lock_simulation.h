@@ -18,6 +18,11 @@
 //   (d) a hold is told lost only where another take claimed it, and told stopped only where its
 //       PC was stopped or asleep;
 //   (e) no call of the lock makes more than a bound of requests.
+//
+// Besides the seed's trouble at each request, a schedule may hold a name the server refuses for a
+// stretch: from a time on, the first of the lock's names renamed or removed is refused every rename
+// and removal (EACCES or EPERM, as a folder one may not change) until the stretch ends. It is drawn
+// from numbers of its own, so a schedule without it plays as it did before it was drawn.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -193,6 +198,10 @@ struct Schedule {
   bool staleSizes = false;  // a client reads no further than a size it kept of an earlier file
   bool existForNotEmpty = false;
   bool restartAfterKill = false;
+  // A stretch in which one of the lock's names is refused every rename and removal.
+  bool refusedName = false;
+  Ns refusedFrom = 0, refusedUntil = 0;
+  int refusedErr = 0;
 };
 
 struct ScheduleOutcome {
@@ -395,6 +404,7 @@ class World {
   void interfere(Process& p, Ns& send);
   Ns drawPause();
   int drawRefusal();
+  bool refusedForGood(const char* what, const std::string& path);
   void trace(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   void fault(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   template <class F>
@@ -433,6 +443,7 @@ class World {
   SimThreads& threads_;
   SimRng rng_;
   Schedule s_;
+  std::string refusedPath_;  // the name refused in the stretch, once one is chosen
   bool keepTrace_;
   SimShare share_;
   lc::Times times_;

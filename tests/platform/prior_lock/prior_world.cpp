@@ -84,6 +84,19 @@ class PriorWorld : public World {
       : World(seed, keepTrace, threads, allFaults) {
     theWorld = this;
     lockFile_ = "/d/Ma更新中.lock";
+    // Some schedules crowd waiters around breakers whose takers die: two waiters breaking one dead
+    // breaker at once is rare otherwise. Drawn from numbers of their own, leaving the rest as drawn.
+    SimRng crowd(seed ^ 0xbb67ae8584caa73bULL);
+    if (!s_.calm && crowd.chance(0.3)) {
+      s_.pcs = 4 + static_cast<int>(crowd.below(3));
+      breakerDeath_ = 0.3;
+      ownerDeath_ = 0.2;
+      crowdWait_ = 8 * s_.staleNs;  // long enough to wait out a dead holder and its dead breaker
+      char text[128];
+      std::snprintf(text, sizeof text, "; crowded, %.2f of takes and %.2f of breakers' takers die as they land",
+                    ownerDeath_, breakerDeath_);
+      out_.describe += text;
+    }
   }
   ~PriorWorld() override { theWorld = nullptr; }
 
@@ -158,12 +171,29 @@ class PriorWorld : public World {
     const Process& p = proc();
     const bool letGo = letGoSince_.count(p.id) > 0;
     const Ns letGoSince = letGo ? letGoSince_[p.id] : 0;
-    return ask("rename", from + " -> " + to, [this, from, to, by, letGo, letGoSince](World&, Request&) {
+    const int mover = p.id;
+    return ask("rename", from + " -> " + to, [this, from, to, by, mover, letGo, letGoSince](World&, Request&) {
       const int e = share_.rename(from, to);
       if (e != 0) return e;
       const std::string breaker = names_.owner + ".breaker";
-      if (to == breaker) breakerTake_ = by;
-      if (from == breaker) breakerTake_.clear();
+      if (from == breaker) {
+        if (breakerClaimedBy_ >= 0 && breakerClaimedBy_ != mover &&
+            !processes_[static_cast<std::size_t>(breakerClaimedBy_)]->killed)
+          fault("(g) P%d moved away the breaker P%d claimed by removing its mark", mover, breakerClaimedBy_);
+        else if (breakerYoungAndLive(mover))
+          fault("(g) P%d moved away the breaker %s took %.3f s before, its PC alive", mover, breakerTake_.c_str(),
+                static_cast<double>(now_ - breakerSince_) / 1e9);
+        breakerTake_.clear();
+      }
+      if (from == breaker || to == breaker) breakerClaimedBy_ = -1;
+      if (to == breaker) {
+        breakerTake_ = by;
+        breakerSince_ = now_;
+        mayDieAsItLands(mover, breakerDeath_, "breaker");
+      }
+      if (from == names_.owner && !letGo && breakerYoungAndLive(mover))
+        fault("(g) P%d moved the owner folder aside under the breaker %s took %.3f s before, its PC alive", mover,
+              breakerTake_.c_str(), static_cast<double>(now_ - breakerSince_) / 1e9);
       if (from == names_.owner && !ownerTake_.empty() && ownerTake_ != by) {
         const Hold& h = holds_[ownerTake_];
         if (letGo && letGoSince < h.began)
@@ -185,11 +215,28 @@ class PriorWorld : public World {
           trace("the folder of %s put back by %s", ownerTake_.c_str(), by.c_str());
         } else {
           ownerTake_ = by;
+          mayDieAsItLands(mover, ownerDeath_, "owner folder");
         }
       }
       lockNamesChanged(by);
       return 0;
     });
+  }
+  // The rename of a folder answered: a claimer's move of the breaker tried, its claim over.
+  void renameAnswered(const std::string& from) {
+    if (from == names_.owner + ".breaker" && breakerClaimedBy_ == proc().id) breakerClaimedBy_ = -1;
+  }
+  // A mark in the breaker removed: the breaker there claimed by the remover, to move aside alone,
+  // from the landing until its remover is told otherwise or has tried its move.
+  int removeFile(const std::string& path) {
+    const int mover = proc().id;
+    const int e = ask("unlink", path, [this, path, mover](World&, Request&) {
+      const int e = share_.removeFile(path);
+      if (e == 0 && SimShare::startsWith(path, names_.owner + ".breaker/t-")) breakerClaimedBy_ = mover;
+      return e;
+    });
+    if (e != 0 && breakerClaimedBy_ == mover) breakerClaimedBy_ = -1;
+    return e;
   }
   int removeFolder(const std::string& path) {
     const std::string by = current().ctx;
@@ -353,6 +400,23 @@ class PriorWorld : public World {
     for (Actor* a : byteWaiters_[key]) push(now_, a);
     byteWaiters_[key].clear();
   }
+  void mayDieAsItLands(int taker, double chance, const char* what) {
+    Process& p = *processes_[static_cast<std::size_t>(taker)];
+    if (p.killed || !rng_.chance(chance)) return;
+    trace("P%d dies as its %s lands", taker, what);
+    kill(p);
+  }
+  // Whether the breaker there was taken by a live PC's take too lately for any waiter to have seen
+  // its line stand the stale time: no other process may move it, nor act while it is there (its own
+  // process knows a breaker of a take given up for one it acts on no more).
+  bool breakerYoungAndLive(int mover) {
+    if (breakerTake_.empty()) return false;
+    const auto taker = tokenProcess_.find(breakerTake_);
+    if (taker == tokenProcess_.end() || taker->second == mover ||
+        processes_[static_cast<std::size_t>(taker->second)]->killed)
+      return false;
+    return now_ - breakerSince_ < s_.staleNs - s_.staleNs / 10;
+  }
   bool heldByAnotherDuring(const std::string& token, Ns from, Ns to) const {
     for (const auto& [t, h] : holds_)
       if (t != token && h.began <= to && (h.ended < 0 || h.ended >= from)) return true;
@@ -363,6 +427,11 @@ class PriorWorld : public World {
   Process* loaded_ = nullptr;
   std::map<int, PcState> pcs_;
   std::string ownerTake_, breakerTake_;
+  Ns breakerSince_ = 0;  // when the breaker there landed
+  int breakerClaimedBy_ = -1;  // the process that removed the mark of the breaker there
+  double breakerDeath_ = 0;  // the chance that a breaker's taker dies as it lands
+  double ownerDeath_ = 0;    // the chance that a take dies as its owner folder lands
+  Ns crowdWait_ = 0;         // every take's wait, where crowded
   std::map<int, Ns> letGoSince_;
   std::map<std::string, std::pair<std::string, std::string>> aside_;  // folder: the take it held for, who moved it
   std::map<std::pair<int, std::string>, std::pair<Ofd*, int>> byteHolders_;
@@ -377,7 +446,7 @@ void PriorWorld::registration(Process& p) {
   a.ctx = token;
   p.waiting = true;
   p.waitBegan = now_;
-  const Ns waitNs = rng_.between(s_.staleNs, 4 * s_.staleNs);
+  const Ns waitNs = crowdWait_ > 0 ? crowdWait_ : rng_.between(s_.staleNs, 4 * s_.staleNs);
   trace("P%d takes as %s", p.id, token.c_str());
   std::optional<pp::UpdateLock> lock;
   int outcome = 0;  // 0 taken, 1 busy, 2 another failure
@@ -492,14 +561,13 @@ using locksim::Request;
 using locksim::SimFile;
 using locksim::World;
 
-int rename(const char* from, const char* to) { return answer(W().renameFolder(from, to)); }
-
-int unlink(const char* path) {
-  locksim::Process& p = W().proc();
-  const int e = p.sys->removeFile(path);
-  W().enter(p);
+int rename(const char* from, const char* to) {
+  const int e = W().renameFolder(from, to);
+  W().renameAnswered(from);
   return answer(e);
 }
+
+int unlink(const char* path) { return answer(W().removeFile(path)); }
 
 int rmdir(const char* path) { return answer(W().removeFolder(path)); }
 
