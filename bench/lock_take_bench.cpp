@@ -44,13 +44,30 @@ int main(int argc, char** argv) {
                 platform::writeWholeFile(file, line);
               },
               1u << 20});
+  // Its floor: the same write, with the same syncs, under no lock.
+  rounds.add({"WriteUnlocked", [&] { ::unlink(file.c_str()); }, [&] { platform::writeWholeFile(file, line); },
+              1u << 20});
+  // The let-go's last requests made before the step returns, as they were before the lock's thread
+  // took them: what that thread saves a user.
+  rounds.add({"TakeWriteLetGoAtOnce",
+              [&] { ::unlink(file.c_str()); },
+              [&] {
+                platform::testing::finishLetGosAtOnce(true);
+                {
+                  const platform::UpdateLock held(lock);
+                  platform::writeWholeFile(file, line);
+                }
+                platform::testing::finishLetGosAtOnce(false);
+              },
+              1u << 20});
   rounds.run(argc > 1 ? std::atoi(argv[1]) : 21, run);
   ::unlink(copy.c_str());
   ::unlink(file.c_str());
   rounds.printTable("a take of the update lock and its let-go, alone and around a small file's write, against that file copied to a new name",
                     {{"TakeAndLetGo", "CopyToNewName", "what the lock adds: before and after, in turns"},
-                     {"TakeWriteLetGo", "CopyToNewName",
-                      "a registration over a 2-ms wire at most 50 ms more than before the change"}});
+                     {"TakeWriteLetGo", "WriteUnlocked",
+                      "a registration over a 2-ms wire at most 50 ms more than before the change"},
+                     {"TakeWriteLetGoAtOnce", "TakeWriteLetGo", "what the lock's thread saves a registration"}});
   std::printf("folder %s\n", folder.c_str());
   return 0;
 }

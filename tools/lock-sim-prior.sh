@@ -51,7 +51,8 @@ done
 build "$here/prior_world.cpp" "$out/prior_world.o" -Wall -Wextra
 build "$root/tests/platform/lock_simulation.cpp" "$out/lock_simulation.o"
 build "$root/src/platform/lock_core.cpp" "$out/lock_core.o"
-"$cxx" "${flags[@]}" "${objects[@]}" "$out/prior_world.o" "$out/lock_simulation.o" "$out/lock_core.o" -o "$out/lock-sim-prior"
+"$cxx" "${flags[@]}" "${objects[@]}" "$out/prior_world.o" "$out/lock_simulation.o" "$out/lock_core.o" \
+  "$root/build/liborva_platform.a" -o "$out/lock-sim-prior"  # the platform's FileError and error numbers
 
 jobs=${LOCK_SIM_JOBS:-1}
 if [[ $jobs -le 1 || ( -n ${LOCK_SIM_SEED:-} && -z ${LOCK_SIM_SCHEDULES:-} ) ]]; then

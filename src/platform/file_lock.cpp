@@ -43,7 +43,7 @@ std::atomic<int> waitLimitMs{kUpdateLockWaitMs};
 std::atomic<int> staleMs{kUpdateLockStaleMs};
 std::atomic<int> ownerFolderRefusal{0};
 std::atomic<bool> beatsOn{true};
-std::atomic<bool> letGosAtOnce{false};
+bool letGosAtOnce = false;  // set and read by the thread that takes the locks
 // The outermost takes that got the lock, for a test that counts a step's takes.
 std::atomic<long> takesMade{0};
 // Test steps, each set by a test while no lock thread runs.

@@ -192,7 +192,8 @@ void setUpdateLockStaleMs(int ms);
 // leaves it. Tests only.
 void finishLetGos();
 // Whether a let-go makes its last requests before it returns rather than on the lock's thread:
-// tests read and remove the data folder as soon as a step returns. Tests only.
+// tests read and remove the data folder as soon as a step returns, and lock_take_bench times what
+// that thread saves. Set by the thread that takes the locks. Tests and benchmarks only.
 void finishLetGosAtOnce(bool atOnce);
 // Ends the thread that beats the holder lines while no take holds one (a later take starts it
 // again), and the threads of blocking takes once they end (one given up ends when its lock is let

@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/lock_core.h"
 
 namespace shim {
@@ -137,19 +138,8 @@ class ProcFile : public std::istringstream {
 // The parts of the platform's file functions the lock calls, on the world.
 namespace prior_platform {
 
-class FileError : public std::runtime_error {
- public:
-  FileError(int number, const std::string& what, std::string filePath = {})
-      : std::runtime_error(what), number_(number), filePath_(std::move(filePath)) {}
-  int number() const { return number_; }
-  const std::string& filePath() const { return filePath_; }
-
- private:
-  int number_;
-  std::string filePath_;
-};
-
-int fileErrorNumber(int errnoValue);
+using platform::FileError;
+using platform::fileErrorNumber;
 std::string temporaryNameFor(const std::string& path);
 bool folderExists(const std::string& path);
 inline bool onShareFileSystem(int, dev_t) { return true; }

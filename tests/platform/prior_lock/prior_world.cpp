@@ -778,26 +778,6 @@ std::string procText(const std::string& path) { return W().procText(path); }
 
 namespace prior_platform {
 
-int fileErrorNumber(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT:
-      return 53;
-    case ENOTDIR:
-      return 76;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return 70;
-    case ENOSPC:
-    case EDQUOT:
-      return 61;
-    case EIO:
-      return 57;
-    default:
-      return 75;
-  }
-}
-
 std::string temporaryNameFor(const std::string& path) {
   locksim::PcState& pc = W().pc(W().proc());
   const std::size_t slash = path.find_last_of('/');
