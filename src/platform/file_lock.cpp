@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -208,9 +209,9 @@ class Beater {
                      Beater& beater = get();
                      for (const Owed& owed : beater.owed_) ::close(owed.fd);
                      beater.owed_.clear();
-                     if (beater.finishingFd_ >= 0) ::close(beater.finishingFd_);
-                     beater.finishing_.clear();  // the parent's thread's, which this process has not
-                     beater.finishingFd_ = -1;
+                     // The parent's thread's, which this process has not.
+                     if (beater.finishing_) ::close(beater.finishing_->fd);
+                     beater.finishing_.reset();
                      beater.mutex_.unlock();
                    });
   }
@@ -250,7 +251,7 @@ class Beater {
     std::vector<Owed> mine;
     {
       std::unique_lock<std::mutex> hold(mutex_);
-      finished_.wait(hold, [&] { return finishing_.empty() || !ours(finishing_); });
+      finished_.wait(hold, [&] { return !finishing_ || !ours(finishing_->path); });
       const auto it = std::stable_partition(owed_.begin(), owed_.end(), [&](const Owed& o) { return !ours(o.path); });
       mine.assign(std::make_move_iterator(it), std::make_move_iterator(owed_.end()));
       owed_.erase(it, owed_.end());
@@ -262,7 +263,7 @@ class Beater {
     std::unique_ptr<std::thread> thread;
     {
       std::unique_lock<std::mutex> hold(mutex_);
-      finished_.wait(hold, [&] { return owed_.empty() && finishing_.empty(); });
+      finished_.wait(hold, [&] { return owed_.empty() && !finishing_; });
       if (!thread_ || pid_ != getpid() || !takes_.empty()) return;
       stopping_ = true;
       thread = std::move(thread_);
@@ -297,15 +298,12 @@ class Beater {
       wake_.wait_for(hold, std::chrono::milliseconds(std::max(1, staleMs.load() / 10)),
                      [this] { return stopping_ || !owed_.empty(); });
       while (!owed_.empty()) {
-        const Owed owed = owed_.front();
+        finishing_ = owed_.front();
         owed_.erase(owed_.begin());
-        finishing_ = owed.path;
-        finishingFd_ = owed.fd;
         hold.unlock();
-        finish(owed);
+        finish(*finishing_);
         hold.lock();
-        finishing_.clear();
-        finishingFd_ = -1;
+        finishing_.reset();
         finished_.notify_all();
       }
       if (stopping_) return;
@@ -321,8 +319,7 @@ class Beater {
   std::condition_variable wake_, finished_;
   std::vector<std::shared_ptr<HeldTake>> takes_;
   std::vector<Owed> owed_;
-  std::string finishing_;  // the path of the let-go the thread is finishing, and its byte lock
-  int finishingFd_ = -1;
+  std::optional<Owed> finishing_;  // the let-go the thread is finishing
   std::unique_ptr<std::thread> thread_;
   pid_t pid_ = 0;
   bool stopping_ = false;
