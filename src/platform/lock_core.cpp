@@ -452,14 +452,14 @@ bool Taking::lineWithoutItsTake(const HolderLine& dead) {
 }
 
 TakeTry Taking::tryOnce() {
-  freed_ = false;
-  const TakeTry tried = moveIn();
+  bool freed = false;
+  const TakeTry tried = moveIn(freed);
   // N found with no line and removed (a let-go's last requests not made yet, or a claimer stopped
   // midway): the name is free for a move in now rather than at the next try.
-  return freed_ ? moveIn() : tried;
+  return freed ? moveIn(freed) : tried;
 }
 
-TakeTry Taking::moveIn() {
+TakeTry Taking::moveIn(bool& freed) {
   if (!staged_) {
     if (const int err = stage(); err != 0) return {TakeTry::Unanswered, err};
   }
@@ -484,7 +484,7 @@ TakeTry Taking::moveIn() {
     firstTryNs_ = -1;
     const int restaged = stage();
     if (restaged != 0) return {TakeTry::Unanswered, restaged};
-    return moveIn();  // staged now: its move in is this try's
+    return moveIn(freed);  // staged now: its move in is this try's
   }
   std::string bytes;
   std::optional<HolderLine> line;
@@ -505,7 +505,7 @@ TakeTry Taking::moveIn() {
         return {TakeTry::UnknownLayout, 0};
     }
     const int removed = sys_.removeFolder(names_.owner);
-    freed_ = removed == 0 || removed == ENOENT;
+    freed = removed == 0 || removed == ENOENT;
     return {TakeTry::NotTaken, err};
   }
   if (read != 0) return {TakeTry::Unanswered, read};

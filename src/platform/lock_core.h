@@ -235,7 +235,8 @@ class Taking {
     std::uint64_t generation = 0;
   };
   Watched watch(const std::string& bytes, const HolderLine& line, std::int64_t asked);
-  TakeTry moveIn();
+  // One move in; freed where it found N with no line and removed it.
+  TakeTry moveIn(bool& freed);
   // 0, or the server's refusal of what taking it away needed.
   int takeAway(const HolderLine& dead, std::uint64_t generation);
   int dismantleDead(const HolderLine& dead);
@@ -247,7 +248,6 @@ class Taking {
   std::string token_;
   std::string processName_;
   bool staged_ = false;
-  bool freed_ = false;  // the try found N with no line and removed it
   std::int64_t firstTryNs_ = -1;
   std::unique_ptr<HeldTake> held_;
 };
